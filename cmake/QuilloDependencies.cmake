@@ -1,0 +1,30 @@
+# The system libraries Quillo calls. scripts/setup.sh installs them on Debian 12.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(box2d REQUIRED)
+
+pkg_check_modules(QUILLO_GLES REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(QUILLO_EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(QUILLO_GLFW REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(QUILLO_OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(QUILLO_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
+pkg_check_modules(QUILLO_STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(QUILLO_MD REQUIRED IMPORTED_TARGET libmd)
+
+find_path(QUILLO_LODEPNG_INCLUDE lodepng.h REQUIRED)
+find_library(QUILLO_LODEPNG_LIBRARY lodepng REQUIRED)
+
+add_library(Quillo::GLES ALIAS PkgConfig::QUILLO_GLES)
+add_library(Quillo::EGL ALIAS PkgConfig::QUILLO_EGL)
+add_library(Quillo::GLFW ALIAS PkgConfig::QUILLO_GLFW)
+add_library(Quillo::OpenAL ALIAS PkgConfig::QUILLO_OPENAL)
+add_library(Quillo::FFmpeg ALIAS PkgConfig::QUILLO_FFMPEG)
+add_library(Quillo::Stb ALIAS PkgConfig::QUILLO_STB)
+add_library(Quillo::Md ALIAS PkgConfig::QUILLO_MD)
+add_library(Quillo::Box2D ALIAS box2d::box2d)
+
+add_library(quillo_lodepng INTERFACE)
+target_include_directories(quillo_lodepng SYSTEM INTERFACE ${QUILLO_LODEPNG_INCLUDE})
+target_link_libraries(quillo_lodepng INTERFACE ${QUILLO_LODEPNG_LIBRARY})
+add_library(Quillo::LodePNG ALIAS quillo_lodepng)

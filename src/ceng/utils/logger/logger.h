@@ -1,0 +1,63 @@
+#ifndef CENG_UTILS_LOGGER_LOGGER_H
+#define CENG_UTILS_LOGGER_LOGGER_H
+
+#include <string>
+
+#include "ceng/designpatterns/singleton.h"
+
+namespace ceng {
+
+/// Receives every finished line of the log.
+class ILogListener
+{
+public:
+    virtual ~ILogListener() = default;
+    /// One finished line, always ending in exactly one "\n".
+    virtual void WriteLine( const std::string& line, int type ) = 0;
+};
+
+/// The process-wide log. It stores nothing and adds no prefix: it cuts what is written into
+/// lines and hands each line to its listeners. Severity is part of the text ("[ERROR] ...",
+/// "[WARNING] ..."). Engine thread only.
+class CLog : public CStaticSingleton<CLog>
+{
+public:
+    enum LogType { log_normal = 1 };
+
+    CLog();
+    ~CLog() override;
+
+    /// printf-style write; a message of any length is kept whole.
+    void Write( const char* format, ... ) __attribute__(( format( printf, 2, 3 ) ));
+    /// Appends text to the current line; '\n', '\r', a zero character or the pair "\n\r"
+    /// finish a line. Text after the last line end waits for the next write.
+    void Write( const std::string& text );
+    /// Hands one line to every listener, in registration order.
+    void WriteLine( const std::string& line, LogType type );
+
+    /// Registers a listener (not owned); null is ignored, duplicates are kept.
+    void AddListener( ILogListener* listener );
+    /// Removes the first registration of the listener, if any.
+    void RemoveListener( ILogListener* listener );
+
+    class CLogImpl;
+
+private:
+    CLogImpl* myImpl;
+    int myType;
+};
+
+/// The sink of the engine's debug-level messages: it writes nothing.
+class CLogDummy : public CStaticSingleton<CLogDummy>
+{
+public:
+    ~CLogDummy() override = default;
+};
+
+/// Prefixes that mark a line's severity.
+extern const char* const error_prefix;   // "[ERROR]"
+extern const char* const warning_prefix; // "[WARNING]"
+
+} // namespace ceng
+
+#endif

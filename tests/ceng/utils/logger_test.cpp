@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/loglistenerforfile.h"
+#include "support/log_capture.h"
+
+using ceng::CLog;
+using testsupport::CLogCapture;
+
+namespace {
+
+struct LineCase
+{
+    const char* reason;
+    std::vector<std::string> writes;
+    std::vector<std::string> lines;
+};
+
+class LogLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P( LogLines, CutsWritesIntoLines )
+{
+    CLogCapture capture;
+    for( const std::string& text : GetParam().writes )
+        CLog::GetSingletonPtr()->Write( text );
+    EXPECT_EQ( capture.lines, GetParam().lines ) << GetParam().reason;
+    for( int type : capture.types )
+        EXPECT_EQ( type, 1 );
+}
+
+INSTANTIATE_TEST_SUITE_P( Cases, LogLines, ::testing::Values(
+    LineCase{ "text without a line end waits for the next write", { "abc", "def\n" }, { "abcdef\n" } },
+    LineCase{ "each newline finishes a line", { "a\nb\n" }, { "a\n", "b\n" } },
+    LineCase{ "two newlines give two empty lines", { "\n\n" }, { "\n", "\n" } },
+    LineCase{ "the pair newline-return is one line end", { "x", "\n\r", "y\n" }, { "x\n", "y\n" } },
+    LineCase{ "return then newline are two line ends", { "x\r\n" }, { "x\n", "\n" } },
+    LineCase{ "a zero character ends a line", { std::string( "a\0b\n", 4 ) }, { "a\n", "b\n" } },
+    LineCase{ "nothing passes without a line end", { "abc" }, {} } ) );
+
+// Each test runs in its own process, but the pending line buffer is shared; flush it.
+class LogTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { CLog::GetSingletonPtr()->Write( "\n" ); }
+};
+
+TEST_F( LogTest, ListenerAddedTwiceHearsEachLineTwiceUntilRemovedOnce )
+{
+    CLogCapture capture;
+    CLog::GetSingletonPtr()->AddListener( &capture );
+    CLog::GetSingletonPtr()->Write( "once\n" );
+    EXPECT_EQ( capture.lines.size(), 2u );
+
+    CLog::GetSingletonPtr()->RemoveListener( &capture );
+    CLog::GetSingletonPtr()->Write( "again\n" );
+    EXPECT_EQ( capture.lines.size(), 3u );
+}
+
+TEST_F( LogTest, NullAndUnknownListenersAreIgnored )
+{
+    CLogCapture capture;
+    CLog::GetSingletonPtr()->AddListener( nullptr );
+    CLogCapture other;
+    CLog::GetSingletonPtr()->RemoveListener( &other );
+    CLog::GetSingletonPtr()->RemoveListener( &other );
+    CLog::GetSingletonPtr()->Write( "still here\n" );
+    EXPECT_EQ( capture.lines, std::vector<std::string>{ "still here\n" } );
+}
+
+TEST_F( LogTest, FormattedMessageOfAnyLengthIsKeptWhole )
+{
+    CLogCapture capture;
+    const std::string name( 5000, 'n' );
+    CLog::GetSingletonPtr()->Write( "[ERROR] Trying to start a task %s that doesn't exist.\n", name.c_str() );
+    ASSERT_EQ( capture.lines.size(), 1u );
+    EXPECT_EQ( capture.lines[ 0 ], "[ERROR] Trying to start a task " + name + " that doesn't exist.\n" );
+}
+
+TEST_F( LogTest, WritesWithoutListenersAreLost )
+{
+    CLog::GetSingletonPtr()->Write( "nobody hears this\n" );
+    CLogCapture capture;
+    CLog::GetSingletonPtr()->Write( "heard\n" );
+    EXPECT_EQ( capture.lines, std::vector<std::string>{ "heard\n" } );
+}
+
+TEST_F( LogTest, FileListenerAppendsLinesAndLeavesOnDestruction )
+{
+    const std::string path = ::testing::TempDir() + "quillo_log_listener_test.txt";
+    std::remove( path.c_str() );
+    {
+        ceng::CLogListenerForFile listener( path, false );
+        ASSERT_TRUE( listener.IsFileOpen() );
+        CLog::GetSingletonPtr()->Write( "first\nsecond\n" );
+    }
+    CLog::GetSingletonPtr()->Write( "after\n" );
+
+    std::ifstream file( path );
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_EQ( content.str(), "first\nsecond\n" );
+    std::remove( path.c_str() );
+}
+
+TEST_F( LogTest, FileListenerReportsAFileItCannotOpen )
+{
+    ceng::CLogListenerForFile listener( "/nonexistent-folder/log.txt", false );
+    EXPECT_FALSE( listener.IsFileOpen() );
+}
+
+} // namespace
