@@ -1,0 +1,62 @@
+#ifndef CENG_UTILS_STRING_CAST_H
+#define CENG_UTILS_STRING_CAST_H
+
+#include <sstream>
+#include <string>
+
+namespace ceng {
+
+/// Text to value and back, the way a default string stream does it: decimal numbers, bools
+/// as 0 and 1, floating point in the general format with six significant digits (2.5 gives
+/// "2.5", 1234567 gives "1.23457e+06"). These are the one text conversion of the engine:
+/// console variables, parameter lists, XML values and the variant container all use them.
+
+/// Reads a T from the front of text (leading blanks skipped, reading stops at the first
+/// character that cannot continue it). Returns false and leaves value unchanged when the text
+/// does not begin with a T.
+template <class T>
+bool TryCastFromString( const std::string& text, T& value )
+{
+    std::istringstream stream( text );
+    T read{};
+    if( !( stream >> read ) )
+        return false;
+    value = read;
+    return true;
+}
+
+/// A string takes the whole text, blanks included.
+template <>
+inline bool TryCastFromString<std::string>( const std::string& text, std::string& value )
+{
+    value = text;
+    return true;
+}
+
+/// The T at the front of text, or T() when the text does not begin with one.
+template <class T>
+T CastFromString( const std::string& text )
+{
+    T value{};
+    TryCastFromString( text, value );
+    return value;
+}
+
+/// The value written with a default output string stream.
+template <class T>
+std::string CastToString( const T& value )
+{
+    std::ostringstream stream;
+    stream << value;
+    return stream.str();
+}
+
+template <>
+inline std::string CastToString<std::string>( const std::string& value )
+{
+    return value;
+}
+
+} // namespace ceng
+
+#endif
