@@ -16,11 +16,14 @@ class CColor
 public:
     /// Opaque black.
     constexpr CColor() : r( 0 ), g( 0 ), b( 0 ), a( 255 ) {}
+    /// The four channels.
     constexpr CColor( T r, T g, T b, T a ) : r( r ), g( g ), b( b ), a( a ) {}
     /// Unpacked from a 0xAARRGGBB word.
     explicit CColor( std::uint32_t packed ) { Set32( packed ); }
+    /// The channels of other, with the default packing.
     constexpr CColor( const CColor& other ) : r( other.r ), g( other.g ), b( other.b ), a( other.a ) {}
 
+    /// Takes the channels of other; this colour's packing stays.
     CColor& operator=( const CColor& other )
     {
         r = other.r;

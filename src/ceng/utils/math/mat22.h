@@ -15,6 +15,7 @@ class Mat22
 public:
     /// The zero matrix.
     Mat22() = default;
+    /// The matrix of two columns.
     Mat22( const CVector2<T>& col1, const CVector2<T>& col2 ) : col1( col1 ), col2( col2 ) {}
 
     /// The counter-clockwise rotation by angle radians.

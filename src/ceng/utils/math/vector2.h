@@ -13,18 +13,22 @@ template <class T>
 class CVector2
 {
 public:
+    /// (0, 0).
     CVector2() : x( 0 ), y( 0 ) {}
     CVector2( T x, T y ) : x( x ), y( y ) {}
 
+    /// Component-wise sum, difference and negation; scaling by a number.
     CVector2 operator+( const CVector2& other ) const { return CVector2( x + other.x, y + other.y ); }
     CVector2 operator-( const CVector2& other ) const { return CVector2( x - other.x, y - other.y ); }
     CVector2 operator-() const { return CVector2( -x, -y ); }
     CVector2 operator*( T scale ) const { return CVector2( x * scale, y * scale ); }
 
+    /// The same, in place.
     CVector2& operator+=( const CVector2& other ) { x += other.x; y += other.y; return *this; }
     CVector2& operator-=( const CVector2& other ) { x -= other.x; y -= other.y; return *this; }
     CVector2& operator*=( T scale ) { x *= scale; y *= scale; return *this; }
 
+    /// Exact component-wise comparison.
     bool operator==( const CVector2& other ) const { return x == other.x && y == other.y; }
     bool operator!=( const CVector2& other ) const { return !( *this == other ); }
 

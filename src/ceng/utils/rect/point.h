@@ -11,9 +11,11 @@ template <class T>
 class CPoint
 {
 public:
+    /// All members 0.
     CPoint() : x( 0 ), y( 0 ) {}
     CPoint( T x, T y ) : x( x ), y( y ) {}
 
+    /// Member-wise comparison.
     bool operator==( const CPoint& other ) const { return x == other.x && y == other.y; }
     bool operator!=( const CPoint& other ) const { return !( *this == other ); }
 

@@ -12,9 +12,11 @@ template <class T>
 class CRect
 {
 public:
+    /// All members 0.
     CRect() : x( 0 ), y( 0 ), w( 0 ), h( 0 ) {}
     CRect( T x, T y, T w, T h ) : x( x ), y( y ), w( w ), h( h ) {}
 
+    /// Member-wise comparison.
     bool operator==( const CRect& other ) const
     {
         return x == other.x && y == other.y && w == other.w && h == other.h;
