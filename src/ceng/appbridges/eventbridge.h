@@ -4,12 +4,12 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 #include "ceng/appbridges/eventlisteners.h"
 #include "ceng/appbridges/hardwarecursor.h"
 #include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/rect/rect.h"
 
 namespace ceng {
 
@@ -34,25 +34,13 @@ public:
         virtual void Update( int w, int h ) = 0;
     };
 
-    /// A resize entry for a T. A target with a Resize( int, int ) member (a window listener, the
-    /// window task) has it called; any other target is a rectangle whose w and h are set, its x
-    /// and y left alone.
+    /// A resize entry that calls its target's Resize( w, h ): a window listener or the window task.
     template <class T>
     class CEventResize : public CEventResizeBase
     {
     public:
         explicit CEventResize( T* target ) : myTarget( target ) {}
-
-        void Update( int w, int h ) override
-        {
-            if constexpr( HasResize<T>::value )
-                myTarget->Resize( w, h );
-            else
-            {
-                myTarget->w = w;
-                myTarget->h = h;
-            }
-        }
+        void Update( int w, int h ) override { myTarget->Resize( w, h ); }
 
         T* myTarget;
     };
@@ -86,8 +74,8 @@ public:
     /// Drops every resize entry of the listener, then unregisters it; an unknown one is ignored.
     void RemoveWindowListener( IWindowListener* listener );
 
-    /// Appends a resize entry for target (a rectangle, or anything with Resize( int, int )).
-    /// Null is ignored.
+    /// Appends a resize entry for target: a rectangle (CRect) gets the new width and height,
+    /// anything else has its Resize( w, h ) called. Null is ignored.
     template <class T>
     void AddResize( T* target )
     {
@@ -147,11 +135,6 @@ public:
     void MouseCaptureInput( bool capture );
 
 private:
-    template <class T, class = void>
-    struct HasResize : std::false_type {};
-    template <class T>
-    struct HasResize<T, std::void_t<decltype( std::declval<T&>().Resize( 0, 0 ) )> > : std::true_type {};
-
     // A set of listeners ordered by address. Each registration is stamped, so a walk over a
     // snapshot tells a listener still registered from one removed (and maybe added again, or
     // replaced by a new object at the same address) since the walk began.
@@ -185,6 +168,21 @@ private:
     CListenerSet<IKeyboardListener> myKeyboardListeners;
     CListenerSet<IMouseListener> myMouseListeners;
     IMouseHardware* myHardwareMouse;
+};
+
+/// A resize entry for a rectangle: takes the new w and h, keeps its x and y.
+template <class T>
+class CEventBridge::CEventResize<CRect<T> > : public CEventBridge::CEventResizeBase
+{
+public:
+    explicit CEventResize( CRect<T>* target ) : myTarget( target ) {}
+    void Update( int w, int h ) override
+    {
+        myTarget->w = w;
+        myTarget->h = h;
+    }
+
+    CRect<T>* myTarget;
 };
 
 } // namespace ceng

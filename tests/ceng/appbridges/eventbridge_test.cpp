@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ceng/appbridges/eventbridge.h"
+#include "ceng/utils/rect/rect.h"
 
 using ceng::CEventBridge;
 using namespace ceng::ceng_mouse;
@@ -294,11 +295,6 @@ TEST_F( EventBridgeTest, SoleListenerRemovingItselfOnButtonUpEndsTheDispatch )
     EXPECT_EQ( log, ( std::vector<std::string>{ "p.MouseButtonUp(1)" } ) );
 }
 
-struct CTestRect
-{
-    int x, y, w, h;
-};
-
 // Stands in for the window task: a resize target with a Resize member of its own.
 struct CWindowStandIn
 {
@@ -308,12 +304,12 @@ struct CWindowStandIn
 
 TEST_F( EventBridgeTest, RectangleGetsTheSizeAndKeepsItsPosition )
 {
-    CTestRect rect{ 5, 6, 7, 8 };
-    Bridge()->AddResize( &rect );
+    ceng::CRect<int> rect( 5, 6, 7, 8 );
+    Bridge()->AddResize<ceng::CRect<int> >( &rect );
     Bridge()->WindowResize( 480, 320 );
-    EXPECT_EQ( ( std::vector<int>{ rect.x, rect.y, rect.w, rect.h } ), ( std::vector<int>{ 5, 6, 480, 320 } ) );
+    EXPECT_EQ( rect, ceng::CRect<int>( 5, 6, 480, 320 ) );
 
-    Bridge()->RemoveResize( &rect );
+    Bridge()->RemoveResize<ceng::CRect<int> >( &rect );
     Bridge()->WindowResize( 1, 1 );
     EXPECT_EQ( rect.w, 480 );
 }
@@ -321,10 +317,10 @@ TEST_F( EventBridgeTest, RectangleGetsTheSizeAndKeepsItsPosition )
 TEST_F( EventBridgeTest, EntryAddedAtTheFrontIsUpdatedBeforeEarlierEntries )
 {
     CProbe probe( log );
-    CTestRect rect{ 0, 0, 0, 0 };
+    ceng::CRect<int> rect;
     CWindowStandIn window{ &log };
     Bridge()->AddWindowListener( &probe );
-    Bridge()->AddResize( &rect );
+    Bridge()->AddResize<ceng::CRect<int> >( &rect );
     Bridge()->AddResizeFront( &window );
     Bridge()->WindowResize( 100, 50 );
     EXPECT_EQ( log, ( std::vector<std::string>{ "window.Resize(100,50)", "p.Resize(100,50,100,50)" } ) );
@@ -403,9 +399,9 @@ TEST_F( EventBridgeTest, ListenerDestroyedAfterRemovalOrNeverAddedIsHarmless )
 TEST_F( EventBridgeTest, DestroyingTheBridgeCallsNoListener )
 {
     CProbe probe( log );
-    CTestRect rect{ 0, 0, 0, 0 };
+    ceng::CRect<int> rect;
     probe.RegisterEverywhere();
-    Bridge()->AddResize( &rect );
+    Bridge()->AddResize<ceng::CRect<int> >( &rect );
     delete Bridge();
     EXPECT_TRUE( log.empty() );
     Bridge()->WindowResize( 3, 3 ); // a fresh bridge knows none of them
