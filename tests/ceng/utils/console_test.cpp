@@ -7,6 +7,8 @@
 
 #include "ceng/commands/consolecommand.h"
 #include "ceng/utils/console/console.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 using ceng::CConsole;
 using ceng::CParameterList;
@@ -314,6 +316,73 @@ TEST( Console, CommandsMayRunLinesInTheirOwnConsole )
     console.AddCommand( "again", &reentrant );
     EXPECT_EQ( console.Execute( "again", false ), "1\n1\n" );
     EXPECT_EQ( console.Execute( "x = again()", false ), "1\n1\n" ); // trimming keeps line ends
+}
+
+// Runs a script file in the console that runs it: a script that loads itself.
+class CRunFile : public ceng::CConsoleCommand
+{
+public:
+    CRunFile( CConsole& console, const std::string& file ) : myConsole( console ), myFile( file ) {}
+    std::string Execute() override { return myConsole.ExecuteFile( myFile ); }
+
+private:
+    CConsole& myConsole;
+    std::string myFile;
+};
+
+class ConsoleFile : public ::testing::Test
+{
+protected:
+    ConsoleFile() : myBundleEnv( "QUILLO_BUNDLE", myBundle.Path().c_str() ) {}
+
+    testsupport::CTempFolder myBundle;
+    testsupport::CScopedEnv myBundleEnv;
+    ConsoleFixture myFixture;
+};
+
+TEST_F( ConsoleFile, RunsEveryLineOfABundleScriptSilently )
+{
+    myBundle.Write( "script.txt", "f(1)\nx = 5\r\n// f(99)\n\n  \ng(2)" ); // no line end at the end
+    testsupport::CLogCapture log;
+
+    EXPECT_EQ( myFixture.console.ExecuteFile( "script.txt" ), "" );
+    EXPECT_EQ( myFixture.TakeCalls(), "f(N1) g(N2)" );
+    EXPECT_EQ( myFixture.console.GetVariableValue( "x" ), "5\r" ); // a carriage return stays in its line
+    EXPECT_TRUE( log.lines.empty() );
+}
+
+TEST_F( ConsoleFile, AnAbsolutePathIsUsedAsItIs )
+{
+    const std::string path = myBundle.Write( "elsewhere/run.txt", "f(\"abs\")\n" ).string();
+    EXPECT_EQ( myFixture.console.ExecuteFile( path ), "" );
+    EXPECT_EQ( myFixture.TakeCalls(), "f(Sabs)" );
+}
+
+TEST_F( ConsoleFile, AMissingFileRunsNothingAndSaysNothing )
+{
+    testsupport::CLogCapture log;
+    EXPECT_EQ( myFixture.console.ExecuteFile( "nosuch.txt" ), "" );
+    EXPECT_EQ( myFixture.TakeCalls(), "" );
+    EXPECT_TRUE( log.lines.empty() );
+}
+
+TEST_F( ConsoleFile, AScriptThatLoadsItselfStopsWithAnError )
+{
+    myBundle.Write( "self.txt", "f()\nagain\n" );
+    CRunFile again( myFixture.console, "self.txt" );
+    myFixture.console.AddCommand( "again", &again );
+    testsupport::CLogCapture log;
+
+    EXPECT_EQ( myFixture.console.ExecuteFile( "self.txt" ), "" );
+    EXPECT_EQ( calls.size(), 16u ); // once per level of nesting
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ].rfind( "[ERROR] Script self.txt not run", 0 ), 0u ) << log.lines[ 0 ];
+    calls.clear();
+
+    // The console is usable again afterwards.
+    myFixture.console.RemoveCommand( "again" );
+    myFixture.console.ExecuteFile( "self.txt" );
+    EXPECT_EQ( myFixture.TakeCalls(), "f()" );
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
+#include "mq/mq_paths.h"
 
 namespace ceng {
 
@@ -76,7 +77,9 @@ std::string CConsole::ExecuteFile( const std::string& file )
         return std::string();
     }
 
-    std::ifstream stream( file );
+    // Copied at once: the resolved name lives only as long as the device layer's string pool.
+    const char* resolved = relativePathToFullResourcePath( file.c_str() );
+    std::ifstream stream( resolved ? std::string( resolved ) : std::string() );
     ++myFileDepth;
     std::string line;
     // A carriage return before the line feed stays in the line, as the line's own text.
