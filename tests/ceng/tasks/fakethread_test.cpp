@@ -28,8 +28,10 @@ public:
     void Run() override
     {
         myEvents.push_back( "run " + myName );
-        if( onRun )
-            onRun( *this );
+        // A copy, so the action may replace itself.
+        const auto action = onRun;
+        if( action )
+            action( *this );
     }
 
     std::function<void( CProbeThread& )> onRun;
