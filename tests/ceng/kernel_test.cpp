@@ -20,13 +20,8 @@ using Events = std::vector<std::string>;
 class KernelTest : public ::testing::Test
 {
 protected:
-    KernelTest()
-    {
-        // A fresh kernel, whatever an earlier test in this process left behind.
-        delete CKernel::GetSingletonPtr();
-        kernel = CKernel::GetSingletonPtr();
-        TaskEvents().clear();
-    }
+    // Each test runs in a process of its own, so the kernel is fresh.
+    KernelTest() { TaskEvents().clear(); }
 
     // One pass; the events it caused.
     Events Pass()
@@ -37,7 +32,7 @@ protected:
     }
 
     testsupport::CFakeClock clock{ 1000 };
-    CKernel* kernel = nullptr;
+    CKernel* kernel = CKernel::GetSingletonPtr();
 };
 
 // A cooperative thread that records its runs among the task events.
@@ -307,6 +302,18 @@ TEST_F( KernelTest, TaskDestroyingOthersDuringItsUpdate )
     EXPECT_EQ( Pass(), ( Events{ "update manager", "delete next", "update self", "delete self", "update last" } ) );
     manager.onUpdate = nullptr;
     EXPECT_EQ( Pass(), ( Events{ "update manager", "update last" } ) );
+}
+
+TEST_F( KernelTest, KernelDestroyedWithTasksListedLeavesThemAlone )
+{
+    CProbeTask live( "live" );
+    CProbeTask timed( "timed", 10, 50 );
+    kernel->AddTask( &live, nullptr );
+    kernel->AddTask( &timed, nullptr );
+    TaskEvents().clear();
+    delete kernel;
+    EXPECT_EQ( TaskEvents(), Events{} );
+    EXPECT_NE( CKernel::GetSingletonPtr(), nullptr ) << "the next use makes a new kernel";
 }
 
 TEST_F( KernelTest, RemovedTaskLeavesTheLiveListAtTheNextPass )

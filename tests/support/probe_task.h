@@ -2,6 +2,7 @@
 #define QUILLO_TESTS_SUPPORT_PROBE_TASK_H
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,13 @@ public:
     bool Start() override
     {
         Record( "start" );
-        return startResult;
+        return StartResult();
     }
     bool Start( ceng::CParameterList* params ) override
     {
         Record( "start with params" );
         startParams = params;
-        return startResult;
+        return StartResult();
     }
     void Update() override
     {
@@ -59,14 +60,16 @@ public:
     }
     bool SuspendIfAppLosesFocus() const override { return focusLoser; }
 
-    /// How many events of the kind ("update", "stop", ...) this task recorded.
+    /// How many calls of the kind ("update", "stop", ...) this task has had.
     int Count( const std::string& kind ) const
     {
-        int count = 0;
-        for( const std::string& event : TaskEvents() )
-            count += event == kind + " " + GetName() ? 1 : 0;
-        return count;
+        const auto count = myCounts.find( kind );
+        return count == myCounts.end() ? 0 : count->second;
     }
+
+    /// The next probe started, of any name, fails its start (for probes the task factory
+    /// makes).
+    static inline bool failNextStart = false;
 
     bool startResult = true;
     bool focusLoser = false;
@@ -74,7 +77,20 @@ public:
     std::function<void( CProbeTask& )> onUpdate;
 
 private:
-    void Record( const std::string& kind ) { TaskEvents().push_back( kind + " " + GetName() ); }
+    bool StartResult()
+    {
+        const bool result = startResult && !failNextStart;
+        failNextStart = false;
+        return result;
+    }
+
+    void Record( const std::string& kind )
+    {
+        ++myCounts[ kind ];
+        TaskEvents().push_back( kind + " " + GetName() );
+    }
+
+    std::map<std::string, int> myCounts;
 };
 
 } // namespace testsupport
