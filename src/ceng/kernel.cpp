@@ -3,12 +3,33 @@
 #include <algorithm>
 #include <vector>
 
+#include "ceng/appbridges/eventbridge.h"
 #include "ceng/tasks/fakethread.h"
 #include "ceng/tasks/task.h"
 
 namespace ceng {
 
+class CKernel::CWindowFocusHandler : public IWindowListener
+{
+public:
+    explicit CWindowFocusHandler( CKernel* kernel ) : myKernel( kernel ) {}
+
+    void Resize( int, int ) override {}
+
+    void OnFocus( bool focus ) override
+    {
+        if( focus )
+            myKernel->ResumeFocusLosers();
+        else
+            myKernel->PauseFocusLosers();
+    }
+
+private:
+    CKernel* myKernel;
+};
+
 CKernel::CKernel() :
+    myFocusHandler( new CWindowFocusHandler( this ) ),
     myTrash( false ),
     myRemoveEverything( false ),
     myRunFakeThreads( true ),
@@ -20,6 +41,7 @@ CKernel::CKernel() :
 {
     // The runner has nothing to run yet, so it starts out paused.
     AddTask( &myTimedTasks, nullptr );
+    CEventBridge::GetSingletonPtr()->AddWindowListener( myFocusHandler.get() );
 }
 
 CKernel::~CKernel()

@@ -2,6 +2,7 @@
 #define CENG_KERNEL_H
 
 #include <list>
+#include <memory>
 
 #include "ceng/designpatterns/singleton.h"
 #include "ceng/timedtasks.h"
@@ -20,6 +21,12 @@ class CTask;
 class CKernel : public CStaticSingleton<CKernel>
 {
 public:
+    /// The window listener through which the event bridge reports focus changes: focus
+    /// loss pauses the focus losers, focus gain resumes them.
+    class CWindowFocusHandler;
+
+    /// A kernel with its timed-task runner (paused until it has work), listening to the
+    /// event bridge for focus changes.
     CKernel();
     ~CKernel() override;
 
@@ -79,6 +86,7 @@ private:
     TaskList myTasks;
     TaskList myPausedTasks;
     TaskList myFocusLosers;
+    std::unique_ptr<CWindowFocusHandler> myFocusHandler;
     bool myTrash;
     bool myRemoveEverything;
     bool myRunFakeThreads;

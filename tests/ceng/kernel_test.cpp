@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ceng/appbridges/eventbridge.h"
 #include "ceng/kernel.h"
 #include "ceng/tasks/fakethread.h"
+#include "ceng/utils/console/parameterlist.h"
 #include "support/fake_clock.h"
 #include "support/probe_task.h"
 
@@ -88,6 +90,18 @@ TEST_F( KernelTest, StartResultDecidesLiveOrPaused )
     kernel->ResumeTask( &b );
     EXPECT_EQ( TaskEvents(), Events{ "resume b" } ) << "resumed without a second Start()";
     EXPECT_EQ( Pass(), ( Events{ "update b", "update a" } ) );
+}
+
+TEST_F( KernelTest, StartReceivesTheParamsWhenThereAreAny )
+{
+    ceng::CParameterList params;
+    params.Add( std::string( "Menu" ) );
+    CProbeTask with( "with" );
+    CProbeTask without( "without" );
+    kernel->AddTask( &with, &params );
+    kernel->AddTask( &without, nullptr );
+    EXPECT_EQ( TaskEvents(), ( Events{ "start with params with", "start without" } ) );
+    EXPECT_EQ( with.startParams, &params );
 }
 
 TEST_F( KernelTest, TaskRemovingItselfIsStoppedOnceAndNotUpdatedAgain )
@@ -237,6 +251,20 @@ TEST_F( KernelTest, FocusLossWithPausingOffPausesNothingButGainStillResumes )
     EXPECT_EQ( Pass(), ( Events{ "update a", "update b", "update keeper" } ) );
 }
 
+TEST_F( KernelTest, WindowFocusEventsReachTheKernel )
+{
+    CProbeTask a( "a", 1 );
+    CProbeTask b( "b", 2 );
+    b.focusLoser = true;
+    kernel->AddTask( &a, nullptr );
+    kernel->AddTask( &b, nullptr );
+
+    ceng::CEventBridge::GetSingletonPtr()->WindowFocus( false );
+    EXPECT_EQ( Pass(), Events{ "update a" } );
+    ceng::CEventBridge::GetSingletonPtr()->WindowFocus( true );
+    EXPECT_EQ( Pass(), ( Events{ "update a", "update b" } ) );
+}
+
 TEST_F( KernelTest, GraphicsPassUpdatesOnlyTheTaskNamedGfx )
 {
     CProbeTask lower( "gfx", 1 );
@@ -313,6 +341,7 @@ TEST_F( KernelTest, KernelDestroyedWithTasksListedLeavesThemAlone )
     TaskEvents().clear();
     delete kernel;
     EXPECT_EQ( TaskEvents(), Events{} );
+    ceng::CEventBridge::GetSingletonPtr()->WindowFocus( false );
     EXPECT_NE( CKernel::GetSingletonPtr(), nullptr ) << "the next use makes a new kernel";
 }
 

@@ -5,6 +5,7 @@
 
 #include "ceng/kernel.h"
 #include "ceng/taskfactory.h"
+#include "ceng/utils/console/parameterlist.h"
 #include "support/log_capture.h"
 #include "support/probe_task.h"
 
@@ -74,6 +75,15 @@ TEST_F( TaskFactoryTest, StartedTasksRunByPriorityAndAreFoundByExactName )
     EXPECT_EQ( factory->GetTaskByName( "gfx" ), nullptr ) << "names are case-sensitive";
     EXPECT_EQ( Pass(), ( Events{ "update Gfx", "update Late" } ) );
     EXPECT_TRUE( log.lines.empty() );
+}
+
+TEST_F( TaskFactoryTest, StartArgumentsReachTheTask )
+{
+    ceng::CParameterList params;
+    params.Add( std::string( "Menu" ) );
+    EXPECT_TRUE( factory->StartTask( "probe", "Game", 100, &params ) );
+    EXPECT_EQ( Probe( "Game" )->startParams, &params );
+    EXPECT_EQ( Probe( "Game" )->Count( "start with params" ), 1 );
 }
 
 TEST_F( TaskFactoryTest, TaskWhoseStartFailsIsEnteredButWaitsPaused )

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ceng/kernel.h"
+#include "ceng/utils/console/parameterlist.h"
 #include "support/fake_clock.h"
 #include "support/probe_task.h"
 
@@ -81,8 +82,9 @@ TEST_F( TimedTasksTest, TimedTaskIsStartedWithoutParamsAndWaitsPausedWhenItFails
 {
     CProbeTask task( "t", 10, 50 );
     task.startResult = false;
-    int params = 0;
-    kernel->AddTask( &task, reinterpret_cast<ceng::CParameterList*>( &params ) );
+    ceng::CParameterList params;
+    params.Add( 1.0 );
+    kernel->AddTask( &task, &params );
     EXPECT_EQ( task.Count( "start" ), 1 );
     EXPECT_EQ( task.Count( "start with params" ), 0 );
     EXPECT_EQ( PassAt( 2000 ), Events{} );

@@ -1,9 +1,6 @@
 #ifndef QUILLO_TESTS_SUPPORT_FAKE_CLOCK_H
 #define QUILLO_TESTS_SUPPORT_FAKE_CLOCK_H
 
-#include <memory>
-#include <utility>
-
 #include "ceng/utils/timer/globaltimer.h"
 
 namespace testsupport {
@@ -13,13 +10,14 @@ namespace testsupport {
 class CFakeClock
 {
 public:
-    explicit CFakeClock( unsigned int startMs = 0 ) : myNowMs( startMs )
+    explicit CFakeClock( unsigned int startMs = 0 ) :
+        myNowMs( startMs ),
+        myPrevious( ceng::CGlobalTimer::myImpl )
     {
-        myPrevious = std::move( ceng::CGlobalTimer::myImpl );
-        ceng::CGlobalTimer::myImpl.reset( new CSource( *this ) );
+        ceng::CGlobalTimer::myImpl = new CSource( *this );
     }
 
-    ~CFakeClock() { ceng::CGlobalTimer::myImpl = std::move( myPrevious ); }
+    ~CFakeClock() { ceng::CGlobalTimer::myImpl = myPrevious; }
 
     CFakeClock( const CFakeClock& ) = delete;
     CFakeClock& operator=( const CFakeClock& ) = delete;
@@ -52,7 +50,7 @@ private:
 
     unsigned int myNowMs;
     unsigned int myStepMs = 0;
-    std::unique_ptr<ceng::IGlobalTimerImpl> myPrevious;
+    ceng::CSmartPtr<ceng::IGlobalTimerImpl> myPrevious;
 };
 
 } // namespace testsupport

@@ -13,7 +13,7 @@ namespace {
 
 TEST( GlobalTimer, DefaultSourceIsTheTickCount )
 {
-    ASSERT_NE( dynamic_cast<ceng::CGlobalTimerImplTimeH*>( CGlobalTimer::myImpl.get() ), nullptr );
+    ASSERT_NE( dynamic_cast<ceng::CGlobalTimerImplTimeH*>( CGlobalTimer::myImpl.Get() ), nullptr );
     const unsigned int before = SDL_GetTicks();
     const unsigned int reading = CGlobalTimer::GetTime();
     const unsigned int after = SDL_GetTicks();
@@ -35,8 +35,28 @@ TEST( GlobalTimer, ReadsTheSourceLessTheOffset )
 TEST( GlobalTimer, ReadsZeroWithoutASource )
 {
     CFakeClock clock( 5000 );
-    CGlobalTimer::myImpl.reset();
-    EXPECT_EQ( CGlobalTimer::GetTime(), 0u );
+    CGlobalTimer::myImpl = nullptr;
+    EXPECT_EQ( CGlobalTimer::GetTime(), 0u ) << "a smart pointer holding null";
+    CGlobalTimer::myImpl.Free();
+    EXPECT_EQ( CGlobalTimer::GetTime(), 0u ) << "an empty smart pointer";
+}
+
+TEST( GlobalTimer, ReplacedSourceIsReleased )
+{
+    // Counts its live instances, so the test sees the old source go.
+    struct CCountedSource : public ceng::IGlobalTimerImpl
+    {
+        explicit CCountedSource( int& live ) : myLive( live ) { ++myLive; }
+        ~CCountedSource() override { --myLive; }
+        unsigned int GetTime() const override { return 42; }
+        int& myLive;
+    };
+    int live = 0;
+    CFakeClock clock( 5000 );
+    CGlobalTimer::myImpl = new CCountedSource( live );
+    EXPECT_EQ( CGlobalTimer::GetTime(), 42u );
+    CGlobalTimer::myImpl = new CCountedSource( live );
+    EXPECT_EQ( live, 1 );
 }
 
 TEST( GlobalTimer, FrozenIntervalIsLeftOut )

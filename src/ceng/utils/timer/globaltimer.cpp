@@ -23,9 +23,7 @@ unsigned int CGlobalTimerImplTimeH::GetTime() const
     return SDL_GetTicks();
 }
 
-// Constant-initialised, so a source installed by another file's static initialiser before
-// this file's is kept.
-std::unique_ptr<IGlobalTimerImpl> CGlobalTimer::myImpl;
+CSmartPtr<IGlobalTimerImpl> CGlobalTimer::myImpl;
 unsigned int CGlobalTimer::myOffSet = 0;
 unsigned int CGlobalTimer::myPauseTime = 0;
 bool CGlobalTimer::myPause = false;
@@ -34,8 +32,8 @@ namespace {
 
 const bool theDefaultSourceInstalled = []
 {
-    if( !CGlobalTimer::myImpl )
-        CGlobalTimer::myImpl.reset( new CGlobalTimerImplTimeH );
+    if( CGlobalTimer::myImpl.Get() == nullptr )
+        CGlobalTimer::myImpl = new CGlobalTimerImplTimeH;
     return true;
 }();
 
@@ -45,7 +43,7 @@ unsigned int CGlobalTimer::GetTime()
 {
     if( myPause )
         return myPauseTime;
-    if( !myImpl )
+    if( myImpl.Get() == nullptr )
         return 0;
     return myImpl->GetTime() - myOffSet;
 }

@@ -1,7 +1,7 @@
 #ifndef CENG_UTILS_TIMER_GLOBALTIMER_H
 #define CENG_UTILS_TIMER_GLOBALTIMER_H
 
-#include <memory>
+#include "ceng/utils/smartptr/smartptr.h"
 
 namespace ceng {
 
@@ -42,8 +42,9 @@ public:
     /// Continues a frozen clock from its frozen reading; does nothing when it is not frozen.
     static void Resume();
 
-    /// The current time source (owned). Set to a CGlobalTimerImplTimeH at start-up.
-    static std::unique_ptr<IGlobalTimerImpl> myImpl;
+    /// The current time source, a CGlobalTimerImplTimeH from start-up on. Assigning another
+    /// releases the previous one.
+    static CSmartPtr<IGlobalTimerImpl> myImpl;
     /// Subtracted from the source's reading, in ms.
     static unsigned int myOffSet;
     /// The reading returned while frozen, in ms.
