@@ -23,21 +23,10 @@ unsigned int CGlobalTimerImplTimeH::GetTime() const
     return SDL_GetTicks();
 }
 
-CSmartPtr<IGlobalTimerImpl> CGlobalTimer::myImpl;
+CSmartPtr<IGlobalTimerImpl> CGlobalTimer::myImpl( new CGlobalTimerImplTimeH );
 unsigned int CGlobalTimer::myOffSet = 0;
 unsigned int CGlobalTimer::myPauseTime = 0;
 bool CGlobalTimer::myPause = false;
-
-namespace {
-
-const bool theDefaultSourceInstalled = []
-{
-    if( CGlobalTimer::myImpl.Get() == nullptr )
-        CGlobalTimer::myImpl = new CGlobalTimerImplTimeH;
-    return true;
-}();
-
-} // namespace
 
 unsigned int CGlobalTimer::GetTime()
 {
