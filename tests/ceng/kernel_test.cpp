@@ -102,6 +102,15 @@ TEST_F( KernelTest, StartReceivesTheParamsWhenThereAreAny )
     kernel->AddTask( &without, nullptr );
     EXPECT_EQ( TaskEvents(), ( Events{ "start with params with", "start without" } ) );
     EXPECT_EQ( with.startParams, &params );
+
+    // A task that overrides only Start() gets it through the params variant too.
+    struct CRefusingTask : public ceng::CTask
+    {
+        bool Start() override { return false; }
+        void Update() override { TaskEvents().push_back( "update refusing" ); }
+    } refusing;
+    kernel->AddTask( &refusing, &params );
+    EXPECT_EQ( Pass(), ( Events{ "update without", "update with" } ) );
 }
 
 TEST_F( KernelTest, TaskRemovingItselfIsStoppedOnceAndNotUpdatedAgain )
