@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ceng/commands/consolecommand.h"
 #include "ceng/utils/console/console.h"
+#include "support/describe_params.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -19,19 +19,6 @@ namespace {
 // "f-" a call without a list, "f(N1|Sa b)" a call with a number 1 and a string "a b",
 // "ns[Game|rest]" a namespace line.
 std::vector<std::string> calls;
-
-std::string Describe( const CParameterList& params )
-{
-    std::string text = "(";
-    for( size_t i = 0; i < params.size(); ++i )
-    {
-        const int at = static_cast<int>( i );
-        text += i ? "|" : "";
-        text += params.IsOfType( at, ceng::CV_NUMBER ) ? "N" : "S";
-        text += params.GetStr( at );
-    }
-    return text + ")";
-}
 
 // A command that records its calls and answers a fixed text.
 class CProbe : public ceng::CConsoleCommand
@@ -47,7 +34,7 @@ public:
 
     std::string Execute( CParameterList* params ) override
     {
-        calls.push_back( myName + Describe( *params ) );
+        calls.push_back( myName + testsupport::DescribeParams( params ) );
         return myAnswer;
     }
 
