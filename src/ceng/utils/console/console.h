@@ -18,8 +18,8 @@ class CConsoleCommand;
 /// Every argument that is not wholly enclosed in double quotes is itself run as a console line
 /// and replaced by its answer (so variables, nested calls and numbers work); an argument wholly
 /// in double quotes is a literal and is never run, so text taken from files or players cannot
-/// call commands. The console writes nothing to the log and has no error texts of its own: an
-/// unknown name answers with the trimmed line itself.
+/// call commands. The console has no error texts of its own (an unknown name answers with the
+/// trimmed line itself) and logs only scripts nested too deep.
 ///
 /// Commands are borrowed (their owners keep them alive while registered); variable references
 /// are owned. All virtual calls, including those the console makes internally, go through
@@ -39,7 +39,8 @@ public:
     virtual std::string Execute( const std::string& line, bool echo );
 
     /// Runs every line of a text file (the name resolved as a resource path) with echo off and
-    /// drops the answers. A file that does not open runs nothing. Always answers "".
+    /// drops the answers. A file that does not open runs nothing. Scripts run from scripts may
+    /// nest 16 deep; a deeper one is not run and is logged as an error. Always answers "".
     virtual std::string ExecuteFile( const std::string& file );
 
     /// An assignment "name = value" (the right-hand side is run as a line) answering the new
