@@ -12,7 +12,7 @@ struct HGRD_Vector2
 /// repeating the first.
 struct HGRD_VectorContainer
 {
-    static const int max_points = 64;
+    static constexpr int max_points = 64;
 
     /// All points (0, 0), count 0.
     HGRD_VectorContainer();
@@ -34,7 +34,7 @@ struct HGRD_TriangleHelper
 /// The result of HGRD_Triangulate. Only the first min(count, 64) triangles are written.
 struct HGRD_TriangleData
 {
-    static const int max_triangles = 64;
+    static constexpr int max_triangles = 64;
 
     /// Leaves everything unset; HGRD_Triangulate sets what it returns.
     HGRD_TriangleData() {}
