@@ -188,23 +188,24 @@ TEST( HgrdGrid, OuterTrianglesCountCrossingsHalfOpen )
     grid.Init( { { 0, 0 }, { 4, 0 }, { 4, 3 }, { 0, 3 }, { 0, 0 } }, { 5 } );
     struct Probe
     {
-        double cy;
+        double cx, cy;
         int crossings;
         const char* why;
     };
     const Probe probes[] = {
-        { 1.5, 1, "inside" },
-        { 0.0, 1, "level with the bottom: the right side counts, the bottom never does" },
-        { 3.0, 0, "level with the top: neither the top nor the right side counts" },
-        { 4.0, 0, "above" },
+        { 1.5, 1.5, 1, "inside" },
+        { 1.5, 0.0, 1, "level with the bottom: the right side counts, the bottom never does" },
+        { 1.5, 3.0, 0, "level with the top: neither the top nor the right side counts" },
+        { 1.5, 4.0, 0, "above" },
+        { 0.0, 1.5, 1, "on the left side: only sides strictly to the right count" },
     };
     std::vector<HGrdTri*> tris;
     for( const Probe& p : probes )
     {
         HGrdTri* t = new HGrdTri;
-        const HPntRef a = grid.InsertPoint( new HGrdPnt( V2( 0.5, p.cy - 0.5 ), -1 ) );
-        const HPntRef b = grid.InsertPoint( new HGrdPnt( V2( 2.5, p.cy - 0.5 ), -1 ) );
-        const HPntRef c = grid.InsertPoint( new HGrdPnt( V2( 1.5, p.cy + 1.0 ), -1 ) );
+        const HPntRef a = grid.InsertPoint( new HGrdPnt( V2( p.cx - 1.0, p.cy - 0.5 ), -1 ) );
+        const HPntRef b = grid.InsertPoint( new HGrdPnt( V2( p.cx + 1.0, p.cy - 0.5 ), -1 ) );
+        const HPntRef c = grid.InsertPoint( new HGrdPnt( V2( p.cx, p.cy + 1.0 ), -1 ) );
         t->nodes[ 0 ] = a;
         t->nodes[ 1 ] = b;
         t->nodes[ 2 ] = c;
