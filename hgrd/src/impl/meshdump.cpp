@@ -1,6 +1,8 @@
 #include "hgrd/src/impl/meshdump.h"
 
-#include <cstdlib>
+#include <string>
+
+#include "mq/mq_paths.h"
 
 namespace {
 
@@ -13,24 +15,13 @@ void SetMeshDumpsEnabled( bool enabled )
     dumps_enabled = enabled;
 }
 
-bool MeshDumpsEnabled()
-{
-    return dumps_enabled;
-}
-
-std::string MeshDumpPath( const char* name )
-{
-    const char* folder = std::getenv( "QUILLO_DOCUMENTS" );
-    if( folder == nullptr || *folder == '\0' )
-        return std::string();
-    return std::string( folder ) + "/" + name;
-}
-
 CMeshDumpFile::CMeshDumpFile( const char* name ) : myFile( nullptr )
 {
     if( !dumps_enabled )
         return;
-    const std::string path = MeshDumpPath( name );
+    // Copied at once: the returned text lives only until the caller's release pool ends, and
+    // opening a pool here could end one the caller has open.
+    const std::string path = getDataDirectoryPassOfiPhone( name );
     if( !path.empty() )
         myFile = std::fopen( path.c_str(), "w" );
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "hgrd/src/hgrd.h"
-#include "hgrd/src/impl/meshdump.h"
 #include "support/hgrd_outlines.h"
 
 namespace fs = std::filesystem;
@@ -93,19 +92,23 @@ TEST_F( HgrdMeshDump, FlatTriangleDumpsTheMeshAndTheCavity )
 
 TEST_F( HgrdMeshDump, DumpsGoOnlyIntoTheDocumentsFolder )
 {
-    EXPECT_EQ( MeshDumpPath( "recovery.plt" ), myFolder.string() + "/recovery.plt" );
-
-    // An unusable folder skips the dump; the run fails all the same.
     HGRD_SetMeshDumps( true );
-    setenv( "QUILLO_DOCUMENTS", ( myFolder / "missing" ).c_str(), 1 );
-    EXPECT_EQ( HGRD_Triangulate( testsupport::Closed( two_points ) ).count, 0 );
-    EXPECT_TRUE( Empty( myFolder ) );
-
-    // No Documents folder: nothing lands in the working directory either.
-    unsetenv( "QUILLO_DOCUMENTS" );
+    const fs::path elsewhere = myFolder / "working";
+    fs::create_directory( elsewhere );
     const fs::path before = fs::current_path();
-    fs::current_path( myFolder );
+    fs::current_path( elsewhere );
     EXPECT_EQ( HGRD_Triangulate( testsupport::Closed( two_points ) ).count, 0 );
     fs::current_path( before );
-    EXPECT_TRUE( Empty( myFolder ) );
+    EXPECT_TRUE( Empty( elsewhere ) ) << "nothing in the working directory";
+    EXPECT_TRUE( fs::exists( myFolder / "recovery.plt" ) );
+}
+
+TEST_F( HgrdMeshDump, AFolderThatCannotBeMadeSkipsTheDump )
+{
+    // The Documents folder would have to be made below a plain file.
+    std::ofstream( myFolder / "plain" ) << "x";
+    setenv( "QUILLO_DOCUMENTS", ( myFolder / "plain" / "documents" ).c_str(), 1 );
+    HGRD_SetMeshDumps( true );
+    EXPECT_EQ( HGRD_Triangulate( testsupport::Closed( two_points ) ).count, 0 );
+    EXPECT_EQ( HGRD_Triangulate( testsupport::Closed( { { 0, 0 }, { 1, 0 }, { 0, 1 } } ) ).count, 1 );
 }
