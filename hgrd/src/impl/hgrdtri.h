@@ -23,6 +23,7 @@ using HTriRef = IteratorWrapper<HGrdTri*, HTriList::iterator>;
 class HGrdPnt : public Vect<double, 2>
 {
 public:
+    /// A point at pos made from input point idx.
     HGrdPnt( const Vect<double, 2>& pos, int idx ) : Vect<double, 2>( pos ), index( idx ) {}
 
     int index;
@@ -33,6 +34,7 @@ public:
 class HGrdTri
 {
 public:
+    /// No nodes or neighbours yet, not outer, centre (0, 0), no crossings.
     HGrdTri();
 
     /// Computes the circumcentre. Returns true when the triangle is flat (the centre is then

@@ -169,10 +169,14 @@ void HGrid::InitTriangles()
             first = false;
             continue;
         }
-        if( p->x > hi.x ) hi.x = p->x;
-        if( p->y > hi.y ) hi.y = p->y;
-        if( p->x < lo.x ) lo.x = p->x;
-        if( p->y < lo.y ) lo.y = p->y;
+        if( p->x > hi.x )
+            hi.x = p->x;
+        if( p->y > hi.y )
+            hi.y = p->y;
+        if( p->x < lo.x )
+            lo.x = p->x;
+        if( p->y < lo.y )
+            lo.y = p->y;
     }
     // The margin keeps every corner triangle's centroid outside the outlines.
     const V2 e = ( hi - lo ) * 1.5;

@@ -59,8 +59,10 @@ public:
     void FlagOuterTris();
     /// Deletes the outer triangles and the four corner points.
     void RemoveOuterTris();
-    /// Flips the shared side of t1 and t2 (see the source for the node layout). With
-    /// `relink`, the triangles around the pair are linked to their new neighbour as well.
+    /// Flips the side shared by t1 = (A, B, Z) and t2 = (B, A, W) (up to rotation): t1
+    /// becomes (W, Z, A) and t2 (Z, W, B), each the other's neighbour 0, each keeping the outer
+    /// neighbours of its new sides. With `relink`, those outer neighbours are linked back to
+    /// their new triangle too. Circumcentres are not recomputed.
     void SwapTriangles( const HTriRef& t1, const HTriRef& t2, bool relink );
     /// True when flipping t1 and t2 would give two proper counter-clockwise triangles; the
     /// mesh is not changed.
@@ -74,8 +76,11 @@ public:
     /// Appends a triangle (now owned by the mesh) and returns its link.
     HTriRef InsertCell( HGrdTri* t );
 
+    /// Every mesh point, in order of creation (the corners after the outline points).
     const HPntList& Points() const { return myPoints; }
+    /// Every triangle, in mesh order.
     const HTriList& Triangles() const { return myTriangles; }
+    /// The closed outlines taken by Init.
     const std::list<HFront>& Fronts() const { return myFronts; }
     /// The enlarged bounding box; zero until InitTriangles.
     const Vect<double, 2>& BoxMin() const { return myBoxMin; }

@@ -7,7 +7,7 @@ void HPolygon::Triangulate()
     myResult.clear();
     HGrid grid;
     grid.Init( myPoints, myLengths );
-    if( !grid.Generate() || HGrid::ThingsFuckedUp() )
+    if( !grid.Generate() )
         return;
     for( const HGrdTri* t : grid.Triangles() )
         myResult.emplace_back( t->Node( 0 ).index, t->Node( 1 ).index, t->Node( 2 ).index );

@@ -10,6 +10,7 @@ class HTri
 {
 public:
     HTri( int a, int b, int c ) : idx{ a, b, c } {}
+    /// The i-th index (0..2).
     int& operator[]( int i ) { return idx[ i ]; }
     int operator[]( int i ) const { return idx[ i ]; }
 
@@ -28,8 +29,11 @@ public:
     /// empty.
     void Triangulate();
 
+    /// The points of every outline, one after another.
     std::vector<Vect<double, 2>>& Points() { return myPoints; }
+    /// The number of points of each outline.
     std::vector<int>& Lengths() { return myLengths; }
+    /// The triangles of the last Triangulate(), in mesh order.
     const std::vector<HTri>& Result() const { return myResult; }
 
 private:

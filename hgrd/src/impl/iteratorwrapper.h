@@ -12,12 +12,14 @@ public:
     /// A link to the element at the position.
     explicit IteratorWrapper( Iter iter ) : myIter( iter ), myValid( true ) {}
 
+    /// False for a link to nothing.
     bool IsValid() const { return myValid; }
     /// The list position; only meaningful for a valid link.
     Iter Position() const { return myIter; }
 
     /// The linked object, or null for an invalid link.
     T operator*() const { return myValid ? *myIter : nullptr; }
+    /// Member access on the linked object (which must exist).
     T operator->() const { return **this; }
 
     /// Equal when both are invalid or both link the same position.

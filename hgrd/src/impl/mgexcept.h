@@ -21,6 +21,7 @@ public:
     /// Writes "FILE:<file> - LINE:<line>;" and "    <prefix>: <message>", one line each.
     virtual void WriteInfo( FILE* f );
 
+    /// The message given at the throw.
     const std::string& GetMessage() const { return myMessage; }
 
 private:

@@ -14,9 +14,11 @@ template <typename T>
 class Vect<T, 2>
 {
 public:
+    /// (0, 0).
     Vect() : x( 0 ), y( 0 ) {}
     Vect( T px, T py ) : x( px ), y( py ) {}
 
+    /// Component-wise sum, difference; scaling by a number.
     Vect operator+( const Vect& o ) const { return Vect( x + o.x, y + o.y ); }
     Vect operator-( const Vect& o ) const { return Vect( x - o.x, y - o.y ); }
     Vect operator*( T f ) const { return Vect( x * f, y * f ); }
