@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct PatternCase
     const char* filePattern;
     const char* folderPattern;
 };
+
+std::ostream& operator<<( std::ostream& out, const PatternCase& c )
+{
+    return out << "\"" << c.path << "\"";
+}
 
 class DirListPattern : public ::testing::TestWithParam<PatternCase> {};
 
