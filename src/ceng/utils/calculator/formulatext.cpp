@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "ceng/utils/string/string_utils.h"
+
 namespace ceng::formula {
 
 namespace {
@@ -40,37 +42,11 @@ bool IsSign( char c )
 
 } // namespace
 
-std::string TrimBlanks( const std::string& text )
-{
-    const std::string::size_type first = text.find_first_not_of( " \t" );
-    if( first == std::string::npos )
-        return std::string();
-    const std::string::size_type last = text.find_last_not_of( " \t" );
-    return text.substr( first, last - first + 1 );
-}
-
-std::vector<std::string> SplitPieces( const std::string& separator, const std::string& text )
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while( start <= text.size() )
-    {
-        const std::string::size_type cut = text.find( separator, start );
-        const std::string::size_type stop = cut == std::string::npos ? text.size() : cut;
-        if( stop > start )
-            pieces.push_back( text.substr( start, stop - start ) );
-        if( cut == std::string::npos )
-            break;
-        start = cut + separator.size();
-    }
-    return pieces;
-}
-
 bool IsNumberText( const std::string& text )
 {
     if( text.empty() )
         return false;
-    if( text.find_first_not_of( "0123456789.+-" ) == std::string::npos )
+    if( IsNumericString( text ) )
         return true;
     std::string::size_type pos = IsSign( text[ 0 ] ) ? 1 : 0;
     if( !ReadMantissa( text, pos ) || pos >= text.size() || !IsExponentMark( text[ pos ] ) )

@@ -2,16 +2,9 @@
 #define CENG_UTILS_CALCULATOR_FORMULATEXT_H
 
 #include <string>
-#include <vector>
 
-/// Small text helpers of the formula converter and evaluator.
+/// Number recognition shared by the formula converter and evaluator.
 namespace ceng::formula {
-
-/// The text without leading and trailing blanks and tabs.
-std::string TrimBlanks( const std::string& text );
-
-/// The non-empty pieces of text between occurrences of separator (a non-empty text).
-std::vector<std::string> SplitPieces( const std::string& separator, const std::string& text );
 
 /// True when text is a number the evaluator reads: non-empty and made only of
 /// "0123456789.+-", or a number in exponent form such as "1e-05", "-2.5E+3" or ".5e2".

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ceng/utils/calculator/formulatext.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -79,7 +80,7 @@ std::string CInfixToPostfix::ReadToken( const std::string& text, int& type,
     if( solid != std::string::npos && solid < best )
     {
         // An operand stands before the operator.
-        std::string operand = formula::TrimBlanks( text.substr( 0, best ) );
+        std::string operand = RemoveWhiteSpace( text.substr( 0, best ) );
         end = best == std::string::npos ? text.size() : best;
         // "1e-05": the sign belongs to the number's exponent, not to a subtraction.
         if( best != std::string::npos && IsSign( token ) && best + 1 < text.size() &&
@@ -123,7 +124,7 @@ std::string CInfixToPostfix::ReadToken( const std::string& text, int& type,
 std::string CInfixToPostfix::ConvertToPostfix( std::string infix )
 {
     last_type = token_none;
-    std::string rest = formula::TrimBlanks( infix );
+    std::string rest = RemoveWhiteSpace( infix );
     std::string output;
     std::vector<std::string> stack;
     auto emit = [ & ]( const std::string& token ) { output += token + mySeparator; };

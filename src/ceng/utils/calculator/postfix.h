@@ -7,6 +7,7 @@
 #include "ceng/utils/calculator/formulatext.h"
 #include "ceng/utils/calculator/postfixoperands.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -83,8 +84,8 @@ public:
     {
         // Values a malformed formula left behind must not leak into this one.
         myStack = std::stack<T>();
-        for( const String& piece : formula::SplitPieces( mySeparator, postfix ) )
-            Parse( formula::TrimBlanks( piece ) );
+        for( const String& piece : Split( mySeparator, postfix ) )
+            Parse( RemoveWhiteSpace( piece ) );
         return GetResult();
     }
 

@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
 namespace {
 
 const char* const all_names = "*.*";
-
-std::string TrimBlanks( const std::string& text )
-{
-    const std::string::size_type first = text.find_first_not_of( " \t" );
-    if( first == std::string::npos )
-        return std::string();
-    const std::string::size_type last = text.find_last_not_of( " \t" );
-    return text.substr( first, last - first + 1 );
-}
 
 // "*" matches any run of characters, "?" any one character; everything else itself.
 bool MatchesWildcard( const std::string& pattern, const std::string& name )
@@ -144,7 +136,7 @@ std::string CDirList::ConvertDosPath( std::string path )
 
 std::string CDirList::GetPattern( std::string path )
 {
-    path = TrimBlanks( ConvertDosPath( path ) );
+    path = RemoveWhiteSpace( ConvertDosPath( path ) );
     const std::string::size_type slash = path.rfind( '/' );
     if( slash == std::string::npos )
         return path;
@@ -154,7 +146,7 @@ std::string CDirList::GetPattern( std::string path )
 
 std::string CDirList::ParsePattern( std::string path )
 {
-    path = TrimBlanks( ConvertDosPath( path ) );
+    path = RemoveWhiteSpace( ConvertDosPath( path ) );
     const std::string::size_type slash = path.rfind( '/' );
     if( slash == std::string::npos )
         return std::string( "./" ) + all_names;
