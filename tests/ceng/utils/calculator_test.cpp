@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ceng/utils/calculator/calculator.h"
+#include "ceng/utils/calculator/formulatext.h"
 #include "ceng/utils/calculator/infixtopostfix.h"
 #include "ceng/utils/calculator/postfix.h"
 
@@ -258,3 +259,15 @@ TEST( PostfixTest, PushAndCallWorkStepByStep )
 }
 
 } // namespace
+
+TEST( FormulaTextTest, NumberTextIncludesExponentForm )
+{
+    struct Case { const char* text; bool number; };
+    const Case cases[] = {
+        { "12", true }, { "1.5.2", true }, { "-", true },        // the plain character set
+        { "1e5", true }, { "-2.5E+3", true }, { ".5e-2", true },
+        { "", false }, { "1e", false }, { "e5", false }, { "1e+", false },
+        { "1e5x", false }, { "1.2.3e4", false }, { "x", false } };
+    for( const Case& c : cases )
+        EXPECT_EQ( ceng::formula::IsNumberText( c.text ), c.number ) << c.text;
+}

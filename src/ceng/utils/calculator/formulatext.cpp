@@ -68,4 +68,12 @@ bool IsMantissaWithExponentMark( const std::string& text )
     return ReadMantissa( text, pos ) && pos + 1 == text.size() && IsExponentMark( text[ pos ] );
 }
 
+std::string::size_type ExponentDigitsEnd( const std::string& text, std::string::size_type signAt )
+{
+    std::string::size_type end = signAt + 1;
+    while( end < text.size() && IsDigit( text[ end ] ) )
+        ++end;
+    return end;
+}
+
 } // namespace ceng::formula

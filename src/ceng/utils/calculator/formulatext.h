@@ -14,6 +14,10 @@ bool IsNumberText( const std::string& text );
 /// most one point, then a single "e" or "E" ("1e", "2.5E").
 bool IsMantissaWithExponentMark( const std::string& text );
 
+/// Where the run of digits after the exponent sign at signAt ends; signAt + 1 when no
+/// digit follows the sign.
+std::string::size_type ExponentDigitsEnd( const std::string& text, std::string::size_type signAt );
+
 } // namespace ceng::formula
 
 #endif

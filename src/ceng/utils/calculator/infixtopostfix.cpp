@@ -1,6 +1,5 @@
 #include "ceng/utils/calculator/infixtopostfix.h"
 
-#include <cctype>
 #include <vector>
 
 #include "ceng/utils/calculator/formulatext.h"
@@ -16,11 +15,6 @@ int last_type = CInfixToPostfix::token_none;
 bool IsSign( const std::string& token )
 {
     return token == "+" || token == "-";
-}
-
-bool IsDigit( char c )
-{
-    return std::isdigit( static_cast<unsigned char>( c ) ) != 0;
 }
 
 } // namespace
@@ -83,14 +77,15 @@ std::string CInfixToPostfix::ReadToken( const std::string& text, int& type,
         std::string operand = RemoveWhiteSpace( text.substr( 0, best ) );
         end = best == std::string::npos ? text.size() : best;
         // "1e-05": the sign belongs to the number's exponent, not to a subtraction.
-        if( best != std::string::npos && IsSign( token ) && best + 1 < text.size() &&
-            IsDigit( text[ best + 1 ] ) && formula::IsMantissaWithExponentMark( operand ) &&
-            text[ best - 1 ] == operand.back() )
+        if( best != std::string::npos && IsSign( token ) &&
+            formula::IsMantissaWithExponentMark( operand ) && text[ best - 1 ] == operand.back() )
         {
-            end = best + 1;
-            while( end < text.size() && IsDigit( text[ end ] ) )
-                ++end;
-            operand += text.substr( best, end - best );
+            const std::string::size_type digitsEnd = formula::ExponentDigitsEnd( text, best );
+            if( digitsEnd > best + 1 )
+            {
+                end = digitsEnd;
+                operand += text.substr( best, end - best );
+            }
         }
         token = operand;
         type = token_operand;
