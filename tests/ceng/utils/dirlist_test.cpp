@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ceng/utils/dirlist/dirlist.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 using ceng::CDirList;
 
@@ -62,28 +62,19 @@ TEST( DirListTest, ConvertDosPathTurnsBackslashesAndTheLoneDot )
     EXPECT_EQ( list.ConvertDosPath( " . " ), " . " );
 }
 
-// A scratch folder with a known set of entries, removed afterwards.
+// A scratch folder with a known set of entries, and a folder beside it to link to.
 class DirListFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        myRoot = fs::path( ::testing::TempDir() ) /
-                 ( std::string( "dirlist_" ) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() );
-        fs::remove_all( myRoot );
+        myRoot = myFolder.Path();
+        ASSERT_FALSE( myRoot.empty() );
         fs::create_directories( myRoot / "sub.xml" );
         fs::create_directories( myRoot / "plain" );
         for( const char* name : { "b.xml", "a.xml", "notes.txt", "README", "c.xml.bak", "D.XML" } )
-            std::ofstream( myRoot / name ) << "x";
-        fs::create_directories( myRoot.string() + "_outside" );
-        std::ofstream( fs::path( myRoot.string() + "_outside" ) / "secret.xml" ) << "x";
-    }
-
-    void TearDown() override
-    {
-        fs::remove_all( myRoot );
-        fs::remove_all( myRoot.string() + "_outside" );
+            myFolder.Write( name, "x" );
+        myOutside.Write( "secret.xml", "x" );
     }
 
     std::vector<std::string> Walk( CDirList& list )
@@ -94,6 +85,8 @@ protected:
         return names;
     }
 
+    testsupport::CTempFolder myFolder;
+    testsupport::CTempFolder myOutside;
     fs::path myRoot;
 };
 
@@ -128,9 +121,8 @@ TEST_F( DirListFolder, InitRestartsTheWalkAndReadReplacesTheList )
 
 TEST_F( DirListFolder, SymbolicLinksAreNotFollowedOutOfTheFolder )
 {
-    fs::create_directory_symlink( myRoot.string() + "_outside", myRoot / "link" );
-    fs::create_symlink( fs::path( myRoot.string() + "_outside" ) / "secret.xml",
-                        myRoot / "secret.xml" );
+    fs::create_directory_symlink( myOutside.Path(), myRoot / "link" );
+    fs::create_symlink( myOutside.Path() / "secret.xml", myRoot / "secret.xml" );
     CDirList list;
     list.Read( myRoot.string() + "/" );
     for( const std::string& name : Walk( list ) )
