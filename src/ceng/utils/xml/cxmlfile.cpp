@@ -8,6 +8,7 @@
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
+#include "mq/mq_paths.h"
 
 namespace ceng {
 
@@ -33,6 +34,11 @@ std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::s
     return nullptr;
 }
 
+std::string NotNull( const char* text )
+{
+    return text != nullptr ? std::string( text ) : std::string();
+}
+
 } // namespace
 
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem )
@@ -52,6 +58,11 @@ std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& pr
 
 bool XmlWriteFile( CXmlNode* root, const std::string& path )
 {
+    if( path.empty() )
+    {
+        CLog::GetSingletonPtr()->Write( "%s No file to write the XML to\n", error_prefix );
+        return false;
+    }
     const std::string temporary = path + ".tmp";
     bool written = false;
     {
@@ -78,6 +89,37 @@ std::string XmlWriteText( CXmlNode* root )
     CXmlStreamHandler writer;
     writer.ParseOpen( root, out );
     return out.str();
+}
+
+std::string XmlLoadPath( const std::string& fileName )
+{
+    // The returned C strings live until the pool ends, so they are copied first.
+    makeAutoreleasePool();
+    std::string path;
+    if( !fileName.empty() && fileName[ 0 ] == '/' )
+        path = fileName;
+    else if( fileName.compare( 0, 5, "data/" ) == 0 )
+        path = NotNull( relativePathToFullResourcePath( fileName.c_str() ) );
+    else
+        path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
+    releaseAutoreleasePool();
+    return path;
+}
+
+std::string XmlSavePath( const std::string& fileName )
+{
+    makeAutoreleasePool();
+    const std::string path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
+    releaseAutoreleasePool();
+    return path;
+}
+
+std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName )
+{
+    const std::string path = XmlLoadPath( fileName );
+    std::string problem;
+    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
+    return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
 }
 
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text )

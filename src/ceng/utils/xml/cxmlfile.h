@@ -23,13 +23,44 @@ std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& pr
 
 /// Writes the tree to path through a temporary file in the same folder that is then renamed
 /// over it, so a failed write never leaves a half-written file. Returns false, with an
-/// "[ERROR]" log line, when the file cannot be written.
+/// "[ERROR]" log line, when the file cannot be written or path is empty.
 bool XmlWriteFile( CXmlNode* root, const std::string& path );
 /// The tree as XML text, as XmlWriteFile writes it.
 std::string XmlWriteText( CXmlNode* root );
 
+/// Where XmlLoadFromFile reads fileName: a name beginning with "/" as it is, one beginning
+/// with "data/" in the application bundle, any other in the player's data folder. "" for a
+/// name the path rules refuse.
+std::string XmlLoadPath( const std::string& fileName );
+/// Where XmlSaveToFile writes fileName: always the player's data folder, whatever the name
+/// begins with. "" for a name the path rules refuse.
+std::string XmlSavePath( const std::string& fileName );
+
+/// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
+/// log line.
+std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName );
 /// A complete tree from XML text, or null with a "[WARNING]" log line.
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text );
+
+/// Reads object from the file fileName names (XmlLoadPath). The root element's name is not
+/// compared with rootName. A missing file, or one that is not one complete element, leaves
+/// the object unchanged.
+template <class T>
+void XmlLoadFromFile( T& object, const std::string& fileName, const std::string& /*rootName*/ )
+{
+    std::unique_ptr<CXmlNode> tree = XmlLoadTree( fileName );
+    XmlConvertTo( tree.get(), object );
+}
+
+/// Writes object, under a root element named rootName, to the file fileName names in the
+/// player's data folder (XmlSavePath), replacing it. A failure is logged as an "[ERROR]" and
+/// leaves an existing file as it was.
+template <class T>
+void XmlSaveToFile( T& object, const std::string& fileName, const std::string& rootName )
+{
+    std::unique_ptr<CXmlNode> tree( XmlConvertFrom( object, rootName ) );
+    XmlWriteFile( tree.get(), XmlSavePath( fileName ) );
+}
 
 /// Reads object from node (the tree stays the caller's); a null node leaves it unchanged.
 /// rootName is not used: the root's name is not compared.

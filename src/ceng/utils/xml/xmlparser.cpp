@@ -9,6 +9,7 @@
 #include "ceng/utils/xml/xmlentities.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "mq/mq_paths.h"
 
 namespace ceng {
 
@@ -33,8 +34,17 @@ void CXmlParser::ParseFile( const std::string& fileName )
         if( !file.is_open() )
         {
             std::printf( "\nxml file open error.[%s]\n", fileName.c_str() );
-            CLog::GetSingletonPtr()->Write( "%s Could not open the XML file \"%s\"\n", warning_prefix, fileName.c_str() );
+            // A full path into another copy of the application's folder names a bundle resource.
+            const char* resource = appPathToFullResourcePath( fileName.c_str() );
+            if( resource != nullptr )
+            {
+                file.open( resource );
+                if( !file.is_open() )
+                    std::printf( "\nxml file open 2nd error.[%s]\n", resource );
+            }
         }
+        if( !file.is_open() )
+            CLog::GetSingletonPtr()->Write( "%s Could not open the XML file \"%s\"\n", warning_prefix, fileName.c_str() );
     }
 
     if( file.is_open() )
