@@ -22,6 +22,7 @@ public:
     /// color: the colour read or written; it must outlive the serialiser.
     explicit CColorSerializer( C& color ) : myColor( color ) {}
 
+    /// Writes the five attributes, or reads the channels present.
     void Serialize( CXmlFileSys* fs )
     {
         if( fs == nullptr )

@@ -18,6 +18,7 @@ public:
     /// vector: the vector read or written (not owned); null makes Serialize do nothing.
     explicit CVector2_Serializer( V* vector ) : myVector( vector ) {}
 
+    /// Writes or reads "x" and "y" on the cursor's current element.
     void Serialize( CXmlFileSys* fs )
     {
         if( myVector == nullptr )

@@ -19,8 +19,11 @@ public:
     /// A cursor on node (root and current element), child cursor 0.
     CXmlFileSys( CXmlNode* node, FileSysStatus status );
 
+    /// The direction: reading (0) or writing (1).
     FileSysStatus GetStatus() const { return myStatus; }
+    /// True when Serialize is to read the object from the tree.
     bool IsReading() const { return myStatus == reading; }
+    /// True when Serialize is to write the object into the tree.
     bool IsWriting() const { return myStatus == writing; }
 
     /// The node the cursor was made on.

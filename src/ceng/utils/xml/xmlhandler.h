@@ -38,6 +38,7 @@ public:
 
     /// Forgets the previous document: no root, no open element, no problem noted.
     void StartDocument() override;
+    /// Notes a document without an element, or with elements still open.
     void EndDocument() override;
     /// Sets the open element's content (each run replaces the previous one); ignored outside
     /// every element.

@@ -23,7 +23,9 @@ public:
     CXmlNode( const CXmlNode& ) = delete;
     CXmlNode& operator=( const CXmlNode& ) = delete;
 
+    /// The element's name.
     std::string GetName() const;
+    /// Renames the element.
     void SetName( const std::string& name );
 
     /// The element's text, as it was set (the reader has already replaced entities).
@@ -33,14 +35,17 @@ public:
 
     /// The parent element, or null for a root. Not owned.
     CXmlNode* GetFather() const;
+    /// Sets the parent link only; AddChild sets it for the child it takes.
     void SetFather( CXmlNode* father );
 
+    /// The number of children.
     int GetChildCount() const;
     /// The i-th child, or null when i is outside 0 .. GetChildCount() - 1.
     CXmlNode* GetChild( int i ) const;
     /// Appends child and takes it over (its father becomes this node); null is ignored.
     void AddChild( CXmlNode* child );
 
+    /// The number of attributes.
     int GetAttributeCount() const;
     /// The name of the i-th attribute added, or "" when there is none.
     std::string GetAttributeName( int i ) const;
@@ -49,6 +54,7 @@ public:
     /// The value of the attribute of that name; an empty container when there is none (test
     /// HasAttribute first where absence matters).
     const CAnyContainer& GetAttributeValue( const std::string& name ) const;
+    /// Whether an attribute of that name was added.
     bool HasAttribute( const std::string& name ) const;
     /// Adds a copy of value under name; nothing when the name is present (the first value stays).
     void AddAttribute( const std::string& name, const CAnyContainer& value );

@@ -22,6 +22,7 @@ public:
 
     /// The handler that receives the document (not owned); null drops everything read.
     void SetHandler( CXmlHandlerInterface* handler );
+    /// The handler set, or null.
     CXmlHandlerInterface* GetHandler() const;
 
     /// Reads the whole file into the handler. A file that does not open is tried again under

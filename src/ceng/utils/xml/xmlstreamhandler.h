@@ -25,7 +25,9 @@ public:
 
     ~CXmlStreamHandler() override = default;
 
+    /// Nothing: the writer has no document state.
     void StartDocument() override {}
+    /// Nothing.
     void EndDocument() override {}
 
     /// Writes non-empty text on a line of its own; empty text writes nothing.
