@@ -5,6 +5,8 @@
 
 namespace ceng {
 
+class CXmlFileSys;
+
 /// A nestable millisecond stopwatch. It measures the time of its source timer (its parent)
 /// since its own start, and can be paused, resumed, reset, set and moved back. A running
 /// timer's reading is computed from its source's reading on demand, so pausing a timer
@@ -61,6 +63,11 @@ public:
     virtual void SetTime( unsigned int t );
     /// True while paused.
     virtual bool IsPaused() const;
+    /// Writes or reads the reading as child elements of the cursor's element: "time" (ms)
+    /// and, for a paused timer only, "pause" ("1"). Reading, a missing "time" keeps the
+    /// reading and a missing "pause" keeps the paused state; a running timer read back
+    /// counts on from the saved reading.
+    virtual void Serialize( CXmlFileSys* fs );
 
 protected:
     /// The root timer's constructor: the timer is its own source, so the subclass must
