@@ -57,9 +57,8 @@ public:
     /// Reads 0 from now on (running) or reads 0 and counts from 0 after Resume() (paused).
     /// The paused state is kept.
     virtual void Reset();
-    /// Makes the timer read t ms now (and count on from there when running). When t is
-    /// ahead of the source's reading, a running timer reads 0 until the source catches up.
-    /// The paused state is kept.
+    /// Makes the timer read t ms now (and count on from there when running), also when t is
+    /// ahead of the source's reading. The paused state is kept.
     virtual void SetTime( unsigned int t );
     /// True while paused.
     virtual bool IsPaused() const;
@@ -75,12 +74,16 @@ protected:
     explicit CTimer( int );
 
     // Start and frozen value are 64-bit so that SetTime() ahead of the source and moving a
-    // paused timer back below 0 stay exact; comparisons use their low 32 bits.
+    // paused timer back below 0 stay exact; readings are their low 32 bits.
     const CTimer* myParent;
     std::int64_t myStart;
     std::int64_t myPauseValue;
     bool myPaused;
     unsigned int myLastUpdate;
+
+private:
+    // SetTime() for a value that may lie below 0 (a paused timer moved back by -=).
+    void SetTime64( std::int64_t t );
 };
 
 } // namespace ceng

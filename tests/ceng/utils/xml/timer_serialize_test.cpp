@@ -66,6 +66,21 @@ TEST( TimerSerialize, RunningTimerWritesOnlyItsTimeAndRunsOnFromIt )
     EXPECT_EQ( read.GetTime(), 500u );
 }
 
+TEST( TimerSerialize, RunningTimerSavedLateIsRestoredEarlyInANewSession )
+{
+    CFakeClock clock( 1000 );
+    CTimer saved;
+    clock.Advance( 60000 );
+    const std::string xml = WrittenText( saved );
+
+    clock.Set( 20 ); // a fresh session: the source reads less than the saved time
+    CTimer read;
+    ReadInto( read, xml );
+    EXPECT_EQ( read.GetTime(), 60000u );
+    clock.Advance( 5 );
+    EXPECT_EQ( read.GetTime(), 60005u );
+}
+
 TEST( TimerSerialize, MissingElementsKeepReadingAndPausedState )
 {
     struct Case { const char* xml; bool pausedBefore; bool pausedAfter; unsigned int timeAfter; const char* why; };
