@@ -17,48 +17,34 @@ void LogEglFailure( const char* what )
                                           static_cast<unsigned>( eglGetError() ) );
 }
 
-/// An initialised EGL display, terminated on destruction.
-class CEglDisplay
+// The surfaceless display, initialised on first use and never terminated: EGL hands every
+// caller the same display, so terminating it for one layer would pull it from under any
+// other, and Mesa unloads its driver on termination.
+EGLDisplay SurfacelessDisplay()
 {
-public:
-    CEglDisplay() = default;
-    ~CEglDisplay()
-    {
-        if( myDisplay != EGL_NO_DISPLAY )
-            eglTerminate( myDisplay );
-    }
-    CEglDisplay( const CEglDisplay& ) = delete;
-    CEglDisplay& operator=( const CEglDisplay& ) = delete;
-
-    bool Open()
-    {
+    static const EGLDisplay display = [] {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress( "eglGetPlatformDisplayEXT" ) );
         if( getPlatformDisplay == nullptr )
         {
             LogEglFailure( "eglGetPlatformDisplayEXT lookup" );
-            return false;
+            return EGL_NO_DISPLAY;
         }
-        EGLDisplay display = getPlatformDisplay( EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr );
-        if( display == EGL_NO_DISPLAY )
+        EGLDisplay opened = getPlatformDisplay( EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr );
+        if( opened == EGL_NO_DISPLAY )
         {
             LogEglFailure( "opening the surfaceless display" );
-            return false;
+            return EGL_NO_DISPLAY;
         }
-        if( !eglInitialize( display, nullptr, nullptr ) )
+        if( !eglInitialize( opened, nullptr, nullptr ) )
         {
             LogEglFailure( "eglInitialize" );
-            return false;
+            return EGL_NO_DISPLAY;
         }
-        myDisplay = display;
-        return true;
-    }
-
-    EGLDisplay Get() const { return myDisplay; }
-
-private:
-    EGLDisplay myDisplay = EGL_NO_DISPLAY;
-};
+        return opened;
+    }();
+    return display;
+}
 
 /// An EGL surface or context, destroyed on destruction (before its display).
 template <class Handle, EGLBoolean ( *Destroy )( EGLDisplay, Handle )>
@@ -103,9 +89,9 @@ public:
     {
         if( HasContext() )
             return true;
-        if( myDisplay.Get() == EGL_NO_DISPLAY && !myDisplay.Open() )
+        const EGLDisplay display = SurfacelessDisplay();
+        if( display == EGL_NO_DISPLAY )
             return false;
-        const EGLDisplay display = myDisplay.Get();
         if( !eglBindAPI( EGL_OPENGL_ES_API ) )
         {
             LogEglFailure( "eglBindAPI" );
@@ -152,7 +138,7 @@ public:
             return false;
         if( IsCurrent() )
             return true;
-        if( !eglMakeCurrent( myDisplay.Get(), mySurface.Get(), mySurface.Get(), myContext.Get() ) )
+        if( !eglMakeCurrent( SurfacelessDisplay(), mySurface.Get(), mySurface.Get(), myContext.Get() ) )
         {
             LogEglFailure( "eglMakeCurrent" );
             return false;
@@ -168,12 +154,11 @@ public:
     void ReleaseCurrent() override
     {
         if( IsCurrent() )
-            eglMakeCurrent( myDisplay.Get(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT );
+            eglMakeCurrent( SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT );
     }
 
 private:
-    // Declared in creation order, so destruction runs context, surface, display.
-    CEglDisplay myDisplay;
+    // Declared in creation order, so the context goes before its surface.
     CEglObject<EGLSurface, eglDestroySurface> mySurface;
     CEglObject<EGLContext, eglDestroyContext> myContext;
 };

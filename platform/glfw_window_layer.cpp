@@ -4,6 +4,8 @@
 // and draws it over the whole window, then puts every piece of state it touched back.
 #include <GLFW/glfw3.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
@@ -110,7 +112,8 @@ private:
 class CWindowLayer : public CGLLayer
 {
 public:
-    explicit CWindowLayer( GLFWwindow* window ) : myWindow( window )
+    CWindowLayer( std::shared_ptr<CGlfwLibrary> library, GLFWwindow* window )
+        : myLibrary( std::move( library ) ), myWindow( window )
     {
         // Asked here, on the main thread, as GLFW requires; the window cannot be resized.
         glfwGetFramebufferSize( myWindow, &myFramebufferWidth, &myFramebufferHeight );
@@ -217,6 +220,8 @@ private:
         return glGetError() == GL_NO_ERROR;
     }
 
+    // Declared first: GLFW ends only after the window is gone.
+    std::shared_ptr<CGlfwLibrary> myLibrary;
     GLFWwindow* myWindow;
     bool myContextTaken = false;
     int myFramebufferWidth = 0;
@@ -235,9 +240,15 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] No display to open a window on\n" );
         return nullptr;
     }
-    // GLFW stays initialised for the rest of the process once a window was asked for.
-    static CGlfwLibrary library;
-    if( !library.IsReady() )
+    // GLFW lives while some window layer does; the last one to go terminates it.
+    static std::weak_ptr<CGlfwLibrary> shared;
+    std::shared_ptr<CGlfwLibrary> library = shared.lock();
+    if( !library )
+    {
+        library = std::make_shared<CGlfwLibrary>();
+        shared = library;
+    }
+    if( !library->IsReady() )
     {
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] GLFW could not start; no window\n" );
         return nullptr;
@@ -257,7 +268,7 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
                                               CGLLayer::height_points * scale, CGLLayer::width_points * scale );
         return nullptr;
     }
-    return std::unique_ptr<CGLLayer>( new CWindowLayer( window ) );
+    return std::unique_ptr<CGLLayer>( new CWindowLayer( std::move( library ), window ) );
 }
 
 } // namespace platform

@@ -17,10 +17,10 @@ using platform::CRgba;
 
 namespace {
 
-// Kept for the process: terminating EGL at exit unloads Mesa's driver before the leak check.
+// One layer for the test's process.
 CGLLayer& KeptLayer()
 {
-    static CGLLayer* layer = platform::CreateHeadlessLayer().release();
+    static std::unique_ptr<CGLLayer> layer = platform::CreateHeadlessLayer();
     return *layer;
 }
 
@@ -136,6 +136,66 @@ TEST( GLLayer, NoWindowWithoutADisplay )
     EXPECT_FALSE( platform::HasDisplay() );
     EXPECT_EQ( platform::CreateWindowLayer( 2 ), nullptr );
     EXPECT_TRUE( log.Contains( "[WARNING]" ) );
+}
+
+TEST( GLLayer, WindowPresentShowsTheFrameAndPutsTheDeviceStateBack )
+{
+    if( !platform::HasDisplay() )
+        GTEST_SKIP() << "no display to open a window on";
+    // Kept for the process: ending GLFW unloads Mesa's driver before the leak check, which then
+    // cannot tell the driver's own allocations from ours.
+    static CGLLayer* layer = platform::CreateWindowLayer( 1 ).release();
+    ASSERT_NE( layer, nullptr );
+    EXPECT_TRUE( layer->IsWindow() );
+    ASSERT_TRUE( layer->CreateContext() );
+    ASSERT_TRUE( layer->MakeCurrent() );
+    const platform::COesFramebufferFunctions& oes = platform::OesFramebuffer();
+    GLuint framebuffer = 0;
+    GLuint renderbuffer = 0;
+    oes.genFramebuffers( 1, &framebuffer );
+    oes.genRenderbuffers( 1, &renderbuffer );
+    oes.bindFramebuffer( GL_FRAMEBUFFER_OES, framebuffer );
+    oes.bindRenderbuffer( GL_RENDERBUFFER_OES, renderbuffer );
+    ASSERT_TRUE( layer->RenderbufferStorage() );
+    oes.framebufferRenderbuffer( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer );
+
+    // The device's own state, which presenting in a window must leave as it found it.
+    GLuint texture = 0;
+    glGenTextures( 1, &texture );
+    glBindTexture( GL_TEXTURE_2D, texture );
+    glViewport( 0, 0, 320, 480 );
+    glEnable( GL_BLEND );
+    glEnable( GL_ALPHA_TEST );
+    glEnableClientState( GL_COLOR_ARRAY );
+    glMatrixMode( GL_PROJECTION );
+    glLoadIdentity();
+    glOrthof( 320.0f, 0.0f, 480.0f, 0.0f, -1.0f, 1.0f );
+    GLfloat projection[ 16 ];
+    glGetFloatv( GL_PROJECTION_MATRIX, projection );
+
+    Paint( 310, 470, 10, 10, 1, 0, 0 );
+    ASSERT_TRUE( layer->PresentRenderbuffer() );
+    EXPECT_EQ( layer->GetLastFrame().GetPixel( 0, 0 ), ( CRgba{ 255, 0, 0, 255 } ) );
+
+    GLint value = 0;
+    glGetIntegerv( GL_FRAMEBUFFER_BINDING_OES, &value );
+    EXPECT_EQ( value, static_cast<GLint>( framebuffer ) );
+    glGetIntegerv( GL_TEXTURE_BINDING_2D, &value );
+    EXPECT_EQ( value, static_cast<GLint>( texture ) );
+    GLint viewport[ 4 ] = { 0, 0, 0, 0 };
+    glGetIntegerv( GL_VIEWPORT, viewport );
+    EXPECT_EQ( viewport[ 2 ], 320 );
+    EXPECT_EQ( viewport[ 3 ], 480 );
+    EXPECT_TRUE( glIsEnabled( GL_BLEND ) );
+    EXPECT_TRUE( glIsEnabled( GL_ALPHA_TEST ) );
+    EXPECT_TRUE( glIsEnabled( GL_COLOR_ARRAY ) );
+    glGetIntegerv( GL_MATRIX_MODE, &value );
+    EXPECT_EQ( value, GL_PROJECTION );
+    GLfloat after[ 16 ];
+    glGetFloatv( GL_PROJECTION_MATRIX, after );
+    for( int i = 0; i < 16; ++i )
+        EXPECT_EQ( after[ i ], projection[ i ] ) << i;
+    EXPECT_EQ( glGetError(), static_cast<GLenum>( GL_NO_ERROR ) );
 }
 
 TEST( GLLayer, HeadlessLayerHasNoWindow )

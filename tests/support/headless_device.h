@@ -41,16 +41,14 @@ inline std::vector<CQuadVertex> MakeQuad( float x, float y, float w, float h, fl
     };
 }
 
-/// A headless layer and a device on it, made on first use and kept for the process.
-/// Never destroyed: terminating EGL at exit unloads Mesa's driver before the leak check,
-/// which then cannot tell the driver's own allocations from ours.
+/// A headless layer and a device on it, made on first use and kept until the process ends.
 class CHeadlessDevice
 {
 public:
     static CHeadlessDevice& Get()
     {
-        static CHeadlessDevice* device = new CHeadlessDevice;
-        return *device;
+        static CHeadlessDevice device;
+        return device;
     }
 
     IDirect3DDevice9* Device() const { return myDevice; }
@@ -64,6 +62,14 @@ private:
         myD3D = Direct3DCreate9( D3D_SDK_VERSION );
         myD3D->CreateDevice( D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, GetActiveWindow(),
                              D3DCREATE_SOFTWARE_VERTEXPROCESSING, nullptr, &myDevice );
+    }
+    ~CHeadlessDevice()
+    {
+        if( myDevice != nullptr )
+            myDevice->Release();
+        myD3D->Release();
+        myLayer->ReleaseCurrent();
+        setD3DLayer( nullptr );
     }
 
     std::unique_ptr<platform::CGLLayer> myLayer;
