@@ -1,6 +1,6 @@
 #include "Direct3D/d3d_gl_state.h"
 
-#include "Direct3D/paths_pending.h"
+#include "mq/mq_paths.h"
 #include "Direct3D/screen_direction.h"
 #include "ceng/utils/logger/logger.h"
 #include "platform/gl_layer.h"

@@ -8,7 +8,7 @@
 
 #include "Direct3D/d3d_gl_state.h"
 #include "Direct3D/d3d_texture_impl.h"
-#include "Direct3D/paths_pending.h"
+#include "mq/mq_paths.h"
 #include "Direct3D/texture2d.h"
 
 namespace {

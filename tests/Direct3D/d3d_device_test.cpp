@@ -44,7 +44,7 @@ IDirect3DTexture9* LoadHalfRedHalfGreen( const testsupport::CTempFolder& folder 
     for( int y = 0; y < 60; ++y )
         for( int x = 0; x < 100; ++x )
             picture.SetPixel( x, y, x < 50 ? CRgba{ 255, 0, 0, 255 } : CRgba{ 0, 255, 0, 128 } );
-    const std::string path = folder.Path( "halves.png" );
+    const std::string path = ( folder.Path() / "halves.png" ).string();
     EXPECT_TRUE( picture.SaveAsPng( path ) );
     IDirect3DTexture9* texture = nullptr;
     EXPECT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), path.c_str(), D3DX_DEFAULT,

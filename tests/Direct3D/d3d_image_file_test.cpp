@@ -156,9 +156,9 @@ TEST( D3DImageFile, PngLoadsWithStraightAlphaIntoThePowerOfTwoBuffer )
     picture.SetPixel( 1, 0, CRgba{ 0, 255, 0, 128 } );
     picture.SetPixel( 2, 0, CRgba{ 10, 20, 30, 0 } );
     picture.SetPixel( 2, 1, CRgba{ 40, 80, 120, 255 } );
-    ASSERT_TRUE( picture.SaveAsPng( folder.Path( "p.png" ) ) );
+    ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "p.png" ).string() ) );
 
-    IDirect3DTexture9* texture = Load( folder.Path( "p.png" ) );
+    IDirect3DTexture9* texture = Load( ( folder.Path() / "p.png" ).string() );
     ASSERT_NE( texture, nullptr );
     const D3DDummyTextureData& data = *texture->GetData();
     EXPECT_EQ( data.textureWidth, 4u );
@@ -181,7 +181,7 @@ TEST( D3DImageFile, JpegLoadsOpaqueWhateverTheCaseOfItsName )
     std::vector<uint8_t> grey( 16 * 8 * 3, 128 );
     for( const char* name : { "g.jpg", "G.JPG" } )
     {
-        const std::string path = folder.Path( name );
+        const std::string path = ( folder.Path() / name ).string();
         ASSERT_NE( stbi_write_jpg( path.c_str(), 16, 8, 3, grey.data(), 95 ), 0 );
         IDirect3DTexture9* texture = Load( path );
         ASSERT_NE( texture, nullptr ) << name;
@@ -202,8 +202,8 @@ TEST( D3DImageFile, LargeImageGetsA1024BufferWithItsTopLeftPart )
     platform::CFrameImage picture( 1500, 800 );
     picture.SetPixel( 1023, 799, CRgba{ 9, 8, 7, 255 } );
     picture.SetPixel( 1024, 0, CRgba{ 1, 1, 1, 255 } );
-    ASSERT_TRUE( picture.SaveAsPng( folder.Path( "wide.png" ) ) );
-    IDirect3DTexture9* texture = Load( folder.Path( "wide.png" ) );
+    ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "wide.png" ).string() ) );
+    IDirect3DTexture9* texture = Load( ( folder.Path() / "wide.png" ).string() );
     ASSERT_NE( texture, nullptr );
     const D3DDummyTextureData& data = *texture->GetData();
     EXPECT_EQ( data.textureWidth, 1024u );
@@ -217,8 +217,8 @@ TEST( D3DImageFile, LargeImageGetsA1024BufferWithItsTopLeftPart )
 TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
 {
     CTempFolder folder;
-    WriteFile( folder.Path( "broken.png" ), Bytes( { 0x89, 'P', 'N', 'G', 1, 2, 3 } ) );
-    for( const std::string& path : { folder.Path( "missing.png" ), folder.Path( "broken.png" ), std::string() } )
+    WriteFile( ( folder.Path() / "broken.png" ).string(), Bytes( { 0x89, 'P', 'N', 'G', 1, 2, 3 } ) );
+    for( const std::string& path : { ( folder.Path() / "missing.png" ).string(), ( folder.Path() / "broken.png" ).string(), std::string() } )
     {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), path.c_str(), 0, 0, 1, 0,
@@ -232,7 +232,7 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, nullptr, 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 0, 0, 0,
                                              nullptr, nullptr, &texture ),
                D3DERR_INVALIDCALL );
-    EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, folder.Path( "missing.png" ).c_str(), 0, 0, 1, 0,
+    EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, ( folder.Path() / "missing.png" ).string().c_str(), 0, 0, 1, 0,
                                              D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 0, 0, 0, nullptr, nullptr, nullptr ),
                D3DERR_INVALIDCALL );
     EXPECT_EQ( d3dTextureMemoryBytes(), 0 ) << "a failed load leaves nothing counted";
@@ -320,7 +320,7 @@ TEST( D3DImageInfo, HeaderWalkersReadTheSizeOrFail )
     CTempFolder folder;
     for( const HeaderCase& c : cases )
     {
-        const std::string path = folder.Path( c.name );
+        const std::string path = ( folder.Path() / c.name ).string();
         WriteFile( path, c.bytes );
         D3DXIMAGE_INFO info{};
         EXPECT_EQ( D3DXGetImageInfoFromFileA( path.c_str(), &info ), c.result ) << c.reason;
@@ -328,7 +328,7 @@ TEST( D3DImageInfo, HeaderWalkersReadTheSizeOrFail )
         EXPECT_EQ( info.Height, c.height ) << c.reason;
     }
     D3DXIMAGE_INFO info{};
-    EXPECT_EQ( D3DXGetImageInfoFromFileA( folder.Path( "missing.png" ).c_str(), &info ), D3DERR_INVALIDCALL );
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( ( folder.Path() / "missing.png" ).string().c_str(), &info ), D3DERR_INVALIDCALL );
     EXPECT_EQ( D3DXGetImageInfoFromFileA( "", &info ), D3DERR_INVALIDCALL );
     EXPECT_EQ( D3DXGetImageInfoFromFileA( nullptr, &info ), D3DERR_INVALIDCALL );
 }

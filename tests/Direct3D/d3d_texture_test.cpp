@@ -218,9 +218,9 @@ TEST( D3DTexture, ANewTextureIsNeverTakenForAReleasedOneThatWasBound )
     for( int y = 0; y < 64; ++y )
         for( int x = 0; x < 64; ++x )
             picture.SetPixel( x, y, CRgba{ 0, 255, 0, 255 } );
-    ASSERT_TRUE( picture.SaveAsPng( folder.Path( "green.png" ) ) );
+    ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "green.png" ).string() ) );
     IDirect3DTexture9* fresh = nullptr;
-    ASSERT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), folder.Path( "green.png" ).c_str(), 0,
+    ASSERT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), ( folder.Path() / "green.png" ).string().c_str(), 0,
                                              0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                              nullptr, nullptr, &fresh ),
                D3D_OK );

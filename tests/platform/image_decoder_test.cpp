@@ -23,10 +23,10 @@ TEST( ImageDecoder, PngGives32BitsPremultiplied )
     CFrameImage picture( 2, 1 );
     picture.SetPixel( 0, 0, CRgba{ 200, 100, 50, 255 } );
     picture.SetPixel( 1, 0, CRgba{ 200, 100, 50, 128 } );
-    ASSERT_TRUE( picture.SaveAsPng( folder.Path( "a.png" ) ) );
+    ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "a.png" ).string() ) );
 
     CDecodedImage image;
-    ASSERT_TRUE( platform::DecodeImageFile( folder.Path( "a.png" ), image ) );
+    ASSERT_TRUE( platform::DecodeImageFile( ( folder.Path() / "a.png" ).string(), image ) );
     EXPECT_EQ( image.widthPx, 2 );
     EXPECT_EQ( image.heightPx, 1 );
     EXPECT_EQ( image.bitsPerPixel, 32 );
@@ -40,9 +40,9 @@ TEST( ImageDecoder, JpegGives24Bits )
     CTempFolder folder;
     const std::vector<uint8_t> white( 8 * 4 * 3, 255 );
     // The loader knows JPEG files by their content, whatever the name.
-    ASSERT_NE( stbi_write_jpg( folder.Path( "photo.dat" ).c_str(), 8, 4, 3, white.data(), 90 ), 0 );
+    ASSERT_NE( stbi_write_jpg( ( folder.Path() / "photo.dat" ).string().c_str(), 8, 4, 3, white.data(), 90 ), 0 );
     CDecodedImage image;
-    ASSERT_TRUE( platform::DecodeImageFile( folder.Path( "photo.dat" ), image ) );
+    ASSERT_TRUE( platform::DecodeImageFile( ( folder.Path() / "photo.dat" ).string(), image ) );
     EXPECT_EQ( image.widthPx, 8 );
     EXPECT_EQ( image.heightPx, 4 );
     EXPECT_EQ( image.bitsPerPixel, 24 );
@@ -54,13 +54,13 @@ TEST( ImageDecoder, JpegGives24Bits )
 TEST( ImageDecoder, MissingOrBrokenFilesFailWithAWarning )
 {
     CTempFolder folder;
-    std::ofstream( folder.Path( "junk.png" ) ) << "this is not an image";
-    std::ofstream( folder.Path( "empty.png" ) );
+    std::ofstream( ( folder.Path() / "junk.png" ).string() ) << "this is not an image";
+    std::ofstream( ( folder.Path() / "empty.png" ).string() );
     for( const char* name : { "none.png", "junk.png", "empty.png" } )
     {
         testsupport::CLogCapture log;
         CDecodedImage image;
-        EXPECT_FALSE( platform::DecodeImageFile( folder.Path( name ), image ) ) << name;
+        EXPECT_FALSE( platform::DecodeImageFile( ( folder.Path() / name ).string(), image ) ) << name;
         EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
         EXPECT_TRUE( log.Contains( name ) ) << name;
     }
@@ -84,8 +84,8 @@ TEST( FrameImage, SavingFailsLoudlyForNothingOrAnUnwritablePath )
 {
     CTempFolder folder;
     testsupport::CLogCapture log;
-    EXPECT_FALSE( CFrameImage().SaveAsPng( folder.Path( "empty.png" ) ) );
-    EXPECT_FALSE( CFrameImage( 2, 2 ).SaveAsPng( folder.Path( "no/such/folder.png" ) ) );
+    EXPECT_FALSE( CFrameImage().SaveAsPng( ( folder.Path() / "empty.png" ).string() ) );
+    EXPECT_FALSE( CFrameImage( 2, 2 ).SaveAsPng( ( folder.Path() / "no/such/folder.png" ).string() ) );
     EXPECT_EQ( log.lines.size(), 2u );
     EXPECT_TRUE( log.Contains( "[ERROR]" ) );
 }

@@ -3,19 +3,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
 namespace testsupport {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
+/// A fresh folder under the system's temporary folder, removed with everything in it when
+/// the object dies.
 class CTempFolder
 {
 public:
     CTempFolder()
     {
         std::string pattern = ( std::filesystem::temp_directory_path() / "quillo-test-XXXXXX" ).string();
-        if( mkdtemp( pattern.data() ) != nullptr )
+        if( mkdtemp( pattern.data() ) )
             myPath = pattern;
     }
     ~CTempFolder()
@@ -27,13 +29,51 @@ public:
     CTempFolder( const CTempFolder& ) = delete;
     CTempFolder& operator=( const CTempFolder& ) = delete;
 
-    /// The folder itself.
-    const std::string& Path() const { return myPath; }
-    /// The folder's path joined with a file name.
-    std::string Path( const std::string& name ) const { return myPath + "/" + name; }
+    /// The folder's absolute path ("" when it could not be made).
+    const std::filesystem::path& Path() const { return myPath; }
+
+    /// Writes a file below the folder, making its folders; returns its full path.
+    std::filesystem::path Write( const std::string& relative, const std::string& contents = "" ) const
+    {
+        const std::filesystem::path full = myPath / relative;
+        std::filesystem::create_directories( full.parent_path() );
+        std::ofstream( full, std::ios::binary ) << contents;
+        return full;
+    }
 
 private:
-    std::string myPath;
+    std::filesystem::path myPath;
+};
+
+/// Sets (or, with null, unsets) an environment variable while it lives, then restores it.
+class CScopedEnv
+{
+public:
+    CScopedEnv( const char* name, const char* value ) : myName( name )
+    {
+        const char* old = std::getenv( name );
+        myHadValue = old != nullptr;
+        if( old )
+            myOldValue = old;
+        if( value )
+            setenv( name, value, 1 );
+        else
+            unsetenv( name );
+    }
+    ~CScopedEnv()
+    {
+        if( myHadValue )
+            setenv( myName.c_str(), myOldValue.c_str(), 1 );
+        else
+            unsetenv( myName.c_str() );
+    }
+    CScopedEnv( const CScopedEnv& ) = delete;
+    CScopedEnv& operator=( const CScopedEnv& ) = delete;
+
+private:
+    std::string myName;
+    std::string myOldValue;
+    bool myHadValue = false;
 };
 
 } // namespace testsupport

@@ -1,0 +1,190 @@
+#include "mq/mq_paths.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "ceng/utils/logger/logger.h"
+#include "mq/mq_autorelease.h"
+#include "platform/platform_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsLineEnd( char c )
+{
+    return c == '\r' || c == '\n';
+}
+
+// Script and XML names may arrive with the line end of the line they were read from.
+std::string TrimLineEnds( const char* path )
+{
+    size_t begin = 0;
+    size_t end = std::strlen( path );
+    while( begin < end && IsLineEnd( path[ begin ] ) )
+        ++begin;
+    while( end > begin && IsLineEnd( path[ end - 1 ] ) )
+        --end;
+    return std::string( path + begin, end - begin );
+}
+
+bool Exists( const std::string& path )
+{
+    std::error_code error;
+    return !path.empty() && fs::exists( path, error );
+}
+
+bool HasParentComponent( const std::string& name )
+{
+    size_t begin = 0;
+    while( begin <= name.size() )
+    {
+        size_t end = name.find( '/', begin );
+        if( end == std::string::npos )
+            end = name.size();
+        if( name.compare( begin, end - begin, ".." ) == 0 )
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+enum class CLookup { found, missing, refused };
+
+// Looks a name up inside the bundle, as a path relative to the bundle's folder.
+CLookup FindBundleResource( const std::string& name, std::string& full )
+{
+    if( HasParentComponent( name ) )
+    {
+        ceng::CLog::GetSingletonPtr()->Write(
+            "[WARNING] The resource name \"%s\" climbs out of its folder; it is not looked up.\n", name.c_str() );
+        return CLookup::refused;
+    }
+    // The resource is named by the last component; a name ending in "/" names none.
+    if( name.empty() || name.back() == '/' )
+        return CLookup::missing;
+
+    const size_t start = name.find_first_not_of( '/' );
+    full = platform::BundleFolder() + "/" + name.substr( start );
+    return Exists( full ) ? CLookup::found : CLookup::missing;
+}
+
+// What relativePathToFullResourcePath answers: true with the path to use in full (the bundle
+// file, or "" for a refused name), false when the given path itself is the answer.
+bool ResolveResource( const char* path, std::string& full )
+{
+    const std::string name = TrimLineEnds( path );
+    // An absolute name is a full path already; the bundle holds only relative names.
+    if( name.empty() || name.front() == '/' )
+        return false;
+    switch( FindBundleResource( name, full ) )
+    {
+    case CLookup::found:
+        return true;
+    case CLookup::refused:
+        full.clear();
+        return true;
+    case CLookup::missing:
+        break;
+    }
+    return false;
+}
+
+// The player's file for a name: every component run together directly in the player's folder.
+// False for a name that would run together to "..", the folder above.
+bool DocumentsPath( const char* path, std::string& full )
+{
+    std::string joined;
+    for( const char* c = path; *c; ++c )
+        if( *c != '/' )
+            joined += *c;
+    if( joined == ".." )
+    {
+        ceng::CLog::GetSingletonPtr()->Write(
+            "[WARNING] The file name \"%s\" names the folder above the player's folder; it is not used.\n", path );
+        return false;
+    }
+    full = platform::DocumentsFolder() + "/" + ( path[ 0 ] == '/' ? "/" : "" ) + joined;
+    return true;
+}
+
+} // namespace
+
+const char* relativePathToFullResourcePath( const char* path )
+{
+    if( !path )
+        return nullptr;
+    std::string full;
+    return ResolveResource( path, full ) ? MqAutoreleaseString( full ) : path;
+}
+
+const char* appPathToFullResourcePath( const char* path )
+{
+    if( !path )
+        return nullptr;
+    const std::string name = TrimLineEnds( path );
+    if( name.empty() )
+        return nullptr;
+
+    // The bundle's own folder name, matched as a whole component.
+    const std::string folder = fs::path( platform::BundleFolder() ).filename().string() + "/";
+    size_t at = name.find( folder );
+    while( at != std::string::npos && at != 0 && name[ at - 1 ] != '/' )
+        at = name.find( folder, at + 1 );
+    if( at == std::string::npos )
+        return nullptr;
+
+    std::string full;
+    if( FindBundleResource( name.substr( at + folder.size() ), full ) != CLookup::found )
+        return nullptr;
+    return MqAutoreleaseString( full );
+}
+
+const char* getDataDirectoryPassOfiPhone( const char* path )
+{
+    std::string full;
+    if( !DocumentsPath( path ? path : "", full ) )
+        return "";
+    return MqAutoreleaseString( full );
+}
+
+bool isExistFile( const char* path, int inDocuments )
+{
+    if( !path )
+        return false;
+    std::string full;
+    if( inDocuments )
+        return DocumentsPath( path, full ) && Exists( full );
+    return Exists( ResolveResource( path, full ) ? full : std::string( path ) );
+}
+
+void createFile( const char* path )
+{
+    std::string full;
+    if( !path || !DocumentsPath( path, full ) )
+        return;
+    std::ofstream file( full, std::ios::binary | std::ios::trunc );
+    if( !file )
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the file %s\n", full.c_str() );
+}
+
+bool getRetinaFilePathIfExists( std::string& out, const char* path )
+{
+    out = path ? path : "";
+    const size_t dot = out.rfind( '.' );
+    if( dot == std::string::npos )
+        return false;
+    const std::string candidate = out.substr( 0, dot ) + "_retina" + out.substr( dot );
+    if( !isExistFile( candidate.c_str(), 0 ) )
+        return false;
+    out = candidate;
+    return true;
+}
+
+const char* getExtension( const char* name )
+{
+    const char* dot = name ? std::strrchr( name, '.' ) : nullptr;
+    return dot ? dot + 1 : nullptr;
+}

@@ -1,0 +1,169 @@
+#include "platform/platform_files.h"
+
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/cast.h"
+#include "platform/strings_file.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+const char* const localized_strings_file = "data/localizable.strings";
+
+std::string Environment( const char* name )
+{
+    const char* value = std::getenv( name );
+    return value ? std::string( value ) : std::string();
+}
+
+// Absolute, without "." segments or a trailing slash, so that callers can append "/name".
+std::string Normalised( const fs::path& folder )
+{
+    std::error_code error;
+    fs::path full = fs::absolute( folder, error );
+    if( error )
+        full = folder;
+    std::string text = full.lexically_normal().string();
+    while( text.size() > 1 && text.back() == '/' )
+        text.pop_back();
+    return text;
+}
+
+std::string HomeFolder()
+{
+    const std::string home = Environment( "HOME" );
+    if( !home.empty() )
+        return home;
+    const passwd* user = getpwuid( getuid() );
+    return user && user->pw_dir ? std::string( user->pw_dir ) : std::string( "." );
+}
+
+// The folder of the running program, for finding an installed bundle beside it.
+fs::path ProgramFolder()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink( "/proc/self/exe", error );
+    return error ? fs::path() : program.parent_path();
+}
+
+} // namespace
+
+std::string BundleFolder()
+{
+    const std::string chosen = Environment( "QUILLO_BUNDLE" );
+    if( !chosen.empty() )
+        return Normalised( chosen );
+
+    const fs::path program = ProgramFolder();
+    if( !program.empty() )
+    {
+        std::error_code error;
+        const fs::path installed = program / ".." / "share" / "quillo";
+        if( fs::is_directory( installed, error ) )
+            return Normalised( installed );
+    }
+#ifdef QUILLO_SOURCE_BUNDLE_DIR
+    return Normalised( QUILLO_SOURCE_BUNDLE_DIR );
+#else
+    return Normalised( "bundle" );
+#endif
+}
+
+std::string DocumentsFolder()
+{
+    fs::path folder = Environment( "QUILLO_DOCUMENTS" );
+    if( folder.empty() )
+    {
+        // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
+        const fs::path dataHome = Environment( "XDG_DATA_HOME" );
+        folder = dataHome.is_absolute() ? dataHome / "quillo"
+                                        : fs::path( HomeFolder() ) / ".local" / "share" / "quillo";
+    }
+    const std::string normalised = Normalised( folder );
+
+    std::error_code error;
+    if( !fs::is_directory( normalised, error ) )
+    {
+        fs::create_directories( normalised, error );
+        if( error )
+            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the player's folder %s: %s\n",
+                                                  normalised.c_str(), error.message().c_str() );
+    }
+    return normalised;
+}
+
+std::string MachineName()
+{
+    utsname names{};
+    if( uname( &names ) != 0 )
+        return std::string();
+    return names.machine;
+}
+
+unsigned long long AvailableMemoryBytes()
+{
+    std::ifstream meminfo( "/proc/meminfo" );
+    std::string line;
+    while( std::getline( meminfo, line ) )
+    {
+        // "MemAvailable:   12345 kB": what can be allocated without swapping, caches included.
+        const std::string key = "MemAvailable:";
+        unsigned long long kilobytes = 0;
+        if( line.compare( 0, key.size(), key ) == 0 &&
+            ceng::TryCastFromString( line.substr( key.size() ), kilobytes ) )
+            return kilobytes * 1024;
+    }
+    const long pages = sysconf( _SC_AVPHYS_PAGES );
+    const long pageSize = sysconf( _SC_PAGESIZE );
+    if( pages <= 0 || pageSize <= 0 )
+        return 0;
+    return static_cast<unsigned long long>( pages ) * static_cast<unsigned long long>( pageSize );
+}
+
+float ScreenScale()
+{
+    float scale = 0;
+    if( !ceng::TryCastFromString( Environment( "QUILLO_SCREEN_SCALE" ), scale ) || !( scale > 0 ) )
+        return 0;
+    return scale;
+}
+
+std::string BundleVersion()
+{
+#ifdef QUILLO_BUNDLE_VERSION
+    return QUILLO_BUNDLE_VERSION;
+#else
+    return std::string();
+#endif
+}
+
+bool LocalizedString( const std::string& key, std::string& text )
+{
+    const std::string path = BundleFolder() + "/" + localized_strings_file;
+    std::ifstream file( path, std::ios::binary );
+    if( !file )
+        return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    // Read on each call: look-ups are rare (achievement notices) and the bundle may move.
+    const std::map<std::string, std::string> entries = ParseStringsText( contents.str(), path );
+    const auto found = entries.find( key );
+    if( found == entries.end() )
+        return false;
+    text = found->second;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#ifndef CENG_UTILS_CONTAINERS_MULTIKEYVECTOR_H
+#define CENG_UTILS_CONTAINERS_MULTIKEYVECTOR_H
+
+#include <cassert>
+#include <map>
+#include <vector>
+
+namespace ceng {
+
+/// Values in insertion order, reached by index or by key. A key names the first value
+/// inserted with it; a later value with the same key is stored at the next index without a
+/// key of its own.
+template <class Key, class T>
+class CMultiKeyVector
+{
+public:
+    /// Appends value; registers key for its index unless key is registered already.
+    void Insert( const Key& key, const T& value )
+    {
+        myKeys.insert( std::make_pair( key, static_cast<unsigned int>( myValues.size() ) ) );
+        myValues.push_back( value );
+    }
+
+    /// Whether key is registered.
+    bool HasKey( const Key& key ) const { return myKeys.find( key ) != myKeys.end(); }
+
+    /// The value registered for key; key must be registered (test HasKey first).
+    T& operator[]( const Key& key ) { return myValues[ IndexOf( key ) ]; }
+    const T& operator[]( const Key& key ) const { return myValues[ IndexOf( key ) ]; }
+
+    /// The key registered for index, or Key() when none is. Linear in the number of keys.
+    Key GetKey( unsigned int index ) const
+    {
+        for( const auto& entry : myKeys )
+        {
+            if( entry.second == index )
+                return entry.first;
+        }
+        return Key();
+    }
+
+    /// The number of values.
+    unsigned int Size() const { return static_cast<unsigned int>( myValues.size() ); }
+
+    /// The value at index; index must be below Size().
+    T& At( unsigned int index )
+    {
+        assert( index < myValues.size() );
+        return myValues[ index ];
+    }
+    const T& At( unsigned int index ) const
+    {
+        assert( index < myValues.size() );
+        return myValues[ index ];
+    }
+
+private:
+    unsigned int IndexOf( const Key& key ) const
+    {
+        const auto found = myKeys.find( key );
+        assert( found != myKeys.end() );
+        return found->second;
+    }
+
+    std::vector<T> myValues;
+    std::map<Key, unsigned int> myKeys;
+};
+
+} // namespace ceng
+
+#endif

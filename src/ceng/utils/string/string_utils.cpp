@@ -1,0 +1,211 @@
+#include "ceng/utils/string/string_utils.h"
+
+#include <cassert>
+#include <cctype>
+
+namespace ceng {
+
+namespace {
+
+const char* const blanks = " \t";
+
+bool IsQuote( char c )
+{
+    return c == '"' || c == '\'';
+}
+
+// The quote-aware walk shared by StringFind and StringFindFirstOf. find( from ) gives the
+// next plain match at or after from. A match inside a quoted stretch is skipped by searching
+// again behind it until the match lies past the closing quote.
+template <class Finder>
+size_t FindOutsideQuotes( const std::string& text, size_t pos, Finder find )
+{
+    size_t match = find( pos );
+    size_t open = text.find( '"', pos );
+    while( match != std::string::npos )
+    {
+        if( open == std::string::npos || match <= open )
+            return match;
+
+        const size_t close = text.find( '"', open + 1 );
+        while( match != std::string::npos && match < close )
+            match = find( match + 1 );
+
+        open = close == std::string::npos ? std::string::npos : text.find( '"', close + 1 );
+    }
+    return std::string::npos;
+}
+
+// Cuts text at every separator that find reports, dropping empty pieces. maxCuts < 0 means no
+// limit; once maxCuts cuts were made the rest is one piece.
+template <class Finder>
+std::vector<std::string> SplitAt( const std::string& separator, std::string text, int maxCuts, Finder find )
+{
+    std::vector<std::string> pieces;
+    // An empty separator would be found at 0 forever without consuming anything.
+    if( separator.empty() )
+        maxCuts = 0;
+
+    int cuts = 0;
+    while( maxCuts < 0 || cuts < maxCuts )
+    {
+        const size_t at = find( text );
+        if( at == std::string::npos )
+            break;
+        if( at != 0 )
+            pieces.push_back( text.substr( 0, at ) );
+        text.erase( 0, at + separator.size() );
+        ++cuts;
+    }
+    if( !text.empty() )
+        pieces.push_back( text );
+    return pieces;
+}
+
+std::vector<std::string> PlainSplit( const std::string& separator, std::string text, int maxCuts )
+{
+    return SplitAt( separator, std::move( text ), maxCuts,
+                    [ &separator ]( const std::string& t ) { return t.find( separator ); } );
+}
+
+std::vector<std::string> QuoteAwareSplit( const std::string& separator, std::string text, int maxCuts )
+{
+    return SplitAt( separator, std::move( text ), maxCuts,
+                    [ &separator ]( const std::string& t ) { return StringFind( separator, t, 0 ); } );
+}
+
+int MaxCuts( int maxPieces )
+{
+    return maxPieces <= 1 ? 0 : maxPieces - 1;
+}
+
+} // namespace
+
+std::string RemoveWhiteSpace( std::string text )
+{
+    const size_t first = text.find_first_not_of( blanks );
+    if( first == std::string::npos )
+        return std::string();
+    text.erase( 0, first );
+    text.erase( text.find_last_not_of( blanks ) + 1 );
+    return text;
+}
+
+std::string RemoveQuotes( std::string text )
+{
+    if( !text.empty() && IsQuote( text.front() ) )
+        text.erase( 0, 1 );
+    if( !text.empty() && IsQuote( text.back() ) )
+        text.pop_back();
+    return text;
+}
+
+size_t StringFind( const std::string& what, const std::string& text, unsigned long pos )
+{
+    assert( what.find( '"' ) == std::string::npos );
+    return FindOutsideQuotes( text, pos, [ & ]( size_t from ) { return text.find( what, from ); } );
+}
+
+size_t StringFindFirstOf( const std::string& chars, const std::string& text, unsigned long pos )
+{
+    assert( chars.find( '"' ) == std::string::npos );
+    return FindOutsideQuotes( text, pos, [ & ]( size_t from ) { return text.find_first_of( chars, from ); } );
+}
+
+std::string StringReplace( const std::string& what, const std::string& with, const std::string& text, int count )
+{
+    std::string result = text;
+    if( what.empty() )
+        return result;
+
+    // Searching again at the start of the replacement is what lets a counted replace grow a
+    // text ("a" -> "ab" three times gives "abbb"); without a count it would never end when
+    // with contains what, so such a replace continues behind the inserted text.
+    const bool unlimited = count < 0;
+    const size_t resume = unlimited && with.find( what ) != std::string::npos ? with.size() : 0;
+
+    int done = 0;
+    size_t at = result.find( what );
+    while( at != std::string::npos && ( unlimited || done < count ) )
+    {
+        result.replace( at, what.size(), with );
+        ++done;
+        at = result.find( what, at + resume );
+    }
+    return result;
+}
+
+bool ContainsString( const std::string& what, const std::string& text )
+{
+    return text.find( what ) != std::string::npos;
+}
+
+std::vector<std::string> Split( const std::string& separator, std::string text )
+{
+    return PlainSplit( separator, std::move( text ), -1 );
+}
+
+std::vector<std::string> Split( const std::string& separator, std::string text, int maxPieces )
+{
+    return PlainSplit( separator, std::move( text ), MaxCuts( maxPieces ) );
+}
+
+std::vector<std::string> StringSplit( const std::string& separator, std::string text )
+{
+    return QuoteAwareSplit( separator, std::move( text ), -1 );
+}
+
+std::vector<std::string> StringSplit( const std::string& separator, std::string text, int maxPieces )
+{
+    return QuoteAwareSplit( separator, std::move( text ), MaxCuts( maxPieces ) );
+}
+
+std::string Lowercase( const std::string& text )
+{
+    std::string result = text;
+    for( char& c : result )
+        c = static_cast<char>( std::tolower( static_cast<unsigned char>( c ) ) );
+    return result;
+}
+
+std::string Uppercase( const std::string& text )
+{
+    std::string result = text;
+    for( char& c : result )
+        c = static_cast<char>( std::toupper( static_cast<unsigned char>( c ) ) );
+    return result;
+}
+
+bool IsNumericString( const std::string& text )
+{
+    return !text.empty() && text.find_first_not_of( "0123456789.+-" ) == std::string::npos;
+}
+
+std::string convertNumberToString( int number )
+{
+    assert( number >= 0 );
+    return std::string( static_cast<size_t>( number / 94 ), '~' ) + static_cast<char>( 32 + number % 94 );
+}
+
+std::string ConvertNumbersToString( const std::vector<int>& numbers )
+{
+    std::string result;
+    for( int number : numbers )
+        result += convertNumberToString( number );
+    return result;
+}
+
+std::vector<int> ConvertStringToNumbers( const std::string& text )
+{
+    std::vector<int> numbers( 1, 0 );
+    for( char c : text )
+    {
+        const unsigned char byte = static_cast<unsigned char>( c );
+        numbers.back() += byte - 32;
+        if( byte != '~' )
+            numbers.push_back( 0 );
+    }
+    return numbers;
+}
+
+} // namespace ceng

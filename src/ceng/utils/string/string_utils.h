@@ -1,0 +1,71 @@
+#ifndef CENG_UTILS_STRING_STRING_UTILS_H
+#define CENG_UTILS_STRING_STRING_UTILS_H
+
+#include <string>
+#include <vector>
+
+namespace ceng {
+
+// Small text jobs of the console, the XML reader and the calculator. Everything works on
+// bytes; "blanks" are the blank and the tab only. The searched text or separator always
+// comes first and the subject text second.
+
+/// The text without leading and trailing blanks and tabs (line ends stay).
+std::string RemoveWhiteSpace( std::string text );
+
+/// The text with one quote character (double or single) removed at each end where present;
+/// the ends are handled independently, so the quotes need not match.
+std::string RemoveQuotes( std::string text );
+
+/// Position of the first occurrence of what at or after pos that lies outside double-quoted
+/// stretches (quotes paired from pos on; an unclosed quote hides the rest), or npos.
+/// what must not contain a double quote.
+size_t StringFind( const std::string& what, const std::string& text, unsigned long pos );
+
+/// As StringFind, for the first byte that is one of chars.
+size_t StringFindFirstOf( const std::string& chars, const std::string& text, unsigned long pos );
+
+/// A copy of text with what replaced by with at most count times (a negative count: no
+/// limit). Each search restarts where the last replacement began, so replacing "a" by "ab"
+/// three times in "a" gives "abbb". Without a limit, a with that contains what is searched
+/// past instead, so the call always ends. An empty what replaces nothing.
+std::string StringReplace( const std::string& what, const std::string& with, const std::string& text,
+                           int count = -1 );
+
+/// True when what occurs in text (an empty what occurs in every text, the empty one too).
+bool ContainsString( const std::string& what, const std::string& text );
+
+/// The non-empty pieces of text between separators. An empty separator does not cut.
+std::vector<std::string> Split( const std::string& separator, std::string text );
+
+/// As Split with at most maxPieces - 1 cuts; a cut that drops an empty piece still counts, and
+/// the rest, separators and all, is the last piece. maxPieces of 1 or less makes no cut.
+std::vector<std::string> Split( const std::string& separator, std::string text, int maxPieces );
+
+/// As Split, but separators inside double-quoted stretches do not cut.
+std::vector<std::string> StringSplit( const std::string& separator, std::string text );
+
+/// As Split with maxPieces, but separators inside double-quoted stretches do not cut.
+std::vector<std::string> StringSplit( const std::string& separator, std::string text, int maxPieces );
+
+/// A copy with every byte passed through tolower.
+std::string Lowercase( const std::string& text );
+
+/// A copy with every byte passed through toupper.
+std::string Uppercase( const std::string& text );
+
+/// True when text is non-empty and made only of "0123456789.+-".
+bool IsNumericString( const std::string& text );
+
+/// The compact text of a number of 0 or more: one "~" per full 94, then the byte 32 + the rest.
+std::string convertNumberToString( int number );
+
+/// The compact texts of all numbers, one after the other.
+std::string ConvertNumbersToString( const std::vector<int>& numbers );
+
+/// Decodes a compact text. The result always ends with one open 0 beyond the numbers encoded.
+std::vector<int> ConvertStringToNumbers( const std::string& text );
+
+} // namespace ceng
+
+#endif
