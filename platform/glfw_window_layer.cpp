@@ -268,6 +268,12 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
                                               CGLLayer::height_points * scale, CGLLayer::width_points * scale );
         return nullptr;
     }
+    // Black until the first frame is presented.
+    glfwMakeContextCurrent( window );
+    glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
+    glClear( GL_COLOR_BUFFER_BIT );
+    glfwSwapBuffers( window );
+    glfwMakeContextCurrent( nullptr );
     return std::unique_ptr<CGLLayer>( new CWindowLayer( std::move( library ), window ) );
 }
 
