@@ -238,6 +238,32 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     EXPECT_EQ( d3dTextureMemoryBytes(), 0 ) << "a failed load leaves nothing counted";
 }
 
+TEST( D3DImageFile, RelativeNamesAreBundleResources )
+{
+    CTempFolder bundle;
+    const testsupport::CScopedEnv bundleEnv( "QUILLO_BUNDLE", bundle.Path().c_str() );
+    bundle.Write( "data/gfx/placeholder" );
+    platform::CFrameImage picture( 5, 3 );
+    picture.SetPixel( 4, 2, CRgba{ 0, 0, 255, 255 } );
+    ASSERT_TRUE( picture.SaveAsPng( ( bundle.Path() / "data/gfx/dot.png" ).string() ) );
+
+    D3DXIMAGE_INFO info{};
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( "data/gfx/dot.png", &info ), D3D_OK );
+    EXPECT_EQ( info.Width, 5u );
+    EXPECT_EQ( info.Height, 3u );
+    IDirect3DTexture9* texture = Load( "data/gfx/dot.png" );
+    ASSERT_NE( texture, nullptr );
+    EXPECT_EQ( BufferPixel( *texture->GetData(), 4, 2 ), ( CRgba{ 0, 0, 255, 255 } ) );
+    texture->Release();
+
+    // A trailing line end, as read from a data file, is dropped; ".." never leaves the bundle.
+    texture = Load( "data/gfx/dot.png\r\n" );
+    ASSERT_NE( texture, nullptr );
+    texture->Release();
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( "data/../data/gfx/dot.png", &info ), D3DERR_INVALIDCALL );
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( "data/gfx/none.png", &info ), D3DERR_INVALIDCALL );
+}
+
 // ---- the header walkers ----------------------------------------------------------------
 
 std::vector<uint8_t> PngChunk( const char* type, const std::vector<uint8_t>& body )
