@@ -87,8 +87,8 @@ void ConvertImage( const platform::CDecodedImage& image, bool isJpeg, bool swapR
     if( image.bitsPerPixel != 32 && image.bitsPerPixel != 24 )
         return;
     // Only the part of the image that fits the buffer is converted (images above 1024).
-    const uint32_t width = std::min<uint32_t>( static_cast<uint32_t>( std::max( image.widthPx, 0 ) ), data.textureWidth );
-    const uint32_t height = std::min<uint32_t>( static_cast<uint32_t>( std::max( image.heightPx, 0 ) ), data.textureHeight );
+    const uint32_t width = std::min( static_cast<uint32_t>( std::max( image.widthPx, 0 ) ), data.textureWidth );
+    const uint32_t height = std::min( static_cast<uint32_t>( std::max( image.heightPx, 0 ) ), data.textureHeight );
     const size_t rowBytes = static_cast<size_t>( std::max( image.bytesPerRow, 0 ) );
     if( rowBytes < static_cast<size_t>( width ) * bytesPerPixel || image.pixels.size() < rowBytes * height )
         return;

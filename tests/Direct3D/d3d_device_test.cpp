@@ -159,12 +159,18 @@ TEST_P( D3DDeviceDrawArguments, AcceptsOnlyTheQuadContract )
     texture->Release();
 }
 
+const D3DPRIMITIVETYPE triangle_list = static_cast<D3DPRIMITIVETYPE>( 4 );
+
 INSTANTIATE_TEST_SUITE_P( Cases, D3DDeviceDrawArguments, ::testing::Values(
-    DrawArguments{ "TwoTriangles", "two triangles of the strip draw one quad", D3DPT_TRIANGLESTRIP, 2, true, 24, D3D_OK, true },
-    DrawArguments{ "AnyPositiveCount", "any positive count still draws one quad", D3DPT_TRIANGLESTRIP, 7, true, 24, D3D_OK, true },
+    DrawArguments{ "TwoTriangles", "two triangles of the strip draw one quad",
+                   D3DPT_TRIANGLESTRIP, 2, true, 24, D3D_OK, true },
+    DrawArguments{ "AnyPositiveCount", "any positive count still draws one quad",
+                   D3DPT_TRIANGLESTRIP, 7, true, 24, D3D_OK, true },
     DrawArguments{ "CountZero", "a count of 0 draws nothing", D3DPT_TRIANGLESTRIP, 0, true, 24, D3D_OK, false },
-    DrawArguments{ "Stride20", "stride 20 is not the vertex contract", D3DPT_TRIANGLESTRIP, 2, true, 20, D3DERR_INVALIDCALL, false },
-    DrawArguments{ "TriangleList", "only triangle strips are drawn", static_cast<D3DPRIMITIVETYPE>( 4 ), 2, true, 24, D3DERR_INVALIDCALL, false },
+    DrawArguments{ "Stride20", "stride 20 is not the vertex contract",
+                   D3DPT_TRIANGLESTRIP, 2, true, 20, D3DERR_INVALIDCALL, false },
+    DrawArguments{ "TriangleList", "only triangle strips are drawn",
+                   triangle_list, 2, true, 24, D3DERR_INVALIDCALL, false },
     DrawArguments{ "NoData", "no vertex data", D3DPT_TRIANGLESTRIP, 2, false, 24, D3DERR_INVALIDCALL, false } ),
     []( const ::testing::TestParamInfo<DrawArguments>& info ) { return std::string( info.param.name ); } );
 

@@ -217,8 +217,10 @@ TEST( D3DImageFile, LargeImageGetsA1024BufferWithItsTopLeftPart )
 TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
 {
     CTempFolder folder;
-    WriteFile( ( folder.Path() / "broken.png" ).string(), Bytes( { 0x89, 'P', 'N', 'G', 1, 2, 3 } ) );
-    for( const std::string& path : { ( folder.Path() / "missing.png" ).string(), ( folder.Path() / "broken.png" ).string(), std::string() } )
+    const std::string missing = ( folder.Path() / "missing.png" ).string();
+    const std::string broken = ( folder.Path() / "broken.png" ).string();
+    WriteFile( broken, Bytes( { 0x89, 'P', 'N', 'G', 1, 2, 3 } ) );
+    for( const std::string& path : { missing, broken, std::string() } )
     {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), path.c_str(), 0, 0, 1, 0,
@@ -232,8 +234,8 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, nullptr, 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 0, 0, 0,
                                              nullptr, nullptr, &texture ),
                D3DERR_INVALIDCALL );
-    EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, ( folder.Path() / "missing.png" ).string().c_str(), 0, 0, 1, 0,
-                                             D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 0, 0, 0, nullptr, nullptr, nullptr ),
+    EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, missing.c_str(), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 0, 0,
+                                             0, nullptr, nullptr, nullptr ),
                D3DERR_INVALIDCALL );
     EXPECT_EQ( d3dTextureMemoryBytes(), 0 ) << "a failed load leaves nothing counted";
 }
@@ -317,8 +319,10 @@ TEST( D3DImageInfo, HeaderWalkersReadTheSizeOrFail )
     const std::vector<uint8_t> sof2AfterApp =
         Bytes( { 0xFF, 0xD8, 0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F', 0xFF, 0xE1, 0, 2, 0xFF, 0xC2, 0, 17, 8, 0, 64,
                  0, 32, 3 } );
-    const std::vector<uint8_t> shortLength = Bytes( { 0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0xFF, 0xC0, 0, 17, 8, 0, 1, 0, 1 } );
-    const std::vector<uint8_t> zeroLength = Bytes( { 0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0xFF, 0xC0, 0, 17, 8, 0, 1, 0, 1 } );
+    const std::vector<uint8_t> shortLength =
+        Bytes( { 0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0xFF, 0xC0, 0, 17, 8, 0, 1, 0, 1 } );
+    const std::vector<uint8_t> zeroLength =
+        Bytes( { 0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0xFF, 0xC0, 0, 17, 8, 0, 1, 0, 1 } );
     const std::vector<uint8_t> notAMarker = Bytes( { 0xFF, 0xD8, 0x00, 0xC0, 0, 17, 8, 0, 1, 0, 1 } );
     const std::vector<uint8_t> truncatedSof = Bytes( { 0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x01 } );
     const std::vector<uint8_t> standAloneMarkers =
@@ -354,7 +358,8 @@ TEST( D3DImageInfo, HeaderWalkersReadTheSizeOrFail )
         EXPECT_EQ( info.Height, c.height ) << c.reason;
     }
     D3DXIMAGE_INFO info{};
-    EXPECT_EQ( D3DXGetImageInfoFromFileA( ( folder.Path() / "missing.png" ).string().c_str(), &info ), D3DERR_INVALIDCALL );
+    const std::string missing = ( folder.Path() / "missing.png" ).string();
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( missing.c_str(), &info ), D3DERR_INVALIDCALL );
     EXPECT_EQ( D3DXGetImageInfoFromFileA( "", &info ), D3DERR_INVALIDCALL );
     EXPECT_EQ( D3DXGetImageInfoFromFileA( nullptr, &info ), D3DERR_INVALIDCALL );
 }

@@ -88,7 +88,8 @@ TEST( D3DTexture, EmptyTextureHasAPowerOfTwoBufferAndKeepsTheAskedSize )
 TEST( D3DTexture, CreationNeedsAnEmptyOutPointer )
 {
     IDirect3DDevice9* device = CHeadlessDevice::Get().Device();
-    EXPECT_EQ( D3DXCreateTexture( device, 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, nullptr ), D3DERR_INVALIDCALL );
+    EXPECT_EQ( D3DXCreateTexture( device, 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, nullptr ),
+               D3DERR_INVALIDCALL );
     IDirect3DTexture9* texture = NewTexture( 4, 4 );
     IDirect3DTexture9* held = texture;
     EXPECT_EQ( D3DXCreateTexture( device, 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture ), D3DERR_INVALIDCALL );
@@ -218,11 +219,11 @@ TEST( D3DTexture, ANewTextureIsNeverTakenForAReleasedOneThatWasBound )
     for( int y = 0; y < 64; ++y )
         for( int x = 0; x < 64; ++x )
             picture.SetPixel( x, y, CRgba{ 0, 255, 0, 255 } );
-    ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "green.png" ).string() ) );
+    const std::string path = ( folder.Path() / "green.png" ).string();
+    ASSERT_TRUE( picture.SaveAsPng( path ) );
     IDirect3DTexture9* fresh = nullptr;
-    ASSERT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), ( folder.Path() / "green.png" ).string().c_str(), 0,
-                                             0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                             nullptr, nullptr, &fresh ),
+    ASSERT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), path.c_str(), 0, 0, 1, 0, D3DFMT_UNKNOWN,
+                                             D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &fresh ),
                D3D_OK );
     EXPECT_FALSE( fresh->GetData()->dirty );
     const platform::CFrameImage frame = DrawWhole64( fresh );
