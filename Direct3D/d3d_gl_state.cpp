@@ -1,8 +1,8 @@
 #include "Direct3D/d3d_gl_state.h"
 
-#include "mq/mq_paths.h"
 #include "Direct3D/screen_direction.h"
 #include "ceng/utils/logger/logger.h"
+#include "mq/mq_paths.h"
 #include "platform/gl_layer.h"
 #include "platform/gl_oes.h"
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "Direct3D/d3d_gl_state.h"
 #include "Direct3D/d3d_texture.h"
 #include "Direct3D/d3d_texture_impl.h"
 #include "mq/mq_paths.h"

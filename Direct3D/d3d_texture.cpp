@@ -8,8 +8,8 @@
 
 #include "Direct3D/d3d_gl_state.h"
 #include "Direct3D/d3d_texture_impl.h"
-#include "mq/mq_paths.h"
 #include "Direct3D/texture2d.h"
+#include "mq/mq_paths.h"
 
 namespace {
 
