@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ceng/gfx/brush/cbrush.h"
 #include "ceng/gfx/icolormixer.h"
 
 namespace ceng {
@@ -89,9 +90,9 @@ CEraserMixer eraser_mixer;
 
 IColorMixer* GetColorMixer( int brushType )
 {
-    if( brushType == 1 )
+    if( brushType == CBrush::brush_normal_alpha )
         return &normal_alpha_mixer;
-    if( brushType == 2 )
+    if( brushType == CBrush::brush_eraser )
         return &eraser_mixer;
     return &quillo_mixer;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ceng/gfx/brush/cbrush.h"
 #include "ceng/gfx/brush/colormixers.h"
 #include "ceng/gfx/icolormixer.h"
 
@@ -7,9 +8,9 @@ namespace {
 
 typedef ceng::CColor<unsigned char> Color;
 
-const int quillo = 0;
-const int normal_alpha = 1;
-const int eraser = 2;
+const int quillo = ceng::CBrush::brush_quillo;
+const int normal_alpha = ceng::CBrush::brush_normal_alpha;
+const int eraser = ceng::CBrush::brush_eraser;
 
 struct MixCase
 {
