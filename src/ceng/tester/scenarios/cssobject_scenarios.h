@@ -1,0 +1,24 @@
+#ifndef CENG_TESTER_SCENARIOS_CSSOBJECT_SCENARIOS_H
+#define CENG_TESTER_SCENARIOS_CSSOBJECT_SCENARIOS_H
+
+// Scenarios of the named-object registry, over a test class registered as
+// "CCSSObjectTester" with the one handler "TestSlot". Each returns "" when every check held,
+// or the first failed check.
+
+#include <string>
+
+namespace ceng {
+namespace test {
+
+/// With objects "test1" and "test2" alive, slots fetched by id and handler name call only
+/// their own object and name it back; unknown ids and handlers give no slot; deleting the
+/// unconnected slots empties the objects' records.
+std::string CssSlotsByIdScenario();
+
+/// The self-test "CSSObjectTest"; 0 when the scenario held.
+int CSSObjectTest();
+
+} // namespace test
+} // namespace ceng
+
+#endif
