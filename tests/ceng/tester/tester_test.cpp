@@ -20,9 +20,11 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const Lines theCoreSelfTests = {
-    "CSingletonTest", "CStaticSingletonTest", "CFakeThreadTest", "CColorTest", "CArray2DTest", "CMapHelperTest",
-    "CMapHelperSortedTest", "CStaticArrayTester", "CWeightedVectorTest", "CAveragerTest", "CStatisticsHelperTest",
-    "CVector2Test", "CRectTest", "CSSObjectTest", "CSmartPtrTest", "StringTest",
+    "CSingletonTest", "CStaticSingletonTest", "CFakeThreadTest", "CCalculatorTest", "CInfixToPostfixTest",
+    "CPostfixTest", "CPostfixAndInfixToPostfix", "CPostfixSinCosinTest", "CColorTest", "CArray2DTest",
+    "CMapHelperTest", "CMapHelperSortedTest", "CStaticArrayTester", "CWeightedVectorTest", "CAveragerTest",
+    "CStatisticsHelperTest", "CVector2Test", "CProfilerTest", "RandomTest", "CRectTest", "CRectSerializeTest",
+    "CSSObjectTest", "CSSObjectSerializeTest", "CSmartPtrTest", "StringTest", "CXmlTest",
 };
 
 // Keeps a registration for the rest of the process: ending one would lose the registry.

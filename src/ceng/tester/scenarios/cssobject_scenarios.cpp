@@ -1,9 +1,12 @@
 #include "ceng/tester/scenarios/cssobject_scenarios.h"
 
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "ceng/tester/scenarios/scenariocheck.h"
 #include "ceng/utils/signalslot/cssobject.h"
+#include "ceng/utils/xml/cxmlfile.h"
 
 namespace ceng {
 namespace test {
@@ -79,9 +82,42 @@ std::string CssSlotsByIdScenario()
     return check.Result();
 }
 
+std::string CssSerializeScenario()
+{
+    CScenarioCheck check;
+    const std::string file = "temp/signal_test.xml";
+    {
+        CCSSObjectTester object( "test1" );
+        CSignal signal;
+        signal.Connect( new CSlot( &object, &CCSSObjectTester::TestSlot ) );
+        XmlSaveToFile( signal, file, "rootelement" );
+    }
+
+    std::ifstream saved( XmlSavePath( file ) );
+    std::ostringstream text;
+    text << saved.rdbuf();
+    check.ExpectEqual( text.str(),
+                       std::string( "<rootelement>\n<Slot function=\"TestSlot\" target=\"test1\" >\n</Slot>\n"
+                                    "</rootelement>\n" ),
+                       "saved signal" );
+
+    CCSSObjectTester renewed( "test1" );
+    CSignal loaded;
+    XmlLoadFromFile( loaded, file, "rootelement" );
+    check.ExpectEqual( loaded.GetSlots().size(), size_t( 1 ), "connections loaded" );
+    loaded();
+    check.Expect( renewed.myCalled, "the loaded signal did not reach the new object test1" );
+    return check.Result();
+}
+
 int CSSObjectTest()
 {
     return ScenarioVerdict( { CssSlotsByIdScenario() } );
+}
+
+int CSSObjectSerializeTest()
+{
+    return ScenarioVerdict( { CssSerializeScenario() } );
 }
 
 } // namespace test

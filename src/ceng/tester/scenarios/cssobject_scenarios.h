@@ -15,8 +15,15 @@ namespace test {
 /// unconnected slots empties the objects' records.
 std::string CssSlotsByIdScenario();
 
-/// The self-test "CSSObjectTest"; 0 when the scenario held.
+/// A signal connected to the handler of object "test1" is saved as
+/// "temp/signal_test.xml" under the root "rootelement" (exactly four lines); the object and
+/// the signal are destroyed; loading the file into a fresh signal connects it to a new
+/// object "test1", and firing it reaches that object.
+std::string CssSerializeScenario();
+
+/// The self-tests "CSSObjectTest" and "CSSObjectSerializeTest"; 0 when the scenario held.
 int CSSObjectTest();
+int CSSObjectSerializeTest();
 
 } // namespace test
 } // namespace ceng

@@ -11,6 +11,7 @@ namespace ceng {
 
 class CSignal;
 class CMyIncomingSignals;
+class CXmlFileSys;
 
 namespace impl {
 
@@ -153,6 +154,14 @@ public:
 
     /// The connected slots, in connection order.
     std::vector<CSlot*> GetSlots() const;
+
+    /// Reads or writes the connections in the cursor's mode, one "Slot" element per
+    /// connection with the attributes "target" (the receiver's instance id) and "function"
+    /// (the handler's registered name). Writing leaves out slots that are not serialisable,
+    /// whose handler is not registered or whose receiver has no id. Reading appends a slot
+    /// for every element that names a live object and a registered handler, and skips the
+    /// rest silently. A null cursor does nothing.
+    void Serialize( CXmlFileSys* cursor );
 
 private:
     friend class CSlot;
