@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ceng/taskfactory.h"
+#include "ceng/tester/tester.h"
 #include "support/probe_task.h"
 #include "support/temp_folder.h"
 #include "vo/vo_enginehost.h"
@@ -108,6 +109,23 @@ TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
         ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Forever" ) );
     ASSERT_NE( task, nullptr );
     EXPECT_EQ( task->Count( "update" ), 3 );
+}
+
+TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    testsupport::CScopedEnv verdicts( "QUILLO_SELFTEST_VERDICTS", "1" );
+    myBundle.Write( "s.txt", "starttask(\"unittest\")\nquit\n" );
+    const CHostRun run( { "--script", "s.txt" } );
+    EXPECT_EQ( run.exitCode, 0 );
+
+    const ceng::tester::CTester* tester = ceng::tester::CTester::GetSingletonPtr();
+    ASSERT_GT( tester->GetSize(), 0u );
+    std::string expected;
+    for( unsigned int i = 0; i < tester->GetSize(); ++i )
+        expected += tester->GetName( i ) + " [OK]\n";
+    EXPECT_EQ( run.err, expected + "Self-tests: all passed\n" );
 }
 
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
