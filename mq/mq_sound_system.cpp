@@ -25,12 +25,18 @@ struct CSoundSystem
 // static of the layers above may still hold at exit.
 CSoundSystem sound_system;
 
-void SoundIsOff( const char* reason )
+// The sound system is the one place that knows sound is off; say it once per process, with
+// the OpenAL error when there is one, whatever the caller retries.
+void SoundIsOff( const char* reason, const char* alcLabel = nullptr, ALCenum alcError = ALC_NO_ERROR )
 {
     if( sound_system.saidSoundIsOff )
         return;
     sound_system.saidSoundIsOff = true;
-    ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s: sound is off.\n", reason );
+    if( alcError != ALC_NO_ERROR )
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s (%s[%d][%x]): sound is off.\n", reason, alcLabel,
+                                              int( alcError ), unsigned( alcError ) );
+    else
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s: sound is off.\n", reason );
 }
 
 } // namespace
@@ -51,9 +57,7 @@ bool MqSoundObject::beginSound()
     const ALCenum openError = alcGetError( nullptr );
     if( !device )
     {
-        if( openError != ALC_NO_ERROR )
-            DisplayALError( "alcOpenDevice :", openError );
-        SoundIsOff( "No sound device can be opened" );
+        SoundIsOff( "No sound device can be opened", "alcOpenDevice :", openError );
         return false;
     }
 
@@ -65,14 +69,12 @@ bool MqSoundObject::beginSound()
     const ALCenum contextError = alcGetError( device.get() );
     if( !context || contextError != ALC_NO_ERROR )
     {
-        DisplayALError( "alcCreateContext :", contextError );
-        SoundIsOff( "No sound context can be made" );
+        SoundIsOff( "No sound context can be made", "alcCreateContext :", contextError );
         return false;
     }
     if( !alcMakeContextCurrent( context.get() ) )
     {
-        DisplayALError( "alGetError :", alcGetError( device.get() ) );
-        SoundIsOff( "The sound context cannot be made current" );
+        SoundIsOff( "The sound context cannot be made current", "alGetError :", alcGetError( device.get() ) );
         return false;
     }
 

@@ -301,6 +301,12 @@ void Mix_Resume( int channel )
 
 Mix_Music* Mix_LoadMUS( const char* file )
 {
+    if( !Mixer().audioInitialised )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The music \"%s\" is not loaded: audio is off.\n",
+                                              file ? file : "" );
+        return nullptr;
+    }
     std::unique_ptr<Mix_Music> music( new Mix_Music );
     music->object = MqSoundObject::initWithSoundNum( 1 );
     music->object->updataWithResName( file, MqSoundObject::data_gzip_wav, music_slot );

@@ -62,7 +62,7 @@ void Mix_Pause( int channel );
 void Mix_Resume( int channel );
 
 /// Loads a gzip-packed WAV file (path rules of relativePathToFullResourcePath). Null, logged,
-/// when it cannot be read, unpacked or played.
+/// while audio is down (SDL_InitSubSystem) or when the file cannot be read, unpacked or played.
 Mix_Music* Mix_LoadMUS( const char* file );
 
 /// Stops and frees the music; when it is the current music there is none afterwards. Null
