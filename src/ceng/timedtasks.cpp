@@ -1,0 +1,157 @@
+#include "ceng/timedtasks.h"
+
+#include <algorithm>
+
+#include "ceng/kernel.h"
+#include "ceng/utils/timer/globaltimer.h"
+
+namespace ceng {
+
+CTaskTimedTasks::CTimedHelper::CTimedHelper( CTask* task ) :
+    myTask( task ),
+    myNextDue( task->GetTime() + CGlobalTimer::GetTime() )
+{
+}
+
+bool CTaskTimedTasks::CTimedHelper::operator<( const CTimedHelper& other ) const
+{
+    return myNextDue < other.myNextDue;
+}
+
+CTaskTimedTasks::CTaskTimedTasks( CKernel* kernel ) :
+    myKernel( kernel ),
+    myTrash( false ),
+    myRunning( nullptr ),
+    myRunningGone( false )
+{
+    SetName( "TimedTasks" );
+    SetPriority( 100 );
+}
+
+CTaskTimedTasks::~CTaskTimedTasks() = default;
+
+bool CTaskTimedTasks::Start()
+{
+    return !myTimedTasks.empty();
+}
+
+void CTaskTimedTasks::Update()
+{
+    if( myTrash )
+    {
+        myTimedTasks.remove_if( []( const CTimedHelper& entry ) { return entry.myTask->IsDead(); } );
+        myTrash = false;
+    }
+    while( !myTimedTasks.empty() )
+    {
+        CTimedHelper& first = myTimedTasks.front();
+        // Removed by another timed task during this update: never run it again.
+        if( first.myTask->IsDead() )
+        {
+            myTimedTasks.pop_front();
+            continue;
+        }
+        if( CGlobalTimer::GetTime() <= first.myNextDue )
+            break;
+
+        CTask* task = first.myTask;
+        myRunning = &first;
+        myRunningGone = false;
+        task->Update();
+        myRunning = nullptr;
+        if( myRunningGone )
+            continue;
+        first.myNextDue += task->GetTime();
+        // Stable, so entries due at the same time keep their order.
+        myTimedTasks.sort();
+    }
+}
+
+void CTaskTimedTasks::Stop()
+{
+    RemoveEverything();
+}
+
+void CTaskTimedTasks::AddTask( CTask* task )
+{
+    if( task->Start() )
+        InsertTask( task );
+    else
+        myPausedTasks.push_back( task );
+}
+
+void CTaskTimedTasks::InsertTask( CTask* task )
+{
+    if( myTimedTasks.empty() )
+        myKernel->ResumeTask( this );
+    myTimedTasks.push_back( CTimedHelper( task ) );
+    myTimedTasks.sort();
+}
+
+void CTaskTimedTasks::RemoveTask( CTask* task )
+{
+    if( !task->IsDead() )
+        task->Stop();
+    task->SetDead( true );
+    myTrash = true;
+}
+
+void CTaskTimedTasks::PauseTask( CTask* task )
+{
+    if( FindScheduled( task ) == myTimedTasks.end() )
+        return;
+    task->OnSuspend();
+    // OnSuspend() may have changed the schedule.
+    const auto entry = FindScheduled( task );
+    if( entry == myTimedTasks.end() )
+        return;
+    Unschedule( entry );
+    myPausedTasks.push_back( task );
+}
+
+void CTaskTimedTasks::ResumeTask( CTask* task )
+{
+    if( std::find( myPausedTasks.begin(), myPausedTasks.end(), task ) == myPausedTasks.end() )
+        return;
+    task->OnResume();
+    // OnResume() may have changed the paused list, or destroyed the task.
+    const auto entry = std::find( myPausedTasks.begin(), myPausedTasks.end(), task );
+    if( entry == myPausedTasks.end() )
+        return;
+    myPausedTasks.erase( entry );
+    InsertTask( task );
+}
+
+void CTaskTimedTasks::RemoveEverything()
+{
+    while( !myTimedTasks.empty() )
+    {
+        // Unscheduled first, so that whatever the task's Stop() does to the schedule, the
+        // loop goes on with what is left.
+        CTask* task = myTimedTasks.front().myTask;
+        Unschedule( myTimedTasks.begin() );
+        RemoveTask( task );
+    }
+}
+
+void CTaskTimedTasks::ForgetTask( CTask* task )
+{
+    for( auto entry = FindScheduled( task ); entry != myTimedTasks.end(); entry = FindScheduled( task ) )
+        Unschedule( entry );
+    myPausedTasks.remove( task );
+}
+
+void CTaskTimedTasks::Unschedule( std::list<CTimedHelper>::iterator entry )
+{
+    if( &*entry == myRunning )
+        myRunningGone = true;
+    myTimedTasks.erase( entry );
+}
+
+std::list<CTaskTimedTasks::CTimedHelper>::iterator CTaskTimedTasks::FindScheduled( CTask* task )
+{
+    return std::find_if( myTimedTasks.begin(), myTimedTasks.end(),
+                         [ task ]( const CTimedHelper& entry ) { return entry.myTask == task; } );
+}
+
+} // namespace ceng

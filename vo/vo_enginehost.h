@@ -1,0 +1,30 @@
+#ifndef VO_VO_ENGINEHOST_H
+#define VO_VO_ENGINEHOST_H
+
+#include <string>
+
+/// What the command line of the quillo program asks for.
+struct VoHostOptions
+{
+    /// The start-up script: a bundle resource name or a path.
+    std::string script = "autoexec.txt";
+    /// Stop after this many engine passes; negative for no limit.
+    long passes = -1;
+    /// Print the usage text and run nothing.
+    bool help = false;
+};
+
+/// Reads "--script FILE", "--passes N" and "--help" from the arguments after the program name.
+/// Returns false, with error set to a one-line reason, for anything else.
+bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error );
+
+/// The usage text of the quillo program, ending in a line end.
+std::string VoHostUsage();
+
+/// Hosts the engine: writes the log to standard error, builds ceng::Ceng with the start-up
+/// script and runs engine passes with a 1 ms sleep between them until no task is left (or the
+/// pass limit is reached). Returns the process exit code: 0 after a normal end or --help, 1
+/// when the script does not exist, 2 for a bad command line.
+int VoRunEngineHost( int argc, char** argv );
+
+#endif
