@@ -3,18 +3,22 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
+#include "Direct3D/d3d_device.h"
 #include "ceng/ceng.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
+#include "platform/gl_layer.h"
 
 namespace {
 
 const int exit_ok = 0;
 const int exit_no_script = 1;
 const int exit_usage = 2;
+const int window_scale = 2;
 
 bool IsCount( const std::string& text )
 {
@@ -33,6 +37,17 @@ bool ScriptExists( const std::string& script )
     return resolved != nullptr && std::ifstream( std::string( resolved ) ).good();
 }
 
+// The view's GL layer: a window when there is a display to show it on, else headless.
+std::unique_ptr<platform::CGLLayer> MakeViewLayer( bool headless )
+{
+    std::unique_ptr<platform::CGLLayer> layer;
+    if( !headless && platform::HasDisplay() )
+        layer = platform::CreateWindowLayer( window_scale );
+    if( !layer )
+        layer = platform::CreateHeadlessLayer();
+    return layer;
+}
+
 } // namespace
 
 bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error )
@@ -44,6 +59,10 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         if( arg == "--help" )
         {
             options.help = true;
+        }
+        else if( arg == "--headless" )
+        {
+            options.headless = true;
         }
         else if( arg == "--script" && hasValue )
         {
@@ -69,10 +88,11 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 
 std::string VoHostUsage()
 {
-    return "Usage: quillo [--script FILE] [--passes N] [--help]\n"
-           "Runs the engine with the start-up script until no task is left.\n"
+    return "Usage: quillo [--script FILE] [--passes N] [--headless] [--help]\n"
+           "Runs the engine with the start-up script until no task is left or the window is closed.\n"
            "  --script FILE  run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
            "  --passes N     stop after N engine passes\n"
+           "  --headless     open no window, even when a display is present\n"
            "  --help         show this text\n";
 }
 
@@ -99,17 +119,27 @@ int VoRunEngineHost( int argc, char** argv )
         return exit_no_script;
     }
 
-    // The engine reads its script name the way a program reads its own arguments.
-    std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
-    std::string script = options.script;
-    char* engineArgs[] = { program.data(), script.data(), nullptr };
-    ceng::Ceng engine( 2, engineArgs );
-
-    for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
+    // The view hands its layer to the device layer before the engine exists, and outlives it.
+    const std::unique_ptr<platform::CGLLayer> layer = MakeViewLayer( options.headless );
+    setD3DLayer( layer.get() );
     {
-        if( !engine.SingleLoop() )
-            break;
-        mq_sleep( 1 );
+        // The engine reads its script name the way a program reads its own arguments.
+        std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
+        std::string script = options.script;
+        char* engineArgs[] = { program.data(), script.data(), nullptr };
+        ceng::Ceng engine( 2, engineArgs );
+
+        for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
+        {
+            if( !engine.SingleLoop() )
+                break;
+            layer->PollEvents();
+            if( layer->IsCloseRequested() )
+                break;
+            mq_sleep( 1 );
+        }
     }
+    layer->ReleaseCurrent();
+    setD3DLayer( nullptr );
     return exit_ok;
 }
