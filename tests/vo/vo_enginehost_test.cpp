@@ -141,10 +141,11 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
     EXPECT_NE( bad.err.find( "Usage: quillo" ), std::string::npos );
 }
 
-TEST( EngineHostBundle, TheBundledStartUpScriptRunsAndEnds )
+TEST( EngineHostBundle, TheBundledStartUpScriptRunsWithoutErrors )
 {
-    // The test environment points QUILLO_BUNDLE at the repository's bundle.
-    const CHostRun run( {} );
+    // The test environment points QUILLO_BUNDLE at the repository's bundle. The script starts
+    // tasks that run until quit, so the run is bounded by a pass count.
+    const CHostRun run( { "--headless", "--passes", "30" } );
     EXPECT_EQ( run.exitCode, 0 );
     EXPECT_EQ( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;
 }
