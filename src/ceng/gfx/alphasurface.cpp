@@ -67,9 +67,9 @@ unsigned int Sample( const CAlphaSurface& surface, const math::CVector2<float>& 
     const int y = static_cast<int>( iy );
     const float fx = ix - static_cast<float>( x );
     const float fy = iy - static_cast<float>( y );
-    const float top = static_cast<float>( surface.at( x, y ) ) * ( 1 - fx ) + static_cast<float>( surface.at( x + 1, y ) ) * fx;
-    const float bottom =
-        static_cast<float>( surface.at( x, y + 1 ) ) * ( 1 - fx ) + static_cast<float>( surface.at( x + 1, y + 1 ) ) * fx;
+    const auto value = [&surface]( int atX, int atY ) { return static_cast<float>( surface.at( atX, atY ) ); };
+    const float top = value( x, y ) * ( 1 - fx ) + value( x + 1, y ) * fx;
+    const float bottom = value( x, y + 1 ) * ( 1 - fx ) + value( x + 1, y + 1 ) * fx;
     const float v = top * ( 1 - fy ) + bottom * fy;
     return static_cast<unsigned int>( static_cast<int>( v + 0.5f ) );
 }

@@ -42,6 +42,12 @@ CRect<int> PictureRect( const CD3DTexture* record )
     return record ? CRect<int>( 0, 0, record->myWidth, record->myHeight ) : CRect<int>( 0, 0, 0, 0 );
 }
 
+// An edge of the source rectangle in image pixels, truncated toward zero.
+int ScaledEdge( int edge, float sourceScale )
+{
+    return static_cast<int>( static_cast<float>( edge ) * sourceScale );
+}
+
 // A tint channel (0..1) as a byte of the colour word.
 uint32_t ChannelByte( float value )
 {
@@ -220,7 +226,8 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
     CCorner d{ rect.x + rect.w, rect.y + rect.h };
     if( angle != 0.0f )
     {
-        const CCorner centre{ rect.x + ( rect.x + rect.w - rect.x ) * 0.5f, rect.y + ( rect.y + rect.h - rect.y ) * 0.5f };
+        const CCorner centre{ rect.x + ( rect.x + rect.w - rect.x ) * 0.5f,
+                              rect.y + ( rect.y + rect.h - rect.y ) * 0.5f };
         const float cosine = std::cos( angle );
         const float sine = std::sin( angle );
         a = Turn( a, centre, cosine, sine );
@@ -233,14 +240,15 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
     const CRect<int> s = GetBlitRect( src );
     const float tw = static_cast<float>( myTexture->myTextureWidth );
     const float th = static_cast<float>( myTexture->myTextureHeight );
-    const float uLeft = static_cast<float>( static_cast<int>( static_cast<float>( s.x ) * sourceScale ) ) / tw;
-    const float vTop = static_cast<float>( static_cast<int>( static_cast<float>( s.y ) * sourceScale ) ) / th;
-    const float uRight =
-        static_cast<float>( std::min( static_cast<int>( static_cast<float>( s.x + s.w ) * sourceScale ), myTexture->myWidth ) ) / tw;
-    const float vBottom =
-        static_cast<float>( std::min( static_cast<int>( static_cast<float>( s.y + s.h ) * sourceScale ), myTexture->myHeight ) ) / th;
+    const float uLeft = static_cast<float>( ScaledEdge( s.x, sourceScale ) ) / tw;
+    const float vTop = static_cast<float>( ScaledEdge( s.y, sourceScale ) ) / th;
+    const int right = std::min( ScaledEdge( s.x + s.w, sourceScale ), myTexture->myWidth );
+    const int bottom = std::min( ScaledEdge( s.y + s.h, sourceScale ), myTexture->myHeight );
+    const float uRight = static_cast<float>( right ) / tw;
+    const float vBottom = static_cast<float>( bottom ) / th;
 
-    const uint32_t colour = ( ChannelByte( myTint[ tint_alpha ] ) << 24 ) | ( ChannelByte( myTint[ tint_blue ] ) << 16 ) |
+    const uint32_t colour = ( ChannelByte( myTint[ tint_alpha ] ) << 24 ) |
+                            ( ChannelByte( myTint[ tint_blue ] ) << 16 ) |
                             ( ChannelByte( myTint[ tint_green ] ) << 8 ) | ChannelByte( myTint[ tint_red ] );
     SetVertex( theQuad[ 0 ], c, colour, uLeft, vBottom );
     SetVertex( theQuad[ 1 ], a, colour, uLeft, vTop );

@@ -25,8 +25,8 @@ public:
     public:
         /// Stamps the mask centred on position x its scale, clipped to dst; nothing for a null
         /// or null-surface destination, a missing stamp or mixer, or a stamp wholly outside.
-        void DrawTo( IPixel* dst, CAlphaSurface* stamp, const CPoint<int>& position, const CColor<unsigned char>& colour,
-                     IColorMixer* mixer, unsigned char maxAlpha ) override;
+        void DrawTo( IPixel* dst, CAlphaSurface* stamp, const CPoint<int>& position,
+                     const CColor<unsigned char>& colour, IColorMixer* mixer, unsigned char maxAlpha ) override;
     };
 
     /// An empty surface: no record, no size; draws nothing.

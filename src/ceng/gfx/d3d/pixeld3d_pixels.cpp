@@ -213,7 +213,8 @@ void CPixelD3D::CBrushBlittingInterfaceD3D::DrawTo( IPixel* dst, CAlphaSurface* 
         {
             uint32_t* word = WordAt( locked, column, row );
             const CColor<unsigned char> under( *word );
-            const size_t index = static_cast<size_t>( sx + column ) + static_cast<size_t>( stamp->myPitch ) * ( sy + row );
+            const size_t index =
+                static_cast<size_t>( sx + column ) + static_cast<size_t>( stamp->myPitch ) * ( sy + row );
             base.a = static_cast<unsigned char>( stamp->myData[ index ] & 0xFFu );
             *word = mixer->MixColors( base, under, maxAlpha ).Get32();
         }

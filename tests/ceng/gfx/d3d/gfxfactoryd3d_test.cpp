@@ -31,8 +31,8 @@ TEST( GfxFactoryD3D, NewImageIgnoresTheColour )
 TEST( GfxFactoryD3D, CopyImageGivesAnEmptySurface )
 {
     CSurfaceTestBed bed;
-    IPixel* image = Gfx::LoadImage(
-        bed.WritePng( "red.png", 8, 8, []( int, int ) { return CRgba{ 255, 0, 0, 255 }; } ), ceng::types::global_color_key );
+    const std::string file = bed.WritePng( "red.png", 8, 8, []( int, int ) { return CRgba{ 255, 0, 0, 255 }; } );
+    IPixel* image = Gfx::LoadImage( file, ceng::types::global_color_key );
     IPixel* copy = Gfx::CopyImage( image );
     ASSERT_NE( copy, nullptr );
     EXPECT_NE( copy, image );

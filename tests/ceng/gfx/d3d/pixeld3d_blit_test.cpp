@@ -86,6 +86,7 @@ public:
 
 TEST( PixelD3DBlit, PlacementTable )
 {
+    const CRect<int> whole( 0, 0, 100, 60 );
     const struct
     {
         const char* name;
@@ -97,13 +98,12 @@ TEST( PixelD3DBlit, PlacementTable )
         bool zoomable;
         CRect<int> expected; // where the whole picture lands on the screen
     } cases[] = {
-        { "whole picture 1:1", { 0, 0, 100, 60 }, { 10, 20, 100, 60 }, 1, 0, false, true, { 10, 20, 100, 60 } },
-        { "a full turn draws unturned", { 0, 0, 100, 60 }, { 10, 20, 100, 60 }, 1, 360, false, true, { 10, 20, 100, 60 } },
+        { "whole picture 1:1", whole, { 10, 20, 100, 60 }, 1, 0, false, true, { 10, 20, 100, 60 } },
+        { "a full turn draws unturned", whole, { 10, 20, 100, 60 }, 1, 360, false, true, { 10, 20, 100, 60 } },
         { "source scale 2 stops at the picture's edge", { 0, 0, 60, 30 }, { 200, 100, 60, 30 }, 2, 0, false, true,
           { 200, 100, 60, 30 } },
-        { "zoomable through the camera", { 0, 0, 100, 60 }, { 10, 20, 100, 60 }, 1, 0, true, true, { 20, 40, 200, 120 } },
-        { "not zoomable ignores the camera", { 0, 0, 100, 60 }, { 10, 20, 100, 60 }, 1, 0, true, false,
-          { 10, 20, 100, 60 } },
+        { "zoomable through the camera", whole, { 10, 20, 100, 60 }, 1, 0, true, true, { 20, 40, 200, 120 } },
+        { "not zoomable ignores the camera", whole, { 10, 20, 100, 60 }, 1, 0, true, false, { 10, 20, 100, 60 } },
     };
     CSurfaceTestBed bed;
     const std::string file = bed.WritePng( "quadrants.png", 100, 60, Quadrant );
@@ -122,7 +122,8 @@ TEST( PixelD3DBlit, PlacementTable )
         EXPECT_TRUE( Near( frame.GetPixel( e.x + 1, e.y + 1 ), 255, 0, 0 ) ) << c.name << ": top left";
         EXPECT_TRUE( Near( frame.GetPixel( e.x + e.w - 2, e.y + 1 ), 0, 255, 0 ) ) << c.name << ": top right";
         EXPECT_TRUE( Near( frame.GetPixel( e.x + 1, e.y + e.h - 2 ), 0, 0, 255 ) ) << c.name << ": bottom left";
-        EXPECT_TRUE( Near( frame.GetPixel( e.x + e.w - 2, e.y + e.h - 2 ), 255, 255, 0 ) ) << c.name << ": bottom right";
+        EXPECT_TRUE( Near( frame.GetPixel( e.x + e.w - 2, e.y + e.h - 2 ), 255, 255, 0 ) )
+            << c.name << ": bottom right";
         EXPECT_EQ( frame.GetPixel( e.x - 2, e.y + 1 ), black ) << c.name << ": left of it";
         EXPECT_EQ( frame.GetPixel( e.x + e.w + 1, e.y + 1 ), black ) << c.name << ": right of it";
         EXPECT_EQ( frame.GetPixel( e.x + 1, e.y + e.h + 1 ), black ) << c.name << ": below it";

@@ -132,7 +132,7 @@ TEST( PixelD3DPixels, CleanClearsTheRectangleCutAtTheTexture )
         { { 0, 0, 32, 32 }, { 28, 28, 10, 10 }, 16, { 31, 31 }, { 0, 29 }, "past the texture is cut, no wrap" },
         { { 0, 0, 32, 32 }, { -20, 0, 10, 10 }, 0, { -1, -1 }, { 0, 0 }, "wholly left of the origin" },
         { { 8, 8, 16, 16 }, { 0, 0, 2, 2 }, 4, { 9, 9 }, { 10, 10 }, "relative to the clip origin" },
-        { { 8, 8, 16, 16 }, { 8, 8, 16, 16 }, 32 * 32, { 0, 0 }, { -1, -1 }, "a rect equal to the clip rect clears all" },
+        { { 8, 8, 16, 16 }, { 8, 8, 16, 16 }, 32 * 32, { 0, 0 }, { -1, -1 }, "equal to the clip rect: all" },
     };
     CSurfaceTestBed bed;
     for( const auto& c : cases )
@@ -193,7 +193,8 @@ TEST( PixelD3DPixels, StampClippingTable )
         EXPECT_EQ( int( pixels.At( c.at.x, c.at.y ).a ), c.value ) << c.why;
         if( c.covered == 0 )
         {
-            EXPECT_EQ( DataOf( buffer ).dirtyWidth, 0u ) << c.why << ": nothing locked for writing";
+            EXPECT_FALSE( DataOf( buffer ).dirty ) << c.why << ": nothing locked for writing";
+            EXPECT_EQ( DataOf( buffer ).dirtyWidth, 0u ) << c.why;
         }
         Gfx::FreeImage( buffer );
     }
