@@ -27,14 +27,14 @@ struct ContextDestroyer
 
 std::mutex& DeviceMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::weak_ptr<CAudioDevice>& CurrentShare()
 {
-    static std::weak_ptr<CAudioDevice> share;
-    return share;
+    static auto* share = new std::weak_ptr<CAudioDevice>;
+    return *share;
 }
 
 } // namespace

@@ -25,14 +25,14 @@ constexpr size_t piece_frames = 4096;
 // the queue back; the music engine's own lock is always taken before this one.
 std::mutex& QueueMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::map<uint64_t, CAudioQueue::Impl*>& Registry()
 {
-    static std::map<uint64_t, CAudioQueue::Impl*> registry;
-    return registry;
+    static auto* registry = new std::map<uint64_t, CAudioQueue::Impl*>;
+    return *registry;
 }
 
 uint64_t theNextQueueId = 1;
