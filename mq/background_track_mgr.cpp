@@ -77,6 +77,8 @@ void BackgroundTrackMgr::SizeBuffers( const AudioStreamBasicDescription& format,
         bufferSize = max_buffer_size;
     if( bufferSize < min_buffer_size )
         bufferSize = min_buffer_size;
+    // The clamp above may cut below one packet; a buffer always holds at least one.
+    bufferSize = std::max( bufferSize, maxPacketSize );
     // A file without packets has no packet size: read nothing rather than divide by zero.
     packetsPerRead = maxPacketSize ? bufferSize / maxPacketSize : 0;
 }
