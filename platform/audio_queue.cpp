@@ -230,9 +230,12 @@ struct CAudioQueue::Impl
             return;
         const int channels = std::min( frame.ch_layout.nb_channels, 2 );
         if( !myPending.empty() && ( channels != myPendingChannels || frame.sample_rate != myPendingRate ) )
-            QueuePending( myPending.size() / static_cast<size_t>( myPendingChannels ) );
-        if( !myPending.empty() )
-            return; // no room in OpenAL for the old shape's tail: drop this frame rather than mix shapes
+        {
+            // One OpenAL buffer holds one shape of samples: hand over the old shape's tail,
+            // or drop it when OpenAL has no room.
+            QueuePending( PendingFrames() );
+            myPending.clear();
+        }
         myPendingChannels = channels;
         myPendingRate = frame.sample_rate;
         const int room = swr_get_out_samples( myResampler.get(), frame.nb_samples );

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "mq/quillo_sound.h"
+#include "mq/sound_engine.h"
+#include "platform/audio_queue.h"
+#include "support/music_files.h"
+#include "support/temp_folder.h"
+
+using testsupport::CScopedEnv;
+using testsupport::CTempFolder;
+using testsupport::SCapturedSound;
+
+namespace {
+
+// Music played through the real engine with OpenAL's wave writer as the sound card: the
+// writer mixes in real time, so this test runs for about four seconds of wall-clock time and
+// its checks leave room for a late frame or two.
+class BackgroundMusicCapture : public ::testing::Test
+{
+protected:
+    BackgroundMusicCapture() :
+        myWav( ( myTemp.Path() / "mix.wav" ).string() ),
+        myConfig( myTemp.Write( "alsoft.conf", "[general]\ndrivers=wave\nfrequency=44100\nchannels=mono\n"
+                                               "sample-type=int16\n[wave]\nfile=" +
+                                                   myWav + "\n" )
+                      .string() ),
+        myNoDriverOverride( "ALSOFT_DRIVERS", nullptr ),
+        myConfigEnv( "ALSOFT_CONF", myConfig.c_str() )
+    {
+    }
+
+    // Pumps the queue callbacks as the frame timer would, until ms have passed since start.
+    void PumpUntil( std::chrono::steady_clock::time_point start, int ms )
+    {
+        while( std::chrono::steady_clock::now() - start < std::chrono::milliseconds( ms ) )
+        {
+            platform::AudioQueuePump();
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        }
+    }
+
+    CTempFolder myTemp;
+    std::string myWav;
+    std::string myConfig;
+    CScopedEnv myNoDriverOverride;
+    CScopedEnv myConfigEnv;
+};
+
+bool Loud( int16_t sample )
+{
+    return std::abs( int( sample ) ) > 600;
+}
+
+// The pitch of samples [from, to) in Hz, from rising zero crossings (0 for silence).
+double PitchHz( const SCapturedSound& sound, size_t from, size_t to )
+{
+    int crossings = 0;
+    size_t first = 0;
+    size_t last = 0;
+    for( size_t i = from + 1; i < to && i < sound.samples.size(); ++i )
+        if( sound.samples[ i - 1 ] < 0 && sound.samples[ i ] >= 0 )
+        {
+            if( crossings++ == 0 )
+                first = i;
+            last = i;
+        }
+    return crossings < 2 ? 0.0 : double( crossings - 1 ) * sound.rateHz / double( last - first );
+}
+
+// The longest run of quiet samples within [from, to), in samples.
+size_t LongestQuiet( const SCapturedSound& sound, size_t from, size_t to, size_t& runStart )
+{
+    size_t best = 0;
+    size_t run = 0;
+    for( size_t i = from; i < to && i < sound.samples.size(); ++i )
+    {
+        run = Loud( sound.samples[ i ] ) ? 0 : run + 1;
+        if( run > best )
+        {
+            best = run;
+            runStart = i + 1 - run;
+        }
+    }
+    return best;
+}
+
+TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
+{
+    const std::string low = ( myTemp.Path() / "low.m4a" ).string();
+    const std::string high = ( myTemp.Path() / "high.m4a" ).string();
+    ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );
+    ASSERT_TRUE( testsupport::WriteSineM4a( high, 880.0, 4.0 ) );
+
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    QuilloSound sound;
+    sound.addFile( low );
+    sound.addFile( high );
+
+    const auto start = std::chrono::steady_clock::now();
+    sound.play();
+    sound.setBGMVolume( 1.0f );
+    PumpUntil( start, 1500 );
+    sound.playNext();
+    sound.setBGMVolume( 1.0f );
+    EXPECT_EQ( sound.currentSoundNo(), 1 );
+    PumpUntil( start, 2500 );
+    sound.pause();
+    PumpUntil( start, 3100 );
+    sound.play();
+    PumpUntil( start, 3800 );
+    sound.stop();
+    QuilloSound::endSound();
+    SoundEngine_UnloadBackgroundMusicTrack(); // the device closes, and the writer finishes its file
+
+    SCapturedSound mix;
+    ASSERT_TRUE( testsupport::ReadCapturedWav( myWav, mix ) );
+    ASSERT_EQ( mix.rateHz, 44100 );
+    const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+    ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";
+    auto at = [ & ]( double seconds ) { return begin + size_t( seconds * mix.rateHz ); };
+
+    EXPECT_NEAR( PitchHz( mix, at( 0.2 ), at( 1.3 ) ), 440.0, 15.0 ) << "the first track";
+    EXPECT_NEAR( PitchHz( mix, at( 1.8 ), at( 2.3 ) ), 880.0, 30.0 ) << "the second track after playNext";
+
+    size_t gapStart = 0;
+    const size_t gap = LongestQuiet( mix, at( 2.2 ), at( 3.4 ), gapStart );
+    EXPECT_GT( gap, size_t( 0.4 * mix.rateHz ) ) << "the pause is silent";
+    EXPECT_NEAR( PitchHz( mix, gapStart + gap + size_t( 0.1 * mix.rateHz ), gapStart + gap + size_t( 0.5 * mix.rateHz ) ),
+                 880.0, 30.0 )
+        << "play resumes the same track";
+}
+
+} // namespace
