@@ -8,8 +8,11 @@
 #include <string>
 #include <thread>
 
+#include <AL/al.h>
+
 #include "mq/quillo_sound.h"
 #include "mq/sound_engine.h"
+#include "platform/audio_device.h"
 #include "platform/audio_queue.h"
 #include "support/music_files.h"
 #include "support/temp_folder.h"
@@ -90,6 +93,73 @@ size_t LongestQuiet( const SCapturedSound& sound, size_t from, size_t to, size_t
         }
     }
     return best;
+}
+
+// The strength of one frequency in samples [from, to) (Goertzel), relative to full scale.
+double Strength( const SCapturedSound& sound, size_t from, size_t to, double hz )
+{
+    const double coefficient = 2.0 * std::cos( 6.283185307179586 * hz / sound.rateHz );
+    double previous = 0.0;
+    double older = 0.0;
+    for( size_t i = from; i < to && i < sound.samples.size(); ++i )
+    {
+        const double next = sound.samples[ i ] / 32768.0 + coefficient * previous - older;
+        older = previous;
+        previous = next;
+    }
+    const double power = previous * previous + older * older - coefficient * previous * older;
+    return 2.0 * std::sqrt( std::max( power, 0.0 ) ) / double( to - from );
+}
+
+TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
+{
+    const std::string low = ( myTemp.Path() / "low.m4a" ).string();
+    ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );
+
+    // An effect begun first, as the sound objects do: a looping 1320 Hz tone in the shared context.
+    platform::CAudioDevice::Share effects = platform::CAudioDevice::Acquire( 0 );
+    ASSERT_TRUE( effects );
+    std::vector<int16_t> tone;
+    for( float sample : testsupport::SineSamples( 1320.0, 1.0, 0.25f ) )
+        tone.push_back( static_cast<int16_t>( sample * 32767.0f ) );
+    ALuint buffer = 0;
+    ALuint source = 0;
+    alGenBuffers( 1, &buffer );
+    alBufferData( buffer, AL_FORMAT_MONO16, tone.data(), ALsizei( tone.size() * 2 ), testsupport::music_rate_hz );
+    alGenSources( 1, &source );
+    alSourcei( source, AL_BUFFER, ALint( buffer ) );
+    alSourcei( source, AL_LOOPING, AL_TRUE );
+    alSourcePlay( source );
+
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    QuilloSound sound;
+    sound.addFile( low );
+    const auto start = std::chrono::steady_clock::now();
+    sound.play();
+    sound.setBGMVolume( 1.0f );
+    PumpUntil( start, 1500 );
+
+    ALint state = 0;
+    alGetSourcei( source, AL_SOURCE_STATE, &state );
+    EXPECT_EQ( alGetError(), AL_NO_ERROR ) << "the effect's source is still in the current context";
+    EXPECT_EQ( state, AL_PLAYING );
+
+    sound.stop();
+    QuilloSound::endSound();
+    SoundEngine_UnloadBackgroundMusicTrack();
+    alDeleteSources( 1, &source );
+    alDeleteBuffers( 1, &buffer );
+    effects.reset();
+
+    SCapturedSound mix;
+    ASSERT_TRUE( testsupport::ReadCapturedWav( myWav, mix ) );
+    const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+    const size_t from = begin + size_t( 0.5 * mix.rateHz );
+    const size_t to = begin + size_t( 1.2 * mix.rateHz );
+    ASSERT_LT( to, mix.samples.size() );
+    EXPECT_GT( Strength( mix, from, to, 440.0 ), 0.2 ) << "the music is heard";
+    EXPECT_GT( Strength( mix, from, to, 1320.0 ), 0.1 ) << "the effect is heard with it";
+    EXPECT_LT( Strength( mix, from, to, 1000.0 ), 0.02 ) << "and little else";
 }
 
 TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
