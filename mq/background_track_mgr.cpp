@@ -43,6 +43,7 @@ uint32_t ClampToUint32( uint64_t value )
 
 } // namespace
 
+// Never destroyed: music may still be torn down by static destructors at exit.
 std::recursive_mutex& BackgroundMusicMutex()
 {
     static auto* mutex = new std::recursive_mutex;

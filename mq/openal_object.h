@@ -19,9 +19,6 @@ public:
     /// Drops the share: the device closes when nobody else holds one.
     void Teardown();
 
-    /// True between a successful Initialize and Teardown.
-    bool IsInitialized() const { return static_cast<bool>( myDevice ); }
-
 private:
     float myMixerOutputRate;
     platform::CAudioDevice::Share myDevice;

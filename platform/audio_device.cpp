@@ -25,6 +25,7 @@ struct ContextDestroyer
     }
 };
 
+// Never destroyed: music may still be torn down by static destructors at exit.
 std::mutex& DeviceMutex()
 {
     static auto* mutex = new std::mutex;
@@ -86,19 +87,6 @@ CAudioDevice::Share CAudioDevice::Acquire( int mixRateHz, SAudioDeviceError* err
     Share share( new CAudioDevice( std::move( impl ) ) );
     CurrentShare() = share;
     return share;
-}
-
-bool CAudioDevice::IsOpen()
-{
-    std::lock_guard<std::mutex> lock( DeviceMutex() );
-    return !CurrentShare().expired();
-}
-
-int CAudioDevice::MixRateHz() const
-{
-    ALCint rate = 0;
-    alcGetIntegerv( myImpl->myDevice.get(), ALC_FREQUENCY, 1, &rate );
-    return rate;
 }
 
 } // namespace platform

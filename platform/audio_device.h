@@ -41,12 +41,6 @@ public:
     /// Returns null on failure, with the failing step and ALC error in *error (when given).
     static Share Acquire( int mixRateHz, SAudioDeviceError* error = nullptr );
 
-    /// True while some share lives.
-    static bool IsOpen();
-
-    /// The mixing rate of the open device, in Hz (0 when OpenAL does not say).
-    int MixRateHz() const;
-
     ~CAudioDevice();
     CAudioDevice( const CAudioDevice& ) = delete;
     CAudioDevice& operator=( const CAudioDevice& ) = delete;

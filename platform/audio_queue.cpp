@@ -23,6 +23,7 @@ constexpr size_t piece_frames = 4096;
 
 // One lock for every queue and the registry. Callbacks are made without it, so they may call
 // the queue back; the music engine's own lock is always taken before this one.
+// Never destroyed: music may still be torn down by static destructors at exit.
 std::mutex& QueueMutex()
 {
     static auto* mutex = new std::mutex;

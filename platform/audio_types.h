@@ -32,7 +32,6 @@ constexpr uint32_t audio_flag_is_signed_integer = 0x4;
 constexpr uint32_t audio_flag_is_packed = 0x8;
 constexpr uint32_t audio_flag_is_aligned_high = 0x10;
 constexpr uint32_t audio_flag_is_non_interleaved = 0x20;
-constexpr uint32_t audio_flag_is_non_mixable = 0x40;
 constexpr uint32_t audio_flag_are_all_clear = 0x80000000;
 
 /// Error codes of the stand-ins.
@@ -43,8 +42,6 @@ constexpr OSStatus audio_err_bad_file = OSStatus( FourCC( "dta?" ) );
 constexpr OSStatus audio_err_invalid_packet = OSStatus( FourCC( "pck?" ) );
 constexpr OSStatus audio_err_invalid_queue = -66671;
 constexpr OSStatus audio_err_invalid_buffer = -66687;
-constexpr OSStatus audio_err_buffer_too_small = -66686;
-constexpr OSStatus audio_err_codec = -66680;
 constexpr OSStatus audio_err_no_device = -66681;
 
 /// The data format of an audio file or queue. A field that does not apply (or varies from
