@@ -1,11 +1,7 @@
-// The quillo program. For now it prints its version; the shell grows around it.
-#include <cstdio>
+// The quillo program: hosts the engine on its start-up script.
+#include "vo/vo_enginehost.h"
 
-#include "ceng/utils/logger/loglistenerforfile.h"
-
-int main( int, char** )
+int main( int argc, char** argv )
 {
-    ceng::CLogListenerForFile console;
-    ceng::CLog::GetSingletonPtr()->Write( "Quillo %s\n", QUILLO_VERSION );
-    return 0;
+    return VoRunEngineHost( argc, argv );
 }

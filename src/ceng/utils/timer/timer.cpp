@@ -66,9 +66,10 @@ unsigned int CTimer::GetTime() const
 {
     if( myPaused )
         return myPauseValue >= 0 ? Low32( myPauseValue ) : 0;
-    const unsigned int now = myParent->GetTime();
-    const unsigned int start = Low32( myStart );
-    return start > now ? 0 : now - start;
+    // Compared in 64 bits so that a time set ahead of the source (a timer restored from a
+    // file early in a session) reads what was set instead of 0.
+    const std::int64_t elapsed = static_cast<std::int64_t>( myParent->GetTime() ) - myStart;
+    return elapsed < 0 ? 0 : Low32( elapsed );
 }
 
 float CTimer::GetSeconds() const
@@ -104,9 +105,8 @@ void CTimer::Resume()
     if( !myPaused )
         return;
     myPaused = false;
-    // A frozen value below 0 becomes a time far ahead of the source, so the timer reads 0
-    // until the source has made up the difference.
-    SetTime( Low32( myPauseValue ) );
+    // A frozen value below 0 reads 0 until the source has made up the difference.
+    SetTime64( myPauseValue );
 }
 
 void CTimer::Reset()
@@ -118,9 +118,13 @@ void CTimer::Reset()
 
 void CTimer::SetTime( unsigned int t )
 {
-    const unsigned int now = myParent->GetTime();
+    SetTime64( t );
+}
+
+void CTimer::SetTime64( std::int64_t t )
+{
     myPauseValue = t;
-    myStart = static_cast<std::int64_t>( now ) - static_cast<std::int64_t>( t );
+    myStart = static_cast<std::int64_t>( myParent->GetTime() ) - t;
 }
 
 bool CTimer::IsPaused() const

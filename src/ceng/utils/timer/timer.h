@@ -5,6 +5,8 @@
 
 namespace ceng {
 
+class CXmlFileSys;
+
 /// A nestable millisecond stopwatch. It measures the time of its source timer (its parent)
 /// since its own start, and can be paused, resumed, reset, set and moved back. A running
 /// timer's reading is computed from its source's reading on demand, so pausing a timer
@@ -55,12 +57,16 @@ public:
     /// Reads 0 from now on (running) or reads 0 and counts from 0 after Resume() (paused).
     /// The paused state is kept.
     virtual void Reset();
-    /// Makes the timer read t ms now (and count on from there when running). When t is
-    /// ahead of the source's reading, a running timer reads 0 until the source catches up.
-    /// The paused state is kept.
+    /// Makes the timer read t ms now (and count on from there when running), also when t is
+    /// ahead of the source's reading. The paused state is kept.
     virtual void SetTime( unsigned int t );
     /// True while paused.
     virtual bool IsPaused() const;
+    /// Writes or reads the reading as child elements of the cursor's element: "time" (ms)
+    /// and, for a paused timer only, "pause" ("1"). Reading, a missing "time" keeps the
+    /// reading and a missing "pause" keeps the paused state; a running timer read back
+    /// counts on from the saved reading.
+    virtual void Serialize( CXmlFileSys* fs );
 
 protected:
     /// The root timer's constructor: the timer is its own source, so the subclass must
@@ -68,12 +74,16 @@ protected:
     explicit CTimer( int );
 
     // Start and frozen value are 64-bit so that SetTime() ahead of the source and moving a
-    // paused timer back below 0 stay exact; comparisons use their low 32 bits.
+    // paused timer back below 0 stay exact; readings are their low 32 bits.
     const CTimer* myParent;
     std::int64_t myStart;
     std::int64_t myPauseValue;
     bool myPaused;
     unsigned int myLastUpdate;
+
+private:
+    // SetTime() for a value that may lie below 0 (a paused timer moved back by -=).
+    void SetTime64( std::int64_t t );
 };
 
 } // namespace ceng

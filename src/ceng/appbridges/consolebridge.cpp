@@ -1,0 +1,30 @@
+#include "ceng/appbridges/consolebridge.h"
+
+#include "ceng/applicationfactory.h"
+#include "ceng/taskfactory.h"
+#include "ceng/utils/logger/logger.h"
+
+namespace ceng {
+
+std::string CConsoleBridge::Execute( const std::string& line, bool echo )
+{
+    if( !echo )
+        return CConsole::Execute( line, false );
+
+    // Inner pieces of the line run without echo, so the line is logged once however it splits.
+    CLog* log = CApplicationFactory::GetSingletonPtr()->GetLogger();
+    log->Write( line + "\n" );
+    const std::string result = CConsole::Execute( line, false );
+    if( !result.empty() )
+        log->Write( result + "\n" );
+    return result;
+}
+
+std::string CConsoleBridge::ExecuteNamespace( const std::string& ns, const std::string& rest )
+{
+    if( CTaskFactory::GetSingletonPtr()->ExecuteCommand( ns, rest ) )
+        return std::string();
+    return "No namespace named space\n";
+}
+
+} // namespace ceng

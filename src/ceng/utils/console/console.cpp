@@ -1,0 +1,254 @@
+#include "ceng/utils/console/console.h"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "ceng/commands/consolecommand.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
+#include "mq/mq_paths.h"
+
+namespace ceng {
+
+namespace {
+
+// Scripts may load scripts; a script that (indirectly) loads itself would otherwise recurse
+// until the stack runs out.
+const int max_file_depth = 16;
+
+bool Occurs( const std::string& what, const std::string& text )
+{
+    return StringFind( what, text, 0 ) != std::string::npos;
+}
+
+// A text wholly inside one pair of double quotes: "a, b" is one, "a" + "b" is not.
+bool IsQuotedLiteral( const std::string& trimmed )
+{
+    return trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.find( '"', 1 ) == trimmed.size() - 1;
+}
+
+// The part of a line before its "//" comment.
+std::string WithoutComment( const std::string& line )
+{
+    const std::vector<std::string> pieces = StringSplit( "//", line );
+    return pieces.empty() ? std::string() : pieces.front();
+}
+
+} // namespace
+
+CConsole::CConsole() : myCaseExact( false ), myFileDepth( 0 ) {}
+
+CConsole::~CConsole()
+{
+    for( auto& entry : myVariables )
+        delete entry.second;
+}
+
+std::string CConsole::Execute( const std::string& line, bool )
+{
+    // Quoted text is data, never code: file and level names read from the player's files end
+    // up quoted inside lines, and running them would let them call any command.
+    const std::string trimmed = RemoveWhiteSpace( line );
+    if( IsQuotedLiteral( trimmed ) )
+        return trimmed;
+
+    if( FindFunnyCharacters( line ) )
+        return ExecuteFunny( line );
+
+    std::string name = GetCommandName( line );
+    // Arguments are evaluated before the name is looked up, even when it is no command.
+    std::unique_ptr<CParameterList> params( ParseParameters( line ) );
+    name = RemoveWhiteSpace( name );
+
+    CConsoleCommand* command = GetCCommand( name );
+    if( command == nullptr )
+        return ExecuteVariable( line, name );
+    return params ? command->Execute( params.get() ) : command->Execute();
+}
+
+std::string CConsole::ExecuteFile( const std::string& file )
+{
+    if( myFileDepth >= max_file_depth )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: scripts nested more than %d deep.\n",
+                                        file.c_str(), max_file_depth );
+        return std::string();
+    }
+
+    // Copied at once: the resolved name lives only as long as the device layer's string pool.
+    const char* resolved = relativePathToFullResourcePath( file.c_str() );
+    std::ifstream stream( resolved ? std::string( resolved ) : std::string() );
+    ++myFileDepth;
+    std::string line;
+    // A carriage return before the line feed stays in the line, as the line's own text.
+    while( std::getline( stream, line ) )
+        Execute( line, false );
+    --myFileDepth;
+    return std::string();
+}
+
+std::string CConsole::ExecuteVariable( const std::string& line, const std::string& )
+{
+    if( !Occurs( "=", line ) )
+    {
+        const std::string name = RemoveWhiteSpace( line );
+        return GetVariable( name ) ? GetVariableValue( name ) : name;
+    }
+
+    // One cut at the first "=": "a = b = 5" sets b and then a. The right-hand side is a line
+    // of its own, so it may read a variable or call a command; no arithmetic is done.
+    const std::vector<std::string> parts = StringSplit( "=", line, 2 );
+    const std::string varName = parts.empty() ? std::string() : RemoveWhiteSpace( parts[ 0 ] );
+    const std::string value = parts.size() > 1 ? RemoveWhiteSpace( Execute( parts[ 1 ], false ) ) : std::string();
+    SetVariableValue( varName, value );
+    return GetVariableValue( varName );
+}
+
+void CConsole::AddCommand( const std::string& name, CConsoleCommand* command )
+{
+    RemoveCommand( name );
+    myCommands[ Key( name ) ] = command;
+}
+
+void CConsole::RemoveCommand( const std::string& name )
+{
+    myCommands.erase( Key( name ) );
+}
+
+CConsoleCommand* CConsole::GetCCommand( std::string name )
+{
+    const auto found = myCommands.find( Key( name ) );
+    return found == myCommands.end() ? nullptr : found->second;
+}
+
+void CConsole::SetCaseI( bool exact )
+{
+    myCaseExact = exact;
+}
+
+bool CConsole::GetCaseI()
+{
+    return myCaseExact;
+}
+
+std::map<std::string, CConsoleCommand*> CConsole::GetMap()
+{
+    return myCommands;
+}
+
+std::string CConsole::GetCommandName( std::string line )
+{
+    return line.substr( 0, line.find( '(' ) );
+}
+
+bool CConsole::FindFunnyCharacters( const std::string& line )
+{
+    return Occurs( "::", line ) || Occurs( ";", line ) || Occurs( "//", line ) || RemoveWhiteSpace( line ).empty();
+}
+
+std::string CConsole::ExecuteFunny( const std::string& line )
+{
+    if( RemoveWhiteSpace( line ).empty() || line.compare( 0, 2, "//" ) == 0 )
+        return std::string();
+
+    // Only the text before the comment decides how the line runs, so a comment that
+    // mentions "Game::x" or holds a ";" never changes what the command before it does.
+    const std::string head = WithoutComment( line );
+    if( Occurs( ";", head ) )
+    {
+        std::string result;
+        for( const std::string& piece : StringSplit( ";", head ) )
+            result += Execute( piece, false ) + "\n";
+        return result;
+    }
+    if( Occurs( "::", head ) )
+    {
+        const std::vector<std::string> parts = StringSplit( "::", head );
+        if( parts.size() < 2 )
+            return std::string();
+        return ExecuteNamespace( parts[ 0 ], parts[ 1 ] );
+    }
+    return Execute( head, false );
+}
+
+std::string CConsole::ExecuteNamespace( const std::string&, const std::string& rest )
+{
+    return Execute( rest, false );
+}
+
+CParameterList* CConsole::ParseParameters( const std::string& line )
+{
+    // A "(" inside quotes opens no call: in s = "f(quit())" the quoted text stays data.
+    const size_t open = StringFind( "(", line, 0 );
+    const size_t close = line.rfind( ')' );
+    if( open == std::string::npos || close == std::string::npos )
+        return nullptr;
+
+    // Parentheses protect nothing: "f(g(1, 2))" cuts into "g(1" and "2)".
+    const std::string inner = close > open ? line.substr( open + 1, close - open - 1 ) : line.substr( open + 1 );
+    auto params = std::make_unique<CParameterList>();
+    for( const std::string& raw : StringSplit( ",", inner ) )
+    {
+        const std::string piece = RemoveWhiteSpace( Execute( raw, false ) );
+        if( piece.empty() || IsNumericString( piece ) )
+        {
+            // The longest leading number: "1-2" reads 1; "+" alone reads 0.
+            params->Add( CastFromString<double>( piece ) );
+        }
+        else if( piece.front() == '"' && piece.back() == '"' )
+        {
+            params->Add( piece.size() >= 2 ? piece.substr( 1, piece.size() - 2 ) : std::string() );
+        }
+        else
+        {
+            const std::string value = GetVariableValue( piece );
+            params->Add( value.empty() ? piece : value );
+        }
+    }
+    return params.release();
+}
+
+void CConsole::AddVariable( const std::string& name, CVarRefBase* reference )
+{
+    if( reference == nullptr || reference == GetVariable( name ) )
+        return;
+    RemoveVariable( name );
+    myVariables[ Key( name ) ] = reference;
+}
+
+void CConsole::RemoveVariable( const std::string& name )
+{
+    const auto found = myVariables.find( Key( name ) );
+    if( found == myVariables.end() )
+        return;
+    delete found->second;
+    myVariables.erase( found );
+}
+
+CVarRefBase* CConsole::GetVariable( const std::string& name )
+{
+    const auto found = myVariables.find( Key( name ) );
+    return found == myVariables.end() ? nullptr : found->second;
+}
+
+std::string CConsole::GetVariableValue( const std::string& name )
+{
+    const CVarRefBase* variable = GetVariable( name );
+    return variable ? variable->GetValue() : std::string();
+}
+
+void CConsole::SetVariableValue( const std::string& name, const std::string& value )
+{
+    if( GetVariable( name ) == nullptr )
+        AddVariable( name, new CVarRefEmpty<std::string>( name, false ) );
+    GetVariable( name )->SetValue( value );
+}
+
+std::string CConsole::Key( const std::string& name ) const
+{
+    return myCaseExact ? name : Uppercase( name );
+}
+
+} // namespace ceng

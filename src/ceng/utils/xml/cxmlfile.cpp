@@ -1,0 +1,132 @@
+#include "ceng/utils/xml/cxmlfile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/xml/xmlhandler.h"
+#include "ceng/utils/xml/xmlparser.h"
+#include "ceng/utils/xml/xmlstreamhandler.h"
+#include "mq/mq_paths.h"
+
+namespace ceng {
+
+namespace {
+
+// Runs one document through a fresh parser and the tree-building handler.
+template <class Feed>
+std::unique_ptr<CXmlNode> Parse( Feed feed, std::string& problem )
+{
+    CXmlParser parser;
+    CXmlHandler handler;
+    parser.SetHandler( &handler );
+    feed( parser );
+    problem = handler.GetProblem();
+    return std::unique_ptr<CXmlNode>( handler.GetRootElement() );
+}
+
+std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::string& problem, const std::string& source )
+{
+    if( problem.empty() )
+        return tree;
+    CLog::GetSingletonPtr()->Write( "%s Nothing loaded from %s: %s\n", warning_prefix, source.c_str(), problem.c_str() );
+    return nullptr;
+}
+
+std::string NotNull( const char* text )
+{
+    return text != nullptr ? std::string( text ) : std::string();
+}
+
+} // namespace
+
+std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem )
+{
+    return Parse( [ &path ]( CXmlParser& parser ) { parser.ParseFile( path ); }, problem );
+}
+
+std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem )
+{
+    return Parse(
+        [ &text ]( CXmlParser& parser ) {
+            std::istringstream in( text );
+            parser.ParseStream( in );
+        },
+        problem );
+}
+
+bool XmlWriteFile( CXmlNode* root, const std::string& path )
+{
+    if( path.empty() )
+    {
+        CLog::GetSingletonPtr()->Write( "%s No file to write the XML to\n", error_prefix );
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    {
+        std::ofstream out( temporary.c_str(), std::ios::out | std::ios::trunc );
+        if( out.is_open() )
+        {
+            CXmlStreamHandler writer;
+            writer.ParseOpen( root, out );
+            out.flush();
+            written = out.good();
+        }
+    }
+    if( written && std::rename( temporary.c_str(), path.c_str() ) == 0 )
+        return true;
+
+    std::remove( temporary.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\"\n", error_prefix, path.c_str() );
+    return false;
+}
+
+std::string XmlWriteText( CXmlNode* root )
+{
+    std::ostringstream out;
+    CXmlStreamHandler writer;
+    writer.ParseOpen( root, out );
+    return out.str();
+}
+
+std::string XmlLoadPath( const std::string& fileName )
+{
+    // The returned C strings live until the pool ends, so they are copied first.
+    makeAutoreleasePool();
+    std::string path;
+    if( !fileName.empty() && fileName[ 0 ] == '/' )
+        path = fileName;
+    else if( fileName.compare( 0, 5, "data/" ) == 0 )
+        path = NotNull( relativePathToFullResourcePath( fileName.c_str() ) );
+    else
+        path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
+    releaseAutoreleasePool();
+    return path;
+}
+
+std::string XmlSavePath( const std::string& fileName )
+{
+    makeAutoreleasePool();
+    const std::string path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
+    releaseAutoreleasePool();
+    return path;
+}
+
+std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName )
+{
+    const std::string path = XmlLoadPath( fileName );
+    std::string problem;
+    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
+    return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
+}
+
+std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text )
+{
+    std::string problem;
+    std::unique_ptr<CXmlNode> tree = XmlParseText( text, problem );
+    return Accepted( std::move( tree ), problem, "XML text" );
+}
+
+} // namespace ceng

@@ -1,0 +1,98 @@
+#ifndef CENG_UTILS_XML_CXMLFILE_H
+#define CENG_UTILS_XML_CXMLFILE_H
+
+#include <memory>
+#include <string>
+
+#include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/xmlnode.h"
+
+namespace ceng {
+
+// Whole trees and whole objects to and from XML files and text. Loading is all or nothing: a
+// file or text that does not give one complete element (missing, empty, cut off, with
+// something after the root) is reported with a "[WARNING]" log line and leaves the object
+// as it was.
+
+/// Reads the XML file at path (used as given; the parser retries under the bundle's resource
+/// path) into a tree. Returns the root, or null when no element was read; problem receives
+/// why the document is not one complete element, or "" when it is.
+std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem );
+/// The same for XML text.
+std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );
+
+/// Writes the tree to path through a temporary file in the same folder that is then renamed
+/// over it, so a failed write never leaves a half-written file. Returns false, with an
+/// "[ERROR]" log line, when the file cannot be written or path is empty.
+bool XmlWriteFile( CXmlNode* root, const std::string& path );
+/// The tree as XML text, as XmlWriteFile writes it.
+std::string XmlWriteText( CXmlNode* root );
+
+/// Where XmlLoadFromFile reads fileName: a name beginning with "/" as it is, one beginning
+/// with "data/" in the application bundle, any other in the player's data folder. "" for a
+/// name the path rules refuse.
+std::string XmlLoadPath( const std::string& fileName );
+/// Where XmlSaveToFile writes fileName: always the player's data folder, whatever the name
+/// begins with. "" for a name the path rules refuse.
+std::string XmlSavePath( const std::string& fileName );
+
+/// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
+/// log line.
+std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName );
+/// A complete tree from XML text, or null with a "[WARNING]" log line.
+std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text );
+
+/// Reads object from the file fileName names (XmlLoadPath). The root element's name is not
+/// compared with rootName. A missing file, or one that is not one complete element, leaves
+/// the object unchanged.
+template <class T>
+void XmlLoadFromFile( T& object, const std::string& fileName, const std::string& /*rootName*/ )
+{
+    std::unique_ptr<CXmlNode> tree = XmlLoadTree( fileName );
+    XmlConvertTo( tree.get(), object );
+}
+
+/// Writes object, under a root element named rootName, to the file fileName names in the
+/// player's data folder (XmlSavePath), replacing it. A failure is logged as an "[ERROR]" and
+/// leaves an existing file as it was.
+template <class T>
+void XmlSaveToFile( T& object, const std::string& fileName, const std::string& rootName )
+{
+    std::unique_ptr<CXmlNode> tree( XmlConvertFrom( object, rootName ) );
+    XmlWriteFile( tree.get(), XmlSavePath( fileName ) );
+}
+
+/// Reads object from node (the tree stays the caller's); a null node leaves it unchanged.
+/// rootName is not used: the root's name is not compared.
+template <class T>
+void XmlLoadFromMemory( T& object, CXmlNode* node, const std::string& /*rootName*/ )
+{
+    XmlConvertTo( node, object );
+}
+
+/// Reads object from XML text, as XmlLoadFromFile reads a file.
+template <class T>
+void XmlLoadFromMemory( T& object, const std::string& text, const std::string& /*rootName*/ )
+{
+    std::unique_ptr<CXmlNode> tree = XmlLoadTreeFromText( text );
+    XmlConvertTo( tree.get(), object );
+}
+
+/// A new tree (owned by the caller) whose root, named rootName, holds the written object.
+template <class T>
+CXmlNode* XmlSaveToMemory( T& object, const std::string& rootName )
+{
+    return XmlConvertFrom( object, rootName );
+}
+
+/// Writes object into text as XmlSaveToFile writes a file (text is replaced).
+template <class T>
+void XmlSaveToMemory( T& object, std::string& text, const std::string& rootName )
+{
+    std::unique_ptr<CXmlNode> tree( XmlConvertFrom( object, rootName ) );
+    text = XmlWriteText( tree.get() );
+}
+
+} // namespace ceng
+
+#endif

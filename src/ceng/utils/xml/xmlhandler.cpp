@@ -1,0 +1,83 @@
+#include "ceng/utils/xml/xmlhandler.h"
+
+#include "ceng/utils/xml/xmlnode.h"
+
+namespace ceng {
+
+CXmlHandler::CXmlHandler() : myRootElement( nullptr ), myCurrentElement( nullptr ) {}
+
+CXmlHandler::~CXmlHandler() = default;
+
+void CXmlHandler::StartDocument()
+{
+    myRootElement = nullptr;
+    myCurrentElement = nullptr;
+    myProblem.clear();
+}
+
+void CXmlHandler::EndDocument()
+{
+    if( myRootElement == nullptr )
+        NoteProblem( "no element" );
+    else if( myCurrentElement != nullptr )
+        NoteProblem( "element <" + myCurrentElement->GetName() + "> is not closed" );
+}
+
+void CXmlHandler::Characters( const std::string& text )
+{
+    if( myCurrentElement != nullptr )
+        myCurrentElement->SetContent( text );
+}
+
+void CXmlHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes )
+{
+    CXmlNode* node = new CXmlNode;
+    node->SetName( name );
+    node->SetFather( myCurrentElement );
+    for( const auto& attribute : attributes )
+        node->AddAttribute( attribute.first, attribute.second );
+
+    if( myCurrentElement != nullptr )
+    {
+        myCurrentElement->AddChild( node );
+    }
+    else
+    {
+        if( myRootElement != nullptr )
+        {
+            NoteProblem( "a second top-level element <" + name + ">" );
+            // Nobody else can hold the replaced tree: only the last root is handed out.
+            delete myRootElement;
+        }
+        myRootElement = node;
+    }
+    myCurrentElement = node;
+}
+
+void CXmlHandler::EndElement( const std::string& name )
+{
+    if( myCurrentElement == nullptr )
+    {
+        NoteProblem( "an end tag </" + name + "> outside every element" );
+        return;
+    }
+    myCurrentElement = myCurrentElement->GetFather();
+}
+
+CXmlNode* CXmlHandler::GetRootElement() const
+{
+    return myRootElement;
+}
+
+const std::string& CXmlHandler::GetProblem() const
+{
+    return myProblem;
+}
+
+void CXmlHandler::NoteProblem( const std::string& problem )
+{
+    if( myProblem.empty() )
+        myProblem = problem;
+}
+
+} // namespace ceng

@@ -1,0 +1,123 @@
+#include "ceng/utils/xml/xmlnode.h"
+
+namespace ceng {
+
+bool CXmlNode::myReplaceEscapeChars = true;
+
+namespace {
+
+const CAnyContainer& EmptyValue()
+{
+    static const CAnyContainer empty;
+    return empty;
+}
+
+} // namespace
+
+CXmlNode::CXmlNode() : myFather( nullptr ) {}
+
+CXmlNode::~CXmlNode()
+{
+    // Deep trees are taken apart with a work list instead of recursion, so that the depth of
+    // a (possibly hostile) file cannot exhaust the stack.
+    std::vector<std::unique_ptr<CXmlNode> > pending;
+    pending.swap( myChildren );
+    while( !pending.empty() )
+    {
+        std::unique_ptr<CXmlNode> node = std::move( pending.back() );
+        pending.pop_back();
+        for( std::unique_ptr<CXmlNode>& child : node->myChildren )
+            pending.push_back( std::move( child ) );
+        node->myChildren.clear();
+    }
+}
+
+std::string CXmlNode::GetName() const
+{
+    return myName;
+}
+
+void CXmlNode::SetName( const std::string& name )
+{
+    myName = name;
+}
+
+const std::string& CXmlNode::GetContent() const
+{
+    return myContent;
+}
+
+void CXmlNode::SetContent( const std::string& text )
+{
+    myContent = text;
+}
+
+CXmlNode* CXmlNode::GetFather() const
+{
+    return myFather;
+}
+
+void CXmlNode::SetFather( CXmlNode* father )
+{
+    myFather = father;
+}
+
+int CXmlNode::GetChildCount() const
+{
+    return static_cast<int>( myChildren.size() );
+}
+
+CXmlNode* CXmlNode::GetChild( int i ) const
+{
+    if( i < 0 || i >= GetChildCount() )
+        return nullptr;
+    return myChildren[ static_cast<size_t>( i ) ].get();
+}
+
+void CXmlNode::AddChild( CXmlNode* child )
+{
+    if( child == nullptr )
+        return;
+    child->SetFather( this );
+    myChildren.emplace_back( child );
+}
+
+int CXmlNode::GetAttributeCount() const
+{
+    return static_cast<int>( myAttributes.Size() );
+}
+
+std::string CXmlNode::GetAttributeName( int i ) const
+{
+    if( i < 0 )
+        return std::string();
+    return myAttributes.GetKey( static_cast<unsigned int>( i ) );
+}
+
+const CAnyContainer& CXmlNode::GetAttributeValue( int i ) const
+{
+    if( i < 0 || i >= GetAttributeCount() )
+        return EmptyValue();
+    return myAttributes.At( static_cast<unsigned int>( i ) );
+}
+
+const CAnyContainer& CXmlNode::GetAttributeValue( const std::string& name ) const
+{
+    if( !myAttributes.HasKey( name ) )
+        return EmptyValue();
+    return myAttributes[ name ];
+}
+
+bool CXmlNode::HasAttribute( const std::string& name ) const
+{
+    return myAttributes.HasKey( name );
+}
+
+void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
+{
+    if( myAttributes.HasKey( name ) )
+        return;
+    myAttributes.Insert( name, value );
+}
+
+} // namespace ceng

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ceng/utils/math/color_serialize.h"
+#include "ceng/utils/xml/cxmlfile.h"
+
+using ceng::CXmlNode;
+using Color = ceng::CColor<unsigned char>;
+using ColorSerializer = ceng::CColorSerializer<Color>;
+
+TEST( ColorSerialize, WritesChannelsAndTheBlueFirstHexForm )
+{
+    struct Case { Color color; const char* text; };
+    const Case cases[] = {
+        { Color( 255, 0, 0, 255 ), "<c _hex=\"0000FFFF\" a=\"255\" b=\"0\" g=\"0\" r=\"255\" >\n</c>\n" },
+        { Color( 255, 255, 255, 255 ), "<c _hex=\"FFFFFFFF\" a=\"255\" b=\"255\" g=\"255\" r=\"255\" >\n</c>\n" },
+        { Color( 1, 0x2b, 0xc0, 0 ), "<c _hex=\"C02B0100\" a=\"0\" b=\"192\" g=\"43\" r=\"1\" >\n</c>\n" },
+    };
+    for( const Case& c : cases )
+    {
+        Color color = c.color;
+        ColorSerializer serializer( color );
+        std::unique_ptr<CXmlNode> node( ceng::XmlConvertFrom( serializer, "c" ) );
+        EXPECT_EQ( ceng::XmlWriteText( node.get() ), c.text );
+
+        Color read( 9, 9, 9, 9 );
+        ColorSerializer reader( read );
+        ceng::XmlConvertTo( node.get(), reader );
+        EXPECT_EQ( read, c.color );
+    }
+}
+
+TEST( ColorSerialize, ReadsOnlyTheChannelsPresentAndNeverTheHexForm )
+{
+    std::unique_ptr<CXmlNode> node = ceng::XmlLoadTreeFromText( "<c _hex=\"00000000\" r=\"200\" >\n</c>\n" );
+    Color color( 0, 0, 0, 255 );
+    ColorSerializer serializer( color );
+    ceng::XmlConvertTo( node.get(), serializer );
+    EXPECT_EQ( color, Color( 200, 0, 0, 255 ) );
+}
+
+TEST( ColorSerialize, ChannelsOutsideTheByteRangeAreLimited )
+{
+    std::unique_ptr<CXmlNode> node = ceng::XmlLoadTreeFromText( "<c r=\"300\" g=\"-4\" b=\"12\" >\n</c>\n" );
+    Color color( 1, 1, 1, 1 );
+    ColorSerializer serializer( color );
+    ceng::XmlConvertTo( node.get(), serializer );
+    EXPECT_EQ( color, Color( 255, 0, 12, 1 ) );
+}

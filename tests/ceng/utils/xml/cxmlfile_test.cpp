@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ceng/tester/scenarios/xml_scenarios.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+using ceng::CXmlNode;
+using testsupport::CScopedEnv;
+using testsupport::CTempFolder;
+
+namespace {
+
+using CSample = ceng::test::CXmlSample;
+
+CSample Filled()
+{
+    return ceng::test::FilledXmlSample();
+}
+
+std::string ReadAll( const std::filesystem::path& path )
+{
+    std::ifstream in( path, std::ios::binary );
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every test gets its own player's folder and bundle.
+class XmlFile : public ::testing::Test
+{
+protected:
+    XmlFile()
+        : myDocumentsEnv( "QUILLO_DOCUMENTS", myDocuments.Path().c_str() ),
+          myBundleEnv( "QUILLO_BUNDLE", myBundle.Path().c_str() )
+    {}
+
+    CTempFolder myDocuments;
+    CTempFolder myBundle;
+    CScopedEnv myDocumentsEnv;
+    CScopedEnv myBundleEnv;
+};
+
+} // namespace
+
+TEST_F( XmlFile, ObjectSavedToTheDocumentsFolderLoadsBackEqual )
+{
+    CSample saved = Filled();
+    ceng::XmlSaveToFile( saved, "temp/sample.xml", "Sample" );
+
+    const std::filesystem::path file = myDocuments.Path() / "tempsample.xml";
+    ASSERT_TRUE( std::filesystem::exists( file ) ) << "components are run together in the player's folder";
+    const std::string text = ReadAll( file );
+    EXPECT_EQ( text.substr( 0, 18 ), "<Sample>\n<Number>\n" );
+    EXPECT_NE( text.find( "<Rect h=\"4\" w=\"3\" x=\"1\" y=\"2\" >\n</Rect>\n" ), std::string::npos );
+    EXPECT_FALSE( std::filesystem::exists( myDocuments.Path() / "tempsample.xml.tmp" ) );
+
+    CSample loaded;
+    ceng::XmlLoadFromFile( loaded, "temp/sample.xml", "Sample" );
+    EXPECT_EQ( loaded, saved );
+}
+
+TEST_F( XmlFile, SampleSavedUnderOneRootLoadsBackUnderAnyRootName )
+{
+    EXPECT_EQ( ceng::test::XmlFileRoundTripScenario(), "" );
+    EXPECT_TRUE( std::filesystem::exists( myDocuments.Path() / "temptest_xml.xml" ) );
+}
+
+TEST_F( XmlFile, MissingOrIncompleteFileLeavesTheObjectUnchanged )
+{
+    myDocuments.Write( "empty.xml", "" );
+    myDocuments.Write( "text.xml", "no tags at all\n" );
+    myDocuments.Write( "cut.xml", "<Sample>\n<Number>\n7\n</Number>\n<Text>\nx\n" );
+    myDocuments.Write( "declared.xml", "<?xml version=\"1.0\"?>\n<Sample>\n<Number>\n7\n</Number>\n</Sample>\n" );
+    myDocuments.Write( "twice.xml", "<Sample>\n</Sample>\n<Sample>\n<Number>\n7\n</Number>\n</Sample>\n" );
+
+    for( const char* name : { "missing.xml", "empty.xml", "text.xml", "cut.xml", "declared.xml", "twice.xml" } )
+    {
+        testsupport::CLogCapture log;
+        CSample sample = Filled();
+        ceng::XmlLoadFromFile( sample, name, "Sample" );
+        EXPECT_EQ( sample, Filled() ) << name;
+        EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
+        EXPECT_TRUE( log.Contains( name ) ) << name;
+    }
+}
+
+TEST_F( XmlFile, ElementsMissingFromAWholeFileKeepTheirValues )
+{
+    myDocuments.Write( "partial.xml", "<Other>\n<Text>\nonly this\n</Text>\n<Unknown>\n1\n</Unknown>\n</Other>\n" );
+    CSample sample = Filled();
+    ceng::XmlLoadFromFile( sample, "partial.xml", "Sample" );
+    CSample expected = Filled();
+    expected.text = "only this";
+    EXPECT_EQ( sample, expected ) << "the root's name is not compared";
+}
+
+TEST_F( XmlFile, DataNamesLoadFromTheBundleButSaveToTheDocumentsFolder )
+{
+    myBundle.Write( "data/levels/one.xml", "<Sample>\n<Number>\n11\n</Number>\n</Sample>\n" );
+    CSample sample;
+    ceng::XmlLoadFromFile( sample, "data/levels/one.xml", "Sample" );
+    EXPECT_EQ( sample.number, 11 );
+
+    sample.number = 12;
+    ceng::XmlSaveToFile( sample, "data/levels/one.xml", "Sample" );
+    EXPECT_TRUE( std::filesystem::exists( myDocuments.Path() / "datalevelsone.xml" ) );
+    EXPECT_EQ( ReadAll( myBundle.Path() / "data/levels/one.xml" ), "<Sample>\n<Number>\n11\n</Number>\n</Sample>\n" )
+        << "the bundle is never written";
+
+    CSample again;
+    ceng::XmlLoadFromFile( again, "data/levels/one.xml", "Sample" );
+    EXPECT_EQ( again.number, 11 );
+    ceng::XmlLoadFromFile( again, "datalevelsone.xml", "Sample" );
+    EXPECT_EQ( again.number, 12 );
+}
+
+TEST_F( XmlFile, FullPathsLoadUnchangedAndBundleNamesStayInside )
+{
+    const std::filesystem::path elsewhere = myBundle.Write( "elsewhere.xml", "<S>\n<Number>\n5\n</Number>\n</S>\n" );
+    CSample sample;
+    ceng::XmlLoadFromFile( sample, elsewhere.string(), "S" );
+    EXPECT_EQ( sample.number, 5 );
+
+    myDocuments.Write( "secret.xml", "<S>\n<Number>\n6\n</Number>\n</S>\n" );
+    testsupport::CLogCapture log;
+    ceng::XmlLoadFromFile( sample, "data/../../secret.xml", "S" );
+    EXPECT_EQ( sample.number, 5 );
+}
+
+TEST_F( XmlFile, FailedSaveKeepsTheOldFileAndIsReported )
+{
+    myDocuments.Write( "kept.xml", "<S>\n</S>\n" );
+    std::filesystem::create_directory( myDocuments.Path() / "kept.xml.tmp" ); // blocks the temporary file
+
+    testsupport::CLogCapture log;
+    CSample sample = Filled();
+    ceng::XmlSaveToFile( sample, "kept.xml", "S" );
+    EXPECT_TRUE( log.Contains( "[ERROR] Could not write the XML file" ) );
+    EXPECT_EQ( ReadAll( myDocuments.Path() / "kept.xml" ), "<S>\n</S>\n" );
+}
+
+TEST( XmlMemory, TreeFormsHandTheTreeToTheCaller )
+{
+    CSample saved = Filled();
+    std::unique_ptr<CXmlNode> tree( ceng::XmlSaveToMemory( saved, "Sample" ) );
+    ASSERT_NE( tree, nullptr );
+    EXPECT_EQ( tree->GetName(), "Sample" );
+
+    CSample loaded;
+    ceng::XmlLoadFromMemory( loaded, tree.get(), "ignored" );
+    EXPECT_EQ( loaded, saved );
+    EXPECT_EQ( tree->GetName(), "Sample" ) << "the tree stays the caller's, unchanged";
+
+    CSample untouched = Filled();
+    ceng::XmlLoadFromMemory( untouched, static_cast<CXmlNode*>( nullptr ), "Sample" );
+    EXPECT_EQ( untouched, Filled() );
+}
+
+TEST( XmlMemory, TextFormsMatchTheFileForms )
+{
+    CSample saved = Filled();
+    std::string text = "replaced";
+    ceng::XmlSaveToMemory( saved, text, "Sample" );
+    std::unique_ptr<CXmlNode> tree( ceng::XmlSaveToMemory( saved, "Sample" ) );
+    EXPECT_EQ( text, ceng::XmlWriteText( tree.get() ) );
+
+    CSample loaded;
+    ceng::XmlLoadFromMemory( loaded, text, "Sample" );
+    EXPECT_EQ( loaded, saved );
+
+    testsupport::CLogCapture log;
+    CSample untouched = Filled();
+    ceng::XmlLoadFromMemory( untouched, std::string( "<Sample>\n<Number>\n1\n</Number>\n" ), "Sample" );
+    EXPECT_EQ( untouched, Filled() );
+    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: element <Sample> is not closed" ) );
+}
+
+TEST( XmlMemory, AwkwardStringsSurviveAsMembers )
+{
+    for( const char* awkward : { "a<b>c", "&amp;quot;", "\"'", "x=\"1\" />", "two\nlines", " padded " } )
+    {
+        CSample saved;
+        saved.text = awkward;
+        saved.inner.name = awkward;
+        saved.words = { awkward };
+        std::string text;
+        ceng::XmlSaveToMemory( saved, text, "Sample" );
+
+        CSample loaded;
+        ceng::XmlLoadFromMemory( loaded, text, "Sample" );
+        EXPECT_EQ( loaded, saved ) << awkward;
+    }
+}

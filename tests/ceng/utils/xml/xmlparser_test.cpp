@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlhandler.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "ceng/utils/xml/xmlparser.h"
+#include "support/log_capture.h"
+
+using ceng::CXmlNode;
+
+namespace {
+
+// A tree in one line: name{content}[attribute=value;...](child,child). Names and contents
+// are shown exactly, trailing blanks included.
+std::string Describe( const CXmlNode* node )
+{
+    if( node == nullptr )
+        return "(null)";
+    std::string text = node->GetName() + "{" + node->GetContent() + "}";
+    if( node->GetAttributeCount() > 0 )
+    {
+        text += "[";
+        for( int i = 0; i < node->GetAttributeCount(); ++i )
+        {
+            text += ( i > 0 ? ";" : "" ) + node->GetAttributeName( i ) + "="
+                    + ceng::CAnyContainerCast<std::string>( node->GetAttributeValue( i ) );
+        }
+        text += "]";
+    }
+    if( node->GetChildCount() > 0 )
+    {
+        text += "(";
+        for( int i = 0; i < node->GetChildCount(); ++i )
+            text += ( i > 0 ? "," : "" ) + Describe( node->GetChild( i ) );
+        text += ")";
+    }
+    return text;
+}
+
+std::string ParseAndDescribe( const std::string& xml )
+{
+    std::string problem;
+    std::unique_ptr<CXmlNode> root = ceng::XmlParseText( xml, problem );
+    return Describe( root.get() );
+}
+
+// Records the handler calls in order.
+class CRecordingHandler : public ceng::CXmlHandlerInterface
+{
+public:
+    void StartDocument() override { calls.push_back( "start-document" ); }
+    void EndDocument() override { calls.push_back( "end-document" ); }
+    void Characters( const std::string& text ) override { calls.push_back( "text:" + text ); }
+    void StartElement( const std::string& name, const std::map<std::string, ceng::CAnyContainer>& attributes ) override
+    {
+        std::string call = "start:" + name;
+        for( const auto& attribute : attributes )
+            call += " " + attribute.first + "=" + attribute.second.GetValue();
+        calls.push_back( call );
+    }
+    void EndElement( const std::string& name ) override { calls.push_back( "end:" + name ); }
+
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST( XmlParser, ReadsTheSubsetTheWriterProduces )
+{
+    struct Case { const char* xml; const char* tree; const char* why; };
+    const Case cases[] = {
+        { "<a>\n  <b>1</b>\n</a>", "a{  }(b{1})", "indentation is content of the parent" },
+        { "<a>\nhello\nworld\n</a>", "a{helloworld}", "lines are joined without a separator" },
+        { "<a>x<b/>y</a>", "a{y}(b{})", "each text run replaces the previous one" },
+        { "<a >\n</a>", "a {}", "a blank before > stays in the name" },
+        { "<a />", "a{}", "a self-closing name is trimmed" },
+        { "<a x=\"1\" x=\"2\"/>", "a{}[x=1]", "a repeated attribute keeps its first value" },
+        { "<a v=\"x y/z\" w=3/>", "a{}[v=x y/z;w=3]", "double quotes protect blanks and slashes" },
+        { "<a v='x y'>\n</a>", "a y'{}[v=x]", "single quotes are stripped but protect nothing" },
+        { "<?xml version=\"1.0\"?>\n<r>\n</r>", "?xml{}[version=1.0\"?](r{})", "a declaration is an unclosed element" },
+        { "<a><!-- note --></a>", "a{}", "a comment makes no call" },
+        { "<a><!-- a > b --></a>", "a{ b -->}", "a comment ends at its first >" },
+        { "<a>a &amp;lt; b</a>", "a{a &lt; b}", "entities are replaced once, left to right" },
+        { "<a>&lt;&gt;&amp;&apos;&quot;&#10;&x;</a>", "a{<>&'\"\n&x;}", "the known entities in content" },
+        { "<a v=\"a &amp; b\" w=\"&lt;&quot;&gt;\"/>", "a{}[v=a & b;w=<\">]", "entities in attribute values" },
+        { "<a v=\"x>y\" w=\"<z>\"/>", "a{}[v=x>y;w=<z>]", "a quoted > does not end the tag" },
+        { "<a v=\"x\n>y\" w=\"2\"\n/>", "a{}[v=x>y;w=2]", "a quoted value may go on on the next line" },
+        { "<r>\n<a>\n1\n</a>\n<b c=\"2\" >\n</b>\n</r>", "r{}(a{1},b{}[c=2])", "the writer's own layout" },
+        { "<a>\r\n</a>", "a{\r}", "a carriage return stays in the line" },
+        { "<a>b</a>tail", "a{b}", "text after the last tag is dropped" },
+    };
+    for( const Case& c : cases )
+        EXPECT_EQ( ParseAndDescribe( c.xml ), c.tree ) << c.why << "\n" << c.xml;
+}
+
+TEST( XmlParser, HandlerCallsComeInDocumentOrder )
+{
+    CRecordingHandler handler;
+    ceng::CXmlParser parser;
+    parser.SetHandler( &handler );
+    parser.ParseLine( "<r b=\"2\" a=\"1\" >" );
+    parser.ParseLine( "text<!-- x --><e/>" );
+    parser.ParseLine( "</r>" );
+
+    const std::vector<std::string> expected = {
+        "start:r a=1 b=2", "text:text", "start:e", "end:e", "end:r",
+    };
+    EXPECT_EQ( handler.calls, expected );
+}
+
+TEST( XmlParser, TagsItCannotSplitAreCutShortWithAWarning )
+{
+    testsupport::CLogCapture log;
+    EXPECT_EQ( ParseAndDescribe( "<a=\"1\">\n</a>" ), "a{}" );
+    EXPECT_EQ( ParseAndDescribe( "<node a=\"1\"/b=\"2\">\n</node>" ), "node/b{}[a=1]" );
+    EXPECT_TRUE( log.Contains( "[WARNING] XML tag could not be read" ) );
+}
+
+TEST( XmlParser, MissingFileGivesAnEmptyDocument )
+{
+    testsupport::CLogCapture log;
+    CRecordingHandler handler;
+    ceng::CXmlParser parser;
+    parser.SetHandler( &handler );
+    parser.ParseFile( "/nonexistent/quillo/missing.xml" );
+
+    const std::vector<std::string> expected = { "start-document", "end-document" };
+    EXPECT_EQ( handler.calls, expected );
+    EXPECT_TRUE( log.Contains( "[WARNING]" ) );
+    EXPECT_TRUE( log.Contains( "missing.xml" ) );
+
+    std::string problem;
+    EXPECT_EQ( ceng::XmlParseFile( "/nonexistent/quillo/missing.xml", problem ), nullptr );
+}
+
+TEST( XmlHandler, NotesWhyADocumentIsNotOneWholeElement )
+{
+    struct Case { const char* xml; const char* tree; const char* problem; };
+    const Case cases[] = {
+        { "<a>\n<b>\n</b>\n</a>", "a{}(b{})", "" },
+        { "", "(null)", "no element" },
+        { "just text", "(null)", "no element" },
+        { "<a>\n<b>1</b>", "a{}(b{1})", "element <a> is not closed" },
+        { "<a/>\n<b/>", "b{}", "a second top-level element <b>" },
+        { "</x>\n<a/>", "a{}", "an end tag </x> outside every element" },
+    };
+    for( const Case& c : cases )
+    {
+        std::string problem = "unset";
+        std::unique_ptr<CXmlNode> root = ceng::XmlParseText( c.xml, problem );
+        EXPECT_EQ( Describe( root.get() ), c.tree ) << c.xml;
+        EXPECT_EQ( problem, c.problem ) << c.xml;
+    }
+}
+
+TEST( XmlHandler, EndTagClosesTheInnermostElementWhateverItsName )
+{
+    EXPECT_EQ( ParseAndDescribe( "<a>\n<b>\n</c>\n<d/>\n</a>" ), "a{}(b{},d{})" );
+}
+
+TEST( XmlHandler, ReplacesEntitiesOnlyWhileTheFlagIsSet )
+{
+    ceng::CXmlNode::myReplaceEscapeChars = false;
+    const std::string kept = ParseAndDescribe( "<a v=\"&amp;\">&lt;</a>" );
+    ceng::CXmlNode::myReplaceEscapeChars = true;
+    EXPECT_EQ( kept, "a{&lt;}[v=&amp;]" );
+    EXPECT_EQ( ParseAndDescribe( "<a v=\"&amp;\">&lt;</a>" ), "a{<}[v=&]" );
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ceng/taskfactory.h"
+#include "ceng/tester/tester.h"
+#include "support/probe_task.h"
+#include "support/temp_folder.h"
+#include "vo/vo_enginehost.h"
+
+namespace {
+
+const ceng::CTaskRegisterer<testsupport::CProbeTask> probe_type( "host_probe" );
+
+// Runs the host on a command line and keeps what it wrote.
+struct CHostRun
+{
+    explicit CHostRun( std::vector<std::string> args )
+    {
+        args.insert( args.begin(), "quillo" );
+        std::vector<char*> argv;
+        for( std::string& arg : args )
+            argv.push_back( arg.data() );
+        argv.push_back( nullptr );
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        exitCode = VoRunEngineHost( static_cast<int>( args.size() ), argv.data() );
+        err = testing::internal::GetCapturedStderr();
+        out = testing::internal::GetCapturedStdout();
+    }
+
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
+{
+    struct Case { std::vector<std::string> args; bool ok; const char* script; long passes; bool help; bool headless; };
+    const Case cases[] = {
+        { {}, true, "autoexec.txt", -1, false, false },
+        { { "--script", "s.txt" }, true, "s.txt", -1, false, false },
+        { { "--passes", "5", "--script", "/tmp/x" }, true, "/tmp/x", 5, false, false },
+        { { "--passes", "0" }, true, "autoexec.txt", 0, false, false },
+        { { "--help" }, true, "autoexec.txt", -1, true, false },
+        { { "--headless", "--passes", "2" }, true, "autoexec.txt", 2, false, true },
+        { { "--script" }, false, "", 0, false, false },
+        { { "--passes", "-1" }, false, "", 0, false, false },
+        { { "--passes", "2x" }, false, "", 0, false, false },
+        { { "--passes" }, false, "", 0, false, false },
+        { { "script.txt" }, false, "", 0, false, false },
+        { { "--verbose" }, false, "", 0, false, false },
+    };
+    for( const Case& c : cases )
+    {
+        std::vector<std::string> args = c.args;
+        args.insert( args.begin(), "quillo" );
+        std::vector<char*> argv;
+        for( std::string& arg : args )
+            argv.push_back( arg.data() );
+        VoHostOptions options;
+        std::string error;
+        const std::string line = ::testing::PrintToString( c.args );
+        ASSERT_EQ( VoParseHostOptions( static_cast<int>( argv.size() ), argv.data(), options, error ), c.ok ) << line;
+        if( !c.ok )
+        {
+            EXPECT_FALSE( error.empty() ) << line;
+            continue;
+        }
+        EXPECT_EQ( options.script, c.script ) << line;
+        EXPECT_EQ( options.passes, c.passes ) << line;
+        EXPECT_EQ( options.help, c.help ) << line;
+        EXPECT_EQ( options.headless, c.headless ) << line;
+    }
+}
+
+class EngineHost : public ::testing::Test
+{
+protected:
+    EngineHost() : myBundleEnv( "QUILLO_BUNDLE", myBundle.Path().c_str() ) {}
+
+    testsupport::CTempFolder myBundle;
+    testsupport::CScopedEnv myBundleEnv;
+};
+
+TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
+{
+    myBundle.Write( "s.txt", "starttask(\"nosuch\")\nquit\n" );
+    const CHostRun run( { "--script", "s.txt" } );
+    EXPECT_EQ( run.exitCode, 0 );
+    EXPECT_EQ( run.err, "[ERROR] Trying to start a task nosuch that doesn't exist.\n" );
+}
+
+TEST_F( EngineHost, AMissingScriptIsReportedWithAFailure )
+{
+    const CHostRun run( { "--script", "missing.txt" } );
+    EXPECT_NE( run.exitCode, 0 );
+    EXPECT_NE( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;
+    EXPECT_NE( run.err.find( "missing.txt" ), std::string::npos ) << run.err;
+}
+
+TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
+{
+    myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
+    const CHostRun run( { "--passes", "3" } );
+    EXPECT_EQ( run.exitCode, 0 );
+    const auto* task = dynamic_cast<testsupport::CProbeTask*>(
+        ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Forever" ) );
+    ASSERT_NE( task, nullptr );
+    EXPECT_EQ( task->Count( "update" ), 3 );
+}
+
+TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    testsupport::CScopedEnv verdicts( "QUILLO_SELFTEST_VERDICTS", "1" );
+    myBundle.Write( "s.txt", "starttask(\"unittest\")\nquit\n" );
+    const CHostRun run( { "--script", "s.txt" } );
+    EXPECT_EQ( run.exitCode, 0 );
+
+    const ceng::tester::CTester* tester = ceng::tester::CTester::GetSingletonPtr();
+    ASSERT_GT( tester->GetSize(), 0u );
+    std::string expected;
+    for( unsigned int i = 0; i < tester->GetSize(); ++i )
+        expected += tester->GetName( i ) + " [OK]\n";
+    EXPECT_EQ( run.err, expected + "Self-tests: all passed\n" );
+}
+
+TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
+{
+    const CHostRun help( { "--help" } );
+    EXPECT_EQ( help.exitCode, 0 );
+    EXPECT_NE( help.out.find( "--script FILE" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--passes N" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--headless" ), std::string::npos );
+
+    const CHostRun bad( { "--passes", "many" } );
+    EXPECT_EQ( bad.exitCode, 2 );
+    EXPECT_NE( bad.err.find( "Usage: quillo" ), std::string::npos );
+}
+
+TEST( EngineHostBundle, TheBundledStartUpScriptRunsAndEnds )
+{
+    // The test environment points QUILLO_BUNDLE at the repository's bundle.
+    const CHostRun run( {} );
+    EXPECT_EQ( run.exitCode, 0 );
+    EXPECT_EQ( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;
+}
+
+} // namespace

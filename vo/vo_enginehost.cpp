@@ -1,0 +1,145 @@
+#include "vo/vo_enginehost.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "Direct3D/d3d_device.h"
+#include "ceng/ceng.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/loglistenerforfile.h"
+#include "ceng/utils/string/cast.h"
+#include "mq/mq_paths.h"
+#include "platform/gl_layer.h"
+
+namespace {
+
+const int exit_ok = 0;
+const int exit_no_script = 1;
+const int exit_usage = 2;
+const int window_scale = 2;
+
+bool IsCount( const std::string& text )
+{
+    if( text.empty() || text.size() > 9 )
+        return false;
+    for( char c : text )
+        if( !std::isdigit( static_cast<unsigned char>( c ) ) )
+            return false;
+    return true;
+}
+
+// The script opens where the console will look for it: in the bundle, else as given.
+bool ScriptExists( const std::string& script )
+{
+    const char* resolved = relativePathToFullResourcePath( script.c_str() );
+    return resolved != nullptr && std::ifstream( std::string( resolved ) ).good();
+}
+
+// The view's GL layer: a window when there is a display to show it on, else headless.
+std::unique_ptr<platform::CGLLayer> MakeViewLayer( bool headless )
+{
+    std::unique_ptr<platform::CGLLayer> layer;
+    if( !headless && platform::HasDisplay() )
+        layer = platform::CreateWindowLayer( window_scale );
+    if( !layer )
+        layer = platform::CreateHeadlessLayer();
+    return layer;
+}
+
+} // namespace
+
+bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error )
+{
+    for( int i = 1; i < argc; ++i )
+    {
+        const std::string arg = argv[ i ] ? argv[ i ] : "";
+        const bool hasValue = i + 1 < argc && argv[ i + 1 ] != nullptr;
+        if( arg == "--help" )
+        {
+            options.help = true;
+        }
+        else if( arg == "--headless" )
+        {
+            options.headless = true;
+        }
+        else if( arg == "--script" && hasValue )
+        {
+            options.script = argv[ ++i ];
+        }
+        else if( arg == "--passes" && hasValue && IsCount( argv[ i + 1 ] ) )
+        {
+            options.passes = ceng::CastFromString<long>( argv[ ++i ] );
+        }
+        else if( arg == "--script" || arg == "--passes" )
+        {
+            error = arg == "--script" ? "--script needs a file name" : "--passes needs a count of passes (0 or more)";
+            return false;
+        }
+        else
+        {
+            error = "unknown argument \"" + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string VoHostUsage()
+{
+    return "Usage: quillo [--script FILE] [--passes N] [--headless] [--help]\n"
+           "Runs the engine with the start-up script until no task is left or the window is closed.\n"
+           "  --script FILE  run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
+           "  --passes N     stop after N engine passes\n"
+           "  --headless     open no window, even when a display is present\n"
+           "  --help         show this text\n";
+}
+
+int VoRunEngineHost( int argc, char** argv )
+{
+    VoHostOptions options;
+    std::string error;
+    if( !VoParseHostOptions( argc, argv, options, error ) )
+    {
+        std::fprintf( stderr, "quillo: %s\n%s", error.c_str(), VoHostUsage().c_str() );
+        return exit_usage;
+    }
+    if( options.help )
+    {
+        std::printf( "%s", VoHostUsage().c_str() );
+        return exit_ok;
+    }
+
+    ceng::CLogListenerForFile toStderr;
+    ceng::CLog* log = ceng::CLog::GetSingletonPtr();
+    if( !ScriptExists( options.script ) )
+    {
+        log->Write( "[ERROR] The start-up script %s does not exist.\n", options.script.c_str() );
+        return exit_no_script;
+    }
+
+    // The view hands its layer to the device layer before the engine exists, and outlives it.
+    const std::unique_ptr<platform::CGLLayer> layer = MakeViewLayer( options.headless );
+    setD3DLayer( layer.get() );
+    {
+        // The engine reads its script name the way a program reads its own arguments.
+        std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
+        std::string script = options.script;
+        char* engineArgs[] = { program.data(), script.data(), nullptr };
+        ceng::Ceng engine( 2, engineArgs );
+
+        for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
+        {
+            if( !engine.SingleLoop() )
+                break;
+            layer->PollEvents();
+            if( layer->IsCloseRequested() )
+                break;
+            mq_sleep( 1 );
+        }
+    }
+    layer->ReleaseCurrent();
+    setD3DLayer( nullptr );
+    return exit_ok;
+}

@@ -1,0 +1,34 @@
+#ifndef VO_VO_ENGINEHOST_H
+#define VO_VO_ENGINEHOST_H
+
+#include <string>
+
+/// What the command line of the quillo program asks for.
+struct VoHostOptions
+{
+    /// The start-up script: a bundle resource name or a path.
+    std::string script = "autoexec.txt";
+    /// Stop after this many engine passes; negative for no limit.
+    long passes = -1;
+    /// Print the usage text and run nothing.
+    bool help = false;
+    /// Never open a window, even when a display is present.
+    bool headless = false;
+};
+
+/// Reads "--script FILE", "--passes N", "--headless" and "--help" from the arguments after the program name.
+/// Returns false, with error set to a one-line reason, for anything else.
+bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error );
+
+/// The usage text of the quillo program, ending in a line end.
+std::string VoHostUsage();
+
+/// Hosts the engine: writes the log to standard error, makes the game's view (a window of
+/// 960 x 640 when a display is present and --headless is not given, else headless) and hands
+/// its GL layer to the device layer, builds ceng::Ceng with the start-up script and runs engine
+/// passes with a 1 ms sleep between them until no task is left, the pass limit is reached or
+/// the window is closed. Returns the process exit code: 0 after a normal end or --help, 1
+/// when the script does not exist, 2 for a bad command line.
+int VoRunEngineHost( int argc, char** argv );
+
+#endif
