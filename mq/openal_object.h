@@ -1,27 +1,24 @@
 #ifndef MQ_OPENAL_OBJECT_H
 #define MQ_OPENAL_OBJECT_H
 
-#include "platform/audio_device.h"
-
-/// The music engine's hold on OpenAL: a share of the process's one device and context
-/// (platform/audio_device.h), so that starting the music never changes the context the
-/// sound effects play in.
+/// The music engine's hold on OpenAL. The music plays in the device layer's one sound system
+/// (MqSoundObject::beginSound): the same device and context as the sound effects, so starting
+/// the music never changes the context the effects play in.
 class OpenALObject
 {
 public:
-    /// No device is used until Initialize. mixerOutputRate in Hz; 0.0 leaves the rate to OpenAL.
+    /// No device is used until Initialize. mixerOutputRate in Hz; the shared device keeps the
+    /// rate it was opened with.
     explicit OpenALObject( float mixerOutputRate );
 
-    /// Takes the share, asking for the mixer output rate when the device is not yet open (an
-    /// open device keeps its rate). Returns 0, 5 when no device can be opened, or the ALC error
-    /// of a context that cannot be made or made current. Failures are logged.
+    /// Opens the sound system when it is not open yet. Returns 0, or 5 when it cannot be
+    /// opened (the sound system logs why).
     int Initialize();
-    /// Drops the share: the device closes when nobody else holds one.
+    /// Lets go of the sound system; it stays open for the effects, whose shutdown closes it.
     void Teardown();
 
 private:
     float myMixerOutputRate;
-    platform::CAudioDevice::Share myDevice;
 };
 
 #endif

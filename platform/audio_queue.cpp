@@ -1,6 +1,7 @@
 #include "platform/audio_queue.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <map>
 #include <mutex>
 
-#include "platform/audio_device.h"
 #include "platform/ffmpeg_formats.h"
 
 namespace platform {
@@ -98,8 +98,7 @@ struct SEvent
 struct CAudioQueue::Impl
 {
     // Declaration order is teardown order reversed: the source lets go of its buffers before
-    // they are deleted, and both go before the device share.
-    CAudioDevice::Share myDevice;
+    // they are deleted.
     CAlBuffers myAlBuffers;
     CAlSource mySource;
 
@@ -453,8 +452,8 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     QuietFFmpegLog();
     if( CodecForFormat( format ) == AV_CODEC_ID_NONE || format.mChannelsPerFrame == 0 || format.mSampleRate <= 0.0 )
         return audio_err_unsupported_format;
-    CAudioDevice::Share device = CAudioDevice::Acquire( 0 );
-    if( !device )
+    // The queue plays in the device layer's sound system, whose context must be current.
+    if( !alcGetCurrentContext() )
         return audio_err_no_device;
 
     std::lock_guard<std::mutex> lock( QueueMutex() );
@@ -462,7 +461,6 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     auto impl = std::make_unique<Impl>();
     if( alGetError() != AL_NO_ERROR || !impl->myPacket || !impl->myFrame )
         return audio_err_no_device;
-    impl->myDevice = std::move( device );
     impl->myFreeAlBuffers.assign( std::begin( impl->myAlBuffers.Names() ), std::end( impl->myAlBuffers.Names() ) );
     impl->myFormat = format;
     impl->myCallback = callback;

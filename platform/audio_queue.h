@@ -9,8 +9,8 @@
 
 // The output audio queue of the background music: the owner fills buffers with packets in the
 // queue's format (as an audio file hands them out) and enqueues them; the queue decodes and
-// plays them in order through an OpenAL streaming source on the shared device
-// (platform/audio_device.h) and hands each buffer back once it has taken everything from it.
+// plays them in order through an OpenAL streaming source in the current OpenAL context (the
+// device layer's one sound system) and hands each buffer back once it has taken everything from it.
 //
 // Callbacks (buffer handed back, running state changed) are never made from inside a queue
 // call: they wait for AudioQueuePump(), which the main thread's frame timer calls, so they run
@@ -40,7 +40,8 @@ class CAudioQueue
 {
 public:
     /// Makes a stopped queue for packets of format. Returns 0 and sets queue, or
-    /// audio_err_unsupported_format (no decoder for it) or audio_err_no_device (no OpenAL).
+    /// audio_err_unsupported_format (no decoder for it) or audio_err_no_device (no OpenAL
+    /// context is current).
     static OSStatus NewOutput( const AudioStreamBasicDescription& format, AudioQueueOutputCallback callback,
                                void* userData, std::unique_ptr<CAudioQueue>& queue );
 

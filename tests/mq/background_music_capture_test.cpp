@@ -10,9 +10,9 @@
 
 #include <AL/al.h>
 
+#include "mq/mq_sound_object.h"
 #include "mq/quillo_sound.h"
 #include "mq/sound_engine.h"
-#include "platform/audio_device.h"
 #include "platform/audio_queue.h"
 #include "support/music_files.h"
 #include "support/temp_folder.h"
@@ -116,9 +116,8 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
     const std::string low = ( myTemp.Path() / "low.m4a" ).string();
     ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );
 
-    // An effect begun first, as the sound objects do: a looping 1320 Hz tone in the shared context.
-    platform::CAudioDevice::Share effects = platform::CAudioDevice::Acquire( 0 );
-    ASSERT_TRUE( effects );
+    // Effects begun first: a looping 1320 Hz tone in the sound system's context.
+    ASSERT_TRUE( MqSoundObject::beginSound() );
     std::vector<int16_t> tone;
     for( float sample : testsupport::SineSamples( 1320.0, 1.0, 0.25f ) )
         tone.push_back( static_cast<int16_t>( sample * 32767.0f ) );
@@ -149,7 +148,7 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
     SoundEngine_UnloadBackgroundMusicTrack();
     alDeleteSources( 1, &source );
     alDeleteBuffers( 1, &buffer );
-    effects.reset();
+    MqSoundObject::endSound(); // the device closes, and the writer finishes its file
 
     SCapturedSound mix;
     ASSERT_TRUE( testsupport::ReadCapturedWav( myWav, mix ) );
@@ -188,7 +187,8 @@ TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
     PumpUntil( start, 3800 );
     sound.stop();
     QuilloSound::endSound();
-    SoundEngine_UnloadBackgroundMusicTrack(); // the device closes, and the writer finishes its file
+    SoundEngine_UnloadBackgroundMusicTrack();
+    MqSoundObject::endSound(); // the device closes, and the writer finishes its file
 
     SCapturedSound mix;
     ASSERT_TRUE( testsupport::ReadCapturedWav( myWav, mix ) );

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mq/background_track_mgr.h"
+#include "mq/mq_sound_object.h"
 #include "support/log_capture.h"
 #include "support/music_files.h"
 #include "support/temp_folder.h"
@@ -102,6 +103,13 @@ TEST( BackgroundTrackMgr, FormatsCompareOnWhatChangesPlaying )
     }
 }
 
+// The device layer's sound system, open while it lives.
+struct CSoundSystemOpen
+{
+    CSoundSystemOpen() { MqSoundObject::beginSound(); }
+    ~CSoundSystemOpen() { MqSoundObject::endSound(); }
+};
+
 // Real files on OpenAL's silent driver: what loading decides, before anything plays.
 class BackgroundTrackMgrFiles : public ::testing::Test
 {
@@ -113,6 +121,7 @@ protected:
         return path;
     }
 
+    CSoundSystemOpen mySound;
     CTempFolder myTemp;
     BackgroundTrackMgr myManager{ 1.0f };
 };
