@@ -5,16 +5,15 @@
 
 namespace ceng {
 
-/// Combines one pixel of a brush stamp with the pixel already on the surface. Surfaces call it
-/// for every pixel a stamp covers (IBrushBlittingInterface::DrawTo).
+/// Combines a stamped brush colour with the pixel under it; the brush-stamping objects of
+/// the surfaces call it once for every covered pixel.
 class IColorMixer
 {
 public:
     virtual ~IColorMixer() = default;
 
-    /// The new pixel. src is the drawing colour whose alpha is the stamp's coverage there
-    /// (0 to 255), dst the pixel already on the surface, maxAlpha the drawing colour's alpha,
-    /// which caps how opaque a stroke may become.
+    /// The colour that replaces dst when src is stamped on it. src's alpha is the stamp's
+    /// coverage at that pixel (0..255); maxAlpha is the drawing colour's alpha, the cap.
     virtual CColor<unsigned char> MixColors( const CColor<unsigned char>& src, const CColor<unsigned char>& dst,
                                              unsigned char maxAlpha ) = 0;
 };
