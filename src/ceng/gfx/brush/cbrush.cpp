@@ -1,9 +1,18 @@
 #include "ceng/gfx/brush/cbrush.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "ceng/gfx/alphasurface.h"
 #include "ceng/gfx/brush/brushstepping.h"
+#include "ceng/gfx/brush/cbrushimage.h"
+#include "ceng/gfx/brush/colormixers.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "mq/mq_paths.h"
 
 namespace ceng {
 
@@ -11,7 +20,138 @@ namespace {
 
 const char* const type_names[] = { "brush_quillo", "brush_normal_alpha", "brush_eraser" };
 
+// Brush images by mask file: made on first use of a name, shared by every brush, alive
+// until the program ends. An eleventh distinct file gets the image of slot 0.
+class CBrushCacher
+{
+public:
+    static const int slot_count = 10;
+
+    // The image of the file, or null when its mask cannot be loaded (not cached, so a later
+    // brush tries again).
+    static CBrushImage* Get( const std::string& file )
+    {
+        for( int i = 0; i < slot_count; ++i )
+            if( brushes[ i ] != nullptr && filenames[ i ] == file )
+                return brushes[ i ];
+        for( int i = 0; i < slot_count; ++i )
+        {
+            if( brushes[ i ] != nullptr )
+                continue;
+            CAlphaSurface* mask = LoadAlphaSurfaceFromFile( file );
+            if( mask == nullptr )
+                return nullptr;
+            brushes[ i ] = new CBrushImage;
+            brushes[ i ]->SetPixelData( mask );
+            filenames[ i ] = file;
+            return brushes[ i ];
+        }
+        return brushes[ 0 ];
+    }
+
+private:
+    static std::string filenames[ slot_count ];
+    static CBrushImage* brushes[ slot_count ];
+};
+
+std::string CBrushCacher::filenames[ CBrushCacher::slot_count ];
+CBrushImage* CBrushCacher::brushes[ CBrushCacher::slot_count ] = {};
+
 } // namespace
+
+// Writes one "BrushImage" element: the file its source mask came from.
+class CBrushSerializingHelper
+{
+public:
+    explicit CBrushSerializingHelper( CBrushImage* image ) : myImage( image ) {}
+
+    void Serialize( CXmlFileSys* fs )
+    {
+        if( myImage != nullptr && myImage->HasPixelData() )
+            fs->GetCurrentNode()->AddAttribute( "image_file", CAnyContainer( myImage->GetFilename() ) );
+    }
+
+private:
+    CBrushImage* myImage;
+};
+
+void CBrush::Serialize( CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    CXmlNode* node = fs->GetCurrentNode();
+    if( fs->IsWriting() )
+    {
+        node->AddAttribute( "type", CAnyContainer( asString( myType ) ) );
+        for( CBrushImage* image : myImages )
+        {
+            CBrushSerializingHelper helper( image );
+            node->AddChild( XmlConvertFrom( helper, "BrushImage" ) );
+        }
+        SerializeSettings( fs );
+        return;
+    }
+
+    if( node->HasAttribute( "type" ) )
+        myType = fromString( XML_CAnyContainerCast<std::string>( node->GetAttributeValue( "type" ), "" ) );
+
+    myImages.clear();
+    int largestWidth = 0;
+    int largestHeight = 0;
+    for( int i = 0; i < node->GetChildCount(); ++i )
+    {
+        CXmlNode* child = node->GetChild( i );
+        if( child->GetName() != "BrushImage" )
+            continue;
+        std::string file;
+        if( child->HasAttribute( "image_file" ) )
+            file = XML_CAnyContainerCast<std::string>( child->GetAttributeValue( "image_file" ), "" );
+        CBrushImage* image = CBrushCacher::Get( file );
+        if( image == nullptr )
+        {
+            CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" cannot be loaded; the brush goes without it.\n",
+                                            warning_prefix, file.c_str() );
+            continue;
+        }
+        myImages.push_back( image );
+        largestWidth = std::max( largestWidth, image->GetWidth() );
+        largestHeight = std::max( largestHeight, image->GetHeight() );
+    }
+    const float size = std::sqrt( static_cast<float>( largestWidth * largestWidth + largestHeight * largestHeight ) );
+    myCurrentImage = myImages.empty() ? nullptr : myImages.front();
+    // Shared images: the last brush read decides the mixer of every brush using them.
+    for( CBrushImage* image : myImages )
+        image->SetMixer( GetColorMixer( myType ) );
+
+    SerializeSettings( fs );
+    if( mySpacing <= 0.0f )
+    {
+        CLog::GetSingletonPtr()->Write( "%s Brush \"Repeat\" of %g is not above 0; stamps are %g pixels apart.\n",
+                                        warning_prefix, mySpacing, min_brush_spacing );
+        mySpacing = min_brush_spacing;
+    }
+    myMaxSizeX = size + myScatterX;
+    myMaxSizeY = size + myScatterY;
+}
+
+void CBrush::SerializeSettings( CXmlFileSys* fs )
+{
+    math::CVector2<float> scatter( myScatterX, myScatterY );
+    XmlBindChild( fs, "ScatterVector", scatter );
+    myScatterX = scatter.x;
+    myScatterY = scatter.y;
+    XmlBindChild( fs, "AngleJitter", myAngleJitter );
+    XmlBindChild( fs, "Repeat", mySpacing );
+}
+
+CBrush* CBrush::LoadFromFile( const std::string& file )
+{
+    // Copied at once: the resolved name lives only as long as the device layer's string pool.
+    const char* resolved = relativePathToFullResourcePath( file.c_str() );
+    CBrush* brush = new CBrush;
+    XmlLoadFromFile( *brush, resolved != nullptr ? std::string( resolved ) : file, "Brush" );
+    return brush;
+}
 
 std::string CBrush::asString( int type )
 {

@@ -71,6 +71,8 @@ public:
                                 std::vector<math::CVector2<float> >& out );
 
 private:
+    // Reads or writes "ScatterVector", "AngleJitter" and "Repeat".
+    void SerializeSettings( CXmlFileSys* fs );
     // The current image becomes a random one of the images (none: unchanged).
     void PickImage();
     // The random turn that follows a stamp when there is angle jitter (the jitter's degrees

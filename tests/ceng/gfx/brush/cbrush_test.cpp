@@ -1,13 +1,55 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ceng/gfx/brush/cbrush.h"
+#include "ceng/utils/random/random.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "support/log_capture.h"
+#include "support/memory_surface.h"
+#include "support/temp_folder.h"
 
 using ceng::CBrush;
 using ceng::CPoint;
+typedef ceng::math::CVector2<float> Vec;
+typedef ceng::CColor<unsigned char> Color;
 
 namespace {
+
+// Masks the fake factory hands out: their alpha is the mask.
+class BrushTest : public ::testing::Test
+{
+protected:
+    BrushTest()
+    {
+        // The first call of Random seeds both generators from the clock: get it over with, so
+        // that a test's own seed holds.
+        ceng::Random( 0, 1 );
+        factory.AddImage( "square.png", 16, 16, Color( 0, 0, 0, 200 ) );
+        factory.AddImage( "wide.png", 32, 8, Color( 0, 0, 0, 100 ) );
+    }
+
+    // A brush read from XML text.
+    CBrush Read( const std::string& xml )
+    {
+        CBrush brush;
+        ceng::XmlLoadFromMemory( brush, xml, "Brush" );
+        return brush;
+    }
+
+    // Stamp centres of one segment.
+    static std::vector<Vec> Centres( CBrush& brush, const CPoint<int>& from, const CPoint<int>& to )
+    {
+        std::vector<Vec> centres;
+        CBrush::UncompressLine( from, to, &brush, centres );
+        return centres;
+    }
+
+    testsupport::CFakeGfxFactory factory;
+    testsupport::CLogCapture log;
+};
 
 TEST( Brush, NamesItsTypes )
 {
@@ -29,10 +71,110 @@ TEST( Brush, StartsEmptyWithATwentyPixelStamp )
     EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 20, 20 ) );
     EXPECT_EQ( brush.GetBufferSize(), CPoint<int>( 10, 10 ) );
 
-    std::vector<ceng::math::CVector2<float> > centres;
+    std::vector<Vec> centres;
     CBrush::UncompressLine( CPoint<int>( 0, 0 ), CPoint<int>( 100, 0 ), &brush, centres );
     CBrush::UncompressLine( CPoint<int>( 0, 0 ), CPoint<int>( 100, 0 ), nullptr, centres );
     EXPECT_TRUE( centres.empty() ) << "an empty brush steps nowhere";
+}
+
+TEST_F( BrushTest, SizesItsStampFromTheLargestMaskAndTheScatter )
+{
+    CBrush brush = Read( "<Brush type=\"brush_eraser\">\n"
+                         "<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                         "<ScatterVector x=\"2\" y=\"3\">\n</ScatterVector>\n"
+                         "<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    EXPECT_FALSE( brush.IsEmpty() );
+    // sqrt(32^2 + 16^2) = 35.78, plus the scatter of each axis.
+    EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 38, 39 ) );
+    EXPECT_EQ( brush.GetBufferSize(), CPoint<int>( 19, 19 ) );
+    EXPECT_TRUE( log.lines.empty() );
+}
+
+TEST_F( BrushTest, SharesMaskImagesBetweenBrushes )
+{
+    const std::string xml = "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                            "<Repeat>\n10\n</Repeat>\n</Brush>\n";
+    CBrush first = Read( xml );
+    CBrush second = Read( xml );
+    CBrush copy = first;
+    EXPECT_EQ( factory.myLoads, std::vector<std::string>{ "square.png" } ) << "one load per file name";
+    EXPECT_FALSE( copy.IsEmpty() );
+}
+
+TEST_F( BrushTest, AnEleventhMaskFileReusesTheFirstSlot )
+{
+    std::string xml = "<Brush>\n";
+    for( int i = 0; i < 11; ++i )
+    {
+        factory.AddImage( "mask" + std::to_string( i ) + ".png", 4, 4, Color( 0, 0, 0, 255 ) );
+        xml += "<BrushImage image_file=\"mask" + std::to_string( i ) + ".png\">\n</BrushImage>\n";
+    }
+    CBrush brush = Read( xml + "<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    EXPECT_EQ( factory.myLoads.size(), 10u ) << "the cache holds ten";
+
+    std::string written;
+    ceng::XmlSaveToMemory( brush, written, "Brush" );
+    const size_t last = written.rfind( "image_file=" );
+    EXPECT_EQ( written.substr( last, 22 ), "image_file=\"mask0.png\"" ) << written;
+}
+
+TEST_F( BrushTest, SkipsMaskFilesThatCannotBeLoaded )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"missing.png\">\n</BrushImage>\n"
+                         "<BrushImage>\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    EXPECT_TRUE( brush.IsEmpty() );
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"missing.png\" cannot be loaded" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"\" cannot be loaded" ) ) << "no image_file attribute";
+    EXPECT_TRUE( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 50, 0 ) ).empty() );
+}
+
+TEST_F( BrushTest, ARepeatOfZeroOrLessStepsOnePixelAndWarns )
+{
+    for( const char* repeat : { "", "<Repeat>\n0\n</Repeat>\n", "<Repeat>\n-2\n</Repeat>\n" } )
+    {
+        log.lines.clear();
+        CBrush brush = Read( std::string( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n" ) + repeat
+                             + "</Brush>\n" );
+        EXPECT_TRUE( log.Contains( "[WARNING] Brush \"Repeat\"" ) ) << repeat;
+        EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 3 ) ).size(), 3u ) << repeat;
+    }
+}
+
+TEST_F( BrushTest, WritesWhatItReads )
+{
+    CBrush brush = Read( "<Brush type=\"brush_normal_alpha\">\n"
+                         "<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                         "<ScatterVector x=\"0.5\" y=\"1.5\">\n</ScatterVector>\n"
+                         "<AngleJitter>\n0.25\n</AngleJitter>\n<Repeat>\n3\n</Repeat>\n</Brush>\n" );
+    std::string written;
+    ceng::XmlSaveToMemory( brush, written, "Brush" );
+    for( const char* part : { "<Brush type=\"brush_normal_alpha\"", "<BrushImage image_file=\"square.png\"",
+                               "<BrushImage image_file=\"wide.png\"", "<ScatterVector x=\"0.5\" y=\"1.5\"",
+                               "<AngleJitter>\n0.25\n</AngleJitter>", "<Repeat>\n3\n</Repeat>" } )
+        EXPECT_NE( written.find( part ), std::string::npos ) << part << " in\n" << written;
+
+    CBrush again = Read( written );
+    EXPECT_EQ( again.GetMaxSize(), brush.GetMaxSize() );
+    ceng::LGMRandom::SetSeed( 99 );
+    const std::vector<Vec> first = Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 40, 30 ) );
+    ceng::LGMRandom::SetSeed( 99 );
+    const std::vector<Vec> second = Centres( again, CPoint<int>( 0, 0 ), CPoint<int>( 40, 30 ) );
+    EXPECT_EQ( first, second );
+    EXPECT_EQ( first.size(), 16u ) << "50 px at 3 px";
+}
+
+TEST_F( BrushTest, KeepsSettingsTheFileDoesNotHave )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                         "<ScatterVector x=\"4\">\n</ScatterVector>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    // Only x is given: y keeps 0, so the stamp grows by 4 across only.
+    EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 27, 23 ) );
+    ceng::XmlLoadFromMemory( brush, std::string( "<Brush>\n<BrushImage image_file=\"wide.png\">\n</BrushImage>\n</Brush>\n" ),
+                             "Brush" );
+    EXPECT_TRUE( log.lines.empty() ) << "the spacing of 10 stays: " << log.lines.front();
+    EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 30 ) ).size(), 3u );
 }
 
 } // namespace
