@@ -59,6 +59,10 @@ public:
     /// The combination's key numbers.
     const std::vector<int>& GetKeys() const { return myKeys; }
 
+protected:
+    /// True when the key table is set and shows the key down; false for a key outside it.
+    bool IsKeyDown( int key ) const;
+
 private:
     const bool* myKeyTable = nullptr;
     std::vector<int> myKeys;

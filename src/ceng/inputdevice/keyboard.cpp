@@ -19,12 +19,17 @@ bool IsInTable( int key )
 
 } // namespace
 
+bool CMultiKeyEvent::IsKeyDown( int key ) const
+{
+    return myKeyTable != nullptr && IsInTable( key ) && myKeyTable[ key ];
+}
+
 bool CMultiKeyEvent::CheckKeys( int ) const
 {
     if( myKeyTable == nullptr )
         return false;
     for( int key : myKeys )
-        if( !IsInTable( key ) || !myKeyTable[ key ] )
+        if( !IsKeyDown( key ) )
             return false;
     return true;
 }
