@@ -9,11 +9,13 @@
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
+#include "mySDL/sdl_timer.h"
+#include "platform/input_script.h"
 
 namespace {
 
 const int exit_ok = 0;
-const int exit_no_script = 1;
+const int exit_missing_file = 1;
 const int exit_usage = 2;
 
 bool IsCount( const std::string& text )
@@ -53,9 +55,18 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         {
             options.passes = ceng::CastFromString<long>( argv[ ++i ] );
         }
-        else if( arg == "--script" || arg == "--passes" )
+        else if( arg == "--events" && hasValue )
         {
-            error = arg == "--script" ? "--script needs a file name" : "--passes needs a count of passes (0 or more)";
+            options.events = argv[ ++i ];
+        }
+        else if( arg == "--script" || arg == "--events" )
+        {
+            error = arg + " needs a file name";
+            return false;
+        }
+        else if( arg == "--passes" )
+        {
+            error = "--passes needs a count of passes (0 or more)";
             return false;
         }
         else
@@ -69,10 +80,11 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 
 std::string VoHostUsage()
 {
-    return "Usage: quillo [--script FILE] [--passes N] [--help]\n"
+    return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--help]\n"
            "Runs the engine with the start-up script until no task is left.\n"
            "  --script FILE  run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
            "  --passes N     stop after N engine passes\n"
+           "  --events FILE  push the timed input records of FILE into the event queue\n"
            "  --help         show this text\n";
 }
 
@@ -96,8 +108,12 @@ int VoRunEngineHost( int argc, char** argv )
     if( !ScriptExists( options.script ) )
     {
         log->Write( "[ERROR] The start-up script %s does not exist.\n", options.script.c_str() );
-        return exit_no_script;
+        return exit_missing_file;
     }
+
+    platform::CInputScript events;
+    if( !options.events.empty() && !events.Load( options.events ) )
+        return exit_missing_file;
 
     // The engine reads its script name the way a program reads its own arguments.
     std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
@@ -105,8 +121,10 @@ int VoRunEngineHost( int argc, char** argv )
     char* engineArgs[] = { program.data(), script.data(), nullptr };
     ceng::Ceng engine( 2, engineArgs );
 
+    const unsigned int startMs = SDL_GetTicks();
     for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
     {
+        events.PushDue( pass + 1, SDL_GetTicks() - startMs );
         if( !engine.SingleLoop() )
             break;
         mq_sleep( 1 );

@@ -10,11 +10,14 @@ struct VoHostOptions
     std::string script = "autoexec.txt";
     /// Stop after this many engine passes; negative for no limit.
     long passes = -1;
+    /// A file of timed input records to push into the event queue; empty for none.
+    std::string events;
     /// Print the usage text and run nothing.
     bool help = false;
 };
 
-/// Reads "--script FILE", "--passes N" and "--help" from the arguments after the program name.
+/// Reads "--script FILE", "--passes N", "--events FILE" and "--help" from the arguments after
+/// the program name.
 /// Returns false, with error set to a one-line reason, for anything else.
 bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error );
 
@@ -23,8 +26,10 @@ std::string VoHostUsage();
 
 /// Hosts the engine: writes the log to standard error, builds ceng::Ceng with the start-up
 /// script and runs engine passes with a 1 ms sleep between them until no task is left (or the
-/// pass limit is reached). Returns the process exit code: 0 after a normal end or --help, 1
-/// when the script does not exist, 2 for a bad command line.
+/// pass limit is reached). Before each pass the records of the events file that are due are
+/// pushed into the event queue (see platform::CInputScript for the format). Returns the
+/// process exit code: 0 after a normal end or --help, 1 when the script or the events file
+/// does not exist, 2 for a bad command line.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif
