@@ -3,13 +3,16 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
+#include "Direct3D/d3d_device.h"
 #include "ceng/ceng.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
 #include "mySDL/sdl_timer.h"
+#include "platform/gl_layer.h"
 #include "platform/input_script.h"
 
 namespace {
@@ -17,6 +20,7 @@ namespace {
 const int exit_ok = 0;
 const int exit_missing_file = 1;
 const int exit_usage = 2;
+const int window_scale = 2;
 
 bool IsCount( const std::string& text )
 {
@@ -35,6 +39,17 @@ bool ScriptExists( const std::string& script )
     return resolved != nullptr && std::ifstream( std::string( resolved ) ).good();
 }
 
+// The view's GL layer: a window when there is a display to show it on, else headless.
+std::unique_ptr<platform::CGLLayer> MakeViewLayer( bool headless )
+{
+    std::unique_ptr<platform::CGLLayer> layer;
+    if( !headless && platform::HasDisplay() )
+        layer = platform::CreateWindowLayer( window_scale );
+    if( !layer )
+        layer = platform::CreateHeadlessLayer();
+    return layer;
+}
+
 } // namespace
 
 bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error )
@@ -46,6 +61,10 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         if( arg == "--help" )
         {
             options.help = true;
+        }
+        else if( arg == "--headless" )
+        {
+            options.headless = true;
         }
         else if( arg == "--script" && hasValue )
         {
@@ -80,11 +99,12 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 
 std::string VoHostUsage()
 {
-    return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--help]\n"
-           "Runs the engine with the start-up script until no task is left.\n"
+    return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--headless] [--help]\n"
+           "Runs the engine with the start-up script until no task is left or the window is closed.\n"
            "  --script FILE  run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
            "  --passes N     stop after N engine passes\n"
            "  --events FILE  push the timed input records of FILE into the event queue\n"
+           "  --headless     open no window, even when a display is present\n"
            "  --help         show this text\n";
 }
 
@@ -115,19 +135,31 @@ int VoRunEngineHost( int argc, char** argv )
     if( !options.events.empty() && !events.Load( options.events ) )
         return exit_missing_file;
 
-    // The engine reads its script name the way a program reads its own arguments.
-    std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
-    std::string script = options.script;
-    char* engineArgs[] = { program.data(), script.data(), nullptr };
-    ceng::Ceng engine( 2, engineArgs );
-
-    const unsigned int startMs = SDL_GetTicks();
-    for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
+    // The view hands its layer to the device layer before the engine exists, and outlives it.
+    const std::unique_ptr<platform::CGLLayer> layer = MakeViewLayer( options.headless );
+    setD3DLayer( layer.get() );
     {
-        events.PushDue( pass + 1, SDL_GetTicks() - startMs );
-        if( !engine.SingleLoop() )
-            break;
-        mq_sleep( 1 );
+        // The engine reads its script name the way a program reads its own arguments.
+        std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
+        std::string script = options.script;
+        char* engineArgs[] = { program.data(), script.data(), nullptr };
+        ceng::Ceng engine( 2, engineArgs );
+
+        // A closed window has pushed a quit: one more pass delivers it (and what waits before
+        // it), which empties the kernel; the run ends then in any case.
+        bool closing = false;
+        const unsigned int startMs = SDL_GetTicks();
+        for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
+        {
+            events.PushDue( pass + 1, SDL_GetTicks() - startMs );
+            if( !engine.SingleLoop() || closing )
+                break;
+            layer->PollEvents();
+            closing = layer->IsCloseRequested();
+            mq_sleep( 1 );
+        }
     }
+    layer->ReleaseCurrent();
+    setD3DLayer( nullptr );
     return exit_ok;
 }

@@ -59,20 +59,21 @@ struct CHostRun
 
 TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
 {
-    struct Case { std::vector<std::string> args; bool ok; const char* script; long passes; bool help; };
+    struct Case { std::vector<std::string> args; bool ok; const char* script; long passes; bool help; bool headless; };
     const Case cases[] = {
-        { {}, true, "autoexec.txt", -1, false },
-        { { "--script", "s.txt" }, true, "s.txt", -1, false },
-        { { "--passes", "5", "--script", "/tmp/x" }, true, "/tmp/x", 5, false },
-        { { "--passes", "0" }, true, "autoexec.txt", 0, false },
-        { { "--help" }, true, "autoexec.txt", -1, true },
-        { { "--script" }, false, "", 0, false },
-        { { "--passes", "-1" }, false, "", 0, false },
-        { { "--passes", "2x" }, false, "", 0, false },
-        { { "--passes" }, false, "", 0, false },
-        { { "script.txt" }, false, "", 0, false },
-        { { "--verbose" }, false, "", 0, false },
-        { { "--events" }, false, "", 0, false },
+        { {}, true, "autoexec.txt", -1, false, false },
+        { { "--script", "s.txt" }, true, "s.txt", -1, false, false },
+        { { "--passes", "5", "--script", "/tmp/x" }, true, "/tmp/x", 5, false, false },
+        { { "--passes", "0" }, true, "autoexec.txt", 0, false, false },
+        { { "--help" }, true, "autoexec.txt", -1, true, false },
+        { { "--headless", "--passes", "2" }, true, "autoexec.txt", 2, false, true },
+        { { "--script" }, false, "", 0, false, false },
+        { { "--passes", "-1" }, false, "", 0, false, false },
+        { { "--passes", "2x" }, false, "", 0, false, false },
+        { { "--passes" }, false, "", 0, false, false },
+        { { "script.txt" }, false, "", 0, false, false },
+        { { "--verbose" }, false, "", 0, false, false },
+        { { "--events" }, false, "", 0, false, false },
     };
     for( const Case& c : cases )
     {
@@ -93,6 +94,7 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
         EXPECT_EQ( options.script, c.script ) << line;
         EXPECT_EQ( options.passes, c.passes ) << line;
         EXPECT_EQ( options.help, c.help ) << line;
+        EXPECT_EQ( options.headless, c.headless ) << line;
     }
 
     std::string arg0 = "quillo", arg1 = "--events", arg2 = "input.txt";
@@ -164,6 +166,7 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
     EXPECT_NE( help.out.find( "--script FILE" ), std::string::npos );
     EXPECT_NE( help.out.find( "--passes N" ), std::string::npos );
     EXPECT_NE( help.out.find( "--events FILE" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--headless" ), std::string::npos );
 
     const CHostRun bad( { "--passes", "many" } );
     EXPECT_EQ( bad.exitCode, 2 );

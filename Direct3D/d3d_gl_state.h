@@ -1,0 +1,71 @@
+#ifndef DIRECT3D_D3D_GL_STATE_H
+#define DIRECT3D_D3D_GL_STATE_H
+
+// The one GL state behind every Direct3D-style handle: the platform's GL layer, its
+// OpenGL ES 1.1 context, the framebuffer object the frames are drawn into, and the record of
+// the texture bound for drawing. Internal to the device layer.
+
+#include <GLES/gl.h>
+
+#include <cstdint>
+
+#include "Direct3D/d3d_types.h"
+
+namespace platform {
+class CGLLayer;
+}
+
+namespace d3dimpl {
+
+/// The process-wide GL state; created on first use and never destroyed.
+class CGLState
+{
+public:
+    static CGLState& Get();
+
+    /// Stores the GL layer (not owned) the device draws on.
+    void SetLayer( platform::CGLLayer* layer ) { myLayer = layer; }
+    platform::CGLLayer* GetLayer() const { return myLayer; }
+
+    /// Runs the GL set-up once. False when it failed: without a context it is tried again
+    /// next time; an incomplete framebuffer is final. Logs what failed.
+    bool Initialise();
+    bool IsReady() const { return myInitialised && mySucceeded; }
+
+    /// Makes the context current on the calling thread when it is not. False when there is no
+    /// context or another thread holds it.
+    bool MakeCurrent();
+
+    /// Binds the frame's framebuffer object (context current).
+    void BindFramebuffer();
+    /// Binds the colour renderbuffer and hands it to the layer to present (context current).
+    bool PresentRenderbuffer();
+    /// Loads the orthographic projection for a screen direction; the projection stays selected.
+    void LoadProjection( int direction );
+
+    /// The stored world (256), view (2) or projection (3) matrix; null for other states.
+    D3DMATRIX* GetMatrix( D3DTRANSFORMSTATETYPE state );
+
+    /// Identity of the texture last bound for drawing (0: none). Identities are never reused.
+    uint64_t GetBoundTexture() const { return myBoundTexture; }
+    void SetBoundTexture( uint64_t identity ) { myBoundTexture = identity; }
+
+private:
+    CGLState() = default;
+    bool CreateFramebuffer();
+
+    platform::CGLLayer* myLayer = nullptr;
+    bool myInitialised = false;
+    bool mySucceeded = false;
+    // Names in the layer's context; they live as long as the context, i.e. the process.
+    GLuint myFramebuffer = 0;
+    GLuint myRenderbuffer = 0;
+    D3DMATRIX myWorld{};
+    D3DMATRIX myView{};
+    D3DMATRIX myProjection{};
+    uint64_t myBoundTexture = 0;
+};
+
+} // namespace d3dimpl
+
+#endif

@@ -1,0 +1,69 @@
+#ifndef DIRECT3D_D3D_TEXTURE_IMPL_H
+#define DIRECT3D_D3D_TEXTURE_IMPL_H
+
+// The texture machinery shared by the texture calls, the file loader and the device's
+// SetTexture. Internal to the device layer.
+
+#include <cstdint>
+#include <string>
+
+#include "Direct3D/d3d_texture.h"
+
+namespace platform {
+struct CDecodedImage;
+}
+
+namespace d3dimpl {
+
+/// Texture data for w x h pixels with a zeroed power-of-two buffer, counted in the memory
+/// total; `failed` is set (and nothing counted) when the buffer cannot be had.
+D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h );
+/// Makes the GL texture from the whole buffer; sets `failed` and returns false when it fails.
+bool CreateGLTexture( D3DDummyTextureData& data );
+/// Frees the GL texture and the buffer (taking its bytes off the count) and the data itself.
+void DestroyTextureData( D3DDummyTextureData* data );
+
+/// A rectangle in buffer pixels.
+struct CPixelRect
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+/// rect (left, top, right, bottom) clamped to the buffer; null gives the whole buffer.
+CPixelRect ClampToBuffer( const D3DDummyTextureData& data, const RECT* rect );
+/// Locks the region (clamped to the buffer) and gives its pitch and first pixel; a writing
+/// lock adds the region to the rows to upload. D3DERR_INVALIDCALL when already locked or
+/// locked is null.
+HRESULT LockData( D3DDummyTextureData& data, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags );
+/// Ends a lock; a writing lock marks the data dirty. Nothing when not locked.
+void UnlockData( D3DDummyTextureData& data );
+/// Adds a region to the rows to upload: an empty stored region is replaced, else both are boxed.
+void AddDirtyRect( D3DDummyTextureData& data, const CPixelRect& rect );
+
+/// Uploads the rows written since the last bind and binds the texture for drawing; binding
+/// the texture already bound makes no GL call. Prints "setTexture:Invalid Texture Name" when
+/// the texture has no valid GL name.
+void BindForDrawing( D3DDummyTextureData& data );
+
+/// True when the name counts as a JPEG for the loader: longer than 3 characters and ending in
+/// "jpeg" or ".jpg" (lower case only).
+bool IsJpegName( const std::string& name );
+/// Converts a decoded image into the buffer (at most the buffer's size): 32-bit data is
+/// un-premultiplied (alpha 0 gives 0, 0, 0, 0) unless it is a JPEG, which gets alpha 255 like
+/// 24-bit data; other depths copy nothing. swapRedBlue exchanges the first and third bytes.
+void ConvertImage( const platform::CDecodedImage& image, bool isJpeg, bool swapRedBlue, D3DDummyTextureData& data );
+
+/// The full path of an image name: "/..." unchanged, any other name in the bundle.
+std::string ResolveImagePath( const char* name );
+
+/// Reads the size from a PNG header (the IHDR chunk, after any other chunks). False on a short file.
+bool ReadPngSize( const std::string& path, uint32_t& width, uint32_t& height );
+/// Reads the size from a JPEG header (the SOF0 or SOF2 segment). False on a short or broken file.
+bool ReadJpegSize( const std::string& path, uint32_t& width, uint32_t& height );
+
+} // namespace d3dimpl
+
+#endif

@@ -1,0 +1,57 @@
+#ifndef PLATFORM_FRAME_IMAGE_H
+#define PLATFORM_FRAME_IMAGE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// One RGBA colour, 8 bits a channel.
+struct CRgba
+{
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+
+    bool operator==( const CRgba& o ) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+/// A picture in memory: RGBA bytes, rows from top to bottom, no padding.
+class CFrameImage
+{
+public:
+    CFrameImage() = default;
+    /// A transparent black picture of widthPx x heightPx.
+    CFrameImage( int widthPx, int heightPx );
+
+    int GetWidth() const { return myWidth; }
+    int GetHeight() const { return myHeight; }
+    bool IsEmpty() const { return myWidth <= 0 || myHeight <= 0; }
+
+    /// The pixel at (x, y) from the top left; transparent black outside the picture.
+    CRgba GetPixel( int x, int y ) const;
+    /// Writes one pixel; does nothing outside the picture.
+    void SetPixel( int x, int y, const CRgba& colour );
+
+    /// The raw bytes, 4 a pixel, row after row.
+    const std::vector<uint8_t>& GetBytes() const { return myBytes; }
+    std::vector<uint8_t>& GetBytes() { return myBytes; }
+
+    /// Writes the picture as a 32-bit RGBA PNG file. False (and a log line) when it fails.
+    bool SaveAsPng( const std::string& path ) const;
+
+private:
+    int myWidth = 0;
+    int myHeight = 0;
+    std::vector<uint8_t> myBytes;
+};
+
+/// Encodes widthPx x heightPx RGBA bytes (rows top to bottom) as a PNG file.
+/// False when the size is not positive, the data is short or the file cannot be written.
+bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount );
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,112 @@
+#ifndef PLATFORM_GL_LAYER_H
+#define PLATFORM_GL_LAYER_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/frame_image.h"
+
+namespace platform {
+
+/// Pixel formats a drawable may be asked for.
+enum class EColorFormat { rgba8, rgb565 };
+
+/// The GL layer of the game's view: a portrait drawable of 320 x 480 points with one OpenGL ES
+/// 1.1 context. The device renders into a framebuffer object whose colour renderbuffer gets its
+/// storage here; presenting reads that framebuffer back as the latest frame, turned once to
+/// landscape (480 x 320 points), and a window layer shows it. The context is current on one
+/// thread at a time: ReleaseCurrent on one thread before MakeCurrent on another.
+class CGLLayer
+{
+public:
+    /// Size of the portrait drawable in points.
+    static const int width_points = 320;
+    static const int height_points = 480;
+
+    virtual ~CGLLayer() = default;
+
+    CGLLayer( const CGLLayer& ) = delete;
+    CGLLayer& operator=( const CGLLayer& ) = delete;
+
+    /// Whether the drawable is opaque; it is always drawn opaque here.
+    void SetOpaque( bool opaque ) { myOpaque = opaque; }
+    bool IsOpaque() const { return myOpaque; }
+    /// Backing properties; only RGBA 8 without retained backing is supported, the rest is noted.
+    void SetDrawableProperties( bool retainedBacking, EColorFormat format );
+    /// Every layer here can change its contents scale.
+    bool SupportsContentsScale() const { return true; }
+    /// Pixels per point of the drawable (1 or more); takes effect at the next storage call.
+    void SetContentsScale( float scale );
+    float GetContentsScale() const { return myScale; }
+    /// Drawable size in pixels: truncate(320 x scale) by truncate(480 x scale).
+    int GetPixelWidth() const;
+    int GetPixelHeight() const;
+
+    /// Makes the layer's one OpenGL ES 1.1 context; later calls keep it. False when it fails.
+    virtual bool CreateContext() = 0;
+    virtual bool HasContext() const = 0;
+    /// Makes the context current on the calling thread. False when there is no context or
+    /// another thread still holds it.
+    virtual bool MakeCurrent() = 0;
+    /// True when the context is current on the calling thread.
+    virtual bool IsCurrent() const = 0;
+    /// Lets go of the context on the calling thread; nothing when it is not current here.
+    virtual void ReleaseCurrent() = 0;
+
+    /// Gives the bound renderbuffer its storage: RGBA 8 of the drawable's pixel size.
+    /// The context must be current. False when GL refuses it.
+    bool RenderbufferStorage();
+    /// Reads the bound framebuffer back as the latest frame and shows it where there is a
+    /// window. The context must be current. False when nothing could be read.
+    bool PresentRenderbuffer();
+
+    /// A copy of the latest presented frame in landscape (480 x 320 points times the scale,
+    /// rows top to bottom); empty before the first present. Any thread.
+    CFrameImage GetLastFrame() const;
+    /// Number of frames presented so far. Any thread.
+    int GetPresentCount() const;
+
+    /// True for a layer shown in a window.
+    virtual bool IsWindow() const { return false; }
+    /// Handles the window's pending events (main thread only); nothing when headless.
+    virtual void PollEvents() {}
+    /// True once the player asked to close the window; never when headless.
+    virtual bool IsCloseRequested() const { return false; }
+
+protected:
+    CGLLayer() = default;
+    /// Shows a presented landscape frame; called with the context current.
+    virtual void ShowFrame( const CFrameImage& ) {}
+    /// Counts one more context made in this process.
+    static void CountContext();
+
+private:
+    bool myOpaque = false;
+    float myScale = 1.0f;
+    int myStorageWidth = 0;
+    int myStorageHeight = 0;
+    mutable std::mutex myFrameLock;
+    CFrameImage myLastFrame;
+    int myPresentCount = 0;
+
+    friend int GetCreatedContextCount();
+};
+
+/// Number of GL contexts the layers of this process have made.
+int GetCreatedContextCount();
+
+/// True when the environment names a display a window could open on.
+bool HasDisplay();
+
+/// A layer with no window: Mesa's surfaceless EGL display, a small pbuffer and an OpenGL ES 1.1
+/// context made by CreateContext. Needs no display and no GPU.
+std::unique_ptr<CGLLayer> CreateHeadlessLayer();
+
+/// A layer in a GLFW window of 480 x 320 times windowScale pixels (landscape) with an OpenGL ES
+/// 1.1 context. Main thread only. Null (and a warning in the log) when no window can be opened.
+std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale = 2, const std::string& title = "Quillo" );
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,71 @@
+#include "ceng/gfx/gfx.h"
+
+#include "ceng/gfx/icamera.h"
+#include "ceng/gfx/ipixel.h"
+
+namespace ceng {
+
+CGfxFactory* Gfx::myFactory = nullptr;
+IPixel* Gfx::myScreen = IPixel::CreateNull();
+ICamera* Gfx::myCamera = nullptr;
+CRect<int> Gfx::ScreenRect( 0, 0, 0, 0 );
+bool Gfx::ReportWarnings_IfNoFactory = true;
+bool Gfx::ReportErrors_WhenLoadFailed = true;
+
+void Gfx::SetFactory( CGfxFactory* factory )
+{
+    myFactory = factory;
+}
+
+void Gfx::ShutDown()
+{
+    delete myFactory;
+    myFactory = nullptr;
+}
+
+ICamera* Gfx::GetCamera()
+{
+    if( myCamera == nullptr )
+        myCamera = ICamera::CreateNull();
+    return myCamera;
+}
+
+IPixel* Gfx::NewImage( int w, int h, CColor<unsigned char> colour )
+{
+    return myFactory ? myFactory->NewImage( w, h, colour ) : IPixel::CreateNull();
+}
+
+IPixel* Gfx::NewBuffer( int w, int h )
+{
+    return myFactory ? myFactory->NewBuffer( w, h ) : IPixel::CreateNull();
+}
+
+IPixel* Gfx::LoadImage( const std::string& file, CColor<unsigned char> colourKey )
+{
+    return myFactory ? myFactory->LoadImage( file, colourKey ) : IPixel::CreateNull();
+}
+
+IPixel* Gfx::CopyImage( IPixel* image )
+{
+    return myFactory ? myFactory->CopyImage( image ) : IPixel::CreateNull();
+}
+
+void Gfx::FreeImage( IPixel* image )
+{
+    if( myFactory )
+        myFactory->FreeImage( image );
+}
+
+void Gfx::PreloadImage( const std::string& file )
+{
+    if( myFactory )
+        myFactory->PreloadImage( file );
+}
+
+void Gfx::UnloadImage( const std::string& file )
+{
+    if( myFactory )
+        myFactory->UnloadImage( file );
+}
+
+} // namespace ceng

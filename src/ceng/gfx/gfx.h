@@ -1,0 +1,87 @@
+#ifndef CENG_GFX_GFX_H
+#define CENG_GFX_GFX_H
+
+#include <string>
+
+#include "ceng/utils/math/color.h"
+#include "ceng/utils/rect/rect.h"
+
+namespace ceng {
+
+class CFont;
+class ICamera;
+class IPixel;
+
+/// Makes, loads, copies and frees images for ceng::Gfx. The graphics task installs one.
+class CGfxFactory
+{
+public:
+    virtual ~CGfxFactory() = default;
+
+    /// A new w x h image (pixels) filled with colour.
+    virtual IPixel* NewImage( int w, int h, CColor<unsigned char> colour ) = 0;
+    /// A new w x h (pixels) image to draw into.
+    virtual IPixel* NewBuffer( int w, int h ) = 0;
+    /// The image of a file; colourKey is the key the engine passes (magenta).
+    virtual IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey ) = 0;
+    /// A new image with the pixels of image.
+    virtual IPixel* CopyImage( IPixel* image ) = 0;
+    /// The font of a font file.
+    virtual CFont* LoadFont( const std::string& file ) = 0;
+    /// Loads an image ahead of its use.
+    virtual void PreloadImage( const std::string& file ) = 0;
+    /// Lets go of a preloaded image.
+    virtual void UnloadImage( const std::string& file ) = 0;
+    /// Gives back an image this factory handed out.
+    virtual void FreeImage( IPixel* image ) = 0;
+    /// Gives back a font this factory handed out.
+    virtual void FreeFont( CFont* font ) = 0;
+};
+
+/// The graphics front end: every image is made, loaded, copied and freed here, and handed to
+/// the one installed factory. Without a factory every request for a surface gets the null
+/// surface, so drawing code never tests for a missing image.
+class Gfx
+{
+public:
+    /// Installs a factory, which then belongs to Gfx (ShutDown deletes it). Null uninstalls
+    /// the current one without deleting it.
+    static void SetFactory( CGfxFactory* factory );
+    /// Deletes the installed factory, if any, and clears it. Harmless when called again.
+    static void ShutDown();
+    /// The current camera; puts the null camera in place first when there is none.
+    static ICamera* GetCamera();
+
+    /// The factory's NewImage; the null surface without a factory.
+    static IPixel* NewImage( int w, int h, CColor<unsigned char> colour );
+    /// The factory's NewBuffer; the null surface without a factory.
+    static IPixel* NewBuffer( int w, int h );
+    /// The factory's LoadImage; the null surface without a factory. Pass
+    /// ceng::types::global_color_key as the key.
+    static IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey );
+    /// The factory's CopyImage; the null surface without a factory.
+    static IPixel* CopyImage( IPixel* image );
+    /// Gives an image back to the factory; nothing without one.
+    static void FreeImage( IPixel* image );
+    /// The factory's PreloadImage; nothing without a factory.
+    static void PreloadImage( const std::string& file );
+    /// The factory's UnloadImage; nothing without a factory.
+    static void UnloadImage( const std::string& file );
+
+    /// The installed factory (owned once installed), or null.
+    static CGfxFactory* myFactory;
+    /// The screen surface; the null surface until the graphics task sets its own.
+    static IPixel* myScreen;
+    /// The current camera, or null until GetCamera puts the null camera there.
+    static ICamera* myCamera;
+    /// The screen rectangle; the event bridge's resize list keeps its width and height current.
+    static CRect<int> ScreenRect;
+    /// Diagnostic switch for requests made without a factory; nothing is logged here.
+    static bool ReportWarnings_IfNoFactory;
+    /// Diagnostic switch for failed loads in the texture cache; nothing is logged here.
+    static bool ReportErrors_WhenLoadFailed;
+};
+
+} // namespace ceng
+
+#endif

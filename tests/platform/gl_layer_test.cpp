@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/gl_layer.h"
+#include "platform/gl_oes.h"
+#include "support/log_capture.h"
+
+using platform::CFrameImage;
+using platform::CGLLayer;
+using platform::CRgba;
+
+namespace {
+
+// One layer for the test's process.
+CGLLayer& KeptLayer()
+{
+    static std::unique_ptr<CGLLayer> layer = platform::CreateHeadlessLayer();
+    return *layer;
+}
+
+// Paints the region (x, y, w, h) of the bound framebuffer, in GL pixels counted from the
+// bottom left, with one colour.
+void Paint( int x, int y, int w, int h, float r, float g, float b )
+{
+    glEnable( GL_SCISSOR_TEST );
+    glScissor( x, y, w, h );
+    glClearColor( r, g, b, 1.0f );
+    glClear( GL_COLOR_BUFFER_BIT );
+    glDisable( GL_SCISSOR_TEST );
+}
+
+TEST( GLLayer, HeadlessContextIsMadeOnceAndTakenOnOneThreadAtATime )
+{
+    CGLLayer& layer = KeptLayer();
+    EXPECT_FALSE( layer.HasContext() );
+    EXPECT_FALSE( layer.MakeCurrent() ) << "no context yet";
+    ASSERT_TRUE( layer.CreateContext() );
+    ASSERT_TRUE( layer.CreateContext() );
+    EXPECT_EQ( platform::GetCreatedContextCount(), 1 );
+    EXPECT_FALSE( layer.IsCurrent() );
+    ASSERT_TRUE( layer.MakeCurrent() );
+    EXPECT_TRUE( layer.IsCurrent() );
+    const std::string version = reinterpret_cast<const char*>( glGetString( GL_VERSION ) );
+    EXPECT_EQ( version.rfind( "OpenGL ES-CM 1.1", 0 ), 0u ) << version;
+    EXPECT_TRUE( platform::OesFramebuffer().IsComplete() );
+
+    bool otherThreadGotIt = true;
+    std::thread( [ & ] { otherThreadGotIt = layer.MakeCurrent(); } ).join();
+    EXPECT_FALSE( otherThreadGotIt );
+
+    layer.ReleaseCurrent();
+    EXPECT_FALSE( layer.IsCurrent() );
+    bool taken = false;
+    bool current = false;
+    std::thread( [ & ] {
+        taken = layer.MakeCurrent();
+        current = layer.IsCurrent();
+        layer.ReleaseCurrent();
+    } ).join();
+    EXPECT_TRUE( taken );
+    EXPECT_TRUE( current );
+    EXPECT_TRUE( layer.MakeCurrent() );
+}
+
+TEST( GLLayer, ScaleSetsTheDrawableSize )
+{
+    CGLLayer& layer = KeptLayer();
+    EXPECT_EQ( layer.GetPixelWidth(), 320 );
+    EXPECT_EQ( layer.GetPixelHeight(), 480 );
+    layer.SetContentsScale( 2.0f );
+    EXPECT_EQ( layer.GetPixelWidth(), 640 );
+    EXPECT_EQ( layer.GetPixelHeight(), 960 );
+    layer.SetContentsScale( 1.5f );
+    EXPECT_EQ( layer.GetPixelWidth(), 480 );
+    EXPECT_EQ( layer.GetPixelHeight(), 720 );
+    layer.SetContentsScale( 0.0f );
+    EXPECT_EQ( layer.GetContentsScale(), 1.0f ) << "a scale below 1 is taken as 1";
+}
+
+TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
+{
+    CGLLayer& layer = KeptLayer();
+    ASSERT_TRUE( layer.CreateContext() );
+    ASSERT_TRUE( layer.MakeCurrent() );
+    layer.SetContentsScale( 2.0f );
+    const platform::COesFramebufferFunctions& oes = platform::OesFramebuffer();
+    GLuint framebuffer = 0;
+    GLuint renderbuffer = 0;
+    oes.genFramebuffers( 1, &framebuffer );
+    oes.genRenderbuffers( 1, &renderbuffer );
+    oes.bindFramebuffer( GL_FRAMEBUFFER_OES, framebuffer );
+    oes.bindRenderbuffer( GL_RENDERBUFFER_OES, renderbuffer );
+    ASSERT_TRUE( layer.RenderbufferStorage() );
+    oes.framebufferRenderbuffer( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer );
+    ASSERT_EQ( oes.checkFramebufferStatus( GL_FRAMEBUFFER_OES ), static_cast<GLenum>( GL_FRAMEBUFFER_COMPLETE_OES ) );
+    EXPECT_TRUE( layer.GetLastFrame().IsEmpty() );
+
+    // Portrait 640 x 960: red at the top right, green at the bottom right, blue at the top left.
+    Paint( 0, 0, 640, 960, 0, 0, 0 );
+    Paint( 630, 950, 10, 10, 1, 0, 0 );
+    Paint( 630, 0, 10, 10, 0, 1, 0 );
+    Paint( 0, 950, 10, 10, 0, 0, 1 );
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    EXPECT_EQ( layer.GetPresentCount(), 1 );
+
+    const CFrameImage frame = layer.GetLastFrame();
+    ASSERT_EQ( frame.GetWidth(), 960 );
+    ASSERT_EQ( frame.GetHeight(), 640 );
+    EXPECT_EQ( frame.GetPixel( 0, 0 ), ( CRgba{ 255, 0, 0, 255 } ) ) << "top right becomes top left";
+    EXPECT_EQ( frame.GetPixel( 959, 0 ), ( CRgba{ 0, 255, 0, 255 } ) ) << "bottom right becomes top right";
+    EXPECT_EQ( frame.GetPixel( 0, 639 ), ( CRgba{ 0, 0, 255, 255 } ) ) << "top left becomes bottom left";
+    EXPECT_EQ( frame.GetPixel( 959, 639 ), ( CRgba{ 0, 0, 0, 255 } ) );
+    EXPECT_EQ( frame.GetPixel( 10, 0 ), ( CRgba{ 0, 0, 0, 255 } ) );
+    layer.SetContentsScale( 1.0f );
+}
+
+TEST( GLLayer, NothingToPresentWithoutStorageOrContext )
+{
+    CGLLayer& layer = KeptLayer();
+    EXPECT_FALSE( layer.PresentRenderbuffer() );
+    EXPECT_FALSE( layer.RenderbufferStorage() );
+    EXPECT_EQ( layer.GetPresentCount(), 0 );
+}
+
+TEST( GLLayer, NoWindowWithoutADisplay )
+{
+    unsetenv( "DISPLAY" );
+    unsetenv( "WAYLAND_DISPLAY" );
+    testsupport::CLogCapture log;
+    EXPECT_FALSE( platform::HasDisplay() );
+    EXPECT_EQ( platform::CreateWindowLayer( 2 ), nullptr );
+    EXPECT_TRUE( log.Contains( "[WARNING]" ) );
+}
+
+TEST( GLLayer, WindowPresentShowsTheFrameAndPutsTheDeviceStateBack )
+{
+    if( !platform::HasDisplay() )
+        GTEST_SKIP() << "no display to open a window on";
+    // Kept for the process: ending GLFW unloads Mesa's driver before the leak check, which then
+    // cannot tell the driver's own allocations from ours.
+    static CGLLayer* layer = platform::CreateWindowLayer( 1 ).release();
+    ASSERT_NE( layer, nullptr );
+    EXPECT_TRUE( layer->IsWindow() );
+    ASSERT_TRUE( layer->CreateContext() );
+    ASSERT_TRUE( layer->MakeCurrent() );
+    const platform::COesFramebufferFunctions& oes = platform::OesFramebuffer();
+    GLuint framebuffer = 0;
+    GLuint renderbuffer = 0;
+    oes.genFramebuffers( 1, &framebuffer );
+    oes.genRenderbuffers( 1, &renderbuffer );
+    oes.bindFramebuffer( GL_FRAMEBUFFER_OES, framebuffer );
+    oes.bindRenderbuffer( GL_RENDERBUFFER_OES, renderbuffer );
+    ASSERT_TRUE( layer->RenderbufferStorage() );
+    oes.framebufferRenderbuffer( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer );
+
+    // The device's own state, which presenting in a window must leave as it found it.
+    GLuint texture = 0;
+    glGenTextures( 1, &texture );
+    glBindTexture( GL_TEXTURE_2D, texture );
+    glViewport( 0, 0, 320, 480 );
+    glEnable( GL_BLEND );
+    glEnable( GL_ALPHA_TEST );
+    glEnableClientState( GL_COLOR_ARRAY );
+    glMatrixMode( GL_PROJECTION );
+    glLoadIdentity();
+    glOrthof( 320.0f, 0.0f, 480.0f, 0.0f, -1.0f, 1.0f );
+    GLfloat projection[ 16 ];
+    glGetFloatv( GL_PROJECTION_MATRIX, projection );
+
+    Paint( 310, 470, 10, 10, 1, 0, 0 );
+    ASSERT_TRUE( layer->PresentRenderbuffer() );
+    EXPECT_EQ( layer->GetLastFrame().GetPixel( 0, 0 ), ( CRgba{ 255, 0, 0, 255 } ) );
+
+    GLint value = 0;
+    glGetIntegerv( GL_FRAMEBUFFER_BINDING_OES, &value );
+    EXPECT_EQ( value, static_cast<GLint>( framebuffer ) );
+    glGetIntegerv( GL_TEXTURE_BINDING_2D, &value );
+    EXPECT_EQ( value, static_cast<GLint>( texture ) );
+    GLint viewport[ 4 ] = { 0, 0, 0, 0 };
+    glGetIntegerv( GL_VIEWPORT, viewport );
+    EXPECT_EQ( viewport[ 2 ], 320 );
+    EXPECT_EQ( viewport[ 3 ], 480 );
+    EXPECT_TRUE( glIsEnabled( GL_BLEND ) );
+    EXPECT_TRUE( glIsEnabled( GL_ALPHA_TEST ) );
+    EXPECT_TRUE( glIsEnabled( GL_COLOR_ARRAY ) );
+    glGetIntegerv( GL_MATRIX_MODE, &value );
+    EXPECT_EQ( value, GL_PROJECTION );
+    GLfloat after[ 16 ];
+    glGetFloatv( GL_PROJECTION_MATRIX, after );
+    for( int i = 0; i < 16; ++i )
+        EXPECT_EQ( after[ i ], projection[ i ] ) << i;
+    EXPECT_EQ( glGetError(), static_cast<GLenum>( GL_NO_ERROR ) );
+}
+
+TEST( GLLayer, HeadlessLayerHasNoWindow )
+{
+    CGLLayer& layer = KeptLayer();
+    EXPECT_FALSE( layer.IsWindow() );
+    EXPECT_FALSE( layer.IsCloseRequested() );
+    layer.PollEvents();
+}
+
+} // namespace

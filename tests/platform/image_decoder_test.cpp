@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <vector>
+
+#include "platform/frame_image.h"
+#include "platform/image_decoder.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+using platform::CDecodedImage;
+using platform::CFrameImage;
+using platform::CRgba;
+using testsupport::CTempFolder;
+
+namespace {
+
+TEST( ImageDecoder, PngGives32BitsPremultiplied )
+{
+    CTempFolder folder;
+    CFrameImage picture( 2, 1 );
+    picture.SetPixel( 0, 0, CRgba{ 200, 100, 50, 255 } );
+    picture.SetPixel( 1, 0, CRgba{ 200, 100, 50, 128 } );
+    ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "a.png" ).string() ) );
+
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageFile( ( folder.Path() / "a.png" ).string(), image ) );
+    EXPECT_EQ( image.widthPx, 2 );
+    EXPECT_EQ( image.heightPx, 1 );
+    EXPECT_EQ( image.bitsPerPixel, 32 );
+    EXPECT_EQ( image.bytesPerRow, 8 );
+    const std::vector<uint8_t> expected = { 200, 100, 50, 255, 100, 50, 25, 128 };
+    EXPECT_EQ( image.pixels, expected );
+}
+
+TEST( ImageDecoder, JpegGives24Bits )
+{
+    CTempFolder folder;
+    const std::vector<uint8_t> white( 8 * 4 * 3, 255 );
+    // The loader knows JPEG files by their content, whatever the name.
+    ASSERT_NE( stbi_write_jpg( ( folder.Path() / "photo.dat" ).string().c_str(), 8, 4, 3, white.data(), 90 ), 0 );
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageFile( ( folder.Path() / "photo.dat" ).string(), image ) );
+    EXPECT_EQ( image.widthPx, 8 );
+    EXPECT_EQ( image.heightPx, 4 );
+    EXPECT_EQ( image.bitsPerPixel, 24 );
+    EXPECT_EQ( image.bytesPerRow, 24 );
+    ASSERT_EQ( image.pixels.size(), 96u );
+    EXPECT_GE( image.pixels[ 0 ], 250 );
+}
+
+TEST( ImageDecoder, MissingOrBrokenFilesFailWithAWarning )
+{
+    CTempFolder folder;
+    std::ofstream( ( folder.Path() / "junk.png" ).string() ) << "this is not an image";
+    std::ofstream( ( folder.Path() / "empty.png" ).string() );
+    for( const char* name : { "none.png", "junk.png", "empty.png" } )
+    {
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_FALSE( platform::DecodeImageFile( ( folder.Path() / name ).string(), image ) ) << name;
+        EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
+        EXPECT_TRUE( log.Contains( name ) ) << name;
+    }
+}
+
+TEST( FrameImage, PixelsOutsideArePassedOver )
+{
+    CFrameImage picture( 3, 2 );
+    picture.SetPixel( 2, 1, CRgba{ 1, 2, 3, 4 } );
+    picture.SetPixel( 3, 1, CRgba{ 9, 9, 9, 9 } );
+    picture.SetPixel( -1, 0, CRgba{ 9, 9, 9, 9 } );
+    EXPECT_EQ( picture.GetPixel( 2, 1 ), ( CRgba{ 1, 2, 3, 4 } ) );
+    EXPECT_EQ( picture.GetPixel( 3, 1 ), CRgba() );
+    EXPECT_EQ( picture.GetPixel( 0, -1 ), CRgba() );
+    EXPECT_EQ( picture.GetBytes().size(), 24u );
+    EXPECT_TRUE( CFrameImage( 0, 5 ).IsEmpty() );
+    EXPECT_TRUE( CFrameImage( -3, 5 ).IsEmpty() );
+}
+
+TEST( FrameImage, SavingFailsLoudlyForNothingOrAnUnwritablePath )
+{
+    CTempFolder folder;
+    testsupport::CLogCapture log;
+    EXPECT_FALSE( CFrameImage().SaveAsPng( ( folder.Path() / "empty.png" ).string() ) );
+    EXPECT_FALSE( CFrameImage( 2, 2 ).SaveAsPng( ( folder.Path() / "no/such/folder.png" ).string() ) );
+    EXPECT_EQ( log.lines.size(), 2u );
+    EXPECT_TRUE( log.Contains( "[ERROR]" ) );
+}
+
+} // namespace
