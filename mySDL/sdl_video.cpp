@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ceng/utils/logger/logger.h"
+#include "platform/image_decoder.h"
 
 namespace {
 
@@ -207,6 +208,35 @@ void SDL_FreeSurface( SDL_Surface* surface )
     std::free( surface->pixels );
     delete surface;
     --State().myLiveSurfaces;
+}
+
+SDL_Surface* SDL_LoadBMP2( const char* file )
+{
+    platform::CDecodedImage image;
+    if( file == nullptr || !platform::DecodeImageFile( file, image ) )
+        return nullptr;
+    const int bytesPerPixel = image.bitsPerPixel / 8;
+    if( ( bytesPerPixel != 3 && bytesPerPixel != 4 ) || image.bytesPerRow < image.widthPx * bytesPerPixel ||
+        image.pixels.size() < static_cast<size_t>( image.bytesPerRow ) * static_cast<size_t>( image.heightPx ) )
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurface( 0, image.widthPx, image.heightPx, 32, 0, 0, 0, 0 );
+    if( surface == nullptr )
+        return nullptr;
+    // The decoder's 32-bit images are premultiplied RGBA already; 24-bit ones are opaque.
+    Uint8* target = static_cast<Uint8*>( surface->pixels );
+    for( int y = 0; y < image.heightPx; ++y )
+    {
+        const Uint8* row = image.pixels.data() + static_cast<size_t>( y ) * image.bytesPerRow;
+        Uint8* out = target + static_cast<size_t>( y ) * surface->pitch;
+        for( int x = 0; x < image.widthPx; ++x, row += bytesPerPixel, out += 4 )
+        {
+            out[ 0 ] = row[ 0 ];
+            out[ 1 ] = row[ 1 ];
+            out[ 2 ] = row[ 2 ];
+            out[ 3 ] = bytesPerPixel == 4 ? row[ 3 ] : 255;
+        }
+    }
+    return surface;
 }
 
 int mySDL_GetLiveSurfaceCount()

@@ -141,6 +141,12 @@ SDL_Surface* SDL_CreateRGBSurface( Uint32 flags, int width, int height, int bpp,
 /// nothing.
 void SDL_FreeSurface( SDL_Surface* surface );
 
+/// Decodes any image file the platform can decode (PNG, JPEG, ...; not only BMP), given by its
+/// full path, into a new 32-bit surface of the image's size: bytes R, G, B, A, colour
+/// premultiplied by alpha (opaque for images without alpha). Null when the file cannot be
+/// decoded.
+SDL_Surface* SDL_LoadBMP2( const char* file );
+
 /// The number of surfaces made and not yet freed.
 int mySDL_GetLiveSurfaceCount();
 

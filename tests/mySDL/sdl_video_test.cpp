@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <stb_image_write.h>
+
 #include <string>
+#include <vector>
 
 #include "mySDL/sdl_video.h"
+#include "platform/frame_image.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -170,6 +174,54 @@ TEST( SdlVideo, FreeingASharedSurfaceDropsOneReference )
     SDL_FreeSurface( surface );
     EXPECT_EQ( mySDL_GetLiveSurfaceCount(), live );
     SDL_FreeSurface( nullptr );
+}
+
+TEST( SdlVideo, LoadBmp2DecodesImagesIntoPremultipliedRgbaSurfaces )
+{
+    testsupport::CTempFolder folder;
+    platform::CFrameImage picture( 2, 2 );
+    picture.SetPixel( 0, 0, platform::CRgba{ 200, 100, 50, 255 } );
+    picture.SetPixel( 1, 0, platform::CRgba{ 200, 100, 50, 128 } );
+    picture.SetPixel( 0, 1, platform::CRgba{ 0, 0, 255, 0 } );
+    picture.SetPixel( 1, 1, platform::CRgba{ 1, 2, 3, 255 } );
+    const std::string png = ( folder.Path() / "icon.png" ).string();
+    ASSERT_TRUE( picture.SaveAsPng( png ) );
+
+    const int live = mySDL_GetLiveSurfaceCount();
+    SDL_Surface* surface = SDL_LoadBMP2( png.c_str() );
+    ASSERT_NE( surface, nullptr );
+    EXPECT_EQ( surface->w, 2 );
+    EXPECT_EQ( surface->h, 2 );
+    EXPECT_EQ( surface->format->BitsPerPixel, 32 );
+    const unsigned char* pixels = static_cast<const unsigned char*>( surface->pixels );
+    const unsigned char expected[] = { 200, 100, 50, 255, 100, 50, 25, 128, 0, 0, 0, 0, 1, 2, 3, 255 };
+    for( int i = 0; i < 16; ++i )
+        EXPECT_EQ( pixels[ i ], expected[ i ] ) << i;
+    SDL_FreeSurface( surface );
+    EXPECT_EQ( mySDL_GetLiveSurfaceCount(), live );
+
+    // A JPEG has no alpha: every pixel is opaque.
+    const std::vector<unsigned char> grey( 3 * 2 * 3, 128 );
+    const std::string jpeg = ( folder.Path() / "photo.jpg" ).string();
+    ASSERT_NE( stbi_write_jpg( jpeg.c_str(), 3, 2, 3, grey.data(), 95 ), 0 );
+    surface = SDL_LoadBMP2( jpeg.c_str() );
+    ASSERT_NE( surface, nullptr );
+    EXPECT_EQ( surface->w, 3 );
+    EXPECT_EQ( surface->pitch, 12 );
+    EXPECT_EQ( static_cast<const unsigned char*>( surface->pixels )[ 3 ], 255 );
+    EXPECT_EQ( static_cast<const unsigned char*>( surface->pixels )[ 23 ], 255 );
+    SDL_FreeSurface( surface );
+}
+
+TEST( SdlVideo, LoadBmp2GivesNullForWhatCannotBeDecoded )
+{
+    testsupport::CTempFolder folder;
+    const std::string junk = folder.Write( "junk.png", "not an image" ).string();
+    const int live = mySDL_GetLiveSurfaceCount();
+    EXPECT_EQ( SDL_LoadBMP2( junk.c_str() ), nullptr );
+    EXPECT_EQ( SDL_LoadBMP2( ( folder.Path() / "none.png" ).string().c_str() ), nullptr );
+    EXPECT_EQ( SDL_LoadBMP2( nullptr ), nullptr );
+    EXPECT_EQ( mySDL_GetLiveSurfaceCount(), live );
 }
 
 } // namespace
