@@ -1,6 +1,7 @@
 #include "ceng/inputdevice/keyboard.h"
 
 #include <deque>
+#include <iterator>
 #include <list>
 #include <map>
 

@@ -6,6 +6,8 @@
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/appbridges/eventbridge.h"
+#include "ceng/inputdevice/imouseable.h"
+#include "ceng/inputdevice/mouse.h"
 #include "ceng/kernel.h"
 #include "ceng/tasks/task_d3d/screenlink.h"
 #include "ceng/tasks/task_d3d/taskeventd3d.h"
@@ -195,6 +197,30 @@ TEST_F( EventTask, QuitDeliversTheRestOfTheQueueThenTheKernelEmpties )
     EXPECT_EQ( other.Count( "stop" ), 1 );
     EXPECT_FALSE( kernel->SingleLoop() );
     EXPECT_EQ( other.Count( "update" ), 1 );
+}
+
+// A blocking target in the bottom right corner of the screen.
+class CCornerTarget : public ceng::CMouseableImpl
+{
+public:
+    CCornerTarget() { ceng::CMouse::GetSingletonPtr()->AddMouseable( this ); }
+    void MouseMove( int x, int y ) override { log.push_back( "move " + std::to_string( x ) + " " + std::to_string( y ) ); }
+    void MouseOut( int, int ) override { log.push_back( "out" ); }
+    void MouseButtonDown( unsigned int button ) override { log.push_back( "down " + std::to_string( button ) ); }
+    void MouseButtonUp( unsigned int button ) override { log.push_back( "up " + std::to_string( button ) ); }
+    bool MouseBlockEvents() const override { return true; }
+    ceng::CRect<int> GetRect() const override { return ceng::CRect<int>( 400, 250, 80, 70 ); }
+    Log log;
+};
+
+TEST_F( EventTask, ATouchOnTheReversedScreenReachesTheMouseTargetUnderTheMirroredPoint )
+{
+    CCornerTarget target;
+    setScreenDirection( 1 );
+    // A finger near the top left of the turned screen: motion, button 1, a move, the lift.
+    Pass( { platform::MotionRecord( 10, 20 ), platform::ButtonRecord( true, 1, 10 ), platform::MotionRecord( 30, 40 ),
+            platform::MotionRecord( 200, 200 ), platform::ButtonRecord( false, 1, 200 ) } );
+    EXPECT_EQ( target.log, ( Log{ "move 470 300", "down 1", "move 450 280", "out", "up 1" } ) );
 }
 
 // Records what reaches the video layer's cursor calls through the bridge.
