@@ -2,6 +2,7 @@
 #define MYSDL_SDL_VIDEO_H
 
 #include "mySDL/sdl_types.h"
+#include "mySDL/sdl_version.h"
 
 // The SDL-style video, surface and cursor calls that the window and event tasks make. The
 // display is always the 480 x 320 landscape screen, so most are fixed answers or do nothing.
@@ -80,14 +81,6 @@ struct SDL_VideoInfo
     SDL_PixelFormat* vfmt;
     int current_w;
     int current_h;
-};
-
-/// A library version.
-struct SDL_version
-{
-    Uint8 major;
-    Uint8 minor;
-    Uint8 patch;
 };
 
 /// A hardware cursor; none is ever made here.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ceng/taskfactory.h"
+#include "ceng/tester/tester.h"
 #include "support/probe_task.h"
 #include "support/queued_events.h"
 #include "support/temp_folder.h"
@@ -159,6 +160,23 @@ TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
     EXPECT_NE( run.err.find( "[ERROR] Input script /nonexistent/events.txt could not be opened." ), std::string::npos ) << run.err;
 }
 
+TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    testsupport::CScopedEnv verdicts( "QUILLO_SELFTEST_VERDICTS", "1" );
+    myBundle.Write( "s.txt", "starttask(\"unittest\")\nquit\n" );
+    const CHostRun run( { "--script", "s.txt" } );
+    EXPECT_EQ( run.exitCode, 0 );
+
+    const ceng::tester::CTester* tester = ceng::tester::CTester::GetSingletonPtr();
+    ASSERT_GT( tester->GetSize(), 0u );
+    std::string expected;
+    for( unsigned int i = 0; i < tester->GetSize(); ++i )
+        expected += tester->GetName( i ) + " [OK]\n";
+    EXPECT_EQ( run.err, expected + "Self-tests: all passed\n" );
+}
+
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 {
     const CHostRun help( { "--help" } );
@@ -173,10 +191,11 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
     EXPECT_NE( bad.err.find( "Usage: quillo" ), std::string::npos );
 }
 
-TEST( EngineHostBundle, TheBundledStartUpScriptRunsAndEnds )
+TEST( EngineHostBundle, TheBundledStartUpScriptRunsWithoutErrors )
 {
-    // The test environment points QUILLO_BUNDLE at the repository's bundle.
-    const CHostRun run( {} );
+    // The test environment points QUILLO_BUNDLE at the repository's bundle. The script starts
+    // tasks that run until quit, so the run is bounded by a pass count.
+    const CHostRun run( { "--headless", "--passes", "30" } );
     EXPECT_EQ( run.exitCode, 0 );
     EXPECT_EQ( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;
 }

@@ -7,64 +7,24 @@
 #include <string>
 
 #include "ceng/designpatterns/singleton.h"
+#include "ceng/tester/scenarios/singleton_scenarios.h"
 
 namespace {
-
-int g_staticConstructions = 0;
-
-struct CCountedStatic : public ceng::CStaticSingleton<CCountedStatic>
-{
-    CCountedStatic() { ++g_staticConstructions; }
-    int counter = 1;
-};
-
-struct CCounted : public ceng::CSingleton<CCounted>
-{
-    int counter = 1;
-};
 
 struct CPlain
 {
     int counter = 1;
 };
 
-TEST( StaticSingleton, IsMadeOnceAndRemadeAfterDeletion )
+TEST( StaticSingleton, IsMadeOnceAndRemadeAfterDeletionOrAnEndOfADirectObject )
 {
-    CCountedStatic* first = CCountedStatic::GetSingletonPtr();
-    EXPECT_EQ( first, CCountedStatic::GetSingletonPtr() );
-    EXPECT_EQ( g_staticConstructions, 1 );
-
-    first->counter++;
-    EXPECT_EQ( CCountedStatic::GetSingletonPtr()->counter, 2 );
-
-    delete first;
-    EXPECT_EQ( CCountedStatic::GetSingletonPtr()->counter, 1 );
-    EXPECT_EQ( g_staticConstructions, 2 );
-}
-
-TEST( StaticSingleton, DestroyingADirectlyMadeObjectClearsTheInstance )
-{
-    CCountedStatic* shared = CCountedStatic::GetSingletonPtr();
-    shared->counter = 7;
-    {
-        CCountedStatic local;
-    }
-    delete shared;
-    // The slot was cleared by the local object's destructor, so a fresh one is made.
-    EXPECT_NE( CCountedStatic::GetSingletonPtr(), nullptr );
-    EXPECT_EQ( CCountedStatic::GetSingletonPtr()->counter, 1 );
+    EXPECT_EQ( ceng::test::StaticSingletonScenario(), "" );
 }
 
 TEST( Singleton, DeleteEndsTheObjectAndNextUseMakesAFreshOne )
 {
-    CCounted::Delete(); // never made: nothing happens
-    CCounted* first = CCounted::GetSingletonPtr();
-    first->counter++;
-    EXPECT_EQ( CCounted::GetSingletonPtr()->counter, 2 );
-
-    CCounted::Delete();
-    CCounted::Delete();
-    EXPECT_EQ( CCounted::GetSingletonPtr()->counter, 1 );
+    ceng::test::CSingletonTest::Delete(); // never made: nothing happens
+    EXPECT_EQ( ceng::test::SingletonScenario(), "" );
 }
 
 TEST( SingletonPtr, WorksForAClassWithoutASingletonBase )

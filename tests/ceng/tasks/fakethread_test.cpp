@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ceng/tasks/fakethread.h"
+#include "ceng/tester/scenarios/fakethread_scenarios.h"
 #include "support/fake_clock.h"
 
 using ceng::CFakeThread;
@@ -203,22 +204,21 @@ TEST_F( FakeThreadTest, ThreadStartedInsideRunIsReachedInTheSamePass )
 
 TEST_F( FakeThreadTest, OrdersRunningBeforePausedBeforeDead )
 {
+    EXPECT_EQ( ceng::test::FakeThreadStatesScenario(), "" );
+    EXPECT_EQ( PassAt( 1000 ), Events{} ) << "the scenario's threads are left dead";
+    EXPECT_EQ( CFakeThread::myAutoListPointerList, nullptr );
+}
+
+TEST_F( FakeThreadTest, RunningThreadsOrderByTheLongerWait )
+{
     CProbeThread* soon = new CProbeThread( "soon", events, 5 );
     CProbeThread* late = new CProbeThread( "late", events, 50 );
-    CProbeThread* paused = new CProbeThread( "paused", events );
-    CProbeThread* dead = new CProbeThread( "dead", events );
     soon->Start();
     late->Start();
     PassAt( 1000 );
-    dead->Stop();
 
-    EXPECT_TRUE( *late < *soon ) << "the longer wait orders first";
+    EXPECT_TRUE( *late < *soon );
     EXPECT_FALSE( *soon < *late );
-    EXPECT_TRUE( *soon < *paused );
-    EXPECT_FALSE( *paused < *soon );
-    EXPECT_TRUE( *paused < *dead );
-    EXPECT_FALSE( *dead < *paused );
-    EXPECT_TRUE( *dead < *dead ) << "anything orders before a dead thread";
 }
 
 } // namespace

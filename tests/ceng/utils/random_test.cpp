@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <vector>
 
+#include "ceng/tester/scenarios/random_profiler_scenarios.h"
 #include "ceng/utils/random/random.h"
 
 using ceng::LGMRandom;
@@ -80,26 +80,8 @@ TEST( RandomfTest, ScalesTheRepeatableSequence )
 
 TEST( RandomRangeTest, IntegerRangesAreInclusive )
 {
-    struct Case { int low; int high; };
-    const Case cases[] = { { 0, 10 }, { -3, 3 }, { 5, 5 }, { -10, -8 } };
-    for( const Case& c : cases )
-    {
-        LGMRandom::SetSeed( 7 );
-        std::set<int> seen;
-        std::set<int> seenTemplate;
-        for( int i = 0; i < 2000; ++i )
-        {
-            seen.insert( ceng::Random( c.low, c.high ) );
-            seenTemplate.insert( ceng::TemplateRandom<int, LGMRandom>( c.low, c.high ) );
-        }
-        for( const std::set<int>& values : { seen, seenTemplate } )
-        {
-            ASSERT_FALSE( values.empty() );
-            EXPECT_EQ( *values.begin(), c.low ) << c.low << ".." << c.high;
-            EXPECT_EQ( *values.rbegin(), c.high ) << c.low << ".." << c.high;
-            EXPECT_EQ( static_cast<int>( values.size() ), c.high - c.low + 1 );
-        }
-    }
+    LGMRandom::SetSeed( 7 );
+    EXPECT_EQ( ceng::test::RandomRangesScenario(), "" );
 }
 
 TEST( RandomRangeTest, TemplateRandomRoundsToTheNearestStep )

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ceng/utils/smartptr/smartptr.h"
-#include "support/smartptr_scenarios.h"
+#include "ceng/tester/scenarios/smartptr_scenarios.h"
 
 using ceng::CSmartPtr;
 using ceng::CSmartPtrImpl;
@@ -32,18 +32,8 @@ size_t Holders( T* p )
 
 TEST( SmartPtr, IndependentWrapsOfOneRawPointerShareOwnership )
 {
-    int* raw = new int( 42 );
-    auto first = std::make_unique<CSmartPtr<int> >( raw );
-    CSmartPtr<int> second( raw );
-    EXPECT_EQ( Holders( raw ), 2u );
-
-    first.reset();
-    EXPECT_EQ( Holders( raw ), 1u );
-    EXPECT_EQ( *second.Get(), 42 ); // still alive: AddressSanitizer would object otherwise
-
-    second.Free();
-    EXPECT_EQ( Holders( raw ), 0u ); // deleted with the key; LeakSanitizer checks it went
-    EXPECT_EQ( second.Get(), nullptr );
+    // LeakSanitizer checks that the int went with the second holder.
+    EXPECT_EQ( ceng::test::IndependentWrapsScenario(), "" );
 }
 
 TEST( SmartPtr, IndependentWrapsDeleteTheObjectOnlyWithTheLastHolder )

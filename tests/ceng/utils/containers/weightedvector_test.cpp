@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/tester/scenarios/containers_scenarios.h"
 #include "ceng/utils/containers/weightedvector.h"
 
 using ceng::CWeightedVector;
@@ -19,46 +20,9 @@ std::vector<int> Positions( const CWeightedVector<std::string>& vector )
 
 } // namespace
 
-TEST( WeightedVector, PositionsAreTheSumsOfEarlierWeights )
+TEST( WeightedVector, PositionsAreSumsOfEarlierWeightsAndSpansAreHalfOpen )
 {
-    CWeightedVector<std::string> lines;
-    EXPECT_EQ( lines.GetTotalWeight(), 0 );
-    lines.PushBack( "a", 5 );
-    lines.PushBack( "b", 1 );
-    lines.PushBack( "c", 5 );
-    EXPECT_EQ( Positions( lines ), ( std::vector<int>{ 0, 5, 6 } ) );
-    EXPECT_EQ( lines.GetTotalWeight(), 11 );
-
-    auto second = lines.find( 5 );
-    ASSERT_NE( second, lines.end() );
-    EXPECT_EQ( second->second, "b" );
-
-    second->first.weight = 5;
-    lines.Sort();
-    EXPECT_EQ( Positions( lines ), ( std::vector<int>{ 0, 5, 10 } ) );
-    EXPECT_EQ( lines.GetTotalWeight(), 15 );
-}
-
-TEST( WeightedVector, FindUsesHalfOpenSpans )
-{
-    CWeightedVector<std::string> lines;
-    lines.PushBack( "a", 5 );
-    lines.PushBack( "b", 3 );
-    struct Case { int position; const char* expected; };
-    const Case cases[] = { { 0, "a" }, { 4, "a" }, { 5, "b" }, { 7, "b" }, { 8, nullptr }, { -1, nullptr } };
-    for( const Case& c : cases )
-    {
-        auto found = lines.find( c.position );
-        if( c.expected == nullptr )
-        {
-            EXPECT_EQ( found, lines.end() ) << c.position;
-        }
-        else
-        {
-            ASSERT_NE( found, lines.end() ) << c.position;
-            EXPECT_EQ( found->second, c.expected ) << c.position;
-        }
-    }
+    EXPECT_EQ( ceng::test::WeightedVectorScenario(), "" );
 }
 
 TEST( WeightedVector, ZeroWeightDoesNotSwallowTheNextElement )

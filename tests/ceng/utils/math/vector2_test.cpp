@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ceng/tester/scenarios/math_scenarios.h"
 #include "ceng/utils/math/mat22.h"
 #include "ceng/utils/math/vector2.h"
 
@@ -21,57 +22,9 @@ void ExpectNear( const Vec& actual, const Vec& expected, float tolerance = 1e-5f
 
 } // namespace
 
-TEST( Vector2, NormaliseGivesUnitLengthAndKeepsZero )
+TEST( Vector2, NormaliseRotateAnglesAndArithmetic )
 {
-    ExpectNear( Vec( 3, 4 ).Normalise(), Vec( 0.6f, 0.8f ) );
-    EXPECT_EQ( Vec( 0, 0 ).Normalise(), Vec( 0, 0 ) );
-    ExpectNear( Vec( 0, -0.001f ).Normalise(), Vec( 0, -1 ) );
-}
-
-TEST( Vector2, RotateTurnsCounterClockwiseInPlace )
-{
-    Vec v( 1, 0 );
-    Vec& result = v.Rotate( pi / 2 );
-    EXPECT_EQ( &result, &v );
-    ExpectNear( v, Vec( 0, 1 ) );
-
-    // Both new components come from the old ones.
-    ExpectNear( Vec( 2, 1 ).Rotate( pi / 2 ), Vec( -1, 2 ) );
-}
-
-TEST( Vector2, RotateAboutACentre )
-{
-    Vec v( 2, 1 );
-    Vec& result = v.Rotate( Vec( 1, 1 ), pi );
-    EXPECT_EQ( &result, &v );
-    ExpectNear( v, Vec( 0, 1 ) );
-}
-
-TEST( Vector2, AngleOfADirection )
-{
-    EXPECT_NEAR( Vec( 1, 0 ).Angle(), 0, 1e-6 );
-    EXPECT_NEAR( Vec( 0, 5 ).Angle(), pi / 2, 1e-6 );
-    EXPECT_NEAR( Vec( -2, 0 ).Angle(), pi, 1e-6 );
-    EXPECT_NEAR( Vec( 0, -1 ).Angle(), -pi / 2, 1e-6 );
-    EXPECT_EQ( Vec( 0, 0 ).Angle(), 0 );
-}
-
-TEST( Vector2, AngleBetweenTwoVectorsIsSigned )
-{
-    EXPECT_NEAR( Vec( 1, 0 ).Angle( Vec( 0, 1 ) ), pi / 2, 1e-6 );
-    EXPECT_NEAR( Vec( 0, 1 ).Angle( Vec( 1, 0 ) ), -pi / 2, 1e-6 );
-    EXPECT_NEAR( Vec( 1, 1 ).Angle( Vec( 3, 3 ) ), 0, 1e-6 );
-    EXPECT_NEAR( Vec( 2, 0 ).Angle( Vec( -1, 1 ) ), 3 * pi / 4, 1e-6 );
-}
-
-TEST( Vector2, ArithmeticAndScalarProduct )
-{
-    EXPECT_EQ( Vec( 1, 2 ) + Vec( 3, 5 ), Vec( 4, 7 ) );
-    EXPECT_EQ( Vec( 1, 2 ) - Vec( 3, 5 ), Vec( -2, -3 ) );
-    EXPECT_EQ( 2.0f * Vec( 1.5f, -2 ), Vec( 3, -4 ) );
-    EXPECT_EQ( Vec( 1.5f, -2 ) * 2.0f, Vec( 3, -4 ) );
-    EXPECT_FLOAT_EQ( Vec( 3, 4 ).Length(), 5 );
-    EXPECT_FLOAT_EQ( Vec( 1, 2 ).Dot( Vec( 3, -1 ) ), 1 );
+    EXPECT_EQ( ceng::test::Vector2Scenario(), "" );
 }
 
 TEST( Mat22, RotationMatrixTurnsTheUnitVector )

@@ -2,91 +2,26 @@
 
 #include <filesystem>
 #include <fstream>
-#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/tester/scenarios/xml_scenarios.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
-using ceng::CPoint;
-using ceng::CRect;
-using ceng::CXmlFileSys;
 using ceng::CXmlNode;
 using testsupport::CScopedEnv;
 using testsupport::CTempFolder;
 
 namespace {
 
-struct CInner
-{
-    std::string name = "inner";
-    unsigned int count = 1;
-
-    void Serialize( CXmlFileSys* fs )
-    {
-        ceng::XmlBindAttribute( fs, "name", name );
-        ceng::XmlBindChild( fs, "Count", count );
-    }
-    bool operator==( const CInner& other ) const { return name == other.name && count == other.count; }
-};
-
-// One member of every kind the files of the game hold.
-struct CSample
-{
-    int number = 0;
-    float fraction = 0.0f;
-    std::string text;
-    bool flag = false;
-    std::list<std::string> words;
-    std::vector<int> numbers;
-    CInner inner;
-    std::vector<CInner> inners;
-    CPoint<int> point;
-    CRect<int> rect;
-
-    void Serialize( CXmlFileSys* fs )
-    {
-        ceng::XmlBindChild( fs, "Number", number );
-        ceng::XmlBindChild( fs, "Fraction", fraction );
-        ceng::XmlBindChild( fs, "Text", text );
-        ceng::XmlBindChild( fs, "Flag", flag );
-        ceng::XmlBindContainer( fs, "Word", words );
-        ceng::XmlBindContainer( fs, "N", numbers );
-        ceng::XmlBindChild( fs, "Inner", inner );
-        ceng::XmlBindContainer( fs, "Item", inners );
-        ceng::XmlBindChild( fs, "Point", point );
-        ceng::XmlBindChild( fs, "Rect", rect );
-    }
-
-    bool operator==( const CSample& other ) const
-    {
-        return number == other.number && fraction == other.fraction && text == other.text && flag == other.flag
-               && words == other.words && numbers == other.numbers && inner == other.inner && inners == other.inners
-               && point == other.point && rect == other.rect;
-    }
-};
+using CSample = ceng::test::CXmlSample;
 
 CSample Filled()
 {
-    CSample sample;
-    sample.number = -42;
-    sample.fraction = 0.25f;
-    sample.text = "Level \"one\" <draft> & more";
-    sample.flag = true;
-    sample.words = { "alpha", "", "  gamma " };
-    sample.numbers = { 3, 1, 2 };
-    sample.inner.name = "a/b c";
-    sample.inner.count = 4000000000u;
-    sample.inners.resize( 2 );
-    sample.inners[ 1 ].name = "second";
-    sample.point = CPoint<int>( -5, 7 );
-    sample.rect = CRect<int>( 1, 2, 3, 4 );
-    return sample;
+    return ceng::test::FilledXmlSample();
 }
 
 std::string ReadAll( const std::filesystem::path& path )
@@ -129,6 +64,12 @@ TEST_F( XmlFile, ObjectSavedToTheDocumentsFolderLoadsBackEqual )
     CSample loaded;
     ceng::XmlLoadFromFile( loaded, "temp/sample.xml", "Sample" );
     EXPECT_EQ( loaded, saved );
+}
+
+TEST_F( XmlFile, SampleSavedUnderOneRootLoadsBackUnderAnyRootName )
+{
+    EXPECT_EQ( ceng::test::XmlFileRoundTripScenario(), "" );
+    EXPECT_TRUE( std::filesystem::exists( myDocuments.Path() / "temptest_xml.xml" ) );
 }
 
 TEST_F( XmlFile, MissingOrIncompleteFileLeavesTheObjectUnchanged )

@@ -1,0 +1,21 @@
+#ifndef MQ_MQ_SOUND_LOOPBACK_H
+#define MQ_MQ_SOUND_LOOPBACK_H
+
+#include <vector>
+
+// A sound device that mixes only when asked, so that tests decide how much time passes for
+// the sound objects: sources play, finish and loop exactly as far as the frames rendered.
+
+/// Mix rate of the loopback device, in Hz.
+constexpr int mq_loopback_rate = 44100;
+
+/// From the next beginSound on (while the sound system is closed), opens a loopback device
+/// (on = true) or the default device (on = false, the start-up setting).
+void MqUseLoopbackSoundDevice( bool on );
+
+/// Mixes the next frames of the open loopback device (frames / mq_loopback_rate seconds) and
+/// returns them as interleaved stereo float samples (2 per frame). Empty when the open
+/// device is not a loopback device.
+std::vector<float> MqRenderSoundFrames( unsigned int frames );
+
+#endif

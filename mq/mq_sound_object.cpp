@@ -1,0 +1,300 @@
+#include "mq/mq_sound_object.h"
+
+#include <string>
+
+#include "ceng/utils/logger/logger.h"
+#include "mq/mq_al_handles.h"
+#include "mq/mq_paths.h"
+#include "mq/mq_util_archive.h"
+#include "mq/mq_wav_data.h"
+
+static_assert( MqWavData::format_mono8 == AL_FORMAT_MONO8 && MqWavData::format_mono16 == AL_FORMAT_MONO16 &&
+                   MqWavData::format_stereo8 == AL_FORMAT_STEREO8 && MqWavData::format_stereo16 == AL_FORMAT_STEREO16,
+               "WAV formats are OpenAL buffer formats" );
+
+class MqSoundObject::CSlots
+{
+public:
+    std::vector<CAlBuffer> mBuffers;
+    std::vector<CAlSource> mSources;
+};
+
+void DisplayALError( const char* label, int code )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] %s[%d][%x]\n", label, code, unsigned( code ) );
+}
+
+MqSoundObject::MqSoundObject() : mSlots( new CSlots ) {}
+
+MqSoundObject::~MqSoundObject()
+{
+    // A buffer still attached to a source cannot be deleted: detach every source first.
+    for( const CAlSource& source : mSlots->mSources )
+    {
+        alSourceStop( source.Get() );
+        alSourcei( source.Get(), AL_BUFFER, 0 );
+    }
+    mSlots->mSources.clear();
+    mSlots->mBuffers.clear();
+}
+
+std::unique_ptr<MqSoundObject> MqSoundObject::initWithSoundNum( unsigned int n )
+{
+    std::unique_ptr<MqSoundObject> object( new MqSoundObject );
+    if( n == 0 )
+        return object;
+    if( !object->GenerateBuffers( n ) || !object->GenerateSources( n ) )
+        object->mbError = true;
+    return object;
+}
+
+std::unique_ptr<MqSoundObject> MqSoundObject::initWithResNames( const std::vector<std::string>& names, unsigned int type )
+{
+    std::unique_ptr<MqSoundObject> object( new MqSoundObject );
+    object->LoadFromNames( names, type );
+    return object;
+}
+
+std::unique_ptr<MqSoundObject> MqSoundObject::initWithResNames( const std::vector<std::string>& names,
+                                                                const std::vector<std::string>& exts )
+{
+    std::vector<std::string> files;
+    for( size_t i = 0; i < names.size() && i < exts.size(); ++i )
+    {
+        // Only a bundle resource is taken; a name the bundle does not hold stays unresolved
+        // and fails as a missing file.
+        const std::string name = names[ i ] + "." + exts[ i ];
+        const char* full = relativePathToFullResourcePath( name.c_str() );
+        files.push_back( full && std::string( full ) != name ? std::string( full ) : std::string() );
+    }
+    std::unique_ptr<MqSoundObject> object( new MqSoundObject );
+    object->LoadFromNames( files, data_wav );
+    return object;
+}
+
+void MqSoundObject::LoadFromNames( const std::vector<std::string>& files, unsigned int type )
+{
+    const unsigned int n = unsigned( files.size() );
+    if( n == 0 )
+        return;
+    if( !GenerateBuffers( n ) )
+    {
+        mbError = true;
+        return;
+    }
+    for( unsigned int i = 0; i < n; ++i )
+    {
+        const std::unique_ptr<MqWavData> data = createSoundData( files[ i ].c_str(), type );
+        if( !setBufferData( *data, i ) )
+        {
+            mbError = true;
+            return;
+        }
+    }
+    if( !GenerateSources( n ) || !AttachBuffers() )
+        mbError = true;
+}
+
+bool MqSoundObject::GenerateBuffers( unsigned int n )
+{
+    mBufferNum = n;
+    const ALenum error = AlGenerate( alGenBuffers, n, mSlots->mBuffers );
+    mLastALError = unsigned( error );
+    if( error == AL_NO_ERROR )
+        return true;
+    DisplayALError( "alGenBuffers :", error );
+    return false;
+}
+
+bool MqSoundObject::GenerateSources( unsigned int n )
+{
+    mSourceNum = n;
+    const ALenum error = AlGenerate( alGenSources, n, mSlots->mSources );
+    mLastALError = unsigned( error );
+    if( error == AL_NO_ERROR )
+        return true;
+    DisplayALError( "alGenSources 1 : ", error );
+    return false;
+}
+
+bool MqSoundObject::AttachBuffers()
+{
+    alGetError();
+    for( size_t i = 0; i < mSlots->mSources.size() && i < mSlots->mBuffers.size(); ++i )
+    {
+        alSourcei( mSlots->mSources[ i ].Get(), AL_BUFFER, ALint( mSlots->mBuffers[ i ].Get() ) );
+        const ALenum error = alGetError();
+        if( error != AL_NO_ERROR )
+        {
+            mLastALError = unsigned( error );
+            DisplayALError( "alSourcei AL_BUFFER 0 : ", error );
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, unsigned int type )
+{
+    // Copied at once: the resolved text lives only as long as the caller's release pool.
+    const char* resolved = relativePathToFullResourcePath( name ? name : "" );
+    const std::string path = resolved ? resolved : "";
+    if( type == data_wav )
+    {
+        MqBytes bytes;
+        if( !MqReadFileBytes( path.c_str(), bytes ) )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be read.\n", name ? name : "" );
+            return MqWavData::initWithData( nullptr );
+        }
+        return MqWavData::initWithData( &bytes );
+    }
+    if( type == data_gzip_wav )
+    {
+        const std::unique_ptr<MqBytes> unpacked = MqUtilArchive::decompressGzipFromPath( path.c_str() );
+        return MqWavData::initWithData( unpacked.get() );
+    }
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" has the unknown type %u.\n",
+                                          name ? name : "", type );
+    return MqWavData::initWithData( nullptr );
+}
+
+bool MqSoundObject::setBufferData( const MqWavData& data, unsigned int idx )
+{
+    if( data.isError() )
+    {
+        DisplayALError( "alutLoadWAVFile test.wav : ", data.getError() );
+        return false;
+    }
+    if( idx >= mSlots->mBuffers.size() )
+        return false;
+    alGetError();
+    alBufferData( mSlots->mBuffers[ idx ].Get(), ALenum( data.getFormat() ), data.getData(), ALsizei( data.getSize() ),
+                  ALsizei( data.getFrequency() ) );
+    const ALenum error = alGetError();
+    mLastALError = unsigned( error );
+    if( error == AL_NO_ERROR )
+        return true;
+    DisplayALError( "alBufferData buffer 0 : ", error );
+    return false;
+}
+
+void MqSoundObject::updataWithResName( const char* name, unsigned int type, unsigned int idx )
+{
+    if( idx >= mBufferNum )
+        return;
+    const std::unique_ptr<MqWavData> data = createSoundData( name, type );
+    Reload( *data, idx );
+}
+
+void MqSoundObject::updataWithSoundData( const MqWavData& data, unsigned int idx )
+{
+    if( idx >= mBufferNum )
+        return;
+    Reload( data, idx );
+}
+
+void MqSoundObject::Reload( const MqWavData& data, unsigned int idx )
+{
+    if( idx >= mSlots->mBuffers.size() )
+        return;
+    // The old buffer can only go once no source holds it: stop and detach the slot's source
+    // (also when the object is in error, so the buffer is never left playing).
+    const bool hasSource = idx < mSlots->mSources.size();
+    if( hasSource )
+    {
+        alSourceStop( mSlots->mSources[ idx ].Get() );
+        alSourcei( mSlots->mSources[ idx ].Get(), AL_BUFFER, 0 );
+    }
+    std::vector<CAlBuffer> fresh;
+    const ALenum genError = AlGenerate( alGenBuffers, 1, fresh );
+    if( genError != AL_NO_ERROR )
+    {
+        mLastALError = unsigned( genError );
+        DisplayALError( "alGenBuffers :", genError );
+        mbError = true;
+        return;
+    }
+    mSlots->mBuffers[ idx ] = std::move( fresh.front() );
+
+    if( !setBufferData( data, idx ) )
+    {
+        DisplayALError( "updataWithResName setBufferData : ", int( mLastALError ) );
+        mbError = true;
+        return;
+    }
+    if( !hasSource )
+        return;
+    alGetError();
+    alSourcei( mSlots->mSources[ idx ].Get(), AL_BUFFER, ALint( mSlots->mBuffers[ idx ].Get() ) );
+    const ALenum error = alGetError();
+    if( error != AL_NO_ERROR )
+    {
+        mLastALError = unsigned( error );
+        DisplayALError( "updataWithResName alSourcei : ", error );
+        mbError = true;
+    }
+}
+
+bool MqSoundObject::SlotIsUsable( unsigned int idx ) const
+{
+    return !mbError && idx < mSourceNum && idx < mSlots->mSources.size() && idx < mSlots->mBuffers.size();
+}
+
+void MqSoundObject::playForIdx( unsigned int idx )
+{
+    if( SlotIsUsable( idx ) )
+        alSourcePlay( mSlots->mSources[ idx ].Get() );
+}
+
+void MqSoundObject::stopForIdx( unsigned int idx )
+{
+    if( SlotIsUsable( idx ) )
+        alSourceStop( mSlots->mSources[ idx ].Get() );
+}
+
+void MqSoundObject::pauseForIdx( unsigned int idx )
+{
+    if( getStateForIdx( idx ) == state_playing )
+        alSourcePause( mSlots->mSources[ idx ].Get() );
+}
+
+void MqSoundObject::resumeForIdx( unsigned int idx )
+{
+    const unsigned int state = getStateForIdx( idx );
+    if( state == state_paused || state == state_stopped )
+        alSourcePlay( mSlots->mSources[ idx ].Get() );
+}
+
+void MqSoundObject::setLoop( int flag, unsigned int idx )
+{
+    if( SlotIsUsable( idx ) )
+        alSourcei( mSlots->mSources[ idx ].Get(), AL_LOOPING, flag != 0 ? AL_TRUE : AL_FALSE );
+}
+
+void MqSoundObject::setVolume( float gain, unsigned int idx )
+{
+    if( SlotIsUsable( idx ) )
+        alSourcef( mSlots->mSources[ idx ].Get(), AL_GAIN, gain );
+}
+
+unsigned int MqSoundObject::getStateForIdx( unsigned int idx ) const
+{
+    if( !SlotIsUsable( idx ) )
+        return state_none;
+    // Stays unset when OpenAL has no context to answer in.
+    ALint state = 0;
+    alGetSourcei( mSlots->mSources[ idx ].Get(), AL_SOURCE_STATE, &state );
+    switch( state )
+    {
+    case AL_INITIAL:
+        return state_initial;
+    case AL_PLAYING:
+        return state_playing;
+    case AL_PAUSED:
+        return state_paused;
+    case AL_STOPPED:
+        return state_stopped;
+    }
+    return state_none;
+}

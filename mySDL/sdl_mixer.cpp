@@ -1,0 +1,384 @@
+#include "mySDL/sdl_mixer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/logger/logger.h"
+#include "mq/mq_paths.h"
+#include "mq/mq_sound_object.h"
+#include "mq/mq_wav_data.h"
+
+struct Mix_Chunk
+{
+    std::unique_ptr<MqWavData> data;
+};
+
+struct Mix_Music
+{
+    std::unique_ptr<MqSoundObject> object;
+};
+
+namespace {
+
+const int effect_channels_at_start = 8;
+const unsigned int music_slot = 0;
+const float music_gain_per_volume_step = 1.0f / 128.0f;
+
+struct CMixer
+{
+    bool audioInitialised = false;
+    std::unique_ptr<MqSoundObject> effects;
+    // Channels that Mix_Pause(-1) paused, so that Mix_Resume(-1) wakes those and no others.
+    std::vector<bool> pausedByPauseAll;
+    Mix_Music* currentMusic = nullptr;
+
+    bool specOpened = false;
+    int frequency = 0;
+    unsigned short format = 0;
+    int channels = 0;
+};
+
+// Made on first use, after the sound system's own state, so it is released before it.
+CMixer& Mixer()
+{
+    static CMixer mixer;
+    return mixer;
+}
+
+// The effect object when effects can play.
+MqSoundObject* Effects()
+{
+    MqSoundObject* effects = Mixer().effects.get();
+    return effects && !effects->isError() ? effects : nullptr;
+}
+
+void SetEffects( std::unique_ptr<MqSoundObject> effects, int channels )
+{
+    Mixer().effects = std::move( effects );
+    Mixer().pausedByPauseAll.assign( size_t( channels ), false );
+}
+
+// The channel's slot in the effect object; false for -1, other negatives and channels past
+// the last.
+bool ChannelSlot( int channel, unsigned int& slot )
+{
+    if( channel < 0 || size_t( channel ) >= Mixer().pausedByPauseAll.size() )
+        return false;
+    slot = unsigned( channel );
+    return true;
+}
+
+// The current music's sound object, when there is one.
+MqSoundObject* MusicObject()
+{
+    Mix_Music* music = Mixer().currentMusic;
+    return music ? music->object.get() : nullptr;
+}
+
+} // namespace
+
+int SDL_InitSubSystem( unsigned int flags )
+{
+    CMixer& mixer = Mixer();
+    if( !( flags & SDL_INIT_AUDIO ) || mixer.audioInitialised )
+        return 0;
+    mixer.currentMusic = nullptr;
+    if( !MqSoundObject::beginSound() )
+        return -1;
+    std::unique_ptr<MqSoundObject> effects = MqSoundObject::initWithSoundNum( effect_channels_at_start );
+    if( effects->isError() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The effect channels cannot be made: effects are off.\n" );
+        return -1;
+    }
+    SetEffects( std::move( effects ), effect_channels_at_start );
+    mixer.audioInitialised = true;
+    return 0;
+}
+
+void SDL_QuitSubSystem( unsigned int flags )
+{
+    CMixer& mixer = Mixer();
+    if( !( flags & SDL_INIT_AUDIO ) || !mixer.audioInitialised )
+        return;
+    SetEffects( nullptr, 0 );
+    MqSoundObject::endSound();
+    mixer.audioInitialised = false;
+}
+
+char* SDL_AudioDriverName( char* buf, int maxlen )
+{
+    static const char driver_name[] = "dummy audio driver";
+    if( !buf || maxlen < 1 )
+        return buf;
+    const size_t length = std::min( sizeof( driver_name ) - 1, size_t( maxlen ) - 1 );
+    std::memcpy( buf, driver_name, length );
+    buf[ length ] = '\0';
+    return buf;
+}
+
+const SDL_version* Mix_Linked_Version()
+{
+    static const SDL_version linked = { 1, 2, 8 };
+    return &linked;
+}
+
+int Mix_OpenAudio( int frequency, unsigned short format, int channels, int /*chunksize*/ )
+{
+    CMixer& mixer = Mixer();
+    mixer.frequency = frequency;
+    mixer.format = format;
+    mixer.channels = channels;
+    mixer.specOpened = true;
+    return 0;
+}
+
+int Mix_QuerySpec( int* frequency, unsigned short* format, int* channels )
+{
+    const CMixer& mixer = Mixer();
+    if( !mixer.specOpened )
+        return 0;
+    if( frequency )
+        *frequency = mixer.frequency;
+    if( format )
+        *format = mixer.format;
+    if( channels )
+        *channels = mixer.channels;
+    return 1;
+}
+
+void Mix_CloseAudio()
+{
+    Mixer().specOpened = false;
+}
+
+int Mix_AllocateChannels( int n )
+{
+    if( !Effects() || n < 0 )
+        return 0;
+    // The old object goes first, so its sources are free for the new one.
+    SetEffects( nullptr, 0 );
+    SetEffects( MqSoundObject::initWithSoundNum( unsigned( n ) ), n );
+    return 0;
+}
+
+const char* Mix_GetError()
+{
+    return "mix dummy error message.";
+}
+
+Mix_Chunk* Mix_LoadWAV2( const char* file )
+{
+    // A bundle resource only: a name the bundle does not hold is a missing file.
+    const std::string name = file ? file : "";
+    const char* resolved = relativePathToFullResourcePath( name.c_str() );
+    const std::string path = resolved && name != resolved ? resolved : "";
+    Mix_Chunk* chunk = new Mix_Chunk;
+    chunk->data = MqWavData::initWithFilePath( path.empty() ? nullptr : path.c_str() );
+    if( chunk->data->isError() )
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The effect \"%s\" cannot be played: %s.\n", name.c_str(),
+                                              MqWavErrorText( chunk->data->getError() ) );
+    return chunk;
+}
+
+void Mix_FreeChunk( Mix_Chunk* chunk )
+{
+    delete chunk;
+}
+
+int Mix_PlayChannelTimed( int channel, Mix_Chunk* chunk, int /*loops*/, int /*ticks*/ )
+{
+    MqSoundObject* effects = Effects();
+    // A chunk whose file failed is skipped here; loading it into a slot would put the shared
+    // effect object in error and silence every effect.
+    if( !effects || !chunk || chunk->data->isError() )
+        return 0;
+    unsigned int slot = 0;
+    if( channel == -1 )
+    {
+        const unsigned int count = unsigned( Mixer().pausedByPauseAll.size() );
+        for( slot = 0; slot < count; ++slot )
+        {
+            const unsigned int state = effects->getStateForIdx( slot );
+            if( state != MqSoundObject::state_playing && state != MqSoundObject::state_paused )
+                break;
+        }
+        if( slot == count )
+            return 0;
+    }
+    else if( !ChannelSlot( channel, slot ) )
+    {
+        return 0;
+    }
+    Mixer().pausedByPauseAll[ slot ] = false;
+    effects->updataWithSoundData( *chunk->data, slot );
+    effects->playForIdx( slot );
+    return 0;
+}
+
+int Mix_Playing( int channel )
+{
+    MqSoundObject* effects = Effects();
+    if( !effects )
+        return 0;
+    if( channel == -1 )
+    {
+        int playing = 0;
+        for( unsigned int slot = 0; slot < Mixer().pausedByPauseAll.size(); ++slot )
+            playing += effects->getStateForIdx( slot ) == MqSoundObject::state_playing ? 1 : 0;
+        return playing;
+    }
+    unsigned int slot = 0;
+    return ChannelSlot( channel, slot ) && effects->getStateForIdx( slot ) == MqSoundObject::state_playing ? 1 : 0;
+}
+
+int Mix_HaltChannel( int channel )
+{
+    MqSoundObject* effects = Effects();
+    if( !effects )
+        return 0;
+    std::vector<bool>& marks = Mixer().pausedByPauseAll;
+    for( unsigned int slot = 0; slot < marks.size(); ++slot )
+    {
+        if( channel == -1 || int( slot ) == channel )
+        {
+            effects->stopForIdx( slot );
+            marks[ slot ] = false;
+        }
+    }
+    return 0;
+}
+
+void Mix_Pause( int channel )
+{
+    MqSoundObject* effects = Effects();
+    if( !effects )
+        return;
+    std::vector<bool>& marks = Mixer().pausedByPauseAll;
+    unsigned int slot = 0;
+    if( channel != -1 )
+    {
+        if( ChannelSlot( channel, slot ) )
+            effects->pauseForIdx( slot );
+        return;
+    }
+    for( slot = 0; slot < marks.size(); ++slot )
+    {
+        if( effects->getStateForIdx( slot ) != MqSoundObject::state_playing )
+            continue;
+        effects->pauseForIdx( slot );
+        marks[ slot ] = true;
+    }
+}
+
+void Mix_Resume( int channel )
+{
+    MqSoundObject* effects = Effects();
+    if( !effects )
+        return;
+    std::vector<bool>& marks = Mixer().pausedByPauseAll;
+    unsigned int slot = 0;
+    if( channel != -1 )
+    {
+        if( ChannelSlot( channel, slot ) )
+        {
+            effects->resumeForIdx( slot );
+            marks[ slot ] = false;
+        }
+        return;
+    }
+    // Only what the pause-all paused: a channel that had finished stays silent.
+    for( slot = 0; slot < marks.size(); ++slot )
+    {
+        if( marks[ slot ] && effects->getStateForIdx( slot ) == MqSoundObject::state_paused )
+            effects->resumeForIdx( slot );
+        marks[ slot ] = false;
+    }
+}
+
+Mix_Music* Mix_LoadMUS( const char* file )
+{
+    if( !Mixer().audioInitialised )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The music \"%s\" is not loaded: audio is off.\n",
+                                              file ? file : "" );
+        return nullptr;
+    }
+    std::unique_ptr<Mix_Music> music( new Mix_Music );
+    music->object = MqSoundObject::initWithSoundNum( 1 );
+    music->object->updataWithResName( file, MqSoundObject::data_gzip_wav, music_slot );
+    if( music->object->isError() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The music \"%s\" cannot be played.\n", file ? file : "" );
+        return nullptr;
+    }
+    return music.release();
+}
+
+void Mix_FreeMusic( Mix_Music* music )
+{
+    if( !music )
+        return;
+    if( Mixer().currentMusic == music )
+        Mixer().currentMusic = nullptr;
+    if( music->object )
+        music->object->stopForIdx( music_slot );
+    delete music;
+}
+
+int Mix_PlayMusic( Mix_Music* music, int loops )
+{
+    Mixer().currentMusic = music;
+    MqSoundObject* object = MusicObject();
+    if( !object || object->isError() )
+        return 0;
+    object->playForIdx( music_slot );
+    if( loops < 0 )
+        object->setLoop( 1, music_slot );
+    return 0;
+}
+
+int Mix_FadeInMusicPos( Mix_Music* music, int loops, int /*ms*/, double /*position*/ )
+{
+    return Mix_PlayMusic( music, loops );
+}
+
+int Mix_VolumeMusic( int volume )
+{
+    if( MqSoundObject* object = MusicObject() )
+        object->setVolume( float( volume ) * music_gain_per_volume_step, music_slot );
+    return 0;
+}
+
+int Mix_PlayingMusic()
+{
+    MqSoundObject* object = MusicObject();
+    return object && object->getStateForIdx( music_slot ) == MqSoundObject::state_playing ? 1 : 0;
+}
+
+void Mix_PauseMusic()
+{
+    if( MqSoundObject* object = MusicObject() )
+        object->pauseForIdx( music_slot );
+}
+
+void Mix_ResumeMusic()
+{
+    if( MqSoundObject* object = MusicObject() )
+        object->resumeForIdx( music_slot );
+}
+
+int Mix_HaltMusic()
+{
+    if( MqSoundObject* object = MusicObject() )
+        object->stopForIdx( music_slot );
+    return 0;
+}
+
+int Mix_FadeOutMusic( int /*ms*/ )
+{
+    return Mix_HaltMusic();
+}

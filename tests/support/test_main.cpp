@@ -1,0 +1,39 @@
+// The main of every test program. The environment is fixed before any static initialiser of
+// the engine or the game runs, so no test ever reads or writes the player's real folders,
+// opens a window or plays sound.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+__attribute__(( constructor( 101 ) )) void SetTestEnvironment()
+{
+    setenv( "QUILLO_DOCUMENTS", QUILLO_TEST_DOCUMENTS_DIR, 1 );
+    setenv( "QUILLO_BUNDLE", QUILLO_TEST_BUNDLE_DIR, 1 );
+    setenv( "ALSOFT_DRIVERS", "null", 1 );
+    unsetenv( "ALSOFT_CONF" );
+    setenv( "DISPLAY", "", 1 );
+    setenv( "WAYLAND_DISPLAY", "", 1 );
+}
+
+} // namespace
+
+// Leaks inside system libraries we do not own (Mesa's software rasteriser, EGL, OpenAL Soft).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri\n"
+           "leak:libEGL_mesa\n"
+           "leak:libglapi\n"
+           "leak:libopenal\n"
+           "leak:libdbus\n";
+}
+
+int main( int argc, char** argv )
+{
+    ::testing::InitGoogleMock( &argc, argv );
+    return RUN_ALL_TESTS();
+}
