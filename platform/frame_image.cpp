@@ -37,7 +37,8 @@ bool CFrameImage::SaveAsPng( const std::string& path ) const
     return SaveRgbaAsPng( path, myWidth, myHeight, myBytes.data(), myBytes.size() );
 }
 
-bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount )
+bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount,
+                    const std::string& comment )
 {
     if( widthPx <= 0 || heightPx <= 0 || rgba == nullptr ||
         byteCount < static_cast<size_t>( widthPx ) * static_cast<size_t>( heightPx ) * 4 )
@@ -45,8 +46,14 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
         ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot save an empty picture as \"%s\"\n", path.c_str() );
         return false;
     }
-    const unsigned error = lodepng::encode( path, rgba, static_cast<unsigned>( widthPx ),
-                                            static_cast<unsigned>( heightPx ) );
+    lodepng::State state;
+    if( !comment.empty() )
+        lodepng_add_text( &state.info_png, "Comment", comment.c_str() );
+    std::vector<uint8_t> encoded;
+    unsigned error = lodepng::encode( encoded, rgba, static_cast<unsigned>( widthPx ),
+                                      static_cast<unsigned>( heightPx ), state );
+    if( error == 0 )
+        error = lodepng::save_file( encoded, path );
     if( error != 0 )
     {
         ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),

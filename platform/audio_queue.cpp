@@ -1,0 +1,666 @@
+#include "platform/audio_queue.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "platform/ffmpeg_formats.h"
+
+namespace platform {
+
+namespace {
+
+// OpenAL holds at most this many decoded pieces of a queue at a time: 4 x 4096 frames is
+// about 0.37 s at 44.1 kHz, room enough for a frame timer that is late now and then.
+constexpr int al_buffer_count = 4;
+constexpr size_t piece_frames = 4096;
+
+// One lock for every queue and the registry. Callbacks are made without it, so they may call
+// the queue back; the music engine's own lock is always taken before this one.
+// Never destroyed: music may still be torn down by static destructors at exit.
+std::mutex& QueueMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::map<uint64_t, CAudioQueue::Impl*>& Registry()
+{
+    static auto* registry = new std::map<uint64_t, CAudioQueue::Impl*>;
+    return *registry;
+}
+
+uint64_t theNextQueueId = 1;
+
+class CAlBuffers
+{
+public:
+    CAlBuffers() { alGenBuffers( al_buffer_count, myNames ); }
+    ~CAlBuffers() { alDeleteBuffers( al_buffer_count, myNames ); }
+    CAlBuffers( const CAlBuffers& ) = delete;
+    CAlBuffers& operator=( const CAlBuffers& ) = delete;
+    const ALuint ( &Names() const )[ al_buffer_count ] { return myNames; }
+
+private:
+    ALuint myNames[ al_buffer_count ] = {};
+};
+
+class CAlSource
+{
+public:
+    CAlSource() { alGenSources( 1, &myName ); }
+    ~CAlSource()
+    {
+        alSourceStop( myName );
+        alSourcei( myName, AL_BUFFER, 0 );
+        alDeleteSources( 1, &myName );
+    }
+    CAlSource( const CAlSource& ) = delete;
+    CAlSource& operator=( const CAlSource& ) = delete;
+    ALuint Name() const { return myName; }
+
+private:
+    ALuint myName = 0;
+};
+
+struct SBufferRecord
+{
+    AudioQueueBuffer myHeader;
+    std::vector<uint8_t> myStorage;
+};
+
+// An enqueued buffer and how far decoding has got in it.
+struct SEntry
+{
+    AudioQueueBuffer* myBuffer = nullptr;
+    std::vector<AudioStreamPacketDescription> myPackets; // packets of varying size
+    uint32_t myByteSize = 0;
+    size_t myNextPacket = 0; // packets of varying size: the next one to decode
+    uint32_t myNextByte = 0; // linear PCM: the next byte to decode
+    std::shared_ptr<const std::vector<uint8_t>> myCookie;
+};
+
+// A callback waiting for the pump: a handed-back buffer, or (null) a running-state change.
+struct SEvent
+{
+    uint64_t myQueueId;
+    AudioQueueBuffer* myBuffer;
+};
+
+} // namespace
+
+struct CAudioQueue::Impl
+{
+    // Declaration order is teardown order reversed: the source lets go of its buffers before
+    // they are deleted.
+    CAlBuffers myAlBuffers;
+    CAlSource mySource;
+
+    CAudioQueue* myOwner = nullptr;
+    uint64_t myId = 0;
+    AudioStreamBasicDescription myFormat;
+    AudioQueueOutputCallback myCallback = nullptr;
+    void* myUserData = nullptr;
+    AudioQueueRunningListener myListener = nullptr;
+    void* myListenerData = nullptr;
+    std::shared_ptr<const std::vector<uint8_t>> myCookie = std::make_shared<std::vector<uint8_t>>();
+    AudioChannelLayout myLayout;
+
+    std::vector<std::unique_ptr<SBufferRecord>> myRecords;
+    std::deque<SEntry> myEntries;
+    std::vector<ALuint> myFreeAlBuffers;
+
+    CodecContextPtr myDecoder;
+    std::shared_ptr<const std::vector<uint8_t>> myDecoderCookie;
+    bool myDecoderFailed = false;
+    PacketPtr myPacket{ av_packet_alloc() };
+    FramePtr myFrame{ av_frame_alloc() };
+    ResamplerPtr myResampler;
+    AVChannelLayout myResamplerInLayout{};
+    int myResamplerInFormat = -1;
+    int myResamplerInRate = 0;
+
+    // Decoded 16-bit samples not yet handed to OpenAL, all of one channel count and rate.
+    std::vector<int16_t> myPending;
+    int myPendingChannels = 0;
+    int myPendingRate = 0;
+
+    float myVolume = 1.0f;
+    bool myRunning = false;
+    bool myPaused = false;
+    bool myStopping = false;
+    bool myRunningChanged = false;
+    std::vector<AudioQueueBuffer*> myReturned;
+
+    ~Impl() { av_channel_layout_uninit( &myResamplerInLayout ); }
+
+    bool Owns( const AudioQueueBuffer* buffer ) const
+    {
+        return std::any_of( myRecords.begin(), myRecords.end(),
+                            [ buffer ]( const auto& record ) { return &record->myHeader == buffer; } );
+    }
+
+    bool IsEnqueued( const AudioQueueBuffer* buffer ) const
+    {
+        return std::any_of( myEntries.begin(), myEntries.end(),
+                            [ buffer ]( const SEntry& entry ) { return entry.myBuffer == buffer; } );
+    }
+
+    bool VaryingPackets() const { return myFormat.mBytesPerPacket == 0; }
+
+    void MarkRunning( bool running )
+    {
+        if( myRunning != running )
+            myRunningChanged = true;
+        myRunning = running;
+    }
+
+    // The decoder for the entry's cookie; false when none can be made (the entry then plays
+    // as silence rather than stalling the queue).
+    bool DecoderFor( const SEntry& entry )
+    {
+        if( myDecoder && myDecoderCookie == entry.myCookie )
+            return true;
+        if( myDecoderFailed && myDecoderCookie == entry.myCookie )
+            return false;
+        myDecoder.reset();
+        myDecoderCookie = entry.myCookie;
+        myDecoderFailed = true;
+
+        const AVCodec* codec = avcodec_find_decoder( CodecForFormat( myFormat ) );
+        CodecContextPtr decoder( codec ? avcodec_alloc_context3( codec ) : nullptr );
+        if( !decoder )
+            return false;
+        decoder->sample_rate = static_cast<int>( myFormat.mSampleRate );
+        const int channels = static_cast<int>( myFormat.mChannelsPerFrame );
+        if( myLayout.mChannels == myFormat.mChannelsPerFrame && myLayout.mChannelMask != 0 )
+            av_channel_layout_from_mask( &decoder->ch_layout, myLayout.mChannelMask );
+        else
+            av_channel_layout_default( &decoder->ch_layout, channels );
+        decoder->block_align = static_cast<int>( myFormat.mBytesPerFrame );
+        if( !entry.myCookie->empty() )
+        {
+            const size_t size = entry.myCookie->size();
+            decoder->extradata = static_cast<uint8_t*>( av_mallocz( size + AV_INPUT_BUFFER_PADDING_SIZE ) );
+            if( !decoder->extradata )
+                return false;
+            std::memcpy( decoder->extradata, entry.myCookie->data(), size );
+            decoder->extradata_size = static_cast<int>( size );
+        }
+        if( avcodec_open2( decoder.get(), codec, nullptr ) < 0 )
+            return false;
+        myDecoder = std::move( decoder );
+        myDecoderFailed = false;
+        return true;
+    }
+
+    bool ResamplerFor( AVFrame& frame )
+    {
+        if( myResampler && myResamplerInFormat == frame.format && myResamplerInRate == frame.sample_rate &&
+            av_channel_layout_compare( &myResamplerInLayout, &frame.ch_layout ) == 0 )
+            return true;
+        myResampler.reset();
+        av_channel_layout_uninit( &myResamplerInLayout );
+        AVChannelLayout outLayout{};
+        av_channel_layout_default( &outLayout, std::min( frame.ch_layout.nb_channels, 2 ) );
+        SwrContext* made = nullptr;
+        const int result = swr_alloc_set_opts2( &made, &outLayout, AV_SAMPLE_FMT_S16, frame.sample_rate,
+                                                &frame.ch_layout, static_cast<AVSampleFormat>( frame.format ),
+                                                frame.sample_rate, 0, nullptr );
+        ResamplerPtr resampler( made );
+        av_channel_layout_uninit( &outLayout );
+        if( result < 0 || swr_init( resampler.get() ) < 0 )
+            return false;
+        myResampler = std::move( resampler );
+        av_channel_layout_copy( &myResamplerInLayout, &frame.ch_layout );
+        myResamplerInFormat = frame.format;
+        myResamplerInRate = frame.sample_rate;
+        return true;
+    }
+
+    void AppendFrame( AVFrame& frame )
+    {
+        if( frame.nb_samples <= 0 || !ResamplerFor( frame ) )
+            return;
+        const int channels = std::min( frame.ch_layout.nb_channels, 2 );
+        if( !myPending.empty() && ( channels != myPendingChannels || frame.sample_rate != myPendingRate ) )
+        {
+            // One OpenAL buffer holds one shape of samples: hand over the old shape's tail,
+            // or drop it when OpenAL has no room.
+            QueuePending( PendingFrames() );
+            myPending.clear();
+        }
+        myPendingChannels = channels;
+        myPendingRate = frame.sample_rate;
+        const int room = swr_get_out_samples( myResampler.get(), frame.nb_samples );
+        if( room <= 0 )
+            return;
+        const size_t before = myPending.size();
+        myPending.resize( before + static_cast<size_t>( room ) * static_cast<size_t>( channels ) );
+        uint8_t* out = reinterpret_cast<uint8_t*>( myPending.data() + before );
+        const int made = swr_convert( myResampler.get(), &out, room, const_cast<const uint8_t**>( frame.extended_data ),
+                                      frame.nb_samples );
+        myPending.resize( before + static_cast<size_t>( std::max( made, 0 ) ) * static_cast<size_t>( channels ) );
+    }
+
+    void Decode( const uint8_t* data, uint32_t size )
+    {
+        if( av_new_packet( myPacket.get(), static_cast<int>( size ) ) < 0 )
+            return;
+        std::memcpy( myPacket->data, data, size );
+        const int sent = avcodec_send_packet( myDecoder.get(), myPacket.get() );
+        av_packet_unref( myPacket.get() );
+        if( sent < 0 )
+            return; // a damaged packet is skipped
+        while( avcodec_receive_frame( myDecoder.get(), myFrame.get() ) >= 0 )
+        {
+            AppendFrame( *myFrame );
+            av_frame_unref( myFrame.get() );
+        }
+    }
+
+    // Decodes the next piece of the front entry; a finished entry leaves the play order and is
+    // handed back (not while stopping at the end).
+    void DecodeFrontEntry()
+    {
+        SEntry& entry = myEntries.front();
+        const uint8_t* data = static_cast<const uint8_t*>( entry.myBuffer->mAudioData );
+        const bool decodable = DecoderFor( entry );
+        if( VaryingPackets() )
+        {
+            if( entry.myNextPacket < entry.myPackets.size() )
+            {
+                const AudioStreamPacketDescription& packet = entry.myPackets[ entry.myNextPacket++ ];
+                if( decodable )
+                    Decode( data + packet.mStartOffset, packet.mDataByteSize );
+            }
+        }
+        else if( entry.myNextByte < entry.myByteSize )
+        {
+            const uint32_t frameBytes = std::max<uint32_t>( myFormat.mBytesPerFrame, 1 );
+            const uint32_t size =
+                std::min<uint32_t>( entry.myByteSize - entry.myNextByte, static_cast<uint32_t>( piece_frames ) * frameBytes );
+            if( decodable )
+                Decode( data + entry.myNextByte, size );
+            entry.myNextByte += size;
+        }
+        const bool finished = VaryingPackets() ? entry.myNextPacket >= entry.myPackets.size()
+                                               : entry.myNextByte >= entry.myByteSize;
+        if( !finished )
+            return;
+        if( !myStopping )
+            myReturned.push_back( entry.myBuffer );
+        myEntries.pop_front();
+    }
+
+    // Hands up to frames pending frames to OpenAL in one of its free buffers.
+    void QueuePending( size_t frames )
+    {
+        if( myFreeAlBuffers.empty() || myPendingChannels == 0 )
+            return;
+        const size_t available = myPending.size() / static_cast<size_t>( myPendingChannels );
+        frames = std::min( frames, available );
+        if( frames == 0 )
+            return;
+        const ALuint buffer = myFreeAlBuffers.back();
+        const size_t samples = frames * static_cast<size_t>( myPendingChannels );
+        alBufferData( buffer, myPendingChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, myPending.data(),
+                      static_cast<ALsizei>( samples * sizeof( int16_t ) ), myPendingRate );
+        if( alGetError() != AL_NO_ERROR )
+            return;
+        const ALuint source = mySource.Name();
+        alSourceQueueBuffers( source, 1, &buffer );
+        if( alGetError() != AL_NO_ERROR )
+            return;
+        myFreeAlBuffers.pop_back();
+        myPending.erase( myPending.begin(), myPending.begin() + static_cast<std::ptrdiff_t>( samples ) );
+    }
+
+    size_t PendingFrames() const
+    {
+        return myPendingChannels ? myPending.size() / static_cast<size_t>( myPendingChannels ) : 0;
+    }
+
+    // Takes back the OpenAL buffers the source has played.
+    void Reclaim()
+    {
+        ALint processed = 0;
+        alGetSourcei( mySource.Name(), AL_BUFFERS_PROCESSED, &processed );
+        for( ALint i = 0; i < processed; ++i )
+        {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers( mySource.Name(), 1, &buffer );
+            if( alGetError() == AL_NO_ERROR )
+                myFreeAlBuffers.push_back( buffer );
+        }
+    }
+
+    // Decodes until OpenAL's buffers are full or nothing is left to decode.
+    void Fill()
+    {
+        while( !myFreeAlBuffers.empty() )
+        {
+            if( PendingFrames() >= piece_frames )
+                QueuePending( piece_frames );
+            else if( !myEntries.empty() )
+                DecodeFrontEntry();
+            else
+            {
+                QueuePending( PendingFrames() );
+                break;
+            }
+        }
+    }
+
+    ALint QueuedAlBuffers() const
+    {
+        ALint queued = 0;
+        alGetSourcei( mySource.Name(), AL_BUFFERS_QUEUED, &queued );
+        return queued;
+    }
+
+    uint32_t QueuedFrames() const
+    {
+        uint32_t frames = 0;
+        for( const ALuint name : myAlBuffers.Names() )
+        {
+            if( std::find( myFreeAlBuffers.begin(), myFreeAlBuffers.end(), name ) != myFreeAlBuffers.end() )
+                continue;
+            ALint size = 0;
+            ALint bits = 16;
+            ALint channels = 1;
+            alGetBufferi( name, AL_SIZE, &size );
+            alGetBufferi( name, AL_BITS, &bits );
+            alGetBufferi( name, AL_CHANNELS, &channels );
+            frames += static_cast<uint32_t>( std::max( size, 0 ) / std::max( 1, bits / 8 * channels ) );
+        }
+        return frames;
+    }
+
+    // Restarts a source that ran dry while the queue was meant to be playing.
+    void KeepPlaying()
+    {
+        ALint state = AL_STOPPED;
+        alGetSourcei( mySource.Name(), AL_SOURCE_STATE, &state );
+        if( state != AL_PLAYING && QueuedAlBuffers() > 0 )
+            alSourcePlay( mySource.Name() );
+    }
+
+    void Service()
+    {
+        Reclaim();
+        if( !myRunning || myPaused )
+            return;
+        Fill();
+        KeepPlaying();
+        if( myStopping && myEntries.empty() && myPending.empty() && QueuedAlBuffers() == 0 )
+        {
+            myStopping = false;
+            MarkRunning( false );
+        }
+    }
+
+    void StopAtOnce()
+    {
+        alSourceStop( mySource.Name() );
+        alSourcei( mySource.Name(), AL_BUFFER, 0 );
+        alGetError();
+        myFreeAlBuffers.assign( std::begin( myAlBuffers.Names() ), std::end( myAlBuffers.Names() ) );
+        myPending.clear();
+        if( myDecoder )
+            avcodec_flush_buffers( myDecoder.get() );
+        for( SEntry& entry : myEntries )
+        {
+            entry.myNextPacket = 0;
+            entry.myNextByte = 0;
+        }
+        myPaused = false;
+        myStopping = false;
+        MarkRunning( false );
+    }
+
+    void TakeEvents( std::vector<SEvent>& events )
+    {
+        for( AudioQueueBuffer* buffer : myReturned )
+            events.push_back( { myId, buffer } );
+        myReturned.clear();
+        if( myRunningChanged )
+            events.push_back( { myId, nullptr } );
+        myRunningChanged = false;
+    }
+};
+
+CAudioQueue::CAudioQueue() = default;
+
+CAudioQueue::~CAudioQueue()
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( myImpl )
+        Registry().erase( myImpl->myId );
+    myImpl.reset();
+}
+
+OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, AudioQueueOutputCallback callback,
+                                 void* userData, std::unique_ptr<CAudioQueue>& queue )
+{
+    QuietFFmpegLog();
+    if( CodecForFormat( format ) == AV_CODEC_ID_NONE || format.mChannelsPerFrame == 0 || format.mSampleRate <= 0.0 )
+        return audio_err_unsupported_format;
+    // The queue plays in the device layer's sound system, whose context must be current.
+    if( !alcGetCurrentContext() )
+        return audio_err_no_device;
+
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    alGetError();
+    auto impl = std::make_unique<Impl>();
+    if( alGetError() != AL_NO_ERROR || !impl->myPacket || !impl->myFrame )
+        return audio_err_no_device;
+    impl->myFreeAlBuffers.assign( std::begin( impl->myAlBuffers.Names() ), std::end( impl->myAlBuffers.Names() ) );
+    impl->myFormat = format;
+    impl->myCallback = callback;
+    impl->myUserData = userData;
+    impl->myId = theNextQueueId++;
+
+    std::unique_ptr<CAudioQueue> made( new CAudioQueue );
+    impl->myOwner = made.get();
+    Registry()[ impl->myId ] = impl.get();
+    made->myImpl = std::move( impl );
+    queue = std::move( made );
+    return 0;
+}
+
+OSStatus CAudioQueue::SetMagicCookie( const std::vector<uint8_t>& cookie )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( cookie != *myImpl->myCookie )
+        myImpl->myCookie = std::make_shared<std::vector<uint8_t>>( cookie );
+    return 0;
+}
+
+OSStatus CAudioQueue::SetChannelLayout( const AudioChannelLayout& layout )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( layout.mChannels != myImpl->myFormat.mChannelsPerFrame )
+        return audio_err_unsupported_format;
+    myImpl->myLayout = layout;
+    return 0;
+}
+
+OSStatus CAudioQueue::AddIsRunningListener( AudioQueueRunningListener listener, void* userData )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    myImpl->myListener = listener;
+    myImpl->myListenerData = userData;
+    return 0;
+}
+
+OSStatus CAudioQueue::AllocateBuffer( uint32_t capacity, AudioQueueBuffer*& buffer )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    auto record = std::make_unique<SBufferRecord>();
+    record->myStorage.resize( std::max<uint32_t>( capacity, 1 ) );
+    record->myHeader.mAudioDataBytesCapacity = capacity;
+    record->myHeader.mAudioData = record->myStorage.data();
+    buffer = &record->myHeader;
+    myImpl->myRecords.push_back( std::move( record ) );
+    return 0;
+}
+
+OSStatus CAudioQueue::FreeBuffer( AudioQueueBuffer* buffer )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( !myImpl->Owns( buffer ) || myImpl->IsEnqueued( buffer ) )
+        return audio_err_invalid_buffer;
+    auto& returned = myImpl->myReturned;
+    returned.erase( std::remove( returned.begin(), returned.end(), buffer ), returned.end() );
+    auto& records = myImpl->myRecords;
+    records.erase( std::remove_if( records.begin(), records.end(),
+                                   [ buffer ]( const auto& record ) { return &record->myHeader == buffer; } ),
+                   records.end() );
+    return 0;
+}
+
+OSStatus CAudioQueue::EnqueueBuffer( AudioQueueBuffer* buffer, uint32_t packetCount,
+                                     const AudioStreamPacketDescription* descriptions )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( !myImpl->Owns( buffer ) || myImpl->IsEnqueued( buffer ) ||
+        buffer->mAudioDataByteSize > buffer->mAudioDataBytesCapacity )
+        return audio_err_invalid_buffer;
+    SEntry entry;
+    entry.myBuffer = buffer;
+    entry.myByteSize = buffer->mAudioDataByteSize;
+    entry.myCookie = myImpl->myCookie;
+    if( myImpl->VaryingPackets() && packetCount > 0 )
+    {
+        if( !descriptions )
+            return audio_err_invalid_packet;
+        for( uint32_t i = 0; i < packetCount; ++i )
+        {
+            const AudioStreamPacketDescription& packet = descriptions[ i ];
+            if( packet.mStartOffset < 0 || packet.mDataByteSize == 0 ||
+                uint64_t( packet.mStartOffset ) + packet.mDataByteSize > entry.myByteSize )
+                return audio_err_invalid_packet;
+        }
+        entry.myPackets.assign( descriptions, descriptions + packetCount );
+    }
+    myImpl->myEntries.push_back( std::move( entry ) );
+    return 0;
+}
+
+OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
+{
+    // Whatever fits in OpenAL is decoded, which is as much as any caller can ask for.
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    myImpl->Reclaim();
+    myImpl->Fill();
+    if( preparedFrames )
+        *preparedFrames = myImpl->QueuedFrames();
+    return 0;
+}
+
+OSStatus CAudioQueue::Start()
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    myImpl->myPaused = false;
+    myImpl->myStopping = false;
+    myImpl->MarkRunning( true );
+    myImpl->Reclaim();
+    myImpl->Fill();
+    myImpl->KeepPlaying();
+    return 0;
+}
+
+OSStatus CAudioQueue::Pause()
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( myImpl->myRunning )
+    {
+        alSourcePause( myImpl->mySource.Name() );
+        myImpl->myPaused = true;
+    }
+    return 0;
+}
+
+OSStatus CAudioQueue::Stop( bool immediate )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( immediate )
+        myImpl->StopAtOnce();
+    else if( myImpl->myRunning )
+        myImpl->myStopping = true;
+    return 0;
+}
+
+OSStatus CAudioQueue::SetVolume( float volume )
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    myImpl->myVolume = std::max( volume, 0.0f );
+    alSourcef( myImpl->mySource.Name(), AL_GAIN, myImpl->myVolume );
+    return 0;
+}
+
+float CAudioQueue::GetVolume() const
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    return myImpl->myVolume;
+}
+
+bool CAudioQueue::IsRunning() const
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    return myImpl->myRunning;
+}
+
+void AudioQueuePump()
+{
+    std::vector<SEvent> events;
+    {
+        std::lock_guard<std::mutex> lock( QueueMutex() );
+        for( auto& [ id, impl ] : Registry() )
+        {
+            impl->Service();
+            impl->TakeEvents( events );
+        }
+    }
+    // Each callback may free buffers or destroy queues that later events name: look again.
+    for( const SEvent& event : events )
+    {
+        CAudioQueue* queue = nullptr;
+        AudioQueueOutputCallback callback = nullptr;
+        AudioQueueRunningListener listener = nullptr;
+        void* userData = nullptr;
+        {
+            std::lock_guard<std::mutex> lock( QueueMutex() );
+            auto found = Registry().find( event.myQueueId );
+            if( found == Registry().end() )
+                continue;
+            CAudioQueue::Impl& impl = *found->second;
+            queue = impl.myOwner;
+            if( event.myBuffer )
+            {
+                if( !impl.Owns( event.myBuffer ) || impl.IsEnqueued( event.myBuffer ) )
+                    continue;
+                callback = impl.myCallback;
+                userData = impl.myUserData;
+            }
+            else
+            {
+                listener = impl.myListener;
+                userData = impl.myListenerData;
+            }
+        }
+        if( callback )
+            callback( userData, queue, event.myBuffer );
+        else if( listener )
+            listener( userData, queue );
+    }
+}
+
+} // namespace platform

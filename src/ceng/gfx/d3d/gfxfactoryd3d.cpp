@@ -1,0 +1,52 @@
+#include "ceng/gfx/d3d/gfxfactoryd3d.h"
+
+#include "ceng/gfx/d3d/pixeld3d.h"
+#include "ceng/gfx/d3d/texturecache.h"
+
+namespace ceng {
+
+IPixel* CGfxFactoryD3D::NewImage( int w, int h, CColor<unsigned char> )
+{
+    return D3D_NewBuffer( w, h );
+}
+
+IPixel* CGfxFactoryD3D::NewBuffer( int w, int h )
+{
+    return D3D_NewBuffer( w, h );
+}
+
+IPixel* CGfxFactoryD3D::LoadImage( const std::string& file, CColor<unsigned char> colourKey )
+{
+    return D3D_LoadImage( file, colourKey );
+}
+
+IPixel* CGfxFactoryD3D::CopyImage( IPixel* )
+{
+    return new CPixelD3D();
+}
+
+CFont* CGfxFactoryD3D::LoadFont( const std::string& )
+{
+    return nullptr;
+}
+
+void CGfxFactoryD3D::PreloadImage( const std::string& file )
+{
+    D3D_PreloadImage( file );
+}
+
+void CGfxFactoryD3D::UnloadImage( const std::string& file )
+{
+    D3D_UnloadImage( file );
+}
+
+void CGfxFactoryD3D::FreeImage( IPixel* image )
+{
+    if( image == nullptr || image->IsNull() )
+        return;
+    delete image;
+}
+
+void CGfxFactoryD3D::FreeFont( CFont* ) {}
+
+} // namespace ceng

@@ -1,0 +1,287 @@
+#include "ceng/gfx/d3d/pixeld3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Direct3D/d3d_device.h"
+#include "Direct3D/d3d_texture.h"
+#include "ceng/gfx/d3d/d3dtexture.h"
+#include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/d3d/pixelscreend3d.h"
+#include "ceng/gfx/d3d/texturecache.h"
+#include "ceng/gfx/gfx.h"
+#include "ceng/gfx/icamera.h"
+
+namespace ceng {
+
+namespace {
+
+// The device's quad vertex: position with the screen's x and y exchanged (the device's frame
+// is the portrait screen), z, a colour word whose bytes are red, green, blue, alpha, then u, v.
+struct CQuadVertex
+{
+    float x;
+    float y;
+    float z;
+    uint32_t colour;
+    float u;
+    float v;
+};
+static_assert( sizeof( CQuadVertex ) == 24, "the device's vertex is 24 bytes" );
+
+// Every blit overwrites these four vertices: no allocation per draw.
+CQuadVertex theQuad[ 4 ];
+
+const float degrees_to_radians = 0.0174532924f;
+
+enum { tint_blue, tint_green, tint_red, tint_alpha };
+
+CRect<int> PictureRect( const CD3DTexture* record )
+{
+    return record ? CRect<int>( 0, 0, record->myWidth, record->myHeight ) : CRect<int>( 0, 0, 0, 0 );
+}
+
+// An edge of the source rectangle in image pixels, truncated toward zero.
+int ScaledEdge( int edge, float sourceScale )
+{
+    return static_cast<int>( static_cast<float>( edge ) * sourceScale );
+}
+
+// A tint channel (0..1) as a byte of the colour word.
+uint32_t ChannelByte( float value )
+{
+    return static_cast<uint32_t>( 255.0f * value ) & 0xFFu;
+}
+
+struct CCorner
+{
+    float x;
+    float y;
+};
+
+CCorner Turn( const CCorner& corner, const CCorner& centre, float cosine, float sine )
+{
+    const float dx = corner.x - centre.x;
+    const float dy = corner.y - centre.y;
+    return CCorner{ centre.x + ( dx * cosine - dy * sine ), centre.y + ( dx * sine + dy * cosine ) };
+}
+
+void SetVertex( CQuadVertex& vertex, const CCorner& corner, uint32_t colour, float u, float v )
+{
+    vertex.x = corner.y;
+    vertex.y = corner.x;
+    vertex.z = 1.0f;
+    vertex.colour = colour;
+    vertex.u = u;
+    vertex.v = v;
+}
+
+} // namespace
+
+CPixelD3D::CPixelD3D() : CPixelD3D( nullptr ) {}
+
+CPixelD3D::CPixelD3D( CD3DTexture* record )
+    : myTexture( record ),
+      myClipRect( PictureRect( record ) ),
+      myFullRect( PictureRect( record ) ),
+      myRotation( 0.0f ),
+      myScaleX( 1.0f ),
+      myScaleY( 1.0f ),
+      myZoomable( true )
+{
+    for( int i = 0; i < myTint.Size(); ++i )
+        myTint[ i ] = 1.0f;
+}
+
+CPixelD3D::CPixelD3D( CD3DTexture* record, CColor<unsigned char>, const std::string& file ) : CPixelD3D( record )
+{
+    myFilename = file;
+}
+
+CPixelD3D::~CPixelD3D()
+{
+    D3D_ReleaseTexture( myTexture );
+}
+
+bool CPixelD3D::HasDeviceTexture() const
+{
+    return myTexture != nullptr && myTexture->myTexture != nullptr;
+}
+
+bool CPixelD3D::IsEmpty() const
+{
+    return !HasDeviceTexture();
+}
+
+IPixel* CPixelD3D::Resize( int w, int h )
+{
+    myScaleX = static_cast<float>( w ) / static_cast<float>( myFullRect.w );
+    myScaleY = static_cast<float>( h ) / static_cast<float>( myFullRect.h );
+    return this;
+}
+
+void CPixelD3D::SetScale( float x, float y )
+{
+    myScaleX = x;
+    myScaleY = y;
+}
+
+IPixel* CPixelD3D::Rotate( float degrees )
+{
+    // The device turns the other way round from the engine's degrees.
+    myRotation = ( 360.0f - degrees ) * degrees_to_radians;
+    return this;
+}
+
+IPixel* CPixelD3D::SetAlpha( unsigned char alpha )
+{
+    myTint[ tint_alpha ] = static_cast<float>( alpha ) / 255.0f;
+    return this;
+}
+
+IPixel* CPixelD3D::Clone() const
+{
+    return const_cast<CPixelD3D*>( this );
+}
+
+void CPixelD3D::SetState( int key, const CAnyContainer& value )
+{
+    if( key == state_zoomability )
+    {
+        myZoomable = CAnyContainerCast<bool>( value );
+    }
+    else if( key == state_tint )
+    {
+        const CColor<unsigned char> tint = CAnyContainerCast<CColor<unsigned char> >( value );
+        myTint[ tint_blue ] = static_cast<float>( tint.b ) / 255.0f;
+        myTint[ tint_green ] = static_cast<float>( tint.g ) / 255.0f;
+        myTint[ tint_red ] = static_cast<float>( tint.r ) / 255.0f;
+    }
+}
+
+std::string CPixelD3D::GetFilename() const
+{
+    return myTexture ? myTexture->myFilename : myFilename;
+}
+
+CRect<int> CPixelD3D::GetBlitRect( const CRect<int>& rect ) const
+{
+    CRect<int> result( rect.x + myClipRect.x, rect.y + myClipRect.y, rect.w, rect.h );
+    const int right = myClipRect.x + myClipRect.w;
+    const int bottom = myClipRect.y + myClipRect.h;
+    if( result.x + result.w > right )
+        result.w = right - result.x;
+    if( result.y + result.h > bottom )
+        result.h = bottom - result.y;
+    return result;
+}
+
+bool CPixelD3D::BlitTo( IPixel* dst ) const
+{
+    const CRect<int> whole( 0, 0, GetWidth(), GetHeight() );
+    return BlitTo( dst, whole, whole, 1.0f );
+}
+
+bool CPixelD3D::BlitTo( IPixel* dst, const CRect<int>& src, const CRect<int>& dstRect ) const
+{
+    return BlitTo( dst, src, dstRect, 1.0f );
+}
+
+bool CPixelD3D::BlitTo( IPixel* dst, const CRect<int>& src, const CRect<int>& dstRect, float sourceScale ) const
+{
+    if( !HasDeviceTexture() || dst == nullptr || dst->IsNull() )
+        return false;
+    CPixelD3D* target = dynamic_cast<CPixelD3D*>( dst );
+    if( target == nullptr )
+        return false;
+    if( target->IsScreen() )
+        return BlitToScreen( static_cast<CPixelScreenD3D&>( *target ), src, dstRect, sourceScale );
+    return BlitToSurface( *target, src, dstRect );
+}
+
+bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, const CRect<int>& dstRect,
+                              float sourceScale ) const
+{
+    screen.BeginRendering();
+    if( impl::CGlobalD3D::GetSingletonPtr()->myUseSpriteDevice )
+        return true;
+    IDirect3DDevice9* device = screen.GetDevice();
+    if( device == nullptr || !HasDeviceTexture() )
+        return false;
+
+    CRect<float> rect( static_cast<float>( dstRect.x ), static_cast<float>( dstRect.y ),
+                       static_cast<float>( dstRect.w ) * myScaleX, static_cast<float>( dstRect.h ) * myScaleY );
+    float angle = myRotation;
+    if( myZoomable )
+    {
+        const CTransformedRect moved = Gfx::GetCamera()->Transform( rect, angle );
+        rect = moved.rect;
+        angle = moved.angle;
+    }
+
+    CCorner a{ rect.x, rect.y };
+    CCorner b{ rect.x + rect.w, rect.y };
+    CCorner c{ rect.x, rect.y + rect.h };
+    CCorner d{ rect.x + rect.w, rect.y + rect.h };
+    if( angle != 0.0f )
+    {
+        const CCorner centre{ rect.x + ( rect.x + rect.w - rect.x ) * 0.5f,
+                              rect.y + ( rect.y + rect.h - rect.y ) * 0.5f };
+        const float cosine = std::cos( angle );
+        const float sine = std::sin( angle );
+        a = Turn( a, centre, cosine, sine );
+        b = Turn( b, centre, cosine, sine );
+        c = Turn( c, centre, cosine, sine );
+        d = Turn( d, centre, cosine, sine );
+    }
+
+    // Texture coordinates over the power-of-two texture, never past the picture's edge.
+    const CRect<int> s = GetBlitRect( src );
+    const float tw = static_cast<float>( myTexture->myTextureWidth );
+    const float th = static_cast<float>( myTexture->myTextureHeight );
+    const float uLeft = static_cast<float>( ScaledEdge( s.x, sourceScale ) ) / tw;
+    const float vTop = static_cast<float>( ScaledEdge( s.y, sourceScale ) ) / th;
+    const int right = std::min( ScaledEdge( s.x + s.w, sourceScale ), myTexture->myWidth );
+    const int bottom = std::min( ScaledEdge( s.y + s.h, sourceScale ), myTexture->myHeight );
+    const float uRight = static_cast<float>( right ) / tw;
+    const float vBottom = static_cast<float>( bottom ) / th;
+
+    const uint32_t colour = ( ChannelByte( myTint[ tint_alpha ] ) << 24 ) |
+                            ( ChannelByte( myTint[ tint_blue ] ) << 16 ) |
+                            ( ChannelByte( myTint[ tint_green ] ) << 8 ) | ChannelByte( myTint[ tint_red ] );
+    SetVertex( theQuad[ 0 ], c, colour, uLeft, vBottom );
+    SetVertex( theQuad[ 1 ], a, colour, uLeft, vTop );
+    SetVertex( theQuad[ 2 ], d, colour, uRight, vBottom );
+    SetVertex( theQuad[ 3 ], b, colour, uRight, vTop );
+
+    device->SetTexture( 0, myTexture->myTexture );
+    device->DrawPrimitiveUP( D3DPT_TRIANGLESTRIP, 2, theQuad, sizeof( CQuadVertex ) );
+    return true;
+}
+
+bool CPixelD3D::BlitToSurface( CPixelD3D& dst, const CRect<int>& src, const CRect<int>& dstRect ) const
+{
+    if( !dst.HasDeviceTexture() )
+        return false;
+    IDirect3DSurface9* to = nullptr;
+    if( dst.myTexture->myTexture->GetSurfaceLevel( 0, &to ) != D3D_OK )
+        return false;
+    IDirect3DSurface9* from = nullptr;
+    if( myTexture->myTexture->GetSurfaceLevel( 0, &from ) != D3D_OK )
+    {
+        to->Release();
+        return false;
+    }
+    const CRect<int> s = GetBlitRect( src );
+    const CRect<int> d = dst.GetBlitRect( dstRect );
+    const RECT fromRect = { s.x, s.y, s.x + s.w, s.y + s.h };
+    const RECT toRect = { d.x, d.y, d.x + d.w, d.y + d.h };
+    // Only equal sizes are copied; the device refuses the rest, which draws nothing.
+    D3DXLoadSurfaceFromSurface( to, nullptr, &toRect, from, nullptr, &fromRect, 2, 0 );
+    from->Release();
+    to->Release();
+    return true;
+}
+
+} // namespace ceng

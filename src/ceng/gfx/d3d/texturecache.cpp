@@ -1,0 +1,195 @@
+#include "ceng/gfx/d3d/texturecache.h"
+
+#include <cstring>
+#include <list>
+
+#include "Direct3D/d3d_texture.h"
+#include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/d3d/pixeld3d.h"
+#include "ceng/gfx/gfx.h"
+#include "ceng/utils/logger/logger.h"
+
+namespace ceng {
+
+namespace {
+
+IDirect3DDevice9* Device()
+{
+    return impl::CGlobalD3D::GetSingletonPtr()->myDevice;
+}
+
+CD3DTextureCache& Cache()
+{
+    return *CD3DTextureCache::GetSingletonPtr();
+}
+
+// The device texture of an image file; null without a device or when the file cannot be
+// read or made into a texture.
+IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
+{
+    IDirect3DDevice9* device = Device();
+    D3DXIMAGE_INFO info{};
+    if( device == nullptr || D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+        return nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    if( D3DXCreateTextureFromFileExA( device, file.c_str(), info.Width, info.Height, 1, D3DUSAGE_DYNAMIC,
+                                      D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr,
+                                      &texture ) != D3D_OK )
+        return nullptr;
+    return texture;
+}
+
+// A new record of an image file, with its texture when that can be made; null when the
+// file's size cannot be read.
+CD3DTexture* LoadRecord( const std::string& file )
+{
+    D3DXIMAGE_INFO info{};
+    if( D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+    {
+        if( Gfx::ReportErrors_WhenLoadFailed )
+            CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
+        return nullptr;
+    }
+    return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
+                            static_cast<int>( info.Height ), file );
+}
+
+IDirect3DTexture9* CreateBufferTexture( int w, int h )
+{
+    IDirect3DTexture9* texture = nullptr;
+    if( D3DXCreateTexture( Device(), static_cast<UINT>( w ), static_cast<UINT>( h ), 1, D3DUSAGE_DYNAMIC,
+                           D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture ) != D3D_OK )
+        return nullptr;
+    return texture;
+}
+
+// Copies the held part of a buffer between its texture and its saved words; toTexture
+// chooses the direction. False when the texture cannot be locked.
+bool CopySavedPixels( CD3DTexture& record, bool toTexture )
+{
+    const int w = record.GetHeldWidth();
+    const int h = record.GetHeldHeight();
+    D3DLOCKED_RECT locked{};
+    const RECT whole = { 0, 0, record.myWidth, record.myHeight };
+    if( record.myTexture->LockRect( 0, &locked, &whole, 0 ) != D3D_OK )
+        return false;
+    if( !toTexture )
+        record.mySavedPixels.assign( static_cast<size_t>( w ) * static_cast<size_t>( h ), 0u );
+    if( record.mySavedPixels.size() == static_cast<size_t>( w ) * static_cast<size_t>( h ) )
+    {
+        for( int y = 0; y < h; ++y )
+        {
+            uint8_t* row = static_cast<uint8_t*>( locked.pBits ) + static_cast<size_t>( y ) * locked.Pitch;
+            uint32_t* saved = record.mySavedPixels.data() + static_cast<size_t>( y ) * w;
+            if( toTexture )
+                std::memcpy( row, saved, static_cast<size_t>( w ) * 4 );
+            else
+                std::memcpy( saved, row, static_cast<size_t>( w ) * 4 );
+        }
+    }
+    record.myTexture->UnlockRect( 0 );
+    return true;
+}
+
+// The class-wide list of records, or an empty one while there are none.
+const std::list<CD3DTexture*>& Records()
+{
+    static const std::list<CD3DTexture*> none;
+    const std::list<CD3DTexture*>* records = CD3DTexture::myAutoListPointerList;
+    return records != nullptr ? *records : none;
+}
+
+} // namespace
+
+IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& colourKey )
+{
+    if( file.empty() )
+        return IPixel::CreateNull();
+    CD3DTexture* record = Cache().GetPointer( file );
+    if( record == nullptr )
+    {
+        record = LoadRecord( file );
+        if( record == nullptr )
+            return IPixel::CreateNull();
+        Cache().AddNew( file, record, false );
+    }
+    return new CPixelD3D( record, colourKey, file );
+}
+
+void D3D_PreloadImage( const std::string& file )
+{
+    if( file.empty() || Cache().HasFile( file ) )
+        return;
+    if( CD3DTexture* record = LoadRecord( file ) )
+        Cache().AddNew( file, record, true );
+}
+
+void D3D_UnloadImage( const std::string& file )
+{
+    Cache().UnloadFile( file );
+}
+
+void D3D_ReleaseTexture( CD3DTexture* texture )
+{
+    Cache().ReleasePointer( texture );
+}
+
+IPixel* D3D_NewBuffer( int w, int h )
+{
+    if( w < 0 || h < 0 )
+    {
+        CLog::GetSingletonPtr()->Write( "[WARNING] Cannot make a buffer of %d x %d pixels\n", w, h );
+        return IPixel::CreateNull();
+    }
+    IDirect3DTexture9* texture = CreateBufferTexture( w, h );
+    if( texture == nullptr )
+        return IPixel::CreateNull();
+    return new CPixelD3D( new CD3DTexture( texture, w, h, "" ) );
+}
+
+void D3D_PrepareForReset()
+{
+    for( CD3DTexture* record : Records() )
+    {
+        // Files are loaded again; only buffers have nothing to rebuild from.
+        if( record->myTexture != nullptr && record->myFilename.empty() )
+            CopySavedPixels( *record, false );
+    }
+}
+
+void D3D_ReleaseAllTextures()
+{
+    for( CD3DTexture* record : Records() )
+    {
+        if( record->myTexture == nullptr )
+            continue;
+        record->myTexture->Release();
+        record->myTexture = nullptr;
+    }
+}
+
+void D3D_RecreateAllTextures()
+{
+    for( CD3DTexture* record : Records() )
+    {
+        if( record->myTexture != nullptr )
+            continue;
+        if( !record->myFilename.empty() )
+        {
+            record->myTexture = CreateTextureFromFile( record->myFilename );
+            continue;
+        }
+        record->myTexture = CreateBufferTexture( record->myWidth, record->myHeight );
+        // Saved pixels stay for the next try when the texture cannot be made.
+        if( record->myTexture != nullptr && CopySavedPixels( *record, true ) )
+            record->mySavedPixels = std::vector<uint32_t>();
+    }
+}
+
+void D3D_Debug_ListAllUnreleasedTextures()
+{
+    Cache().myReport = true;
+    CD3DTextureCache::Delete();
+}
+
+} // namespace ceng

@@ -1,0 +1,50 @@
+#ifndef CENG_GFX_D3D_TEXTURECACHE_H
+#define CENG_GFX_D3D_TEXTURECACHE_H
+
+// The texture cache of the Direct3D-style surfaces: one device texture per image file,
+// shared by every surface that shows it, and the rebuilding of all textures around a device
+// reset. The device comes from the global graphics-device state. Engine thread only.
+
+#include <string>
+
+#include "ceng/gfx/d3d/d3dtexture.h"
+#include "ceng/gfx/d3d/texturemanager.h"
+#include "ceng/utils/math/color.h"
+
+namespace ceng {
+
+class IPixel;
+
+/// The cache of file textures.
+typedef CTextureManager<CD3DTexture*, CD3DTextureReleaser> CD3DTextureCache;
+
+/// A new surface on the file's texture, loaded on first use and shared after that (one more
+/// use counted). The colour key is not applied: transparency is the image's own alpha. The
+/// null surface for an empty name or an unreadable file (logged as a warning); a surface
+/// whose texture could not be made draws nothing until the textures are recreated.
+IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& colourKey );
+/// Loads the file's texture ahead of its use and keeps it while nothing uses it; nothing when
+/// the file is cached already.
+void D3D_PreloadImage( const std::string& file );
+/// Lets a preloaded file go: its keep flag is cleared, and the texture is freed when nothing
+/// uses it. Nothing for a file that is not cached.
+void D3D_UnloadImage( const std::string& file );
+/// One use of the record ends (a surface is destroyed); an uncached record is disposed of.
+void D3D_ReleaseTexture( CD3DTexture* texture );
+/// A new off-screen surface of w x h pixels (transparent), not cached. The null surface when
+/// the device refuses the texture, or for a negative size (logged as a warning).
+IPixel* D3D_NewBuffer( int w, int h );
+/// Copies the pixels of every off-screen buffer out of its texture, ahead of a device reset.
+void D3D_PrepareForReset();
+/// Releases every device texture; the records stay, and their surfaces draw nothing.
+void D3D_ReleaseAllTextures();
+/// Makes every missing device texture again: files are loaded again, buffers get their saved
+/// pixels back. A texture that cannot be made stays missing.
+void D3D_RecreateAllTextures();
+/// Sets the cache's report flag and destroys the cache; the records stay with their users,
+/// and the next use builds an empty cache.
+void D3D_Debug_ListAllUnreleasedTextures();
+
+} // namespace ceng
+
+#endif

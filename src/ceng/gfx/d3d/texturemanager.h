@@ -1,0 +1,133 @@
+#ifndef CENG_GFX_D3D_TEXTUREMANAGER_H
+#define CENG_GFX_D3D_TEXTUREMANAGER_H
+
+#include <map>
+#include <string>
+
+#include "ceng/designpatterns/singleton.h"
+
+namespace ceng {
+
+/// Shares one texture per image file among its users. Each file has an entry with the held
+/// pointer T, a use count and a keep flag; R disposes of a pointer once nothing uses it.
+/// The count is the number of users plus one for a preload.
+template <class T, class R>
+class CTextureManager : public CSingleton<CTextureManager<T, R> >
+{
+public:
+    /// One file's entry.
+    struct CTextureHelpStruct
+    {
+        T pointer;
+        int count;
+        /// Set by a preload: the entry stays when its count reaches 0.
+        bool keep;
+    };
+
+    CTextureManager() : myReport( true ) {}
+
+    /// Forgets every entry without disposing of it; the users still hold the pointers, and
+    /// their later releases dispose of each pointer once, when the last of them lets go.
+    ~CTextureManager() override
+    {
+        for( const auto& entry : myEntries )
+            if( entry.second.count > 0 )
+                Orphans()[ entry.second.pointer ] += entry.second.count;
+    }
+
+    CTextureManager( const CTextureManager& ) = delete;
+    CTextureManager& operator=( const CTextureManager& ) = delete;
+
+    /// True when the file has an entry.
+    bool HasFile( const std::string& file ) const { return myEntries.find( file ) != myEntries.end(); }
+
+    /// Adds {pointer, count 1, keep} for a file without an entry; a file that has one keeps
+    /// it (the new pointer is neither stored nor disposed of).
+    void AddNew( const std::string& file, T pointer, bool keep )
+    {
+        if( HasFile( file ) )
+            return;
+        myEntries[ file ] = CTextureHelpStruct{ pointer, 1, keep };
+    }
+
+    /// The file's pointer with one more use counted; null (T()) when the file has no entry.
+    T GetPointer( const std::string& file )
+    {
+        const auto entry = myEntries.find( file );
+        if( entry == myEntries.end() )
+            return T();
+        ++entry->second.count;
+        return entry->second.pointer;
+    }
+
+    /// One use of pointer ends: at a count of 0 the pointer is disposed of and its entry
+    /// erased, unless the entry is kept. A pointer the cache does not hold is disposed of at
+    /// once. Null does nothing.
+    void ReleasePointer( T pointer )
+    {
+        if( !pointer )
+            return;
+        for( auto entry = myEntries.begin(); entry != myEntries.end(); ++entry )
+        {
+            if( entry->second.pointer != pointer )
+                continue;
+            if( --entry->second.count <= 0 && !entry->second.keep )
+            {
+                myEntries.erase( entry );
+                R()( pointer );
+            }
+            return;
+        }
+        // Users of an earlier cache share their pointer until the last of them lets go.
+        std::map<T, int>& orphans = Orphans();
+        const auto orphan = orphans.find( pointer );
+        if( orphan != orphans.end() )
+        {
+            if( --orphan->second > 0 )
+                return;
+            orphans.erase( orphan );
+        }
+        R()( pointer );
+    }
+
+    /// Clears the file's keep flag and, when nothing uses it, disposes of its pointer and
+    /// erases the entry. Nothing for a file without an entry.
+    void UnloadFile( const std::string& file )
+    {
+        const auto entry = myEntries.find( file );
+        if( entry == myEntries.end() )
+            return;
+        entry->second.keep = false;
+        if( entry->second.count == 0 )
+        {
+            const T pointer = entry->second.pointer;
+            myEntries.erase( entry );
+            R()( pointer );
+        }
+    }
+
+    /// The file's use count; 0 when it has no entry.
+    int GetCount( const std::string& file ) const
+    {
+        const auto entry = myEntries.find( file );
+        return entry == myEntries.end() ? 0 : entry->second.count;
+    }
+
+    /// Selects diagnostics only; nothing is reported.
+    bool myReport;
+
+private:
+    // Pointers of destroyed caches with the uses still out, so that two users of one
+    // pointer do not both dispose of it.
+    static std::map<T, int>& Orphans()
+    {
+        static std::map<T, int> orphans;
+        return orphans;
+    }
+
+    std::map<std::string, CTextureHelpStruct> myEntries;
+};
+
+} // namespace ceng
+
+#endif

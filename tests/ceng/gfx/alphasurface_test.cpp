@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ceng/gfx/alphasurface.h"
+#include "ceng/gfx/d3d/texturecache.h"
+#include "ceng/gfx/gfx.h"
+#include "d3d/surface_testbed.h"
+
+using ceng::CAlphaSurface;
+using platform::CRgba;
+using testsupport::CScopedEnv;
+using testsupport::CSurfaceTestBed;
+
+namespace {
+
+const double half_pi = 1.5707963267948966;
+
+// A 10 x 10 mask with a different value at every pixel: 10 y + x + 1.
+CAlphaSurface Numbered()
+{
+    CAlphaSurface mask( 10, 10 );
+    for( int y = 0; y < 10; ++y )
+        for( int x = 0; x < 10; ++x )
+            mask.myData[ y * 10 + x ] = static_cast<unsigned>( 10 * y + x + 1 );
+    return mask;
+}
+
+TEST( AlphaSurface, StartsEmptyAndReadsZeroOutside )
+{
+    const CAlphaSurface empty( 4, 3 );
+    EXPECT_EQ( empty.myPitch, 4 );
+    EXPECT_EQ( empty.myScale, 1.0f );
+    EXPECT_EQ( empty.myFilename, "" );
+    EXPECT_EQ( empty.at( 3, 2 ), 0u );
+
+    const CAlphaSurface mask = Numbered();
+    EXPECT_EQ( mask.at( 0, 0 ), 1u );
+    EXPECT_EQ( mask.at( 9, 9 ), 100u );
+    EXPECT_EQ( mask.at( 3, 1 ), 14u );
+    const int outside[][ 2 ] = { { -1, 0 }, { 0, -1 }, { 10, 0 }, { 0, 10 }, { 10, 10 } };
+    for( const auto& p : outside )
+        EXPECT_EQ( mask.at( p[ 0 ], p[ 1 ] ), 0u ) << p[ 0 ] << ", " << p[ 1 ];
+}
+
+TEST( AlphaSurface, NoTurnCopiesTheMask )
+{
+    CAlphaSurface mask = Numbered();
+    mask.myScale = 2.0f;
+    const std::unique_ptr<CAlphaSurface> turned( ceng::RotateAlphaSurface( &mask, 0.0 ) );
+    ASSERT_EQ( turned->myWidth, 10 );
+    ASSERT_EQ( turned->myHeight, 10 );
+    EXPECT_EQ( turned->myData, mask.myData );
+    EXPECT_EQ( turned->myScale, 1.0f ) << "a turned mask has scale 1";
+}
+
+TEST( AlphaSurface, AQuarterTurnMovesColumnsToRows )
+{
+    CAlphaSurface mask = Numbered();
+    const std::unique_ptr<CAlphaSurface> turned( ceng::RotateAlphaSurface( &mask, half_pi ) );
+    ASSERT_EQ( turned->myWidth, 10 );
+    ASSERT_EQ( turned->myHeight, 10 );
+    // The turned (i, j) samples the source at (j, 10 - i): column 0 falls just outside it.
+    for( int j = 0; j < 10; ++j )
+    {
+        EXPECT_EQ( turned->at( 0, j ), 0u ) << j;
+        for( int i = 1; i < 10; ++i )
+            EXPECT_EQ( turned->at( i, j ), mask.at( j, 10 - i ) ) << i << ", " << j;
+    }
+    EXPECT_EQ( mask.at( 0, 0 ), 1u ) << "the source is unchanged";
+}
+
+TEST( AlphaSurface, AnEighthTurnGrowsTheSquare )
+{
+    CAlphaSurface mask( 10, 10 );
+    for( unsigned& value : mask.myData )
+        value = 200;
+    const std::unique_ptr<CAlphaSurface> turned( ceng::RotateAlphaSurface( &mask, half_pi / 2 ) );
+    ASSERT_EQ( turned->myWidth, 14 );
+    ASSERT_EQ( turned->myHeight, 14 );
+    EXPECT_EQ( turned->at( 7, 7 ), 200u ) << "the centre is covered";
+    EXPECT_EQ( turned->at( 0, 0 ), 0u ) << "the corners of the larger square are not";
+    EXPECT_EQ( turned->at( 13, 13 ), 0u );
+    EXPECT_EQ( ceng::RotateAlphaSurface( nullptr, 1.0 ), nullptr );
+}
+
+// An 8 x 6 picture whose alpha is 10 x + y (colour white).
+CRgba Graded( int x, int y )
+{
+    return CRgba{ 255, 255, 255, static_cast<uint8_t>( 10 * x + y ) };
+}
+
+TEST( AlphaSurface, LoadsTheAlphaChannelOfAnImage )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "mask.png", 8, 6, Graded );
+    bed.WritePng( "mask_retina.png", 16, 12, Graded );
+    const std::unique_ptr<CAlphaSurface> mask( ceng::LoadAlphaSurfaceFromFile( file ) );
+    ASSERT_NE( mask, nullptr );
+    EXPECT_EQ( mask->myWidth, 8 );
+    EXPECT_EQ( mask->myHeight, 6 );
+    EXPECT_EQ( mask->myScale, 1.0f ) << "the double-resolution file is only for double-resolution screens";
+    EXPECT_EQ( mask->myFilename, file );
+    EXPECT_EQ( mask->at( 0, 0 ), 0u );
+    EXPECT_EQ( mask->at( 7, 5 ), 75u );
+    EXPECT_EQ( mask->at( 3, 2 ), 32u );
+    EXPECT_FALSE( ceng::CD3DTextureCache::GetSingletonPtr()->HasFile( file ) ) << "the image is given back";
+}
+
+TEST( AlphaSurface, MissingFilesAndMissingFactoryGiveNull )
+{
+    EXPECT_EQ( ceng::LoadAlphaSurfaceFromFile( "/nowhere/mask.png" ), nullptr ) << "no factory";
+    CSurfaceTestBed bed;
+    EXPECT_EQ( ceng::LoadAlphaSurfaceFromFile( ( bed.Folder().Path() / "missing.png" ).string() ), nullptr );
+    EXPECT_EQ( ceng::LoadAlphaSurfaceFromFile( "" ), nullptr );
+}
+
+TEST( AlphaSurface, ADoubleResolutionScreenTakesTheRetinaVariant )
+{
+    CScopedEnv scale( "QUILLO_SCREEN_SCALE", "2" );
+    CSurfaceTestBed bed;
+    const std::string withVariant = bed.WritePng( "mask.png", 8, 6, Graded );
+    const std::string variant = bed.WritePng( "mask_retina.png", 16, 12, Graded );
+    const std::string plainOnly = bed.WritePng( "plain.png", 8, 6, Graded );
+
+    const std::unique_ptr<CAlphaSurface> retina( ceng::LoadAlphaSurfaceFromFile( withVariant ) );
+    ASSERT_NE( retina, nullptr );
+    EXPECT_EQ( retina->myWidth, 16 );
+    EXPECT_EQ( retina->myScale, 2.0f );
+    EXPECT_EQ( retina->myFilename, variant );
+    EXPECT_EQ( retina->at( 15, 11 ), 161u );
+
+    const std::unique_ptr<CAlphaSurface> plain( ceng::LoadAlphaSurfaceFromFile( plainOnly ) );
+    ASSERT_NE( plain, nullptr );
+    EXPECT_EQ( plain->myWidth, 8 );
+    EXPECT_EQ( plain->myScale, 1.0f );
+    EXPECT_EQ( plain->myFilename, plainOnly );
+}
+
+} // namespace

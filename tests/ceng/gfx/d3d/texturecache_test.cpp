@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Direct3D/d3d_texture.h"
+#include "ceng/gfx/d3d/d3dtexture.h"
+#include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/d3d/pixeld3d.h"
+#include "ceng/gfx/d3d/texturecache.h"
+#include "ceng/gfx/gfx.h"
+#include "support/log_capture.h"
+#include "surface_testbed.h"
+
+using ceng::CColor;
+using ceng::CRect;
+using ceng::Gfx;
+using ceng::IPixel;
+using platform::CRgba;
+using testsupport::CSurfaceTestBed;
+using testsupport::Near;
+
+namespace {
+
+const CRgba red{ 255, 0, 0, 255 };
+const CRgba blue{ 0, 0, 255, 255 };
+
+ceng::CD3DTextureCache& Cache()
+{
+    return *ceng::CD3DTextureCache::GetSingletonPtr();
+}
+
+ceng::CD3DTexture* RecordOf( IPixel* surface )
+{
+    ceng::CPixelD3D* d3d = dynamic_cast<ceng::CPixelD3D*>( surface );
+    return d3d ? d3d->GetTextureRecord() : nullptr;
+}
+
+IPixel* Load( const std::string& file )
+{
+    return Gfx::LoadImage( file, ceng::types::global_color_key );
+}
+
+TEST( TextureCache, TheSameFileLoadedTwiceMakesOneTexture )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "red.png", 20, 10, []( int, int ) { return red; } );
+    const int64_t before = d3dTextureMemoryBytes();
+
+    IPixel* first = Load( file );
+    const int64_t afterFirst = d3dTextureMemoryBytes();
+    IPixel* second = Load( file );
+    EXPECT_EQ( d3dTextureMemoryBytes(), afterFirst ) << "no second texture";
+    EXPECT_EQ( afterFirst - before, 32 * 16 * 4 );
+    ASSERT_NE( RecordOf( first ), nullptr );
+    EXPECT_NE( first, second );
+    EXPECT_EQ( RecordOf( first ), RecordOf( second ) );
+    EXPECT_EQ( Cache().GetCount( file ), 2 );
+
+    // Both surfaces draw the one texture.
+    EXPECT_TRUE( first->BlitTo( &bed.Screen(), CRect<int>( 0, 0, 20, 10 ), CRect<int>( 10, 10, 20, 10 ) ) );
+    EXPECT_TRUE( second->BlitTo( &bed.Screen(), CRect<int>( 0, 0, 20, 10 ), CRect<int>( 50, 10, 20, 10 ) ) );
+    const platform::CFrameImage frame = bed.Present();
+    EXPECT_TRUE( Near( frame.GetPixel( 15, 15 ), 255, 0, 0 ) );
+    EXPECT_TRUE( Near( frame.GetPixel( 55, 15 ), 255, 0, 0 ) );
+
+    Gfx::FreeImage( first );
+    EXPECT_EQ( Cache().GetCount( file ), 1 );
+    EXPECT_EQ( d3dTextureMemoryBytes(), afterFirst ) << "the texture stays while a surface shows it";
+    EXPECT_FALSE( second->IsEmpty() );
+    Gfx::FreeImage( second );
+    EXPECT_FALSE( Cache().HasFile( file ) );
+    EXPECT_EQ( d3dTextureMemoryBytes(), before ) << "the last surface frees the texture";
+}
+
+TEST( TextureCache, PreloadedFilesStayCached )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "red.png", 8, 8, []( int, int ) { return red; } );
+    Gfx::PreloadImage( file );
+    EXPECT_EQ( Cache().GetCount( file ), 1 );
+    Gfx::PreloadImage( file );
+    EXPECT_EQ( Cache().GetCount( file ), 1 ) << "a second preload changes nothing";
+
+    IPixel* image = Load( file );
+    EXPECT_EQ( Cache().GetCount( file ), 2 );
+    Gfx::FreeImage( image );
+    EXPECT_EQ( Cache().GetCount( file ), 1 ) << "the preload's use stays";
+    Gfx::UnloadImage( file );
+    EXPECT_TRUE( Cache().HasFile( file ) ) << "unloading clears the keep flag but the preload's count remains";
+    EXPECT_EQ( Cache().GetCount( file ), 1 );
+}
+
+TEST( TextureCache, MissingNamesGiveTheNullSurface )
+{
+    CSurfaceTestBed bed;
+    testsupport::CLogCapture log;
+    EXPECT_EQ( Load( "" ), IPixel::CreateNull() );
+    EXPECT_FALSE( Cache().HasFile( "" ) );
+    const std::string missing = ( bed.Folder().Path() / "missing.png" ).string();
+    EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
+    EXPECT_FALSE( Cache().HasFile( missing ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Cannot read the image" ) );
+
+    Gfx::UnloadImage( missing );
+    Gfx::PreloadImage( missing );
+    EXPECT_FALSE( Cache().HasFile( missing ) ) << "unload and preload of a missing file change nothing";
+}
+
+TEST( TextureCache, BuffersAreNotCachedAndRefuseNegativeSizes )
+{
+    CSurfaceTestBed bed;
+    const int64_t before = d3dTextureMemoryBytes();
+    IPixel* buffer = Gfx::NewBuffer( 30, 20 );
+    ASSERT_FALSE( buffer->IsNull() );
+    EXPECT_FALSE( buffer->IsEmpty() );
+    EXPECT_EQ( buffer->GetWidth(), 30 );
+    EXPECT_EQ( buffer->GetHeight(), 20 );
+    EXPECT_EQ( RecordOf( buffer )->myFilename, "" );
+    EXPECT_EQ( d3dTextureMemoryBytes() - before, 32 * 32 * 4 );
+    Gfx::FreeImage( buffer );
+    EXPECT_EQ( d3dTextureMemoryBytes(), before ) << "an uncached buffer goes with its surface";
+
+    testsupport::CLogCapture log;
+    EXPECT_EQ( Gfx::NewBuffer( -1, 10 ), IPixel::CreateNull() );
+    EXPECT_TRUE( log.Contains( "[WARNING]" ) );
+}
+
+void FillWithPixels( IPixel* buffer )
+{
+    for( int y = 0; y < buffer->GetHeight() - 1; ++y )
+        for( int x = 0; x < buffer->GetWidth() - 1; ++x )
+            buffer->PutPixel( x, y, CColor<unsigned char>( x * 8, y * 8, 100, 255 ) );
+}
+
+TEST( TextureCache, BufferPixelsSurviveADeviceReset )
+{
+    CSurfaceTestBed bed;
+    IPixel* buffer = Gfx::NewBuffer( 20, 12 );
+    FillWithPixels( buffer );
+    const ceng::CArray2D<CColor<unsigned char> > before = buffer->GetPixelData();
+
+    ceng::D3D_PrepareForReset();
+    ceng::D3D_ReleaseAllTextures();
+    EXPECT_TRUE( buffer->IsEmpty() );
+    EXPECT_FALSE( buffer->BlitTo( &bed.Screen() ) ) << "nothing to draw between release and recreate";
+    ceng::D3D_RecreateAllTextures();
+    ASSERT_FALSE( buffer->IsEmpty() );
+    EXPECT_TRUE( RecordOf( buffer )->mySavedPixels.empty() ) << "the copy is freed once restored";
+
+    const ceng::CArray2D<CColor<unsigned char> > after = buffer->GetPixelData();
+    ASSERT_EQ( after.GetWidth(), 20 );
+    ASSERT_EQ( after.GetHeight(), 12 );
+    for( int y = 0; y < 12; ++y )
+        for( int x = 0; x < 20; ++x )
+            ASSERT_EQ( after.At( x, y ), before.At( x, y ) ) << x << ", " << y;
+
+    // The restored texture reaches the screen: the word 0xFF28_1864 shows as red 100, blue 40.
+    EXPECT_TRUE( buffer->BlitTo( &bed.Screen(), CRect<int>( 0, 0, 20, 12 ), CRect<int>( 0, 0, 20, 12 ) ) );
+    const platform::CFrameImage frame = bed.Present();
+    EXPECT_TRUE( Near( frame.GetPixel( 5, 3 ), 100, 24, 40 ) );
+    Gfx::FreeImage( buffer );
+}
+
+TEST( TextureCache, FileTexturesAreLoadedAgainFromTheirFile )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "swap.png", 16, 16, []( int, int ) { return red; } );
+    IPixel* image = Load( file );
+    ceng::D3D_PrepareForReset();
+    ceng::D3D_ReleaseAllTextures();
+    EXPECT_TRUE( RecordOf( image )->mySavedPixels.empty() ) << "files keep no copy";
+    bed.WritePng( "swap.png", 16, 16, []( int, int ) { return blue; } );
+    ceng::D3D_RecreateAllTextures();
+
+    EXPECT_TRUE( image->BlitTo( &bed.Screen(), CRect<int>( 0, 0, 16, 16 ), CRect<int>( 0, 0, 16, 16 ) ) );
+    const platform::CFrameImage frame = bed.Present();
+    EXPECT_TRUE( Near( frame.GetPixel( 8, 8 ), 0, 0, 255 ) ) << "drawn from the file as it is now";
+    Gfx::FreeImage( image );
+}
+
+TEST( TextureCache, ATextureThatFailedDrawsNothingUntilRecreated )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "late.png", 16, 16, []( int, int ) { return red; } );
+    ceng::impl::CGlobalD3D::GetSingletonPtr()->myDevice = nullptr;
+    IPixel* image = Load( file );
+    ASSERT_FALSE( image->IsNull() ) << "the record is made without its texture";
+    EXPECT_TRUE( image->IsEmpty() );
+    EXPECT_EQ( image->GetWidth(), 16 );
+    EXPECT_FALSE( image->BlitTo( &bed.Screen() ) );
+
+    ceng::impl::CGlobalD3D::GetSingletonPtr()->myDevice = testsupport::CHeadlessDevice::Get().Device();
+    ceng::D3D_RecreateAllTextures();
+    EXPECT_FALSE( image->IsEmpty() );
+    EXPECT_TRUE( image->BlitTo( &bed.Screen() ) );
+    EXPECT_TRUE( Near( bed.Present().GetPixel( 8, 8 ), 255, 0, 0 ) );
+    Gfx::FreeImage( image );
+}
+
+TEST( TextureCache, SurfacesOutlivingTheCacheFreeTheirSharedRecordOnce )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "shared.png", 8, 8, []( int, int ) { return red; } );
+    const int64_t before = d3dTextureMemoryBytes();
+    IPixel* first = Load( file );
+    IPixel* second = Load( file );
+    ceng::D3D_Debug_ListAllUnreleasedTextures();
+    EXPECT_FALSE( Cache().HasFile( file ) ) << "a new, empty cache";
+    EXPECT_FALSE( first->IsEmpty() ) << "the records stay with their surfaces";
+
+    Gfx::FreeImage( first );
+    EXPECT_FALSE( second->IsEmpty() );
+    EXPECT_TRUE( second->BlitTo( &bed.Screen() ) );
+    Gfx::FreeImage( second );
+    EXPECT_EQ( d3dTextureMemoryBytes(), before );
+    EXPECT_EQ( ceng::CD3DTexture::myAutoListPointerList, nullptr ) << "every record is gone";
+}
+
+} // namespace
