@@ -4,9 +4,9 @@
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/appbridges/eventbridge.h"
+#include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/kernel.h"
 #include "ceng/tasks/task_d3d/cursorpictures.h"
-#include "ceng/tasks/task_d3d/screenlink.h"
 #include "mySDL/sdl_video.h"
 
 namespace ceng {
@@ -37,6 +37,12 @@ int Negate( int v )
     return v == INT_MIN ? INT_MAX : -v;
 }
 
+// A window position or distance in engine screen pixels.
+CPoint<int> ToInternal( const CPoint<int>& p )
+{
+    return impl::CGlobalD3D::GetSingletonPtr()->myCoordinates.ConvertExternalToInternal( p );
+}
+
 // A screen position as the engine sees it: turned with the screen, scaled from the window.
 CPoint<int> ToEngine( int x, int y )
 {
@@ -45,7 +51,7 @@ CPoint<int> ToEngine( int x, int y )
         x = screen_width - x;
         y = screen_height - y;
     }
-    return screenlink::ConvertExternalToInternal( CPoint<int>( x, y ) );
+    return ToInternal( CPoint<int>( x, y ) );
 }
 
 } // namespace
@@ -98,7 +104,7 @@ void CTaskEventD3D::Handle( const SDL_Event& event )
     case SDL_MOUSEMOTION:
     {
         const CPoint<int> position = ToEngine( event.motion.x, event.motion.y );
-        const CPoint<int> delta = screenlink::ConvertExternalToInternal( CPoint<int>( event.motion.xrel, event.motion.yrel ) );
+        const CPoint<int> delta = ToInternal( CPoint<int>( event.motion.xrel, event.motion.yrel ) );
         myBridge->MouseMove( position.x, position.y, delta.x, delta.y );
         break;
     }
@@ -131,7 +137,7 @@ void CTaskEventD3D::HandleUser( const SDL_UserEvent& user )
         // The pan moves the picture: on the turned screen it moves the other way.
         const bool reversed = getScreenDirection() == screen_reversed;
         const CPoint<int> pan( reversed ? Negate( user.data1 ) : user.data1, reversed ? Negate( user.data2 ) : user.data2 );
-        const CPoint<int> delta = screenlink::ConvertExternalToInternal( pan );
+        const CPoint<int> delta = ToInternal( pan );
         myBridge->MouseScroll( delta.x, delta.y );
         break;
     }

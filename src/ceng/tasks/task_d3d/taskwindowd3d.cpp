@@ -3,7 +3,7 @@
 #include "ceng/appbridges/eventbridge.h"
 #include "ceng/applicationfactory.h"
 #include "ceng/commands/commandargs.h"
-#include "ceng/tasks/task_d3d/screenlink.h"
+#include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/logger.h"
 #include "mySDL/sdl_video.h"
@@ -16,6 +16,15 @@ const int default_width = 640;
 const int default_height = 480;
 const char* const default_title = "SDL Window";
 const int max_icon_size = 32;
+
+impl::CGlobalD3D* Global()
+{
+    return impl::CGlobalD3D::GetSingletonPtr();
+}
+
+// Marks the whole screen layer for drawing at the next frame. No screen layer is linked in
+// yet, so there is nothing to mark.
+void RedrawWholeScreen() {}
 
 } // namespace
 
@@ -64,7 +73,7 @@ std::string CTaskWindowD3D::CCommandToggleFullscreen::Execute()
 {
     myTask->ToggleFullscreen();
     CEventBridge::GetSingletonPtr()->WindowResize( myTask->myWidth, myTask->myHeight );
-    screenlink::SetDrawAll();
+    RedrawWholeScreen();
     return std::string();
 }
 
@@ -114,7 +123,7 @@ bool CTaskWindowD3D::Start( CParameterList* params )
     bridge->RemoveResize( this );
     bridge->AddResizeFront( this );
     bridge->WindowResize( myWidth, myHeight );
-    screenlink::SetFullscreen( myFullscreen );
+    Global()->myFullscreen = myFullscreen;
     return false;
 }
 
@@ -204,7 +213,7 @@ void CTaskWindowD3D::RefreshWindow()
         CLog::GetSingletonPtr()->Write( "[WARNING] Window: the display refuses %d x %d; pointer positions are scaled from that size\n",
                                         myWidth, myHeight );
     // Told even when the mode was refused: input still comes scaled to the asked size.
-    screenlink::SetExternalCoordinates( myWidth, myHeight );
+    Global()->myCoordinates.SetExternalCoordinates( myWidth, myHeight );
 }
 
 void CTaskWindowD3D::Resize( int w, int h )
@@ -234,9 +243,9 @@ void CTaskWindowD3D::SetWindowIcon( const std::string& file )
 void CTaskWindowD3D::ToggleFullscreen()
 {
     myFullscreen = !myFullscreen;
-    screenlink::SetFullscreen( myFullscreen );
+    Global()->myFullscreen = myFullscreen;
     RefreshWindow();
-    screenlink::SetDrawAll();
+    RedrawWholeScreen();
 }
 
 } // namespace ceng

@@ -6,10 +6,10 @@
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/appbridges/eventbridge.h"
+#include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/inputdevice/imouseable.h"
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/kernel.h"
-#include "ceng/tasks/task_d3d/screenlink.h"
 #include "ceng/tasks/task_d3d/taskeventd3d.h"
 #include "mySDL/sdl_video.h"
 #include "platform/input_records.h"
@@ -93,7 +93,6 @@ protected:
         mySDL_ClearAllEvent();
         unlockScreenDirection();
         setScreenDirection( 0 );
-        ceng::screenlink::SetExternalCoordinates( 480, 320 );
         myTask.Start();
     }
     ~EventTask() override
@@ -102,6 +101,7 @@ protected:
         unlockScreenDirection();
         setScreenDirection( 0 );
         mySDL_ClearAllEvent();
+        ceng::impl::CGlobalD3D::Delete();
     }
 
     // Queues the records, runs one pass of the task and returns what the bridge handed out.
@@ -154,7 +154,7 @@ TEST_F( EventTask, TranslationTable )
     for( const Case& c : cases )
     {
         setScreenDirection( c.direction );
-        ceng::screenlink::SetExternalCoordinates( c.windowW, c.windowH );
+        ceng::impl::CGlobalD3D::GetSingletonPtr()->myCoordinates.SetExternalCoordinates( c.windowW, c.windowH );
         EXPECT_EQ( Pass( { c.record } ), c.expected ) << c.why;
     }
 }

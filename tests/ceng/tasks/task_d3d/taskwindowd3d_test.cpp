@@ -6,7 +6,7 @@
 #include "ceng/appbridges/eventbridge.h"
 #include "ceng/applicationfactory.h"
 #include "ceng/taskfactory.h"
-#include "ceng/tasks/task_d3d/screenlink.h"
+#include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/tasks/task_d3d/taskwindowd3d.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
@@ -20,7 +20,16 @@ namespace {
 
 using ceng::CPoint;
 using ceng::CTaskWindowD3D;
-using ceng::screenlink::ConvertExternalToInternal;
+
+CPoint<int> ConvertExternalToInternal( const CPoint<int>& p )
+{
+    return ceng::impl::CGlobalD3D::GetSingletonPtr()->myCoordinates.ConvertExternalToInternal( p );
+}
+
+bool IsFullscreen()
+{
+    return ceng::impl::CGlobalD3D::GetSingletonPtr()->myFullscreen;
+}
 
 // Hears the window sizes the event bridge hands to its resize targets.
 class CResizeListener : public ceng::IWindowListener
@@ -38,8 +47,7 @@ protected:
     ~WindowTask() override
     {
         myTask.Stop();
-        ceng::screenlink::SetExternalCoordinates( 480, 320 );
-        ceng::screenlink::SetFullscreen( false );
+        ceng::impl::CGlobalD3D::Delete();
     }
 
     // Runs a line on the task's console, as a line "window::..." does.
@@ -144,11 +152,11 @@ TEST_F( WindowTask, FullscreenTogglesAndResizesEveryTarget )
     params.Add( 480.0 );
     params.Add( 320.0 );
     myTask.Start( &params );
-    EXPECT_FALSE( ceng::screenlink::IsFullscreen() );
+    EXPECT_FALSE( IsFullscreen() );
     Line( "Fullscreen" );
-    EXPECT_TRUE( ceng::screenlink::IsFullscreen() );
+    EXPECT_TRUE( IsFullscreen() );
     Line( "Fullscreen" );
-    EXPECT_FALSE( ceng::screenlink::IsFullscreen() );
+    EXPECT_FALSE( IsFullscreen() );
     EXPECT_EQ( myListener.sizes, ( std::vector<std::string>{ "480x320", "480x320", "480x320" } ) );
 
     ceng::CParameterList fullscreen;
@@ -156,7 +164,7 @@ TEST_F( WindowTask, FullscreenTogglesAndResizesEveryTarget )
         fullscreen.Add( value );
     CTaskWindowD3D other;
     other.Start( &fullscreen );
-    EXPECT_TRUE( ceng::screenlink::IsFullscreen() );
+    EXPECT_TRUE( IsFullscreen() );
     other.Stop();
 }
 
