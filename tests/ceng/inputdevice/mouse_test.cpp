@@ -126,7 +126,7 @@ protected:
     std::map<std::string, std::unique_ptr<CTarget> > myTargets;
 };
 
-struct TargetSpec
+struct TargetSetup
 {
     const char* name;
     CRect<int> rect;
@@ -137,7 +137,7 @@ struct TargetSpec
 struct Scenario
 {
     const char* why;
-    std::vector<TargetSpec> targets;
+    std::vector<TargetSetup> targets;
     std::vector<std::string> actions;
     Log expected;
 };
@@ -199,8 +199,8 @@ TEST_F( Mouse, DispatchTable )
     };
     for( const Scenario& scenario : scenarios )
     {
-        for( const TargetSpec& spec : scenario.targets )
-            Make( spec.name, spec.rect, spec.blocks, spec.constant );
+        for( const TargetSetup& setup : scenario.targets )
+            Make( setup.name, setup.rect, setup.blocks, setup.constant );
         EXPECT_EQ( Run( scenario.actions ), scenario.expected ) << scenario.why;
         myTargets.clear();
         delete CMouse::GetSingletonPtr();
