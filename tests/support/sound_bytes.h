@@ -142,8 +142,10 @@ inline Bytes GzipMember( const Bytes& data, const CGzipLayout& layout = CGzipLay
     return out;
 }
 
-/// Root mean square of float samples in [from, to) (clamped to the samples).
-inline double Rms( const std::vector<float>& samples, size_t from = 0, size_t to = size_t( -1 ) )
+namespace detail {
+
+template <class Sample>
+double RootMeanSquare( const std::vector<Sample>& samples, size_t from, size_t to )
 {
     to = std::min( to, samples.size() );
     if( from >= to )
@@ -152,6 +154,21 @@ inline double Rms( const std::vector<float>& samples, size_t from = 0, size_t to
     for( size_t i = from; i < to; ++i )
         sum += double( samples[ i ] ) * samples[ i ];
     return std::sqrt( sum / double( to - from ) );
+}
+
+} // namespace detail
+
+/// Root mean square of float samples in [from, to) (clamped to the samples).
+inline double Rms( const std::vector<float>& samples, size_t from = 0, size_t to = size_t( -1 ) )
+{
+    return detail::RootMeanSquare( samples, from, to );
+}
+
+/// Root mean square of 16-bit samples in [from, to) (clamped to the samples), relative to
+/// full scale: 0..1.
+inline double Rms( const std::vector<int16_t>& samples, size_t from = 0, size_t to = size_t( -1 ) )
+{
+    return detail::RootMeanSquare( samples, from, to ) / 32768.0;
 }
 
 } // namespace testsupport
