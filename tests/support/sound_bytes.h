@@ -12,20 +12,24 @@
 
 namespace testsupport {
 
+/// The bytes of a test file.
 using Bytes = std::vector<unsigned char>;
 
+/// Appends the low 16 bits of value, little-endian.
 inline void PutU16( Bytes& out, unsigned value )
 {
     out.push_back( static_cast<unsigned char>( value & 0xFF ) );
     out.push_back( static_cast<unsigned char>( ( value >> 8 ) & 0xFF ) );
 }
 
+/// Appends value, little-endian.
 inline void PutU32( Bytes& out, uint32_t value )
 {
     PutU16( out, value & 0xFFFF );
     PutU16( out, value >> 16 );
 }
 
+/// Appends the four characters of a chunk tag ("RIFF", "fmt ").
 inline void PutTag( Bytes& out, const char* tag )
 {
     out.insert( out.end(), tag, tag + 4 );
