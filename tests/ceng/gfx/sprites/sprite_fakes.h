@@ -193,8 +193,31 @@ private:
     bool myDerive;
 };
 
-/// Installs a fake factory and a fake 480 x 320 screen while it lives, with the immediate
-/// screen layer on that screen; puts the null screen and the null screen layer back after.
+/// A screen layer that writes down which sprites are put on it and taken off.
+class CRecordingScreenLayer : public ceng::CScreenLayerNull
+{
+public:
+    explicit CRecordingScreenLayer( std::vector<ceng::CSprite*>& onLayer ) : myOnLayer( onLayer ) {}
+
+    void AddSprite( ceng::CSprite* s ) override { myOnLayer.push_back( s ); }
+    void RemoveSprite( ceng::CSprite* s ) override
+    {
+        for( auto i = myOnLayer.begin(); i != myOnLayer.end(); ++i )
+        {
+            if( *i == s )
+            {
+                myOnLayer.erase( i );
+                return;
+            }
+        }
+    }
+
+private:
+    std::vector<ceng::CSprite*>& myOnLayer;
+};
+
+/// Installs a fake factory and a fake 480 x 320 screen while it lives; puts the null screen
+/// and the null screen layer back after.
 class CFakeGfx
 {
 public:
@@ -215,6 +238,12 @@ public:
     CFakeGfx( const CFakeGfx& ) = delete;
     CFakeGfx& operator=( const CFakeGfx& ) = delete;
 
+    /// Puts a recording screen layer in place; onLayer then lists the sprites on it.
+    void RecordScreenLayer()
+    {
+        ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<CRecordingScreenLayer>( onLayer ) );
+    }
+
     /// Serial number of the screen surface.
     int ScreenId() const { return myScreen->Id(); }
     CFakePixel& Screen() { return *myScreen; }
@@ -225,6 +254,7 @@ public:
     }
 
     CSurfaceRecord record;
+    std::vector<ceng::CSprite*> onLayer;
 
 private:
     std::unique_ptr<CFakePixel> myScreen;
