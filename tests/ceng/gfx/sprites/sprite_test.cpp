@@ -392,3 +392,42 @@ TEST( SpriteSurfaces, EverySurfaceIsFreedOnceAndNeverTheNullSurfaceOrTheScreen )
 }
 
 } // namespace
+
+namespace {
+
+std::vector<const CSprite*> theReleased;
+
+TEST( SpriteRelease, TheInstalledListenerHearsOfEverySpriteAsItGoes )
+{
+    CSprite::SetReleaseListener( []( CSprite* s ) { theReleased.push_back( s ); } );
+    std::vector<const CSprite*> expected;
+    {
+        CSprite sprite;
+        CSpriteLayer layer;
+        expected = { &layer, &sprite };
+    }
+    CSprite::SetReleaseListener( nullptr );
+    {
+        CSprite unheard;
+    }
+    EXPECT_EQ( theReleased, expected ) << "every kind of sprite, and none once the listener is gone";
+}
+
+TEST( SpriteImage, AClipRectSizesTheSprite )
+{
+    CFakeGfx gfx;
+    CRecordingLayer layer;
+    CSprite sprite( gfx.NewSurface( 40, 20 ) );
+    sprite.MoveTo( 3, 4 );
+    sprite.SetSpriteLayer( &layer );
+    layer.calls.clear();
+    sprite.SetClipRect( CRect<int>( 0, 0, 40, 20 ) );
+    EXPECT_TRUE( layer.calls.empty() ) << "the clip rectangle it has";
+    sprite.SetClipRect( CRect<int>( 20, 0, 20, 10 ) );
+    EXPECT_EQ( layer.calls, std::vector<std::string>{ "HideTo(sprite)" } );
+    EXPECT_EQ( sprite.GetClipRect(), CRect<int>( 20, 0, 20, 10 ) );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 3, 4, 20, 10 ) );
+    sprite.SetSpriteLayer( nullptr );
+}
+
+} // namespace
