@@ -18,18 +18,27 @@ public:
     virtual int GetType() const = 0;
     /// True when no sprite is drawn.
     virtual bool IsEmpty() const = 0;
+    /// Takes s in, in depth order (not owned).
     virtual void AddSprite( CSprite* s ) = 0;
+    /// Lets s go; nothing when it is not there.
     virtual void RemoveSprite( CSprite* s ) = 0;
+    /// Restores the depth order after a Z changed.
     virtual void SortSprites() = 0;
+    /// s is about to change.
     virtual void HideTo( CSprite* s ) = 0;
+    /// Everything at depth z or in front of it is about to change.
     virtual void HideTo( int z ) = 0;
+    /// The sprite to draw into (not owned).
     virtual void SetTarget( CSprite* target ) = 0;
     /// The sprite drawn into, or null.
     virtual CSprite* GetTarget() = 0;
     /// Draws the sprites into target; false when nothing was drawn.
     virtual bool Draw( const CSprite& target ) = 0;
+    /// Draws every sprite into target; false when nothing was drawn.
     virtual bool DrawAll( const CSprite& target ) = 0;
+    /// Draws a hidden s again.
     virtual void ShowSprite( CSprite* s ) = 0;
+    /// Stops drawing s and remembers it as hidden.
     virtual void HideSprite( CSprite* s ) = 0;
     /// Draws the frame when something asks for it.
     virtual void Update() = 0;
@@ -78,6 +87,7 @@ public:
 
     /// 2 (sprite_screenlayer), whatever the implementation.
     int GetType() const override;
+    /// The layer operations below are the implementation's (see IScreenLayer).
     bool IsEmpty() const override;
     bool Draw( const CSprite& target ) override;
     void CheckUpdate() override;

@@ -84,12 +84,14 @@ public:
     /// "Alpha"; "ContentsScale" is read for an image loaded from its "_retina" file).
     virtual void Serialize( CXmlFileSys* filesys );
 
-    /// The file the sprite was made from.
+    /// The file the sprite was made from ("" when made in code).
     virtual std::string GetFilename() const;
+    /// Records the file the sprite was made from; changes nothing else.
     virtual void SetFilename( const std::string& file );
 
-    /// MoveTo with the other coordinate unchanged (pixels).
+    /// MoveTo with y unchanged (pixels).
     virtual void SetX( int x );
+    /// MoveTo with x unchanged (pixels).
     virtual void SetY( int y );
     /// Changes the depth and re-sorts the layer; nothing when z is the current Z.
     virtual void SetZ( int z );
@@ -100,9 +102,13 @@ public:
     /// Does nothing here.
     virtual void SetImageSize( int w, int h );
 
+    /// Left edge, in pixels.
     virtual int GetX() const;
+    /// Top edge, in pixels.
     virtual int GetY() const;
+    /// Depth: a higher Z is farther back (100 by default).
     virtual int GetZ() const;
+    /// Position and size, in pixels.
     virtual CRect<int> GetRect() const;
 
     /// Shows only that part of the image; the rect's size becomes the image's new size.
@@ -142,8 +148,9 @@ public:
     /// Turns the sprite to radians about its centre point (made at half its size when
     /// missing); a change of at most 0.0075 radians is ignored.
     virtual void RotateTest( float radians );
-    /// Opacity 0 (transparent) to 255 (opaque).
+    /// Opacity 0 (transparent) to 255 (opaque); nothing when it is the current one.
     virtual void SetAlpha( unsigned char alpha );
+    /// The opacity, 0..255.
     virtual unsigned char GetAlpha() const;
     /// Moves the top-left corner to (x, y) pixels; nothing when it is there already.
     virtual void MoveTo( int x, int y );
@@ -156,10 +163,13 @@ public:
     /// The centre point, or null when none was made.
     virtual CCenterPointImpl* GetCenterPointImpl() const;
 
-    /// Hooks for animated and text sprites; nothing here.
+    /// Plays the named animation of an animated sprite; nothing here.
     virtual void PlayAnimation( const std::string& name );
+    /// Sets the text of a text sprite; nothing here.
     virtual void SetText( const std::string& text );
+    /// Makes a text sprite as wide as its text; nothing here.
     virtual void SetWidthByOwnTextWidth();
+    /// Lets a text sprite scale unevenly; nothing here.
     virtual void SetNonProportional( bool value );
 
     /// False: drawn unaffected by the camera's zoom (the image's zoomable state).

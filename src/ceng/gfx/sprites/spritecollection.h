@@ -26,6 +26,7 @@ public:
         float myCenterY = 0.0f;
     };
 
+    /// No members, at (0, 0).
     CSpriteCollection();
     /// Drops the collection's references to its members.
     ~CSpriteCollection() override;

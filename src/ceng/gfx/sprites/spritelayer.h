@@ -43,6 +43,7 @@ public:
     virtual void HideTo( int z );
     /// The sprite whose image members erase themselves from (not owned).
     virtual void SetTarget( CSprite* target );
+    /// The target, or null before SetTarget.
     virtual CSprite* GetTarget();
     /// Takes s out of the drawn members and remembers it as hidden.
     virtual void HideSprite( CSprite* s );

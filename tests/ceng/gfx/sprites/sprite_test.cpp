@@ -337,11 +337,26 @@ TEST( SpriteSurfaces, EverySurfaceIsFreedOnceAndNeverTheNullSurfaceOrTheScreen )
         bool derive;
         std::function<void( CSprite&, CFakeGfx&, ceng::IPixel* )> use;
     } cases[] = {
-        { "image and base image are one surface", false, []( CSprite& s, CFakeGfx&, ceng::IPixel* ) { s.SetAlpha( 10 ); } },
+        { "image and base image are one surface", false,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) { s.SetAlpha( 10 ); } },
         { "derived images replace each other", true,
-          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) { s.SetAlpha( 10 ); s.Rotate( 30 ); s.Resize( 5, 5 ); } },
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) {
+              s.SetAlpha( 10 );
+              s.Rotate( 30 );
+              s.Resize( 5, 5 );
+          } },
         { "back to the base image", true,
-          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) { s.SetAlpha( 10 ); s.SetPixelData( s.GetPixelData( nullptr ) ); } },
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* original ) {
+              s.SetAlpha( 10 );
+              s.SetPixelData( original );
+              EXPECT_EQ( s.GetPixelData( &s ), original );
+          } },
+        { "no surface at all", true,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) {
+              s.SetAlpha( 10 );
+              s.SetPixelData( nullptr );
+              EXPECT_TRUE( s.IsEmpty() );
+          } },
         { "a captured background", false,
           []( CSprite& s, CFakeGfx& g, ceng::IPixel* ) {
               CSprite target( g.NewSurface( 480, 320 ) );

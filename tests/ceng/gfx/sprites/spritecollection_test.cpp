@@ -79,7 +79,8 @@ TEST( SpriteCollection, ReadsEntriesInDocumentOrderAndSkipsOnesWithoutASprite )
                                  .Write( "group.xml",
                                          "<C type='sprite_collection'>"
                                          "<SpriteEntry><CenterPos x='1' y='2'/>"
-                                         "<Sprite><ImageFilename>/one.png</ImageFilename><Z>7</Z></Sprite></SpriteEntry>"
+                                         "<Sprite><ImageFilename>/one.png</ImageFilename><Z>7</Z></Sprite>"
+                                         "</SpriteEntry>"
                                          "<Other/>"
                                          "<SpriteEntry><Sprite><ImageFilename>/first.png</ImageFilename></Sprite>"
                                          "<SpriteFile>/two.png</SpriteFile><CenterPos x='3' y='4'/>"
