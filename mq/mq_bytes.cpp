@@ -41,3 +41,13 @@ bool MqReadFileBytes( const char* path, MqBytes& out )
     }
     return true;
 }
+
+uint16_t MqReadU16( const MqBytes& bytes, size_t at )
+{
+    return uint16_t( bytes[ at ] | bytes[ at + 1 ] << 8 );
+}
+
+uint32_t MqReadU32( const MqBytes& bytes, size_t at )
+{
+    return uint32_t( MqReadU16( bytes, at ) ) | uint32_t( MqReadU16( bytes, at + 2 ) ) << 16;
+}

@@ -2,6 +2,7 @@
 #define MQ_MQ_BYTES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// A block of file or sound bytes, as the device layer's readers pass it around.
@@ -16,5 +17,13 @@ constexpr size_t mq_max_sound_bytes = size_t( 64 ) << 20;
 /// Returns false, leaving out empty, when path is null or the file cannot be opened or read,
 /// or is larger than mq_max_sound_bytes. Logs nothing: callers say which file failed.
 bool MqReadFileBytes( const char* path, MqBytes& out );
+
+/// The little-endian 16-bit number at bytes[ at ] and bytes[ at + 1 ]; the caller checks that
+/// they are there.
+uint16_t MqReadU16( const MqBytes& bytes, size_t at );
+
+/// The little-endian 32-bit number at bytes[ at ] .. bytes[ at + 3 ]; the caller checks that
+/// they are there.
+uint32_t MqReadU32( const MqBytes& bytes, size_t at );
 
 #endif

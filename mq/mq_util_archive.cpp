@@ -54,7 +54,7 @@ size_t DeflateStart( const MqBytes& bytes )
     {
         if( end - at < 2 )
             return 0;
-        const size_t extraBytes = size_t( bytes[ at ] | bytes[ at + 1 ] << 8 );
+        const size_t extraBytes = MqReadU16( bytes, at );
         at += 2;
         if( end - at < extraBytes )
             return 0;
@@ -122,8 +122,7 @@ std::unique_ptr<MqBytes> MqUtilArchive::decompressGzip( const MqBytes* data )
         return Refuse( "the header's fields run past the end" );
 
     const size_t trailerAt = bytes.size() - gzip_trailer_bytes;
-    const uint32_t declaredBytes = uint32_t( bytes[ trailerAt + 4 ] ) | uint32_t( bytes[ trailerAt + 5 ] ) << 8 |
-                                   uint32_t( bytes[ trailerAt + 6 ] ) << 16 | uint32_t( bytes[ trailerAt + 7 ] ) << 24;
+    const uint32_t declaredBytes = MqReadU32( bytes, trailerAt + 4 );
     if( declaredBytes > mq_max_sound_bytes )
         return Refuse( "the unpacked size is larger than sound data may be" );
 

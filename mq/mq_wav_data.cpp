@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace {
 
 // Offsets of the canonical header: RIFF header, "fmt " chunk header, 16 format bytes.
@@ -12,17 +11,6 @@ const size_t fmt_chunk_at = 12;
 const size_t fmt_body_at = 20;
 const size_t plain_fmt_bytes = 16;
 const size_t chunk_header_bytes = 8;
-
-uint32_t ReadU32( const MqBytes& bytes, size_t at )
-{
-    return uint32_t( bytes[ at ] ) | uint32_t( bytes[ at + 1 ] ) << 8 | uint32_t( bytes[ at + 2 ] ) << 16 |
-           uint32_t( bytes[ at + 3 ] ) << 24;
-}
-
-uint16_t ReadU16( const MqBytes& bytes, size_t at )
-{
-    return uint16_t( bytes[ at ] | bytes[ at + 1 ] << 8 );
-}
 
 bool HasTag( const MqBytes& bytes, size_t at, const char* tag )
 {
@@ -73,14 +61,14 @@ void MqWavData::Parse( const MqBytes* data )
     }
     // A longer format chunk (18 bytes with cbSize, 40 for the extensible form) pushes the data
     // chunk back; no pad byte is skipped and no other chunk may come in between.
-    const uint64_t fmtBytes = ReadU32( bytes, fmt_chunk_at + 4 );
-    if( ReadU16( bytes, fmt_body_at ) != 1 )
+    const uint64_t fmtBytes = MqReadU32( bytes, fmt_chunk_at + 4 );
+    if( MqReadU16( bytes, fmt_body_at ) != 1 )
     {
         mError = error_not_pcm;
         return;
     }
-    const uint16_t channels = ReadU16( bytes, fmt_body_at + 2 );
-    const uint16_t bits = ReadU16( bytes, fmt_body_at + 14 );
+    const uint16_t channels = MqReadU16( bytes, fmt_body_at + 2 );
+    const uint16_t bits = MqReadU16( bytes, fmt_body_at + 14 );
     if( channels == 1 && bits == 8 )
         mFormat = format_mono8;
     else if( channels == 1 && bits == 16 )
@@ -94,7 +82,7 @@ void MqWavData::Parse( const MqBytes* data )
         mError = error_sample_format;
         return;
     }
-    const uint32_t frequency = ReadU32( bytes, fmt_body_at + 4 );
+    const uint32_t frequency = MqReadU32( bytes, fmt_body_at + 4 );
 
     const uint64_t dataAt = fmtBytes > plain_fmt_bytes ? fmt_body_at + fmtBytes : fmt_body_at + plain_fmt_bytes;
     if( dataAt + chunk_header_bytes > bytes.size() || !HasTag( bytes, size_t( dataAt ), "data" ) )
@@ -103,7 +91,7 @@ void MqWavData::Parse( const MqBytes* data )
         mError = error_layout;
         return;
     }
-    const uint64_t sampleBytes = ReadU32( bytes, size_t( dataAt + 4 ) );
+    const uint64_t sampleBytes = MqReadU32( bytes, size_t( dataAt + 4 ) );
     const uint64_t samplesAt = dataAt + chunk_header_bytes;
     if( samplesAt + sampleBytes > bytes.size() )
     {

@@ -1,7 +1,7 @@
 #include "mq/quillo_sound.h"
 
+#include "mq/mq_sound_object.h"
 #include "mq/sound_engine.h"
-#include "platform/audio_session.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr float initial_bgm_volume = 0.5f;
 class CEntryPointEngine : public IQuilloSoundEngine
 {
 public:
-    bool IsPlayingOtherSound() override { return platform::IsOtherAudioPlaying(); }
+    bool IsPlayingOtherSound() override { return MqSoundObject::isPlayingOtherSound(); }
     int Initialize( float mixerOutputRate ) override { return SoundEngine_Initialize( mixerOutputRate ); }
     int Teardown() override { return SoundEngine_Teardown(); }
     int LoadTrack( const char* path, bool addToQueue, bool loadAtOnce ) override

@@ -5,7 +5,8 @@
 #include <vector>
 
 /// The music-engine calls the playlist makes. The one in use unless a test installs another
-/// forwards to the SoundEngine_ entry points (mq/sound_engine.h) and the audio session.
+/// forwards to the SoundEngine_ entry points (mq/sound_engine.h) and asks the sound objects
+/// whether other audio is playing (MqSoundObject::isPlayingOtherSound).
 class IQuilloSoundEngine
 {
 public:

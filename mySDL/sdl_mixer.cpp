@@ -71,6 +71,25 @@ bool ChannelSlot( int channel, unsigned int& slot )
     return true;
 }
 
+// Calls action( effects, slot, wholeSet ) for the channel's slot, or for every slot when the
+// channel is -1 (wholeSet true); nothing when effects are off or the channel is no slot.
+template <class Action>
+void ForChannel( int channel, Action action )
+{
+    MqSoundObject* effects = Effects();
+    if( !effects )
+        return;
+    unsigned int slot = 0;
+    if( channel != -1 )
+    {
+        if( ChannelSlot( channel, slot ) )
+            action( *effects, slot, false );
+        return;
+    }
+    for( slot = 0; slot < Mixer().pausedByPauseAll.size(); ++slot )
+        action( *effects, slot, true );
+}
+
 // The current music's sound object, when there is one.
 MqSoundObject* MusicObject()
 {
@@ -221,82 +240,42 @@ int Mix_PlayChannelTimed( int channel, Mix_Chunk* chunk, int /*loops*/, int /*ti
 
 int Mix_Playing( int channel )
 {
-    MqSoundObject* effects = Effects();
-    if( !effects )
-        return 0;
-    if( channel == -1 )
-    {
-        int playing = 0;
-        for( unsigned int slot = 0; slot < Mixer().pausedByPauseAll.size(); ++slot )
-            playing += effects->getStateForIdx( slot ) == MqSoundObject::state_playing ? 1 : 0;
-        return playing;
-    }
-    unsigned int slot = 0;
-    return ChannelSlot( channel, slot ) && effects->getStateForIdx( slot ) == MqSoundObject::state_playing ? 1 : 0;
+    int playing = 0;
+    ForChannel( channel, [ &playing ]( MqSoundObject& effects, unsigned int slot, bool ) {
+        playing += effects.getStateForIdx( slot ) == MqSoundObject::state_playing ? 1 : 0;
+    } );
+    return playing;
 }
 
 int Mix_HaltChannel( int channel )
 {
-    MqSoundObject* effects = Effects();
-    if( !effects )
-        return 0;
-    std::vector<bool>& marks = Mixer().pausedByPauseAll;
-    for( unsigned int slot = 0; slot < marks.size(); ++slot )
-    {
-        if( channel == -1 || int( slot ) == channel )
-        {
-            effects->stopForIdx( slot );
-            marks[ slot ] = false;
-        }
-    }
+    ForChannel( channel, []( MqSoundObject& effects, unsigned int slot, bool ) {
+        effects.stopForIdx( slot );
+        Mixer().pausedByPauseAll[ slot ] = false;
+    } );
     return 0;
 }
 
 void Mix_Pause( int channel )
 {
-    MqSoundObject* effects = Effects();
-    if( !effects )
-        return;
-    std::vector<bool>& marks = Mixer().pausedByPauseAll;
-    unsigned int slot = 0;
-    if( channel != -1 )
-    {
-        if( ChannelSlot( channel, slot ) )
-            effects->pauseForIdx( slot );
-        return;
-    }
-    for( slot = 0; slot < marks.size(); ++slot )
-    {
-        if( effects->getStateForIdx( slot ) != MqSoundObject::state_playing )
-            continue;
-        effects->pauseForIdx( slot );
-        marks[ slot ] = true;
-    }
+    ForChannel( channel, []( MqSoundObject& effects, unsigned int slot, bool wholeSet ) {
+        if( wholeSet && effects.getStateForIdx( slot ) != MqSoundObject::state_playing )
+            return;
+        effects.pauseForIdx( slot );
+        if( wholeSet )
+            Mixer().pausedByPauseAll[ slot ] = true;
+    } );
 }
 
 void Mix_Resume( int channel )
 {
-    MqSoundObject* effects = Effects();
-    if( !effects )
-        return;
-    std::vector<bool>& marks = Mixer().pausedByPauseAll;
-    unsigned int slot = 0;
-    if( channel != -1 )
-    {
-        if( ChannelSlot( channel, slot ) )
-        {
-            effects->resumeForIdx( slot );
-            marks[ slot ] = false;
-        }
-        return;
-    }
-    // Only what the pause-all paused: a channel that had finished stays silent.
-    for( slot = 0; slot < marks.size(); ++slot )
-    {
-        if( marks[ slot ] && effects->getStateForIdx( slot ) == MqSoundObject::state_paused )
-            effects->resumeForIdx( slot );
-        marks[ slot ] = false;
-    }
+    // Resume-all wakes only what the pause-all paused: a channel that had finished stays silent.
+    ForChannel( channel, []( MqSoundObject& effects, unsigned int slot, bool wholeSet ) {
+        std::vector<bool>::reference marked = Mixer().pausedByPauseAll[ slot ];
+        if( !wholeSet || ( marked && effects.getStateForIdx( slot ) == MqSoundObject::state_paused ) )
+            effects.resumeForIdx( slot );
+        marked = false;
+    } );
 }
 
 Mix_Music* Mix_LoadMUS( const char* file )

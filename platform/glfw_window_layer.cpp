@@ -1,7 +1,8 @@
 // The window GL layer: a GLFW window, landscape 480 x 320 times an integer scale, whose
 // OpenGL ES 1.1 context (made through EGL) is the device's context. The device renders into
 // its own portrait framebuffer object; presenting copies the landscape frame into a texture
-// and draws it over the whole window, then puts every piece of state it touched back.
+// and draws it over the whole window, then puts every piece of state it touched back. The
+// window's pointer and keys reach the event queue as the handheld's touches and shakes.
 #include <GLFW/glfw3.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "platform/desktop_touch.h"
 #include "platform/gl_layer.h"
 #include "platform/gl_oes.h"
 
@@ -113,10 +115,16 @@ class CWindowLayer : public CGLLayer
 {
 public:
     CWindowLayer( std::shared_ptr<CGlfwLibrary> library, GLFWwindow* window )
-        : myLibrary( std::move( library ) ), myWindow( window )
+        : myLibrary( std::move( library ) ), myWindow( window ), myTouch( WindowScale( window ) )
     {
         // Asked here, on the main thread, as GLFW requires; the window cannot be resized.
         glfwGetFramebufferSize( myWindow, &myFramebufferWidth, &myFramebufferHeight );
+        glfwSetWindowUserPointer( myWindow, this );
+        glfwSetCursorPosCallback( myWindow, OnCursor );
+        glfwSetMouseButtonCallback( myWindow, OnButton );
+        glfwSetScrollCallback( myWindow, OnScroll );
+        glfwSetKeyCallback( myWindow, OnKey );
+        glfwSetWindowCloseCallback( myWindow, OnClose );
     }
 
     ~CWindowLayer() override
@@ -195,6 +203,38 @@ protected:
     }
 
 private:
+    // Window coordinates per screen pixel: the window is the landscape screen scaled.
+    static double WindowScale( GLFWwindow* window )
+    {
+        int width = 0;
+        int height = 0;
+        glfwGetWindowSize( window, &width, &height );
+        return width > 0 ? width / static_cast<double>( height_points ) : 1.0;
+    }
+
+    // The input callbacks run inside glfwPollEvents, on the main thread.
+    static CDesktopTouch& Touch( GLFWwindow* window )
+    {
+        return static_cast<CWindowLayer*>( glfwGetWindowUserPointer( window ) )->myTouch;
+    }
+    static void OnCursor( GLFWwindow* window, double x, double y ) { Touch( window ).CursorMoved( x, y ); }
+    static void OnButton( GLFWwindow* window, int button, int action, int )
+    {
+        if( action != GLFW_PRESS && action != GLFW_RELEASE )
+            return;
+        if( button == GLFW_MOUSE_BUTTON_LEFT )
+            Touch( window ).LeftButton( action == GLFW_PRESS, static_cast<unsigned int>( glfwGetTime() * 1000.0 ) );
+        else if( button == GLFW_MOUSE_BUTTON_RIGHT )
+            Touch( window ).RightButton( action == GLFW_PRESS );
+    }
+    static void OnScroll( GLFWwindow* window, double, double steps ) { Touch( window ).Wheel( steps ); }
+    static void OnKey( GLFWwindow* window, int key, int, int action, int )
+    {
+        if( key == GLFW_KEY_S && action == GLFW_PRESS )
+            Touch( window ).Shake();
+    }
+    static void OnClose( GLFWwindow* window ) { Touch( window ).Close(); }
+
     // Copies the frame into the window's own texture, made (power-of-two sized) on first use.
     bool Upload( const CFrameImage& frame )
     {
@@ -223,6 +263,7 @@ private:
     // Declared first: GLFW ends only after the window is gone.
     std::shared_ptr<CGlfwLibrary> myLibrary;
     GLFWwindow* myWindow;
+    CDesktopTouch myTouch;
     bool myContextTaken = false;
     int myFramebufferWidth = 0;
     int myFramebufferHeight = 0;

@@ -11,12 +11,14 @@
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
+#include "mySDL/sdl_timer.h"
 #include "platform/gl_layer.h"
+#include "platform/input_script.h"
 
 namespace {
 
 const int exit_ok = 0;
-const int exit_no_script = 1;
+const int exit_missing_file = 1;
 const int exit_usage = 2;
 const int window_scale = 2;
 
@@ -72,9 +74,18 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         {
             options.passes = ceng::CastFromString<long>( argv[ ++i ] );
         }
-        else if( arg == "--script" || arg == "--passes" )
+        else if( arg == "--events" && hasValue )
         {
-            error = arg == "--script" ? "--script needs a file name" : "--passes needs a count of passes (0 or more)";
+            options.events = argv[ ++i ];
+        }
+        else if( arg == "--script" || arg == "--events" )
+        {
+            error = arg + " needs a file name";
+            return false;
+        }
+        else if( arg == "--passes" )
+        {
+            error = "--passes needs a count of passes (0 or more)";
             return false;
         }
         else
@@ -88,10 +99,11 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 
 std::string VoHostUsage()
 {
-    return "Usage: quillo [--script FILE] [--passes N] [--headless] [--help]\n"
+    return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--headless] [--help]\n"
            "Runs the engine with the start-up script until no task is left or the window is closed.\n"
            "  --script FILE  run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
            "  --passes N     stop after N engine passes\n"
+           "  --events FILE  push the timed input records of FILE into the event queue\n"
            "  --headless     open no window, even when a display is present\n"
            "  --help         show this text\n";
 }
@@ -116,8 +128,12 @@ int VoRunEngineHost( int argc, char** argv )
     if( !ScriptExists( options.script ) )
     {
         log->Write( "[ERROR] The start-up script %s does not exist.\n", options.script.c_str() );
-        return exit_no_script;
+        return exit_missing_file;
     }
+
+    platform::CInputScript events;
+    if( !options.events.empty() && !events.Load( options.events ) )
+        return exit_missing_file;
 
     // The view hands its layer to the device layer before the engine exists, and outlives it.
     const std::unique_ptr<platform::CGLLayer> layer = MakeViewLayer( options.headless );
@@ -129,13 +145,17 @@ int VoRunEngineHost( int argc, char** argv )
         char* engineArgs[] = { program.data(), script.data(), nullptr };
         ceng::Ceng engine( 2, engineArgs );
 
+        // A closed window has pushed a quit: one more pass delivers it (and what waits before
+        // it), which empties the kernel; the run ends then in any case.
+        bool closing = false;
+        const unsigned int startMs = SDL_GetTicks();
         for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
         {
-            if( !engine.SingleLoop() )
+            events.PushDue( pass + 1, SDL_GetTicks() - startMs );
+            if( !engine.SingleLoop() || closing )
                 break;
             layer->PollEvents();
-            if( layer->IsCloseRequested() )
-                break;
+            closing = layer->IsCloseRequested();
             mq_sleep( 1 );
         }
     }

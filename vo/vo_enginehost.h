@@ -10,13 +10,16 @@ struct VoHostOptions
     std::string script = "autoexec.txt";
     /// Stop after this many engine passes; negative for no limit.
     long passes = -1;
+    /// A file of timed input records to push into the event queue; empty for none.
+    std::string events;
     /// Print the usage text and run nothing.
     bool help = false;
     /// Never open a window, even when a display is present.
     bool headless = false;
 };
 
-/// Reads "--script FILE", "--passes N", "--headless" and "--help" from the arguments after the program name.
+/// Reads "--script FILE", "--passes N", "--events FILE", "--headless" and "--help" from the
+/// arguments after the program name.
 /// Returns false, with error set to a one-line reason, for anything else.
 bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error );
 
@@ -26,9 +29,13 @@ std::string VoHostUsage();
 /// Hosts the engine: writes the log to standard error, makes the game's view (a window of
 /// 960 x 640 when a display is present and --headless is not given, else headless) and hands
 /// its GL layer to the device layer, builds ceng::Ceng with the start-up script and runs engine
-/// passes with a 1 ms sleep between them until no task is left, the pass limit is reached or
-/// the window is closed. Returns the process exit code: 0 after a normal end or --help, 1
-/// when the script does not exist, 2 for a bad command line.
+/// passes with a 1 ms sleep between them until no task is left or the pass limit is reached.
+/// The window's pointer input goes into the event queue as touches; closing it pushes a quit
+/// at the front of the queue and ends the run after one more pass. Before each pass the
+/// records of the events file that are due are pushed into the event queue (see
+/// platform::CInputScript for the format). Returns the process exit code: 0 after a normal
+/// end or --help, 1 when the script or the events file does not exist, 2 for a bad command
+/// line.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif

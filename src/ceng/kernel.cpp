@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ceng/appbridges/eventbridge.h"
+#include "ceng/tasklists.h"
 #include "ceng/tasks/fakethread.h"
 #include "ceng/tasks/task.h"
 
@@ -70,9 +71,7 @@ void CKernel::RemoveTask( CTask* task )
         myTimedTasks.RemoveTask( task );
         return;
     }
-    if( !task->IsDead() )
-        task->Stop();
-    task->SetDead( true );
+    RetireTask( task );
     myTrash = true;
 }
 
@@ -104,13 +103,8 @@ void CKernel::ResumeTask( CTask* task )
         myTimedTasks.ResumeTask( task );
         return;
     }
-    task->OnResume();
-    // OnResume() may have changed the paused list, or destroyed the task.
-    const auto entry = std::find( myPausedTasks.begin(), myPausedTasks.end(), task );
-    if( entry == myPausedTasks.end() )
-        return;
-    myPausedTasks.erase( entry );
-    InsertTask( task );
+    if( ResumeFromPaused( myPausedTasks, task ) )
+        InsertTask( task );
 }
 
 void CKernel::InsertTask( CTask* task )

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ceng/kernel.h"
+#include "ceng/tasklists.h"
 #include "ceng/utils/timer/globaltimer.h"
 
 namespace ceng {
@@ -90,9 +91,7 @@ void CTaskTimedTasks::InsertTask( CTask* task )
 
 void CTaskTimedTasks::RemoveTask( CTask* task )
 {
-    if( !task->IsDead() )
-        task->Stop();
-    task->SetDead( true );
+    RetireTask( task );
     myTrash = true;
 }
 
@@ -113,13 +112,8 @@ void CTaskTimedTasks::ResumeTask( CTask* task )
 {
     if( std::find( myPausedTasks.begin(), myPausedTasks.end(), task ) == myPausedTasks.end() )
         return;
-    task->OnResume();
-    // OnResume() may have changed the paused list, or destroyed the task.
-    const auto entry = std::find( myPausedTasks.begin(), myPausedTasks.end(), task );
-    if( entry == myPausedTasks.end() )
-        return;
-    myPausedTasks.erase( entry );
-    InsertTask( task );
+    if( ResumeFromPaused( myPausedTasks, task ) )
+        InsertTask( task );
 }
 
 void CTaskTimedTasks::RemoveEverything()

@@ -24,6 +24,7 @@ public:
     public:
         /// Due one period from now.
         explicit CTimedHelper( CTask* task );
+        /// True when this entry is due before other.
         bool operator<( const CTimedHelper& other ) const;
 
         CTask* myTask;

@@ -14,6 +14,7 @@
 #include "platform/gl_layer.h"
 #include "support/headless_device.h"
 #include "support/log_capture.h"
+#include "support/pixel_near.h"
 #include "support/temp_folder.h"
 
 using platform::CFrameImage;
@@ -21,21 +22,11 @@ using platform::CRgba;
 using testsupport::CHeadlessDevice;
 using testsupport::CQuadVertex;
 using testsupport::MakeQuad;
+using testsupport::Near;
 
 namespace {
 
 const CRgba black{ 0, 0, 0, 0 };
-
-// True when every channel of a pixel is within tolerance of what is expected.
-::testing::AssertionResult Near( const CRgba& actual, int r, int g, int b, int tolerance = 2 )
-{
-    if( std::abs( actual.r - r ) <= tolerance && std::abs( actual.g - g ) <= tolerance &&
-        std::abs( actual.b - b ) <= tolerance )
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel is (" << int( actual.r ) << ", " << int( actual.g ) << ", "
-                                         << int( actual.b ) << "), expected about (" << r << ", " << g << ", " << b
-                                         << ")";
-}
 
 // A 100 x 60 picture: the left half opaque red, the right half green at 50 % opacity.
 IDirect3DTexture9* LoadHalfRedHalfGreen( const testsupport::CTempFolder& folder )

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -16,9 +15,10 @@
 #include "platform/audio_queue.h"
 #include "support/music_files.h"
 #include "support/temp_folder.h"
+#include "support/wave_capture.h"
 
-using testsupport::CScopedEnv;
 using testsupport::CTempFolder;
+using testsupport::CWaveCapture;
 using testsupport::SCapturedSound;
 
 namespace {
@@ -29,17 +29,6 @@ namespace {
 class BackgroundMusicCapture : public ::testing::Test
 {
 protected:
-    BackgroundMusicCapture() :
-        myWav( ( myTemp.Path() / "mix.wav" ).string() ),
-        myConfig( myTemp.Write( "alsoft.conf", "[general]\ndrivers=wave\nfrequency=44100\nchannels=mono\n"
-                                               "sample-type=int16\n[wave]\nfile=" +
-                                                   myWav + "\n" )
-                      .string() ),
-        myNoDriverOverride( "ALSOFT_DRIVERS", nullptr ),
-        myConfigEnv( "ALSOFT_CONF", myConfig.c_str() )
-    {
-    }
-
     // Pumps the queue callbacks as the frame timer would, until ms have passed since start.
     void PumpUntil( std::chrono::steady_clock::time_point start, int ms )
     {
@@ -50,11 +39,8 @@ protected:
         }
     }
 
-    CTempFolder myTemp;
-    std::string myWav;
-    std::string myConfig;
-    CScopedEnv myNoDriverOverride;
-    CScopedEnv myConfigEnv;
+    CWaveCapture myCapture{ testsupport::music_rate_hz };
+    const CTempFolder& myTemp = myCapture.Folder();
 };
 
 bool Loud( int16_t sample )
@@ -151,7 +137,7 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
     MqSoundObject::endSound(); // the device closes, and the writer finishes its file
 
     SCapturedSound mix;
-    ASSERT_TRUE( testsupport::ReadCapturedWav( myWav, mix ) );
+    ASSERT_TRUE( testsupport::ReadCapturedWav( myCapture.Path(), mix ) );
     const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
     const size_t from = begin + size_t( 0.5 * mix.rateHz );
     const size_t to = begin + size_t( 1.2 * mix.rateHz );
@@ -191,7 +177,7 @@ TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
     MqSoundObject::endSound(); // the device closes, and the writer finishes its file
 
     SCapturedSound mix;
-    ASSERT_TRUE( testsupport::ReadCapturedWav( myWav, mix ) );
+    ASSERT_TRUE( testsupport::ReadCapturedWav( myCapture.Path(), mix ) );
     ASSERT_EQ( mix.rateHz, 44100 );
     const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
     ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";

@@ -6,73 +6,27 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
+#include "support/sound_bytes.h"
 #include "support/temp_folder.h"
+#include "support/wave_capture.h"
 
 using testsupport::CLogCapture;
 using testsupport::CScopedEnv;
-using testsupport::CTempFolder;
+using testsupport::CWaveCapture;
+using testsupport::Rms;
+using testsupport::SCapturedSound;
 
 namespace {
 
-uint32_t U32( const std::vector<unsigned char>& bytes, size_t at )
-{
-    return uint32_t( bytes[ at ] ) | uint32_t( bytes[ at + 1 ] ) << 8 | uint32_t( bytes[ at + 2 ] ) << 16 |
-           uint32_t( bytes[ at + 3 ] ) << 24;
-}
-
-// The 16-bit mono samples of the WAV file OpenAL's wave writer made (an extensible format
-// chunk, so the chunks are walked), and its rate.
-bool ReadCapture( const std::string& path, std::vector<int16_t>& samples, uint32_t& rate )
-{
-    std::ifstream file( path, std::ios::binary );
-    const std::vector<unsigned char> bytes( ( std::istreambuf_iterator<char>( file ) ), std::istreambuf_iterator<char>() );
-    if( bytes.size() < 12 || std::memcmp( bytes.data(), "RIFF", 4 ) != 0 )
-        return false;
-    size_t at = 12;
-    while( at + 8 <= bytes.size() )
-    {
-        const uint32_t size = U32( bytes, at + 4 );
-        if( std::memcmp( bytes.data() + at, "fmt ", 4 ) == 0 )
-            rate = U32( bytes, at + 12 );
-        if( std::memcmp( bytes.data() + at, "data", 4 ) == 0 )
-        {
-            const size_t count = std::min<size_t>( size, bytes.size() - at - 8 ) / 2;
-            samples.resize( count );
-            std::memcpy( samples.data(), bytes.data() + at + 8, count * 2 );
-            return true;
-        }
-        at += 8 + size + ( size & 1 );
-    }
-    return false;
-}
-
-double WindowLevel( const std::vector<int16_t>& samples, size_t from, size_t count )
-{
-    double sum = 0.0;
-    const size_t to = std::min( samples.size(), from + count );
-    for( size_t i = from; i < to; ++i )
-        sum += double( samples[ i ] ) * samples[ i ];
-    return to > from ? std::sqrt( sum / double( to - from ) ) / 32768.0 : 0.0;
-}
-
 TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
 {
-    CTempFolder folder;
-    const std::string capture = ( folder.Path() / "mix.wav" ).string();
-    const std::string config = folder.Write( "alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n"
-                                                            "[wave]\nfile=" + capture + "\n" ).string();
-    CScopedEnv drivers( "ALSOFT_DRIVERS", nullptr );
-    CScopedEnv conf( "ALSOFT_CONF", config.c_str() );
+    CWaveCapture capture;
     CLogCapture log;
 
     ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
@@ -90,16 +44,17 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     SDL_QuitSubSystem( SDL_INIT_AUDIO );   // closes the device, which finishes the file
     EXPECT_FALSE( log.Contains( "[ERROR]" ) );
 
-    std::vector<int16_t> samples;
-    uint32_t rate = 0;
-    ASSERT_TRUE( ReadCapture( capture, samples, rate ) );
+    SCapturedSound mix;
+    ASSERT_TRUE( testsupport::ReadCapturedWav( capture.Path(), mix ) );
+    const std::vector<int16_t>& samples = mix.samples;
+    const uint32_t rate = uint32_t( mix.rateHz );
     ASSERT_GT( rate, 0u );
     const size_t window = rate / 50;   // 20 ms
     size_t firstLoud = samples.size();
     double loudest = 0.0;
     for( size_t at = 0; at + window <= samples.size(); at += window )
     {
-        const double level = WindowLevel( samples, at, window );
+        const double level = Rms( samples, at, at + window );
         loudest = std::max( loudest, level );
         if( level > 0.01 && firstLoud == samples.size() )
             firstLoud = at;
@@ -108,7 +63,7 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     ASSERT_LT( firstLoud, samples.size() );
     // Silence until the effect was played, then sound (the writer may start a little late).
     const double loudAtSeconds = double( firstLoud ) / rate;
-    EXPECT_LT( WindowLevel( samples, 0, firstLoud ), 0.001 );
+    EXPECT_LT( Rms( samples, 0, firstLoud ), 0.001 );
     EXPECT_GT( loudAtSeconds, playedAtSeconds - 0.2 );
     EXPECT_LT( loudAtSeconds, playedAtSeconds + 0.2 );
 }

@@ -35,6 +35,23 @@ void Paint( int x, int y, int w, int h, float r, float g, float b )
     glDisable( GL_SCISSOR_TEST );
 }
 
+// Makes and binds a framebuffer whose colour renderbuffer is the layer's storage, as the
+// device does; its name, or 0 when the layer gives no storage.
+GLuint BindLayerFramebuffer( CGLLayer& layer )
+{
+    const platform::COesFramebufferFunctions& oes = platform::OesFramebuffer();
+    GLuint framebuffer = 0;
+    GLuint renderbuffer = 0;
+    oes.genFramebuffers( 1, &framebuffer );
+    oes.genRenderbuffers( 1, &renderbuffer );
+    oes.bindFramebuffer( GL_FRAMEBUFFER_OES, framebuffer );
+    oes.bindRenderbuffer( GL_RENDERBUFFER_OES, renderbuffer );
+    if( !layer.RenderbufferStorage() )
+        return 0;
+    oes.framebufferRenderbuffer( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer );
+    return framebuffer;
+}
+
 TEST( GLLayer, HeadlessContextIsMadeOnceAndTakenOnOneThreadAtATime )
 {
     CGLLayer& layer = KeptLayer();
@@ -89,16 +106,9 @@ TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
     ASSERT_TRUE( layer.CreateContext() );
     ASSERT_TRUE( layer.MakeCurrent() );
     layer.SetContentsScale( 2.0f );
-    const platform::COesFramebufferFunctions& oes = platform::OesFramebuffer();
-    GLuint framebuffer = 0;
-    GLuint renderbuffer = 0;
-    oes.genFramebuffers( 1, &framebuffer );
-    oes.genRenderbuffers( 1, &renderbuffer );
-    oes.bindFramebuffer( GL_FRAMEBUFFER_OES, framebuffer );
-    oes.bindRenderbuffer( GL_RENDERBUFFER_OES, renderbuffer );
-    ASSERT_TRUE( layer.RenderbufferStorage() );
-    oes.framebufferRenderbuffer( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer );
-    ASSERT_EQ( oes.checkFramebufferStatus( GL_FRAMEBUFFER_OES ), static_cast<GLenum>( GL_FRAMEBUFFER_COMPLETE_OES ) );
+    ASSERT_NE( BindLayerFramebuffer( layer ), 0u );
+    ASSERT_EQ( platform::OesFramebuffer().checkFramebufferStatus( GL_FRAMEBUFFER_OES ),
+               static_cast<GLenum>( GL_FRAMEBUFFER_COMPLETE_OES ) );
     EXPECT_TRUE( layer.GetLastFrame().IsEmpty() );
 
     // Portrait 640 x 960: red at the top right, green at the bottom right, blue at the top left.
@@ -149,15 +159,8 @@ TEST( GLLayer, WindowPresentShowsTheFrameAndPutsTheDeviceStateBack )
     EXPECT_TRUE( layer->IsWindow() );
     ASSERT_TRUE( layer->CreateContext() );
     ASSERT_TRUE( layer->MakeCurrent() );
-    const platform::COesFramebufferFunctions& oes = platform::OesFramebuffer();
-    GLuint framebuffer = 0;
-    GLuint renderbuffer = 0;
-    oes.genFramebuffers( 1, &framebuffer );
-    oes.genRenderbuffers( 1, &renderbuffer );
-    oes.bindFramebuffer( GL_FRAMEBUFFER_OES, framebuffer );
-    oes.bindRenderbuffer( GL_RENDERBUFFER_OES, renderbuffer );
-    ASSERT_TRUE( layer->RenderbufferStorage() );
-    oes.framebufferRenderbuffer( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer );
+    const GLuint framebuffer = BindLayerFramebuffer( *layer );
+    ASSERT_NE( framebuffer, 0u );
 
     // The device's own state, which presenting in a window must leave as it found it.
     GLuint texture = 0;

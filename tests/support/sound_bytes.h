@@ -12,20 +12,24 @@
 
 namespace testsupport {
 
+/// The bytes of a test file.
 using Bytes = std::vector<unsigned char>;
 
+/// Appends the low 16 bits of value, little-endian.
 inline void PutU16( Bytes& out, unsigned value )
 {
     out.push_back( static_cast<unsigned char>( value & 0xFF ) );
     out.push_back( static_cast<unsigned char>( ( value >> 8 ) & 0xFF ) );
 }
 
+/// Appends value, little-endian.
 inline void PutU32( Bytes& out, uint32_t value )
 {
     PutU16( out, value & 0xFFFF );
     PutU16( out, value >> 16 );
 }
 
+/// Appends the four characters of a chunk tag ("RIFF", "fmt ").
 inline void PutTag( Bytes& out, const char* tag )
 {
     out.insert( out.end(), tag, tag + 4 );
@@ -142,8 +146,10 @@ inline Bytes GzipMember( const Bytes& data, const CGzipLayout& layout = CGzipLay
     return out;
 }
 
-/// Root mean square of float samples in [from, to) (clamped to the samples).
-inline double Rms( const std::vector<float>& samples, size_t from = 0, size_t to = size_t( -1 ) )
+namespace detail {
+
+template <class Sample>
+double RootMeanSquare( const std::vector<Sample>& samples, size_t from, size_t to )
 {
     to = std::min( to, samples.size() );
     if( from >= to )
@@ -152,6 +158,21 @@ inline double Rms( const std::vector<float>& samples, size_t from = 0, size_t to
     for( size_t i = from; i < to; ++i )
         sum += double( samples[ i ] ) * samples[ i ];
     return std::sqrt( sum / double( to - from ) );
+}
+
+} // namespace detail
+
+/// Root mean square of float samples in [from, to) (clamped to the samples).
+inline double Rms( const std::vector<float>& samples, size_t from = 0, size_t to = size_t( -1 ) )
+{
+    return detail::RootMeanSquare( samples, from, to );
+}
+
+/// Root mean square of 16-bit samples in [from, to) (clamped to the samples), relative to
+/// full scale: 0..1.
+inline double Rms( const std::vector<int16_t>& samples, size_t from = 0, size_t to = size_t( -1 ) )
+{
+    return detail::RootMeanSquare( samples, from, to ) / 32768.0;
 }
 
 } // namespace testsupport

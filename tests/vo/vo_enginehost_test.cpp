@@ -6,12 +6,35 @@
 #include "ceng/taskfactory.h"
 #include "ceng/tester/tester.h"
 #include "support/probe_task.h"
+#include "support/queued_events.h"
 #include "support/temp_folder.h"
 #include "vo/vo_enginehost.h"
 
 namespace {
 
 const ceng::CTaskRegisterer<testsupport::CProbeTask> probe_type( "host_probe" );
+
+// Drains the event queue every pass and notes what it found: "pass 2: motion 5 6 rel 0 0".
+class CQueueProbe : public ceng::CTask
+{
+public:
+    void Update() override
+    {
+        ++myPass;
+        for( const std::string& record : testsupport::DrainQueue() )
+            Seen().push_back( "pass " + std::to_string( myPass ) + ": " + record );
+    }
+    static std::vector<std::string>& Seen()
+    {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+
+private:
+    int myPass = 0;
+};
+
+const ceng::CTaskRegisterer<CQueueProbe> queue_probe_type( "queue_probe" );
 
 // Runs the host on a command line and keeps what it wrote.
 struct CHostRun
@@ -51,6 +74,7 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
         { { "--passes" }, false, "", 0, false, false },
         { { "script.txt" }, false, "", 0, false, false },
         { { "--verbose" }, false, "", 0, false, false },
+        { { "--events" }, false, "", 0, false, false },
     };
     for( const Case& c : cases )
     {
@@ -73,6 +97,13 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
         EXPECT_EQ( options.help, c.help ) << line;
         EXPECT_EQ( options.headless, c.headless ) << line;
     }
+
+    std::string arg0 = "quillo", arg1 = "--events", arg2 = "input.txt";
+    char* argv[] = { arg0.data(), arg1.data(), arg2.data() };
+    VoHostOptions options;
+    std::string error;
+    ASSERT_TRUE( VoParseHostOptions( 3, argv, options, error ) );
+    EXPECT_EQ( options.events, "input.txt" );
 }
 
 class EngineHost : public ::testing::Test
@@ -111,6 +142,24 @@ TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
     EXPECT_EQ( task->Count( "update" ), 3 );
 }
 
+TEST_F( EngineHost, EventsFileRecordsReachTheQueueBeforeTheirPass )
+{
+    myBundle.Write( "autoexec.txt", "starttask( \"queue_probe\" )\n" );
+    const std::string events = myBundle.Write( "events.txt", "p2 motion 5 6\np3 key_down 0 0 32\np3 quit\n" ).string();
+    const CHostRun run( { "--events", events, "--passes", "5" } );
+    EXPECT_EQ( run.exitCode, 0 );
+    EXPECT_EQ( CQueueProbe::Seen(), ( std::vector<std::string>{ "pass 2: motion 5 6 rel 0 0", "pass 3: quit",
+                                                                 "pass 3: key_down 32 scan 0 mod 0 char 32" } ) );
+}
+
+TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
+{
+    myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
+    const CHostRun run( { "--events", "/nonexistent/events.txt", "--passes", "1" } );
+    EXPECT_EQ( run.exitCode, 1 );
+    EXPECT_NE( run.err.find( "[ERROR] Input script /nonexistent/events.txt could not be opened." ), std::string::npos ) << run.err;
+}
+
 TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
 {
     testsupport::CTempFolder documents;
@@ -134,6 +183,7 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
     EXPECT_EQ( help.exitCode, 0 );
     EXPECT_NE( help.out.find( "--script FILE" ), std::string::npos );
     EXPECT_NE( help.out.find( "--passes N" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--events FILE" ), std::string::npos );
     EXPECT_NE( help.out.find( "--headless" ), std::string::npos );
 
     const CHostRun bad( { "--passes", "many" } );

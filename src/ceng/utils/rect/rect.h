@@ -30,6 +30,14 @@ public:
     T h;
 };
 
+/// True when (x, y) lies in the rectangle: its left and top edges are inside, its right and
+/// bottom edges (x + w, y + h) are not. An empty rectangle holds no point.
+template <class T>
+bool RectIsInside( const CRect<T>& rect, T x, T y )
+{
+    return rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h;
+}
+
 /// Writes "x:<x> y:<y> w:<w> h:<h>" in one piece.
 template <class T>
 std::ostream& operator<<( std::ostream& stream, const CRect<T>& rect )

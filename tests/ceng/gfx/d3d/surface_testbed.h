@@ -18,6 +18,7 @@
 #include "ceng/gfx/gfx.h"
 #include "platform/frame_image.h"
 #include "support/headless_device.h"
+#include "support/pixel_near.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
@@ -79,17 +80,6 @@ private:
     ID3DXSprite* mySprite = nullptr;
     ceng::CPixelScreenD3D myScreen;
 };
-
-/// True when every colour channel of a pixel is within tolerance of what is expected.
-inline ::testing::AssertionResult Near( const platform::CRgba& actual, int r, int g, int b, int tolerance = 2 )
-{
-    if( std::abs( actual.r - r ) <= tolerance && std::abs( actual.g - g ) <= tolerance &&
-        std::abs( actual.b - b ) <= tolerance )
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel is (" << int( actual.r ) << ", " << int( actual.g ) << ", "
-                                         << int( actual.b ) << "), expected about (" << r << ", " << g << ", " << b
-                                         << ")";
-}
 
 } // namespace testsupport
 

@@ -6,10 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +18,9 @@
 #include "support/loopback_sound.h"
 #include "support/sound_bytes.h"
 #include "support/temp_folder.h"
+#include "support/wave_capture.h"
 
 using testsupport::CLogCapture;
-using testsupport::CScopedEnv;
 using testsupport::CTempFolder;
 
 namespace {
@@ -88,53 +84,23 @@ TEST( AudioInTheEngine, ScriptStartsAudioAndConsoleLinesPlayEffectsAndLoopingMus
     EXPECT_FALSE( log.Contains( "[WARNING]" ) );
 }
 
-uint32_t U32( const std::vector<unsigned char>& bytes, size_t at )
-{
-    return uint32_t( bytes[ at ] ) | uint32_t( bytes[ at + 1 ] ) << 8 | uint32_t( bytes[ at + 2 ] ) << 16 |
-           uint32_t( bytes[ at + 3 ] ) << 24;
-}
-
-// Levels (RMS, 0..1) of consecutive 20 ms windows of the 16-bit mono WAV file the wave writer
-// made; its format chunk is the extensible one, so the chunks are walked.
+// Levels (RMS, 0..1) of consecutive 20 ms windows of the wave writer's capture.
 std::vector<double> CapturedLevels( const std::string& path, double& windowSeconds )
 {
-    std::ifstream file( path, std::ios::binary );
-    const std::vector<unsigned char> bytes( ( std::istreambuf_iterator<char>( file ) ), std::istreambuf_iterator<char>() );
+    testsupport::SCapturedSound sound;
     std::vector<double> levels;
-    uint32_t rate = 0;
-    for( size_t at = 12; at + 8 <= bytes.size(); at += 8 + U32( bytes, at + 4 ) + ( U32( bytes, at + 4 ) & 1 ) )
-    {
-        if( std::memcmp( bytes.data() + at, "fmt ", 4 ) == 0 )
-            rate = U32( bytes, at + 12 );
-        if( std::memcmp( bytes.data() + at, "data", 4 ) != 0 || rate == 0 )
-            continue;
-        const size_t count = std::min<size_t>( U32( bytes, at + 4 ), bytes.size() - at - 8 ) / 2;
-        const size_t window = rate / 50;
-        windowSeconds = double( window ) / rate;
-        for( size_t from = 0; from + window <= count; from += window )
-        {
-            double sum = 0.0;
-            for( size_t i = from; i < from + window; ++i )
-            {
-                int16_t sample = 0;
-                std::memcpy( &sample, bytes.data() + at + 8 + 2 * i, 2 );
-                sum += double( sample ) * sample;
-            }
-            levels.push_back( std::sqrt( sum / double( window ) ) / 32768.0 );
-        }
-        break;
-    }
+    if( !testsupport::ReadCapturedWav( path, sound ) || sound.rateHz <= 0 )
+        return levels;
+    const size_t window = size_t( sound.rateHz ) / 50;
+    windowSeconds = double( window ) / sound.rateHz;
+    for( size_t from = 0; from + window <= sound.samples.size(); from += window )
+        levels.push_back( testsupport::Rms( sound.samples, from, from + window ) );
     return levels;
 }
 
 TEST( AudioInTheEngine, AnEffectPlayedByConsoleLineRaisesTheCapturedMixAtThatTime )
 {
-    CTempFolder folder;
-    const std::string capture = ( folder.Path() / "mix.wav" ).string();
-    const std::string config = folder.Write( "alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n"
-                                                            "[wave]\nfile=" + capture + "\n" ).string();
-    CScopedEnv drivers( "ALSOFT_DRIVERS", nullptr );
-    CScopedEnv conf( "ALSOFT_CONF", config.c_str() );
+    testsupport::CWaveCapture capture;
     CLogCapture log;
     {
         CScriptedEngine engine;
@@ -157,7 +123,7 @@ TEST( AudioInTheEngine, AnEffectPlayedByConsoleLineRaisesTheCapturedMixAtThatTim
         EXPECT_FALSE( engine.Pass() );   // the audio task stops and closes the device: the file is done
 
         double window = 0.0;
-        const std::vector<double> levels = CapturedLevels( capture, window );
+        const std::vector<double> levels = CapturedLevels( capture.Path(), window );
         ASSERT_GT( levels.size(), 40u );
         size_t firstLoud = levels.size();
         for( size_t i = 0; i < levels.size() && firstLoud == levels.size(); ++i )

@@ -10,6 +10,18 @@ using ceng::CXmlNode;
 using Color = ceng::CColor<unsigned char>;
 using ColorSerializer = ceng::CColorSerializer<Color>;
 
+namespace {
+
+// The colour start after the node has been read into it.
+Color ReadInto( Color start, CXmlNode* node )
+{
+    ColorSerializer reader( start );
+    ceng::XmlConvertTo( node, reader );
+    return start;
+}
+
+} // namespace
+
 TEST( ColorSerialize, WritesChannelsAndTheBlueFirstHexForm )
 {
     struct Case { Color color; const char* text; };
@@ -25,27 +37,18 @@ TEST( ColorSerialize, WritesChannelsAndTheBlueFirstHexForm )
         std::unique_ptr<CXmlNode> node( ceng::XmlConvertFrom( serializer, "c" ) );
         EXPECT_EQ( ceng::XmlWriteText( node.get() ), c.text );
 
-        Color read( 9, 9, 9, 9 );
-        ColorSerializer reader( read );
-        ceng::XmlConvertTo( node.get(), reader );
-        EXPECT_EQ( read, c.color );
+        EXPECT_EQ( ReadInto( Color( 9, 9, 9, 9 ), node.get() ), c.color );
     }
 }
 
 TEST( ColorSerialize, ReadsOnlyTheChannelsPresentAndNeverTheHexForm )
 {
     std::unique_ptr<CXmlNode> node = ceng::XmlLoadTreeFromText( "<c _hex=\"00000000\" r=\"200\" >\n</c>\n" );
-    Color color( 0, 0, 0, 255 );
-    ColorSerializer serializer( color );
-    ceng::XmlConvertTo( node.get(), serializer );
-    EXPECT_EQ( color, Color( 200, 0, 0, 255 ) );
+    EXPECT_EQ( ReadInto( Color( 0, 0, 0, 255 ), node.get() ), Color( 200, 0, 0, 255 ) );
 }
 
 TEST( ColorSerialize, ChannelsOutsideTheByteRangeAreLimited )
 {
     std::unique_ptr<CXmlNode> node = ceng::XmlLoadTreeFromText( "<c r=\"300\" g=\"-4\" b=\"12\" >\n</c>\n" );
-    Color color( 1, 1, 1, 1 );
-    ColorSerializer serializer( color );
-    ceng::XmlConvertTo( node.get(), serializer );
-    EXPECT_EQ( color, Color( 255, 0, 12, 1 ) );
+    EXPECT_EQ( ReadInto( Color( 1, 1, 1, 1 ), node.get() ), Color( 255, 0, 12, 1 ) );
 }

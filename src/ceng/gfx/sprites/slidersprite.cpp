@@ -1,0 +1,123 @@
+#include "ceng/gfx/sprites/slidersprite.h"
+
+#include <algorithm>
+
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/xml/cxmlcast.h"
+
+namespace ceng {
+
+CSliderSprite::CSliderSprite() : myTopRect( 0, 0, 0, 0 ), myBottomRect( 0, 0, 0, 0 ), myValue( 1.0f ) {}
+
+CSliderSprite::~CSliderSprite() = default;
+
+int CSliderSprite::GetType() const
+{
+    return sprite_slider;
+}
+
+void CSliderSprite::SetValue( float value )
+{
+    const float clamped = std::clamp( value, 0.0f, 1.0f );
+    if( clamped == myValue )
+        return;
+    myValue = clamped;
+    UpdateSprite();
+}
+
+void CSliderSprite::UpdateSprite()
+{
+    if( myTopSprite )
+    {
+        const int width = static_cast<int>( static_cast<float>( myTopRect.w ) * myValue );
+        myTopSprite->SetRect( CRect<int>( myTopRect.x, myTopRect.y, width, myTopRect.h ) );
+    }
+    if( myBottomSprite )
+        myBottomSprite->SetRect( myBottomRect );
+}
+
+void CSliderSprite::SetZ( int z )
+{
+    if( myBottomSprite )
+        myBottomSprite->SetZ( z );
+    if( myTopSprite )
+        myTopSprite->SetZ( z - 1 );
+}
+
+void CSliderSprite::Resize( int, int ) {}
+
+void CSliderSprite::SetAlpha( unsigned char alpha )
+{
+    myAlpha = alpha;
+    if( myBottomSprite )
+        myBottomSprite->SetAlpha( alpha );
+    if( myTopSprite )
+        myTopSprite->SetAlpha( alpha );
+}
+
+void CSliderSprite::MoveTo( int x, int y )
+{
+    const int offsetX = myTopRect.x - myBottomRect.x;
+    const int offsetY = myTopRect.y - myBottomRect.y;
+    if( myBottomSprite )
+    {
+        myBottomRect.x = x;
+        myBottomRect.y = y;
+    }
+    if( myTopSprite )
+    {
+        myTopRect.x = myBottomRect.x + offsetX;
+        myTopRect.y = myBottomRect.y + offsetY;
+    }
+    UpdateSprite();
+}
+
+void CSliderSprite::PlayAnimation( const std::string& name )
+{
+    if( myBottomSprite )
+        myBottomSprite->PlayAnimation( name );
+    if( myTopSprite )
+        myTopSprite->PlayAnimation( name );
+}
+
+void CSliderSprite::SetZoomability( bool zoomable )
+{
+    if( myBottomSprite )
+        myBottomSprite->SetZoomability( zoomable );
+    if( myTopSprite )
+        myTopSprite->SetZoomability( zoomable );
+}
+
+void CSliderSprite::Serialize( CXmlFileSys* filesys )
+{
+    if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
+        return;
+
+    // Reading, a missing file name stays empty.
+    std::string topFile;
+    std::string bottomFile;
+    if( filesys->IsWriting() )
+    {
+        filesys->GetCurrentNode()->AddAttribute( "type", CAnyContainer( asString( GetType() ) ) );
+        topFile = myTopSprite ? myTopSprite->GetFilename() : "";
+        bottomFile = myBottomSprite ? myBottomSprite->GetFilename() : "";
+    }
+    XmlBindChild( filesys, "BottomRect", myBottomRect );
+    XmlBindChild( filesys, "TopRect", myTopRect );
+    XmlBindChild( filesys, "TopSprite", topFile );
+    XmlBindChild( filesys, "BottomSprite", bottomFile );
+    XmlBindChild( filesys, "Value", myValue );
+    if( filesys->IsWriting() )
+        return;
+
+    // New sprites replace the old ones, which leave the screen layer as they go.
+    myTopSprite.reset();
+    myBottomSprite.reset();
+    myTopSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( topFile ) );
+    myBottomSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( bottomFile ) );
+    myBottomSprite->SetRect( myBottomRect );
+    UpdateSprite();
+}
+
+} // namespace ceng

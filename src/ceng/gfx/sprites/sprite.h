@@ -1,0 +1,243 @@
+#ifndef CENG_GFX_SPRITES_SPRITE_H
+#define CENG_GFX_SPRITES_SPRITE_H
+
+#include <memory>
+#include <string>
+
+#include "ceng/utils/math/vector2.h"
+#include "ceng/utils/rect/rect.h"
+
+namespace ceng {
+
+class CSpriteLayer;
+class CXmlFileSys;
+class IPixel;
+
+/// The engine's drawable object: one surface placed at a rectangle, with a depth (Z), an
+/// alpha, a rotation about an optional pivot, an optional scroll rectangle outside which it
+/// is not drawn, and a link to the layer that draws it. A sprite never draws on its own: its
+/// layer asks it to draw into a target sprite (normally the screen layer, whose image is the
+/// screen). Every visible change is reported to the layer before it is made (CheckUpdate).
+///
+/// Positions and sizes are in the pixels of the target the sprite is drawn into; a higher Z
+/// is farther back. The sprite owns its surfaces and gives them back through Gfx::FreeImage,
+/// each once, never the null surface or the screen. Engine thread only.
+class CSprite
+{
+public:
+    /// The sprite kinds, by the number GetType() answers and the name of the sprite XML.
+    enum sprite_type
+    {
+        sprite_base = 0,
+        sprite_layer = 1,
+        sprite_screenlayer = 2,
+        sprite_text = 3,
+        sprite_animated = 4,
+        sprite_slider = 5,
+        sprite_collection = 6
+    };
+
+    /// The pivot of RotateTest and MoveCenterTo: made on demand by SetCenterPoint.
+    class CCenterPointImpl
+    {
+    public:
+        /// Angle 0, pivot (100, 100), position (120, 120).
+        CCenterPointImpl();
+
+        /// Radians: the angle of the last rotation about the pivot.
+        float myAngle;
+        /// The pivot, relative to the sprite's top-left corner, in pixels.
+        float myCenterX;
+        float myCenterY;
+        /// The sprite's position when the pivot was last used, in pixels.
+        float myX;
+        float myY;
+    };
+
+    /// Called with every sprite as its destructor starts.
+    using ReleaseListener = void ( * )( CSprite* sprite );
+
+    /// The type of a sprite-XML name ("sprite_layer" gives 1); 0 for any other text.
+    static sprite_type fromString( const std::string& name );
+    /// The sprite-XML name of a type; "" for a number outside 0..6.
+    static std::string asString( int type );
+
+    /// Whatever drives sprites from outside (the animation updater's external animators)
+    /// installs a listener here to let go of a sprite before it dies. Null uninstalls.
+    static void SetReleaseListener( ReleaseListener listener );
+
+    /// Two null surfaces, rect (0, 0, 0, 0), Z 100, alpha 255, no layer.
+    CSprite();
+    /// Shows p (owned from now on): image and base image are p; with p not null the rect is
+    /// p's clip rectangle. A null p makes an empty sprite.
+    explicit CSprite( IPixel* p );
+    /// Tells the release listener, leaves its layer, and frees its surfaces.
+    virtual ~CSprite();
+    CSprite( const CSprite& ) = delete;
+    CSprite& operator=( const CSprite& ) = delete;
+
+    /// The kind (sprite_type); 0 here.
+    virtual int GetType() const;
+    /// True when there is no image at all (a null surface is an image that draws nothing).
+    virtual bool IsEmpty() const;
+    /// Reads or writes the sprite XML ("ImageFilename", "ScrollRect", "ImageRect", "Z",
+    /// "Alpha"; "ContentsScale" is read for an image loaded from its "_retina" file).
+    virtual void Serialize( CXmlFileSys* filesys );
+
+    /// The file the sprite was made from ("" when made in code).
+    virtual std::string GetFilename() const;
+    /// Records the file the sprite was made from; changes nothing else.
+    virtual void SetFilename( const std::string& file );
+
+    /// MoveTo with y unchanged (pixels).
+    virtual void SetX( int x );
+    /// MoveTo with x unchanged (pixels).
+    virtual void SetY( int y );
+    /// Changes the depth and re-sorts the layer; nothing when z is the current Z.
+    virtual void SetZ( int z );
+    /// Position and size in pixels; nothing when rect is the current one.
+    virtual void SetRect( const CRect<int>& rect );
+    /// The same as SetRect here.
+    virtual void SetImageRect( const CRect<int>& rect );
+    /// Does nothing here.
+    virtual void SetImageSize( int w, int h );
+
+    /// Left edge, in pixels.
+    virtual int GetX() const;
+    /// Top edge, in pixels.
+    virtual int GetY() const;
+    /// Depth: a higher Z is farther back (100 by default).
+    virtual int GetZ() const;
+    /// Position and size, in pixels.
+    virtual CRect<int> GetRect() const;
+
+    /// Shows only that part of the image; the rect's size becomes the image's new size.
+    /// Nothing when it is the current clip rectangle or the sprite is empty.
+    virtual void SetClipRect( const CRect<int>& rect );
+    /// The image's clip rectangle; (0, 0, 0, 0) for an empty sprite.
+    virtual CRect<int> GetClipRect() const;
+    /// The window, in the target's pixels, outside which the sprite is not drawn.
+    virtual void SetScrollRect( const CRect<int>& rect );
+    /// The scroll rect, or (0, 0, 0, 0) when none was set.
+    virtual CRect<int> GetScrollRect() const;
+
+    /// Draws the whole sprite (cut to its scroll rect) into target's image. False when
+    /// nothing was drawn: an empty sprite, a missing image, nothing left inside the scroll rect.
+    virtual bool DrawTo( const CSprite& target );
+    /// Draws the part of the sprite inside area (target pixels), unscaled. False when nothing
+    /// was drawn.
+    virtual bool DrawTo( const CSprite& target, const CRect<int>& area );
+    /// Puts the background saved by CaptureBackground back where the sprite last was.
+    virtual bool DrawBackground( const CSprite& target );
+    /// Saves target's pixels under the sprite, when background use is on. False otherwise.
+    virtual bool CaptureBackground( const CSprite& target );
+    /// Erases the sprite from target (its background put back); true when already hidden.
+    virtual bool Hide( const CSprite& target );
+    /// Draws the sprite when a change asked for it (capturing its background first); false
+    /// when nothing was due.
+    virtual bool Draw( const CSprite& target );
+    /// Takes the sprite out of its layer (false) or puts it back (true).
+    virtual void SetVisibility( bool visible );
+
+    /// Draws at w x h pixels from now on; nothing when that is the current size.
+    virtual void Resize( int w, int h );
+    /// Does nothing here.
+    virtual void SetScale( float x, float y );
+    /// Turns the image to degrees; a change of less than a whole degree is ignored.
+    virtual void Rotate( float degrees );
+    /// Turns the sprite to radians about its centre point (made at half its size when
+    /// missing); a change of at most 0.0075 radians is ignored.
+    virtual void RotateTest( float radians );
+    /// Opacity 0 (transparent) to 255 (opaque); nothing when it is the current one.
+    virtual void SetAlpha( unsigned char alpha );
+    /// The opacity, 0..255.
+    virtual unsigned char GetAlpha() const;
+    /// Moves the top-left corner to (x, y) pixels; nothing when it is there already.
+    virtual void MoveTo( int x, int y );
+    /// MoveCenterTo with the point as floats.
+    virtual void MoveCenterTo( int x, int y );
+    /// Puts the centre point (or, without one, the middle of the rect) at position (pixels).
+    virtual void MoveCenterTo( const math::CVector2<float>& position );
+    /// Sets the pivot, relative to the top-left corner (pixels); makes it when missing.
+    virtual void SetCenterPoint( int cx, int cy );
+    /// The centre point, or null when none was made.
+    virtual CCenterPointImpl* GetCenterPointImpl() const;
+
+    /// Plays the named animation of an animated sprite; nothing here.
+    virtual void PlayAnimation( const std::string& name );
+    /// Sets the text of a text sprite; nothing here.
+    virtual void SetText( const std::string& text );
+    /// Makes a text sprite as wide as its text; nothing here.
+    virtual void SetWidthByOwnTextWidth();
+    /// Lets a text sprite scale unevenly; nothing here.
+    virtual void SetNonProportional( bool value );
+
+    /// False: drawn unaffected by the camera's zoom (the image's zoomable state).
+    virtual void SetZoomability( bool zoomable );
+    /// Leaves the current layer (unless layer is null) and joins layer; null only forgets
+    /// the link. The sprite is due to be drawn afterwards.
+    virtual void SetSpriteLayer( CSpriteLayer* layer );
+    /// Turns background capture on or off.
+    virtual void SetUseBackground( bool use );
+    /// Tells the layer, once until the next Draw, that the sprite is about to change.
+    virtual void CheckUpdate();
+    /// Shows p from now on (owned); the old surfaces are freed unless p is one of them.
+    virtual void SetPixelData( IPixel* p );
+    /// 0 when no change is pending; 1 when pending at the same rect as the last capture; 2
+    /// when pending and the rect moved.
+    virtual int IsUpdated() const;
+    /// which = 1: the rect at the last background capture; otherwise GetRect().
+    virtual CRect<int> GetUpdateRect( int which ) const;
+    /// The image of sprite (not of this one); null for a null sprite.
+    virtual IPixel* GetPixelData( const CSprite* sprite ) const;
+    /// Called with the alpha before each draw and with 255 after it; nothing here.
+    virtual void CheckAlpha( unsigned char alpha );
+
+    /// The middle of the rect, or the centre point when there is one, in pixels.
+    math::CVector2<float> GetCenterPos() const;
+    /// Puts the middle of the rect at (x, y) pixels, whatever the centre point.
+    void MoveCenterTo_WithoutCenterPointImpl( float x, float y );
+    /// Where the sprite lands in target: dest in the target's pixels, source in the image's,
+    /// both the same size; with useScroll, cut to the scroll rect (both empty when the
+    /// sprite lies wholly outside it).
+    void DoTheRectStuff( CRect<int>& dest, CRect<int>& source, const CSprite& target, bool useScroll ) const;
+
+    /// Pixels of the image per screen unit (2.0 for an image from its "_retina" file).
+    float myContentsScale;
+    /// True when the image was loaded from its "_retina" file.
+    bool myRetinaImage;
+
+protected:
+    /// Gives a surface back to Gfx unless it is null, the null surface or the screen.
+    static void FreeSurface( IPixel* surface );
+    /// Frees the image when it is not the base image.
+    void FreeDerivedImage();
+    /// A new background surface of w x h pixels in the colour key, the old one freed.
+    void ReplaceBackground( int w, int h );
+
+    CSpriteLayer* myLayer;
+    CSpriteLayer* myHiddenLayer;
+    IPixel* myImage;
+    IPixel* myBaseImage;
+    IPixel* myBackground;
+    bool myUseBackground;
+    CRect<int> myRect;
+    std::unique_ptr<CRect<int> > myScrollRect;
+    int myZ;
+    float myScaleX;
+    float myScaleY;
+    unsigned char myAlpha;
+    /// Degrees: the angle last passed to Rotate.
+    float myRotation;
+    /// 0 drawn and current; 1 or 2 due to be drawn; 2 also hidden.
+    int myUpdateState;
+    CRect<int> myLastRect;
+    /// The layer has been told of a pending change.
+    bool myMarked;
+    std::string myFilename;
+    std::unique_ptr<CCenterPointImpl> myCenterPoint;
+};
+
+} // namespace ceng
+
+#endif

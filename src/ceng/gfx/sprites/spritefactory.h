@@ -1,0 +1,64 @@
+#ifndef CENG_GFX_SPRITES_SPRITEFACTORY_H
+#define CENG_GFX_SPRITES_SPRITEFACTORY_H
+
+#include <string>
+
+#include "ceng/designpatterns/singleton.h"
+#include "ceng/gfx/sprites/sprite.h"
+
+namespace ceng {
+
+class CXmlFileSys;
+class CXmlNode;
+
+/// Makes sprites by file name or by type. Every sprite it makes, except a sprite collection,
+/// is put on the screen layer at once. Each call makes a new sprite (surfaces of one file are
+/// shared by the texture cache); the caller owns it and normally wraps it in a
+/// CSmartPtr<CSprite> at once. The one exception is the screen layer that NewSprite gives for
+/// sprite_screenlayer, which is never deleted.
+///
+/// Text and animated sprites are built by their own modules, which register their class
+/// with the plug factory of sprite kinds at static initialisation:
+/// `const CPlugFactoryRegisterer<CSprite, CTextSprite> theRegisterer( CSprite::sprite_text );`
+/// Engine thread only.
+class CSpriteFactory : public CStaticSingleton<CSpriteFactory>
+{
+public:
+    ~CSpriteFactory() override = default;
+
+    /// A sprite from a sprite-XML file when the name ends in "xml" (case-sensitive, no dot
+    /// needed), otherwise from an image file. Names follow the resource path rules. Never null:
+    /// a missing or broken file gives a sprite that draws nothing.
+    CSprite* GetSprite( const std::string& file );
+    /// A plain sprite showing the image file at path, at (0, 0) in the image's size.
+    CSprite* LoadSpriteFromImage( const std::string& path );
+    /// The sprite the XML file at path describes; a plain empty sprite, with a warning, when
+    /// the file cannot be read.
+    CSprite* LoadSpriteFromXml( const std::string& path );
+    /// The sprite an XML element in memory describes; a plain sprite for a null node.
+    CSprite* LoadSpriteFromXmlNode( CXmlNode* node );
+    /// A new sprite of a kind (the screen layer itself for sprite_screenlayer); null outside
+    /// 0..6. A text or animated sprite whose module registered nothing gives a plain sprite,
+    /// with a warning.
+    CSprite* NewSprite( CSprite::sprite_type type );
+
+private:
+    friend class CStaticSingleton<CSpriteFactory>;
+    CSpriteFactory() = default;
+};
+
+/// The "Resize" element of the sprite XML: a new size in pixels, applied only when both
+/// attributes are given.
+class SpriteResize
+{
+public:
+    /// Reads the attributes "size_x" and "size_y" (nothing is written).
+    void Serialize( CXmlFileSys* filesys );
+
+    int size_x = -1;
+    int size_y = -1;
+};
+
+} // namespace ceng
+
+#endif

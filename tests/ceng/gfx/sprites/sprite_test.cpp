@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/gfx/sprites/spritelayer.h"
+#include "sprite_fakes.h"
+
+using ceng::CRect;
+using ceng::CSprite;
+using ceng::CSpriteLayer;
+using testsupport::CFakeGfx;
+using testsupport::CFakePixel;
+
+namespace {
+
+// A layer that only writes down what its members tell it.
+class CRecordingLayer : public CSpriteLayer
+{
+public:
+    void AddSprite( CSprite* ) override { calls.push_back( "AddSprite" ); }
+    void RemoveSprite( CSprite* ) override { calls.push_back( "RemoveSprite" ); }
+    void SortSprites() override { calls.push_back( "SortSprites" ); }
+    void HideTo( CSprite* ) override { calls.push_back( "HideTo(sprite)" ); }
+    void HideTo( int z ) override { calls.push_back( "HideTo(" + std::to_string( z ) + ")" ); }
+    void HideSprite( CSprite* ) override { calls.push_back( "HideSprite" ); }
+    void ShowSprite( CSprite* ) override { calls.push_back( "ShowSprite" ); }
+
+    std::vector<std::string> calls;
+};
+
+TEST( SpriteRects, PlacesTheSpriteInItsTargetCutToTheScrollRect )
+{
+    const struct
+    {
+        CRect<int> scroll; // w 0: no scroll rect
+        CRect<int> target;
+        bool useScroll;
+        CRect<int> dest;
+        CRect<int> source;
+        const char* why;
+    } cases[] = {
+        { {}, { 0, 0, 480, 320 }, true, { 30, 40, 20, 10 }, { 0, 0, 20, 10 }, "no scroll rect: whole" },
+        { {}, { 10, 20, 480, 320 }, true, { 20, 20, 20, 10 }, { 0, 0, 20, 10 }, "relative to the target" },
+        { { 40, 0, 100, 100 }, { 0, 0, 480, 320 }, true, { 40, 40, 10, 10 }, { 10, 0, 10, 10 },
+          "half out on the left: drawn from the cut column" },
+        { { 0, 45, 100, 100 }, { 0, 0, 480, 320 }, true, { 30, 45, 20, 5 }, { 0, 5, 20, 5 }, "half out at the top" },
+        { { 0, 0, 40, 100 }, { 0, 0, 480, 320 }, true, { 30, 40, 10, 10 }, { 0, 0, 10, 10 }, "half out on the right" },
+        { { 0, 0, 100, 45 }, { 0, 0, 480, 320 }, true, { 30, 40, 20, 5 }, { 0, 0, 20, 5 }, "half out at the bottom" },
+        { { 100, 100, 50, 50 }, { 0, 0, 480, 320 }, true, { 30, 40, 0, 0 }, { 0, 0, 0, 0 }, "wholly out" },
+        { { 50, 0, 50, 100 }, { 0, 0, 480, 320 }, true, { 30, 40, 0, 0 }, { 0, 0, 0, 0 }, "only touching" },
+        { { 40, 0, 100, 100 }, { 0, 0, 480, 320 }, false, { 30, 40, 20, 10 }, { 0, 0, 20, 10 },
+          "the scroll rect not asked for" },
+    };
+    for( const auto& c : cases )
+    {
+        CSprite sprite;
+        sprite.SetRect( CRect<int>( 30, 40, 20, 10 ) );
+        if( c.scroll.w != 0 )
+            sprite.SetScrollRect( c.scroll );
+        CSprite target;
+        target.SetRect( c.target );
+        CRect<int> dest;
+        CRect<int> source;
+        sprite.DoTheRectStuff( dest, source, target, c.useScroll );
+        EXPECT_EQ( dest, c.dest ) << c.why;
+        EXPECT_EQ( source, c.source ) << c.why;
+    }
+}
+
+TEST( SpriteRects, AnAreaDrawIsCutToTheSpriteAndTheScrollRect )
+{
+    CFakeGfx gfx;
+    CSprite target( gfx.NewSurface( 480, 320 ) );
+    CSprite sprite( gfx.NewSurface( 40, 20 ) );
+    sprite.MoveTo( 100, 100 );
+
+    // The area sticks out to the left: only the sprite's part is drawn, from its own column 0.
+    ASSERT_TRUE( sprite.DrawTo( target, CRect<int>( 90, 105, 20, 10 ) ) );
+    ASSERT_EQ( gfx.record.blits.size(), 1u );
+    EXPECT_EQ( gfx.record.blits[ 0 ].dest, CRect<int>( 100, 105, 10, 10 ) );
+    EXPECT_EQ( gfx.record.blits[ 0 ].source, CRect<int>( 0, 5, 10, 10 ) );
+
+    // With a scroll rect the cut moves the source on from where the area began.
+    sprite.SetScrollRect( CRect<int>( 120, 0, 100, 320 ) );
+    ASSERT_TRUE( sprite.DrawTo( target, CRect<int>( 110, 100, 20, 20 ) ) );
+    EXPECT_EQ( gfx.record.blits[ 1 ].dest, CRect<int>( 120, 100, 10, 20 ) );
+    EXPECT_EQ( gfx.record.blits[ 1 ].source, CRect<int>( 20, 0, 10, 20 ) );
+
+    // An area outside the scroll rect leaves nothing to draw.
+    EXPECT_FALSE( sprite.DrawTo( target, CRect<int>( 100, 100, 10, 10 ) ) );
+    EXPECT_EQ( gfx.record.blits.size(), 2u );
+}
+
+TEST( SpriteNotification, EachChangeIsReportedOnceBeforeItIsMade )
+{
+    const struct
+    {
+        const char* what;
+        std::function<void( CSprite& )> change;
+        std::vector<std::string> calls;
+    } cases[] = {
+        { "move", []( CSprite& s ) { s.MoveTo( 5, 6 ); }, { "HideTo(sprite)" } },
+        { "move twice before a draw", []( CSprite& s ) { s.MoveTo( 5, 6 ); s.MoveTo( 7, 8 ); }, { "HideTo(sprite)" } },
+        { "move to where it is", []( CSprite& s ) { s.MoveTo( 0, 0 ); }, {} },
+        { "the same rect", []( CSprite& s ) { s.SetRect( s.GetRect() ); }, {} },
+        { "another rect", []( CSprite& s ) { s.SetRect( CRect<int>( 1, 2, 3, 4 ) ); }, { "HideTo(sprite)" } },
+        { "the same Z", []( CSprite& s ) { s.SetZ( 100 ); }, {} },
+        { "a nearer Z", []( CSprite& s ) { s.SetZ( 50 ); },
+          { "HideTo(sprite)", "HideTo(100)", "SortSprites", "HideTo(100)" } },
+        { "a deeper Z", []( CSprite& s ) { s.SetZ( 150 ); },
+          { "HideTo(sprite)", "HideTo(150)", "SortSprites", "HideTo(150)" } },
+        { "hide", []( CSprite& s ) { s.SetVisibility( false ); }, { "HideTo(sprite)", "HideSprite" } },
+        { "show a sprite that was never hidden", []( CSprite& s ) { s.SetVisibility( true ); },
+          { "HideTo(sprite)" } },
+        { "hide then show", []( CSprite& s ) { s.SetVisibility( false ); s.SetVisibility( true ); },
+          { "HideTo(sprite)", "HideSprite", "ShowSprite" } },
+        { "the same alpha", []( CSprite& s ) { s.SetAlpha( 255 ); }, {} },
+        { "another alpha", []( CSprite& s ) { s.SetAlpha( 20 ); }, { "HideTo(sprite)" } },
+        { "forget the layer", []( CSprite& s ) { s.SetSpriteLayer( nullptr ); }, {} },
+    };
+    for( const auto& c : cases )
+    {
+        CFakeGfx gfx;
+        CRecordingLayer layer;
+        {
+            CSprite sprite( gfx.NewSurface( 20, 10 ) );
+            sprite.SetSpriteLayer( &layer );
+            ASSERT_EQ( layer.calls, std::vector<std::string>{ "AddSprite" } );
+            layer.calls.clear();
+            c.change( sprite );
+            EXPECT_EQ( layer.calls, c.calls ) << c.what;
+            layer.calls.clear();
+        }
+        // Only a sprite still linked to the layer leaves it as it dies.
+        const bool linked = std::string( c.what ) != "forget the layer" && std::string( c.what ) != "hide";
+        EXPECT_EQ( layer.calls, linked ? std::vector<std::string>{ "RemoveSprite" } : std::vector<std::string>{} )
+            << c.what;
+    }
+}
+
+TEST( SpriteNotification, ADrawClearsTheMarkSoTheNextChangeIsReportedAgain )
+{
+    CFakeGfx gfx;
+    CRecordingLayer layer;
+    CSprite target( gfx.NewSurface( 480, 320 ) );
+    CSprite sprite( gfx.NewSurface( 20, 10 ) );
+    sprite.SetUseBackground( true );
+    sprite.SetSpriteLayer( &layer );
+    EXPECT_EQ( sprite.IsUpdated(), 0 );
+    sprite.MoveTo( 50, 60 );
+    EXPECT_EQ( sprite.IsUpdated(), 2 ) << "marked, away from where it was last captured";
+    EXPECT_EQ( sprite.GetUpdateRect( 1 ), CRect<int>( 0, 0, 0, 0 ) ) << "nothing captured yet";
+
+    EXPECT_TRUE( sprite.Draw( target ) ) << "joining the layer made it due";
+    EXPECT_FALSE( sprite.Draw( target ) ) << "nothing due any more";
+    EXPECT_EQ( sprite.IsUpdated(), 0 );
+    EXPECT_EQ( sprite.GetUpdateRect( 1 ), CRect<int>( 50, 60, 20, 10 ) );
+
+    layer.calls.clear();
+    sprite.SetAlpha( 100 );
+    EXPECT_EQ( layer.calls, std::vector<std::string>{ "HideTo(sprite)" } );
+    EXPECT_EQ( sprite.IsUpdated(), 1 ) << "marked, still where it was last captured";
+    sprite.MoveTo( 70, 60 );
+    EXPECT_EQ( layer.calls.size(), 1u );
+    EXPECT_EQ( sprite.IsUpdated(), 2 );
+    EXPECT_EQ( sprite.GetUpdateRect( 1 ), CRect<int>( 50, 60, 20, 10 ) );
+    EXPECT_EQ( sprite.GetUpdateRect( 0 ), CRect<int>( 70, 60, 20, 10 ) );
+}
+
+TEST( SpriteImage, TurnsOnlyByWholeDegreesAndSkipsUnchangedAlpha )
+{
+    CFakeGfx gfx;
+    CFakePixel* image = gfx.NewSurface( 20, 10 );
+    CSprite sprite( image );
+
+    const struct
+    {
+        float degrees;
+        int rotations;
+        const char* why;
+    } turns[] = {
+        { 10.0f, 1, "from 0 to 10" },
+        { 10.9f, 1, "less than a degree from 10: ignored" },
+        { 9.1f, 1, "less than a degree back: ignored" },
+        { 11.0f, 2, "a whole degree: turned" },
+        { 10.5f, 2, "half a degree back: ignored" },
+    };
+    for( const auto& t : turns )
+    {
+        sprite.Rotate( t.degrees );
+        EXPECT_EQ( image->rotations, t.rotations ) << t.why;
+    }
+    EXPECT_FLOAT_EQ( image->lastRotation, 11.0f );
+
+    sprite.SetAlpha( 255 );
+    EXPECT_EQ( image->alphaChanges, 0 ) << "the alpha it has";
+    sprite.SetAlpha( 128 );
+    sprite.SetAlpha( 128 );
+    EXPECT_EQ( image->alphaChanges, 1 );
+    EXPECT_EQ( image->lastAlpha, 128 );
+    EXPECT_EQ( sprite.GetAlpha(), 128 );
+
+    sprite.SetZoomability( false );
+    EXPECT_FALSE( image->zoomable );
+}
+
+TEST( SpriteImage, ResizesOnlyToANewSizeAndAnimatedSpritesTurnTheirOwnWay )
+{
+    CFakeGfx gfx;
+    CFakePixel* image = gfx.NewSurface( 20, 10 );
+    CSprite sprite( image );
+    sprite.MoveTo( 5, 5 );
+    sprite.Resize( 20, 10 );
+    EXPECT_EQ( image->resizes, 0 );
+    sprite.Resize( 40, 30 );
+    EXPECT_EQ( image->resizes, 1 );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 5, 5, 40, 30 ) );
+
+    class CAnimatedKind : public CSprite
+    {
+    public:
+        using CSprite::CSprite;
+        int GetType() const override { return sprite_animated; }
+    };
+    CFakePixel* frames = gfx.NewSurface( 20, 10 );
+    CAnimatedKind animated( frames );
+    animated.Rotate( 45.0f );
+    EXPECT_EQ( frames->rotations, 0 );
+
+    CSprite empty( nullptr );
+    EXPECT_TRUE( empty.IsEmpty() );
+    empty.Rotate( 45.0f );
+    empty.Resize( 3, 3 );
+    empty.SetAlpha( 3 );
+    EXPECT_EQ( empty.GetAlpha(), 255 ) << "an empty sprite ignores every image change";
+}
+
+TEST( SpriteBackground, ASurfaceUpToTwentyPixelsTooLargeIsKept )
+{
+    const struct
+    {
+        int w;
+        bool replaced;
+        const char* why;
+    } cases[] = {
+        { 100, false, "the size it was made for" },
+        { 80, false, "20 pixels too wide: kept" },
+        { 75, true, "25 pixels too wide: replaced" },
+        { 76, true, "narrower than the surface made for 75: replaced" },
+        { 75, false, "back to 75: the surface made for 76 is kept" },
+    };
+    CFakeGfx gfx;
+    CFakePixel* targetImage = gfx.NewSurface( 480, 320 );
+    CSprite target( targetImage );
+    CSprite sprite( gfx.NewSurface( 100, 30 ) );
+    sprite.SetUseBackground( true );
+    ASSERT_TRUE( sprite.CaptureBackground( target ) );
+    for( const auto& c : cases )
+    {
+        const int before = gfx.record.nextId;
+        sprite.SetRect( CRect<int>( 10, 10, c.w, 30 ) );
+        ASSERT_TRUE( sprite.CaptureBackground( target ) ) << c.why;
+        EXPECT_EQ( gfx.record.nextId != before, c.replaced ) << c.why;
+        const testsupport::CSurfaceRecord::CBlit& capture = gfx.record.blits.back();
+        EXPECT_EQ( capture.from, targetImage->Id() ) << "the target's pixels under the sprite";
+        EXPECT_EQ( capture.source, CRect<int>( 10, 10, c.w, 30 ) ) << c.why;
+    }
+
+    // Hiding puts the background back where the sprite was last captured.
+    EXPECT_TRUE( sprite.Hide( target ) );
+    EXPECT_EQ( gfx.record.blits.back().to, targetImage->Id() );
+    EXPECT_EQ( gfx.record.blits.back().dest, CRect<int>( 10, 10, 75, 30 ) );
+    EXPECT_TRUE( sprite.Hide( target ) ) << "already hidden";
+}
+
+TEST( SpriteCentre, MovesByTheCentreOrThePivot )
+{
+    CFakeGfx gfx;
+    CSprite sprite( gfx.NewSurface( 20, 10 ) );
+    sprite.MoveCenterTo( 100, 100 );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 89, 94, 20, 10 ) ) << "trunc(100 - (10 + 0.5)), trunc(100 - (5 + 0.5))";
+    EXPECT_FLOAT_EQ( sprite.GetCenterPos().x, 99.0f );
+    EXPECT_FLOAT_EQ( sprite.GetCenterPos().y, 99.0f );
+
+    sprite.SetCenterPoint( 5, 2 );
+    sprite.MoveCenterTo( 100, 100 );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 95, 98, 20, 10 ) ) << "trunc(100 - 5 + 0.5), trunc(100 - 2 + 0.5)";
+    EXPECT_FLOAT_EQ( sprite.GetCenterPos().x, 100.0f );
+    EXPECT_FLOAT_EQ( sprite.GetCenterPos().y, 100.0f );
+    EXPECT_FLOAT_EQ( sprite.GetCenterPointImpl()->myX, 95.0f );
+
+    sprite.MoveCenterTo_WithoutCenterPointImpl( 100.0f, 100.0f );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 89, 94, 20, 10 ) );
+}
+
+TEST( SpriteCentre, RotateTestTurnsAboutThePivotAndIgnoresTinyChanges )
+{
+    const float quarter = 1.5707963f;
+    const float full = 6.2831853f;
+    CFakeGfx gfx;
+    CFakePixel* image = gfx.NewSurface( 20, 10 );
+    CSprite sprite( image );
+    sprite.MoveTo( 100, 100 );
+    sprite.SetCenterPoint( 0, 0 );
+    EXPECT_NEAR( sprite.GetCenterPointImpl()->myAngle, full, 1e-5 ) << "(360 - 0) degrees in radians";
+
+    // A quarter turn about the top-left corner: the middle (110, 105) goes to (95, 110).
+    sprite.RotateTest( full + quarter );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 85, 105, 20, 10 ) );
+    EXPECT_NEAR( image->lastRotation, -90.0f, 1e-3 ) << "360 - radians in degrees";
+    EXPECT_FLOAT_EQ( sprite.GetCenterPos().x, 100.0f ) << "the pivot stays put";
+    EXPECT_FLOAT_EQ( sprite.GetCenterPos().y, 100.0f );
+
+    sprite.RotateTest( full + quarter + 0.007f );
+    EXPECT_EQ( image->rotations, 1 ) << "within 0.0075 radians: ignored";
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 85, 105, 20, 10 ) );
+
+    // Without a pivot, one is made at the middle: turning about it leaves the rect in place.
+    CSprite other( gfx.NewSurface( 20, 10 ) );
+    other.MoveTo( 40, 40 );
+    other.RotateTest( 1.0f );
+    ASSERT_NE( other.GetCenterPointImpl(), nullptr );
+    EXPECT_FLOAT_EQ( other.GetCenterPointImpl()->myCenterX, 10.0f );
+    EXPECT_FLOAT_EQ( other.GetCenterPointImpl()->myCenterY, 5.0f );
+    EXPECT_EQ( other.GetRect(), CRect<int>( 40, 40, 20, 10 ) );
+}
+
+TEST( SpriteSurfaces, EverySurfaceIsFreedOnceAndNeverTheNullSurfaceOrTheScreen )
+{
+    const struct
+    {
+        const char* what;
+        bool derive;
+        std::function<void( CSprite&, CFakeGfx&, ceng::IPixel* )> use;
+    } cases[] = {
+        { "image and base image are one surface", false,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) { s.SetAlpha( 10 ); } },
+        { "derived images replace each other", true,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) {
+              s.SetAlpha( 10 );
+              s.Rotate( 30 );
+              s.Resize( 5, 5 );
+          } },
+        { "back to the base image", true,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* original ) {
+              s.SetAlpha( 10 );
+              s.SetPixelData( original );
+              EXPECT_EQ( s.GetPixelData( &s ), original );
+          } },
+        { "no surface at all", true,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) {
+              s.SetAlpha( 10 );
+              s.SetPixelData( nullptr );
+              EXPECT_TRUE( s.IsEmpty() );
+          } },
+        { "a captured background", false,
+          []( CSprite& s, CFakeGfx& g, ceng::IPixel* ) {
+              CSprite target( g.NewSurface( 480, 320 ) );
+              s.SetUseBackground( true );
+              s.CaptureBackground( target );
+          } },
+        { "a new surface, background on", true,
+          []( CSprite& s, CFakeGfx& g, ceng::IPixel* ) {
+              s.SetUseBackground( true );
+              s.SetAlpha( 10 );
+              s.SetPixelData( g.NewSurface( 8, 8 ) );
+          } },
+        { "the screen given as the surface", true,
+          []( CSprite& s, CFakeGfx&, ceng::IPixel* ) {
+              s.SetUseBackground( true );
+              s.SetAlpha( 10 );
+              s.SetPixelData( ceng::Gfx::myScreen );
+              s.SetAlpha( 20 );
+          } },
+    };
+    for( const auto& c : cases )
+    {
+        CFakeGfx gfx( c.derive );
+        {
+            CFakePixel* original = gfx.NewSurface( 16, 16 );
+            CSprite sprite( original );
+            c.use( sprite, gfx, original );
+        }
+        for( int id = 1; id < gfx.record.nextId; ++id )
+        {
+            if( id == gfx.ScreenId() )
+                continue;
+            EXPECT_EQ( gfx.record.TimesFreed( id ), 1 ) << c.what << ": surface " << id;
+        }
+        EXPECT_EQ( gfx.record.TimesFreed( gfx.ScreenId() ), 0 ) << c.what;
+        EXPECT_EQ( gfx.record.TimesFreed( -1 ), 0 ) << c.what;
+        EXPECT_EQ( gfx.record.TimesFreed( -2 ), 0 ) << c.what;
+    }
+
+    CFakeGfx gfx;
+    {
+        CSprite plain;
+        CSprite ofTheScreen( ceng::Gfx::myScreen );
+        plain.SetAlpha( 3 );
+        plain.Resize( 4, 4 );
+    }
+    EXPECT_TRUE( gfx.record.freed.empty() ) << "null surfaces and the screen are never given back";
+}
+
+} // namespace
+
+namespace {
+
+std::vector<const CSprite*> theReleased;
+
+TEST( SpriteRelease, TheInstalledListenerHearsOfEverySpriteAsItGoes )
+{
+    CSprite::SetReleaseListener( []( CSprite* s ) { theReleased.push_back( s ); } );
+    std::vector<const CSprite*> expected;
+    {
+        CSprite sprite;
+        CSpriteLayer layer;
+        expected = { &layer, &sprite };
+    }
+    CSprite::SetReleaseListener( nullptr );
+    {
+        CSprite unheard;
+    }
+    EXPECT_EQ( theReleased, expected ) << "every kind of sprite, and none once the listener is gone";
+}
+
+TEST( SpriteImage, AClipRectSizesTheSprite )
+{
+    CFakeGfx gfx;
+    CRecordingLayer layer;
+    CSprite sprite( gfx.NewSurface( 40, 20 ) );
+    sprite.MoveTo( 3, 4 );
+    sprite.SetSpriteLayer( &layer );
+    layer.calls.clear();
+    sprite.SetClipRect( CRect<int>( 0, 0, 40, 20 ) );
+    EXPECT_TRUE( layer.calls.empty() ) << "the clip rectangle it has";
+    sprite.SetClipRect( CRect<int>( 20, 0, 20, 10 ) );
+    EXPECT_EQ( layer.calls, std::vector<std::string>{ "HideTo(sprite)" } );
+    EXPECT_EQ( sprite.GetClipRect(), CRect<int>( 20, 0, 20, 10 ) );
+    EXPECT_EQ( sprite.GetRect(), CRect<int>( 3, 4, 20, 10 ) );
+    sprite.SetSpriteLayer( nullptr );
+}
+
+} // namespace

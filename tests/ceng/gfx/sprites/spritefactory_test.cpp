@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ceng/designpatterns/singletonfactory.h"
+#include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/smartptr/smartptr.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "mq/mq_paths.h"
+#include "screen_frame.h"
+#include "sprite_fakes.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+using ceng::CRect;
+using ceng::CSmartPtr;
+using ceng::CSprite;
+using ceng::CSpriteFactory;
+using platform::CRgba;
+using testsupport::CFakeGfx;
+using testsupport::CLogCapture;
+using testsupport::CTempFolder;
+using testsupport::Near;
+
+namespace {
+
+CSpriteFactory* Factory()
+{
+    return CSpriteFactory::GetSingletonPtr();
+}
+
+bool IsOn( const std::vector<CSprite*>& layer, const CSprite* sprite )
+{
+    return std::find( layer.begin(), layer.end(), sprite ) != layer.end();
+}
+
+TEST( SpriteFactory, ChoosesASpriteFileByTheLastThreeLettersOfTheName )
+{
+    CFakeGfx gfx;
+    gfx.RecordScreenLayer();
+    CTempFolder folder;
+    const std::string layerXml = "<Sprite type=\"sprite_layer\"/>";
+    const struct
+    {
+        const char* name;
+        int type;
+        const char* why;
+    } cases[] = {
+        { "desc.xml", CSprite::sprite_layer, "read as a sprite file" },
+        { "desc.XML", CSprite::sprite_base, "upper case: loaded as an image" },
+        { "descxml", CSprite::sprite_layer, "no dot needed" },
+        { "desc.xmlx", CSprite::sprite_base, "xml not at the end" },
+    };
+    for( const auto& c : cases )
+    {
+        const std::string path = folder.Write( c.name, layerXml ).string();
+        CSmartPtr<CSprite> sprite( Factory()->GetSprite( path ) );
+        EXPECT_EQ( sprite->GetType(), c.type ) << c.why;
+        EXPECT_EQ( sprite->GetFilename(), path ) << c.why;
+        EXPECT_TRUE( IsOn( gfx.onLayer, sprite.Get() ) ) << c.why;
+    }
+    EXPECT_TRUE( gfx.onLayer.empty() ) << "each sprite left the screen layer as it died";
+}
+
+TEST( SpriteFactory, AnImageGivesAPlainSpriteOfItsSizeOnTheScreenLayer )
+{
+    CFakeGfx gfx( false, { { "/pictures/ball.png", CRect<int>( 0, 0, 40, 24 ) } } );
+    gfx.RecordScreenLayer();
+    CSmartPtr<CSprite> sprite( Factory()->GetSprite( "/pictures/ball.png" ) );
+    EXPECT_EQ( sprite->GetType(), CSprite::sprite_base );
+    EXPECT_EQ( sprite->GetRect(), CRect<int>( 0, 0, 40, 24 ) );
+    EXPECT_EQ( sprite->GetZ(), 100 );
+    EXPECT_EQ( sprite->GetAlpha(), 255 );
+    EXPECT_EQ( sprite->GetFilename(), "/pictures/ball.png" );
+    EXPECT_EQ( gfx.onLayer, std::vector<CSprite*>{ sprite.Get() } );
+
+    // Bundle names are resolved to the bundle's files.
+    CSmartPtr<CSprite> missing( Factory()->GetSprite( "data/no/such.png" ) );
+    EXPECT_EQ( missing->GetFilename(), "data/no/such.png" ) << "a missing resource keeps its name";
+    CSmartPtr<CSprite> resource( Factory()->GetSprite( "autoexec.txt" ) );
+    EXPECT_EQ( resource->GetFilename(), std::string( std::getenv( "QUILLO_BUNDLE" ) ) + "/autoexec.txt" );
+}
+
+TEST( SpriteFactory, ReadsTheSpriteXml )
+{
+    const struct
+    {
+        const char* what;
+        const char* xml;
+        int type;
+        CRect<int> rect;
+        int z;
+        int alpha;
+        CRect<int> scroll;
+        const char* warning;
+    } cases[] = {
+        { "every child",
+          "<S><ImageFilename>/a.png</ImageFilename><ScrollRect x='1' y='2' w='30' h='40'/>"
+          "<ImageRect x='5' y='6' w='7' h='8'/><Z>42</Z><Alpha>77</Alpha><BackgroundUsage>1</BackgroundUsage></S>",
+          CSprite::sprite_base, { 5, 6, 7, 8 }, 42, 77, { 1, 2, 30, 40 }, "" },
+        { "Alpha 300", "<S><ImageFilename>/a.png</ImageFilename><Alpha>300</Alpha></S>", CSprite::sprite_base,
+          {}, 100, 255, {}, "" },
+        { "Alpha -4", "<S><ImageFilename>/a.png</ImageFilename><Alpha>-4</Alpha></S>", CSprite::sprite_base,
+          {}, 100, 0, {}, "" },
+        { "no ImageRect: no size", "<S><ImageFilename>/a.png</ImageFilename></S>", CSprite::sprite_base,
+          {}, 100, 255, {}, "" },
+        { "Resize with size_x only",
+          "<S><ImageFilename>/a.png</ImageFilename><ImageRect x='1' y='1' w='32' h='16'/>"
+          "<Resize size_x='200'/></S>",
+          CSprite::sprite_base, { 1, 1, 32, 16 }, 100, 255, {}, "" },
+        { "Resize with both",
+          "<S><ImageFilename>/a.png</ImageFilename><ImageRect x='1' y='1' w='32' h='16'/>"
+          "<Resize size_x='200' size_y='100'/></S>",
+          CSprite::sprite_base, { 1, 1, 200, 100 }, 100, 255, {}, "" },
+        { "a scroll rect without size is not installed",
+          "<S><ScrollRect x='5' y='5' w='0' h='0'/></S>", CSprite::sprite_base, {}, 100, 255, {}, "" },
+        { "a scroll rect with a width only",
+          "<S><ScrollRect x='5' y='5' w='10' h='0'/></S>", CSprite::sprite_base, {}, 100, 255, { 5, 5, 10, 0 }, "" },
+        { "a layer", "<S type='sprite_layer'><Z>3</Z></S>", CSprite::sprite_layer, {}, 3, 255, {}, "" },
+        { "an unknown type", "<S type='sprite_banana'><Z>3</Z></S>", CSprite::sprite_base, {}, 3, 255, {},
+          "[WARNING] Unknown sprite type \"sprite_banana\"" },
+        { "the screen layer is refused", "<S type='sprite_screenlayer'><Z>3</Z></S>", CSprite::sprite_base, {}, 3,
+          255, {}, "[WARNING] A sprite file cannot describe the screen layer" },
+        { "not XML", "<S><Z>3</Z>", CSprite::sprite_base, {}, 100, 255, {}, "[WARNING]" },
+    };
+    CTempFolder folder;
+    for( const auto& c : cases )
+    {
+        CFakeGfx gfx;
+        gfx.RecordScreenLayer();
+        CLogCapture log;
+        const std::string path = folder.Write( "case.xml", c.xml ).string();
+        CSmartPtr<CSprite> sprite( Factory()->GetSprite( path ) );
+        EXPECT_NE( sprite.Get(), ceng::CScreenLayer::GetSingletonPtr() ) << c.what;
+        EXPECT_EQ( sprite->GetType(), c.type ) << c.what;
+        EXPECT_EQ( sprite->GetRect(), c.rect ) << c.what;
+        EXPECT_EQ( sprite->GetZ(), c.z ) << c.what;
+        EXPECT_EQ( sprite->GetAlpha(), c.alpha ) << c.what;
+        EXPECT_EQ( sprite->GetScrollRect(), c.scroll ) << c.what;
+        EXPECT_TRUE( IsOn( gfx.onLayer, sprite.Get() ) ) << c.what;
+        const bool warned = *c.warning ? log.Contains( c.warning ) : log.lines.empty();
+        EXPECT_TRUE( warned ) << c.what << ": " << ( log.lines.empty() ? "nothing logged" : log.lines[ 0 ] );
+    }
+}
+
+TEST( SpriteFactory, TextAndAnimatedSpritesComeFromTheirModules )
+{
+    // The text and animated sprites register their classes from their own modules; without
+    // one, a plain sprite stands in and the log says so.
+    for( CSprite::sprite_type type : { CSprite::sprite_text, CSprite::sprite_animated } )
+    {
+        CFakeGfx gfx;
+        CLogCapture log;
+        std::unique_ptr<CSprite> registered(
+            ceng::CSingletonFactory<CSprite::sprite_type, CSprite>::GetSingletonPtr()->GetObject( type ) );
+        std::unique_ptr<CSprite> sprite( Factory()->NewSprite( type ) );
+        ASSERT_NE( sprite, nullptr );
+        if( registered )
+        {
+            EXPECT_EQ( sprite->GetType(), type );
+            EXPECT_TRUE( log.lines.empty() );
+        }
+        else
+        {
+            EXPECT_EQ( sprite->GetType(), CSprite::sprite_base );
+            EXPECT_TRUE( log.Contains( "[WARNING] No sprites of type \"" + CSprite::asString( type ) + "\"" ) );
+        }
+    }
+
+    EXPECT_EQ( Factory()->NewSprite( CSprite::sprite_screenlayer ), ceng::CScreenLayer::GetSingletonPtr() );
+    EXPECT_EQ( Factory()->NewSprite( static_cast<CSprite::sprite_type>( 7 ) ), nullptr );
+    const struct
+    {
+        int type;
+        const char* name;
+    } names[] = { { 0, "sprite_base" },     { 1, "sprite_layer" },  { 2, "sprite_screenlayer" },
+                  { 3, "sprite_text" },     { 4, "sprite_animated" }, { 5, "sprite_slider" },
+                  { 6, "sprite_collection" }, { 7, "" },           { -1, "" } };
+    for( const auto& n : names )
+    {
+        EXPECT_EQ( CSprite::asString( n.type ), n.name );
+        if( *n.name == '\0' )
+            continue;
+        EXPECT_EQ( CSprite::fromString( n.name ), n.type );
+    }
+    EXPECT_EQ( CSprite::fromString( "Sprite_Layer" ), CSprite::sprite_base ) << "names are case-sensitive";
+}
+
+TEST( SpriteFactory, ASpriteWrittenAndReadBackComparesEqual )
+{
+    CFakeGfx gfx;
+    gfx.RecordScreenLayer();
+    CTempFolder folder;
+    const std::string path =
+        folder
+            .Write( "original.xml", "<S><ImageFilename>/gfx/ball.png</ImageFilename>"
+                                    "<ScrollRect x='1' y='2' w='30' h='40'/><ImageRect x='5' y='6' w='7' h='8'/>"
+                                    "<Z>42</Z><Alpha>77</Alpha></S>" )
+            .string();
+    CSmartPtr<CSprite> original( Factory()->GetSprite( path ) );
+
+    std::unique_ptr<ceng::CXmlNode> written( ceng::XmlConvertFrom( *original.Get(), "Sprite" ) );
+    EXPECT_EQ( ceng::CAnyContainerCast<std::string>( written->GetAttributeValue( "type" ) ), "sprite_base" );
+    const char* children[] = { "ImageFilename", "ScrollRect", "ImageRect", "Z", "Alpha" };
+    ASSERT_EQ( written->GetChildCount(), 5 );
+    for( int i = 0; i < 5; ++i )
+        EXPECT_EQ( written->GetChild( i )->GetName(), children[ i ] );
+
+    CSmartPtr<CSprite> copy( Factory()->LoadSpriteFromXmlNode( written.get() ) );
+    EXPECT_EQ( copy->GetType(), original->GetType() );
+    EXPECT_EQ( copy->GetPixelData( copy.Get() )->GetFilename(), "/gfx/ball.png" );
+    EXPECT_EQ( copy->GetRect(), original->GetRect() );
+    EXPECT_EQ( copy->GetScrollRect(), original->GetScrollRect() );
+    EXPECT_EQ( copy->GetZ(), original->GetZ() );
+    EXPECT_EQ( copy->GetAlpha(), original->GetAlpha() );
+    EXPECT_TRUE( IsOn( gfx.onLayer, copy.Get() ) );
+}
+
+TEST( SpriteFactory, OnADoubleDensityScreenTheRetinaImageIsLoaded )
+{
+    testsupport::CScopedEnv scale( "QUILLO_SCREEN_SCALE", "2" );
+    if( !isRetina() )
+        GTEST_SKIP() << "the screen scale was fixed earlier in this process";
+    CTempFolder folder;
+    const std::string plain = folder.Write( "ball.png" ).string();
+    const std::string retina = folder.Write( "ball_retina.png" ).string();
+    const std::string alone = folder.Write( "alone.png" ).string();
+    const struct
+    {
+        std::string file;
+        const char* scale;
+        std::string loaded;
+        bool retinaImage;
+        float contentsScale;
+        const char* why;
+    } cases[] = {
+        { plain, "", retina, true, 2.0f, "the screen's scale" },
+        { plain, "<ContentsScale>1.5</ContentsScale>", retina, true, 1.5f, "the file's scale" },
+        { alone, "<ContentsScale>1.5</ContentsScale>", alone, false, 1.0f, "no retina file: scale ignored" },
+    };
+    for( const auto& c : cases )
+    {
+        CFakeGfx gfx;
+        const std::string xml = "<S><ImageFilename>" + c.file + "</ImageFilename>" + c.scale + "</S>";
+        CSmartPtr<CSprite> sprite( Factory()->GetSprite( folder.Write( "retina.xml", xml ).string() ) );
+        EXPECT_EQ( sprite->GetPixelData( sprite.Get() )->GetFilename(), c.loaded ) << c.why;
+        EXPECT_EQ( sprite->myRetinaImage, c.retinaImage ) << c.why;
+        EXPECT_FLOAT_EQ( sprite->myContentsScale, c.contentsScale ) << c.why;
+    }
+}
+
+// Three overlapping sprites from their own files, Z 100, 50 and 100, read in that order. The
+// 50 is on top of both; the second 100 is in front of the first.
+TEST( SpriteFactoryFrame, OverlappingSpritesFromFilesDrawInDepthOrder )
+{
+    testsupport::CScreenFrame frame;
+    const auto spriteFile = [&frame]( const std::string& name, const std::string& image, const CRect<int>& r,
+                                      int z ) {
+        return frame.WriteFile( name + ".xml", "<Sprite><ImageFilename>" + image + "</ImageFilename><ImageRect x='" +
+                                                   std::to_string( r.x ) + "' y='" + std::to_string( r.y ) +
+                                                   "' w='" + std::to_string( r.w ) + "' h='" + std::to_string( r.h ) +
+                                                   "'/><Z>" + std::to_string( z ) + "</Z></Sprite>" );
+    };
+    const std::string red = frame.SolidPng( "red.png", 60, 60, { 255, 0, 0, 255 } );
+    const std::string green = frame.SolidPng( "green.png", 120, 10, { 0, 255, 0, 255 } );
+    const std::string blue = frame.SolidPng( "blue.png", 60, 60, { 0, 0, 255, 255 } );
+
+    CSmartPtr<CSprite> first( Factory()->GetSprite( spriteFile( "first", red, { 100, 100, 60, 60 }, 100 ) ) );
+    CSmartPtr<CSprite> nearest( Factory()->GetSprite( spriteFile( "nearest", green, { 60, 145, 120, 10 }, 50 ) ) );
+    CSmartPtr<CSprite> second( Factory()->GetSprite( spriteFile( "second", blue, { 140, 140, 60, 60 }, 100 ) ) );
+    const platform::CFrameImage picture = frame.Draw();
+
+    const struct
+    {
+        int x, y;
+        int r, g, b;
+        const char* why;
+    } pixels[] = {
+        { 110, 110, 255, 0, 0, "the first alone" },
+        { 150, 142, 0, 0, 255, "the second 100 in front of the first" },
+        { 150, 150, 0, 255, 0, "the 50 over both" },
+        { 120, 150, 0, 255, 0, "the 50 over the first" },
+        { 170, 150, 0, 255, 0, "the 50 over the second" },
+        { 190, 190, 0, 0, 255, "the second alone" },
+        { 50, 50, 0, 0, 0, "nothing" },
+    };
+    for( const auto& p : pixels )
+        EXPECT_TRUE( Near( picture.GetPixel( p.x, p.y ), p.r, p.g, p.b ) ) << p.why;
+    EXPECT_EQ( nearest->GetZ(), 50 );
+}
+
+// A sprite half out of its scroll rect on the left shows its right half from the cut column;
+// one wholly out, or only touching, shows nothing.
+TEST( SpriteFactoryFrame, TheScrollRectCutsWhatIsDrawn )
+{
+    testsupport::CScreenFrame frame;
+    const std::string halves = frame.bed.WritePng( "halves.png", 40, 20, []( int x, int ) {
+        return x < 20 ? CRgba{ 255, 0, 0, 255 } : CRgba{ 0, 255, 0, 255 };
+    } );
+    const struct
+    {
+        int y;
+        CRect<int> scroll;
+        bool leftShown, rightShown;
+        const char* why;
+    } rows[] = {
+        { 20, { 120, 0, 480, 320 }, false, true, "half out on the left" },
+        { 60, { 200, 0, 100, 320 }, false, false, "wholly out" },
+        { 100, { 140, 0, 100, 320 }, false, false, "only touching" },
+        { 140, { 0, 0, 480, 320 }, true, true, "wholly inside" },
+    };
+    std::vector<CSmartPtr<CSprite> > sprites;
+    for( const auto& row : rows )
+    {
+        sprites.emplace_back( Factory()->GetSprite( halves ) );
+        sprites.back()->MoveTo( 100, row.y );
+        sprites.back()->SetScrollRect( row.scroll );
+    }
+    const platform::CFrameImage picture = frame.Draw();
+    for( const auto& row : rows )
+    {
+        EXPECT_TRUE( row.leftShown ? Near( picture.GetPixel( 110, row.y + 10 ), 255, 0, 0 )
+                                   : Near( picture.GetPixel( 110, row.y + 10 ), 0, 0, 0 ) )
+            << row.why;
+        EXPECT_TRUE( row.rightShown ? Near( picture.GetPixel( 130, row.y + 10 ), 0, 255, 0 )
+                                    : Near( picture.GetPixel( 130, row.y + 10 ), 0, 0, 0 ) )
+            << row.why;
+    }
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/d3d/surface_testbed.h"
+#include "ceng/gfx/sprites/spritelayer.h"
+
+using ceng::CRect;
+using ceng::CSprite;
+using ceng::CSpriteLayer;
+
+namespace {
+
+// A member that writes down when the layer erases ("h") or draws ("d") it.
+class CRecordingSprite : public CSprite
+{
+public:
+    CRecordingSprite( const std::string& name, int z, std::vector<std::string>& log ) : myName( name ), myLog( log )
+    {
+        myZ = z;
+    }
+
+    bool Hide( const CSprite& ) override
+    {
+        myLog.push_back( "h:" + myName );
+        return true;
+    }
+    bool Draw( const CSprite& ) override
+    {
+        myLog.push_back( "d:" + myName );
+        return true;
+    }
+
+private:
+    std::string myName;
+    std::vector<std::string>& myLog;
+};
+
+using Log = std::vector<std::string>;
+
+// A layer with A (Z 100), B (Z 50) and C (Z 100) added in that order, and more sprites not
+// yet in it. Members are declared after the layer, so they leave it as they die.
+struct CScene
+{
+    CScene()
+    {
+        layer.SetTarget( &target );
+        a.SetSpriteLayer( &layer );
+        b.SetSpriteLayer( &layer );
+        c.SetSpriteLayer( &layer );
+    }
+
+    // Draws once and forgets what was logged: afterwards the redraw mark is 49, nothing due.
+    void Settle()
+    {
+        layer.Draw( target );
+        log.clear();
+    }
+
+    // What the next Draw repaints: every member at or in front of the redraw mark.
+    Log Repainted()
+    {
+        log.clear();
+        layer.Draw( target );
+        Log drawn = log;
+        log.clear();
+        return drawn;
+    }
+
+    Log log;
+    CSprite target;
+    CSpriteLayer layer;
+    CRecordingSprite a{ "A", 100, log };
+    CRecordingSprite b{ "B", 50, log };
+    CRecordingSprite c{ "C", 100, log };
+    CRecordingSprite d{ "D", 75, log };
+    CRecordingSprite front{ "F", 10, log };
+    CRecordingSprite back{ "K", 300, log };
+    CRecordingSprite stranger{ "X", 20, log };
+};
+
+TEST( SpriteLayer, DrawsBackToFrontAndAnEqualZGoesInFront )
+{
+    CScene scene;
+    EXPECT_EQ( scene.log, ( Log{ "h:B" } ) ) << "adding C erased B, which lies in front of it";
+    scene.log.clear();
+    EXPECT_TRUE( scene.layer.Draw( scene.target ) );
+    EXPECT_EQ( scene.log, ( Log{ "d:A", "d:C", "d:B" } ) ) << "the first 100, the second 100, then the 50 on top";
+    EXPECT_EQ( scene.Repainted(), Log{} ) << "the mark fell to 49: nothing is due";
+}
+
+TEST( SpriteLayer, EachChangeErasesWhatLiesInFrontAndMarksTheDepthToRepaint )
+{
+    const struct
+    {
+        const char* what;
+        std::function<void( CScene& )> change;
+        Log erased;
+        Log repainted;
+    } cases[] = {
+        { "add at 75", []( CScene& s ) { s.d.SetSpriteLayer( &s.layer ); }, { "h:B" }, { "d:D", "d:B" } },
+        { "add in front of all", []( CScene& s ) { s.front.SetSpriteLayer( &s.layer ); }, {}, { "d:F" } },
+        { "add behind all", []( CScene& s ) { s.back.SetSpriteLayer( &s.layer ); },
+          { "h:B", "h:C", "h:A" }, { "d:K", "d:A", "d:C", "d:B" } },
+        { "C is about to change", []( CScene& s ) { s.layer.HideTo( &s.c ); },
+          { "h:B", "h:C" }, { "d:A", "d:C", "d:B" } },
+        { "erase down to 60", []( CScene& s ) { s.layer.HideTo( 60 ); }, { "h:B" }, { "d:B" } },
+        { "erase down to 10, in front of all", []( CScene& s ) { s.layer.HideTo( 10 ); }, {}, {} },
+        { "remove C", []( CScene& s ) { s.layer.RemoveSprite( &s.c ); }, { "h:B", "h:C" }, { "d:B" } },
+        { "remove B, the front", []( CScene& s ) { s.layer.RemoveSprite( &s.b ); }, { "h:B" }, {} },
+        { "remove a stranger", []( CScene& s ) { s.layer.RemoveSprite( &s.stranger ); },
+          { "h:B", "h:C", "h:A" }, { "d:A", "d:C", "d:B" } },
+        { "hide B, the front", []( CScene& s ) { s.layer.HideSprite( &s.b ); }, { "h:B" }, {} },
+        { "hide A, the back", []( CScene& s ) { s.layer.HideSprite( &s.a ); },
+          { "h:B", "h:C", "h:A" }, { "d:C", "d:B" } },
+        { "show a sprite never hidden", []( CScene& s ) { s.layer.ShowSprite( &s.d ); }, {}, {} },
+        { "hide then show C",
+          []( CScene& s ) {
+              s.c.SetVisibility( false );
+              s.c.SetVisibility( true );
+          },
+          { "h:B", "h:C", "h:B", "h:C", "h:B" }, { "d:A", "d:C", "d:B" } },
+        { "move C behind A", []( CScene& s ) { s.c.SetZ( 200 ); },
+          { "h:B", "h:C", "h:B", "h:C", "h:A", "h:B", "h:A", "h:C" }, { "d:C", "d:A", "d:B" } },
+    };
+    for( const auto& c : cases )
+    {
+        CScene scene;
+        scene.Settle();
+        c.change( scene );
+        EXPECT_EQ( scene.log, c.erased ) << c.what;
+        EXPECT_EQ( scene.Repainted(), c.repainted ) << c.what;
+    }
+}
+
+TEST( SpriteLayer, AnEmptyLayerDrawsNothingAndADeletedMemberLeaves )
+{
+    Log log;
+    CSprite target;
+    CSpriteLayer layer;
+    layer.SetTarget( &target );
+    EXPECT_TRUE( layer.IsEmpty() );
+    EXPECT_FALSE( layer.Draw( target ) );
+    EXPECT_EQ( layer.GetType(), CSprite::sprite_layer );
+    EXPECT_EQ( layer.GetTarget(), &target );
+
+    CRecordingSprite kept( "K", 100, log );
+    kept.SetSpriteLayer( &layer );
+    {
+        CRecordingSprite gone( "G", 50, log );
+        gone.SetSpriteLayer( &layer );
+    }
+    log.clear();
+    layer.HideTo( 1000 );
+    EXPECT_TRUE( layer.Draw( target ) );
+    EXPECT_EQ( log, ( Log{ "h:K", "d:K" } ) ) << "the deleted member is no longer walked";
+}
+
+// A layer drawing into an image: a member that moves is erased with the background it saved
+// and drawn again at its new place.
+TEST( SpriteLayer, AMovedMemberLeavesTheBackgroundAsItWas )
+{
+    testsupport::CSurfaceTestBed bed;
+    const auto solid = [&bed]( const std::string& name, int w, int h, platform::CRgba colour ) {
+        return bed.WritePng( name, w, h, [colour]( int, int ) { return colour; } );
+    };
+    const auto load = []( const std::string& file ) {
+        return ceng::Gfx::LoadImage( file, ceng::types::global_color_key );
+    };
+    CSprite canvas( ceng::Gfx::NewBuffer( 64, 64 ) );
+    CSpriteLayer layer;
+    layer.SetTarget( &canvas );
+
+    CSprite ground( load( solid( "blue.png", 64, 64, { 0, 0, 255, 255 } ) ) );
+    CSprite block( load( solid( "red.png", 8, 8, { 255, 0, 0, 255 } ) ) );
+    ground.SetZ( 200 );
+    for( CSprite* s : { &ground, &block } )
+    {
+        s->SetUseBackground( true );
+        s->SetSpriteLayer( &layer );
+    }
+    block.MoveTo( 4, 4 );
+    layer.Draw( canvas );
+    block.MoveTo( 40, 40 );
+    layer.Draw( canvas );
+
+    // Pixel words of the buffer are 0xAARRGGBB over memory laid out R, G, B, A: red and blue
+    // come back exchanged, so the blue ground reads as red and the red block as blue.
+    const auto pixels = canvas.GetPixelData( &canvas )->GetPixelData();
+    const auto isGround = [&pixels]( int x, int y ) { return pixels.At( x, y ).r == 255 && pixels.At( x, y ).b == 0; };
+    const auto isBlock = [&pixels]( int x, int y ) { return pixels.At( x, y ).b == 255 && pixels.At( x, y ).r == 0; };
+    EXPECT_TRUE( isGround( 6, 6 ) ) << "the old place shows the ground again";
+    EXPECT_TRUE( isBlock( 44, 44 ) ) << "the block at its new place";
+    EXPECT_TRUE( isGround( 20, 20 ) );
+    EXPECT_TRUE( isGround( 50, 50 ) );
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#ifndef QUILLO_TESTS_SUPPORT_PIXEL_NEAR_H
+#define QUILLO_TESTS_SUPPORT_PIXEL_NEAR_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/frame_image.h"
+
+namespace testsupport {
+
+/// True when every colour channel of a pixel is within tolerance of what is expected (alpha
+/// is not looked at); the failure message shows both colours.
+inline ::testing::AssertionResult Near( const platform::CRgba& actual, int r, int g, int b, int tolerance = 2 )
+{
+    if( std::abs( actual.r - r ) <= tolerance && std::abs( actual.g - g ) <= tolerance &&
+        std::abs( actual.b - b ) <= tolerance )
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is (" << int( actual.r ) << ", " << int( actual.g ) << ", "
+                                         << int( actual.b ) << "), expected about (" << r << ", " << g << ", " << b
+                                         << ")";
+}
+
+} // namespace testsupport
+
+#endif
