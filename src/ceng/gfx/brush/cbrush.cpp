@@ -7,9 +7,11 @@
 #include "ceng/gfx/brush/brushstepping.h"
 #include "ceng/gfx/brush/cbrushimage.h"
 #include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/rect/rect.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
@@ -203,6 +205,43 @@ CPoint<int> CBrush::GetMaxSize() const
 CPoint<int> CBrush::GetBufferSize() const
 {
     return CPoint<int>( static_cast<int>( myMaxSizeX * 0.5f + 0.5f ), static_cast<int>( myMaxSizeY * 0.5f + 0.5f ) );
+}
+
+void CBrush::DrawOnce( const CPoint<int>& p, CBrush* brush, CSprite* target )
+{
+    if( target == nullptr || brush == nullptr || brush->myCurrentImage == nullptr )
+        return;
+    CPoint<int> point = p;
+    // A resized sprite shows its image scaled: the point goes into the unscaled image.
+    const float scaleX = target->GetScaleX();
+    const float scaleY = target->GetScaleY();
+    if( std::fabs( scaleX - 1.0f ) >= 0.00001f || std::fabs( scaleY - 1.0f ) >= 0.00001f )
+    {
+        const CRect<int> rect = target->GetRect();
+        point.x = static_cast<int>( rect.x + ( point.x - rect.x ) / scaleX );
+        point.y = static_cast<int>( rect.y + ( point.y - rect.y ) / scaleY );
+    }
+    CBrushImage* image = brush->myCurrentImage;
+    image->SetDrawingColor( brush->myColor );
+    image->SetPosition( point.x, point.y );
+    image->DrawTo( *target );
+    target->CheckUpdate();
+    // The turn is for the next stamp.
+    if( brush->myAngleJitter != 0.0f )
+        image->Rotate( brush->RandomTurn() );
+}
+
+void CBrush::DrawLine( const CPoint<int>& p0, const CPoint<int>& p1, CBrush* brush, CSprite* target )
+{
+    if( brush == nullptr || brush->myCurrentImage == nullptr )
+        return;
+    StepAlongSegment( p0, p1, brush->mySpacing, brush->myCarried, brush->myScatterX, brush->myScatterY,
+                      [&]( const math::CVector2<float>& centre, int index ) {
+                          DrawOnce( CPoint<int>( static_cast<int>( centre.x + 0.5f ), static_cast<int>( centre.y + 0.5f ) ),
+                                    brush, target );
+                          if( index == 0 )
+                              brush->PickImage();
+                      } );
 }
 
 void CBrush::UncompressLine( const CPoint<int>& p0, const CPoint<int>& p1, CBrush* brush,

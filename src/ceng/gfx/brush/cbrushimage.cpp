@@ -3,6 +3,8 @@
 #include "ceng/gfx/alphasurface.h"
 #include "ceng/gfx/brush/cbrush.h"
 #include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/sprite.h"
 
 namespace ceng {
 
@@ -71,6 +73,20 @@ void CBrushImage::SetPosition( int x, int y )
 {
     myX = x;
     myY = y;
+}
+
+void CBrushImage::DrawTo( const CSprite& target )
+{
+    if( myCurrentSurface == nullptr )
+        return;
+    IPixel* image = target.GetPixelData( &target );
+    if( image == nullptr || image->IsNull() )
+        return;
+    IBrushBlittingInterface* stamper = image->GetBrushBlittingInterface();
+    if( stamper == nullptr )
+        return;
+    stamper->DrawTo( image, myCurrentSurface, CPoint<int>( myX - target.GetX(), myY - target.GetY() ), myColor, myMixer,
+                     myColor.a );
 }
 
 std::string CBrushImage::GetFilename() const
