@@ -5,10 +5,34 @@
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/alphasurface.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 
 namespace testsupport {
+
+/// Records the brush stamps a surface is given instead of drawing them.
+class CStampRecorder : public ceng::IBrushBlittingInterface
+{
+public:
+    struct CStamp
+    {
+        ceng::CPoint<int> position;
+        int width;
+        int height;
+        ceng::CColor<unsigned char> colour;
+        ceng::IColorMixer* mixer;
+        unsigned char maxAlpha;
+    };
+
+    void DrawTo( ceng::IPixel*, ceng::CAlphaSurface* stamp, const ceng::CPoint<int>& position,
+                 const ceng::CColor<unsigned char>& colour, ceng::IColorMixer* mixer, unsigned char maxAlpha ) override
+    {
+        myStamps.push_back( CStamp{ position, stamp->myWidth, stamp->myHeight, colour, mixer, maxAlpha } );
+    }
+
+    std::vector<CStamp> myStamps;
+};
 
 /// A surface held in memory for tests of code that draws through ceng::IPixel: it keeps its
 /// pixels (transparent black at first) and records every blit it makes, every rotation,
@@ -92,7 +116,8 @@ public:
         myBlits.push_back( CBlit{ dst, src, target, sourceScale, rotation, myAlpha } );
         return dst != nullptr;
     }
-    ceng::IBrushBlittingInterface* GetBrushBlittingInterface() override { return nullptr; }
+    /// The stamp recorder when one is set; null otherwise.
+    ceng::IBrushBlittingInterface* GetBrushBlittingInterface() override { return myStamper; }
     void SetClipRect( const Rect& ) override {}
     Rect GetClipRect() const override { return Rect( 0, 0, myWidth, myHeight ); }
     bool IsClipRectSet() const override { return false; }
@@ -111,6 +136,8 @@ public:
     std::string myFile;
     bool myEmpty = false;
     unsigned char myAlpha = 255;
+    /// Receives brush stamps (none when null).
+    CStampRecorder* myStamper = nullptr;
     /// What Resize hands back (this surface when null).
     ceng::IPixel* myResizeResult = nullptr;
     mutable std::vector<CBlit> myBlits;

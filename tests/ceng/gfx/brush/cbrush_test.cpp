@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/brush/cbrush.h"
+#include "ceng/gfx/brush/cbrushimage.h"
+#include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "support/log_capture.h"
@@ -175,6 +179,139 @@ TEST_F( BrushTest, KeepsSettingsTheFileDoesNotHave )
                              "Brush" );
     EXPECT_TRUE( log.lines.empty() ) << "the spacing of 10 stays: " << log.lines.front();
     EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 30 ) ).size(), 3u );
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::CMemorySurface;
+using testsupport::CStampRecorder;
+
+// A brush drawing into a 200 x 100 memory image at (0, 0) that records its stamps. The
+// sprite gives its image back to the fake factory, which leaves it to the fixture.
+class BrushDrawTest : public BrushTest
+{
+protected:
+    BrushDrawTest() : image( 200, 100 ), target( &image ) { image.myStamper = &stamps; }
+
+    std::vector<CPoint<int> > StampPositions() const
+    {
+        std::vector<CPoint<int> > positions;
+        for( const CStampRecorder::CStamp& stamp : stamps.myStamps )
+            positions.push_back( stamp.position );
+        return positions;
+    }
+
+    CStampRecorder stamps;
+    CMemorySurface image;
+    ceng::CSprite target;
+};
+
+TEST_F( BrushDrawTest, UncompressLineGivesTheCentresDrawLinePaintsForTheSameSeed )
+{
+    const std::string xml = "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                            "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                            "<ScatterVector x=\"1.5\" y=\"2.5\">\n</ScatterVector>\n"
+                            "<AngleJitter>\n1\n</AngleJitter>\n<Repeat>\n7\n</Repeat>\n</Brush>\n";
+    const std::vector<CPoint<int> > stroke = { CPoint<int>( 10, 10 ), CPoint<int>( 60, 15 ), CPoint<int>( 62, 16 ),
+                                               CPoint<int>( 90, 80 ), CPoint<int>( 150, 20 ) };
+    CBrush drawn = Read( xml );
+    CBrush measured = drawn;
+
+    ceng::LGMRandom::SetSeed( 4242 );
+    srand( 7 );
+    for( size_t i = 1; i < stroke.size(); ++i )
+        CBrush::DrawLine( stroke[ i - 1 ], stroke[ i ], &drawn, &target );
+    ceng::LGMRandom::SetSeed( 4242 );
+    srand( 7 );
+    std::vector<Vec> centres;
+    for( size_t i = 1; i < stroke.size(); ++i )
+        CBrush::UncompressLine( stroke[ i - 1 ], stroke[ i ], &measured, centres );
+
+    std::vector<CPoint<int> > rounded;
+    for( const Vec& centre : centres )
+        rounded.push_back( CPoint<int>( static_cast<int>( centre.x + 0.5f ), static_cast<int>( centre.y + 0.5f ) ) );
+    EXPECT_GT( rounded.size(), 20u );
+    EXPECT_EQ( StampPositions(), rounded );
+    // Turned stamps: the jitter changed the masks' sizes along the way.
+    bool turned = false;
+    for( const CStampRecorder::CStamp& stamp : stamps.myStamps )
+        turned = turned || stamp.width != stamp.height || stamp.width > 16;
+    EXPECT_TRUE( turned );
+}
+
+TEST_F( BrushDrawTest, StampsInTheTargetsCoordinatesWithTheBrushColour )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    brush.SetDrawingColor( Color( 10, 20, 30, 0 ) );
+    target.MoveTo( 5, 7 );
+    CBrush::DrawOnce( CPoint<int>( 50, 60 ), &brush, &target );
+    ASSERT_EQ( stamps.myStamps.size(), 1u );
+    const CStampRecorder::CStamp& stamp = stamps.myStamps[ 0 ];
+    EXPECT_EQ( stamp.position, CPoint<int>( 45, 53 ) );
+    EXPECT_EQ( stamp.colour, Color( 10, 20, 30, 255 ) ) << "an alpha of 0 is taken as opaque";
+    EXPECT_EQ( stamp.maxAlpha, 255 );
+    EXPECT_EQ( stamp.width, 16 );
+    EXPECT_EQ( stamp.mixer, ceng::GetColorMixer( CBrush::brush_quillo ) );
+
+    CBrush::DrawOnce( CPoint<int>( 50, 60 ), &brush, nullptr );
+    CBrush::DrawOnce( CPoint<int>( 50, 60 ), nullptr, &target );
+    CBrush empty;
+    CBrush::DrawLine( CPoint<int>( 0, 0 ), CPoint<int>( 100, 0 ), &empty, &target );
+    EXPECT_EQ( stamps.myStamps.size(), 1u );
+}
+
+TEST_F( BrushDrawTest, MapsPointsIntoAResizedSpritesImage )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    target.MoveTo( 10, 20 );
+    target.Resize( 400, 50 ); // twice as wide, half as high as its 200 x 100 image
+    CBrush::DrawOnce( CPoint<int>( 110, 70 ), &brush, &target );
+    ASSERT_EQ( stamps.myStamps.size(), 1u );
+    EXPECT_EQ( stamps.myStamps[ 0 ].position, CPoint<int>( 50, 100 ) );
+}
+
+TEST_F( BrushDrawTest, TheLastBrushReadSetsTheMixerOfSharedImages )
+{
+    const std::string images = "<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n";
+    CBrush eraser = Read( "<Brush type=\"brush_eraser\">\n" + images );
+    CBrush::DrawOnce( CPoint<int>( 5, 5 ), &eraser, &target );
+    CBrush normal = Read( "<Brush type=\"brush_normal_alpha\">\n" + images );
+    CBrush::DrawOnce( CPoint<int>( 5, 5 ), &eraser, &target );
+    ASSERT_EQ( stamps.myStamps.size(), 2u );
+    EXPECT_EQ( stamps.myStamps[ 0 ].mixer, ceng::GetColorMixer( CBrush::brush_eraser ) );
+    EXPECT_EQ( stamps.myStamps[ 1 ].mixer, ceng::GetColorMixer( CBrush::brush_normal_alpha ) );
+}
+
+TEST( BrushImage, StartsWithAGradientMaskAndTurnsFromItsSource )
+{
+    ceng::CBrushImage image;
+    EXPECT_TRUE( image.HasPixelData() );
+    EXPECT_EQ( image.GetWidth(), 10 );
+    EXPECT_EQ( image.GetHeight(), 10 );
+    EXPECT_EQ( image.GetFilename(), "" );
+    EXPECT_EQ( image.GetMixer(), ceng::GetColorMixer( CBrush::brush_quillo ) );
+    image.Rotate( 3.14159265f / 4 );
+    EXPECT_EQ( image.GetWidth(), 14 ) << "a quarter of a half turn widens the square";
+    image.Rotate( 0.0f );
+    EXPECT_EQ( image.GetWidth(), 10 ) << "each turn starts from the source";
+
+    // No factory: the sprite's FreeImage of the surface does nothing.
+    CMemorySurface surface( 20, 20 );
+    CStampRecorder stamps;
+    surface.myStamper = &stamps;
+    ceng::CSprite sprite( &surface );
+    image.SetPosition( 4, 6 );
+    image.DrawTo( sprite );
+    ASSERT_EQ( stamps.myStamps.size(), 1u );
+    EXPECT_EQ( stamps.myStamps[ 0 ].colour, Color( 55, 68, 223, 0 ) );
+
+    image.FreeAllPixelData();
+    EXPECT_FALSE( image.HasPixelData() );
+    image.Rotate( 1.0f );
+    image.DrawTo( sprite );
+    EXPECT_EQ( stamps.myStamps.size(), 1u ) << "no mask, no stamp";
 }
 
 } // namespace
