@@ -133,6 +133,8 @@ void CTextSprite::Serialize( CXmlFileSys* filesys )
         if( fontFile == built_in_font )
         {
             CSystemFontLoader( myFont, fontFile );
+            // The loader names no file; the name lets the sprite be saved and read back.
+            myFont->myFilename = built_in_font;
         }
         else
         {
