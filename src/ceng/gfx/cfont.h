@@ -65,12 +65,15 @@ public:
     IPixel* GetPixelData() const { return myGlyphSheet; }
     /// Sets the drawing scale (1 is natural size); the sheet is told half of it.
     void SetScale( float scale );
+    /// The drawing scale.
     float GetScale() const { return myScale; }
     /// Sets the pixel density of the sheet (2.0 for a double-resolution sheet).
     void SetContentsScale( float contentsScale ) { myContentsScale = contentsScale; }
+    /// The pixel density of the sheet.
     float GetContentsScale() const { return myContentsScale; }
-    /// Turns the per-glyph jitter and tilt on or off.
+    /// Turns the per-glyph jitter (up to 2 pixels) and tilt (up to 170 degrees) on or off.
     void SetWobble( bool wobble ) { myWobble = wobble; }
+    /// True while the wobble is on.
     bool GetWobble() const { return myWobble; }
 
     /// Source rectangle of each byte value on the sheet (256 of them); w = h = 0: no glyph.

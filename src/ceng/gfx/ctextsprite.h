@@ -80,14 +80,17 @@ public:
     /// Also the glyph sheet's and the backdrop's zoomability.
     void SetZoomability( bool zoomable ) override;
 
+    /// The text shown.
     virtual std::string GetText() const;
     /// Width and height of the font rectangle, pixels (no redraw).
     virtual void SetFontRectSize( int w, int h );
     /// Length of the text in bytes.
     virtual int StrLenght() const;
+    /// The text's characters, valid until the text changes.
     virtual const char* StrCStr() const;
     /// Inserts text at byte pos; refused unless 0 <= pos <= length.
     virtual void StrInsert( int pos, const std::string& text );
+    /// Appends text; nothing for an empty one.
     virtual void StrAppend( const std::string& text );
     /// Erases count bytes from pos (fewer at the end); refused unless 0 <= pos <= length and
     /// count >= 1.

@@ -37,17 +37,21 @@ public:
     /// kept within 0 .. 255 (digits above 8 would overflow); alpha is unchanged.
     CColor<unsigned char> Tint( const CColor<unsigned char>& colour ) const;
 
+    /// Cells across and down the sheet.
     int myColumns = 0;
     int myRows = 0;
     /// Cell size in font pixels; the cell height is also the line height.
     int myCellWidth = 0;
     int myCellHeight = 0;
+    /// Number of characters the sheet holds.
     int myCount = 0;
     /// Red, green, blue factors in eighths (the tint characters minus '0').
     int myTint[ 3 ] = { 8, 8, 8 };
+    /// The characters of the cells, in cell order (row by row).
     std::string myCharacters;
     /// Two decimal digits per character: its width in 64ths of the cell width.
     std::string myWidths;
+    /// The glyph sheet's image file, as an image path.
     std::string myImageFile;
 };
 
