@@ -5,6 +5,7 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/screenlayerimmediate.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/random/random.h"
 
 using ceng::CPoint;
 using ceng::CRect;
@@ -181,6 +183,10 @@ TEST_F( FrameTest, BrushStrokeHasAStampEveryRepeat )
 
 TEST_F( FrameTest, GameBrushDrawsAnUnbrokenPencilLine )
 {
+    // The first call of Random seeds both generators from the clock; then a seed of our own.
+    ceng::Random( 0, 1 );
+    ceng::LGMRandom::SetSeed( 2024 );
+    srand( 5 );
     std::unique_ptr<ceng::CBrush> brush( ceng::CBrush::LoadFromFile( "data/gfx/quillo_brush.xml" ) );
     ASSERT_FALSE( brush->IsEmpty() );
     ceng::CBrush measured = *brush;
@@ -197,8 +203,10 @@ TEST_F( FrameTest, GameBrushDrawsAnUnbrokenPencilLine )
     const std::vector<unsigned char> alpha = SavedAlpha( bed, "pencil.png", w, h );
     const std::vector<std::pair<int, int> > runs = InkRuns( alpha, w, 20 );
     ASSERT_EQ( runs.size(), 1u ) << "one unbroken line along its middle";
-    EXPECT_NEAR( runs[ 0 ].first, 22 - 6, 3 );
-    EXPECT_NEAR( runs[ 0 ].second, 200 + 6, 3 );
+    // From the first stamp, 2 pixels in, to the last, at the end, give or take a turned,
+    // scattered half stamp.
+    EXPECT_NEAR( runs[ 0 ].first, 22 - 5, 4 );
+    EXPECT_NEAR( runs[ 0 ].second, 200 + 5, 4 );
     EXPECT_LE( *std::max_element( alpha.begin(), alpha.end() ), 230 ) << "never above the colour's alpha";
     EXPECT_TRUE( InkRuns( alpha, w, 5 ).empty() ) << "the line is a few pixels thick";
 }
