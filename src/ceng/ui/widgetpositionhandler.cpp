@@ -1,5 +1,8 @@
 #include "ceng/ui/widgetpositionhandler.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ceng/ui/widget.h"
 #include "ceng/utils/calculator/calculator.h"
 #include "ceng/utils/string/string_utils.h"
@@ -36,7 +39,9 @@ int EvaluateOne( const CWidget& widget, std::string text )
 
 bool CWidgetPositionHandler::IsExpression( const std::string& text )
 {
-    std::string bare = RemoveWhiteSpace( text );
+    std::string bare = text;
+    bare.erase( std::remove_if( bare.begin(), bare.end(), []( unsigned char c ) { return std::isspace( c ) != 0; } ),
+                bare.end() );
     if( bare.size() > 1 && ( bare[ 0 ] == '+' || bare[ 0 ] == '-' ) )
         bare.erase( 0, 1 );
     return bare.find_first_not_of( "1234567890." ) != std::string::npos;
