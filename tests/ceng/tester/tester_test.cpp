@@ -87,13 +87,13 @@ TEST_F( TesterTest, UnitTestTaskTypeIsRegisteredFromTheCoreLibrary )
 
 TEST_F( TesterTest, RegistryHoldsTheCoreSelfTestsInOrder )
 {
+    // The media library registers self-tests of its own (the text sprite's); they come from
+    // other files and are left out here.
     const CTester* tester = CTester::GetSingletonPtr();
     Lines names;
     for( unsigned int i = 0; i < tester->GetSize(); ++i )
-    {
-        names.push_back( tester->GetName( i ) );
-        EXPECT_EQ( tester->GetFile( i ).rfind( "ceng/tester/scenarios/", 0 ), 0u ) << tester->GetFile( i );
-    }
+        if( tester->GetFile( i ).rfind( "ceng/tester/scenarios/", 0 ) == 0 )
+            names.push_back( tester->GetName( i ) );
     EXPECT_EQ( names, theCoreSelfTests );
 }
 
@@ -113,9 +113,11 @@ TEST_F( TesterTest, VerdictsAreSilentByDefault )
 TEST_F( TesterTest, VerdictSinkPrintsOneOkLinePerTestAndEachStartIsARun )
 {
     setenv( "QUILLO_SELFTEST_VERDICTS", "1", 1 );
+    // Every registered test, the media library's among them, in registry order.
     Lines expected;
-    for( const std::string& name : theCoreSelfTests )
-        expected.push_back( name + " [OK]\n" );
+    const CTester* tester = CTester::GetSingletonPtr();
+    for( unsigned int i = 0; i < tester->GetSize(); ++i )
+        expected.push_back( tester->GetName( i ) + " [OK]\n" );
     expected.push_back( "Self-tests: all passed\n" );
 
     StartUnitTest( "unittest" );

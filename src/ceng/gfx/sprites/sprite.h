@@ -143,6 +143,9 @@ public:
     virtual void Resize( int w, int h );
     /// Does nothing here.
     virtual void SetScale( float x, float y );
+    /// The factors of the last Resize (drawn size / image size); 1 until then.
+    float GetScaleX() const { return myScaleX; }
+    float GetScaleY() const { return myScaleY; }
     /// Turns the image to degrees; a change of less than a whole degree is ignored.
     virtual void Rotate( float degrees );
     /// Turns the sprite to radians about its centre point (made at half its size when

@@ -1,0 +1,274 @@
+#include "ceng/gfx/brush/cbrush.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ceng/gfx/alphasurface.h"
+#include "ceng/gfx/brush/brushstepping.h"
+#include "ceng/gfx/brush/cbrushimage.h"
+#include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/math/vector2_serialize.h"
+#include "ceng/utils/random/random.h"
+#include "ceng/utils/rect/rect.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "mq/mq_paths.h"
+
+namespace ceng {
+
+namespace {
+
+const char* const type_names[] = { "brush_quillo", "brush_normal_alpha", "brush_eraser" };
+
+// Brush images by mask file: made on first use of a name, shared by every brush, alive
+// until the program ends. An eleventh distinct file gets the image of slot 0.
+class CBrushCacher
+{
+public:
+    static const int slot_count = 10;
+
+    // The image of the file, or null when its mask cannot be loaded (not cached, so a later
+    // brush tries again).
+    static CBrushImage* Get( const std::string& file )
+    {
+        for( int i = 0; i < slot_count; ++i )
+            if( brushes[ i ] != nullptr && filenames[ i ] == file )
+                return brushes[ i ];
+        for( int i = 0; i < slot_count; ++i )
+        {
+            if( brushes[ i ] != nullptr )
+                continue;
+            CAlphaSurface* mask = LoadAlphaSurfaceFromFile( file );
+            if( mask == nullptr )
+                return nullptr;
+            brushes[ i ] = new CBrushImage;
+            brushes[ i ]->SetPixelData( mask );
+            filenames[ i ] = file;
+            return brushes[ i ];
+        }
+        return brushes[ 0 ];
+    }
+
+private:
+    static std::string filenames[ slot_count ];
+    static CBrushImage* brushes[ slot_count ];
+};
+
+std::string CBrushCacher::filenames[ CBrushCacher::slot_count ];
+CBrushImage* CBrushCacher::brushes[ CBrushCacher::slot_count ] = {};
+
+} // namespace
+
+// Writes one "BrushImage" element: the file its source mask came from.
+class CBrushSerializingHelper
+{
+public:
+    explicit CBrushSerializingHelper( CBrushImage* image ) : myImage( image ) {}
+
+    void Serialize( CXmlFileSys* fs )
+    {
+        if( myImage != nullptr && myImage->HasPixelData() )
+            fs->GetCurrentNode()->AddAttribute( "image_file", CAnyContainer( myImage->GetFilename() ) );
+    }
+
+private:
+    CBrushImage* myImage;
+};
+
+void CBrush::Serialize( CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    CXmlNode* node = fs->GetCurrentNode();
+    if( fs->IsWriting() )
+    {
+        node->AddAttribute( "type", CAnyContainer( asString( myType ) ) );
+        for( CBrushImage* image : myImages )
+        {
+            CBrushSerializingHelper helper( image );
+            node->AddChild( XmlConvertFrom( helper, "BrushImage" ) );
+        }
+        SerializeSettings( fs );
+        return;
+    }
+
+    if( node->HasAttribute( "type" ) )
+        myType = fromString( XML_CAnyContainerCast<std::string>( node->GetAttributeValue( "type" ), "" ) );
+
+    myImages.clear();
+    int largestWidth = 0;
+    int largestHeight = 0;
+    for( int i = 0; i < node->GetChildCount(); ++i )
+    {
+        CXmlNode* child = node->GetChild( i );
+        if( child->GetName() != "BrushImage" )
+            continue;
+        std::string file;
+        if( child->HasAttribute( "image_file" ) )
+            file = XML_CAnyContainerCast<std::string>( child->GetAttributeValue( "image_file" ), "" );
+        CBrushImage* image = CBrushCacher::Get( file );
+        if( image == nullptr )
+        {
+            CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" cannot be loaded; the brush goes without it.\n",
+                                            warning_prefix, file.c_str() );
+            continue;
+        }
+        myImages.push_back( image );
+        largestWidth = std::max( largestWidth, image->GetWidth() );
+        largestHeight = std::max( largestHeight, image->GetHeight() );
+    }
+    const float size = std::sqrt( static_cast<float>( largestWidth * largestWidth + largestHeight * largestHeight ) );
+    myCurrentImage = myImages.empty() ? nullptr : myImages.front();
+    // Shared images: the last brush read decides the mixer of every brush using them.
+    for( CBrushImage* image : myImages )
+        image->SetMixer( GetColorMixer( myType ) );
+
+    SerializeSettings( fs );
+    if( mySpacing <= 0.0f )
+    {
+        CLog::GetSingletonPtr()->Write( "%s Brush \"Repeat\" of %g is not above 0; stamps are %g pixels apart.\n",
+                                        warning_prefix, mySpacing, min_brush_spacing );
+        mySpacing = min_brush_spacing;
+    }
+    myMaxSizeX = size + myScatterX;
+    myMaxSizeY = size + myScatterY;
+}
+
+void CBrush::SerializeSettings( CXmlFileSys* fs )
+{
+    math::CVector2<float> scatter( myScatterX, myScatterY );
+    XmlBindChild( fs, "ScatterVector", scatter );
+    myScatterX = scatter.x;
+    myScatterY = scatter.y;
+    XmlBindChild( fs, "AngleJitter", myAngleJitter );
+    XmlBindChild( fs, "Repeat", mySpacing );
+}
+
+CBrush* CBrush::LoadFromFile( const std::string& file )
+{
+    // Copied at once: the resolved name lives only as long as the device layer's string pool.
+    const char* resolved = relativePathToFullResourcePath( file.c_str() );
+    CBrush* brush = new CBrush;
+    XmlLoadFromFile( *brush, resolved != nullptr ? std::string( resolved ) : file, "Brush" );
+    return brush;
+}
+
+std::string CBrush::asString( int type )
+{
+    if( type < brush_quillo || type > brush_eraser )
+        return std::string();
+    return type_names[ type ];
+}
+
+int CBrush::fromString( const std::string& name )
+{
+    if( name == type_names[ brush_normal_alpha ] )
+        return brush_normal_alpha;
+    if( name == type_names[ brush_eraser ] )
+        return brush_eraser;
+    return brush_quillo;
+}
+
+CBrush::CBrush() :
+    myCurrentImage( nullptr ),
+    myScatterX( 0.0f ),
+    myScatterY( 0.0f ),
+    myAngleJitter( 0.0f ),
+    mySpacing( 0.0f ),
+    myCarried( 0.0f ),
+    myType( brush_quillo ),
+    myMaxSizeX( 20.0f ),
+    myMaxSizeY( 20.0f ),
+    myColor( 255, 255, 255, 255 )
+{
+}
+
+void CBrush::SetDrawingColor( const CColor<unsigned char>& colour )
+{
+    myColor = colour;
+    if( myColor.a == 0 )
+        myColor.a = 255;
+}
+
+bool CBrush::IsEmpty() const
+{
+    return myImages.empty();
+}
+
+CPoint<int> CBrush::GetMaxSize() const
+{
+    return CPoint<int>( static_cast<int>( myMaxSizeX + 0.5f ), static_cast<int>( myMaxSizeY + 0.5f ) );
+}
+
+CPoint<int> CBrush::GetBufferSize() const
+{
+    return CPoint<int>( static_cast<int>( myMaxSizeX * 0.5f + 0.5f ), static_cast<int>( myMaxSizeY * 0.5f + 0.5f ) );
+}
+
+void CBrush::DrawOnce( const CPoint<int>& p, CBrush* brush, CSprite* target )
+{
+    if( target == nullptr || brush == nullptr || brush->myCurrentImage == nullptr )
+        return;
+    CPoint<int> point = p;
+    // A resized sprite shows its image scaled: the point goes into the unscaled image.
+    const float scaleX = target->GetScaleX();
+    const float scaleY = target->GetScaleY();
+    if( std::fabs( scaleX - 1.0f ) >= 0.00001f || std::fabs( scaleY - 1.0f ) >= 0.00001f )
+    {
+        const CRect<int> rect = target->GetRect();
+        point.x = static_cast<int>( rect.x + ( point.x - rect.x ) / scaleX );
+        point.y = static_cast<int>( rect.y + ( point.y - rect.y ) / scaleY );
+    }
+    CBrushImage* image = brush->myCurrentImage;
+    image->SetDrawingColor( brush->myColor );
+    image->SetPosition( point.x, point.y );
+    image->DrawTo( *target );
+    target->CheckUpdate();
+    // The turn is for the next stamp.
+    if( brush->myAngleJitter != 0.0f )
+        image->Rotate( brush->RandomTurn() );
+}
+
+void CBrush::DrawLine( const CPoint<int>& p0, const CPoint<int>& p1, CBrush* brush, CSprite* target )
+{
+    if( brush == nullptr || brush->myCurrentImage == nullptr )
+        return;
+    StepAlongSegment( p0, p1, brush->mySpacing, brush->myCarried, brush->myScatterX, brush->myScatterY,
+                      [&]( const math::CVector2<float>& centre, int index ) {
+                          DrawOnce( CPoint<int>( static_cast<int>( centre.x + 0.5f ), static_cast<int>( centre.y + 0.5f ) ),
+                                    brush, target );
+                          if( index == 0 )
+                              brush->PickImage();
+                      } );
+}
+
+void CBrush::UncompressLine( const CPoint<int>& p0, const CPoint<int>& p1, CBrush* brush,
+                             std::vector<math::CVector2<float> >& out )
+{
+    if( brush == nullptr || brush->myCurrentImage == nullptr )
+        return;
+    StepAlongSegment( p0, p1, brush->mySpacing, brush->myCarried, brush->myScatterX, brush->myScatterY,
+                      [&]( const math::CVector2<float>& centre, int index ) {
+                          out.push_back( centre );
+                          // Keeps the random sequence in step with DrawLine, whose stamps turn.
+                          if( brush->myAngleJitter != 0.0f )
+                              brush->RandomTurn();
+                          if( index == 0 )
+                              brush->PickImage();
+                      } );
+}
+
+void CBrush::PickImage()
+{
+    if( !myImages.empty() )
+        myCurrentImage = myImages[ static_cast<size_t>( Random( 0, static_cast<int>( myImages.size() ) - 1 ) ) ];
+}
+
+float CBrush::RandomTurn() const
+{
+    return Randomf( 0.0f, myAngleJitter * 360.0f );
+}
+
+} // namespace ceng

@@ -1,0 +1,99 @@
+#ifndef CENG_GFX_BRUSH_CBRUSH_H
+#define CENG_GFX_BRUSH_CBRUSH_H
+
+#include <string>
+#include <vector>
+
+#include "ceng/utils/math/color.h"
+#include "ceng/utils/math/vector2.h"
+#include "ceng/utils/rect/point.h"
+
+namespace ceng {
+
+class CBrushImage;
+class CSprite;
+class CXmlFileSys;
+
+/// A stroke brush: paints strokes into a sprite's image by stamping small alpha masks (brush
+/// images) along line segments, each stamp scattered and turned at random. A plain value:
+/// copies share the brush images, which the brush image cache owns. Sizes in pixels.
+/// Read from a "Brush" XML file:
+///   <Brush type="brush_quillo|brush_normal_alpha|brush_eraser">
+///   <BrushImage image_file="..."> (repeated)   <ScatterVector x="" y="">
+///   <AngleJitter> fraction of a turn   <Repeat> pixels between stamps
+class CBrush
+{
+public:
+    /// The mixer a brush's stamps use (see GetColorMixer).
+    enum brush_type { brush_quillo = 0, brush_normal_alpha = 1, brush_eraser = 2 };
+
+    /// The XML name of a type: "brush_quillo", "brush_normal_alpha", "brush_eraser"; "" for
+    /// any other value.
+    static std::string asString( int type );
+    /// The type of an XML name; brush_quillo for any name but the other two.
+    static int fromString( const std::string& name );
+
+    /// No images, no scatter or jitter, spacing 0 (a file sets it), largest stamp 20 x 20,
+    /// white.
+    CBrush();
+
+    /// Sets the drawing colour; an alpha of 0 is taken as 255. The alpha caps how opaque
+    /// the mixers make a stroke.
+    void SetDrawingColor( const CColor<unsigned char>& colour );
+    /// True when the brush has no images (nothing loaded): it then draws nothing.
+    bool IsEmpty() const;
+    /// The largest extent of a stamp, scatter included, rounded to whole pixels.
+    CPoint<int> GetMaxSize() const;
+    /// Half of it, rounded: the margin a stroke buffer keeps around the stroke.
+    CPoint<int> GetBufferSize() const;
+
+    /// Reads or writes the brush (XML above). Reading replaces the images (a mask file that
+    /// cannot be loaded is skipped with a "[WARNING]"), sets every image's mixer from the
+    /// type, and keeps scatter, jitter and spacing where the file has none. A spacing that
+    /// is not positive afterwards is logged as a "[WARNING]" and becomes min_brush_spacing.
+    void Serialize( CXmlFileSys* fs );
+
+    /// A new brush (owned by the caller) read from the bundle file; defaults and no images
+    /// when the file cannot be read.
+    static CBrush* LoadFromFile( const std::string& file );
+
+    /// One stamp centred at p (the target sprite's coordinates) into the target's image,
+    /// then turns the current image at random for the next stamp when there is angle
+    /// jitter. Nothing when an argument or the brush's current image is null.
+    static void DrawOnce( const CPoint<int>& p, CBrush* brush, CSprite* target );
+    /// Stamps along the segment p0 -> p1 at the brush's spacing, carrying the distance left
+    /// over into the next call, and picks a random image after the first stamp.
+    static void DrawLine( const CPoint<int>& p0, const CPoint<int>& p1, CBrush* brush, CSprite* target );
+    /// Appends to out the stamp centres DrawLine would paint for the segment, unrounded;
+    /// draws nothing, but changes the brush and draws random numbers exactly as DrawLine
+    /// does, so the same seed gives the same centres.
+    static void UncompressLine( const CPoint<int>& p0, const CPoint<int>& p1, CBrush* brush,
+                                std::vector<math::CVector2<float> >& out );
+
+private:
+    // Reads or writes "ScatterVector", "AngleJitter" and "Repeat".
+    void SerializeSettings( CXmlFileSys* fs );
+    // The current image becomes a random one of the images (none: unchanged).
+    void PickImage();
+    // The random turn that follows a stamp when there is angle jitter (the jitter's degrees
+    // are handed on as radians, as the brush files were tuned for).
+    float RandomTurn() const;
+
+    CBrushImage* myCurrentImage;
+    std::vector<CBrushImage*> myImages;
+    float myScatterX;
+    float myScatterY;
+    /// Fraction of a turn: each stamp turns the next one by up to jitter x 360.
+    float myAngleJitter;
+    float mySpacing;
+    /// Distance from the last stamp to the end of the last segment stepped.
+    float myCarried;
+    int myType;
+    float myMaxSizeX;
+    float myMaxSizeY;
+    CColor<unsigned char> myColor;
+};
+
+} // namespace ceng
+
+#endif

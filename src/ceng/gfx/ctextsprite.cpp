@@ -1,0 +1,356 @@
+#include "ceng/gfx/ctextsprite.h"
+
+#include "ceng/designpatterns/singletonfactory.h"
+#include "ceng/gfx/cfont.h"
+#include "ceng/gfx/font/cogffontloader.h"
+#include "ceng/gfx/font/csystemfontloader.h"
+#include "ceng/gfx/gfx.h"
+#include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/xml/cxmlcast.h"
+
+namespace ceng {
+
+namespace {
+
+class CTextSpriteStrategyImmediateMode : public ITextSpriteStrategy
+{
+public:
+    IPixel* NewBuffer( int, int ) override { return IPixel::CreateNull(); }
+    bool UsingABuffer() const override { return false; }
+};
+
+const char* const alignment_names[] = { "left", "center", "right", "justify" };
+const int alignment_count = 4;
+
+// The built-in font's name in sprite files.
+const char* const built_in_font = "nothing";
+
+std::string AlignmentName( const CFont& font )
+{
+    // The built-in font has no alignment: its text starts at the left.
+    if( font.GetAlign() == nullptr )
+        return alignment_names[ IFontAlign::align_left ];
+    const int type = font.GetAlign()->GetAlignmentType();
+    return type >= 0 && type < alignment_count ? alignment_names[ type ] : "unknown";
+}
+
+IFontAlign::font_alignment AlignmentOf( const std::string& name )
+{
+    for( int i = 0; i < alignment_count; ++i )
+        if( name == alignment_names[ i ] )
+            return static_cast<IFontAlign::font_alignment>( i );
+    return IFontAlign::align_left;
+}
+
+const CPlugFactoryRegisterer<CSprite, CTextSprite> theRegisterer( CSprite::sprite_text );
+
+} // namespace
+
+ITextSpriteStrategy* GetTextSpriteStrategy()
+{
+    return new CTextSpriteStrategyImmediateMode;
+}
+
+CTextSprite::CTextSprite() :
+    myStrategy( GetTextSpriteStrategy() ),
+    myBackdrop( nullptr ),
+    myFont( nullptr )
+{
+}
+
+CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
+    myStrategy( GetTextSpriteStrategy() ),
+    myFontRect( 0, 0, w, h ),
+    myBackdrop( backdrop ),
+    myFont( font )
+{
+    CSprite::SetPixelData( myStrategy->NewBuffer( w, h ) );
+    if( myBackdrop != nullptr )
+        myBackdrop->SetImageSize( w, h );
+    Redraw();
+}
+
+CTextSprite::~CTextSprite()
+{
+    delete myStrategy;
+    delete myFont;
+    delete myBackdrop;
+}
+
+int CTextSprite::GetType() const
+{
+    return sprite_text;
+}
+
+bool CTextSprite::IsEmpty() const
+{
+    return myFont == nullptr || CSprite::IsEmpty();
+}
+
+void CTextSprite::Serialize( CXmlFileSys* filesys )
+{
+    if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
+        return;
+    CSprite::Serialize( filesys );
+    XmlBindChild( filesys, "FontStartPosition", myFontStartPosition );
+    XmlBindChild( filesys, "FontRect", myFontRect );
+    XmlBindChild( filesys, "Text", myText );
+
+    if( filesys->IsWriting() )
+    {
+        if( myBackdrop != nullptr )
+        {
+            std::string backdropFile = myBackdrop->GetFilename();
+            XmlBindChild( filesys, "BackdropFile", backdropFile );
+        }
+        if( myFont == nullptr )
+            return;
+        std::string fontFile = myFont->myFilename;
+        std::string alignment = AlignmentName( *myFont );
+        XmlBindChild( filesys, "FontFile", fontFile );
+        XmlBindChild( filesys, "FontAlignment", alignment );
+        return;
+    }
+
+    std::string backdropFile;
+    std::string fontFile;
+    std::string alignment = alignment_names[ IFontAlign::align_left ];
+    XmlBindChild( filesys, "BackdropFile", backdropFile );
+    XmlBindChild( filesys, "FontFile", fontFile );
+    XmlBindChild( filesys, "FontAlignment", alignment );
+
+    delete myBackdrop;
+    myBackdrop = nullptr;
+    delete myFont;
+    myFont = nullptr;
+    if( !backdropFile.empty() )
+        myBackdrop = CSpriteFactory::GetSingletonPtr()->GetSprite( backdropFile );
+    if( !fontFile.empty() )
+    {
+        myFont = new CFont;
+        if( fontFile == built_in_font )
+        {
+            CSystemFontLoader( myFont, fontFile );
+            // The loader names no file; the name lets the sprite be saved and read back.
+            myFont->myFilename = built_in_font;
+        }
+        else
+        {
+            COgfFontLoader( myFont, fontFile );
+            myFont->SetAlign( AlignmentOf( alignment ) );
+        }
+    }
+    // One short, so that a Resize to the stored size (the factory's size element) applies.
+    myRect.w -= 1;
+}
+
+IPixel* CTextSprite::DrawText( const CSprite& target )
+{
+    if( myFont == nullptr || myFont->GetPixelData() == nullptr )
+        return nullptr;
+    const CRect<int> rect( myFontRect.x + GetX(), myFontRect.y + GetY(), myFontRect.w, myFontRect.h );
+    const CPoint<int> start( myFontStartPosition.x + GetX(), myFontStartPosition.y + GetY() );
+    IPixel* sheet = myFont->GetPixelData();
+    IPixel* faded = sheet->SetAlpha( GetAlpha() );
+    myEndPoint = myFont->WriteTo( GetPixelData( &target ), myText, rect, start );
+    if( faded != nullptr && faded != sheet )
+        Gfx::FreeImage( faded );
+    return sheet;
+}
+
+bool CTextSprite::DrawTo( const CSprite& target )
+{
+    if( myStrategy->UsingABuffer() )
+        return CSprite::DrawTo( target );
+    DrawText( target );
+    return true;
+}
+
+bool CTextSprite::DrawTo( const CSprite& target, const CRect<int>& area )
+{
+    if( myStrategy->UsingABuffer() )
+        return CSprite::DrawTo( target, area );
+    if( IPixel* sheet = DrawText( target ) )
+        sheet->SetAlpha( 255 );
+    return true;
+}
+
+void CTextSprite::Resize( int w, int h )
+{
+    if( w == myRect.w && h == myRect.h )
+        return;
+    CheckUpdate();
+    if( myBackdrop != nullptr )
+    {
+        myBackdrop->MoveTo( GetX(), GetY() );
+        myBackdrop->SetImageSize( w, h );
+    }
+    if( myFontRect.w == myRect.w )
+        myFontRect.w = w;
+    if( myFontRect.h == myRect.h )
+        myFontRect.h = h;
+    myRect.w = w;
+    myRect.h = h;
+    Redraw();
+}
+
+void CTextSprite::SetScale( float x, float y )
+{
+    myScaleX = x;
+    myScaleY = y;
+    Resize( static_cast<int>( myRect.w * x ), static_cast<int>( myRect.h * y ) );
+    if( myFont != nullptr )
+        myFont->SetScale( x );
+}
+
+void CTextSprite::SetAlpha( unsigned char alpha )
+{
+    CSprite::SetAlpha( alpha );
+    if( myBackdrop != nullptr )
+        myBackdrop->SetAlpha( alpha );
+}
+
+void CTextSprite::MoveTo( int x, int y )
+{
+    CSprite::MoveTo( x, y );
+    if( myBackdrop != nullptr )
+        myBackdrop->MoveTo( x, y );
+}
+
+void CTextSprite::PlayAnimation( const std::string& name )
+{
+    if( myBackdrop != nullptr )
+        myBackdrop->PlayAnimation( name );
+}
+
+void CTextSprite::SetText( const std::string& text )
+{
+    if( text == myText )
+        return;
+    CheckUpdate();
+    myText = text;
+    Redraw();
+}
+
+void CTextSprite::SetWidthByOwnTextWidth()
+{
+    if( myFont == nullptr )
+        return;
+    const int w = myFont->GetWidth( myText );
+    const int h = myFont->myLineHeight;
+    Resize( w, h );
+    SetImageSize( w, h );
+    SetFontRectSize( w, h );
+}
+
+void CTextSprite::SetNonProportional( bool value )
+{
+    if( myFont != nullptr )
+        myFont->myFixedWidth = value;
+}
+
+void CTextSprite::SetZoomability( bool zoomable )
+{
+    CSprite::SetZoomability( zoomable );
+    if( myFont != nullptr && myFont->GetPixelData() != nullptr )
+        myFont->GetPixelData()->SetState( IPixel::state_zoomability, CAnyContainer( zoomable ) );
+    if( myBackdrop != nullptr )
+        myBackdrop->SetZoomability( zoomable );
+}
+
+std::string CTextSprite::GetText() const
+{
+    return myText;
+}
+
+void CTextSprite::SetFontRectSize( int w, int h )
+{
+    myFontRect.w = w;
+    myFontRect.h = h;
+}
+
+int CTextSprite::StrLenght() const
+{
+    return static_cast<int>( myText.size() );
+}
+
+const char* CTextSprite::StrCStr() const
+{
+    return myText.c_str();
+}
+
+void CTextSprite::StrInsert( int pos, const std::string& text )
+{
+    if( text.empty() || pos < 0 || pos > StrLenght() )
+        return;
+    CheckUpdate();
+    myText.insert( static_cast<size_t>( pos ), text );
+    Redraw();
+}
+
+void CTextSprite::StrAppend( const std::string& text )
+{
+    if( text.empty() )
+        return;
+    CheckUpdate();
+    myText += text;
+    Redraw();
+}
+
+void CTextSprite::StrErase( int pos, int count )
+{
+    if( pos < 0 || pos > StrLenght() || count < 1 )
+        return;
+    CheckUpdate();
+    myText.erase( static_cast<size_t>( pos ), static_cast<size_t>( count ) );
+    Redraw();
+}
+
+void CTextSprite::StrBackspace()
+{
+    if( myText.empty() )
+        return;
+    CheckUpdate();
+    myText.pop_back();
+    Redraw();
+}
+
+CFont* CTextSprite::GetFont() const
+{
+    return myFont;
+}
+
+void CTextSprite::SetFont( CFont* font )
+{
+    if( font == myFont )
+        return;
+    CheckUpdate();
+    delete myFont;
+    myFont = font;
+    Redraw();
+}
+
+CSprite* CTextSprite::GetBackdrop() const
+{
+    return myBackdrop;
+}
+
+void CTextSprite::SetBackdrop( CSprite* backdrop )
+{
+    if( backdrop == myBackdrop || backdrop == nullptr )
+        return;
+    CheckUpdate();
+    delete myBackdrop;
+    myBackdrop = backdrop;
+    myBackdrop->SetImageSize( myRect.w, myRect.h );
+    Redraw();
+}
+
+void CTextSprite::Redraw()
+{
+    // Immediate mode draws the text at every DrawTo: nothing is kept to redraw.
+}
+
+} // namespace ceng

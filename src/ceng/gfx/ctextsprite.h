@@ -1,0 +1,129 @@
+#ifndef CENG_GFX_CTEXTSPRITE_H
+#define CENG_GFX_CTEXTSPRITE_H
+
+#include <string>
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/rect/point.h"
+#include "ceng/utils/rect/rect.h"
+
+namespace ceng {
+
+class CFont;
+class IPixel;
+
+/// How a text sprite puts its text on the screen.
+class ITextSpriteStrategy
+{
+public:
+    virtual ~ITextSpriteStrategy() = default;
+    /// The surface the sprite draws its text into, w x h pixels (the null surface when the
+    /// text goes straight onto the target).
+    virtual IPixel* NewBuffer( int w, int h ) = 0;
+    /// True when the text is drawn into a surface of the sprite's own.
+    virtual bool UsingABuffer() const = 0;
+};
+
+/// The strategy of every text sprite here: text is drawn straight onto the target surface
+/// each time the sprite is drawn (immediate mode). A new object, owned by the caller.
+ITextSpriteStrategy* GetTextSpriteStrategy();
+
+/// A sprite that shows a text in a font (owned), optionally over a backdrop sprite (owned)
+/// that follows its position, size, alpha and zoomability. With an aligned font the text is
+/// wrapped into the font rectangle; without an alignment (the built-in font) it runs from
+/// the start position and breaks only at newlines. Both are relative to the sprite's
+/// position, in pixels. Sprite type "sprite_text" (3); its XML adds "FontStartPosition",
+/// "FontRect", "Text", "BackdropFile", "FontFile" ("nothing": the built-in font) and
+/// "FontAlignment" ("left", "center", "right", "justify").
+class CTextSprite : public CSprite
+{
+public:
+    /// No font (so empty), no text, no backdrop; the sprite factory fills it from XML.
+    CTextSprite();
+    /// Takes font and backdrop (either may be null); font rectangle (0, 0, w, h).
+    CTextSprite( CFont* font, int w, int h, CSprite* backdrop );
+    /// Deletes the font and the backdrop.
+    ~CTextSprite() override;
+
+    /// sprite_text.
+    int GetType() const override;
+    /// True without a font.
+    bool IsEmpty() const override;
+    /// The sprite XML, then the text sprite's own elements (above). Reading replaces the font
+    /// and the backdrop, and leaves the width one pixel short, so that the factory's size
+    /// element always takes effect. A font without an alignment is saved as "left".
+    void Serialize( CXmlFileSys* filesys ) override;
+
+    /// Draws the text onto target's surface at the sprite's alpha; true. The backdrop is a
+    /// sprite of its own, drawn by its layer.
+    bool DrawTo( const CSprite& target ) override;
+    /// The same (area is not used); the glyph sheet's alpha is set back to opaque after.
+    bool DrawTo( const CSprite& target, const CRect<int>& area ) override;
+    /// New size in pixels: the backdrop follows, and the font rectangle follows in each
+    /// dimension it had in common with the old size. Nothing when the size is unchanged.
+    void Resize( int w, int h ) override;
+    /// Scales the sprite's current size by (x, y) and the font by x.
+    void SetScale( float x, float y ) override;
+    /// Also the backdrop's alpha.
+    void SetAlpha( unsigned char alpha ) override;
+    /// Also moves the backdrop to (x, y).
+    void MoveTo( int x, int y ) override;
+    /// Played by the backdrop, when there is one.
+    void PlayAnimation( const std::string& name ) override;
+    /// Shows text from the next draw; nothing when it is the current text.
+    void SetText( const std::string& text ) override;
+    /// Makes the sprite, its image size and its font rectangle as wide as the text and one
+    /// line high. Needs a font: nothing without one.
+    void SetWidthByOwnTextWidth() override;
+    /// Every glyph in a cell of the same width (value true), or proportional. Needs a font.
+    void SetNonProportional( bool value ) override;
+    /// Also the glyph sheet's and the backdrop's zoomability.
+    void SetZoomability( bool zoomable ) override;
+
+    /// The text shown.
+    virtual std::string GetText() const;
+    /// Width and height of the font rectangle, pixels (no redraw).
+    virtual void SetFontRectSize( int w, int h );
+    /// Length of the text in bytes.
+    virtual int StrLenght() const;
+    /// The text's characters, valid until the text changes.
+    virtual const char* StrCStr() const;
+    /// Inserts text at byte pos; refused unless 0 <= pos <= length.
+    virtual void StrInsert( int pos, const std::string& text );
+    /// Appends text; nothing for an empty one.
+    virtual void StrAppend( const std::string& text );
+    /// Erases count bytes from pos (fewer at the end); refused unless 0 <= pos <= length and
+    /// count >= 1.
+    virtual void StrErase( int pos, int count );
+    /// Removes the last byte, if any.
+    virtual void StrBackspace();
+    /// The font (owned by the sprite), or null.
+    virtual CFont* GetFont() const;
+    /// Takes the font (owned from now on), deleting the old one.
+    virtual void SetFont( CFont* font );
+    /// The backdrop (owned by the sprite), or null.
+    virtual CSprite* GetBackdrop() const;
+    /// Takes the backdrop (owned from now on; not null), deleting the old one, and gives it
+    /// the sprite's size.
+    virtual void SetBackdrop( CSprite* backdrop );
+    /// Redraws the text into the sprite's own surface; nothing in immediate mode.
+    virtual void Redraw();
+
+private:
+    // Draws the text onto target with the glyph sheet at the sprite's alpha. Returns the
+    // sheet, or null when there is no font or sheet to draw with.
+    IPixel* DrawText( const CSprite& target );
+
+    ITextSpriteStrategy* myStrategy;
+    CPoint<int> myFontStartPosition;
+    /// The pen position after the text last drawn, in the target's pixels.
+    CPoint<int> myEndPoint;
+    CRect<int> myFontRect;
+    CSprite* myBackdrop;
+    CFont* myFont;
+    std::string myText;
+};
+
+} // namespace ceng
+
+#endif

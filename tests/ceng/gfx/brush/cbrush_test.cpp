@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/brush/cbrush.h"
+#include "ceng/gfx/brush/cbrushimage.h"
+#include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/random/random.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "support/log_capture.h"
+#include "support/memory_surface.h"
+#include "support/temp_folder.h"
+
+using ceng::CBrush;
+using ceng::CPoint;
+typedef ceng::math::CVector2<float> Vec;
+typedef ceng::CColor<unsigned char> Color;
+
+namespace {
+
+// Masks the fake factory hands out: their alpha is the mask.
+class BrushTest : public ::testing::Test
+{
+protected:
+    BrushTest()
+    {
+        // The first call of Random seeds both generators from the clock: get it over with, so
+        // that a test's own seed holds.
+        ceng::Random( 0, 1 );
+        factory.AddImage( "square.png", 16, 16, Color( 0, 0, 0, 200 ) );
+        factory.AddImage( "wide.png", 32, 8, Color( 0, 0, 0, 100 ) );
+    }
+
+    // A brush read from XML text.
+    CBrush Read( const std::string& xml )
+    {
+        CBrush brush;
+        ceng::XmlLoadFromMemory( brush, xml, "Brush" );
+        return brush;
+    }
+
+    // Stamp centres of one segment.
+    static std::vector<Vec> Centres( CBrush& brush, const CPoint<int>& from, const CPoint<int>& to )
+    {
+        std::vector<Vec> centres;
+        CBrush::UncompressLine( from, to, &brush, centres );
+        return centres;
+    }
+
+    testsupport::CFakeGfxFactory factory;
+    testsupport::CLogCapture log;
+};
+
+TEST( Brush, NamesItsTypes )
+{
+    EXPECT_EQ( CBrush::asString( CBrush::brush_quillo ), "brush_quillo" );
+    EXPECT_EQ( CBrush::asString( CBrush::brush_normal_alpha ), "brush_normal_alpha" );
+    EXPECT_EQ( CBrush::asString( CBrush::brush_eraser ), "brush_eraser" );
+    EXPECT_EQ( CBrush::asString( 3 ), "" );
+    EXPECT_EQ( CBrush::asString( -1 ), "" );
+    EXPECT_EQ( CBrush::fromString( "brush_normal_alpha" ), CBrush::brush_normal_alpha );
+    EXPECT_EQ( CBrush::fromString( "brush_eraser" ), CBrush::brush_eraser );
+    EXPECT_EQ( CBrush::fromString( "brush_quillo" ), CBrush::brush_quillo );
+    EXPECT_EQ( CBrush::fromString( "Brush_Eraser" ), CBrush::brush_quillo ) << "any other name";
+}
+
+TEST( Brush, StartsEmptyWithATwentyPixelStamp )
+{
+    CBrush brush;
+    EXPECT_TRUE( brush.IsEmpty() );
+    EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 20, 20 ) );
+    EXPECT_EQ( brush.GetBufferSize(), CPoint<int>( 10, 10 ) );
+
+    std::vector<Vec> centres;
+    CBrush::UncompressLine( CPoint<int>( 0, 0 ), CPoint<int>( 100, 0 ), &brush, centres );
+    CBrush::UncompressLine( CPoint<int>( 0, 0 ), CPoint<int>( 100, 0 ), nullptr, centres );
+    EXPECT_TRUE( centres.empty() ) << "an empty brush steps nowhere";
+}
+
+TEST_F( BrushTest, SizesItsStampFromTheLargestMaskAndTheScatter )
+{
+    CBrush brush = Read( "<Brush type=\"brush_eraser\">\n"
+                         "<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                         "<ScatterVector x=\"2\" y=\"3\">\n</ScatterVector>\n"
+                         "<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    EXPECT_FALSE( brush.IsEmpty() );
+    // sqrt(32^2 + 16^2) = 35.78, plus the scatter of each axis.
+    EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 38, 39 ) );
+    EXPECT_EQ( brush.GetBufferSize(), CPoint<int>( 19, 19 ) );
+    EXPECT_TRUE( log.lines.empty() );
+}
+
+TEST_F( BrushTest, SharesMaskImagesBetweenBrushes )
+{
+    const std::string xml = "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                            "<Repeat>\n10\n</Repeat>\n</Brush>\n";
+    CBrush first = Read( xml );
+    CBrush second = Read( xml );
+    CBrush copy = first;
+    EXPECT_EQ( factory.myLoads, std::vector<std::string>{ "square.png" } ) << "one load per file name";
+    EXPECT_FALSE( copy.IsEmpty() );
+}
+
+TEST_F( BrushTest, AnEleventhMaskFileReusesTheFirstSlot )
+{
+    std::string xml = "<Brush>\n";
+    for( int i = 0; i < 11; ++i )
+    {
+        factory.AddImage( "mask" + std::to_string( i ) + ".png", 4, 4, Color( 0, 0, 0, 255 ) );
+        xml += "<BrushImage image_file=\"mask" + std::to_string( i ) + ".png\">\n</BrushImage>\n";
+    }
+    CBrush brush = Read( xml + "<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    EXPECT_EQ( factory.myLoads.size(), 10u ) << "the cache holds ten";
+
+    std::string written;
+    ceng::XmlSaveToMemory( brush, written, "Brush" );
+    const size_t last = written.rfind( "image_file=" );
+    EXPECT_EQ( written.substr( last, 22 ), "image_file=\"mask0.png\"" ) << written;
+}
+
+TEST_F( BrushTest, SkipsMaskFilesThatCannotBeLoaded )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"missing.png\">\n</BrushImage>\n"
+                         "<BrushImage>\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    EXPECT_TRUE( brush.IsEmpty() );
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"missing.png\" cannot be loaded" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"\" cannot be loaded" ) ) << "no image_file attribute";
+    EXPECT_TRUE( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 50, 0 ) ).empty() );
+}
+
+TEST_F( BrushTest, ARepeatOfZeroOrLessStepsOnePixelAndWarns )
+{
+    for( const char* repeat : { "", "<Repeat>\n0\n</Repeat>\n", "<Repeat>\n-2\n</Repeat>\n" } )
+    {
+        log.lines.clear();
+        CBrush brush = Read( std::string( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n" ) + repeat
+                             + "</Brush>\n" );
+        EXPECT_TRUE( log.Contains( "[WARNING] Brush \"Repeat\"" ) ) << repeat;
+        EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 3 ) ).size(), 3u ) << repeat;
+    }
+}
+
+TEST_F( BrushTest, WritesWhatItReads )
+{
+    CBrush brush = Read( "<Brush type=\"brush_normal_alpha\">\n"
+                         "<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                         "<ScatterVector x=\"0.5\" y=\"1.5\">\n</ScatterVector>\n"
+                         "<AngleJitter>\n0.25\n</AngleJitter>\n<Repeat>\n3\n</Repeat>\n</Brush>\n" );
+    std::string written;
+    ceng::XmlSaveToMemory( brush, written, "Brush" );
+    for( const char* part : { "<Brush type=\"brush_normal_alpha\"", "<BrushImage image_file=\"square.png\"",
+                               "<BrushImage image_file=\"wide.png\"", "<ScatterVector x=\"0.5\" y=\"1.5\"",
+                               "<AngleJitter>\n0.25\n</AngleJitter>", "<Repeat>\n3\n</Repeat>" } )
+        EXPECT_NE( written.find( part ), std::string::npos ) << part << " in\n" << written;
+
+    CBrush again = Read( written );
+    EXPECT_EQ( again.GetMaxSize(), brush.GetMaxSize() );
+    ceng::LGMRandom::SetSeed( 99 );
+    const std::vector<Vec> first = Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 40, 30 ) );
+    ceng::LGMRandom::SetSeed( 99 );
+    const std::vector<Vec> second = Centres( again, CPoint<int>( 0, 0 ), CPoint<int>( 40, 30 ) );
+    EXPECT_EQ( first, second );
+    EXPECT_EQ( first.size(), 16u ) << "50 px at 3 px";
+}
+
+TEST_F( BrushTest, KeepsSettingsTheFileDoesNotHave )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                         "<ScatterVector x=\"4\">\n</ScatterVector>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    // Only x is given: y keeps 0, so the stamp grows by 4 across only.
+    EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 27, 23 ) );
+    ceng::XmlLoadFromMemory( brush, std::string( "<Brush>\n<BrushImage image_file=\"wide.png\">\n</BrushImage>\n</Brush>\n" ),
+                             "Brush" );
+    EXPECT_TRUE( log.lines.empty() ) << "the spacing of 10 stays: " << log.lines.front();
+    EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 30 ) ).size(), 3u );
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::CMemorySurface;
+using testsupport::CStampRecorder;
+
+// A brush drawing into a 200 x 100 memory image at (0, 0) that records its stamps. The
+// sprite gives its image back to the fake factory, which leaves it to the fixture.
+class BrushDrawTest : public BrushTest
+{
+protected:
+    BrushDrawTest() : image( 200, 100 ), target( &image ) { image.myStamper = &stamps; }
+
+    std::vector<CPoint<int> > StampPositions() const
+    {
+        std::vector<CPoint<int> > positions;
+        for( const CStampRecorder::CStamp& stamp : stamps.myStamps )
+            positions.push_back( stamp.position );
+        return positions;
+    }
+
+    CStampRecorder stamps;
+    CMemorySurface image;
+    ceng::CSprite target;
+};
+
+TEST_F( BrushDrawTest, UncompressLineGivesTheCentresDrawLinePaintsForTheSameSeed )
+{
+    const std::string xml = "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+                            "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                            "<ScatterVector x=\"1.5\" y=\"2.5\">\n</ScatterVector>\n"
+                            "<AngleJitter>\n1\n</AngleJitter>\n<Repeat>\n7\n</Repeat>\n</Brush>\n";
+    const std::vector<CPoint<int> > stroke = { CPoint<int>( 10, 10 ), CPoint<int>( 60, 15 ), CPoint<int>( 62, 16 ),
+                                               CPoint<int>( 90, 80 ), CPoint<int>( 150, 20 ) };
+    CBrush drawn = Read( xml );
+    CBrush measured = drawn;
+
+    ceng::LGMRandom::SetSeed( 4242 );
+    srand( 7 );
+    for( size_t i = 1; i < stroke.size(); ++i )
+        CBrush::DrawLine( stroke[ i - 1 ], stroke[ i ], &drawn, &target );
+    ceng::LGMRandom::SetSeed( 4242 );
+    srand( 7 );
+    std::vector<Vec> centres;
+    for( size_t i = 1; i < stroke.size(); ++i )
+        CBrush::UncompressLine( stroke[ i - 1 ], stroke[ i ], &measured, centres );
+
+    std::vector<CPoint<int> > rounded;
+    for( const Vec& centre : centres )
+        rounded.push_back( CPoint<int>( static_cast<int>( centre.x + 0.5f ), static_cast<int>( centre.y + 0.5f ) ) );
+    EXPECT_GT( rounded.size(), 20u );
+    EXPECT_EQ( StampPositions(), rounded );
+    // Turned stamps: the jitter changed the masks' sizes along the way.
+    bool turned = false;
+    for( const CStampRecorder::CStamp& stamp : stamps.myStamps )
+        turned = turned || stamp.width != stamp.height || stamp.width > 16;
+    EXPECT_TRUE( turned );
+}
+
+TEST_F( BrushDrawTest, StampsInTheTargetsCoordinatesWithTheBrushColour )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    brush.SetDrawingColor( Color( 10, 20, 30, 0 ) );
+    target.MoveTo( 5, 7 );
+    CBrush::DrawOnce( CPoint<int>( 50, 60 ), &brush, &target );
+    ASSERT_EQ( stamps.myStamps.size(), 1u );
+    const CStampRecorder::CStamp& stamp = stamps.myStamps[ 0 ];
+    EXPECT_EQ( stamp.position, CPoint<int>( 45, 53 ) );
+    EXPECT_EQ( stamp.colour, Color( 10, 20, 30, 255 ) ) << "an alpha of 0 is taken as opaque";
+    EXPECT_EQ( stamp.maxAlpha, 255 );
+    EXPECT_EQ( stamp.width, 16 );
+    EXPECT_EQ( stamp.mixer, ceng::GetColorMixer( CBrush::brush_quillo ) );
+
+    CBrush::DrawOnce( CPoint<int>( 50, 60 ), &brush, nullptr );
+    CBrush::DrawOnce( CPoint<int>( 50, 60 ), nullptr, &target );
+    CBrush empty;
+    CBrush::DrawLine( CPoint<int>( 0, 0 ), CPoint<int>( 100, 0 ), &empty, &target );
+    EXPECT_EQ( stamps.myStamps.size(), 1u );
+}
+
+TEST_F( BrushDrawTest, MapsPointsIntoAResizedSpritesImage )
+{
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    target.MoveTo( 10, 20 );
+    target.Resize( 400, 50 ); // twice as wide, half as high as its 200 x 100 image
+    CBrush::DrawOnce( CPoint<int>( 110, 70 ), &brush, &target );
+    ASSERT_EQ( stamps.myStamps.size(), 1u );
+    EXPECT_EQ( stamps.myStamps[ 0 ].position, CPoint<int>( 50, 100 ) );
+}
+
+TEST_F( BrushDrawTest, TheLastBrushReadSetsTheMixerOfSharedImages )
+{
+    const std::string images = "<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n";
+    CBrush eraser = Read( "<Brush type=\"brush_eraser\">\n" + images );
+    CBrush::DrawOnce( CPoint<int>( 5, 5 ), &eraser, &target );
+    CBrush normal = Read( "<Brush type=\"brush_normal_alpha\">\n" + images );
+    CBrush::DrawOnce( CPoint<int>( 5, 5 ), &eraser, &target );
+    ASSERT_EQ( stamps.myStamps.size(), 2u );
+    EXPECT_EQ( stamps.myStamps[ 0 ].mixer, ceng::GetColorMixer( CBrush::brush_eraser ) );
+    EXPECT_EQ( stamps.myStamps[ 1 ].mixer, ceng::GetColorMixer( CBrush::brush_normal_alpha ) );
+}
+
+TEST( BrushImage, StartsWithAGradientMaskAndTurnsFromItsSource )
+{
+    ceng::CBrushImage image;
+    EXPECT_TRUE( image.HasPixelData() );
+    EXPECT_EQ( image.GetWidth(), 10 );
+    EXPECT_EQ( image.GetHeight(), 10 );
+    EXPECT_EQ( image.GetFilename(), "" );
+    EXPECT_EQ( image.GetMixer(), ceng::GetColorMixer( CBrush::brush_quillo ) );
+    image.Rotate( 3.14159265f / 4 );
+    EXPECT_EQ( image.GetWidth(), 14 ) << "a quarter of a half turn widens the square";
+    image.Rotate( 0.0f );
+    EXPECT_EQ( image.GetWidth(), 10 ) << "each turn starts from the source";
+
+    // No factory: the sprite's FreeImage of the surface does nothing.
+    CMemorySurface surface( 20, 20 );
+    CStampRecorder stamps;
+    surface.myStamper = &stamps;
+    ceng::CSprite sprite( &surface );
+    image.SetPosition( 4, 6 );
+    image.DrawTo( sprite );
+    ASSERT_EQ( stamps.myStamps.size(), 1u );
+    EXPECT_EQ( stamps.myStamps[ 0 ].colour, Color( 55, 68, 223, 0 ) );
+
+    image.FreeAllPixelData();
+    EXPECT_FALSE( image.HasPixelData() );
+    image.Rotate( 1.0f );
+    image.DrawTo( sprite );
+    EXPECT_EQ( stamps.myStamps.size(), 1u ) << "no mask, no stamp";
+}
+
+} // namespace

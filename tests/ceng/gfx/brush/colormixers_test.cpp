@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "ceng/gfx/brush/cbrush.h"
+#include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/icolormixer.h"
+
+namespace {
+
+typedef ceng::CColor<unsigned char> Color;
+
+const int quillo = ceng::CBrush::brush_quillo;
+const int normal_alpha = ceng::CBrush::brush_normal_alpha;
+const int eraser = ceng::CBrush::brush_eraser;
+
+struct MixCase
+{
+    int type;
+    Color src;
+    Color dst;
+    unsigned char cap;
+    Color expected;
+    const char* why;
+};
+
+void ExpectMixes( const MixCase& c )
+{
+    const Color result = ceng::GetColorMixer( c.type )->MixColors( c.src, c.dst, c.cap );
+    EXPECT_EQ( result, c.expected ) << c.why << ": got (" << int( result.r ) << ", " << int( result.g ) << ", "
+                                    << int( result.b ) << ", " << int( result.a ) << ")";
+}
+
+TEST( ColorMixers, PencilBuildsAlphaTowardsTheCoverageThenByHalves )
+{
+    const MixCase cases[] = {
+        { quillo, Color( 200, 100, 50, 200 ), Color( 10, 20, 30, 100 ), 255, Color( 159, 82, 45, 178 ),
+          "below the coverage: 100 + 100 * 200 / 255, colour blended by the coverage" },
+        { quillo, Color( 200, 100, 50, 50 ), Color( 10, 20, 30, 100 ), 255, Color( 47, 35, 33, 125 ),
+          "at or above the coverage: half the coverage more" },
+        { quillo, Color( 200, 100, 50, 255 ), Color( 10, 20, 30, 100 ), 150, Color( 200, 100, 50, 150 ),
+          "never above the cap" },
+        { quillo, Color( 200, 100, 50, 255 ), Color( 10, 20, 30, 200 ), 150, Color( 200, 100, 50, 200 ),
+          "a pixel already over the cap keeps its alpha" },
+        { quillo, Color( 200, 100, 50, 128 ), Color( 0, 0, 0, 0 ), 255, Color( 200, 100, 50, 64 ),
+          "a black pixel takes the stamp's colour outright" },
+        { quillo, Color( 200, 100, 50, 0 ), Color( 10, 20, 30, 40 ), 255, Color( 10, 20, 30, 40 ),
+          "no coverage leaves the pixel" },
+    };
+    for( const MixCase& c : cases )
+        ExpectMixes( c );
+}
+
+TEST( ColorMixers, NormalAlphaAddsTheCoverageUpToTheCap )
+{
+    const MixCase cases[] = {
+        { normal_alpha, Color( 9, 9, 9, 255 ), Color( 0, 0, 0, 0 ), 255, Color( 9, 9, 9, 255 ), "full coverage" },
+        { normal_alpha, Color( 9, 9, 9, 255 ), Color( 0, 0, 0, 0 ), 128, Color( 9, 9, 9, 128 ), "clamped to the cap" },
+        { normal_alpha, Color( 9, 9, 9, 200 ), Color( 1, 1, 1, 200 ), 255, Color( 7, 7, 7, 255 ),
+          "a sum over 255 stops at 255" },
+        { normal_alpha, Color( 9, 9, 9, 0 ), Color( 1, 2, 3, 4 ), 255, Color( 1, 2, 3, 4 ), "no coverage" },
+    };
+    for( const MixCase& c : cases )
+        ExpectMixes( c );
+}
+
+TEST( ColorMixers, EraserTakesAwayOpacityAndKeepsTheColour )
+{
+    const MixCase cases[] = {
+        { eraser, Color( 9, 9, 9, 255 ), Color( 50, 60, 70, 200 ), 0, Color( 50, 60, 70, 0 ),
+          "full coverage clears the pixel" },
+        { eraser, Color( 9, 9, 9, 51 ), Color( 50, 60, 70, 200 ), 255, Color( 50, 60, 70, 160 ),
+          "a fifth of the coverage takes a fifth of the alpha" },
+        { eraser, Color( 9, 9, 9, 255 ), Color( 50, 60, 70, 0 ), 255, Color( 50, 60, 70, 0 ),
+          "a transparent pixel is left alone" },
+    };
+    for( const MixCase& c : cases )
+        ExpectMixes( c );
+}
+
+TEST( ColorMixers, UnknownBrushTypesGetThePencil )
+{
+    EXPECT_EQ( ceng::GetColorMixer( 7 ), ceng::GetColorMixer( quillo ) );
+    EXPECT_EQ( ceng::GetColorMixer( -1 ), ceng::GetColorMixer( quillo ) );
+    EXPECT_NE( ceng::GetColorMixer( normal_alpha ), ceng::GetColorMixer( quillo ) );
+    EXPECT_NE( ceng::GetColorMixer( eraser ), ceng::GetColorMixer( normal_alpha ) );
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/cfont.h"
+#include "ceng/gfx/ctextsprite.h"
+#include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/tester/tester.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "support/memory_surface.h"
+#include "support/temp_folder.h"
+
+using ceng::CFont;
+using ceng::CPoint;
+using ceng::CTextSprite;
+using ceng::IFontAlign;
+using testsupport::CMemorySurface;
+
+namespace {
+
+typedef ceng::CRect<int> Rect;
+typedef ceng::CColor<unsigned char> Color;
+
+// The game's text font answers through the fake factory; the screen is a memory surface.
+class TextSpriteTest : public ::testing::Test
+{
+protected:
+    TextSpriteTest() : screen( 480, 320 ), screenSprite( &screen )
+    {
+        factory.AddImage( "data/fonts/quillo_sans.png", 256, 120, Color( 255, 255, 255, 255 ) );
+        factory.AddImage( "data/gui/backdrop.png", 50, 20, Color( 9, 9, 9, 255 ) );
+    }
+
+    // A text sprite made by the sprite factory from the children of a "sprite_text" element.
+    std::unique_ptr<CTextSprite> FromXml( const std::string& children )
+    {
+        return FromText( "<Sprite type=\"sprite_text\">\n" + children + "</Sprite>\n" );
+    }
+
+    // A text sprite made by the sprite factory from XML text.
+    std::unique_ptr<CTextSprite> FromText( const std::string& xml )
+    {
+        std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTreeFromText( xml );
+        ceng::CSprite* sprite = ceng::CSpriteFactory::GetSingletonPtr()->LoadSpriteFromXmlNode( tree.get() );
+        CTextSprite* text = dynamic_cast<CTextSprite*>( sprite );
+        EXPECT_NE( text, nullptr ) << "the factory makes text sprites";
+        if( text == nullptr )
+            delete sprite;
+        return std::unique_ptr<CTextSprite>( text );
+    }
+
+    static std::string Written( CTextSprite& sprite )
+    {
+        std::string xml;
+        ceng::XmlSaveToMemory( sprite, xml, "Sprite" );
+        return xml;
+    }
+
+    // The glyph sheet the sprite's font draws with.
+    static CMemorySurface* Sheet( const CTextSprite& sprite )
+    {
+        return dynamic_cast<CMemorySurface*>( sprite.GetFont()->GetPixelData() );
+    }
+
+    testsupport::CFakeGfxFactory factory;
+    CMemorySurface screen;
+    ceng::CSprite screenSprite;
+};
+
+const std::string text_font = "<FontFile>\ndata/fonts/quillo_sans.ogf\n</FontFile>\n";
+
+TEST_F( TextSpriteTest, ChoosesTheFontAndAlignmentTheFileNames )
+{
+    struct Case { std::string children; bool builtIn; int alignment; const char* why; };
+    const Case cases[] = {
+        { "<FontFile>\nnothing\n</FontFile>\n<FontAlignment>\ncenter\n</FontAlignment>\n", true, -1,
+          "the built-in font gets no alignment" },
+        { text_font + "<FontAlignment>\njustify\n</FontAlignment>\n", false, IFontAlign::align_justify, "justify" },
+        { text_font + "<FontAlignment>\nright\n</FontAlignment>\n", false, IFontAlign::align_right, "right" },
+        { text_font + "<FontAlignment>\nmiddle\n</FontAlignment>\n", false, IFontAlign::align_left,
+          "an unknown name gives left" },
+        { text_font, false, IFontAlign::align_left, "no alignment element gives left" },
+    };
+    for( const Case& c : cases )
+    {
+        std::unique_ptr<CTextSprite> sprite = FromXml( c.children );
+        ASSERT_NE( sprite, nullptr );
+        EXPECT_EQ( sprite->GetType(), 3 );
+        ASSERT_NE( sprite->GetFont(), nullptr ) << c.why;
+        EXPECT_FALSE( sprite->IsEmpty() ) << c.why;
+        EXPECT_EQ( sprite->GetFont()->myLineHeight, c.builtIn ? 15 : 20 ) << c.why;
+        if( c.alignment < 0 )
+            EXPECT_EQ( sprite->GetFont()->GetAlign(), nullptr ) << c.why;
+        else
+            EXPECT_EQ( sprite->GetFont()->GetAlign()->GetAlignmentType(), c.alignment ) << c.why;
+    }
+    std::unique_ptr<CTextSprite> fontless = FromXml( "<Text>\nhello\n</Text>\n" );
+    EXPECT_EQ( fontless->GetFont(), nullptr );
+    EXPECT_TRUE( fontless->IsEmpty() ) << "no font, nothing to show";
+    EXPECT_TRUE( fontless->DrawTo( screenSprite ) );
+}
+
+TEST_F( TextSpriteTest, LoadsOnePixelNarrowUntilTheNextResize )
+{
+    const std::string rect = "<ImageRect x=\"10\" y=\"20\" w=\"100\" h=\"30\">\n</ImageRect>\n";
+    std::unique_ptr<CTextSprite> unsized = FromXml( rect + text_font );
+    EXPECT_EQ( unsized->GetRect(), Rect( 10, 20, 99, 30 ) );
+    std::unique_ptr<CTextSprite> sized =
+        FromXml( rect + text_font + "<Resize size_x=\"100\" size_y=\"30\">\n</Resize>\n" );
+    EXPECT_EQ( sized->GetRect(), Rect( 10, 20, 100, 30 ) ) << "the factory's size element takes effect";
+}
+
+TEST_F( TextSpriteTest, DrawsAlignedTextInTheFontRectAndUnalignedFromTheStart )
+{
+    std::unique_ptr<CTextSprite> aligned =
+        FromXml( "<ImageRect x=\"10\" y=\"20\" w=\"100\" h=\"30\">\n</ImageRect>\n"
+                 "<FontStartPosition x=\"3\" y=\"4\">\n</FontStartPosition>\n<Text>\nHi\n</Text>\n" + text_font );
+    aligned->DrawTo( screenSprite );
+    EXPECT_TRUE( Sheet( *aligned )->myBlits.empty() ) << "no font rectangle: nothing fits";
+    aligned->SetFontRectSize( 100, 30 );
+    aligned->DrawTo( screenSprite );
+    ASSERT_EQ( Sheet( *aligned )->myBlits.size(), 2u );
+    EXPECT_EQ( Sheet( *aligned )->myBlits[ 0 ].target.x, 10 ) << "left-aligned at the sprite's x";
+    EXPECT_EQ( Sheet( *aligned )->myBlits[ 0 ].destination, &screen );
+
+    std::unique_ptr<CTextSprite> builtIn =
+        FromXml( "<ImageRect x=\"10\" y=\"20\" w=\"100\" h=\"30\">\n</ImageRect>\n"
+                 "<FontStartPosition x=\"3\" y=\"4\">\n</FontStartPosition>\n<Text>\nHi\n</Text>\n"
+                 "<FontFile>\nnothing\n</FontFile>\n<FontAlignment>\ncenter\n</FontAlignment>\n" );
+    builtIn->DrawTo( screenSprite );
+    ASSERT_EQ( Sheet( *builtIn )->myBlits.size(), 2u );
+    EXPECT_EQ( Sheet( *builtIn )->myBlits[ 0 ].target, Rect( 13, 24, 8, 15 ) ) << "from the start position";
+    EXPECT_EQ( Sheet( *builtIn )->myBlits[ 1 ].target.x, 21 );
+}
+
+TEST_F( TextSpriteTest, SavesOnlyWhatItHas )
+{
+    // Made first, gone last: the backdrop sprite below shows it until the text sprite dies.
+    CMemorySurface backdropImage( 50, 20, "data/gui/backdrop.png" );
+    CTextSprite plain;
+    plain.SetText( "plain" );
+    const std::string bare = Written( plain );
+    for( const char* part : { "<FontStartPosition", "<FontRect", "<Text>\nplain\n</Text>" } )
+        EXPECT_NE( bare.find( part ), std::string::npos ) << part << " in\n" << bare;
+    for( const char* part : { "<BackdropFile", "<FontFile", "<FontAlignment" } )
+        EXPECT_EQ( bare.find( part ), std::string::npos ) << part << " in\n" << bare;
+
+    ceng::CSprite* backdrop = new ceng::CSprite( &backdropImage );
+    backdrop->SetFilename( "data/gui/backdrop.png" );
+    plain.SetBackdrop( backdrop );
+    const std::string withBackdrop = Written( plain );
+    EXPECT_NE( withBackdrop.find( "<BackdropFile>\ndata/gui/backdrop.png\n</BackdropFile>" ), std::string::npos )
+        << withBackdrop;
+    EXPECT_EQ( withBackdrop.find( "<FontFile" ), std::string::npos ) << "writing stops without a font";
+}
+
+TEST_F( TextSpriteTest, SavesTheBuiltInFontAsLeftAligned )
+{
+    std::unique_ptr<CTextSprite> sprite = FromXml( "<FontFile>\nnothing\n</FontFile>\n<Text>\nFps: 60\n</Text>\n" );
+    const std::string xml = Written( *sprite );
+    EXPECT_NE( xml.find( "<FontFile>\nnothing\n</FontFile>" ), std::string::npos ) << xml;
+    EXPECT_NE( xml.find( "<FontAlignment>\nleft\n</FontAlignment>" ), std::string::npos ) << xml;
+    std::unique_ptr<CTextSprite> again = FromText( xml );
+    ASSERT_NE( again->GetFont(), nullptr ) << "read back, it has the built-in font again";
+    EXPECT_EQ( again->GetFont()->myLineHeight, 15 );
+    EXPECT_EQ( again->GetFont()->GetAlign(), nullptr );
+}
+
+TEST_F( TextSpriteTest, ReadsBackWhatItWrites )
+{
+    std::unique_ptr<CTextSprite> sprite =
+        FromXml( "<ImageRect x=\"10\" y=\"20\" w=\"100\" h=\"30\">\n</ImageRect>\n"
+                 "<FontStartPosition x=\"3\" y=\"4\">\n</FontStartPosition>\n"
+                 "<FontRect x=\"1\" y=\"2\" w=\"90\" h=\"28\">\n</FontRect>\n<Text>\nTwo words\n</Text>\n" + text_font
+                 + "<FontAlignment>\ncenter\n</FontAlignment>\n" );
+    const std::string xml = Written( *sprite );
+    std::unique_ptr<CTextSprite> again = FromText( xml );
+    EXPECT_EQ( again->GetText(), "Two words" );
+    const std::string rewritten = Written( *again );
+    for( const char* part : { "<FontStartPosition x=\"3\" y=\"4\"", "<FontRect h=\"28\" w=\"90\" x=\"1\" y=\"2\"",
+                               "<Text>\nTwo words\n</Text>", "<FontFile>\ndata/fonts/quillo_sans.ogf\n</FontFile>",
+                               "<FontAlignment>\ncenter\n</FontAlignment>" } )
+    {
+        EXPECT_NE( xml.find( part ), std::string::npos ) << part << " in\n" << xml;
+        EXPECT_NE( rewritten.find( part ), std::string::npos ) << part << " in\n" << rewritten;
+    }
+}
+
+TEST_F( TextSpriteTest, SetsTheGlyphSheetToTheSpritesAlphaWhileDrawing )
+{
+    std::unique_ptr<CTextSprite> sprite = FromXml( "<FontFile>\nnothing\n</FontFile>\n<Text>\nab\n</Text>\n" );
+    sprite->SetAlpha( 128 );
+    sprite->DrawTo( screenSprite );
+    ASSERT_EQ( Sheet( *sprite )->myBlits.size(), 2u );
+    EXPECT_EQ( Sheet( *sprite )->myBlits[ 0 ].alpha, 128 );
+    EXPECT_EQ( Sheet( *sprite )->myAlpha, 128 ) << "DrawTo leaves the sheet at the sprite's alpha";
+    sprite->DrawTo( screenSprite, Rect( 0, 0, 480, 320 ) );
+    EXPECT_EQ( Sheet( *sprite )->myBlits.back().alpha, 128 );
+    EXPECT_EQ( Sheet( *sprite )->myAlpha, 255 ) << "the rectangle form puts it back";
+}
+
+TEST_F( TextSpriteTest, EditsItsTextWithinBounds )
+{
+    CTextSprite sprite;
+    sprite.SetText( "abc" );
+    sprite.StrInsert( 4, "x" );
+    EXPECT_EQ( sprite.GetText(), "abc" ) << "insert past the end is refused";
+    sprite.StrInsert( 3, "de" );
+    sprite.StrInsert( 0, "<" );
+    EXPECT_EQ( sprite.GetText(), "<abcde" );
+    sprite.StrErase( 6, 1 );
+    EXPECT_EQ( sprite.GetText(), "<abcde" ) << "nothing to erase at the end";
+    sprite.StrErase( 2, 10 );
+    EXPECT_EQ( sprite.GetText(), "<a" ) << "fewer at the end";
+    sprite.StrErase( -1, 1 );
+    sprite.StrErase( 0, 0 );
+    sprite.StrAppend( "!" );
+    sprite.StrAppend( "" );
+    EXPECT_EQ( sprite.GetText(), "<a!" );
+    sprite.StrBackspace();
+    EXPECT_EQ( sprite.GetText(), "<a" );
+    EXPECT_EQ( sprite.StrLenght(), 2 );
+    EXPECT_STREQ( sprite.StrCStr(), "<a" );
+    sprite.StrBackspace();
+    sprite.StrBackspace();
+    sprite.StrBackspace();
+    EXPECT_EQ( sprite.GetText(), "" );
+}
+
+TEST_F( TextSpriteTest, ScalesFromItsCurrentSize )
+{
+    CTextSprite sprite( new CFont, 100, 20, nullptr );
+    sprite.Resize( 100, 20 );
+    sprite.SetScale( 2.0f, 2.0f );
+    EXPECT_EQ( sprite.GetRect().w, 200 );
+    EXPECT_EQ( sprite.GetRect().h, 40 );
+    EXPECT_NE( Written( sprite ).find( "<FontRect h=\"40\" w=\"200\"" ), std::string::npos )
+        << "the font rectangle had the sprite's size, so it follows";
+    sprite.SetScale( 2.0f, 2.0f );
+    EXPECT_EQ( sprite.GetRect().w, 400 );
+    EXPECT_EQ( sprite.GetRect().h, 80 );
+    EXPECT_EQ( sprite.GetFont()->GetScale(), 2.0f ) << "the font takes the x factor";
+}
+
+TEST_F( TextSpriteTest, ResizeTakesTheFontRectAlongOnlyWhereItMatched )
+{
+    std::unique_ptr<CTextSprite> sprite =
+        FromXml( "<ImageRect x=\"0\" y=\"0\" w=\"80\" h=\"30\">\n</ImageRect>\n"
+                 "<FontRect x=\"0\" y=\"0\" w=\"79\" h=\"10\">\n</FontRect>\n<Resize size_x=\"80\" size_y=\"30\">\n</Resize>\n"
+                 + text_font );
+    // Loaded 79 wide, the factory's resize to 80 took the font rectangle's width along.
+    EXPECT_NE( Written( *sprite ).find( "<FontRect h=\"10\" w=\"80\"" ), std::string::npos ) << Written( *sprite );
+    sprite->Resize( 120, 60 );
+    EXPECT_NE( Written( *sprite ).find( "<FontRect h=\"10\" w=\"120\"" ), std::string::npos ) << Written( *sprite );
+}
+
+TEST_F( TextSpriteTest, FitsItselfToItsText )
+{
+    std::unique_ptr<CTextSprite> sprite = FromXml( "<FontFile>\nnothing\n</FontFile>\n<Text>\nFps: 60\n</Text>\n" );
+    sprite->SetWidthByOwnTextWidth();
+    EXPECT_EQ( sprite->GetRect().w, 56 );
+    EXPECT_EQ( sprite->GetRect().h, 15 );
+    EXPECT_NE( Written( *sprite ).find( "<FontRect h=\"15\" w=\"56\"" ), std::string::npos );
+    sprite->SetNonProportional( true );
+    EXPECT_TRUE( sprite->GetFont()->myFixedWidth );
+    CTextSprite fontless;
+    fontless.SetWidthByOwnTextWidth();
+    fontless.SetNonProportional( true );
+    EXPECT_EQ( fontless.GetRect().w, 0 );
+}
+
+TEST_F( TextSpriteTest, ItsBackdropFollowsPositionAlphaAndZoom )
+{
+    std::unique_ptr<CTextSprite> sprite =
+        FromXml( "<BackdropFile>\ndata/gui/backdrop.png\n</BackdropFile>\n<FontFile>\nnothing\n</FontFile>\n" );
+    ceng::CSprite* backdrop = sprite->GetBackdrop();
+    ASSERT_NE( backdrop, nullptr );
+    sprite->MoveTo( 30, 40 );
+    EXPECT_EQ( backdrop->GetX(), 30 );
+    EXPECT_EQ( backdrop->GetY(), 40 );
+    sprite->SetAlpha( 77 );
+    EXPECT_EQ( backdrop->GetAlpha(), 77 );
+    sprite->SetZoomability( false );
+    const auto state = Sheet( *sprite )->myStates.find( ceng::IPixel::state_zoomability );
+    ASSERT_NE( state, Sheet( *sprite )->myStates.end() );
+    EXPECT_FALSE( ceng::CAnyContainerCast<bool>( state->second ) );
+}
+
+TEST_F( TextSpriteTest, SelfTestSavesADefaultTextSprite )
+{
+    ceng::tester::CTester* tests = ceng::tester::CTester::GetSingletonPtr();
+    bool found = false;
+    for( unsigned int i = 0; i < tests->GetSize(); ++i )
+    {
+        if( tests->GetName( i ) != "CTextSpriteTest" )
+            continue;
+        found = true;
+        EXPECT_EQ( tests->ExecuteTest( i ), 0 );
+    }
+    ASSERT_TRUE( found );
+    const std::string saved = ceng::XmlSavePath( "temp/textsprite.xml" );
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( "/" + saved.substr( saved.find( '/' ) + 1 ) );
+    ASSERT_NE( tree, nullptr ) << saved;
+    EXPECT_EQ( tree->GetName(), "TextSprite" );
+    std::filesystem::remove( saved );
+}
+
+} // namespace
