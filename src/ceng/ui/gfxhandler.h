@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ceng/designpatterns/singleton.h"
+#include "ceng/gfx/cfont.h"
+#include "ceng/gfx/ctextsprite.h"
 #include "ceng/ui/uiconfig.h"
 
 namespace ceng {
@@ -23,6 +25,17 @@ public:
         if( config::IsFixedCamera() && sprite.Get() != nullptr )
             sprite->SetZoomability( false );
         return sprite;
+    }
+
+    /// The width in pixels the font of a text sprite gives text; 0 for any other sprite and
+    /// for a text sprite without a font.
+    int GetTextLength( const SpritePtr& sprite, const std::string& text )
+    {
+        if( sprite.Get() == nullptr || sprite->GetType() != CSprite::sprite_text )
+            return 0;
+        const CTextSprite* textSprite = dynamic_cast<const CTextSprite*>( sprite.Get() );
+        CFont* font = textSprite != nullptr ? textSprite->GetFont() : nullptr;
+        return font != nullptr ? font->GetWidth( text ) : 0;
     }
 };
 

@@ -50,8 +50,8 @@ TEST( WidgetPlacement, ARelativeChildIsPlacedFromItsParentsCorner )
 
 TEST( WidgetPlacement, TheSpriteFollowsThePositionAndTheZ )
 {
-    // Without a graphics factory the sprite has no image to scale; the headless frames show
-    // the size.
+    // Without a graphics factory the sprite has no image to scale (see the graphics handler's
+    // tests for the size).
     CWidget parent( nullptr, CRect<int>( 0, 0, 300, 200 ), false, "parent", "" );
     CWidget* child = new CWidget( &parent, CRect<int>( 10, 20, 30, 40 ), false, "child", "" );
     ASSERT_NE( child->GetSprite().Get(), nullptr );
