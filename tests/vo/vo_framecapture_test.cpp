@@ -179,6 +179,19 @@ TEST_F( FrameCapture, AKeyBoundToTheFlagBlanksTheFramesAfterItIsPressed )
     EXPECT_GT( after, 0 );
 }
 
+TEST_F( FrameCapture, AQuitStopsTheGraphicsTaskBeforeTheSpritesOfLaterTasksDie )
+{
+    // The tester's priority 200 comes after the graphics task's 100, so its sprite dies after
+    // the factory, the screen and the textures are gone.
+    const std::string script = std::string( gfx_lines ) + sprites_on + "starttask( \"gfxtest\", \"Late\", 200 )\n";
+    const std::string events = myFolder.Write( "events.txt", "p40 quit\n" ).string();
+    ASSERT_EQ( Run( script, { "--events", events, "--passes", "100" } ), 0 ) << myErr;
+    EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
+    const std::vector<CSavedFrame> frames = SavedFrames( Frames() );
+    ASSERT_FALSE( frames.empty() );
+    EXPECT_LE( frames.back().pass, 40 ) << "nothing is drawn after the quit";
+}
+
 TEST_F( FrameCapture, AFolderThatCannotBeMadeEndsTheRunWithAFailure )
 {
     myFolder.Write( "frames", "a file where the folder would go" );
