@@ -88,9 +88,13 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         {
             options.capture = argv[ ++i ];
         }
-        else if( ( arg == "--frames" || arg == "--capture-every" ) && hasValue && IsPositiveCount( argv[ i + 1 ] ) )
+        else if( arg == "--frames" && hasValue && IsPositiveCount( argv[ i + 1 ] ) )
         {
-            ( arg == "--frames" ? options.frames : options.captureEvery ) = ceng::CastFromString<long>( argv[ ++i ] );
+            options.frames = ceng::CastFromString<long>( argv[ ++i ] );
+        }
+        else if( arg == "--capture-every" && hasValue && IsPositiveCount( argv[ i + 1 ] ) )
+        {
+            options.captureEvery = ceng::CastFromString<long>( argv[ ++i ] );
         }
         else if( arg == "--script" || arg == "--events" )
         {
@@ -185,7 +189,8 @@ int VoRunEngineHost( int argc, char** argv )
             events.PushDue( pass + 1, SDL_GetTicks() - startMs );
             if( !engine.SingleLoop() || closing )
                 break;
-            if( capture.AfterPass( pass + 1 ) == options.frames )
+            const long frames = capture.AfterPass( pass + 1 );
+            if( options.frames > 0 && frames >= options.frames )
                 break;
             layer->PollEvents();
             closing = layer->IsCloseRequested();

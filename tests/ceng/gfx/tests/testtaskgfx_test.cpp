@@ -86,8 +86,11 @@ TEST_F( TestTaskGfx, StopGivesTheSpritesSurfacesBack )
         task.Stop();
     }
     for( int id = 1; id < gfx.record.nextId; ++id )
-        if( id != gfx.ScreenId() )
-            EXPECT_EQ( gfx.record.TimesFreed( id ), 1 ) << "surface " << id;
+    {
+        if( id == gfx.ScreenId() )
+            continue;
+        EXPECT_EQ( gfx.record.TimesFreed( id ), 1 ) << "surface " << id;
+    }
 }
 
 } // namespace
