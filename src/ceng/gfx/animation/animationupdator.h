@@ -23,6 +23,7 @@ class IExternalAnimator;
 class CAnimationUpdator : public CStaticSingleton<CAnimationUpdator>
 {
 public:
+    /// Uninstalls the release listener and deletes the animators.
     ~CAnimationUpdator() override;
     CAnimationUpdator( const CAnimationUpdator& ) = delete;
     CAnimationUpdator& operator=( const CAnimationUpdator& ) = delete;

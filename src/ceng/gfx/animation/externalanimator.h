@@ -29,9 +29,11 @@ public:
     virtual bool UsesSprite( CSprite* sprite ) const;
     /// True once it has finished; the updater then deletes it.
     virtual bool IsDead() const;
+    /// Marks it finished (or not).
     virtual void SetDead( bool dead );
-    /// Stop and go on; nothing here.
+    /// Stops it; nothing here.
     virtual void Pause();
+    /// Lets it go on; nothing here.
     virtual void Resume();
     /// Runs the rest at speed times the normal rate; nothing here.
     virtual void SetSpeed( float speed );
@@ -71,6 +73,7 @@ public:
     /// Takes masker over (deleted with the animator) and works on its sprite; duration in ms;
     /// with clamp the value is kept to 0..1.
     CExternalAnimator( ISpriteMasker* masker, unsigned int duration, const std::string& formula, bool clamp );
+    /// Deletes the masker.
     ~CExternalAnimator() override;
 
     /// Applies the formula at now (ms) unless paused; while paused, or with a duration of 0,
@@ -78,7 +81,9 @@ public:
     void Update( unsigned int now ) override;
     /// Evaluates the formula at t, clamps as asked and hands the value to the masker.
     virtual void CallUpdator( float t );
+    /// Stops the clock of the animation until Resume.
     void Pause() override;
+    /// Lets the animation go on where it stopped.
     void Resume() override;
     /// From now on runs at speed times the normal rate (2 takes half the time left); the
     /// elapsed part is rescaled too, so 1 brings the original timing back. A speed that is
@@ -102,7 +107,9 @@ private:
 class CSpriteMoveToUpdator : public ISpriteMasker
 {
 public:
+    /// Starts from the sprite's position now; target in pixels.
     CSpriteMoveToUpdator( CSprite* sprite, const CPoint<int>& target );
+    /// Moves the sprite to the position at value.
     void Update( float value ) override;
 
 private:
@@ -118,7 +125,9 @@ private:
 class CSpriteSetAlphaUpdator : public ISpriteMasker
 {
 public:
+    /// Starts from the sprite's alpha now.
     CSpriteSetAlphaUpdator( CSprite* sprite, unsigned char target, int every );
+    /// Sets the alpha at value, when this update is one to apply.
     void Update( float value ) override;
 
 private:

@@ -25,6 +25,7 @@ public:
 
     /// Nothing shown yet; seeds the C library's random generator with the time.
     CTestTaskGfx();
+    /// Deletes the sprite when the task was not stopped.
     ~CTestTaskGfx() override;
 
     /// Start( nullptr ).
