@@ -79,6 +79,7 @@ protected:
     /// (clearing the wait); otherwise starts waiting (when restart) and returns false.
     bool SecondClick( bool restart );
 
+    // The state both button kinds share; masks are button bits (1 = left).
     unsigned int myClickButtons;
     bool myPressed;
     bool myDoubleClickable;

@@ -30,8 +30,9 @@ public:
     /// widget, at most once per repeat interval. The UI task calls it every frame.
     void Update();
 
-    /// Resizes like any widget while the camera is fixed; does nothing otherwise.
+    /// Resize to w x h pixels, as below.
     void Resize( int w, int h ) override;
+    /// Resizes like any widget while the camera is fixed; does nothing otherwise.
     void Resize( const CPoint<int>& size ) override;
     /// While clipping, rect moved inside the desktop (its size kept; a rect larger than the
     /// desktop ends flush with the right or bottom edge); otherwise rect unchanged.

@@ -20,6 +20,7 @@ class CFocusEvent;
 class IEventBase
 {
 public:
+    /// Leaves the mouse's constant listeners and the keyboard's constant listener.
     virtual ~IEventBase();
 
     /// Routes or handles an event.

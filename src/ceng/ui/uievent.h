@@ -35,6 +35,7 @@ enum : int
 class IEvent
 {
 public:
+    /// An event of that code.
     explicit IEvent( types::event type ) : myType( type ) {}
     virtual ~IEvent() = default;
 

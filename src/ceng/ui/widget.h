@@ -38,6 +38,7 @@ public:
     class CWatch
     {
     public:
+        /// Watches widget, which must be alive now.
         explicit CWatch( const CWidget* widget );
         /// False once the widget's destruction has begun.
         bool IsAlive() const { return !myLife.expired(); }
