@@ -47,6 +47,8 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
         return false;
     }
     lodepng::State state;
+    // A plain tEXt chunk: a short comment gains nothing from compression and stays readable.
+    state.encoder.text_compression = 0;
     if( !comment.empty() )
         lodepng_add_text( &state.info_png, "Comment", comment.c_str() );
     std::vector<uint8_t> encoded;

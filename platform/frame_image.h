@@ -48,8 +48,8 @@ private:
     std::vector<uint8_t> myBytes;
 };
 
-/// Encodes widthPx x heightPx RGBA bytes (rows top to bottom) as a PNG file, with a "Comment"
-/// text chunk holding comment unless it is empty. False (and a log line) when the size is not
+/// Encodes widthPx x heightPx RGBA bytes (rows top to bottom) as a PNG file, with an
+/// uncompressed "Comment" text chunk (tEXt) holding comment unless it is empty. False (and a log line) when the size is not
 /// positive, the data is short or the file cannot be written.
 bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount,
                     const std::string& comment = "" );

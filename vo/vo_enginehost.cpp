@@ -14,6 +14,7 @@
 #include "mySDL/sdl_timer.h"
 #include "platform/gl_layer.h"
 #include "platform/input_script.h"
+#include "vo/vo_framecapture.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ bool IsCount( const std::string& text )
         if( !std::isdigit( static_cast<unsigned char>( c ) ) )
             return false;
     return true;
+}
+
+bool IsPositiveCount( const std::string& text )
+{
+    return IsCount( text ) && ceng::CastFromString<long>( text ) > 0;
 }
 
 // The script opens where the console will look for it: in the bundle, else as given.
@@ -78,14 +84,36 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         {
             options.events = argv[ ++i ];
         }
+        else if( arg == "--capture" && hasValue )
+        {
+            options.capture = argv[ ++i ];
+        }
+        else if( arg == "--frames" && hasValue && IsPositiveCount( argv[ i + 1 ] ) )
+        {
+            options.frames = ceng::CastFromString<long>( argv[ ++i ] );
+        }
+        else if( arg == "--capture-every" && hasValue && IsPositiveCount( argv[ i + 1 ] ) )
+        {
+            options.captureEvery = ceng::CastFromString<long>( argv[ ++i ] );
+        }
         else if( arg == "--script" || arg == "--events" )
         {
             error = arg + " needs a file name";
             return false;
         }
+        else if( arg == "--capture" )
+        {
+            error = "--capture needs a folder";
+            return false;
+        }
         else if( arg == "--passes" )
         {
             error = "--passes needs a count of passes (0 or more)";
+            return false;
+        }
+        else if( arg == "--frames" || arg == "--capture-every" )
+        {
+            error = arg + " needs a count of frames (1 or more)";
             return false;
         }
         else
@@ -99,13 +127,17 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 
 std::string VoHostUsage()
 {
-    return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--headless] [--help]\n"
+    return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--headless]\n"
+           "              [--capture DIR] [--frames N] [--capture-every K] [--help]\n"
            "Runs the engine with the start-up script until no task is left or the window is closed.\n"
-           "  --script FILE  run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
-           "  --passes N     stop after N engine passes\n"
-           "  --events FILE  push the timed input records of FILE into the event queue\n"
-           "  --headless     open no window, even when a display is present\n"
-           "  --help         show this text\n";
+           "  --script FILE      run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
+           "  --passes N         stop after N engine passes\n"
+           "  --events FILE      push the timed input records of FILE into the event queue\n"
+           "  --headless         open no window, even when a display is present\n"
+           "  --capture DIR      save presented frames into DIR as frame_0001.png, ...\n"
+           "  --frames N         stop once N frames have been presented\n"
+           "  --capture-every K  save only every K-th frame (default 1: each one)\n"
+           "  --help             show this text\n";
 }
 
 int VoRunEngineHost( int argc, char** argv )
@@ -137,6 +169,9 @@ int VoRunEngineHost( int argc, char** argv )
 
     // The view hands its layer to the device layer before the engine exists, and outlives it.
     const std::unique_ptr<platform::CGLLayer> layer = MakeViewLayer( options.headless );
+    VoFrameCapture capture( *layer, options.capture, options.captureEvery );
+    if( !capture.Prepare() )
+        return exit_missing_file;
     setD3DLayer( layer.get() );
     {
         // The engine reads its script name the way a program reads its own arguments.
@@ -153,6 +188,9 @@ int VoRunEngineHost( int argc, char** argv )
         {
             events.PushDue( pass + 1, SDL_GetTicks() - startMs );
             if( !engine.SingleLoop() || closing )
+                break;
+            const long frames = capture.AfterPass( pass + 1 );
+            if( options.frames > 0 && frames >= options.frames )
                 break;
             layer->PollEvents();
             closing = layer->IsCloseRequested();

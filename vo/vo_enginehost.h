@@ -16,10 +16,16 @@ struct VoHostOptions
     bool help = false;
     /// Never open a window, even when a display is present.
     bool headless = false;
+    /// A folder to save presented frames into as PNG files; empty for none.
+    std::string capture;
+    /// Stop once this many frames have been presented; negative for no limit.
+    long frames = -1;
+    /// Save every k-th presented frame (1: each one).
+    long captureEvery = 1;
 };
 
-/// Reads "--script FILE", "--passes N", "--events FILE", "--headless" and "--help" from the
-/// arguments after the program name.
+/// Reads "--script FILE", "--passes N", "--events FILE", "--headless", "--capture DIR",
+/// "--frames N", "--capture-every K" and "--help" from the arguments after the program name.
 /// Returns false, with error set to a one-line reason, for anything else.
 bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error );
 
@@ -33,9 +39,11 @@ std::string VoHostUsage();
 /// The window's pointer input goes into the event queue as touches; closing it pushes a quit
 /// at the front of the queue and ends the run after one more pass. Before each pass the
 /// records of the events file that are due are pushed into the event queue (see
-/// platform::CInputScript for the format). Returns the process exit code: 0 after a normal
-/// end or --help, 1 when the script or the events file does not exist, 2 for a bad command
-/// line.
+/// platform::CInputScript for the format). After each pass a newly presented frame is counted
+/// and, with --capture, saved (see VoFrameCapture); --frames ends the run once that many
+/// frames were presented. Returns the process exit code: 0 after a normal end or --help, 1
+/// when the script or the events file does not exist or the capture folder cannot be made,
+/// 2 for a bad command line.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif

@@ -106,6 +106,42 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
     EXPECT_EQ( options.events, "input.txt" );
 }
 
+TEST( EngineHostOptions, ReadsTheCaptureFolderFrameCountAndStep )
+{
+    struct Case { std::vector<std::string> args; bool ok; const char* capture; long frames; long every; };
+    const Case cases[] = {
+        { {}, true, "", -1, 1 },
+        { { "--capture", "out", "--frames", "60" }, true, "out", 60, 1 },
+        { { "--frames", "10", "--capture-every", "5", "--capture", "/tmp/f" }, true, "/tmp/f", 10, 5 },
+        { { "--capture" }, false, "", 0, 0 },
+        { { "--frames", "0" }, false, "", 0, 0 },
+        { { "--frames", "-3" }, false, "", 0, 0 },
+        { { "--frames" }, false, "", 0, 0 },
+        { { "--capture-every", "0" }, false, "", 0, 0 },
+        { { "--capture-every", "two" }, false, "", 0, 0 },
+    };
+    for( const Case& c : cases )
+    {
+        std::vector<std::string> args = c.args;
+        args.insert( args.begin(), "quillo" );
+        std::vector<char*> argv;
+        for( std::string& arg : args )
+            argv.push_back( arg.data() );
+        VoHostOptions options;
+        std::string error;
+        const std::string line = ::testing::PrintToString( c.args );
+        ASSERT_EQ( VoParseHostOptions( static_cast<int>( argv.size() ), argv.data(), options, error ), c.ok ) << line;
+        if( !c.ok )
+        {
+            EXPECT_FALSE( error.empty() ) << line;
+            continue;
+        }
+        EXPECT_EQ( options.capture, c.capture ) << line;
+        EXPECT_EQ( options.frames, c.frames ) << line;
+        EXPECT_EQ( options.captureEvery, c.every ) << line;
+    }
+}
+
 class EngineHost : public ::testing::Test
 {
 protected:
@@ -185,6 +221,9 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
     EXPECT_NE( help.out.find( "--passes N" ), std::string::npos );
     EXPECT_NE( help.out.find( "--events FILE" ), std::string::npos );
     EXPECT_NE( help.out.find( "--headless" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--capture DIR" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--frames N" ), std::string::npos );
+    EXPECT_NE( help.out.find( "--capture-every K" ), std::string::npos );
 
     const CHostRun bad( { "--passes", "many" } );
     EXPECT_EQ( bad.exitCode, 2 );

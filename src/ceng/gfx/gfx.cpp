@@ -53,7 +53,14 @@ IPixel* Gfx::CopyImage( IPixel* image )
 void Gfx::FreeImage( IPixel* image )
 {
     if( myFactory )
+    {
         myFactory->FreeImage( image );
+        return;
+    }
+    // A surface given back after its factory has gone (sprites that outlive the graphics
+    // task) is deleted here, or it would never be.
+    if( image != nullptr && !image->IsNull() && image != myScreen )
+        delete image;
 }
 
 void Gfx::PreloadImage( const std::string& file )

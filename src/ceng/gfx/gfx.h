@@ -61,7 +61,8 @@ public:
     static IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey );
     /// The factory's CopyImage; the null surface without a factory.
     static IPixel* CopyImage( IPixel* image );
-    /// Gives an image back to the factory; nothing without one.
+    /// Gives an image back to the factory. Without one, deletes the image unless it is null,
+    /// the null surface or the screen (an image whose factory has been shut down since).
     static void FreeImage( IPixel* image );
     /// The factory's PreloadImage; nothing without a factory.
     static void PreloadImage( const std::string& file );

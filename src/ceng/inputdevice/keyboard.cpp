@@ -1,5 +1,6 @@
 #include "ceng/inputdevice/keyboard.h"
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <list>
@@ -110,22 +111,34 @@ public:
 
 private:
     // Runs the key's handlers merged with the constant handlers until one blocks. Walks
-    // copies: a handler may bind more handlers to this very key while it runs.
+    // copies: a handler may bind more handlers to this very key while it runs. A constant
+    // handler removed meanwhile (its owner may be gone) is skipped.
     void Dispatch( int key, Handlers handlers, bool down )
     {
         const std::list<IKeyEvent*> constants( myConstants );
         std::list<IKeyEvent*>::const_iterator constant = constants.begin();
         for( const CSmartPtr<IKeyEvent>& handler : handlers )
         {
-            for( ; constant != constants.end() && ( *constant )->GetLevel() <= handler->GetLevel(); ++constant )
+            for( ; constant != constants.end(); ++constant )
+            {
+                if( !IsConstant( *constant ) )
+                    continue;
+                if( ( *constant )->GetLevel() > handler->GetLevel() )
+                    break;
                 if( Handle( *constant, key, down ) )
                     return;
+            }
             if( Handle( handler.Get(), key, down ) )
                 return;
         }
         for( ; constant != constants.end(); ++constant )
-            if( Handle( *constant, key, down ) )
+            if( IsConstant( *constant ) && Handle( *constant, key, down ) )
                 return;
+    }
+
+    bool IsConstant( const IKeyEvent* handler ) const
+    {
+        return std::find( myConstants.begin(), myConstants.end(), handler ) != myConstants.end();
     }
 
     // Runs one handler if it takes this kind of event; true when it then blocks the key.
@@ -179,6 +192,11 @@ void CKeyboard::AddConstantUpdate( IKeyEvent* handler, int level )
         return;
     handler->SetLevel( level );
     myImpl->AddConstant( handler );
+}
+
+void CKeyboard::RemoveConstantUpdate( IKeyEvent* handler )
+{
+    myImpl->myConstants.remove( handler );
 }
 
 void CKeyboard::Update()

@@ -42,8 +42,11 @@ public:
     /// warning).
     void BindKey( const std::vector<int>& keys, const CSmartPtr<IKeyEvent>& handler, int level );
     /// Sets the level and adds a handler (not owned) that takes part in the dispatch of every
-    /// bound key; after the others of its level. Null is ignored. There is no removal.
+    /// bound key; after the others of its level. Null is ignored.
     void AddConstantUpdate( IKeyEvent* handler, int level );
+    /// Takes every registration of a constant handler out (its owner is going away); an
+    /// unknown one is ignored. A dispatch in progress does not call it again.
+    void RemoveConstantUpdate( IKeyEvent* handler );
 
     /// Runs the handlers of every press, then of every release, queued since the last call.
     void Update();

@@ -32,7 +32,8 @@ protected:
         font.myCharRects[ 'd' ] = Rect( 18, 0, 6, 15 );
         font.myCharRects[ 200 ] = Rect( 24, 0, 8, 15 );
     }
-    // The font does not own the sheet here: no factory is installed, so FreeImage does nothing.
+    // The font gives its sheet back through Gfx::FreeImage: the fake factory records that
+    // instead of deleting the test's own surface.
 
     std::vector<Rect> Targets() const
     {
@@ -42,6 +43,7 @@ protected:
         return targets;
     }
 
+    testsupport::CFakeGfxFactory factory;
     CMemorySurface sheet;
     CMemorySurface screen{ 480, 320 };
     CFont font;

@@ -6,6 +6,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/icamera.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/sprite_fakes.h"
 
 using ceng::CColor;
 using ceng::CPoint;
@@ -50,6 +51,39 @@ TEST( GfxWithoutFactory, EveryRequestGivesTheNullSurface )
     EXPECT_EQ( Gfx::ScreenRect, CRect<int>( 0, 0, 0, 0 ) );
     EXPECT_TRUE( Gfx::ReportWarnings_IfNoFactory );
     EXPECT_TRUE( Gfx::ReportErrors_WhenLoadFailed );
+}
+
+// A surface that tells when it is deleted.
+class CDyingPixel : public testsupport::CFakePixel
+{
+public:
+    CDyingPixel( testsupport::CSurfaceRecord& record, bool& alive ) : CFakePixel( record, 4, 4 ), myAlive( alive )
+    {
+        myAlive = true;
+    }
+    ~CDyingPixel() override { myAlive = false; }
+
+private:
+    bool& myAlive;
+};
+
+TEST( GfxWithoutFactory, ASurfaceGivenBackAfterItsFactoryWentIsDeleted )
+{
+    ASSERT_EQ( Gfx::myFactory, nullptr );
+    testsupport::CSurfaceRecord record;
+    bool alive = false;
+    Gfx::FreeImage( new CDyingPixel( record, alive ) );
+    EXPECT_FALSE( alive ) << "deleted, not lost";
+
+    bool screenAlive = false;
+    CDyingPixel screen( record, screenAlive );
+    Gfx::myScreen = &screen;
+    Gfx::FreeImage( &screen );
+    EXPECT_TRUE( screenAlive ) << "the screen belongs to the graphics task";
+    Gfx::myScreen = IPixel::CreateNull();
+    Gfx::FreeImage( IPixel::CreateNull() );
+    Gfx::FreeImage( nullptr );
+    EXPECT_TRUE( IPixel::CreateNull()->IsNull() );
 }
 
 TEST( PixelNull, ChangesNothingAndHandsOutItself )

@@ -262,3 +262,36 @@ TEST_F( Keyboard, ACombinationWithoutTheKeyTableIsNeverComplete )
 }
 
 } // namespace
+
+// Takes a constant handler out of the device and destroys it, as its owner's end does.
+class CRemover : public IKeyEvent
+{
+public:
+    explicit CRemover( CRecorder*& victim ) : myVictim( victim ) {}
+    void Update( int ) override
+    {
+        CKeyboard::GetSingletonPtr()->RemoveConstantUpdate( myVictim );
+        delete myVictim;
+        myVictim = nullptr;
+    }
+
+private:
+    CRecorder*& myVictim;
+};
+
+TEST_F( Keyboard, ARemovedConstantHandlerIsNotCalledAgainEvenInTheDispatchThatRemovesIt )
+{
+    CRecorder* constant = new CRecorder( "constant", myLog );
+    Device().AddConstantUpdate( constant, 5 );
+    Device().AddConstantUpdate( constant, 6 ); // two registrations, both go
+    Bind( 32, new CRecorder( "space", myLog ), 10 );
+    Bind( 32, new CRemover( constant ), 3 );
+    Press( 32 );
+    Device().Update();
+    EXPECT_EQ( constant, nullptr );
+    EXPECT_EQ( myLog, ( Log{ "space down 32" } ) );
+    Device().RemoveConstantUpdate( nullptr ); // unknown: ignored
+    Press( 32 );
+    Device().Update();
+    EXPECT_EQ( myLog, ( Log{ "space down 32", "space down 32" } ) );
+}

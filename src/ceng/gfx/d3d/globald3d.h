@@ -40,8 +40,8 @@ class CGlobalD3D : public CSingleton<CGlobalD3D>
 public:
     CGlobalD3D();
 
-    /// The device in use; null until the graphics task makes it. Not cleared when the task
-    /// stops, so nothing may use it after that but the device layer, which ignores it.
+    /// The device in use; null until the graphics task makes it and again once the task has
+    /// released it.
     IDirect3DDevice9* myDevice;
     /// Full-screen window (copied from the window task); false by default.
     bool myFullscreen;

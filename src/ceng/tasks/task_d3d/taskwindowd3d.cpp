@@ -4,6 +4,7 @@
 #include "ceng/applicationfactory.h"
 #include "ceng/commands/commandargs.h"
 #include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/logger.h"
 #include "mySDL/sdl_video.h"
@@ -22,9 +23,11 @@ impl::CGlobalD3D* Global()
     return impl::CGlobalD3D::GetSingletonPtr();
 }
 
-// Marks the whole screen layer for drawing at the next frame. No screen layer is linked in
-// yet, so there is nothing to mark.
-void RedrawWholeScreen() {}
+// Marks the whole screen layer for drawing at the next frame.
+void RedrawWholeScreen()
+{
+    CScreenLayer::GetSingletonPtr()->SetDrawAll();
+}
 
 } // namespace
 

@@ -297,7 +297,8 @@ TEST( BrushImage, StartsWithAGradientMaskAndTurnsFromItsSource )
     image.Rotate( 0.0f );
     EXPECT_EQ( image.GetWidth(), 10 ) << "each turn starts from the source";
 
-    // No factory: the sprite's FreeImage of the surface does nothing.
+    // The sprite gives its surface back through the fake factory, which records it.
+    testsupport::CFakeGfxFactory factory;
     CMemorySurface surface( 20, 20 );
     CStampRecorder stamps;
     surface.myStamper = &stamps;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "ceng/applicationfactory.h"
 #include "ceng/taskfactory.h"
 #include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/tasks/task_d3d/taskwindowd3d.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
@@ -166,6 +168,27 @@ TEST_F( WindowTask, FullscreenTogglesAndResizesEveryTarget )
     other.Start( &fullscreen );
     EXPECT_TRUE( IsFullscreen() );
     other.Stop();
+}
+
+// A screen layer that counts requests to redraw the whole screen.
+class CRedrawCounter : public ceng::CScreenLayerNull
+{
+public:
+    explicit CRedrawCounter( int& count ) : myCount( count ) {}
+    void SetDrawAll() override { ++myCount; }
+
+private:
+    int& myCount;
+};
+
+TEST_F( WindowTask, SwitchingFullScreenRedrawsTheWholeScreen )
+{
+    int redraws = 0;
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<CRedrawCounter>( redraws ) );
+    myTask.Start();
+    Line( "Fullscreen" );
+    EXPECT_GE( redraws, 1 );
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
 }
 
 TEST_F( WindowTask, IconsAreLoadedAndFreedWhateverTheirSize )

@@ -1,0 +1,200 @@
+#include "ceng/gfx/animation/animatedsprite.h"
+
+#include <limits>
+
+#include "ceng/designpatterns/singletonfactory.h"
+#include "ceng/gfx/animation/animation.h"
+#include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/utils/xml/cxmlcast.h"
+
+namespace ceng {
+
+namespace {
+
+const CPlugFactoryRegisterer<CSprite, CAnimatedSprite> theRegisterer( CSprite::sprite_animated );
+
+const unsigned int default_minimum_update_ms = 250;
+
+CAnimationUpdator* Updator()
+{
+    return CAnimationUpdator::GetSingletonPtr();
+}
+
+// elapsed x multiplier in whole ms: truncated, negative (or not a number) gives 0 and a
+// product beyond the unsigned range gives its largest value.
+unsigned int ScaleElapsed( unsigned int elapsed, float multiplier )
+{
+    const float product = static_cast<float>( elapsed ) * multiplier;
+    if( !( product > 0.0f ) )
+        return 0;
+    if( product >= 4294967296.0f )
+        return std::numeric_limits<unsigned int>::max();
+    return static_cast<unsigned int>( product );
+}
+
+} // namespace
+
+CAnimatedSprite::CAnimatedSprite() :
+    myCurrentAnimation( nullptr ),
+    myCurrentFrame( 0 ),
+    myClock( 0 ),
+    myClockMark( 0 ),
+    myMinimumUpdateTime( default_minimum_update_ms ),
+    myPlaying( false ),
+    myTimeMultiply( 1.0f )
+{}
+
+CAnimatedSprite::~CAnimatedSprite()
+{
+    Updator()->RemoveSprite( this );
+}
+
+int CAnimatedSprite::GetType() const
+{
+    return sprite_animated;
+}
+
+void CAnimatedSprite::PlayAnimation( const std::string& name )
+{
+    Play( name );
+}
+
+void CAnimatedSprite::Play()
+{
+    myPlaying = true;
+    Updator()->AddSprite( this );
+}
+
+void CAnimatedSprite::Pause()
+{
+    myPlaying = false;
+    Updator()->RemoveSprite( this );
+}
+
+bool CAnimatedSprite::SelectAnimation( const std::string& name )
+{
+    for( const std::unique_ptr<CAnimation>& animation : myAnimations )
+    {
+        if( animation->GetName() == name )
+        {
+            myCurrentAnimation = animation.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAnimatedSprite::Play( const std::string& name )
+{
+    if( myCurrentAnimation != nullptr && myCurrentAnimation->GetName() == name && myPlaying )
+    {
+        Play();
+        return;
+    }
+    SelectAnimation( name );
+    myCurrentFrame = 0;
+    // The next SetTime starts the clock again at the updater's time.
+    myClock = 0;
+    Play();
+}
+
+void CAnimatedSprite::Play2( const std::string& name )
+{
+    const bool running = myCurrentAnimation != nullptr && myCurrentAnimation->GetName() == name && myPlaying;
+    if( !running )
+    {
+        SelectAnimation( name );
+        myCurrentFrame = 0;
+        // The clock stands where the first frame is due, so it is shown by the update below.
+        myClock = GetNextUpdate();
+    }
+    Play();
+    Update();
+}
+
+void CAnimatedSprite::SetTime( const unsigned int& now )
+{
+    if( myClock == 0 )
+    {
+        myClock = now;
+        myClockMark = now;
+        return;
+    }
+    // Counted from the mark, not from the clock: with the multiplier 1 the clock then equals
+    // now after every call, whatever Play2 left in it.
+    myClock = myClockMark + ScaleElapsed( now - myClockMark, myTimeMultiply );
+    myClockMark = myClock;
+}
+
+void CAnimatedSprite::Update()
+{
+    if( myCurrentAnimation == nullptr || !myPlaying )
+        return;
+    myCurrentFrame = myCurrentAnimation->Update( this, myCurrentFrame, myClock );
+}
+
+unsigned int CAnimatedSprite::GetNextUpdate() const
+{
+    // An animation without frames has no frame to wait for: it is polled like no animation.
+    if( myCurrentAnimation != nullptr && myCurrentAnimation->GetFrameCount() > 0 )
+        return myCurrentAnimation->NextUpdateTime();
+    return myMinimumUpdateTime + myClockMark;
+}
+
+bool CAnimatedSprite::IsPlaying() const
+{
+    return myPlaying;
+}
+
+std::string CAnimatedSprite::GetCurrentAnimationName() const
+{
+    return myCurrentAnimation != nullptr ? myCurrentAnimation->GetName() : std::string();
+}
+
+int CAnimatedSprite::GetCurrentFrame() const
+{
+    return myCurrentFrame;
+}
+
+unsigned int CAnimatedSprite::GetTime() const
+{
+    return myClock;
+}
+
+void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
+{
+    CSprite::Serialize( filesys );
+    if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
+        return;
+
+    // Read into a name of its own: the animation is looked up once all animations are read.
+    std::string current = filesys->IsWriting() ? GetCurrentAnimationName() : std::string();
+    XmlBindChild( filesys, "CurrentAnimation", current );
+    XmlBindChild( filesys, "CurrentFrame", myCurrentFrame );
+    XmlBindChild( filesys, "MiniumUpdateTime", myMinimumUpdateTime );
+    XmlBindChild( filesys, "Play", myPlaying );
+    XmlBindChild( filesys, "TimeMultiply", myTimeMultiply );
+
+    CXmlNode* element = filesys->GetCurrentNode();
+    if( filesys->IsWriting() )
+    {
+        for( const std::unique_ptr<CAnimation>& animation : myAnimations )
+            element->AddChild( XmlConvertFrom( *animation, "Animation" ) );
+        return;
+    }
+
+    for( int i = 0; i < element->GetChildCount(); ++i )
+    {
+        CXmlNode* child = element->GetChild( i );
+        if( child->GetName() != "Animation" )
+            continue;
+        auto animation = std::make_unique<CAnimation>();
+        XmlConvertTo( child, *animation );
+        myAnimations.push_back( std::move( animation ) );
+    }
+    myCurrentAnimation = nullptr;
+    if( !current.empty() )
+        Play2( current );
+}
+
+} // namespace ceng

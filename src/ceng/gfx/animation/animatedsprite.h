@@ -1,0 +1,87 @@
+#ifndef CENG_GFX_ANIMATION_ANIMATEDSPRITE_H
+#define CENG_GFX_ANIMATION_ANIMATEDSPRITE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/sprites/sprite.h"
+
+namespace ceng {
+
+class CAnimation;
+
+/// The sprite kind "sprite_animated": a sprite with named animations, playing one at a time.
+/// While it plays it is registered with the animation updater, which advances its clock
+/// (SetTime) and updates it whenever GetNextUpdate() has come; frames then change the part
+/// of the image shown or play sounds. The sprite factory makes it from sprite XML.
+///
+/// XML, after the sprite's own children: "CurrentAnimation" (name), "CurrentFrame",
+/// "MiniumUpdateTime" (ms), "Play" (bool), "TimeMultiply" (float), then one "Animation"
+/// element per animation. Reading appends the animations read and starts the named current
+/// animation with Play2 (none when the name is empty, whatever "Play" says).
+/// Engine thread only.
+class CAnimatedSprite : public CSprite
+{
+public:
+    /// No animations, not playing, clock 0, polled every 250 ms, time multiplier 1.
+    CAnimatedSprite();
+    /// Leaves the updater and deletes its animations.
+    ~CAnimatedSprite() override;
+
+    /// 4 (sprite_animated).
+    int GetType() const override;
+    /// Reads or writes the sprite and its animations (see the class comment).
+    void Serialize( CXmlFileSys* filesys ) override;
+    /// Play( name ).
+    void PlayAnimation( const std::string& name ) override;
+
+    /// Plays on: marks the sprite playing and (re)registers it with the updater.
+    void Play();
+    /// Stops: not playing, and out of the updater.
+    void Pause();
+    /// Starts the named animation from its first frame, unless it is the one playing (then it
+    /// runs on unchanged). A name no animation has keeps the current animation, but the frame
+    /// and clock are reset and the sprite plays all the same.
+    void Play( const std::string& name );
+    /// As Play( name ), and the first frame is shown at once: the clock is set to when that
+    /// frame is due and the sprite is updated immediately.
+    void Play2( const std::string& name );
+
+    /// Advances the sprite's clock to the updater's time now (ms), scaled by the time
+    /// multiplier. The first call after a reset starts the clock at now. Updater only.
+    void SetTime( const unsigned int& now );
+    /// Works on the current frame of the current animation at the sprite's clock; nothing
+    /// without a current animation or while not playing.
+    void Update();
+    /// When the sprite is next due (ms, the updater's time): the current animation's next
+    /// update time, or, without one or for an animation without frames, the minimum update
+    /// time after the last clock reading.
+    unsigned int GetNextUpdate() const;
+
+    /// True while playing.
+    bool IsPlaying() const;
+    /// The name of the current animation; "" when there is none.
+    std::string GetCurrentAnimationName() const;
+    /// The index of the frame the current animation works on next.
+    int GetCurrentFrame() const;
+    /// The sprite's clock in ms; 0 until the updater has set it.
+    unsigned int GetTime() const;
+
+private:
+    // Makes the first animation of that name current; false (nothing changed) when none has it.
+    bool SelectAnimation( const std::string& name );
+
+    std::vector<std::unique_ptr<CAnimation> > myAnimations;
+    CAnimation* myCurrentAnimation;
+    int myCurrentFrame;
+    unsigned int myClock;
+    unsigned int myClockMark;
+    unsigned int myMinimumUpdateTime;
+    bool myPlaying;
+    float myTimeMultiply;
+};
+
+} // namespace ceng
+
+#endif

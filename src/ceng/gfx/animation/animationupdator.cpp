@@ -1,0 +1,150 @@
+#include "ceng/gfx/animation/animationupdator.h"
+
+#include <algorithm>
+
+#include "ceng/gfx/animation/animatedsprite.h"
+#include "ceng/gfx/animation/externalanimator.h"
+
+namespace ceng {
+
+namespace {
+
+// A dying sprite takes its animators with it.
+void ReleaseAnimatorsOf( CSprite* sprite )
+{
+    CAnimationUpdator::GetSingletonPtr()->RemoveExternal( sprite );
+}
+
+} // namespace
+
+CAnimationUpdator::CAnimationUpdator() :
+    myLastUpdateTime( 0 ),
+    myCurrentSprite( nullptr ),
+    myCurrentExternal( nullptr )
+{
+    CSprite::SetReleaseListener( &ReleaseAnimatorsOf );
+}
+
+CAnimationUpdator::~CAnimationUpdator()
+{
+    CSprite::SetReleaseListener( nullptr );
+    // Unlisted first, so the animators' destructors find nothing to remove.
+    const std::list<IExternalAnimator*> animators = std::move( myExternals );
+    myExternals.clear();
+    for( IExternalAnimator* animator : animators )
+        delete animator;
+}
+
+void CAnimationUpdator::Update( unsigned int now )
+{
+    myLastUpdateTime = now;
+    UpdateExternals( now );
+    UpdateSprites( now );
+    // Stable: sprites due at the same time keep the order in which they were added.
+    mySprites.sort( []( const CAnimatedSprite* a, const CAnimatedSprite* b ) {
+        return a->GetNextUpdate() < b->GetNextUpdate();
+    } );
+}
+
+void CAnimationUpdator::UpdateExternals( unsigned int now )
+{
+    // Removing other animators leaves this entry valid; removing this one clears the current
+    // animator, and the pass ends without touching its entry.
+    auto entry = myExternals.begin();
+    while( entry != myExternals.end() )
+    {
+        myCurrentExternal = *entry;
+        myCurrentExternal->Update( now );
+        if( myCurrentExternal == nullptr )
+            return;
+        if( !myCurrentExternal->IsDead() )
+        {
+            ++entry;
+            continue;
+        }
+        IExternalAnimator* dead = myCurrentExternal;
+        myCurrentExternal = nullptr;
+        entry = myExternals.erase( entry );
+        delete dead;
+    }
+    myCurrentExternal = nullptr;
+}
+
+void CAnimationUpdator::UpdateSprites( unsigned int now )
+{
+    auto entry = mySprites.begin();
+    while( entry != mySprites.end() && ( *entry )->GetNextUpdate() <= now )
+    {
+        myCurrentSprite = *entry;
+        myCurrentSprite->SetTime( now );
+        myCurrentSprite->Update();
+        // Paused at the end of its animation, or otherwise gone: the rest wait for the next pass.
+        if( myCurrentSprite == nullptr )
+            return;
+        ++entry;
+    }
+    myCurrentSprite = nullptr;
+}
+
+void CAnimationUpdator::AddSprite( CAnimatedSprite* sprite )
+{
+    RemoveSprite( sprite );
+    const unsigned int due = sprite->GetNextUpdate();
+    const auto behind = std::find_if( mySprites.begin(), mySprites.end(),
+                                      [due]( const CAnimatedSprite* listed ) { return listed->GetNextUpdate() > due; } );
+    mySprites.insert( behind, sprite );
+}
+
+void CAnimationUpdator::RemoveSprite( CAnimatedSprite* sprite )
+{
+    if( myCurrentSprite == sprite )
+        myCurrentSprite = nullptr;
+    mySprites.remove( sprite );
+}
+
+void CAnimationUpdator::AddExternal( IExternalAnimator* animator, CSprite* )
+{
+    myExternals.push_back( animator );
+}
+
+void CAnimationUpdator::RemoveExternal( IExternalAnimator* animator )
+{
+    if( myCurrentExternal == animator )
+        myCurrentExternal = nullptr;
+    myExternals.remove( animator );
+}
+
+void CAnimationUpdator::RemoveExternal( CSprite* sprite )
+{
+    auto entry = myExternals.begin();
+    while( entry != myExternals.end() )
+    {
+        IExternalAnimator* animator = *entry;
+        if( !animator->UsesSprite( sprite ) )
+        {
+            ++entry;
+            continue;
+        }
+        if( myCurrentExternal == animator )
+            myCurrentExternal = nullptr;
+        entry = myExternals.erase( entry );
+        delete animator;
+    }
+}
+
+unsigned int CAnimationUpdator::GetLastUpdateTime() const
+{
+    return myLastUpdateTime;
+}
+
+bool CAnimationUpdator::IsListed( const CAnimatedSprite* sprite ) const
+{
+    return std::find( mySprites.begin(), mySprites.end(), sprite ) != mySprites.end();
+}
+
+int CAnimationUpdator::GetExternalCount() const
+{
+    return static_cast<int>( myExternals.size() );
+}
+
+} // namespace ceng

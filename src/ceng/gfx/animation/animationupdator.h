@@ -1,0 +1,69 @@
+#ifndef CENG_GFX_ANIMATION_ANIMATIONUPDATOR_H
+#define CENG_GFX_ANIMATION_ANIMATIONUPDATOR_H
+
+#include <list>
+
+#include "ceng/designpatterns/singleton.h"
+
+namespace ceng {
+
+class CAnimatedSprite;
+class CSprite;
+class IExternalAnimator;
+
+/// The one place where time-driven sprite changes happen. The graphics task calls Update once
+/// per drawn frame with its own timer's reading; the updater then runs every external
+/// animator and updates the playing animated sprites that are due.
+///
+/// Animated sprites are listed (not owned) in order of GetNextUpdate(); external animators
+/// are owned, in registration order, and deleted when they are dead or their sprite dies (the
+/// updater installs the sprites' release listener for that). A sprite or animator removed
+/// while it is being updated ends that part of the pass, so nothing removed is touched.
+/// Engine thread only.
+class CAnimationUpdator : public CStaticSingleton<CAnimationUpdator>
+{
+public:
+    /// Uninstalls the release listener and deletes the animators.
+    ~CAnimationUpdator() override;
+    CAnimationUpdator( const CAnimationUpdator& ) = delete;
+    CAnimationUpdator& operator=( const CAnimationUpdator& ) = delete;
+
+    /// One pass at the time now (ms): every external animator, then the due sprites, then the
+    /// sprites are sorted again by their next update.
+    void Update( unsigned int now );
+    /// Lists the sprite (again) after every sprite due no later than it.
+    void AddSprite( CAnimatedSprite* sprite );
+    /// Takes the sprite off the list; nothing when it is not listed.
+    void RemoveSprite( CAnimatedSprite* sprite );
+    /// Takes the animator over, appended to the animators (the sprite is not used).
+    void AddExternal( IExternalAnimator* animator, CSprite* sprite );
+    /// Lets the animator go without deleting it; nothing when it is not listed.
+    void RemoveExternal( IExternalAnimator* animator );
+    /// Deletes every animator that works on the sprite.
+    void RemoveExternal( CSprite* sprite );
+
+    /// The time of the last Update (ms); 0 before the first.
+    unsigned int GetLastUpdateTime() const;
+    /// True when the sprite is listed.
+    bool IsListed( const CAnimatedSprite* sprite ) const;
+    /// The number of external animators.
+    int GetExternalCount() const;
+
+private:
+    friend class CStaticSingleton<CAnimationUpdator>;
+    /// Installs the sprites' release listener.
+    CAnimationUpdator();
+
+    void UpdateExternals( unsigned int now );
+    void UpdateSprites( unsigned int now );
+
+    unsigned int myLastUpdateTime;
+    std::list<CAnimatedSprite*> mySprites;
+    CAnimatedSprite* myCurrentSprite;
+    std::list<IExternalAnimator*> myExternals;
+    IExternalAnimator* myCurrentExternal;
+};
+
+} // namespace ceng
+
+#endif

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation_fixture.h"
+#include "ceng/gfx/animation/animationupdator.h"
+
+using ceng::CAnimatedSprite;
+using ceng::CAnimationUpdator;
+using testsupport::AnimatedXml;
+using testsupport::AnimationXml;
+using testsupport::CAnimationBed;
+using testsupport::LoadAnimated;
+using testsupport::SoundFrame;
+
+namespace {
+
+CAnimationUpdator* Updator()
+{
+    return CAnimationUpdator::GetSingletonPtr();
+}
+
+// A sprite whose animation plays one sound, then waits on a long frame.
+std::unique_ptr<CAnimatedSprite> Chime( const std::string& file )
+{
+    return LoadAnimated( AnimatedXml(
+        "", AnimationXml( "chime", true, SoundFrame( file ) + testsupport::RectFrame( 0, 1000 ) ) ) );
+}
+
+TEST( AnimationUpdator, SpritesDueAtTheSameTimeAreUpdatedInTheOrderTheyWereAdded )
+{
+    CAnimationBed bed;
+    const auto b = Chime( "b.wav" );
+    const auto a = Chime( "a.wav" );
+    const auto c = Chime( "c.wav" );
+    b->Play( "chime" );
+    a->Play( "chime" );
+    c->Play( "chime" );
+    // All three are due at once; each sound frame plays at its sprite's first update.
+    Updator()->Update( 100 );
+    EXPECT_EQ( bed.AudioLines(), ( std::vector<std::string>{ "PlayEffect( \"b.wav\" )", "PlayEffect( \"a.wav\" )",
+                                                              "PlayEffect( \"c.wav\" )" } ) );
+}
+
+TEST( AnimationUpdator, OnlyDueSpritesAreUpdatedAndTheListIsSortedByDueTime )
+{
+    CAnimationBed bed;
+    const auto slow = LoadAnimated( AnimatedXml( "", AnimationXml( "go", true, testsupport::RectFrame( 0, 500 ) +
+                                                                                  testsupport::RectFrame( 32, 500 ) ) ) );
+    const auto quick = LoadAnimated( AnimatedXml( "", testsupport::WalkAnimation() ) );
+    slow->Play( "go" );
+    quick->Play( "walk" );
+    Updator()->Update( 1000 );
+    EXPECT_EQ( slow->GetTime(), 1000u );
+    EXPECT_EQ( quick->GetTime(), 1000u );
+    Updator()->Update( 1100 );
+    EXPECT_EQ( quick->GetTime(), 1100u ) << "due after 100 ms";
+    EXPECT_EQ( slow->GetTime(), 1000u ) << "not due before 1500 ms, though listed first";
+    EXPECT_EQ( Updator()->GetLastUpdateTime(), 1100u );
+}
+
+TEST( AnimationUpdator, AddingAgainKeepsOneEntryAndRemovingUnknownSpritesIsHarmless )
+{
+    CAnimationBed bed;
+    const auto sprite = LoadAnimated( AnimatedXml( "", testsupport::WalkAnimation() ) );
+    Updator()->AddSprite( sprite.get() );
+    Updator()->AddSprite( sprite.get() );
+    Updator()->RemoveSprite( sprite.get() );
+    EXPECT_FALSE( Updator()->IsListed( sprite.get() ) );
+    Updator()->RemoveSprite( sprite.get() );
+    Updator()->RemoveExternal( static_cast<ceng::IExternalAnimator*>( nullptr ) );
+}
+
+// An "Audio" task that hands every line to a hook, so a sound frame can act on sprites in the
+// middle of the updater's pass.
+class CAudioHook : public ceng::CTask
+{
+public:
+    void Update() override {}
+    bool Execute( const std::string& line ) override
+    {
+        Lines().push_back( line );
+        if( Hook() )
+            Hook()( line );
+        return true;
+    }
+    static std::function<void( const std::string& )>& Hook()
+    {
+        static std::function<void( const std::string& )> hook;
+        return hook;
+    }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+};
+
+const ceng::CTaskRegisterer<CAudioHook> audio_hook_type( "audio_hook" );
+
+// Starts the hook as "Audio" before the bed would start its own recorder under that name.
+struct CAudioHookStarter
+{
+    CAudioHookStarter() { ceng::CTaskFactory::GetSingletonPtr()->StartTask( "audio_hook", "Audio", 10, nullptr ); }
+    ~CAudioHookStarter() { CAudioHook::Hook() = nullptr; }
+};
+
+class AnimationUpdatorReentry : public ::testing::Test
+{
+protected:
+    CAudioHookStarter hook;
+    CAnimationBed bed;
+};
+
+TEST_F( AnimationUpdatorReentry, ASpritePausedDuringItsOwnUpdateEndsThePass )
+{
+    const auto first = Chime( "first.wav" );
+    const auto second = Chime( "second.wav" );
+    first->Play( "chime" );
+    second->Play( "chime" );
+    CAudioHook::Hook() = [&first]( const std::string& line ) {
+        if( line.find( "first.wav" ) != std::string::npos )
+            first->Pause();
+    };
+    // Both are due at once; the sound frame plays at the first update.
+    Updator()->Update( 100 );
+    EXPECT_EQ( CAudioHook::Lines(), std::vector<std::string>{ "PlayEffect( \"first.wav\" )" } )
+        << "the second sprite waits for the next pass";
+    Updator()->Update( 132 );
+    EXPECT_EQ( CAudioHook::Lines().back(), "PlayEffect( \"second.wav\" )" );
+}
+
+TEST_F( AnimationUpdatorReentry, ASpriteDestroyedWhileAnotherIsUpdatedIsNotTouched )
+{
+    const auto first = Chime( "first.wav" );
+    auto second = Chime( "second.wav" );
+    const auto third = Chime( "third.wav" );
+    first->Play( "chime" );
+    second->Play( "chime" );
+    third->Play( "chime" );
+    CAudioHook::Hook() = [&second]( const std::string& line ) {
+        if( line.find( "first.wav" ) != std::string::npos )
+            second.reset();
+    };
+    Updator()->Update( 100 );
+    EXPECT_EQ( CAudioHook::Lines(), ( std::vector<std::string>{ "PlayEffect( \"first.wav\" )", "PlayEffect( \"third.wav\" )" } ) );
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "vo/vo_framecapture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "ceng/utils/logger/logger.h"
+#include "platform/frame_image.h"
+#include "platform/gl_layer.h"
+
+VoFrameCapture::VoFrameCapture( const platform::CGLLayer& layer, const std::string& folder, long every ) :
+    myLayer( layer ),
+    myFolder( folder ),
+    myEvery( every > 0 ? every : 1 ),
+    myPresentsBefore( layer.GetPresentCount() ),
+    myFrames( 0 )
+{}
+
+bool VoFrameCapture::Prepare() const
+{
+    if( myFolder.empty() )
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories( myFolder, error );
+    if( std::filesystem::is_directory( myFolder, error ) )
+        return true;
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The capture folder %s cannot be made.\n", myFolder.c_str() );
+    return false;
+}
+
+long VoFrameCapture::AfterPass( long pass )
+{
+    const long presented = myLayer.GetPresentCount() - myPresentsBefore;
+    if( presented == myFrames )
+        return myFrames;
+    // At most one frame is drawn per pass; should more come, the latest is the one kept.
+    myFrames = presented;
+    if( myFolder.empty() || myFrames % myEvery != 0 )
+        return myFrames;
+    char name[ 32 ];
+    std::snprintf( name, sizeof( name ), "frame_%04ld.png", myFrames );
+    platform::CFrameImage frame = myLayer.GetLastFrame();
+    // The view is opaque: what it shows does not depend on the frame's alpha.
+    std::vector<uint8_t>& bytes = frame.GetBytes();
+    for( size_t alpha = 3; alpha < bytes.size(); alpha += 4 )
+        bytes[ alpha ] = 255;
+    const std::string path = ( std::filesystem::path( myFolder ) / name ).string();
+    platform::SaveRgbaAsPng( path, frame.GetWidth(), frame.GetHeight(), frame.GetBytes().data(), frame.GetBytes().size(),
+                             "pass " + std::to_string( pass ) );
+    return myFrames;
+}
