@@ -6,6 +6,13 @@
 
 namespace ceng {
 
+std::string CConsoleCmdToggleConsole::Execute()
+{
+    if( myTask != nullptr )
+        myTask->ToggleConsole();
+    return std::string();
+}
+
 std::string CConsoleCmdBanAsserts::Execute()
 {
     return std::string();

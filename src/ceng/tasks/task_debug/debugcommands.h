@@ -11,6 +11,16 @@ class CTaskDebug;
 // does nothing. The commands that act on the task hold it (not owned) and do nothing while
 // it is null.
 
+/// "ToggleConsole": opens the developer console window when it is closed, closes it when open.
+class CConsoleCmdToggleConsole : public CConsoleCommand
+{
+public:
+    explicit CConsoleCmdToggleConsole( CTaskDebug* task = nullptr ) : myTask( task ) {}
+    std::string Execute() override;
+
+    CTaskDebug* myTask;
+};
+
 /// "BanAsserts( number )": a number switches every assertion report off when it is not 0
 /// (truncated toward zero) and on when it is 0; any other argument switches them off; no
 /// argument changes nothing.

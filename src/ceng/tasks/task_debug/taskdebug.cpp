@@ -8,9 +8,11 @@
 #include "ceng/gfx/p2gui/guielement.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/taskfactory.h"
+#include "ceng/tasks/task_debug/consolewindow.h"
 #include "ceng/tasks/task_debug/debugcommands.h"
 #include "ceng/tasks/task_debug/playbackmouse.h"
 #include "ceng/tasks/task_debug/recordmouse.h"
+#include "ceng/ui/windowwidget.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/string/cast.h"
@@ -44,9 +46,11 @@ CTaskDebug::~CTaskDebug()
 bool CTaskDebug::Start()
 {
     myConsole.reset( CApplicationFactory::GetSingletonPtr()->GetNewConsole() );
+    myToggleConsole.reset( new CConsoleCmdToggleConsole( this ) );
     myBanAsserts.reset( new CConsoleCmdBanAsserts );
     myRecordInput.reset( new CConsoleCmdRecordInput( this ) );
     myPlaybackInput.reset( new CConsoleCmdPlaybackInput( this ) );
+    myConsole->AddCommand( "ToggleConsole", myToggleConsole.get() );
     myConsole->AddCommand( "BanAsserts", myBanAsserts.get() );
     myConsole->AddCommand( "RecordInput", myRecordInput.get() );
     myConsole->AddCommand( "PlaybackInput", myPlaybackInput.get() );
@@ -80,6 +84,9 @@ void CTaskDebug::BuildCounter()
 
 void CTaskDebug::Update()
 {
+    if( myConsoleWindow && myConsoleWindow->GetWindow() != nullptr && myConsoleWindow->GetWindow()->IsDead() )
+        myConsoleWindow->ToggleConsole();
+
     ++myFrameCount;
     const unsigned int now = myTimer.GetTime();
     if( now - myLastSampleTime > sample_period_ms && myCounterText )
@@ -95,9 +102,11 @@ void CTaskDebug::Update()
 void CTaskDebug::Stop()
 {
     // The element borrows the text, the console the commands.
+    myConsoleWindow.reset();
     myCounterElement.reset();
     myCounterText.reset();
     myConsole.reset();
+    myToggleConsole.reset();
     myBanAsserts.reset();
     myRecordInput.reset();
     myPlaybackInput.reset();
@@ -109,6 +118,13 @@ bool CTaskDebug::Execute( const std::string& line )
     if( myConsole )
         myConsole->Execute( line, false );
     return true;
+}
+
+void CTaskDebug::ToggleConsole()
+{
+    if( !myConsoleWindow )
+        myConsoleWindow.reset( new CConsoleWindow );
+    myConsoleWindow->ToggleConsole();
 }
 
 void CTaskDebug::RecordInput( const std::string& file )

@@ -11,6 +11,8 @@ namespace ceng {
 
 class CConsole;
 class CConsoleCmdBanAsserts;
+class CConsoleCmdToggleConsole;
+class CConsoleWindow;
 class CConsoleCmdPlaybackInput;
 class CConsoleCmdRecordInput;
 class CTextSprite;
@@ -21,9 +23,10 @@ class CGuiElement;
 
 /// The task type "debug", a developer tool: a frame counter on the screen ("Fps: N", the
 /// passes of the last second or so, in the built-in font over a half-transparent backdrop,
-/// draggable with the pointer), and a console with "BanAsserts", "RecordInput" and
-/// "PlaybackInput" (see debugcommands.h). It owns at most one input recorder or player and
-/// updates it every pass. Engine thread only.
+/// draggable with the pointer), the developer console window, and a console with
+/// "ToggleConsole", "BanAsserts", "RecordInput" and "PlaybackInput" (see debugcommands.h).
+/// It owns at most one input recorder or player and updates it every pass. Engine thread
+/// only.
 class CTaskDebug : public CTask
 {
 public:
@@ -32,14 +35,17 @@ public:
 
     /// Makes the console with its commands and the frame counter. Returns true.
     bool Start() override;
-    /// Counts the pass, shows the count once more than 999 ms of the task's timer have passed
-    /// since the last showing, then updates the recording device, if any.
+    /// Closes the console window when its close button was clicked, counts the pass, shows
+    /// the count once more than 999 ms of the task's timer have passed since the last
+    /// showing, then updates the recording device, if any.
     void Update() override;
-    /// Deletes the counter, the console and the recording device.
+    /// Deletes the console window, the counter, the console and the recording device.
     void Stop() override;
     /// Runs the line on the task's console (no echo) when it exists. Always true.
     bool Execute( const std::string& line ) override;
 
+    /// Opens the console window when it is closed, closes it when open (made on first use).
+    void ToggleConsole();
     /// Ends any recording or playback, then records the pointer into the recording `file`.
     void RecordInput( const std::string& file );
     /// Ends any recording or playback, then plays the recording `file` back.
@@ -47,6 +53,8 @@ public:
 
     /// The recorder or player, or null.
     ITaskRecordingDeviceImpl* GetRecordingDevice() const { return myRecordingDevice.get(); }
+    /// The console window object (open or closed), or null before the first toggle.
+    CConsoleWindow* GetConsoleWindow() const { return myConsoleWindow.get(); }
     /// The frame counter's text sprite, or null before Start and after Stop.
     CTextSprite* GetCounter() const { return myCounterText.get(); }
 
@@ -54,6 +62,7 @@ private:
     void BuildCounter();
 
     std::unique_ptr<CConsole> myConsole;
+    std::unique_ptr<CConsoleWindow> myConsoleWindow;
     std::unique_ptr<CTextSprite> myCounterText;
     std::unique_ptr<p2gui::CGuiElement> myCounterElement;
     /// The task timer's reading at the last showing, ms.
@@ -62,6 +71,7 @@ private:
     unsigned int myFrameCount;
     std::unique_ptr<ITaskRecordingDeviceImpl> myRecordingDevice;
     CTimer myTimer;
+    std::unique_ptr<CConsoleCmdToggleConsole> myToggleConsole;
     std::unique_ptr<CConsoleCmdBanAsserts> myBanAsserts;
     std::unique_ptr<CConsoleCmdRecordInput> myRecordInput;
     std::unique_ptr<CConsoleCmdPlaybackInput> myPlaybackInput;
