@@ -6,7 +6,9 @@
 //                             bundle/data/gui)
 //
 // The window stretches each image to the size of its part, so the images are small and
-// plain: gradients and flat shapes that survive stretching.
+// plain: gradients and flat shapes that survive stretching. The buttons and the title bar are
+// drawn at twice their 20-pixel height: a sprite whose image already has the size its widget
+// asks for keeps the 1 x 1 size every part starts with, so no image may be exactly 20 high.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,17 +82,28 @@ CPicture Bar( int width, int height, CRgba top, CRgba bottom )
     return picture;
 }
 
-// A 20 x 20 button face with a one-pixel frame.
+// The side of a button image, pixels: twice the 20 pixels it is shown at.
+const int button_px = 40;
+
+// Fills the square of side `size` at (x, y).
+void Dot( CPicture& picture, int x, int y, int size, CRgba colour )
+{
+    for( int dy = 0; dy < size; ++dy )
+        for( int dx = 0; dx < size; ++dx )
+            picture.Put( x + dx, y + dy, colour );
+}
+
+// A button face with a frame two pixels wide.
 CPicture Button( CRgba top, CRgba bottom )
 {
-    CPicture picture = Bar( 20, 20, top, bottom );
+    CPicture picture = Bar( button_px, button_px, top, bottom );
     const CRgba frame{ 20, 24, 32, 255 };
-    for( int i = 0; i < 20; ++i )
+    for( int i = 0; i < button_px; i += 2 )
     {
-        picture.Put( i, 0, frame );
-        picture.Put( i, 19, frame );
-        picture.Put( 0, i, frame );
-        picture.Put( 19, i, frame );
+        Dot( picture, i, 0, 2, frame );
+        Dot( picture, i, button_px - 2, 2, frame );
+        Dot( picture, 0, i, 2, frame );
+        Dot( picture, button_px - 2, i, 2, frame );
     }
     return picture;
 }
@@ -100,14 +113,14 @@ const CRgba white{ 240, 240, 240, 255 };
 CPicture Maximize()
 {
     CPicture picture = Button( CRgba{ 120, 140, 170, 255 }, CRgba{ 60, 75, 100, 255 } );
-    // An outlined window with a thicker top edge.
-    for( int i = 5; i <= 14; ++i )
+    // An outlined window with a thicker top edge, in 2 x 2 dots.
+    for( int i = 10; i <= 28; i += 2 )
     {
-        picture.Put( i, 5, white );
-        picture.Put( i, 6, white );
-        picture.Put( i, 14, white );
-        picture.Put( 5, i, white );
-        picture.Put( 14, i, white );
+        Dot( picture, i, 10, 2, white );
+        Dot( picture, i, 12, 2, white );
+        Dot( picture, i, 28, 2, white );
+        Dot( picture, 10, i, 2, white );
+        Dot( picture, 28, i, 2, white );
     }
     return picture;
 }
@@ -115,13 +128,11 @@ CPicture Maximize()
 CPicture Close()
 {
     CPicture picture = Button( CRgba{ 210, 90, 80, 255 }, CRgba{ 140, 40, 35, 255 } );
-    // A cross two pixels thick.
-    for( int i = 5; i <= 14; ++i )
+    // A cross four pixels thick.
+    for( int i = 10; i <= 28; ++i )
     {
-        picture.Put( i, i, white );
-        picture.Put( i + 1, i, white );
-        picture.Put( 19 - i, i, white );
-        picture.Put( 18 - i, i, white );
+        Dot( picture, i, i, 3, white );
+        Dot( picture, 38 - i - 3, i, 3, white );
     }
     return picture;
 }
@@ -162,7 +173,7 @@ int main( int argc, char** argv )
     const std::string folder = std::string( argv[ 1 ] ) + "/";
 
     CPicture cursor( 2, 16, white );
-    bool ok = Bar( 64, 20, CRgba{ 70, 100, 150, 255 }, CRgba{ 30, 50, 90, 255 } ).Save( folder + "titlebar.png" );
+    bool ok = Bar( 64, 2 * 20, CRgba{ 70, 100, 150, 255 }, CRgba{ 30, 50, 90, 255 } ).Save( folder + "titlebar.png" );
     ok = Maximize().Save( folder + "maximize.png" ) && ok;
     ok = Close().Save( folder + "close.png" ) && ok;
     // The console's body: dark and a little see-through, so the game shows behind it.
