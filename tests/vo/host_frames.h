@@ -1,0 +1,144 @@
+#ifndef QUILLO_TESTS_VO_HOST_FRAMES_H
+#define QUILLO_TESTS_VO_HOST_FRAMES_H
+
+// Headless runs of the quillo host that save their frames, and readers of the saved frames.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/image_decoder.h"
+#include "support/fake_clock.h"
+#include "support/temp_folder.h"
+#include "vo/vo_enginehost.h"
+
+namespace testsupport {
+
+// The graphics tasks, as a reviewer's script would start them.
+inline const char* const gfx_lines = "taskload( \"d3d\" )\n"
+                                     "starttask( \"window\", \"window\", 1000, 480, 320 )\n"
+                                     "starttask( \"event\", \"Event\" )\n"
+                                     "starttask( \"gfx\", \"Gfx\" )\n";
+// Lets sprites reach the screen: the graphics task starts with the flag on.
+inline const char* const sprites_on = "d3d_use_sprite_device = 0\n";
+
+// One saved frame: its number, the pass that drew it and its pixels.
+struct CSavedFrame
+{
+    int number = 0;
+    int pass = 0;
+    platform::CDecodedImage image;
+};
+
+// The pass written in a frame file's "Comment" text chunk, or -1.
+inline int PassOf( const std::filesystem::path& file )
+{
+    std::ifstream in( file, std::ios::binary );
+    const std::string bytes( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+    const std::string key( "tEXtComment\0", 12 );
+    const size_t at = bytes.find( key );
+    if( at == std::string::npos || at < 4 )
+        return -1;
+    // The chunk's length (big-endian) comes before its type and counts "Comment\0" too.
+    size_t length = 0;
+    for( size_t i = at - 4; i < at; ++i )
+        length = length * 256 + static_cast<unsigned char>( bytes[ i ] );
+    const std::string text = bytes.substr( at + key.size(), length - ( key.size() - 4 ) );
+    return text.compare( 0, 5, "pass " ) == 0 ? std::atoi( text.c_str() + 5 ) : -1;
+}
+
+// Every frame file of the folder, in frame order.
+inline std::vector<CSavedFrame> SavedFrames( const std::filesystem::path& folder )
+{
+    std::vector<std::filesystem::path> files;
+    for( const auto& entry : std::filesystem::directory_iterator( folder ) )
+        files.push_back( entry.path() );
+    std::sort( files.begin(), files.end() );
+    std::vector<CSavedFrame> frames;
+    for( const auto& file : files )
+    {
+        CSavedFrame frame;
+        frame.number = std::atoi( file.filename().string().substr( 6, 4 ).c_str() );
+        frame.pass = PassOf( file );
+        EXPECT_TRUE( platform::DecodeImageFile( file.string(), frame.image ) ) << file;
+        frames.push_back( std::move( frame ) );
+    }
+    return frames;
+}
+
+// Pixels whose colour is not black.
+inline int LitPixels( const platform::CDecodedImage& image )
+{
+    int lit = 0;
+    for( size_t i = 0; i + 3 < image.pixels.size(); i += 4 )
+        lit += ( image.pixels[ i ] | image.pixels[ i + 1 ] | image.pixels[ i + 2 ] ) != 0 ? 1 : 0;
+    return lit;
+}
+
+// Pixels that differ between two pictures of one size.
+inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CDecodedImage& b )
+{
+    int different = 0;
+    for( size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4 )
+        different += std::equal( a.pixels.begin() + i, a.pixels.begin() + i + 3, b.pixels.begin() + i ) ? 0 : 1;
+    return different;
+}
+
+// A headless host run on the game's bundle (the test environment points at it) with a script
+// and frames in a folder of its own. The clock moves 1 ms with every reading, so which pass
+// draws which frame does not depend on the machine's speed.
+class CHostFrameRun : public ::testing::Test
+{
+protected:
+    CHostFrameRun() : myClock( 1000000 ) { myClock.SetStepPerReading( 1 ); }
+
+    /// Runs the host on the script with the arguments, saving the frames into the folder
+    /// Frames( frames ); keeps what it wrote to standard error. Returns its exit code.
+    int Run( const std::string& script, std::vector<std::string> args, const std::string& frames = "frames" )
+    {
+        const std::string path = myFolder.Write( "s.txt", script ).string();
+        args.insert( args.begin(), { "quillo", "--headless", "--script", path, "--capture", Frames( frames ).string() } );
+        std::vector<char*> argv;
+        for( std::string& arg : args )
+            argv.push_back( arg.data() );
+        argv.push_back( nullptr );
+        testing::internal::CaptureStderr();
+        const int exitCode = VoRunEngineHost( static_cast<int>( args.size() ), argv.data() );
+        myErr = testing::internal::GetCapturedStderr();
+        return exitCode;
+    }
+
+    /// Run in a child process of its own: one process holds one host run (the GL layer and
+    /// the engine's singletons live as long as the process), so a test that runs the host
+    /// twice runs the first in a child. Returns the child's exit code, or -1 when it did not
+    /// end normally; standard error is not kept.
+    int RunInOwnProcess( const std::string& script, std::vector<std::string> args, const std::string& frames = "frames" )
+    {
+        const pid_t child = fork();
+        if( child == 0 )
+            _exit( Run( script, std::move( args ), frames ) );
+        int status = 0;
+        if( child < 0 || waitpid( child, &status, 0 ) != child || !WIFEXITED( status ) )
+            return -1;
+        return WEXITSTATUS( status );
+    }
+
+    std::filesystem::path Frames( const std::string& name = "frames" ) const { return myFolder.Path() / name; }
+
+    testsupport::CTempFolder myFolder;
+    testsupport::CFakeClock myClock;
+    std::string myErr;
+};
+
+} // namespace testsupport
+
+#endif
