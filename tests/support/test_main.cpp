@@ -20,6 +20,15 @@ __attribute__(( constructor( 101 ) )) void SetTestEnvironment()
 
 } // namespace
 
+// The sanitizer's own tracking of the dynamic thread-local blocks of libraries loaded at run
+// time (Mesa's drivers) can record a bogus block; the leak check then crashes reading it,
+// depending only on how the heap happens to be laid out. Those blocks belong to libraries whose
+// leaks are suppressed below anyway; our own thread-local data is static and still scanned.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 // Leaks inside system libraries we do not own (Mesa's software rasteriser, EGL, OpenAL Soft).
 extern "C" const char* __lsan_default_suppressions()
 {
