@@ -1,8 +1,7 @@
 #include "ceng/tasks/task_debug/recordmouse.h"
 
-#include <cstdio>
 #include <ctime>
-#include <memory>
+#include <fstream>
 
 #include "ceng/appbridges/eventbridge.h"
 #include "ceng/utils/logger/logger.h"
@@ -13,12 +12,6 @@
 namespace ceng {
 
 namespace {
-
-struct CFileCloser
-{
-    void operator()( std::FILE* file ) const { std::fclose( file ); }
-};
-typedef std::unique_ptr<std::FILE, CFileCloser> CFile;
 
 // "t " with the global clock's time.
 std::string Stamp()
@@ -35,8 +28,8 @@ CRecordMouse::CRecordMouse( const std::string& file ) : myFile( file ), myPath( 
     const long seed = static_cast<long>( std::time( nullptr ) );
     if( !myPath.empty() )
     {
-        CFile out( std::fopen( myPath.c_str(), "wb" ) );
-        if( !out || std::fprintf( out.get(), "%ld\n", seed ) < 0 )
+        std::ofstream out( myPath, std::ios::binary | std::ios::trunc );
+        if( !( out << seed << '\n' ).flush() )
         {
             CLog::GetSingletonPtr()->Write( "%s Could not create the input recording \"%s\"\n", warning_prefix,
                                             myFile.c_str() );
@@ -69,9 +62,7 @@ void CRecordMouse::AppendLine( const std::string& line ) const
 {
     if( myPath.empty() )
         return;
-    CFile out( std::fopen( myPath.c_str(), "ab" ) );
-    if( out )
-        std::fprintf( out.get(), "%s\n", line.c_str() );
+    std::ofstream( myPath, std::ios::binary | std::ios::app ) << line << '\n';
 }
 
 } // namespace ceng
