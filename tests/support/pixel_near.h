@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/frame_image.h"
@@ -19,6 +20,22 @@ inline ::testing::AssertionResult Near( const platform::CRgba& actual, int r, in
     return ::testing::AssertionFailure() << "pixel is (" << int( actual.r ) << ", " << int( actual.g ) << ", "
                                          << int( actual.b ) << "), expected about (" << r << ", " << g << ", " << b
                                          << ")";
+}
+
+/// One pixel a frame should show: where (frame pixels), about which colour, and why.
+struct CPixelCase
+{
+    int x, y;
+    int r, g, b;
+    const char* why;
+};
+
+/// Expects each case's pixel of picture to be Near its colour.
+template <std::size_t N>
+void ExpectPixels( const platform::CFrameImage& picture, const CPixelCase ( &cases )[ N ] )
+{
+    for( const CPixelCase& c : cases )
+        EXPECT_TRUE( Near( picture.GetPixel( c.x, c.y ), c.r, c.g, c.b ) ) << c.why;
 }
 
 } // namespace testsupport

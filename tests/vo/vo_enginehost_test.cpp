@@ -36,16 +36,38 @@ private:
 
 const ceng::CTaskRegisterer<CQueueProbe> queue_probe_type( "queue_probe" );
 
+// Puts the program name before args and returns argv for them (null-terminated); args must
+// outlive it.
+std::vector<char*> CommandLine( std::vector<std::string>& args )
+{
+    args.insert( args.begin(), "quillo" );
+    std::vector<char*> argv;
+    for( std::string& arg : args )
+        argv.push_back( arg.data() );
+    argv.push_back( nullptr );
+    return argv;
+}
+
+// Reads a command line (without the program name) into host options.
+struct CParsedOptions
+{
+    explicit CParsedOptions( std::vector<std::string> args )
+    {
+        std::vector<char*> argv = CommandLine( args );
+        ok = VoParseHostOptions( static_cast<int>( args.size() ), argv.data(), options, error );
+    }
+
+    bool ok;
+    VoHostOptions options;
+    std::string error;
+};
+
 // Runs the host on a command line and keeps what it wrote.
 struct CHostRun
 {
     explicit CHostRun( std::vector<std::string> args )
     {
-        args.insert( args.begin(), "quillo" );
-        std::vector<char*> argv;
-        for( std::string& arg : args )
-            argv.push_back( arg.data() );
-        argv.push_back( nullptr );
+        std::vector<char*> argv = CommandLine( args );
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         exitCode = VoRunEngineHost( static_cast<int>( args.size() ), argv.data() );
@@ -78,18 +100,13 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
     };
     for( const Case& c : cases )
     {
-        std::vector<std::string> args = c.args;
-        args.insert( args.begin(), "quillo" );
-        std::vector<char*> argv;
-        for( std::string& arg : args )
-            argv.push_back( arg.data() );
-        VoHostOptions options;
-        std::string error;
+        const CParsedOptions parsed( c.args );
+        const VoHostOptions& options = parsed.options;
         const std::string line = ::testing::PrintToString( c.args );
-        ASSERT_EQ( VoParseHostOptions( static_cast<int>( argv.size() ), argv.data(), options, error ), c.ok ) << line;
+        ASSERT_EQ( parsed.ok, c.ok ) << line;
         if( !c.ok )
         {
-            EXPECT_FALSE( error.empty() ) << line;
+            EXPECT_FALSE( parsed.error.empty() ) << line;
             continue;
         }
         EXPECT_EQ( options.script, c.script ) << line;
@@ -98,12 +115,9 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
         EXPECT_EQ( options.headless, c.headless ) << line;
     }
 
-    std::string arg0 = "quillo", arg1 = "--events", arg2 = "input.txt";
-    char* argv[] = { arg0.data(), arg1.data(), arg2.data() };
-    VoHostOptions options;
-    std::string error;
-    ASSERT_TRUE( VoParseHostOptions( 3, argv, options, error ) );
-    EXPECT_EQ( options.events, "input.txt" );
+    const CParsedOptions events( { "--events", "input.txt" } );
+    ASSERT_TRUE( events.ok );
+    EXPECT_EQ( events.options.events, "input.txt" );
 }
 
 TEST( EngineHostOptions, ReadsTheCaptureFolderFrameCountAndStep )
@@ -122,18 +136,13 @@ TEST( EngineHostOptions, ReadsTheCaptureFolderFrameCountAndStep )
     };
     for( const Case& c : cases )
     {
-        std::vector<std::string> args = c.args;
-        args.insert( args.begin(), "quillo" );
-        std::vector<char*> argv;
-        for( std::string& arg : args )
-            argv.push_back( arg.data() );
-        VoHostOptions options;
-        std::string error;
+        const CParsedOptions parsed( c.args );
+        const VoHostOptions& options = parsed.options;
         const std::string line = ::testing::PrintToString( c.args );
-        ASSERT_EQ( VoParseHostOptions( static_cast<int>( argv.size() ), argv.data(), options, error ), c.ok ) << line;
+        ASSERT_EQ( parsed.ok, c.ok ) << line;
         if( !c.ok )
         {
-            EXPECT_FALSE( error.empty() ) << line;
+            EXPECT_FALSE( parsed.error.empty() ) << line;
             continue;
         }
         EXPECT_EQ( options.capture, c.capture ) << line;

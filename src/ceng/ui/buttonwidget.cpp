@@ -9,24 +9,12 @@ namespace {
 
 const CWidgetRegisterer<CButtonWidget> theRegisterer( "CButtonWidget" );
 
-const unsigned int left_button = 1;
 const unsigned int double_click_ms = 299;
 const int keep_centre = 2;
 
 } // namespace
 
-CButtonWidget::CButtonWidget() :
-    myClickButtons( left_button ),
-    myPressed( false ),
-    myDoubleClickable( true ),
-    myDoubleClickButtons( left_button ),
-    myWaitingSecondClick( false ),
-    myDragable( false ),
-    myDragButtons( left_button ),
-    myDragging( false ),
-    myReleasedOver( false ),
-    mySelectType( 0 ),
-    mySelectable( false )
+CButtonWidget::CButtonWidget()
 {
     SetResizeType( keep_centre );
 }
@@ -34,15 +22,6 @@ CButtonWidget::CButtonWidget() :
 CButtonWidget::CButtonWidget( CWidget* parent, const CRect<int>& rect, bool relative, const std::string& name,
                               const std::string& sprite_file, char select_type ) :
     CWidget( parent, rect, relative, name, sprite_file ),
-    myClickButtons( left_button ),
-    myPressed( false ),
-    myDoubleClickable( true ),
-    myDoubleClickButtons( left_button ),
-    myWaitingSecondClick( false ),
-    myDragable( false ),
-    myDragButtons( left_button ),
-    myDragging( false ),
-    myReleasedOver( false ),
     mySelectType( static_cast<signed char>( select_type ) ),
     mySelectable( select_type != 0 )
 {
@@ -73,9 +52,7 @@ void CButtonWidget::OnMouseEvent( CMouseEvent* event )
     case types::mouse_out:
         if( mySelectable )
             PlayAnimation( "mouse_out" );
-        myPressed = false;
-        myWaitingSecondClick = false;
-        myReleasedOver = false;
+        ForgetPointer();
         break;
     default:
         break;
@@ -171,6 +148,13 @@ bool CButtonWidget::SecondClick( bool restart )
         myWaitingSecondClick = true;
     }
     return false;
+}
+
+void CButtonWidget::ForgetPointer()
+{
+    myPressed = false;
+    myWaitingSecondClick = false;
+    myReleasedOver = false;
 }
 
 } // namespace ui

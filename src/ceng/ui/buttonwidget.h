@@ -78,21 +78,23 @@ protected:
     /// For a press with a double-click button: true when it completes a double click
     /// (clearing the wait); otherwise starts waiting (when restart) and returns false.
     bool SecondClick( bool restart );
+    /// The pointer left: forgets the press, the wait for a second click and the release on it.
+    void ForgetPointer();
 
     // The state both button kinds share; masks are button bits (1 = left).
-    unsigned int myClickButtons;
-    bool myPressed;
-    bool myDoubleClickable;
-    unsigned int myDoubleClickButtons;
+    unsigned int myClickButtons = 1;
+    bool myPressed = false;
+    bool myDoubleClickable = true;
+    unsigned int myDoubleClickButtons = 1;
     CTimer myDoubleClickTimer;
-    bool myWaitingSecondClick;
-    bool myDragable;
-    unsigned int myDragButtons;
-    bool myDragging;
+    bool myWaitingSecondClick = false;
+    bool myDragable = false;
+    unsigned int myDragButtons = 1;
+    bool myDragging = false;
     CPoint<int> myDragOffset;
-    bool myReleasedOver;
-    signed char mySelectType;
-    bool mySelectable;
+    bool myReleasedOver = false;
+    signed char mySelectType = 0;
+    bool mySelectable = false;
 
 private:
     void OnPress( CMouseEvent* event );

@@ -44,9 +44,7 @@ void CModifiedButtonWidget::OnMouseEvent( CMouseEvent* event )
         break;
     case types::mouse_out:
         PlayAnimation( "mouse_out" );
-        myPressed = false;
-        myWaitingSecondClick = false;
-        myReleasedOver = false;
+        ForgetPointer();
         Fire( myMouseOutSignal, myValue );
         break;
     default:

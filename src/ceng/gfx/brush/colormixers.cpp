@@ -11,20 +11,24 @@ namespace {
 
 typedef CColor<unsigned char> Color;
 
-// The stamp's colour laid over dst by the coverage s (0 to 1); a black pixel takes the
-// stamp's colour outright, so a fresh stroke on a cleared buffer is not darkened at its edges.
-void MixRgb( const Color& src, const Color& dst, float s, Color& out )
+// dst with the stamp's colour laid over it by the stamp's coverage (its alpha); a black pixel
+// takes the stamp's colour outright, so a fresh stroke on a cleared buffer is not darkened at
+// its edges. The alpha stays dst's.
+Color MixRgb( const Color& src, const Color& dst )
 {
+    Color out( dst );
     if( dst.r == 0 && dst.g == 0 && dst.b == 0 )
     {
         out.r = src.r;
         out.g = src.g;
         out.b = src.b;
-        return;
+        return out;
     }
+    const float s = src.a / 255.0f;
     out.r = static_cast<unsigned char>( dst.r * ( 1.0f - s ) + src.r * s );
     out.g = static_cast<unsigned char>( dst.g * ( 1.0f - s ) + src.g * s );
     out.b = static_cast<unsigned char>( dst.b * ( 1.0f - s ) + src.b * s );
+    return out;
 }
 
 // Pencil: alpha climbs quickly to the stamp's coverage and on by half the coverage per stamp
@@ -36,12 +40,11 @@ public:
     {
         if( src.a == 0 )
             return dst;
-        const float s = src.a / 255.0f;
-        Color out( dst );
-        MixRgb( src, dst, s, out );
+        Color out = MixRgb( src, dst );
         const int d = dst.a;
         if( d >= maxAlpha )
             return out;
+        const float s = src.a / 255.0f;
         const float increase = d < src.a ? ( src.a - d ) * s : src.a * 0.5f;
         const float v = std::min( d + increase, static_cast<float>( maxAlpha ) );
         out.a = static_cast<unsigned char>( v );
@@ -57,10 +60,8 @@ public:
     {
         if( src.a == 0 )
             return dst;
-        const float s = src.a / 255.0f;
-        Color out( dst );
-        MixRgb( src, dst, s, out );
-        const int alpha = static_cast<int>( ( dst.a / 255.0f + s ) * 255.0f );
+        Color out = MixRgb( src, dst );
+        const int alpha = static_cast<int>( ( dst.a / 255.0f + src.a / 255.0f ) * 255.0f );
         out.a = static_cast<unsigned char>( std::clamp( alpha, 0, static_cast<int>( maxAlpha ) ) );
         return out;
     }

@@ -173,11 +173,7 @@ TEST( SpriteCollectionFrame, AMovedCollectionKeepsItsMembersOffsets )
     // trunc(centre - (half the size + 0.5)).
     collection->MoveTo( 100, 100 );
     picture = frame.Draw();
-    const struct
-    {
-        int x, y, r, g, b;
-        const char* why;
-    } pixels[] = {
+    const testsupport::CPixelCase pixels[] = {
         { 110, 110, 255, 0, 0, "the red member's top-left corner" },
         { 128, 128, 255, 0, 0, "the red member's bottom-right corner" },
         { 150, 110, 0, 0, 255, "the blue member's top-left corner" },
@@ -186,8 +182,7 @@ TEST( SpriteCollectionFrame, AMovedCollectionKeepsItsMembersOffsets )
         { 20, 20, 0, 0, 0, "the old place" },
         { 60, 20, 0, 0, 0, "the old place" },
     };
-    for( const auto& p : pixels )
-        EXPECT_TRUE( Near( picture.GetPixel( p.x, p.y ), p.r, p.g, p.b ) ) << p.why;
+    testsupport::ExpectPixels( picture, pixels );
 }
 
 } // namespace

@@ -274,12 +274,7 @@ TEST( SpriteFactoryFrame, OverlappingSpritesFromFilesDrawInDepthOrder )
     CSmartPtr<CSprite> second( Factory()->GetSprite( spriteFile( "second", blue, { 140, 140, 60, 60 }, 100 ) ) );
     const platform::CFrameImage picture = frame.Draw();
 
-    const struct
-    {
-        int x, y;
-        int r, g, b;
-        const char* why;
-    } pixels[] = {
+    const testsupport::CPixelCase pixels[] = {
         { 110, 110, 255, 0, 0, "the first alone" },
         { 150, 142, 0, 0, 255, "the second 100 in front of the first" },
         { 150, 150, 0, 255, 0, "the 50 over both" },
@@ -288,8 +283,7 @@ TEST( SpriteFactoryFrame, OverlappingSpritesFromFilesDrawInDepthOrder )
         { 190, 190, 0, 0, 255, "the second alone" },
         { 50, 50, 0, 0, 0, "nothing" },
     };
-    for( const auto& p : pixels )
-        EXPECT_TRUE( Near( picture.GetPixel( p.x, p.y ), p.r, p.g, p.b ) ) << p.why;
+    testsupport::ExpectPixels( picture, pixels );
     EXPECT_EQ( nearest->GetZ(), 50 );
 }
 
