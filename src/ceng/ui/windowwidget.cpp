@@ -17,8 +17,6 @@ const CWidgetRegisterer<CWindowWidget> theRegisterer( "CWindowWidget" );
 const unsigned int left_button = 1;
 const int border_px = 3;
 const int corner_px = 20;
-const int minimum_width = 100;
-const int minimum_height = 50;
 // Resize types of the base widget: stay inside the parent, scale with it.
 const int stay_inside = 0;
 const int scale_with_parent = 1;
@@ -34,40 +32,14 @@ bool Within( int v, int from, int to )
 
 } // namespace
 
-CWindowWidget::CWindowWidget() :
-    myMaximizeButton( nullptr ),
-    myCloseButton( nullptr ),
-    myTitleBar( nullptr ),
-    myClientArea( nullptr ),
-    myClosed( false ),
-    myResizable( true ),
-    myMaximized( false ),
-    myResizeEdges( 0 ),
-    myResizeButtons( left_button ),
-    myResizing( false ),
-    myCursorChanged( false ),
-    myMinimumWidth( minimum_width ),
-    myMinimumHeight( minimum_height )
+CWindowWidget::CWindowWidget()
 {
     Initialize();
 }
 
 CWindowWidget::CWindowWidget( CWidget* parent, const CRect<int>& rect, bool relative, const std::string& name,
                               const std::string& sprite_file ) :
-    CWidget( parent, rect, relative, name, sprite_file ),
-    myMaximizeButton( nullptr ),
-    myCloseButton( nullptr ),
-    myTitleBar( nullptr ),
-    myClientArea( nullptr ),
-    myClosed( false ),
-    myResizable( true ),
-    myMaximized( false ),
-    myResizeEdges( 0 ),
-    myResizeButtons( left_button ),
-    myResizing( false ),
-    myCursorChanged( false ),
-    myMinimumWidth( minimum_width ),
-    myMinimumHeight( minimum_height )
+    CWidget( parent, rect, relative, name, sprite_file )
 {
     Initialize();
 }

@@ -77,22 +77,24 @@ private:
     // Puts the arrow back when the window changed the cursor.
     void RestoreCursor( const CMouseEvent& event );
 
-    CButtonWidget* myMaximizeButton;
-    CButtonWidget* myCloseButton;
-    CButtonWidget* myTitleBar;
-    CWidget* myClientArea;
-    bool myClosed;
-    bool myResizable;
-    bool myMaximized;
+    CButtonWidget* myMaximizeButton = nullptr;
+    CButtonWidget* myCloseButton = nullptr;
+    CButtonWidget* myTitleBar = nullptr;
+    CWidget* myClientArea = nullptr;
+    bool myClosed = false;
+    bool myResizable = true;
+    bool myMaximized = false;
     CRect<int> mySavedRect;
-    int myResizeEdges;
-    unsigned int myResizeButtons;
-    bool myResizing;
+    int myResizeEdges = 0;
+    /// Mouse button bits that resize the window: the left button.
+    unsigned int myResizeButtons = 1;
+    bool myResizing = false;
     /// Window position minus pointer position at the press, pixels.
     CPoint<int> myGrabOffset;
-    bool myCursorChanged;
-    int myMinimumWidth;
-    int myMinimumHeight;
+    bool myCursorChanged = false;
+    /// The smallest size a border drag leaves, pixels.
+    int myMinimumWidth = 100;
+    int myMinimumHeight = 50;
 };
 
 } // namespace ui
