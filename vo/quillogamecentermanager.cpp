@@ -30,6 +30,16 @@ const float fast_clear_time = 15.0f;
 // The platform's error code of a sign-in the player refused.
 const int auth_refused = 2;
 
+// Notice types: each share's progress notice is followed by its all-levels notice.
+enum NoticeType
+{
+    notice_elegant_level = 0,
+    notice_clear_progress = 1,
+    notice_elegant_progress = 3,
+    notice_no_kick_progress = 5,
+    notice_speedy_progress = 7,
+};
+
 // The boards, each of ten consecutive levels, in reporting order.
 struct CLevelGroup
 {
@@ -275,23 +285,23 @@ void CQuilloGameCenterManager::ShowAchivementAleartsWhenLevelIsFinished( int lev
 
     const bool wasCompleted = results.HasCompletedAtLevel( level );
     if( !wasCompleted )
-        shareNotice( CountCompleted( first_level, last_level, AnyLevel ), 1 );
+        shareNotice( CountCompleted( first_level, last_level, AnyLevel ), notice_clear_progress );
 
     if( !results.HasCompletedElegantAtLevel( level ) && objectCount == 1 && kickCount <= 0 )
     {
-        ShowAchivementAleart( 0, level );
+        ShowAchivementAleart( notice_elegant_level, level );
         shareNotice( CountCompleted( first_level, last_level,
                                      [&results]( int at ) { return results.HasCompletedElegantAtLevel( at ); } ),
-                     3 );
+                     notice_elegant_progress );
     }
 
     if( !( wasCompleted && fast( level ) ) && clearTime <= fast_clear_time )
-        shareNotice( CountCompleted( first_level, last_level, fast ), 7 );
+        shareNotice( CountCompleted( first_level, last_level, fast ), notice_speedy_progress );
 
     if( !results.DidntKickAtLevel( level ) && kickCount <= 0 )
         shareNotice( CountCompleted( first_level, last_level,
                                      [&results]( int at ) { return results.DidntKickAtLevel( at ); } ),
-                     5 );
+                     notice_no_kick_progress );
 }
 
 void CQuilloGameCenterManager::LeaderboardViewControllerDidFinish()

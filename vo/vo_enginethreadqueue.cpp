@@ -46,9 +46,3 @@ int CEngineThreadQueue::RunPosted()
         job();
     return static_cast<int>( due.size() );
 }
-
-int CEngineThreadQueue::GetWaitingCount() const
-{
-    std::lock_guard<std::mutex> hold( myLock );
-    return static_cast<int>( myJobs.size() );
-}

@@ -26,11 +26,9 @@ public:
     /// Runs the jobs posted before the call; jobs they post wait for the next call. Returns
     /// how many ran. Engine thread only; a job must not destroy the queue.
     int RunPosted();
-    /// The number of jobs waiting. Any thread.
-    int GetWaitingCount() const;
 
 private:
-    mutable std::mutex myLock;
+    std::mutex myLock;
     std::deque<std::function<void()> > myJobs;
     CEngineThreadQueuePump* myPump;
 };

@@ -30,10 +30,8 @@ TEST( EngineThreadQueue, JobsRunAtTheNextEnginePassInPostingOrderAndTheirOwnPost
 
     EnginePass();
     EXPECT_EQ( ran, ( std::vector<std::string>{ "first", "second" } ) );
-    EXPECT_EQ( queue.GetWaitingCount(), 1 );
     EnginePass();
-    EXPECT_EQ( ran.back(), "posted by first" );
-    EXPECT_EQ( queue.GetWaitingCount(), 0 );
+    EXPECT_EQ( ran, ( std::vector<std::string>{ "first", "second", "posted by first" } ) );
 }
 
 TEST( EngineThreadQueue, JobsPostedFromOtherThreadsRunOnTheEngineThread )
