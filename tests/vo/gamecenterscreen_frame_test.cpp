@@ -4,21 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
-#include "ceng/applicationfactory.h"
 #include "ceng/gfx/sprites/spritefactory.h"
-#include "ceng/tasks/task_d3d/taskeventd3d.h"
-#include "ceng/tasks/task_d3d/taskgfxd3d.h"
-#include "ceng/ui/uitask.h"
-#include "ceng/utils/console/console.h"
-#include "mySDL/sdl_events.h"
 #include "platform/frame_image.h"
 #include "platform/input_records.h"
-#include "support/fake_clock.h"
-#include "support/headless_device.h"
+#include "support/headless_ui_run.h"
 #include "support/pixel_near.h"
 #include "support/temp_folder.h"
 
@@ -27,47 +19,6 @@ namespace {
 using platform::CFrameImage;
 using platform::CRgba;
 using testsupport::Near;
-
-// The event, ui and graphics tasks on the headless device, run pass by pass on a fake clock.
-class CHeadlessRun
-{
-public:
-    CHeadlessRun() : myClock( 100000 )
-    {
-        testsupport::CHeadlessDevice::Get();
-        myGfx.Start();
-        ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( "d3d_use_sprite_device = 0", false );
-        myEvents.Start();
-        myUi.Start();
-    }
-    ~CHeadlessRun()
-    {
-        myUi.Stop();
-        myEvents.Stop();
-        myGfx.Stop();
-    }
-
-    // Queues the records, then runs 10 passes 16 ms apart; the last frame presented.
-    CFrameImage Run( std::initializer_list<SDL_Event> records )
-    {
-        for( const SDL_Event& record : records )
-            mySDL_PushEventAt( record, 1 );
-        for( int pass = 0; pass < 10; ++pass )
-        {
-            myClock.Advance( 16 );
-            myEvents.Update();
-            myUi.Update();
-            myGfx.Update();
-        }
-        return testsupport::CHeadlessDevice::Get().Frame();
-    }
-
-private:
-    testsupport::CFakeClock myClock;
-    ceng::CTaskGfxD3D myGfx;
-    ceng::CTaskEventD3D myEvents;
-    ceng::CUiTask myUi;
-};
 
 bool IsInk( const CRgba& pixel )
 {
@@ -86,7 +37,7 @@ int InkIn( const CFrameImage& frame, int left, int top, int width, int height )
 TEST( GameCenterScreenFrame, TheScreenCoversTheGameWithItsTextUntilAClickClosesIt )
 {
     testsupport::CTempFolder folder;
-    CHeadlessRun run;
+    testsupport::CHeadlessUiRun run;
     // A red sprite of the game in front of everything the game draws (Z 0).
     CFrameImage red( 8, 8 );
     for( int y = 0; y < 8; ++y )
