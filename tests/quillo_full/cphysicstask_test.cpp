@@ -147,13 +147,14 @@ TEST_F( PhysicsTask, TheBallFallingOntoAStarCollectsItAndFinishesTheLevel )
 
 TEST_F( PhysicsTask, TheBallSpriteIsCentredOnTheBallThroughTheCamera )
 {
+    gfx.AddImage( "data/gfx/the_ball.png", 22, 20, testsupport::CMemorySurface::Color( 0, 0, 255, 255 ) );
     AddBox( 0.0f, 5.0f, 10.0f, 0.5f, 0.0f, "slab" );
     b2Body* ball = AddBall( -2.0f, 0.0f );
     CQuilloGraphicsBridge* bridge = GetGraphicsBridge( ball );
     ASSERT_NE( bridge, nullptr );
     EXPECT_EQ( bridge->GetId(), "da_ball" );
     ASSERT_NE( bridge->GetRestRecord(), nullptr );
-    bridge->SetSprite( ceng::CSmartPtr<ceng::CSprite>( new ceng::CSprite( gfx.NewBuffer( 22, 20 ) ) ) );
+    ASSERT_EQ( bridge->GetSprite()->GetRect().w, 22 ) << "the sprite file names the picture";
     ball->SetAngularVelocity( 3.0f );
     ball->SetLinearVelocity( b2Vec2( 2.0f, 0.0f ) );
 

@@ -1,6 +1,6 @@
 #include "quillo_full/physics/gate.h"
 
-#include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace quillo {
@@ -16,9 +16,11 @@ float Cross( const b2Vec2& o, const b2Vec2& a, const b2Vec2& b )
 // The area of the convex hull of the points (monotone chain); the points are reordered.
 float HullArea( b2Vec2* points, int count )
 {
-    std::sort( points, points + count, []( const b2Vec2& a, const b2Vec2& b ) {
-        return a.x < b.x || ( a.x == b.x && a.y < b.y );
-    } );
+    // At most 8 points: an insertion sort by x, then y.
+    for( int i = 1; i < count; ++i )
+        for( int j = i; j > 0 && ( points[ j ].x < points[ j - 1 ].x ||
+                                   ( points[ j ].x == points[ j - 1 ].x && points[ j ].y < points[ j - 1 ].y ) ); --j )
+            std::swap( points[ j ], points[ j - 1 ] );
     b2Vec2 hull[ 2 * b2_maxPolygonVertices ];
     int size = 0;
     for( int i = 0; i < count; ++i )
