@@ -12,14 +12,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/cmousepath.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -148,11 +147,9 @@ int main( int argc, char** argv )
         return 2;
     }
     // The mouse path reads the gameplay options, whose first use writes the defaults file
-    // into the player's folder: point that at a throwaway folder.
-    char documents[] = "/tmp/quillo-mousepaths-XXXXXX";
-    if( mkdtemp( documents ) == nullptr )
-        return 1;
-    setenv( "QUILLO_DOCUMENTS", documents, 1 );
+    // into the player's folder: keep that in a throwaway folder.
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
 
     const std::string folder = argv[ 1 ];
     std::uint32_t seed = 1;
@@ -163,7 +160,5 @@ int main( int argc, char** argv )
             !Write( reversed, seed++, folder + "/" + stroke.name + "_reversed.xml" ) )
             return 1;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all( documents, ignored );
     return 0;
 }
