@@ -24,9 +24,27 @@ namespace {
 
 typedef ceng::math::CVector2<float> Vec2;
 
-// File units per screen pixel: the stored picture is 1024 x 768 for the 480 x 320 screen.
-constexpr float file_units_x = 1024.0f / 480.0f;
-constexpr float file_units_y = 768.0f / 320.0f;
+// The stored picture is 1024 x 768 file units for the 480 x 320 screen. Multiplied first and
+// divided last, so whole file units give exact pixels.
+float FileUnitsX( float pixels )
+{
+    return pixels * 1024.0f / 480.0f;
+}
+
+float FileUnitsY( float pixels )
+{
+    return pixels * 768.0f / 320.0f;
+}
+
+float PixelsX( float fileUnits )
+{
+    return fileUnits * 480.0f / 1024.0f;
+}
+
+float PixelsY( float fileUnits )
+{
+    return fileUnits * 320.0f / 768.0f;
+}
 // Drawings of versions below "1.1.0" were stored this far off: centre and "P" points in
 // pixels, "DrawData" pairs in file units.
 constexpr int oldest_offset_x = 112;
@@ -71,8 +89,7 @@ void ReadFileUnitPairs( const std::string& text, const Vec2& offset, std::vector
         {
             const int y = WholeFileNumber( number );
             if( haveX )
-                points.emplace_back( ( static_cast<float>( x ) + offset.x ) / file_units_x,
-                                     ( static_cast<float>( y ) + offset.y ) / file_units_y );
+                points.emplace_back( PixelsX( static_cast<float>( x ) + offset.x ), PixelsY( static_cast<float>( y ) + offset.y ) );
             haveX = false;
             number.clear();
         }
@@ -93,7 +110,7 @@ std::string WriteFileUnitPairs( const std::vector<Vec2>& points )
     {
         if( ( p - last ).LengthSquared() < 1.0f )
             continue;
-        text << p.x * file_units_x << "," << p.y * file_units_y << ";";
+        text << FileUnitsX( p.x ) << "," << FileUnitsY( p.y ) << ";";
         last = p;
     }
     return text.str();
@@ -393,8 +410,8 @@ void CQuilloDrawingDataCollection::Serialize( ceng::CXmlFileSys* fs )
     ceng::CXmlNode* node = fs->GetCurrentNode();
     if( fs->IsWriting() )
     {
-        ceng::CPoint<int> offset( static_cast<int>( static_cast<float>( myMoveBy.x ) * file_units_x ),
-                                  static_cast<int>( static_cast<float>( myMoveBy.y ) * file_units_y ) );
+        ceng::CPoint<int> offset( static_cast<int>( FileUnitsX( static_cast<float>( myMoveBy.x ) ) ),
+                                  static_cast<int>( FileUnitsY( static_cast<float>( myMoveBy.y ) ) ) );
         CPointSerializer<ceng::CPoint<int> > moveBy( &offset );
         ceng::XmlBindChild( fs, "MoveBy", moveBy );
         for( const std::unique_ptr<CQuilloDrawingData>& child : myDrawings )
@@ -411,8 +428,8 @@ void CQuilloDrawingDataCollection::Serialize( ceng::CXmlFileSys* fs )
         CPointSerializer<ceng::CPoint<int> > moveBy( &offset );
         ceng::XmlBindChild( fs, "MoveBy", moveBy );
         // Written truncated; rounding here brings back the pixels that were written.
-        myMoveBy.x = static_cast<int>( std::lround( static_cast<float>( offset.x ) / file_units_x ) );
-        myMoveBy.y = static_cast<int>( std::lround( static_cast<float>( offset.y ) / file_units_y ) );
+        myMoveBy.x = static_cast<int>( std::lround( PixelsX( static_cast<float>( offset.x ) ) ) );
+        myMoveBy.y = static_cast<int>( std::lround( PixelsY( static_cast<float>( offset.y ) ) ) );
     }
     for( int i = 0; i < node->GetChildCount(); ++i )
     {
