@@ -3,7 +3,8 @@
 
 // Memory surfaces that record the brush stamps and cleans they get, a graphics factory that
 // makes them, and a plain test brush: an 8 x 8 opaque mask stamped every 2 pixels, without
-// scatter or turn, so every stamp lands where the stroke says.
+// scatter or turn, so every stamp lands where the stroke says. (A brush read over another keeps
+// the settings its file leaves out, so the test brush names them all.)
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ public:
         factory.AddImage( "/ink_stamp.png", 8, 8, CMemorySurface::Color( 0, 0, 0, 255 ) );
         brushFile = folder.Write( "ink_brush.xml", "<Brush type=\"brush_quillo\">\n"
                                                    "<BrushImage image_file=\"/ink_stamp.png\">\n</BrushImage>\n"
+                                                   "<ScatterVector x=\"0\" y=\"0\">\n</ScatterVector>\n"
+                                                   "<AngleJitter>\n0\n</AngleJitter>\n"
                                                    "<Repeat>\n2\n</Repeat>\n</Brush>\n" )
                         .string();
     }
