@@ -18,11 +18,6 @@ constexpr int longest_start_delay_ms = 650;
 constexpr unsigned int quick_replay_ms = 1500;
 constexpr float quick_replay_step = 25.0f;
 
-ceng::CPoint<int> Truncated( const Vec2& p )
-{
-    return ceng::CPoint<int>( static_cast<int>( p.x ), static_cast<int>( p.y ) );
-}
-
 // Pixels of path per run for a path of the given length replayed in about timeMs.
 float StepLength( float length, unsigned int timeMs )
 {
@@ -70,11 +65,12 @@ CSlowDrawer::~CSlowDrawer()
 
 void CSlowDrawer::PaintSegment( const Vec2& from, const Vec2& to )
 {
-    const ceng::CPoint<int> origin( myTarget->GetX(), myTarget->GetY() );
-    const ceng::CPoint<int> a = Truncated( from );
-    const ceng::CPoint<int> b = Truncated( to );
-    ceng::CBrush::DrawLine( ceng::CPoint<int>( origin.x + a.x, origin.y + a.y ),
-                            ceng::CPoint<int>( origin.x + b.x, origin.y + b.y ), &myBrush, myTarget.Get() );
+    // The sprite's whole position plus the pen truncated: the path was made relative to it.
+    const int x = myTarget->GetX();
+    const int y = myTarget->GetY();
+    ceng::CBrush::DrawLine( ceng::CPoint<int>( x + static_cast<int>( from.x ), y + static_cast<int>( from.y ) ),
+                            ceng::CPoint<int>( x + static_cast<int>( to.x ), y + static_cast<int>( to.y ) ), &myBrush,
+                            myTarget.Get() );
 }
 
 void CSlowDrawer::Run()
