@@ -96,24 +96,34 @@ public:
     /// The level's fewest kicks; -1 when none or out of range.
     int GetLevelKickingCount( int level ) const;
 
-    /// Store the value as it is; nothing out of range.
+    // The plain setters store the value as it is, and nothing out of range.
+
+    /// Sets the level's finished-ever flag.
     void SetLevelHasCompleted( int level, bool value );
+    /// Sets the level's finished-elegantly flag.
     void SetLevelHasCompletedElegant( int level, bool value );
+    /// Sets whether the level's latest finish had no kick.
     void SetLevelDidntKick( int level, bool value );
+    /// Sets the level's best clear time, in seconds.
     void SetLevelClearTime( int level, float seconds );
+    /// Sets the level's fewest drawn objects.
     void SetLevelObjectCount( int level, int count );
+    /// Sets the level's fewest kicks.
     void SetLevelKickingCount( int level, int count );
 
-    /// Sets the flag when value is true and the flag is not set yet; true when it did.
+    // The improving setters report whether they changed the value.
+
+    /// Sets the finished-ever flag when value is true and the flag is not set yet.
     bool SetLevelHasCompletedIfNever( int level, bool value );
+    /// Sets the finished-elegantly flag when value is true and the flag is not set yet.
     bool SetLevelHasCompletedElegantIfNever( int level, bool value );
-    /// Stores seconds when the level has no time yet or a slower one; true when it did. A time
-    /// of 0.0 or less is no time and never replaces one.
+    /// Stores seconds when the level has no time yet or a slower one. A time of 0.0 or less is
+    /// no time and never replaces one.
     bool SetLevelClearTimeIfFaster( int level, float seconds );
-    /// Store count when the level has no count yet or a higher one; true when they did (also
-    /// out of range, where nothing is stored). A negative count is no count and never
-    /// replaces one.
+    /// Stores count when the level has no count yet or a higher one (true out of range too,
+    /// where nothing is stored). A negative count is no count and never replaces one.
     bool SetLevelObjectCountIfLess( int level, int count );
+    /// As SetLevelObjectCountIfLess, for the fewest kicks.
     bool SetLevelKickingCountIfLess( int level, int count );
 
     /// At a level's end: marks the current level completed, improves its results with the run
