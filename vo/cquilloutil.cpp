@@ -2,11 +2,17 @@
 
 #include "ceng/utils/string/string_utils.h"
 #include "platform/md5_digest.h"
+#include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 
 namespace {
 
 const float fast_clear_time_seconds = 15.0f;
+
+quillo::options::COptionsGameplay& GameplayOptions()
+{
+    return *ceng::CSingleton<quillo::CGlobalOptions>::GetSingletonPtr()->gameplay;
+}
 
 quillo::CQuilloLevelList* LevelList()
 {
@@ -95,4 +101,19 @@ int CQuilloUtil::GetDidntKickLevelCount( int first, int last )
 int CQuilloUtil::GetCompletedSpeedyLevelCount( int first, int last )
 {
     return CountLevels( first, last, []( int level ) { return HasCompletedAtLevel( level ) && HasCompletedSpeedyAtLevel( level ); } );
+}
+
+bool CQuilloUtil::IsAutoSubmitToGameCenter()
+{
+    return GameplayOptions().autoSubmit;
+}
+
+std::string CQuilloUtil::GetLastSubmitTimeToGameCenterAsString()
+{
+    return GameplayOptions().GetLastSubmitTimeAsString();
+}
+
+void CQuilloUtil::UpdateLastSubmitTimeToGameCenter()
+{
+    GameplayOptions().UpdateLastSubmitTime();
 }

@@ -3,9 +3,10 @@
 
 #include <string>
 
-/// Questions about the player's progress asked for the leaderboards and achievements, and the
-/// MD5 text of the level list's checksums. Static members only, no state: every query fetches
-/// the level list singleton and reads it. Levels are numbered from 1; a range first .. last
+/// Questions about the player's progress asked for the leaderboards and achievements, the
+/// leaderboard settings among the gameplay options, and the MD5 text of the level list's
+/// checksums. Static members only, no state: every query fetches the level list or options
+/// singleton and reads it. Levels are numbered from 1; a range first .. last
 /// includes both ends and is empty when first > last. A level is fast when it has a best
 /// clear time of at most 15.0 seconds.
 class CQuilloUtil
@@ -37,6 +38,15 @@ public:
     static int GetDidntKickLevelCount( int first, int last );
     /// The number of levels in the range that are completed and fast.
     static int GetCompletedSpeedyLevelCount( int first, int last );
+
+    /// The gameplay option "autoSubmit": results go to the leaderboards when a level starts.
+    static bool IsAutoSubmitToGameCenter();
+    /// The local time of the last leaderboard submission, "YYYY/MM/DD hh:mm:ss" with month and
+    /// day padded by blanks; "" when there was none.
+    static std::string GetLastSubmitTimeToGameCenterAsString();
+    /// Records now as the time of the last leaderboard submission (the gameplay option
+    /// "lastSubmitTime"; it reaches the option file with the next options save).
+    static void UpdateLastSubmitTimeToGameCenter();
 };
 
 #endif

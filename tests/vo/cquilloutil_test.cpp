@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ceng/utils/string/string_utils.h"
+#include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/temp_folder.h"
 #include "vo/cquilloutil.h"
@@ -26,6 +27,25 @@ TEST( QuilloUtil, Md5TextIs32LowerCaseHexDigitsOfTheDigest )
     };
     for( const Case& c : cases )
         EXPECT_EQ( CQuilloUtil::GetMd5AsString( c.text ), c.md5 ) << c.text;
+}
+
+TEST( QuilloUtil, LeaderboardSettingsAreTheGameplayOptions )
+{
+    CTempFolder documents;
+    CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    ceng::CSingleton<quillo::CGlobalOptions>::Delete();
+    quillo::options::COptionsGameplay& gameplay = *ceng::CSingleton<quillo::CGlobalOptions>::GetSingletonPtr()->gameplay;
+
+    EXPECT_TRUE( CQuilloUtil::IsAutoSubmitToGameCenter() );
+    gameplay.autoSubmit = false;
+    EXPECT_FALSE( CQuilloUtil::IsAutoSubmitToGameCenter() );
+
+    EXPECT_EQ( CQuilloUtil::GetLastSubmitTimeToGameCenterAsString(), "" ) << "never submitted";
+    CQuilloUtil::UpdateLastSubmitTimeToGameCenter();
+    EXPECT_NE( gameplay.lastSubmitTime, 0 );
+    EXPECT_EQ( CQuilloUtil::GetLastSubmitTimeToGameCenterAsString(), gameplay.GetLastSubmitTimeAsString() );
+    EXPECT_EQ( CQuilloUtil::GetLastSubmitTimeToGameCenterAsString().size(), 19u );
+    ceng::CSingleton<quillo::CGlobalOptions>::Delete();
 }
 
 // Ten levels; levels 1 to 9 finished with the run values of the table, level 10 not.
