@@ -120,14 +120,22 @@ CQuilloLevelList::CQuilloLevelList()
 
 CQuilloLevelList::~CQuilloLevelList() = default;
 
-CQuilloLevelList::CQuilloLevelFile* CQuilloLevelList::Record( int level )
+bool CQuilloLevelList::IsInRange( int level ) const
 {
-    return level >= 0 && level < GetNumberOfLevels() ? &myRecords[ level ] : nullptr;
+    return level >= 0 && level < GetNumberOfLevels();
 }
 
-const CQuilloLevelList::CQuilloLevelFile* CQuilloLevelList::Record( int level ) const
+template <class T>
+T CQuilloLevelList::Field( int level, T CQuilloLevelFile::*field, const T& outOfRange ) const
 {
-    return level >= 0 && level < GetNumberOfLevels() ? &myRecords[ level ] : nullptr;
+    return IsInRange( level ) ? myRecords[ level ].*field : outOfRange;
+}
+
+template <class T>
+void CQuilloLevelList::SetField( int level, T CQuilloLevelFile::*field, const T& value )
+{
+    if( IsInRange( level ) )
+        myRecords[ level ].*field = value;
 }
 
 int CQuilloLevelList::GetCurrentLevel() const
@@ -142,14 +150,12 @@ int CQuilloLevelList::GetNumberOfLevels() const
 
 std::string CQuilloLevelList::GetLevelFile( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record ? record->filename : std::string();
+    return Field( level, &CQuilloLevelFile::filename, std::string() );
 }
 
 bool CQuilloLevelList::IsLevelCompleted( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record && record->completed;
+    return Field( level, &CQuilloLevelFile::completed, false );
 }
 
 bool CQuilloLevelList::IsLevelCompleted( const std::string& file ) const
@@ -162,74 +168,62 @@ bool CQuilloLevelList::IsLevelCompleted( const std::string& file ) const
 
 bool CQuilloLevelList::GetLevelHasCompleted( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record && record->hasCompleted;
+    return Field( level, &CQuilloLevelFile::hasCompleted, false );
 }
 
 bool CQuilloLevelList::GetLevelHasCompletedElegant( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record && record->hasCompletedElegant;
+    return Field( level, &CQuilloLevelFile::hasCompletedElegant, false );
 }
 
 bool CQuilloLevelList::GetLevelDidntKick( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record && record->didntKick;
+    return Field( level, &CQuilloLevelFile::didntKick, false );
 }
 
 float CQuilloLevelList::GetLevelClearTime( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record ? record->clearTime : 0.0f;
+    return Field( level, &CQuilloLevelFile::clearTime, 0.0f );
 }
 
 int CQuilloLevelList::GetLevelObjectCount( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record ? record->objectCount : -1;
+    return Field( level, &CQuilloLevelFile::objectCount, -1 );
 }
 
 int CQuilloLevelList::GetLevelKickingCount( int level ) const
 {
-    const CQuilloLevelFile* record = Record( level );
-    return record ? record->kickingCount : -1;
+    return Field( level, &CQuilloLevelFile::kickingCount, -1 );
 }
 
 void CQuilloLevelList::SetLevelHasCompleted( int level, bool value )
 {
-    if( CQuilloLevelFile* record = Record( level ) )
-        record->hasCompleted = value;
+    SetField( level, &CQuilloLevelFile::hasCompleted, value );
 }
 
 void CQuilloLevelList::SetLevelHasCompletedElegant( int level, bool value )
 {
-    if( CQuilloLevelFile* record = Record( level ) )
-        record->hasCompletedElegant = value;
+    SetField( level, &CQuilloLevelFile::hasCompletedElegant, value );
 }
 
 void CQuilloLevelList::SetLevelDidntKick( int level, bool value )
 {
-    if( CQuilloLevelFile* record = Record( level ) )
-        record->didntKick = value;
+    SetField( level, &CQuilloLevelFile::didntKick, value );
 }
 
 void CQuilloLevelList::SetLevelClearTime( int level, float seconds )
 {
-    if( CQuilloLevelFile* record = Record( level ) )
-        record->clearTime = seconds;
+    SetField( level, &CQuilloLevelFile::clearTime, seconds );
 }
 
 void CQuilloLevelList::SetLevelObjectCount( int level, int count )
 {
-    if( CQuilloLevelFile* record = Record( level ) )
-        record->objectCount = count;
+    SetField( level, &CQuilloLevelFile::objectCount, count );
 }
 
 void CQuilloLevelList::SetLevelKickingCount( int level, int count )
 {
-    if( CQuilloLevelFile* record = Record( level ) )
-        record->kickingCount = count;
+    SetField( level, &CQuilloLevelFile::kickingCount, count );
 }
 
 bool CQuilloLevelList::SetLevelHasCompletedIfNever( int level, bool value )
@@ -277,9 +271,9 @@ bool CQuilloLevelList::SetLevelKickingCountIfLess( int level, int count )
 std::string CQuilloLevelList::GetNextLevel()
 {
     const int level = myCurrentLevel;
-    if( CQuilloLevelFile* record = Record( level ) )
+    if( IsInRange( level ) )
     {
-        record->completed = true;
+        myRecords[ level ].completed = true;
         SetLevelHasCompletedIfNever( level, true );
         SetLevelHasCompletedElegantIfNever( level, runObjectCount == 1 && runKickingCount < 1 );
         SetLevelClearTimeIfFaster( level, runClearTime );

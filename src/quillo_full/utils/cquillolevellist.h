@@ -176,8 +176,13 @@ public:
     int runKickingCount;
 
 private:
-    CQuilloLevelFile* Record( int level );
-    const CQuilloLevelFile* Record( int level ) const;
+    bool IsInRange( int level ) const;
+    // The field of the level's record, or outOfRange for a level out of range.
+    template <class T>
+    T Field( int level, T CQuilloLevelFile::*field, const T& outOfRange ) const;
+    // Sets the field of the level's record; nothing out of range.
+    template <class T>
+    void SetField( int level, T CQuilloLevelFile::*field, const T& value );
     void Save();
 
     std::vector<CQuilloLevelFile> myRecords;
