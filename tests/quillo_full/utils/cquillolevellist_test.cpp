@@ -126,6 +126,7 @@ TEST_F( LevelList, FinishingALevelSavesItsRecordWithTheMd5OfTheChecksumText )
     CQuilloLevelList* list = Start();
     EXPECT_EQ( list->GetNumberOfLevels(), 4 ) << "the placeholder and three levels";
 
+    list->lastPlayedLevel = LevelName( 1 );
     EXPECT_EQ( Finish( list, 1, 12.5f, 1, 0 ), LevelName( 2 ) );
     EXPECT_EQ( list->GetCurrentLevel(), 2 );
 
@@ -147,6 +148,8 @@ TEST_F( LevelList, FinishingALevelSavesItsRecordWithTheMd5OfTheChecksumText )
     EXPECT_TRUE( again->IsLevelCompleted( 1 ) );
     EXPECT_TRUE( again->GetLevelHasCompletedElegant( 1 ) );
     EXPECT_FLOAT_EQ( again->GetLevelClearTime( 1 ), 12.5f );
+    EXPECT_EQ( again->lastPlayedLevel, LevelName( 1 ) );
+    EXPECT_EQ( again->GetCurrentLevel(), 0 ) << "the current level is not saved";
     EXPECT_EQ( again->GetNumberOfLevels(), 4 ) << "the saved placeholder is skipped when read back";
 }
 
@@ -420,10 +423,10 @@ TEST_F( LevelList, StarsAreSavedWithTheListAndANewGameClearsThem )
     EXPECT_FLOAT_EQ( list->GetLevelClearTime( 1 ), 8.0f );
 }
 
-TEST_F( LevelList, LongTimesAndLongFileNamesPassTheirChecksumAfterASave )
+TEST_F( LevelList, LongTimesAndOddFileNamesPassTheirChecksumAfterASave )
 {
-    const std::string longName = "data/levels/" + std::string( 1500, 'a' ) + ".xml";
-    WriteGameList( 1, LevelElement( 2, longName ) );
+    const std::string longName = "data/levels/" + std::string( 1500, 'a' ) + "&\"<%s>.xml";
+    WriteGameList( 1, LevelElement( 2, "data/levels/" + std::string( 1500, 'a' ) + "&amp;&quot;&lt;%s&gt;.xml" ) );
     CQuilloLevelList* list = Start();
     Finish( list, 1, 1234.567f, 3, 1 ); // more digits than the file keeps
     list->LoadedThisFile( longName );
