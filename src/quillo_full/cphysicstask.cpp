@@ -111,6 +111,23 @@ ceng::CXmlNode* CPhysicsTask::GetAsData() const
     return ceng::XmlSaveToMemory( *myImpl, "Level" );
 }
 
+void CPhysicsTask::LoadFromFile( const std::string& file, bool )
+{
+    myImpl->LoadFromFile( file );
+    HideCantCreateAnymore();
+}
+
+void CPhysicsTask::SaveToFile( const std::string& file )
+{
+    myImpl->SaveToFile( file );
+}
+
+void CPhysicsTask::SetAsData( ceng::CXmlNode* root, bool )
+{
+    myImpl->SetAsData( root );
+    HideCantCreateAnymore();
+}
+
 void CPhysicsTask::AddTheBall( const ceng::math::CVector2<float>& position, bool )
 {
     myImpl->CreateTheBallBody( position );

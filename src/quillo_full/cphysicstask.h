@@ -2,6 +2,7 @@
 #define QUILLO_CPHYSICSTASK_H
 
 #include <memory>
+#include <string>
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
@@ -58,6 +59,17 @@ public:
     void UpdateUndoState();
     /// A new "Level" element holding the whole level, owned by the caller.
     ceng::CXmlNode* GetAsData() const;
+
+    /// Loads a level file (see CPhysicsTaskImpl::LoadFromFile: "data/..." from the bundle, or
+    /// the player's copy saved under that name; a file without an element keeps the level in
+    /// place), then hides the can't-create notice. The flag has no effect.
+    void LoadFromFile( const std::string& file, bool );
+    /// Writes the whole level (version "1.6.1") to the file of that name in the player's
+    /// folder; a failure is logged.
+    void SaveToFile( const std::string& file );
+    /// Loads the level from a "Level" element (the tree stays the caller's; null changes
+    /// nothing), then hides the can't-create notice. The flag has no effect.
+    void SetAsData( ceng::CXmlNode* root, bool );
 
     /// Objects drawn since the last reset; a failed creation past the checks counts too.
     int GetObjectCount() const { return myObjectCount; }

@@ -14,4 +14,8 @@ void CScriptedEvents::ClearScriptsForBody( void* )
 {
 }
 
+void CScriptedEvents::Serialize( ceng::CXmlFileSys* )
+{
+}
+
 } // namespace quillo

@@ -1,6 +1,10 @@
 #ifndef QUILLO_CSCRIPTEDEVENTS_H
 #define QUILLO_CSCRIPTEDEVENTS_H
 
+namespace ceng {
+class CXmlFileSys;
+}
+
 namespace quillo {
 
 /// The level's timed and event scripts. The physics task owns one, advances it each step and
@@ -15,6 +19,8 @@ public:
     void Update( unsigned int ms );
     /// Forgets the timed scripts tied to the body (a b2Body) that is going away.
     void ClearScriptsForBody( void* body );
+    /// Reads or writes the level's "Events" element (the cursor's current element).
+    void Serialize( ceng::CXmlFileSys* fs );
 };
 
 } // namespace quillo

@@ -18,4 +18,12 @@ void CUserPinsManager::Update()
 {
 }
 
+void CUserPinsManager::InitializeUserPins()
+{
+}
+
+void CUserPinsManager::Serialize( ceng::CXmlFileSys* )
+{
+}
+
 } // namespace quillo

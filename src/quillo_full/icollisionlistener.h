@@ -12,12 +12,15 @@ class CXmlFileSys;
 namespace quillo {
 
 /// Told of every contact point of the body it belongs to, after each physics step. A body's
-/// graphics bridge owns its listener. The listener kinds and their factory come with the
-/// collision scripts.
+/// graphics bridge owns its listener. The listener kinds come with the collision scripts.
 class ICollisionListener
 {
 public:
     virtual ~ICollisionListener() = default;
+
+    /// A new listener of the type a level file names ("scripted", "cannon"), owned by the
+    /// caller; null for a type that makes none.
+    static ICollisionListener* CreateNew( const std::string& type );
 
     /// The listener's type name, as its XML writes it.
     virtual std::string GetType() const { return ""; }

@@ -107,7 +107,7 @@ bool BuildCircle( const CShapeDef& def, CBuiltShape* built, std::string* fault )
     if( !std::isfinite( def.radius ) )
         return Refuse( fault, "a circle radius is not a finite number" );
     if( !( def.radius >= min_vertex_distance ) )
-        return Refuse( fault, "a circle of zero radius" );
+        return Refuse( fault, def.radius < 0.0f ? "a circle of negative radius" : "a circle of zero radius" );
     built->circle.m_radius = def.radius;
     built->circle.m_p = def.localPosition;
     built->shape = &built->circle;
@@ -130,6 +130,9 @@ bool BuildShape( const CShapeDef& def, CBuiltShape* built, std::string* fault )
         return Refuse( fault, "a shape friction, restitution or density is not a finite number" );
     if( def.density < 0.0f )
         return Refuse( fault, "a shape density is negative" );
+    // Box2D mixes frictions by a square root: one negative friction makes every contact NaN.
+    if( def.friction < 0.0f )
+        return Refuse( fault, "a shape friction is negative" );
     switch( def.type )
     {
     case CShapeDef::type_circle:

@@ -32,9 +32,9 @@ struct CBuiltShape
 
 /// Builds def's Box2D shape in the body definition's frame (local position and angle
 /// applied). False when Box2D cannot take it, with *fault saying why ("a polygon of zero
-/// area"): a number that is not finite, a negative density, a circle whose radius is below
-/// min_vertex_distance, a box with a side shorter than min_vertex_distance, a box or polygon
-/// of less than min_shape_area, a polygon of fewer than 3 or more than 8 points.
+/// area"): a number that is not finite, a negative density or friction, a circle whose
+/// radius is below min_vertex_distance, a box with a side shorter than min_vertex_distance, a
+/// box or polygon of less than min_shape_area, a polygon of fewer than 3 or more than 8 points.
 bool BuildShape( const CShapeDef& def, CBuiltShape* built, std::string* fault );
 
 /// True when the body definition's own numbers (position, angle, velocities, dampings; not
