@@ -3,11 +3,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
 
 namespace ceng {
+class CSprite;
 class CXmlNode;
 }
 
@@ -17,6 +20,7 @@ class CBackgroundHandler;
 class CPhysicsTaskImpl;
 class CScriptedEvents;
 class CUndoHandler;
+class CUserPin;
 class IPhysicsConstantForce;
 
 /// The physics world of one level: every body with its sprite, the ball, the stars, pins,
@@ -74,8 +78,9 @@ public:
     /// Objects drawn since the last reset; a failed creation past the checks counts too.
     int GetObjectCount() const { return myObjectCount; }
     void ResetObjectCount() { myObjectCount = 0; }
-    /// Ball kicks since the last reset.
+    /// Ball kicks since the last reset; the mouse controller counts each kick.
     int GetKickingCount() const { return myKickCount; }
+    void SetKickingCount( int count ) { myKickCount = count; }
     void ResetKickingCount() { myKickCount = 0; }
 
     /// Makes the ball at position (metres), then UpdateUndoState(); the flag has no effect.
@@ -104,6 +109,20 @@ public:
     void RecoverObjectCreation();
     /// Asks for RecoverObjectCreation() at the end of the next Update (a body left).
     void RequestRecovery() { myRecoveryRequested = true; }
+
+    /// The first user pin whose reach, grown by extraRadius metres, holds the point (metres),
+    /// or null.
+    CUserPin* GetUserPinAtPosition( const ceng::math::CVector2<float>& point, float extraRadius ) const;
+    /// Sets a user pin at position (metres) in the colour; true when one was made. The sprite
+    /// and the flag are not used.
+    bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                     const ceng::CColor<unsigned char>& colour, bool );
+    /// Builds a rope along points (metres, relative to position) in the colour; group is the
+    /// pieces' collision group. With checkLimit, nothing is built while the object limit says
+    /// no. Returns 0.
+    int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
+                       const std::vector<ceng::math::CVector2<float> >& points, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                       int group, bool removeable, const ceng::CColor<unsigned char>& colour, bool checkLimit );
 
     /// The implementation, for the game world's own code (level file, bodies from drawings,
     /// pins, editor) and its tests.

@@ -1,6 +1,8 @@
 #ifndef QUILLO_CUSERPIN_H
 #define QUILLO_CUSERPIN_H
 
+#include "ceng/utils/math/vector2.h"
+
 class b2Body;
 class b2Joint;
 
@@ -13,6 +15,18 @@ namespace quillo {
 namespace physics {
 class CPhysicsWorld;
 }
+
+/// A pin the player set, joining the bodies under it. The pins themselves come with the user
+/// pins; until then none is ever made.
+class CUserPin
+{
+public:
+    /// Where the pin holds its bodies (metres).
+    ceng::math::CVector2<float> GetAnchorPosition() const { return myAnchor; }
+
+private:
+    ceng::math::CVector2<float> myAnchor;
+};
 
 /// The user pins and game pins of a level, kept by the physics task next to its world. The
 /// pins themselves come with the user pins; until then the manager holds none and the calls
