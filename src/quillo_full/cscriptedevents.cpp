@@ -14,4 +14,8 @@ void CScriptedEvents::ClearScriptsForBody( void* )
 {
 }
 
+void CScriptedEvents::OnDrawAnObject( int )
+{
+}
+
 } // namespace quillo

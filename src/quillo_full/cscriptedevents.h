@@ -15,6 +15,8 @@ public:
     void Update( unsigned int ms );
     /// Forgets the timed scripts tied to the body (a b2Body) that is going away.
     void ClearScriptsForBody( void* body );
+    /// The player made an object of the recognised type (0 box, 1 circle, 2 polygon, 3 line).
+    void OnDrawAnObject( int type );
 };
 
 } // namespace quillo
