@@ -18,4 +18,8 @@ void CScriptedEvents::Serialize( ceng::CXmlFileSys* )
 {
 }
 
+void CScriptedEvents::OnDrawAnObject( int )
+{
+}
+
 } // namespace quillo

@@ -21,6 +21,8 @@ public:
     void ClearScriptsForBody( void* body );
     /// Reads or writes the level's "Events" element (the cursor's current element).
     void Serialize( ceng::CXmlFileSys* fs );
+    /// The player made an object of the recognised type (0 box, 1 circle, 2 polygon, 3 line).
+    void OnDrawAnObject( int type );
 };
 
 } // namespace quillo
