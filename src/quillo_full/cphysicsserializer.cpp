@@ -1,6 +1,7 @@
 #include "quillo_full/cphysicsserializer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -228,7 +229,8 @@ public:
         if( !fs->HasChildNamed( "Shapes" ) )
             return 0;
         ceng::CXmlNode* shapes = fs->FindChildByName( "Shapes" );
-        std::vector<std::string> faults;
+        // The number of each refused shape among the record's shapes, and why.
+        std::vector<std::pair<int, std::string> > faults;
         int number = 0;
         for( int i = 0; i < shapes->GetChildCount(); ++i )
         {
@@ -247,13 +249,14 @@ public:
             if( physics::BuildShape( def, &built, &fault ) )
                 myDef.shapes.push_back( def );
             else
-                faults.push_back( "shape " + std::to_string( number ) + ": " + fault + "; the shape is left out" );
+                faults.push_back( std::make_pair( number, fault ) );
         }
         myRefusedShapes = static_cast<int>( faults.size() );
         for( size_t i = 0; i < faults.size(); ++i )
         {
             const bool bodyGoes = myDef.shapes.empty() && i + 1 == faults.size();
-            Warn( myLabel, faults[ i ] + ( bodyGoes ? ", and the body with it" : "" ) );
+            Warn( myLabel + ", shape " + std::to_string( faults[ i ].first ),
+                  faults[ i ].second + "; the shape is left out" + ( bodyGoes ? ", and the body with it" : "" ) );
         }
         return static_cast<int>( myDef.shapes.size() );
     }
