@@ -29,13 +29,21 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<
 // writes their indices into out (up to its 64 slots).
 int CgalTriangulate( const std::vector<std::pair<Kernel::Point_2, int>>& points, HGRD_TriangleData& out )
 {
+    // As the polyline form of insert_constraint does (CGAL's polygon example): each point goes
+    // in next to the last one, and each segment as soon as both its ends are in.
     Cdt cdt;
-    cdt.insert( points.begin(), points.end() );
-    std::vector<Cdt::Vertex_handle> byIndex( points.size() );
-    for( Cdt::Finite_vertices_iterator v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v )
-        byIndex[ static_cast<size_t>( v->info() ) ] = v;
-    for( size_t i = 0; i < byIndex.size(); ++i )
-        cdt.insert_constraint( byIndex[ i ], byIndex[ ( i + 1 ) % byIndex.size() ] );
+    Cdt::Vertex_handle first, last;
+    for( const auto& point : points )
+    {
+        const Cdt::Vertex_handle v = cdt.insert( point.first, last == nullptr ? Cdt::Face_handle() : last->face() );
+        v->info() = point.second;
+        if( last == nullptr )
+            first = v;
+        else
+            cdt.insert_constraint( last, v );
+        last = v;
+    }
+    cdt.insert_constraint( last, first );
 
     // Depth by a walk from the outside: crossing a constrained edge goes one level deeper.
     for( Cdt::All_faces_iterator f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f )
@@ -94,7 +102,7 @@ void Report( benchmark::State& state, int points, int triangles )
 }
 
 // One outline per run; the reported time is per triangulated outline.
-void HGRD( benchmark::State& state, const testsupport::Outline& outline )
+void Hgrd( benchmark::State& state, const testsupport::Outline& outline )
 {
     const HGRD_VectorContainer input = testsupport::Closed( outline );
     int triangles = 0;
@@ -107,7 +115,7 @@ void HGRD( benchmark::State& state, const testsupport::Outline& outline )
     Report( state, input.count, triangles );
 }
 
-void CGAL( benchmark::State& state, const testsupport::Outline& outline )
+void Cgal( benchmark::State& state, const testsupport::Outline& outline )
 {
     std::vector<std::pair<Kernel::Point_2, int>> points;
     for( const HGRD_Vector2& p : outline )
@@ -125,16 +133,16 @@ void CGAL( benchmark::State& state, const testsupport::Outline& outline )
 } // namespace
 
 // 63 points and the closing point fill all 64 slots.
-BENCHMARK_CAPTURE( HGRD, circle64, testsupport::CircleOutline( 63, 5.0f ) );
-BENCHMARK_CAPTURE( CGAL, circle64, testsupport::CircleOutline( 63, 5.0f ) );
-BENCHMARK_CAPTURE( HGRD, comb20, testsupport::CombOutline( 20 ) );
-BENCHMARK_CAPTURE( CGAL, comb20, testsupport::CombOutline( 20 ) );
-BENCHMARK_CAPTURE( HGRD, spiral60, testsupport::SpiralOutline( 30 ) );
-BENCHMARK_CAPTURE( CGAL, spiral60, testsupport::SpiralOutline( 30 ) );
-BENCHMARK_CAPTURE( HGRD, randomStar64, testsupport::RandomStarOutline( 63, 7u ) );
-BENCHMARK_CAPTURE( CGAL, randomStar64, testsupport::RandomStarOutline( 63, 7u ) );
+BENCHMARK_CAPTURE( Hgrd, circle64, testsupport::CircleOutline( 63, 5.0f ) );
+BENCHMARK_CAPTURE( Cgal, circle64, testsupport::CircleOutline( 63, 5.0f ) );
+BENCHMARK_CAPTURE( Hgrd, comb20, testsupport::CombOutline( 20 ) );
+BENCHMARK_CAPTURE( Cgal, comb20, testsupport::CombOutline( 20 ) );
+BENCHMARK_CAPTURE( Hgrd, spiral60, testsupport::SpiralOutline( 30 ) );
+BENCHMARK_CAPTURE( Cgal, spiral60, testsupport::SpiralOutline( 30 ) );
+BENCHMARK_CAPTURE( Hgrd, randomStar64, testsupport::RandomStarOutline( 63, 7u ) );
+BENCHMARK_CAPTURE( Cgal, randomStar64, testsupport::RandomStarOutline( 63, 7u ) );
 
 int main( int argc, char** argv )
 {
-    return benchsupport::RunComparing( argc, argv, "HGRD", "CGAL" );
+    return benchsupport::RunComparing( argc, argv, "Hgrd", "Cgal" );
 }

@@ -49,30 +49,39 @@ void ChainCavity( HCavity& cavity )
         throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
 }
 
-// Input points sorted by the tolerant ordering of Vect, each with its mesh point.
+// The input points met so far, as indices sorted by the tolerant ordering of Vect, each with
+// its mesh point.
 class CKnownPoints
 {
 public:
+    explicit CKnownPoints( const std::vector<V2>& points ) : myPoints( points ) {}
+
+    /// The mesh point of a point equal to p, or null.
     HGrdPnt* Find( const V2& p ) const
     {
-        const Entry* at = LowerBound( p );
-        return ( at != myEntries.end() && !( p < at->first ) ) ? at->second : nullptr;
+        const int* at = LowerBound( p );
+        return ( at != myOrder.end() && !( p < myPoints[ *at ] ) ) ? myMeshPoints[ *at ] : nullptr;
     }
-    void Add( const V2& p, HGrdPnt* point )
+    /// Notes input point index, not met before, and its mesh point.
+    void Add( int index, HGrdPnt* point )
     {
-        Entry* at = const_cast<Entry*>( LowerBound( p ) );
-        myEntries.push_back( Entry( p, point ) );
-        std::rotate( at, myEntries.end() - 1, myEntries.end() );
+        int* at = const_cast<int*>( LowerBound( myPoints[ index ] ) );
+        myOrder.push_back( index );
+        std::copy_backward( at, myOrder.end() - 1, myOrder.end() );
+        *at = index;
+        myMeshPoints[ index ] = point;
     }
 
 private:
-    using Entry = std::pair<V2, HGrdPnt*>;
-    const Entry* LowerBound( const V2& p ) const
+    const int* LowerBound( const V2& p ) const
     {
-        return std::lower_bound( myEntries.begin(), myEntries.end(), p,
-                                 []( const Entry& e, const V2& key ) { return e.first < key; } );
+        return std::lower_bound( myOrder.begin(), myOrder.end(), p,
+                                 [this]( int i, const V2& key ) { return myPoints[ i ] < key; } );
     }
-    HFixedSeq<Entry, MAX_INPUT_POINTS> myEntries;
+
+    const std::vector<V2>& myPoints;
+    HFixedSeq<int, MAX_INPUT_POINTS> myOrder;
+    HGrdPnt* myMeshPoints[ MAX_INPUT_POINTS ];
 };
 
 } // namespace
@@ -146,13 +155,13 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
         return;
     // Every mesh point, outline segment and outline fits: there are at most as many of each
     // as there are input points.
-    CKnownPoints known;
+    CKnownPoints known( points );
     auto lookup = [&]( size_t index ) {
         HGrdPnt* found = known.Find( points[ index ] );
         if( found != nullptr )
             return HPntRef( found );
         HGrdPnt* created = myPointStore.New( points[ index ], static_cast<int>( index ) );
-        known.Add( points[ index ], created );
+        known.Add( static_cast<int>( index ), created );
         return InsertPoint( created );
     };
     auto addSegment = [&]( const HPntRef& a, const HPntRef& b ) {
@@ -357,13 +366,13 @@ bool HGrid::CheckNeighb( const HTriRef& t, HCavity& cavity, const V2& p, const H
         // The side towards the triangle we came from is inside the cavity already.
         if( from.IsValid() && tri->neighbours[ i ] == from )
             continue;
-        HFroSeg* seg = NewFace( i, t );
+        // A side inside the cavity leaves no segment. The circle test, which the search of x
+        // makes first anyway, is the cheap one: it goes before the visibility test.
         const HTriRef x = tri->neighbours[ i ];
-        if( x.IsValid() && !( *x )->outer && ( *x )->IsVisible( t, p ) && CheckNeighb( x, cavity, p, t ) )
-        {
-            mySegmentStore.Delete( seg ); // the side lies inside the cavity
+        if( x.IsValid() && !( *x )->outer && ( *x )->IsInsideCirc( p ) && ( *x )->IsVisible( t, p ) &&
+            CheckNeighb( x, cavity, p, t ) )
             continue;
-        }
+        HFroSeg* seg = NewFace( i, t );
         seg->tri = HTriRef();
         cavity.push_back( seg );
     }
