@@ -28,31 +28,38 @@ void NoteAround( const HTriList& triangles )
             ( *node )->around = t;
 }
 
-// The triangles that have p as a node, found by turning around p from the one it knows of:
-// first across the sides leaving p, then, if the turn meets the mesh's rim, the other way.
-// A mesh that does not close around p ends the turn early.
-void TrianglesAround( const HGrdPnt* p, size_t limit, HTriSet& out )
+// Visits the triangles that have p as a node, turning around p from the one it knows of:
+// first across the sides leaving p, then, if the turn meets the mesh's rim, the other way. A
+// mesh that does not close around p ends the turn early, and so does a visit that returns
+// true. At most limit triangles are visited. Returns whether a visit returned true.
+template <typename Visit>
+bool TurnAround( const HGrdPnt* p, size_t limit, Visit visit )
 {
-    out.clear();
     HGrdTri* start = p->around;
-    if( start == nullptr || start->NodeOf( p ) < 0 )
-        return;
-    out.push_back( start );
+    if( start == nullptr || start->NodeOf( p ) < 0 || limit == 0 )
+        return false;
+    if( visit( start ) )
+        return true;
+    size_t visited = 1;
     HGrdTri* t = start;
     for( ;; )
     {
         t = *t->neighbours[ t->NodeOf( p ) ];
         if( t == start )
-            return;
-        if( t == nullptr || t->NodeOf( p ) < 0 || out.size() >= limit || !out.push_back( t ) )
+            return false;
+        if( t == nullptr || t->NodeOf( p ) < 0 || visited++ >= limit )
             break;
+        if( visit( t ) )
+            return true;
     }
     t = start;
     for( ;; )
     {
         t = *t->neighbours[ Prev( t->NodeOf( p ) ) ];
-        if( t == nullptr || t == start || t->NodeOf( p ) < 0 || out.size() >= limit || !out.push_back( t ) )
-            return;
+        if( t == nullptr || t == start || t->NodeOf( p ) < 0 || visited++ >= limit )
+            return false;
+        if( visit( t ) )
+            return true;
     }
 }
 
@@ -60,7 +67,8 @@ void TrianglesAround( const HGrdPnt* p, size_t limit, HTriSet& out )
 // last comes first.
 void Candidates( const HGrdPnt* a, size_t limit, HTriSet& out )
 {
-    TrianglesAround( a, limit, out );
+    out.clear();
+    TurnAround( a, limit, [&out]( HGrdTri* t ) { return !out.push_back( t ); } );
     std::sort( out.begin(), out.end(), []( const HGrdTri* l, const HGrdTri* r ) { return l->age > r->age; } );
 }
 
@@ -70,13 +78,9 @@ bool HasNode( const HGrdTri& t, const HPntRef& p )
 }
 
 // True when some triangle has both ends of s as nodes.
-bool IsMeshSide( const HFroSeg& s, size_t limit, HTriSet& scratch )
+bool IsMeshSide( const HFroSeg& s, size_t limit )
 {
-    TrianglesAround( *s.a, limit, scratch );
-    for( const HGrdTri* t : scratch )
-        if( HasNode( *t, s.b ) )
-            return true;
-    return false;
+    return TurnAround( *s.a, limit, [&s]( const HGrdTri* t ) { return HasNode( *t, s.b ); } );
 }
 
 // Flips the side shared by t1 = (A, B, Z) and t2 = (B, A, W) into t1 = (W, Z, A) and
@@ -199,7 +203,7 @@ void HGrid::CheckBoundIntegr()
         for( const HFroSeg* seg : front.segs )
         {
             const HFroSeg& s = *seg;
-            if( IsMeshSide( s, limit, around ) )
+            if( IsMeshSide( s, limit ) )
                 continue;
             Candidates( *s.a, limit, around );
 
@@ -293,7 +297,7 @@ void HGrid::CheckBoundIntegr()
     {
         for( const HFroSeg* s : front.segs )
         {
-            if( !IsMeshSide( *s, limit, around ) )
+            if( !IsMeshSide( *s, limit ) )
             {
                 stuff_blowed_up = true;
                 return;
@@ -311,20 +315,23 @@ void HGrid::FlagOuterTris()
         t->outlineSides[ 0 ] = t->outlineSides[ 1 ] = t->outlineSides[ 2 ] = 0;
     }
     NoteAround( myTriangles );
-    HTriSet around;
     for( const HFront& front : myFronts )
     {
         for( const HFroSeg* s : front.segs )
         {
-            TrianglesAround( *s->a, myTriangles.size(), around );
-            for( HGrdTri* t : around )
-            {
+            // The triangle with a side from a to b or from b to a, and the one across it.
+            TurnAround( *s->a, myTriangles.size(), [s]( HGrdTri* t ) {
                 const int k = t->NodeOf( *s->a );
-                if( t->nodes[ Next( k ) ] == s->b )
-                    ++t->outlineSides[ k ];
-                if( t->nodes[ Prev( k ) ] == s->b )
-                    ++t->outlineSides[ Prev( k ) ];
-            }
+                const int side = t->nodes[ Next( k ) ] == s->b ? k : t->nodes[ Prev( k ) ] == s->b ? Prev( k ) : -1;
+                if( side < 0 )
+                    return false;
+                ++t->outlineSides[ side ];
+                if( HGrdTri* across = *t->neighbours[ side ] )
+                    for( int i = 0; i < 3; ++i )
+                        if( across->neighbours[ i ] == HTriRef( t ) )
+                            ++across->outlineSides[ i ];
+                return true;
+            } );
         }
     }
 
