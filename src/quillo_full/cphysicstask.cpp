@@ -117,10 +117,11 @@ ceng::CXmlNode* CPhysicsTask::GetAsData() const
     return ceng::XmlSaveToMemory( *myImpl, "Level" );
 }
 
-void CPhysicsTask::LoadFromFile( const std::string& file, bool )
+bool CPhysicsTask::LoadFromFile( const std::string& file, bool )
 {
-    myImpl->LoadFromFile( file );
+    const bool loaded = myImpl->LoadFromFile( file );
     HideCantCreateAnymore();
+    return loaded;
 }
 
 void CPhysicsTask::SaveToFile( const std::string& file )

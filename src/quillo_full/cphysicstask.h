@@ -68,9 +68,9 @@ public:
     ceng::CXmlNode* GetAsData() const;
 
     /// Loads a level file (see CPhysicsTaskImpl::LoadFromFile: "data/..." from the bundle, or
-    /// the player's copy saved under that name; a file without an element keeps the level in
-    /// place), then hides the can't-create notice. The flag has no effect.
-    void LoadFromFile( const std::string& file, bool );
+    /// the player's copy saved under that name), then hides the can't-create notice. False,
+    /// the level in place kept, when the file gives no level element. The flag has no effect.
+    bool LoadFromFile( const std::string& file, bool );
     /// Writes the whole level (version "1.6.1") to the file of that name in the player's
     /// folder; a failure is logged.
     void SaveToFile( const std::string& file );

@@ -85,8 +85,8 @@ public:
     /// Loads the level file. Path rules: "/..." as it is; "data/..." from the bundle, unless
     /// the player's folder holds a copy saved under that name, which wins; any other name
     /// from the player's folder. A file that gives no element (missing, empty, cut off)
-    /// changes nothing, not even the level in place; the reason is logged.
-    void LoadFromFile( const std::string& file );
+    /// changes nothing, not even the level in place, and gives false; the reason is logged.
+    bool LoadFromFile( const std::string& file );
     /// Writes the whole level to the file of that name in the player's folder (the name's
     /// components run together), replacing an older file only once the new one is complete.
     /// A failure is logged.

@@ -4,6 +4,7 @@
 #include "quillo_full/cphysicstaskimpl.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include <box2d/b2_body.h>
@@ -257,16 +258,20 @@ void CPhysicsTaskImpl::ReadOlderLevel( ceng::CXmlFileSys*, const std::string& ve
                              "\" and cannot be read yet; the level stays empty" );
 }
 
-void CPhysicsTaskImpl::LoadFromFile( const std::string& file )
+bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means.
     std::string name = file;
     if( file.compare( 0, 5, "data/" ) == 0 && isExistFile( file.c_str(), 1 ) )
         name = ceng::XmlSavePath( file );
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( name );
+    if( !tree )
+        return false;
     myLevelSource = file;
-    ceng::XmlLoadFromFile( *this, name, "Level" );
+    ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();
+    return true;
 }
 
 void CPhysicsTaskImpl::SaveToFile( const std::string& file )

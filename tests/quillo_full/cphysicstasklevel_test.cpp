@@ -196,7 +196,7 @@ TEST_F( LevelFile, AFileThatGivesNoLevelLeavesTheLevelInPlace )
     for( const std::string& file : { std::string( "no_such_level.xml" ), cut } )
     {
         testsupport::CLogCapture log;
-        task.LoadFromFile( file, false );
+        EXPECT_FALSE( task.LoadFromFile( file, false ) ) << file;
         EXPECT_EQ( StarList().size(), 1u ) << file;
         EXPECT_EQ( leveltest::BodyIds( task ), std::vector<std::string>{ "kept" } ) << file;
         EXPECT_FALSE( leveltest::Warnings( log ).empty() ) << file;
@@ -229,7 +229,7 @@ TEST_F( LevelFile, ALevelSavedUnderABundleNameIsTheOneALaterLoadOfThatNameReads 
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     const std::string name = "data/levels/level01.xml";
-    task.LoadFromFile( name, false );
+    ASSERT_TRUE( task.LoadFromFile( name, false ) );
     ASSERT_EQ( StarList().size(), 1u ) << "the bundle's level";
     EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 10.0f, -6.0f ) );
 
