@@ -35,11 +35,6 @@ public:
     bool HasBody( void* body ) const override { return body == myBody; }
     IPhysicsConstantForce* Clone() const override;
 
-    const ceng::math::CVector2<float>& GetForce() const { return myForce; }
-    float GetTorque() const { return myTorque; }
-    const ceng::math::CVector2<float>& GetPoint() const { return myPoint; }
-    bool IsRelative() const { return myRelative; }
-
 private:
     void* myBody;
     ceng::math::CVector2<float> myForce;

@@ -80,6 +80,7 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { false, "PhysicsSetProperty(crate, 3, 1)", "Error - Unknown property: " },
         { false, "PhysicsSetProperty(\"crate\", \"angularVelocity\", \"2\", 5)", "" },
 
+        { false, "PhysicsSetCollisionBetween", usage_collision },
         { false, "PhysicsSetCollisionBetween(crate, wall)", usage_collision },
         { false, "PhysicsSetCollisionBetween(crate, wall, \"1\")",
           "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) collide wasn't a boolean value" },
@@ -91,20 +92,24 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
           "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: nothing" },
         { false, "PhysicsSetCollisionBetween(crate, wall, 1)", "" },
 
+        { false, "PhysicsRenameObject", "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
         { false, "PhysicsRenameObject(crate)",
           "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
         { false, "PhysicsRenameObject(nobody, other)",
           "Error - PhysicsRenameObject( object_id, object_new_id ) couldn't find an object with id: nobody" },
 
+        { false, "PhysicsAddExplosion", usage_explosion },
         { false, "PhysicsAddExplosion(0, 2, 3)", usage_explosion },
         { false, "PhysicsAddExplosion(0, 2, \"3\", 500)", usage_explosion },
         { false, "PhysicsAddExplosion(0, 2, 3, 500)", "" },
 
+        { false, "PhysicsExplodeObject", usage_explode },
         { false, "PhysicsExplodeObject(crate, 3)", usage_explode },
         { false, "PhysicsExplodeObject(7, 3, 500)", usage_explode },
         { false, "PhysicsExplodeObject(crate, \"3\", 500)", usage_explode },
         { false, "PhysicsExplodeObject(nobody, 3, 500)", "Error - PhysicsExplodeObject(), couldn't find object with id: nobody" },
 
+        { false, "PhysicsAddConstantForce", force_signature + " requires at least couple of parameters." },
         { false, "PhysicsAddConstantForce(crate, 1)", force_signature + " requires at least couple of parameters." },
         { false, "PhysicsAddConstantForce(nobody, 1, 2, 0, 0, 0, \"1\")", force_signature + " is_relative wasn't a boolean value" },
         { false, "PhysicsAddConstantForce(nobody, 1, 2)", "Error - Couldn't find body with id: nobody" },
@@ -129,6 +134,7 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { true, "SetTimeAt(\"Probe(x)\", \"50\")", usage_time_at },
         { true, "SetTimeAt(\"Probe(x)\", 5000)", "" },
         { true, "ClearTimed()", "" },
+        { true, "ClearTimed(1, 2)", "" },
         { false, "SetTimeout(\"Probe(x)\", 1000)", "SetTimeout(\"Probe(x)\", 1000)" },
     };
     for( const Case& c : cases )
