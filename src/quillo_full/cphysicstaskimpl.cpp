@@ -211,9 +211,8 @@ void CPhysicsTaskImpl::CheckBodyLeak( b2Body* body )
 void CPhysicsTaskImpl::HandleCollisions()
 {
     const bool debugBoxes = CGlobalOptions::GetSingletonPtr()->debug->physicsShowCollisions;
-    std::vector<physics::CContact> contacts;
-    myWorld->GetContacts( contacts );
-    if( contacts.empty() )
+    myWorld->GetContacts( myContacts );
+    if( myContacts.empty() )
         return;
 
     physics::CPhysicsWorld& world = *myWorld;
@@ -221,7 +220,7 @@ void CPhysicsTaskImpl::HandleCollisions()
         // Listeners run scripts: the bodies they release stay valid until the hold ends.
         physics::CPhysicsWorld::CFlushHold hold( world );
         myInContactWalk = true;
-        for( const physics::CContact& contact : contacts )
+        for( const physics::CContact& contact : myContacts )
         {
             if( myWalkWorld )
                 break;

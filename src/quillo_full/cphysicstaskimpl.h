@@ -151,8 +151,10 @@ private:
     std::vector<IPhysicsConstantForce*> myConstantForces;
     CPhysicsTask* myOwner;
     bool myEndBallGone;
-    // Collision scripts run inside the contact walk and may release bodies or reset the
-    // level; what they throw away is kept until the walk ends.
+    // The contacts of the last step, kept to spare an allocation per step. Collision scripts
+    // run inside the walk over them and may release bodies or reset the level; what they
+    // throw away is kept until the walk ends.
+    std::vector<physics::CContact> myContacts;
     bool myInContactWalk;
     std::vector<std::unique_ptr<CQuilloGraphicsBridge>> myWalkBridges;
     std::unique_ptr<physics::CPhysicsWorld> myWalkWorld;
