@@ -9,6 +9,7 @@
 #include "quillo_full/cundohandler.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 
 namespace quillo {
 
@@ -21,6 +22,9 @@ const unsigned int notice_min_ms = 3000;
 const double bytes_per_mebibyte = 1048576.0;
 const int max_proxies = 500;
 const int max_pairs = 1638;
+
+// An explosion pushes at most this many shapes.
+const int max_explosion_shapes = 50;
 
 void RunOnAppConsole( const char* line )
 {
@@ -132,6 +136,35 @@ void CPhysicsTask::AddConstantForce( IPhysicsConstantForce* force )
 void CPhysicsTask::SetCollisionBetween( void* a, void* b, bool collide )
 {
     myImpl->SetCollisionBetween( static_cast<b2Body*>( a ), static_cast<b2Body*>( b ), collide );
+}
+
+void CPhysicsTask::AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force )
+{
+    const b2Vec2 c( centre.x, centre.y );
+    b2AABB box;
+    box.lowerBound = c - b2Vec2( radius, radius );
+    box.upperBound = c + b2Vec2( radius, radius );
+    std::vector<b2Fixture*> fixtures;
+    myImpl->GetWorld()->QueryAABB( box, max_explosion_shapes, fixtures );
+    for( b2Fixture* fixture : fixtures )
+    {
+        b2Body* body = fixture->GetBody();
+        b2Vec2 away = fixture->GetAABB( 0 ).GetCenter() - c;
+        away.Normalize();
+        body->ApplyForce( force * away, c, true );
+    }
+}
+
+b2Body* CPhysicsTask::GetObjectWithId( const std::string& id ) const
+{
+    const physics::CPhysicsWorld* world = myImpl->GetWorld();
+    for( b2Body* body = world->GetFirstBody(); body; body = world->GetNextBody( body ) )
+    {
+        const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
+        if( bridge && bridge->GetId() == id )
+            return body;
+    }
+    return nullptr;
 }
 
 bool CPhysicsTask::CanCreateNewObject( int count )

@@ -2,9 +2,12 @@
 #define QUILLO_CPHYSICSTASK_H
 
 #include <memory>
+#include <string>
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+
+class b2Body;
 
 namespace ceng {
 class CXmlNode;
@@ -74,6 +77,11 @@ public:
     void AddConstantForce( IPhysicsConstantForce* force );
     /// Keeps the two bodies (b2Body) apart (collide false) or lets them touch again.
     void SetCollisionBetween( void* a, void* b, bool collide );
+    /// Pushes every body with a shape within radius (metres) of centre away from it with the
+    /// force (N), applied at the centre; the push shows at the next step.
+    void AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
+    /// The first body (a b2Body) in world order whose graphics bridge has the id, or null.
+    b2Body* GetObjectWithId( const std::string& id ) const;
 
     /// The object limit: more than 1 MiB free (2 MiB on a double-scale screen), count more
     /// fixtures within 500, and at most 1638 contact pairs. The notice becomes due when it
