@@ -16,18 +16,15 @@ namespace testsupport {
 
 typedef std::vector<ceng::math::CVector2<float> > CStroke;
 
-/// An upright square drawn as a hand draws it, from its top-left corner (screen pixels):
-/// clockwise on the screen, a point every 3 pixels wobbling up to 2 pixels off each side, and
-/// ending 4 pixels below the start. (Perfectly straight sides collapse to their corners in the
-/// mouse path, and so little is no longer a box.)
-inline CStroke SquareStroke( float left, float top, float side )
+/// A stroke along the corners (screen pixels) as a hand draws it: a point every 3 pixels,
+/// wobbling up to 2 pixels off each side. (Perfectly straight sides collapse to their corners
+/// in the mouse path, and so little is no longer the shape.)
+inline CStroke HandStroke( const std::vector<ceng::math::CVector2<float> >& corners )
 {
     typedef ceng::math::CVector2<float> Vec;
-    const Vec corners[] = { { left, top }, { left + side, top }, { left + side, top + side }, { left, top + side },
-                            { left, top + 4.0f } };
     CStroke stroke;
     int k = 0;
-    for( int edge = 0; edge < 4; ++edge )
+    for( size_t edge = 0; edge + 1 < corners.size(); ++edge )
     {
         const Vec from = corners[ edge ];
         const Vec d = corners[ edge + 1 ] - from;
@@ -39,8 +36,16 @@ inline CStroke SquareStroke( float left, float top, float side )
             stroke.push_back( from + d * ( static_cast<float>( i ) / static_cast<float>( steps ) ) + normal * wobble );
         }
     }
-    stroke.push_back( corners[ 4 ] );
+    stroke.push_back( corners.back() );
     return stroke;
+}
+
+/// An upright square from its top-left corner (screen pixels), drawn by hand clockwise on the
+/// screen and ending 4 pixels below the start.
+inline CStroke SquareStroke( float left, float top, float side )
+{
+    return HandStroke( { { left, top }, { left + side, top }, { left + side, top + side }, { left, top + side },
+                         { left, top + 4.0f } } );
 }
 
 /// A straight stroke from a to b, a point every stepPx pixels, both ends included.
