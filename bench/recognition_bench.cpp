@@ -4,7 +4,7 @@
 
 #include "quillo_full/cmousepath.h"
 #include "quillo_full/cshaperecognition.h"
-#include "support/temp_folder.h"
+#include "support/fresh_options.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ void RecogniseStroke( benchmark::State& state )
 {
     // The mouse path reads the gameplay options, whose first use writes the defaults file
     // into the player's folder: keep that in a throwaway folder.
-    testsupport::CTempFolder documents;
-    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    const testsupport::CFreshOptions options;
     const quillo::CMousePath path = RoundStroke( 300 );
     const quillo::CShapeRecognition recognition;
     int type = -1;

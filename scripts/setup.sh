@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Quillo need.
 # Idempotent: does nothing (quickly) when everything is already present.
+# With --bench (or QUILLO_BENCH=ON in the environment) also what the benchmarks need
+# (-DQUILLO_BENCH=ON): CGAL, the triangulator benchmark's reference.
 set -euo pipefail
 
 PACKAGES=(
@@ -16,6 +18,9 @@ PACKAGES=(
   libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [[ "${1:-}" == "--bench" || "${QUILLO_BENCH:-OFF}" =~ ^(ON|on|1|YES|yes|TRUE|true)$ ]]; then
+  PACKAGES+=(libcgal-dev)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -14,11 +14,6 @@ Vec TurnAndMove( Vec v, float angle, const Vec& at )
     return v.Rotate( angle ) + at;
 }
 
-CCamera* Camera()
-{
-    return ceng::CSingleton<CCamera>::GetSingletonPtr();
-}
-
 } // namespace
 
 CShape::CShape() :
@@ -32,9 +27,9 @@ CShape::CShape() :
 
 CShape::CShape( float x, float y, float angle, float w, float h ) :
     myType( type_box ),
-    myPosition( Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( static_cast<int>( x ), static_cast<int>( y ) ) ) ),
+    myPosition( CCamera::GetSingletonPtr()->ConvertScreenToPhysics( ceng::CPoint<int>( static_cast<int>( x ), static_cast<int>( y ) ) ) ),
     myAngle( angle ),
-    mySize( Camera()->ConvertScreenRadiusToPhysics( ceng::CPoint<int>( static_cast<int>( w ), static_cast<int>( h ) ) ) ),
+    mySize( CCamera::GetSingletonPtr()->ConvertScreenRadiusToPhysics( ceng::CPoint<int>( static_cast<int>( w ), static_cast<int>( h ) ) ) ),
     myScore( 0 ),
     myWeight( 1.0f )
 {
@@ -44,7 +39,7 @@ CShape::CShape( float x, float y, float angle, float w, float h ) :
 
 void CShape::SetPosition( const Vec& screenPoint )
 {
-    const CCamera* camera = Camera();
+    const CCamera* camera = CCamera::GetSingletonPtr();
     const Vec& offset = camera->GetPhysicsOffset();
     const Vec& scale = camera->GetPhysicsScale();
     myPosition = Vec( ( screenPoint.x - offset.x ) / scale.x, ( screenPoint.y - offset.y ) / scale.y );
@@ -52,7 +47,7 @@ void CShape::SetPosition( const Vec& screenPoint )
 
 void CShape::SetVertices( const std::vector<Vec>& screenOffsets )
 {
-    const Vec& scale = Camera()->GetPhysicsScale();
+    const Vec& scale = CCamera::GetSingletonPtr()->GetPhysicsScale();
     myVertices.resize( screenOffsets.size() );
     for( size_t i = 0; i < screenOffsets.size(); ++i )
     {

@@ -37,17 +37,6 @@ int TruncateToInt( float value )
     return static_cast<int>( clamped );
 }
 
-CCamera* Camera()
-{
-    return ceng::CSingleton<CCamera>::GetSingletonPtr();
-}
-
-Vec ToScreen( const Vec& metres )
-{
-    const ceng::CPoint<int> screen = Camera()->ConvertPhysicsToScreen( metres );
-    return Vec( static_cast<float>( screen.x ), static_cast<float>( screen.y ) );
-}
-
 // Overlap of a physics outline with the stroke mask, in the stroke's own units (filled mask
 // pixels divided by the scale, rounded); shapeArea receives the outline's area in square
 // screen pixels when wanted.
@@ -58,7 +47,7 @@ int OutlineOverlap( const std::vector<Vec>& outline, const Vec& rectMin, Impl::C
     std::vector<short> ys;
     for( const Vec& metres : outline )
     {
-        const Vec p = ToScreen( metres ) - rectMin;
+        const Vec p = Impl::PhysicsToScreen( metres ) - rectMin;
         relative.push_back( p );
         xs.push_back( raster::ToMaskCoordinate( stroke.scale * p.x + 0.5f ) );
         ys.push_back( raster::ToMaskCoordinate( stroke.scale * p.y + 0.5f ) );
@@ -140,7 +129,7 @@ float Impl::ScoreCandidate( const CShape& candidate, CStrokeMask& stroke ) const
     case CShape::type_box:
     {
         overlap = OutlineOverlap( candidate.GetPoints( candidate.GetPosition(), candidate.GetAngle() ), myRectMin, stroke, nullptr );
-        const ceng::CPoint<int> size = Camera()->ConvertPhysicsRadiusToPixels( candidate.GetSize() );
+        const ceng::CPoint<int> size = CCamera::GetSingletonPtr()->ConvertPhysicsRadiusToPixels( candidate.GetSize() );
         shapeArea = static_cast<float>( size.x * size.y );
         break;
     }
@@ -154,8 +143,8 @@ float Impl::ScoreCandidate( const CShape& candidate, CStrokeMask& stroke ) const
     }
     case CShape::type_circle:
     {
-        const ceng::CPoint<int> centre = Camera()->ConvertPhysicsToScreen( candidate.GetPosition() );
-        const int diameter = Camera()->ConvertPhysicsRadiusToPixels( candidate.GetSize() ).x;
+        const ceng::CPoint<int> centre = CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( candidate.GetPosition() );
+        const int diameter = CCamera::GetSingletonPtr()->ConvertPhysicsRadiusToPixels( candidate.GetSize() ).x;
         const int r = static_cast<int>( diameter * 0.5f + 0.5f );
         const int maskRadius = static_cast<int>( r * stroke.scale );
         const int cx = static_cast<int>( ( centre.x - static_cast<int>( myRectMin.x + 0.5f ) ) * stroke.scale );

@@ -112,11 +112,6 @@ float ScribbleScore( const std::vector<Vec>& q, int turnCount, int sharp )
     return 0;
 }
 
-CCamera* Camera()
-{
-    return ceng::CSingleton<CCamera>::GetSingletonPtr();
-}
-
 } // namespace
 
 CShape CShapeRecognition::Recognition( const CMousePath& path ) const
@@ -285,14 +280,17 @@ CShape Impl::PolygonRecognition() const
     return polygon;
 }
 
+Vec Impl::PhysicsToScreen( const Vec& metres )
+{
+    const ceng::CPoint<int> screen = CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( metres );
+    return Vec( static_cast<float>( screen.x ), static_cast<float>( screen.y ) );
+}
+
 bool Impl::StrokeFollowsBox( const CShape& box, const std::vector<Vec>& points )
 {
     std::vector<Vec> corners;
     for( const Vec& corner : box.GetPoints( box.GetPosition(), 0 ) )
-    {
-        const ceng::CPoint<int> screen = Camera()->ConvertPhysicsToScreen( corner );
-        corners.push_back( Vec( static_cast<float>( screen.x ), static_cast<float>( screen.y ) ) );
-    }
+        corners.push_back( PhysicsToScreen( corner ) );
 
     // Squared pixel distances: every point within 20 of the outline, some point within 10
     // of each corner.

@@ -98,6 +98,8 @@ public:
     /// is not above 0 and for polygons of 100 or more vertices.
     float ScoreCandidate( const CShape& candidate, CStrokeMask& stroke ) const;
 
+    /// The whole screen pixel of a physics point (metres), as a float vector.
+    static Vec PhysicsToScreen( const Vec& metres );
     /// The Euclidean distance between a and b.
     static float Distance( const Vec& a, const Vec& b ) { return ( a - b ).Length(); }
 

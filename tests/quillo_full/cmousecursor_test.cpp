@@ -13,6 +13,7 @@
 #include "ceng/inputdevice/mouse.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/memory_surface.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ quillo::options::COptionsGameplay& Gameplay()
     return *ceng::CSingleton<quillo::CGlobalOptions>::GetSingletonPtr()->gameplay;
 }
 
-// A fresh cursor per test, over fake graphics, a recording screen layer and platform cursor.
+// A fresh cursor and fresh options per test (in a Documents folder of its own), over fake
+// graphics, a recording screen layer and platform cursor.
 class MouseCursorTest : public ::testing::Test
 {
 protected:
@@ -73,7 +75,7 @@ protected:
         delete ceng::CStaticSingleton<CMouseCursor>::GetSingletonPtr();
         ceng::CEventBridge::GetSingletonPtr()->ReleaseHardwareMouse();
         ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
-        Gameplay().customCursorsInUse = true;
+        ceng::CSingleton<quillo::CGlobalOptions>::Delete();
     }
 
     static CMouseCursor* Cursor() { return ceng::CStaticSingleton<CMouseCursor>::GetSingletonPtr(); }
@@ -86,6 +88,8 @@ protected:
         return loads;
     }
 
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv{ "QUILLO_DOCUMENTS", documents.Path().c_str() };
     testsupport::CFakeGfxFactory factory;
     std::set<const CSprite*> shown;
     CRecordingHardware hardware;

@@ -7,21 +7,16 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/cmousepath.h"
+#include "support/drawn_path.h"
+#include "support/fresh_options.h"
 #include "quillo_full/options/cglobaloptions.h"
 
 using quillo::CMousePath;
+using testsupport::DrawnPath;
 typedef ceng::math::CVector2<float> Vec;
 typedef std::vector<Vec> Points;
 
 namespace {
-
-CMousePath Drawn( const Points& points )
-{
-    CMousePath path;
-    for( const Vec& p : points )
-        path.AddPoint( p );
-    return path;
-}
 
 std::string Written( CMousePath& path )
 {
@@ -32,7 +27,14 @@ std::string Written( CMousePath& path )
 
 } // namespace
 
-TEST( MousePathTest, StartsEmptyWithExtremesThatDrawingReplaces )
+// Every test draws with the default gameplay options in a throwaway player's folder.
+class MousePathTest : public ::testing::Test
+{
+private:
+    testsupport::CFreshOptions myOptions;
+};
+
+TEST_F( MousePathTest, StartsEmptyWithExtremesThatDrawingReplaces )
 {
     CMousePath path;
     EXPECT_TRUE( path.IsEmpty() );
@@ -45,7 +47,7 @@ TEST( MousePathTest, StartsEmptyWithExtremesThatDrawingReplaces )
     EXPECT_EQ( nullptr, path.GetStartPin() );
 }
 
-TEST( MousePathTest, PointListsKeepCornersAndMergeStraightRuns )
+TEST_F( MousePathTest, PointListsKeepCornersAndMergeStraightRuns )
 {
     struct Case
     {
@@ -73,16 +75,16 @@ TEST( MousePathTest, PointListsKeepCornersAndMergeStraightRuns )
     for( const Case& c : cases )
     {
         SCOPED_TRACE( c.why );
-        const CMousePath path = Drawn( c.drawn );
+        const CMousePath path = DrawnPath( c.drawn );
         EXPECT_EQ( c.full, path.GetPathPoints() );
         EXPECT_EQ( c.simplified, path.GetSimplifiedPathPoints() );
     }
 }
 
-TEST( MousePathTest, ExtremesAndRectangleFollowEveryPoint )
+TEST_F( MousePathTest, ExtremesAndRectangleFollowEveryPoint )
 {
     // The third point is dropped from both lists but still moves the extremes.
-    const CMousePath path = Drawn( { { 10, 10 }, { 20, 10 }, { 20, 11 }, { 5, 11 }, { 5, 3 } } );
+    const CMousePath path = DrawnPath( { { 10, 10 }, { 20, 10 }, { 20, 11 }, { 5, 11 }, { 5, 3 } } );
     EXPECT_EQ( Vec( 5, 11 ), path.GetPLeft() ) << "earliest on a tie";
     EXPECT_EQ( Vec( 20, 11 ), path.GetPRight() ) << "latest on a tie";
     EXPECT_EQ( Vec( 5, 3 ), path.GetPTop() );
@@ -91,15 +93,15 @@ TEST( MousePathTest, ExtremesAndRectangleFollowEveryPoint )
     EXPECT_EQ( Vec( 20, 11 ), path.GetRectMax() );
 
     // Maxima start at the smallest positive float: 0 never replaces them.
-    const CMousePath onTheEdge = Drawn( { { 0, 5 }, { 0, 25 } } );
+    const CMousePath onTheEdge = DrawnPath( { { 0, 5 }, { 0, 25 } } );
     EXPECT_EQ( Vec( FLT_MIN, 0 ), onTheEdge.GetPRight() );
     EXPECT_EQ( Vec( 0, 5 ), onTheEdge.GetPLeft() );
     EXPECT_EQ( FLT_MIN, onTheEdge.GetRectMax().x );
 }
 
-TEST( MousePathTest, ClearRestoresEverything )
+TEST_F( MousePathTest, ClearRestoresEverything )
 {
-    CMousePath path = Drawn( { { 1, 2 }, { 30, 40 } } );
+    CMousePath path = DrawnPath( { { 1, 2 }, { 30, 40 } } );
     int pin = 0;
     path.SetStartPin( reinterpret_cast<quillo::CUserPin*>( &pin ) );
     path.Clear();
@@ -108,19 +110,16 @@ TEST( MousePathTest, ClearRestoresEverything )
     EXPECT_EQ( Written( *std::make_unique<CMousePath>() ), Written( path ) );
 }
 
-TEST( MousePathTest, PlotDistancesComeFromTheGameplayOptions )
+TEST_F( MousePathTest, PlotDistancesComeFromTheGameplayOptions )
 {
-    quillo::options::COptionsGameplay& options = *ceng::CSingleton<quillo::CGlobalOptions>::GetSingletonPtr()->gameplay;
-    const float oldPlot = options.highDetailPixelPlot;
-    options.highDetailPixelPlot = 100; // squared: anything within 10 pixels is dropped
-    const CMousePath path = Drawn( { { 0, 0 }, { 50, 0 }, { 50, 9 }, { 50, 30 } } );
-    options.highDetailPixelPlot = oldPlot;
+    ceng::CSingleton<quillo::CGlobalOptions>::GetSingletonPtr()->gameplay->highDetailPixelPlot = 100; // within 10 pixels
+    const CMousePath path = DrawnPath( { { 0, 0 }, { 50, 0 }, { 50, 9 }, { 50, 30 } } );
     EXPECT_EQ( Points( { { 0, 0 }, { 50, 0 }, { 50, 30 } } ), path.GetPathPoints() );
 }
 
-TEST( MousePathTest, WritesPointListsAsPData )
+TEST_F( MousePathTest, WritesPointListsAsPData )
 {
-    CMousePath path = Drawn( { { 10, 20 }, { 11.5f, 20 } } );
+    CMousePath path = DrawnPath( { { 10, 20 }, { 11.5f, 20 } } );
     const std::string expected = "<MousePath>\n"
                                  "<RectMin x=\"10\" y=\"20\" >\n</RectMin>\n"
                                  "<RectMax x=\"11.5\" y=\"20\" >\n</RectMax>\n"
@@ -138,9 +137,9 @@ TEST( MousePathTest, WritesPointListsAsPData )
     EXPECT_EQ( expected, Written( readBack ) );
 }
 
-TEST( MousePathTest, ReadingAppendsWhatIsThereAndLeavesTheRest )
+TEST_F( MousePathTest, ReadingAppendsWhatIsThereAndLeavesTheRest )
 {
-    CMousePath path = Drawn( { { 7, 8 } } );
+    CMousePath path = DrawnPath( { { 7, 8 } } );
     ceng::XmlLoadFromMemory( path,
                              "<MousePath>\n<RectMin x=\"-1\" y=\"-2\" >\n</RectMin>\n"
                              "<PathPoints>\n<PData>\n1,2;3;4,5;\n</PData>\n</PathPoints>\n</MousePath>\n",

@@ -9,10 +9,13 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/ccamera.h"
 #include "quillo_full/cmousepath.h"
+#include "support/drawn_path.h"
+#include "support/fresh_options.h"
 #include "quillo_full/cshaperecognition.h"
 #include "quillo_full/cshaperecognitionimpl.h"
 
 using quillo::CMousePath;
+using testsupport::DrawnPath;
 using quillo::CShape;
 using quillo::CShapeRecognition;
 typedef CShapeRecognition::CShapeRecognitionImpl Impl;
@@ -23,14 +26,6 @@ namespace {
 
 const float pi = 3.14159265f;
 
-CMousePath Drawn( const Points& points )
-{
-    CMousePath path;
-    for( const Vec& p : points )
-        path.AddPoint( p );
-    return path;
-}
-
 CMousePath LoadCorpusPath( const std::string& name )
 {
     const std::filesystem::path file =
@@ -40,7 +35,7 @@ CMousePath LoadCorpusPath( const std::string& name )
     return path;
 }
 
-// count points on an ellipse about centre, clockwise on the screen, the last one a step
+// An ellipse of count points about centre, clockwise on the screen, the last point a step
 // short of the first.
 Points Ellipse( const Vec& centre, float rx, float ry, int count )
 {
@@ -61,13 +56,7 @@ Points Square()
 
 quillo::CCamera* Camera()
 {
-    return ceng::CSingleton<quillo::CCamera>::GetSingletonPtr();
-}
-
-Vec ToScreen( const Vec& metres )
-{
-    const ceng::CPoint<int> p = Camera()->ConvertPhysicsToScreen( metres );
-    return Vec( static_cast<float>( p.x ), static_cast<float>( p.y ) );
+    return quillo::CCamera::GetSingletonPtr();
 }
 
 // A shape's size in whole screen pixels.
@@ -78,9 +67,16 @@ ceng::CPoint<int> SizeInPixels( const CShape& shape )
 
 } // namespace
 
-TEST( ShapeRecognitionTest, OrientationAreaAndCentroid )
+// Every test draws with the default gameplay options in a throwaway player's folder.
+class ShapeRecognitionTest : public ::testing::Test
 {
-    Impl clockwise( Drawn( Square() ) );
+private:
+    testsupport::CFreshOptions myOptions;
+};
+
+TEST_F( ShapeRecognitionTest, OrientationAreaAndCentroid )
+{
+    Impl clockwise( DrawnPath( Square() ) );
     EXPECT_TRUE( clockwise.IsClockwise() ) << "right, down, left, up is clockwise on a y-down screen";
     EXPECT_FLOAT_EQ( 100 * 100, clockwise.ComputeArea() );
     const Vec centroid = clockwise.ComputeCentroid( clockwise.ComputeArea() );
@@ -90,7 +86,7 @@ TEST( ShapeRecognitionTest, OrientationAreaAndCentroid )
 
     Points reversed = Square();
     std::reverse( reversed.begin(), reversed.end() );
-    Impl counterClockwise( Drawn( reversed ) );
+    Impl counterClockwise( DrawnPath( reversed ) );
     EXPECT_FALSE( counterClockwise.IsClockwise() );
     EXPECT_FLOAT_EQ( clockwise.ComputeArea(), counterClockwise.ComputeArea() );
 
@@ -99,7 +95,7 @@ TEST( ShapeRecognitionTest, OrientationAreaAndCentroid )
     EXPECT_EQ( Square(), counterClockwise.myPathPoints );
 }
 
-TEST( ShapeRecognitionTest, CleanPathCutsTheStrokeAtTheLoopItCloses )
+TEST_F( ShapeRecognitionTest, CleanPathCutsTheStrokeAtTheLoopItCloses )
 {
     struct Case
     {
@@ -126,7 +122,7 @@ TEST( ShapeRecognitionTest, CleanPathCutsTheStrokeAtTheLoopItCloses )
     }
 }
 
-TEST( ShapeRecognitionTest, TurningAnglesGiveTheVerdict )
+TEST_F( ShapeRecognitionTest, TurningAnglesGiveTheVerdict )
 {
     struct Case
     {
@@ -134,12 +130,12 @@ TEST( ShapeRecognitionTest, TurningAnglesGiveTheVerdict )
         Impl::Verdict verdict;
         const char* why;
     };
-    Impl longStroke( Drawn( Ellipse( Vec( 240, 160 ), 100, 100, 64 ) ) );
+    Impl longStroke( DrawnPath( Ellipse( Vec( 240, 160 ), 100, 100, 64 ) ) );
     longStroke.myRectMax = longStroke.myRectMin + Vec( 480, 360 );
     const Case cases[] = {
-        { Drawn( Square() ), Impl::Verdict( 0, 0.75f ), "four right-angle corners: a box, 0.75 x its score" },
-        { Drawn( Ellipse( Vec( 240, 160 ), 100, 100, 64 ) ), Impl::Verdict( 1, 1.0f ), "a smooth round stroke" },
-        { Drawn( Ellipse( Vec( 240, 160 ), 110, 50, 80 ) ), Impl::Verdict( 1, 0.0f ), "too wide for a circle, no corners: all scores 0" },
+        { DrawnPath( Square() ), Impl::Verdict( 0, 0.75f ), "four right-angle corners: a box, 0.75 x its score" },
+        { DrawnPath( Ellipse( Vec( 240, 160 ), 100, 100, 64 ) ), Impl::Verdict( 1, 1.0f ), "a smooth round stroke" },
+        { DrawnPath( Ellipse( Vec( 240, 160 ), 110, 50, 80 ) ), Impl::Verdict( 1, 0.0f ), "too wide for a circle, no corners: all scores 0" },
         { LoadCorpusPath( "open_c" ), Impl::Verdict( 52, 2.1f ), "ends far apart: open" },
         { LoadCorpusPath( "scribble" ), Impl::Verdict( 50, 2.1f ), "sharp turns and many crossings" },
     };
@@ -158,7 +154,7 @@ TEST( ShapeRecognitionTest, TurningAnglesGiveTheVerdict )
     EXPECT_EQ( Impl::Verdict( 51, 2.0f ), longStroke.AnalyzePath() );
 }
 
-TEST( ShapeRecognitionTest, PriorRaisesTheGuessedKind )
+TEST_F( ShapeRecognitionTest, PriorRaisesTheGuessedKind )
 {
     struct Case
     {
@@ -187,7 +183,7 @@ TEST( ShapeRecognitionTest, PriorRaisesTheGuessedKind )
     }
 }
 
-TEST( ShapeRecognitionTest, MaskLongerSideIs200Pixels )
+TEST_F( ShapeRecognitionTest, MaskLongerSideIs200Pixels )
 {
     struct Case
     {
@@ -201,7 +197,7 @@ TEST( ShapeRecognitionTest, MaskLongerSideIs200Pixels )
     };
     for( const Case& c : cases )
     {
-        Impl impl( Drawn( c.stroke ) );
+        Impl impl( DrawnPath( c.stroke ) );
         Impl::CStrokeMask stroke;
         ASSERT_TRUE( impl.BuildMask( stroke ) );
         EXPECT_EQ( c.scale, stroke.scale );
@@ -216,16 +212,16 @@ TEST( ShapeRecognitionTest, MaskLongerSideIs200Pixels )
     }
 
     // Less than a pixel across: no mask, no candidate, the empty result.
-    Impl tiny( Drawn( { { 10, 10 }, { 10.5f, 10 }, { 10.5f, 10.5f } } ) );
+    Impl tiny( DrawnPath( { { 10, 10 }, { 10.5f, 10 }, { 10.5f, 10.5f } } ) );
     Impl::CStrokeMask stroke;
     EXPECT_FALSE( tiny.BuildMask( stroke ) );
     EXPECT_EQ( 0.91f, tiny.RasterRecognition( Impl::Verdict( 0, 0.75f ) ).GetWeight() );
 }
 
-TEST( ShapeRecognitionTest, StrokeThatFillsNoPixelScoresNothing )
+TEST_F( ShapeRecognitionTest, StrokeThatFillsNoPixelScoresNothing )
 {
     // A sliver one thousandth of a pixel high: every edge lies in mask row 0, nothing fills.
-    Impl impl( Drawn( Square() ) );
+    Impl impl( DrawnPath( Square() ) );
     impl.myPathPoints = { { 100, 100 }, { 200, 100 }, { 150, 100.001f } };
     impl.myRectMin = Vec( 100, 100 );
     impl.myRectMax = Vec( 200, 100.001f );
@@ -235,9 +231,9 @@ TEST( ShapeRecognitionTest, StrokeThatFillsNoPixelScoresNothing )
     EXPECT_EQ( 0.91f, result.GetWeight() ) << "the empty result";
 }
 
-TEST( ShapeRecognitionTest, CandidatesScoreByOverlap )
+TEST_F( ShapeRecognitionTest, CandidatesScoreByOverlap )
 {
-    Impl impl( Drawn( Square() ) );
+    Impl impl( DrawnPath( Square() ) );
     impl.Recognition();
     Impl::CStrokeMask stroke;
     ASSERT_TRUE( impl.BuildMask( stroke ) );
@@ -266,11 +262,11 @@ TEST( ShapeRecognitionTest, CandidatesScoreByOverlap )
     EXPECT_NE( 0.0f, impl.ScoreCandidate( polygon, stroke ) );
 }
 
-TEST( ShapeRecognitionTest, BoxCandidates )
+TEST_F( ShapeRecognitionTest, BoxCandidates )
 {
     // An axis-aligned square: 7 bounding boxes, each side shrunk by 0.95 in turn (truncated to
     // whole pixels), then 4 boxes on the quadrilateral of its extremes.
-    Impl square( Drawn( Square() ) );
+    Impl square( DrawnPath( Square() ) );
     const std::vector<CShape> boxes = square.SquareRecognition();
     ASSERT_EQ( 11u, boxes.size() );
     const int bounding[ 7 ][ 2 ] = { { 100, 100 }, { 95, 100 }, { 95, 95 }, { 90, 95 }, { 90, 90 }, { 85, 90 }, { 85, 85 } };
@@ -284,7 +280,7 @@ TEST( ShapeRecognitionTest, BoxCandidates )
 
     // A thin stroke along a diagonal: its top is its right end and its bottom its left end.
     // First come 11 boxes along the diagonal, thin to thick, then 7 bounding and 4 more.
-    Impl diagonal( Drawn( { { 100, 200 }, { 200, 100 }, { 202, 103 }, { 103, 202 } } ) );
+    Impl diagonal( DrawnPath( { { 100, 200 }, { 200, 100 }, { 202, 103 }, { 103, 202 } } ) );
     const std::vector<CShape> turned = diagonal.SquareRecognition();
     ASSERT_EQ( 22u, turned.size() );
     const Vec topToBottom = Vec( 200, 100 ) - Vec( 103, 202 );
@@ -297,9 +293,9 @@ TEST( ShapeRecognitionTest, BoxCandidates )
     }
 }
 
-TEST( ShapeRecognitionTest, CircleCandidateFitsARoundStroke )
+TEST_F( ShapeRecognitionTest, CircleCandidateFitsARoundStroke )
 {
-    Impl impl( Drawn( Ellipse( Vec( 240, 160 ), 50, 50, 48 ) ) );
+    Impl impl( DrawnPath( Ellipse( Vec( 240, 160 ), 50, 50, 48 ) ) );
     impl.Recognition();
     Impl::CStrokeMask stroke;
     ASSERT_TRUE( impl.BuildMask( stroke ) );
@@ -312,7 +308,7 @@ TEST( ShapeRecognitionTest, CircleCandidateFitsARoundStroke )
     EXPECT_NEAR( centre.y, circle.GetPosition().y, 0.1f );
 }
 
-TEST( ShapeRecognitionTest, AxisAlignedBoxMustBeFollowedByTheStroke )
+TEST_F( ShapeRecognitionTest, AxisAlignedBoxMustBeFollowedByTheStroke )
 {
     const CShape box( 150, 150, 0, 100, 100 );
     struct Case
@@ -335,20 +331,20 @@ TEST( ShapeRecognitionTest, AxisAlignedBoxMustBeFollowedByTheStroke )
     }
 }
 
-TEST( ShapeRecognitionTest, FacadeDemotesAnUnvisitedBoxToAPolygon )
+TEST_F( ShapeRecognitionTest, FacadeDemotesAnUnvisitedBoxToAPolygon )
 {
     // A square with a notch in one corner still rasters best as its bounding box, but its
     // stroke never comes near that corner of the box.
-    const CMousePath cut = Drawn( { { 100, 100 }, { 200, 100 }, { 200, 185 }, { 185, 185 }, { 185, 200 }, { 100, 200 }, { 100, 105 } } );
+    const CMousePath cut = DrawnPath( { { 100, 100 }, { 200, 100 }, { 200, 185 }, { 185, 185 }, { 185, 200 }, { 100, 200 }, { 100, 105 } } );
     Impl impl( cut );
     EXPECT_EQ( CShape::type_box, impl.Recognition().GetType() );
     EXPECT_EQ( CShape::type_polygon, CShapeRecognition().Recognition( cut ).GetType() );
 }
 
-TEST( ShapeRecognitionTest, DegenerateStrokes )
+TEST_F( ShapeRecognitionTest, DegenerateStrokes )
 {
     // One or two points: a line through the simplified points, placed at screen (0, 0).
-    const CShape dot = CShapeRecognition().Recognition( Drawn( { { 30, 40 }, { 60, 40 } } ) );
+    const CShape dot = CShapeRecognition().Recognition( DrawnPath( { { 30, 40 }, { 60, 40 } } ) );
     EXPECT_EQ( CShape::type_line, dot.GetType() );
     EXPECT_NEAR( -16.0f, dot.GetPosition().x, 1e-5f );
     EXPECT_NEAR( -243.0f * 3.0f / 40.0f, dot.GetPosition().y, 1e-4f );
@@ -359,15 +355,15 @@ TEST( ShapeRecognitionTest, DegenerateStrokes )
 
     // A stroke back and forth along one straight line has no area. The empty result is a box
     // of size 0 at the physics origin (240, 243): it stands only for a stroke right there.
-    const CShape farLine = CShapeRecognition().Recognition( Drawn( { { 100, 100 }, { 300, 100 }, { 150, 100 } } ) );
+    const CShape farLine = CShapeRecognition().Recognition( DrawnPath( { { 100, 100 }, { 300, 100 }, { 150, 100 } } ) );
     EXPECT_EQ( CShape::type_polygon, farLine.GetType() );
-    const CShape atOrigin = CShapeRecognition().Recognition( Drawn( { { 230, 243 }, { 250, 243 }, { 240, 243 } } ) );
+    const CShape atOrigin = CShapeRecognition().Recognition( DrawnPath( { { 230, 243 }, { 250, 243 }, { 240, 243 } } ) );
     EXPECT_EQ( CShape::type_box, atOrigin.GetType() );
     EXPECT_EQ( Vec(), atOrigin.GetSize() );
 }
 
 // The recorded corpus: every stroke, drawn both ways round, is what it looks like.
-TEST( ShapeRecognitionTest, RecordedCorpus )
+TEST_F( ShapeRecognitionTest, RecordedCorpus )
 {
     struct Row
     {
@@ -400,7 +396,7 @@ TEST( ShapeRecognitionTest, RecordedCorpus )
 
             if( row.type == CShape::type_box || row.type == CShape::type_circle )
             {
-                const Vec centre = ToScreen( shape.GetPosition() );
+                const Vec centre = Impl::PhysicsToScreen( shape.GetPosition() );
                 EXPECT_NEAR( row.centrePx.x, centre.x, 3 );
                 EXPECT_NEAR( row.centrePx.y, centre.y, 3 );
                 EXPECT_NEAR( row.sizePx.x, SizeInPixels( shape ).x, 6 );

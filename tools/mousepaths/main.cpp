@@ -18,7 +18,7 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/cmousepath.h"
-#include "support/temp_folder.h"
+#include "support/fresh_options.h"
 
 namespace {
 
@@ -148,8 +148,7 @@ int main( int argc, char** argv )
     }
     // The mouse path reads the gameplay options, whose first use writes the defaults file
     // into the player's folder: keep that in a throwaway folder.
-    testsupport::CTempFolder documents;
-    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    const testsupport::CFreshOptions options;
 
     const std::string folder = argv[ 1 ];
     std::uint32_t seed = 1;

@@ -25,7 +25,8 @@ public:
     /// Reads the player's option file over the current gameplay options (a missing or broken
     /// file changes nothing), then turns the in-level menu tab back on.
     void Reload();
-    /// Writes the gameplay options to the player's option file; false (logged) on failure.
+    /// Writes the gameplay options to the player's option file; false (logged) on failure. A
+    /// player's file that could not be read is first kept as "<name>.unreadable".
     bool SaveGamePlayOptions();
     /// Restores the gameplay options from the cached options tree, when one was cached.
     void ResetGameplay();
@@ -43,6 +44,7 @@ private:
     CGlobalOptions();
 
     ceng::CSmartPtr<ceng::CXmlNode> myCachedOptions;
+    bool myPlayerFileUnreadable;   ///< the next save first keeps the broken file's bytes
 };
 
 } // namespace quillo

@@ -59,6 +59,32 @@ float Box2DDamping( float damping )
     return result;
 }
 
+// Sets a body's linear or angular damping as level files mean it.
+bool SetDamping( b2Body* body, float damping, bool linear )
+{
+    CBodyInfo* info = GetInfo( body );
+    float box2d = 0.0f;
+    if( !info )
+        return false;
+    if( !ToBox2DDamping( damping, damping_step_seconds, &box2d ) )
+    {
+        Warn( std::string( linear ? "a linear" : "an angular" ) + " damping of " + std::to_string( damping ) +
+              " is refused (it must be a number of at least 0)" );
+        return false;
+    }
+    if( linear )
+    {
+        info->linearDamping = damping;
+        body->SetLinearDamping( box2d );
+    }
+    else
+    {
+        info->angularDamping = damping;
+        body->SetAngularDamping( box2d );
+    }
+    return true;
+}
+
 bool IsValidBox( const b2AABB& box )
 {
     return IsFinite( box.lowerBound ) && IsFinite( box.upperBound ) &&
@@ -453,32 +479,12 @@ void CPhysicsWorld::ClearForces( b2Body* body )
 
 bool CPhysicsWorld::SetLinearDamping( b2Body* body, float damping )
 {
-    float box2d = 0.0f;
-    if( !GetInfo( body ) )
-        return false;
-    if( !ToBox2DDamping( damping, damping_step_seconds, &box2d ) )
-    {
-        Warn( "a linear damping of " + std::to_string( damping ) + " is refused (it must be a number of at least 0)" );
-        return false;
-    }
-    GetInfo( body )->linearDamping = damping;
-    body->SetLinearDamping( box2d );
-    return true;
+    return SetDamping( body, damping, true );
 }
 
 bool CPhysicsWorld::SetAngularDamping( b2Body* body, float damping )
 {
-    float box2d = 0.0f;
-    if( !GetInfo( body ) )
-        return false;
-    if( !ToBox2DDamping( damping, damping_step_seconds, &box2d ) )
-    {
-        Warn( "an angular damping of " + std::to_string( damping ) + " is refused (it must be a number of at least 0)" );
-        return false;
-    }
-    GetInfo( body )->angularDamping = damping;
-    body->SetAngularDamping( box2d );
-    return true;
+    return SetDamping( body, damping, false );
 }
 
 bool CPhysicsWorld::SetStatic( b2Body* body )

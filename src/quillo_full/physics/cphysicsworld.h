@@ -47,10 +47,12 @@ struct CContact
 /// - bodies whose origin is their centre of mass, static when every density is 0;
 /// - dampings as level files give them (see damping.h), never negative;
 /// - the physics-broken flag: stepping stops once the contacts exceed pair_capacity.
-/// Every change of a body or joint goes through here, after the checks of gate.h; reading a
-/// body (position, fixtures, velocities) uses Box2D directly. A body's user data is reached
-/// only through GetBodyUserData and SetBodyUserData. Lengths in metres, angles in radians,
-/// times in seconds. Engine thread only.
+/// Making, destroying and moving bodies, their velocities and dampings, and joints go through
+/// here, after the checks of gate.h; reading a body (pose, fixtures, velocities) and settings
+/// Box2D cannot choke on (a fixture's restitution, Refilter) use Box2D directly. A body's user
+/// data is reached only through GetBodyUserData and SetBodyUserData: Box2D's own slot holds
+/// this world's record of the body. Lengths in metres, angles in radians, times in seconds.
+/// Engine thread only.
 class CPhysicsWorld
 {
 public:

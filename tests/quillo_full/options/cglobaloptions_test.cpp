@@ -109,6 +109,11 @@ TEST_F( GlobalOptionsTest, BrokenFilesAreReportedLeftOnDiskAndChangeNothing )
     EXPECT_TRUE( log.Contains( "[WARNING]" ) );
     EXPECT_EQ( ReadText( DocumentsFile( CGlobalOptions::defaults_file ) ), broken );
     EXPECT_EQ( ReadText( DocumentsFile( CGlobalOptions::player_file ) ), broken );
+
+    // Saving over the broken player's file keeps its bytes aside first.
+    ASSERT_TRUE( Options()->SaveGamePlayOptions() );
+    EXPECT_EQ( ReadText( DocumentsFile( "datadevgameplayoptions.xml.unreadable" ) ), broken );
+    EXPECT_NE( ReadText( DocumentsFile( CGlobalOptions::player_file ) ), broken );
 }
 
 TEST_F( GlobalOptionsTest, ResetGameplayWithoutACachedTreeChangesNothing )
