@@ -15,6 +15,7 @@
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
 #include "quillo_full/cshape.h"
+#include "ratio_reporter.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,16 +25,16 @@ typedef ceng::math::CVector2<float> Vec;
 // Steps timed on one world before it is built anew, so the body is still moving throughout.
 const int steps_per_world = 120;
 
-// A hand-drawn wobbly blob of 300 full-detail points (radius 85 to 135 pixels, nine bulges;
-// points alternate half a pixel in and out so the path keeps every one), as the mouse
+// A hand-drawn wobbly blob of 300 full-detail points (radius 85 to 135 pixels, with bulges
+// bumps; points alternate half a pixel in and out so the path keeps every one), as the mouse
 // controller hands it over: the stroke's simplified points in metres, relative to their mean.
-std::vector<Vec> BlobOutline( quillo::CShape& shape )
+std::vector<Vec> BlobOutline( int bulges, quillo::CShape& shape )
 {
     quillo::CMousePath path;
     for( int k = 0; k < 300; ++k )
     {
         const float a = 6.2831853f * static_cast<float>( k ) / 300.0f;
-        const float r = 110.0f + 25.0f * std::sin( 9.0f * a ) + ( k % 2 ? 0.5f : -0.5f );
+        const float r = 110.0f + 25.0f * std::sin( static_cast<float>( bulges ) * a ) + ( k % 2 ? 0.5f : -0.5f );
         path.AddPoint( Vec( 240.0f + r * std::cos( a ), 160.0f + r * std::sin( a ) ) );
     }
     const std::vector<Vec>& points = path.GetSimplifiedPathPoints();
@@ -64,10 +65,10 @@ int FixtureCount( const b2Body* body )
     return count;
 }
 
-void PolygonStrokeToBody( benchmark::State& state )
+void StrokeToBody( benchmark::State& state, int bulges )
 {
     quillo::CShape shape;
-    const std::vector<Vec> outline = BlobOutline( shape );
+    const std::vector<Vec> outline = BlobOutline( bulges, shape );
     quillo::CPhysicsTask task;
     int fixtures = 0;
     for( auto _ : state )
@@ -86,10 +87,11 @@ void PolygonStrokeToBody( benchmark::State& state )
         state.SkipWithError( "the stroke did not become one triangulated body" );
 }
 
-void Box2DStepOfThatWorld( benchmark::State& state )
+// The body resting on a floor, stepped by Box2D alone.
+void Box2DStep( benchmark::State& state, int bulges )
 {
     quillo::CShape shape;
-    const std::vector<Vec> outline = BlobOutline( shape );
+    const std::vector<Vec> outline = BlobOutline( bulges, shape );
     quillo::CPhysicsTask task;
     int stepsOnWorld = steps_per_world;
     for( auto _ : state )
@@ -112,8 +114,8 @@ void Box2DStepOfThatWorld( benchmark::State& state )
 
 } // namespace
 
-BENCHMARK( PolygonStrokeToBody )->Unit( benchmark::kMicrosecond );
-BENCHMARK( Box2DStepOfThatWorld )->Unit( benchmark::kMicrosecond );
+BENCHMARK_CAPTURE( StrokeToBody, blob9, 9 )->Unit( benchmark::kMicrosecond );
+BENCHMARK_CAPTURE( Box2DStep, blob9, 9 )->Unit( benchmark::kMicrosecond );
 
 int main( int argc, char** argv )
 {
@@ -121,10 +123,5 @@ int main( int argc, char** argv )
     // player's folder: keep that in a throwaway folder.
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
-    benchmark::Initialize( &argc, argv );
-    if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunComparing( argc, argv, "StrokeToBody", "Box2DStep" );
 }
