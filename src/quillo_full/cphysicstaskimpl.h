@@ -47,7 +47,9 @@ public:
 
     /// Releases every body, makes a new world from the options' world size (bounds
     /// +-physicsWorldWidth, +-physicsWorldHeight; gravity (0, 10)), new pin manager, and
-    /// empties forces, wall pins, scripts, collision map, background and stars.
+    /// empties forces, wall pins, scripts, collision map, background and stars. A collision
+    /// script may do this during the contact walk: the old world then lives until the walk
+    /// ends, and the walk stops.
     void Clear();
     /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts (when
     /// dt > 0), collisions, the finish test.
@@ -65,8 +67,9 @@ public:
     bool ShouldCollide( b2Fixture* a, b2Fixture* b ) override;
 
     /// Takes a body out of the level: its scripts, forces, pins, bridge and collision-map
-    /// entries go, and the world destroys it at its next flush. Null is ignored; the flag
-    /// has no effect.
+    /// entries go, and the world destroys it at its next flush. During the contact walk the
+    /// bridge (with the listener that may be running) goes only when the walk ends. Null is
+    /// ignored; the flag has no effect.
     void ReleaseBody( b2Body* body, bool editor );
     /// Releases every body whose id is id; with clean, flushes the world afterwards.
     void RemoveBodiesWithId( const std::string& id, bool clean );
@@ -184,6 +187,7 @@ private:
     void TrackBallAndStars( b2Body* body, const CQuilloGraphicsBridge& bridge );
     void CheckBodyLeak( b2Body* body );
     void HandleCollisions();
+    void DispatchContact( const physics::CContact& contact, bool debugBoxes );
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
@@ -204,6 +208,13 @@ private:
     std::vector<IPhysicsConstantForce*> myConstantForces;
     CPhysicsTask* myOwner;
     bool myEndBallGone;
+    // The contacts of the last step, kept to spare an allocation per step. Collision scripts
+    // run inside the walk over them and may release bodies or reset the level; what they
+    // throw away is kept until the walk ends.
+    std::vector<physics::CContact> myContacts;
+    bool myInContactWalk;
+    std::vector<std::unique_ptr<CQuilloGraphicsBridge>> myWalkBridges;
+    std::unique_ptr<physics::CPhysicsWorld> myWalkWorld;
 };
 
 } // namespace quillo

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -10,12 +12,11 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "ceng/gfx/sprites/sprite.h"
-#include "ceng/taskfactory.h"
-#include "ceng/tasks/task.h"
 #include "quillo_full/ccamera.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "script_fixture.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
@@ -34,33 +35,29 @@ typedef std::vector<Vec> Points;
 const float play_dt = 0.016f;
 const float step_seconds = 0.017f;
 
-// The level task's stand-in: the task named "Game", noting the console lines it is handed.
-class CGameLines : public ceng::CTask
+// The console lines the physics task sends to the level task "Game", by command.
+class CNoticeLines
 {
 public:
-    void Update() override {}
-    bool Execute( const std::string& line ) override
+    CNoticeLines() : myConsole( ceng::CApplicationFactory::GetSingletonPtr()->GetNewConsole() )
     {
-        Lines().push_back( line );
-        return true;
+        scripttest::StartGameTaskStandIn();
+        myConsole->AddCommand( "ShowCantCreateAnymore", &myShow );
+        myConsole->AddCommand( "HideCantCreateAnymore", &myHide );
+        scripttest::CGameTaskStandIn::target = myConsole.get();
     }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
+    ~CNoticeLines() { scripttest::CGameTaskStandIn::target = nullptr; }
+
+    /// How often each was run: (shows, hides).
+    std::pair<size_t, size_t> Counts() const { return std::make_pair( myShow.calls.size(), myHide.calls.size() ); }
+
+private:
+    std::unique_ptr<ceng::CConsole> myConsole;
+    scripttest::CProbeCommand myShow;
+    scripttest::CProbeCommand myHide;
 };
 
-const ceng::CTaskRegisterer<CGameLines> theGameLinesType( "drawn_bodies_game_lines" );
-
-void StartGameTask()
-{
-    ceng::CTaskFactory* factory = ceng::CTaskFactory::GetSingletonPtr();
-    if( !factory->GetTaskByName( "Game" ) )
-        factory->StartTask( "drawn_bodies_game_lines", "Game", 100, nullptr );
-    ASSERT_NE( dynamic_cast<CGameLines*>( factory->GetTaskByName( "Game" ) ), nullptr );
-    CGameLines::Lines().clear();
-}
+typedef std::pair<size_t, size_t> Shown;
 
 int FixtureCount( const b2Body* body )
 {
@@ -344,21 +341,19 @@ TEST_F( DrawnBodies, AtFourHundredNinetyNineProxiesOneMoreFitsAndASecondDoesNot 
 
 TEST_F( DrawnBodies, TheNoticeShowsAtTheNextStepStaysThreeSecondsAndHidesOnceAnObjectFits )
 {
-    StartGameTask();
+    CNoticeLines lines;
     testsupport::CFakeClock clock( 1000 );
     task.SetNeedShowCantCreateAnymore();
     task.Update( play_dt );
-    EXPECT_EQ( CGameLines::Lines(), std::vector<std::string>{ "ShowCantCreateAnymore()" } );
+    EXPECT_EQ( lines.Counts(), Shown( 1, 0 ) );
     clock.Advance( 2999 );
     task.Update( play_dt );
-    EXPECT_EQ( CGameLines::Lines().size(), 1u ) << "shown for less than 3 s";
+    EXPECT_EQ( lines.Counts(), Shown( 1, 0 ) ) << "shown for less than 3 s";
     clock.Advance( 1 );
     task.Update( play_dt );
-    EXPECT_EQ( CGameLines::Lines(),
-               ( std::vector<std::string>{ "ShowCantCreateAnymore()", "HideCantCreateAnymore()" } ) );
+    EXPECT_EQ( lines.Counts(), Shown( 1, 1 ) );
 
     // While the world is full the notice stays past 3 s; a body going makes room at once.
-    CGameLines::Lines().clear();
     FillProxies( 499 );
     b2Body* last = Box( Vec( 0, -5 ), Vec( 1, 1 ) );
     ASSERT_NE( last, nullptr );
@@ -367,20 +362,17 @@ TEST_F( DrawnBodies, TheNoticeShowsAtTheNextStepStaysThreeSecondsAndHidesOnceAnO
     clock.Advance( 5000 );
     task.Update( play_dt );
     task.Update( play_dt );
-    EXPECT_EQ( CGameLines::Lines(), std::vector<std::string>{ "ShowCantCreateAnymore()" } );
+    EXPECT_EQ( lines.Counts(), Shown( 2, 1 ) );
     task.RemoveObject( Vec( 0, -5 ) );
-    EXPECT_EQ( CGameLines::Lines(),
-               ( std::vector<std::string>{ "ShowCantCreateAnymore()", "HideCantCreateAnymore()" } ) );
+    EXPECT_EQ( lines.Counts(), Shown( 2, 2 ) );
     EXPECT_NE( Box( Vec( 3, -5 ), Vec( 1, 1 ) ), nullptr );
 
     // Restore hides the notice at once; a second has nothing to hide.
-    CGameLines::Lines().clear();
     task.SetNeedShowCantCreateAnymore();
     task.Update( play_dt );
     task.Restore();
     task.Restore();
-    EXPECT_EQ( CGameLines::Lines(),
-               ( std::vector<std::string>{ "ShowCantCreateAnymore()", "HideCantCreateAnymore()" } ) );
+    EXPECT_EQ( lines.Counts(), Shown( 3, 3 ) );
 }
 
 TEST_F( DrawnBodies, ADoubleTapRemovesTheNearestDrawnBodyWithinItsReach )
