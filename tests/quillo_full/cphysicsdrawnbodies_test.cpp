@@ -12,6 +12,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/ccamera.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
@@ -242,6 +243,14 @@ TEST_F( DrawnBodies, AnOutlineOfMoreThanSixtyFourPointsBecomesBoxesOnItsFirstSix
 
 TEST_F( DrawnBodies, TheFacadeRefusesTooSmallOrTooFewBeforeMakingAnything )
 {
+    // The level's draw script runs for every drawing that passes the checks.
+    scripttest::CProbeCommand probe;
+    ceng::CConsole* app = ceng::CApplicationFactory::GetSingletonPtr()->GetConsole();
+    app->AddCommand( "Probe", &probe );
+    ceng::XmlLoadFromMemory( *task.GetScriptedEvents(),
+                             "<Events><OnEvent event=\"event_drawanobject\"><ExecuteScript>Probe(\"drawn\")"
+                             "</ExecuteScript></OnEvent></Events>",
+                             "Events" );
     const float nan = std::nanf( "" );
     struct Case { const char* what; int kind; Points points; bool made; };
     const Vec none( 0, 0 );
@@ -272,6 +281,9 @@ TEST_F( DrawnBodies, TheFacadeRefusesTooSmallOrTooFewBeforeMakingAnything )
         EXPECT_EQ( task.GetObjectCount(), objects ) << "only bodies made count";
     }
     EXPECT_EQ( Impl()->GetWorld()->GetBodyCount(), objects );
+    EXPECT_EQ( probe.calls.size(), static_cast<size_t>( objects + 2 ) )
+        << "the unknown type and the line of no number passed the checks: drawn, though nothing was made";
+    app->RemoveCommand( "Probe" );
 }
 
 TEST_F( DrawnBodies, ABodyShowsTheSpriteItIsHandedAtItsPoseAndTakesTheCallersFlags )
