@@ -400,13 +400,10 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
     if( !body )
         return nullptr;
 
-    CQuilloGraphicsBridge* bridge = myBridgeFactory.CreateNew(
-        nullptr, ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
-    bridge->UpdatePosition( position, 0.0f, no_velocity );
-    bridge->SetBody( body );
-    bridge->SetId( ball_id );
+    CQuilloGraphicsBridge* bridge = NewBridge(
+        ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
+    LinkBridge( body, bridge, ball_id );
     bridge->CreateRestRecord();
-    SetGraphicsBridge( body, bridge );
     return body;
 }
 
