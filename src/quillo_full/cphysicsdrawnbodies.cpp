@@ -298,8 +298,10 @@ void CPhysicsTaskImpl::RemoveObject( const Vec& position, bool editor, int* coun
     if( !closest.body || !( closest.distance < removal_reach ) )
         return;
     const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( closest.body );
-    if( bridge && bridge->GetId().find( rope_id_part ) != std::string::npos )
-        RemoveBodiesWithId( bridge->GetId(), editor );
+    // A copy: releasing the first piece deletes the bridge that holds the id.
+    const std::string id = bridge ? bridge->GetId() : std::string();
+    if( id.find( rope_id_part ) != std::string::npos )
+        RemoveBodiesWithId( id, editor );
     else
         ReleaseBody( closest.body, editor );
     if( counter )
