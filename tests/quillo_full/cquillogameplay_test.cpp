@@ -8,9 +8,12 @@
 
 #include <box2d/b2_body.h>
 
+#include "ceng/utils/xml/cxmlfile.h"
+
 #include "quillo_full/ccamera.h"
 #include "quillo_full/cdrawinginterface.h"
 #include "quillo_full/cmousecursor.h"
+#include "quillo_full/cmousepath.h"
 #include "quillo_full/controller_fixture.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
@@ -328,6 +331,28 @@ TEST_F( GameplayTest, TheCommandsActOnTheTargetGivenAndPointerPositionsPassThrou
     gameplay->MouseMove( 0, 0 );
     EXPECT_EQ( gameplay->GetMouseController()->GetPointer(), Vec( 120.0f, 80.0f ) ) << "the display's corner at zoom 2";
     camera->SetTransformScale( 1.0f );
+}
+
+TEST_F( GameplayTest, ScriptsTakeTheCursorFromTheControllerAndLoadStrokesAsIfDrawn )
+{
+    gameplay->LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ) );
+    quillo::CMouseController* controller = gameplay->GetMouseController();
+    gameplay->Execute( "MousePushCursor(cursor_normal_arrow)" );
+    EXPECT_FALSE( controller->GetCursorFeedback() );
+    gameplay->Execute( "MousePopCursor()" );
+    EXPECT_TRUE( controller->GetCursorFeedback() );
+
+    const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", bed.folder.Path().c_str() );
+    quillo::CMousePath stroke;
+    for( const Vec& p : testsupport::SquareStroke( 300.0f, 40.0f, 60.0f ) )
+        stroke.AddPoint( p );
+    ceng::XmlSaveToFile( stroke, "debug_square_stroke.xml", "MousePath" );
+    const int bodies = gameplay->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount();
+    gameplay->Execute( "DebugLoadShape(\"debug_square_stroke.xml\")" );
+    EXPECT_EQ( gameplay->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount(), bodies + 1 );
+    EXPECT_NE( gameplay->GetPhysicsTask()->GetObjectWithId( "removeable" ), nullptr );
+    gameplay->Execute( "DebugLoadShape(\"no_such_stroke.xml\")" );
+    EXPECT_EQ( gameplay->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount(), bodies + 1 );
 }
 
 TEST_F( GameplayTest, AFirstPlayableLevelADrawnRampCarriesTheBallToTheStar )
