@@ -89,7 +89,7 @@ CQuilloGameplay::~CQuilloGameplay()
 
 CBackgroundHandler* CQuilloGameplay::GetBackgroundHandler()
 {
-    return myPhysicsTask->GetBackgroundHandler();
+    return myPhysicsTask ? myPhysicsTask->GetBackgroundHandler() : nullptr;
 }
 
 CPhysicsTask* CQuilloGameplay::GetPhysicsTask()
@@ -99,7 +99,7 @@ CPhysicsTask* CQuilloGameplay::GetPhysicsTask()
 
 CScriptedEvents* CQuilloGameplay::GetScriptedEvents()
 {
-    return myPhysicsTask->GetScriptedEvents();
+    return myPhysicsTask ? myPhysicsTask->GetScriptedEvents() : nullptr;
 }
 
 CMouseController* CQuilloGameplay::GetMouseController()
@@ -147,7 +147,8 @@ void CQuilloGameplay::Reset()
         myPlayback->SetLevel( myLevelFile );
     }
     SoftReset();
-    myPhysicsTask->LoadFromFile( myLevelFile, false );
+    if( myPhysicsTask )
+        myPhysicsTask->LoadFromFile( myLevelFile, false );
     myMouseController.MouseButtonUp( 1 );
     myLevelClock.Reset();
     myLevelClock.Pause();
@@ -231,6 +232,9 @@ void CQuilloGameplay::SetQuilloGameplayInterface( IQuilloGameplayInterface* targ
 
 void CQuilloGameplay::Update()
 {
+    // Without a world there is nothing to play (the editor may hand its own over later).
+    if( !myPhysicsTask )
+        return;
     if( myStartUpPending )
     {
         myStartUpPending = false;

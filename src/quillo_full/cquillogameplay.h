@@ -41,11 +41,11 @@ public:
     CQuilloGameplay( const CQuilloGameplay& ) = delete;
     CQuilloGameplay& operator=( const CQuilloGameplay& ) = delete;
 
-    /// The physics task's background.
+    /// The physics task's background (null without a physics task).
     CBackgroundHandler* GetBackgroundHandler() override;
-    /// The physics task.
+    /// The physics task (null after SetPhysicsTask( nullptr )).
     CPhysicsTask* GetPhysicsTask() override;
-    /// The physics task's timed and event scripts.
+    /// The physics task's timed and event scripts (null without a physics task).
     CScriptedEvents* GetScriptedEvents() override;
     /// The embedded mouse controller.
     CMouseController* GetMouseController() override;
@@ -95,7 +95,8 @@ public:
 
     /// One frame: start-up scripts when due, up to four 17 ms physics steps (each followed by
     /// the mouse controller's and the playback's update), the level clock, and the results
-    /// reported to the level list once when the level is finished.
+    /// reported to the level list once when the level is finished. Nothing without a physics
+    /// task.
     void Update();
 
     /// The level file last loaded ("" before).

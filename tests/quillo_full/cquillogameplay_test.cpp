@@ -296,6 +296,27 @@ TEST_F( GameplayTest, PlaybackIsToldOfLevelsAndStepsAndAPlayerLoadsItsLevel )
     EXPECT_EQ( gameplay->GetRecorder(), nullptr );
 }
 
+TEST_F( GameplayTest, AGameplayWithoutAPhysicsTaskPlaysNothing )
+{
+    gameplay->SetPhysicsTask( nullptr );
+    gameplay->LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ) );
+    Frame( 100 );
+    gameplay->MouseMove( 100, 100 );
+    gameplay->MouseButtonDown( 4 );
+    gameplay->MouseButtonUp( 4 );
+    EXPECT_EQ( gameplay->GetScriptedEvents(), nullptr );
+    EXPECT_EQ( gameplay->GetBackgroundHandler(), nullptr );
+
+    // Handed a task later, it plays on it.
+    quillo::CPhysicsTask task;
+    gameplay->SetPhysicsTask( &task );
+    gameplay->LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ) );
+    for( int i = 0; i < 60; ++i )
+        Frame( 17 );
+    EXPECT_TRUE( task.IsLevelFinished() );
+    gameplay.reset();
+}
+
 TEST_F( GameplayTest, ASoftResetPicksAFirstColourOnceAndPopsTheScriptsCursors )
 {
     quillo::CMouseController* controller = gameplay->GetMouseController();
