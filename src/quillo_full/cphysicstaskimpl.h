@@ -184,8 +184,6 @@ private:
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
-    void ReadLevel( ceng::CXmlFileSys* fs );
-    void WriteLevel( ceng::CXmlFileSys* fs );
     // The older level formats' reader: the level has been cleared when it is called.
     void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
 

@@ -196,41 +196,21 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
 {
     if( fs == nullptr || fs->GetCurrentNode() == nullptr )
         return;
-    if( fs->IsWriting() )
-        WriteLevel( fs );
-    else
-        ReadLevel( fs );
-}
-
-void CPhysicsTaskImpl::WriteLevel( ceng::CXmlFileSys* fs )
-{
     std::string version = level_version;
     ceng::XmlBindAttribute( fs, "version", version );
-    ceng::XmlBindChild( fs, "Events", myScriptedEvents );
-    ceng::XmlBindChild( fs, "Background", myBackground );
-    CCollectablesSerializer stars( myStars, myLevelSource );
-    ceng::XmlBindChild( fs, "Collectables", stars );
-    CWallPinsSerializer wallPins( myWallPins );
-    ceng::XmlBindChild( fs, "WallPins", wallPins );
-    ceng::XmlBindChild( fs, "UserPins", *myUserPins );
-    CPhysicsWorldSerializer world( myWorld.get(), nullptr, myLevelSource );
-    ceng::XmlBindChild( fs, "World", world );
-    CRopesSerializer ropes( *this, myLevelSource );
-    ceng::XmlBindChild( fs, "Ropes", ropes );
-}
-
-void CPhysicsTaskImpl::ReadLevel( ceng::CXmlFileSys* fs )
-{
-    std::string version = level_version;
-    ceng::XmlBindAttribute( fs, "version", version );
-    Clear();
-    if( version.compare( oldest_current_level_version ) < 0 )
+    const bool reading = fs->IsReading();
+    if( reading )
     {
-        ReadOlderLevel( fs, version );
-        return;
+        Clear();
+        if( version.compare( oldest_current_level_version ) < 0 )
+        {
+            ReadOlderLevel( fs, version );
+            return;
+        }
     }
 
-    // Each child only when present; a missing one leaves that part of the level empty.
+    // Written always, in this order; read only when present, so that a missing child leaves
+    // that part of the level empty.
     ceng::XmlBindChild( fs, "Events", myScriptedEvents );
     ceng::XmlBindChild( fs, "Background", myBackground );
     CCollectablesSerializer stars( myStars, myLevelSource );
@@ -238,10 +218,12 @@ void CPhysicsTaskImpl::ReadLevel( ceng::CXmlFileSys* fs )
     CWallPinsSerializer wallPins( myWallPins );
     ceng::XmlBindChild( fs, "WallPins", wallPins );
     ceng::XmlBindChild( fs, "UserPins", *myUserPins );
-    CPhysicsWorldSerializer world( myWorld.get(), &myBridgeFactory, myLevelSource );
+    CPhysicsWorldSerializer world( myWorld.get(), reading ? &myBridgeFactory : nullptr, myLevelSource );
     ceng::XmlBindChild( fs, "World", world );
     CRopesSerializer ropes( *this, myLevelSource );
     ceng::XmlBindChild( fs, "Ropes", ropes );
+    if( !reading )
+        return;
 
     CheckForRestitution( false );
     if( !myAutomaticPinInit )

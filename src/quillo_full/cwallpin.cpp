@@ -31,17 +31,19 @@ void CWallPinsSerializer::Serialize( ceng::CXmlFileSys* fs )
     for( CWallPin* pin : myPins )
         delete pin;
     myPins.clear();
+    int number = 0;
     for( int i = 0; i < node->GetChildCount(); ++i )
     {
         ceng::CXmlNode* child = node->GetChild( i );
         if( child->GetName() != "WallPin" )
             continue;
+        ++number;
         std::unique_ptr<CWallPin> pin( new CWallPin );
         ceng::XmlConvertTo( child, *pin );
         if( !IsFinitePoint( pin->GetPhysicsPosition() ) )
         {
             ceng::CLog::GetSingletonPtr()->Write( "%s Wall pin %d: its position is not a pair of numbers; it is left out.\n",
-                                                  ceng::warning_prefix, i + 1 );
+                                                  ceng::warning_prefix, number );
             continue;
         }
         myPins.push_back( pin.release() );

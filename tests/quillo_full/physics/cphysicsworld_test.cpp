@@ -159,6 +159,8 @@ TEST_F( PhysicsWorld, DegenerateShapesAreRefusedWithAWarningInsteadOfAborting )
     CShapeDef negativeDensity = BoxShape( 1.0f, 1.0f, -1.0f );
     CShapeDef nanFriction = BoxShape( 1.0f, 1.0f, 1.0f );
     nanFriction.friction = nan;
+    CShapeDef negativeFriction = BoxShape( 1.0f, 1.0f, 1.0f );
+    negativeFriction.friction = -0.1f;
     CShapeDef nanPosition = CircleShape( 1.0f, 1.0f );
     nanPosition.localPosition.y = nan;
     CShapeDef unknownType = BoxShape( 1.0f, 1.0f, 1.0f );
@@ -177,8 +179,10 @@ TEST_F( PhysicsWorld, DegenerateShapesAreRefusedWithAWarningInsteadOfAborting )
         { "infinite box", BoxShape( std::numeric_limits<float>::infinity(), 1.0f, 1.0f ), "not a finite number" },
         { "circle of radius 0", CircleShape( 0.0f, 1.0f ), "a circle of zero radius" },
         { "NaN radius", CircleShape( nan, 1.0f ), "not a finite number" },
+        { "negative radius", CircleShape( -1.0f, 1.0f ), "a circle of negative radius" },
         { "negative density", negativeDensity, "density is negative" },
         { "NaN friction", nanFriction, "not a finite number" },
+        { "negative friction makes every contact's mixed friction NaN", negativeFriction, "friction is negative" },
         { "NaN position", nanPosition, "not a finite number" },
         { "unknown type", unknownType, "unknown shape type" },
     };
