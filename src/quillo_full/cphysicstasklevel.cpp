@@ -19,7 +19,7 @@
 #include "quillo_full/cuserpin.h"
 #include "quillo_full/cwallpin.h"
 #include "quillo_full/utils/cvertexserializer.h"
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -57,11 +57,8 @@ public:
         }
         myStars.clear();
         int number = 0;
-        for( int i = 0; i < node->GetChildCount(); ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
         {
-            ceng::CXmlNode* child = node->GetChild( i );
-            if( child->GetName() != "Collectable" )
-                continue;
             ++number;
             Collectable star;
             ceng::XmlConvertTo( child, star );
@@ -157,11 +154,8 @@ private:
     void Read( ceng::CXmlFileSys* fs )
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        for( int i = 0; i < node->GetChildCount(); ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "RopeBody" ) )
         {
-            ceng::CXmlNode* child = node->GetChild( i );
-            if( child->GetName() != "RopeBody" )
-                continue;
             CRopeSerializer rope;
             ceng::XmlConvertTo( child, rope );
             // The stroke's text gives only finite numbers; a rope beyond the world would be

@@ -7,7 +7,7 @@
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -32,11 +32,8 @@ void CWallPinsSerializer::Serialize( ceng::CXmlFileSys* fs )
         delete pin;
     myPins.clear();
     int number = 0;
-    for( int i = 0; i < node->GetChildCount(); ++i )
+    for( ceng::CXmlNode* child : ChildrenNamed( node, "WallPin" ) )
     {
-        ceng::CXmlNode* child = node->GetChild( i );
-        if( child->GetName() != "WallPin" )
-            continue;
         ++number;
         std::unique_ptr<CWallPin> pin( new CWallPin );
         ceng::XmlConvertTo( child, *pin );
