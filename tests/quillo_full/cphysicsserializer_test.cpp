@@ -210,6 +210,8 @@ TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLo
         { Body( "1", "1", Polygon( { "0,0", "1,0", "nan,1" } ) + good ), 1, 1, "shape 1: a polygon point is not a finite" },
         { Body( "1", "1", Square( "<Density>nan</Density>" ) + good ), 1, 1, "is not a finite number" },
         { Body( "1", "1", Square( "<Friction>-1</Friction>" ) + good ), 1, 1, "shape 1: a shape friction is negative" },
+        { Body( "1", "1", Circle( "1e30" ) + good ), 1, 1, "shape 1: a circle radius is out of range" },
+        { Body( "1", "1", Circle( "100", "<Density>1e38</Density>" ) + good ), 1, 1, "shape 1: a shape mass is out of range" },
         { Body( "1", "1", Square( "<Restitution>x</Restitution>" ) + good ), 1, 1, "is not a finite number" },
     };
     for( const auto& c : cases )

@@ -245,7 +245,9 @@ TEST_F( GraphicsBridge, ReadingRestoresIdRestRecordColourAndAlwaysReplacesTheLis
     CQuilloGraphicsBridge other( sprite );
     other.SetCollisionListener( new CListener( &alive ) );
     ReadGfx( other, "<Gfx reset_phys_pos=\"0\"><GameSpecificData>box</GameSpecificData>"
-                    "<CollisionListener type=\"exploding\"/></Gfx>" );
+                    "<CollisionListener type=\"exploding\"/><InitialRotation>nan</InitialRotation></Gfx>" );
+    EXPECT_EQ( other.GetInitialRotation(), 0.0f );
+    EXPECT_TRUE( log.Contains( "[WARNING] Body \"box\": its picture's rotation is not a number" ) );
     EXPECT_EQ( other.GetCollisionListener(), nullptr );
     EXPECT_EQ( other.GetRestRecord(), nullptr );
     EXPECT_TRUE( log.Contains( "[WARNING] Body \"box\": a collision listener of the type \"exploding\" is not known" ) );
