@@ -1,5 +1,7 @@
 #include "quillo_full/cphysicstaskimpl.h"
 
+#include <algorithm>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
@@ -12,6 +14,7 @@
 #include "quillo_full/cphysicsconstantforce.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cuserpin.h"
+#include "quillo_full/icollisionlistener.h"
 #include "quillo_full/cwallpin.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/physics/physicsbroke.h"
@@ -37,6 +40,10 @@ const float play_box_side = 35.0f;
 
 const ceng::math::CVector2<float> no_velocity( 0.0f, 0.0f );
 
+// Contact debug boxes: half-size 0.1 m at rest, growing 0.1 m per m/s of impact.
+const float max_debug_box_half_size = 3.0f;
+const ceng::CColor<unsigned char> debug_box_colour( 255, 255, 255, 255 );
+
 ceng::math::CVector2<float> ToVector( const b2Vec2& v )
 {
     return ceng::math::CVector2<float>( v.x, v.y );
@@ -61,7 +68,8 @@ CPhysicsTaskImpl::CPhysicsTaskImpl( CPhysicsTask* owner ) :
     myBodyFriction( 0.3f ),
     myAutomaticPinInit( true ),
     myOwner( owner ),
-    myEndBallGone( false )
+    myEndBallGone( false ),
+    myInContactWalk( false )
 {
     Clear();
 }
@@ -95,6 +103,13 @@ void CPhysicsTaskImpl::Clear()
     b2AABB bounds;
     bounds.lowerBound.Set( -w, -h );
     bounds.upperBound.Set( w, h );
+    if( myInContactWalk && myWorld && !myWalkWorld )
+    {
+        // The walk still holds the old world's bodies; it learns of the reset from this.
+        myWorld->SetListener( nullptr );
+        myWorld->SetContactFilter( nullptr );
+        myWalkWorld = std::move( myWorld );
+    }
     myWorld.reset();
     myWorld.reset( new physics::CPhysicsWorld( bounds, b2Vec2( 0.0f, 10.0f ) ) );
     myWorld->SetListener( this );
@@ -192,7 +207,62 @@ void CPhysicsTaskImpl::CheckBodyLeak( b2Body* body )
 
 void CPhysicsTaskImpl::HandleCollisions()
 {
-    // Contacts reach the bodies' collision listeners once collision scripts exist.
+    const bool debugBoxes = CGlobalOptions::GetSingletonPtr()->debug->physicsShowCollisions;
+    myWorld->GetContacts( myContacts );
+    if( myContacts.empty() )
+        return;
+
+    physics::CPhysicsWorld& world = *myWorld;
+    {
+        // Listeners run scripts: the bodies they release stay valid until the hold ends.
+        physics::CPhysicsWorld::CFlushHold hold( world );
+        myInContactWalk = true;
+        for( const physics::CContact& contact : myContacts )
+        {
+            if( myWalkWorld )
+                break;
+            DispatchContact( contact, debugBoxes );
+        }
+        myInContactWalk = false;
+        // Bridges unlink their rope neighbours through the bodies, so they go before the
+        // flush.
+        myWalkBridges.clear();
+    }
+    myWalkWorld.reset();
+}
+
+void CPhysicsTaskImpl::DispatchContact( const physics::CContact& contact, bool debugBoxes )
+{
+    b2Body* a = contact.bodyA;
+    b2Body* b = contact.bodyB;
+    for( int i = 0; i < contact.pointCount; ++i )
+    {
+        // Looked up again at every point: a script may have released a body or reset the
+        // level since.
+        if( myWalkWorld || myWorld->IsPendingDestruction( a ) || myWorld->IsPendingDestruction( b ) )
+            return;
+        CQuilloGraphicsBridge* bridgeA = GetGraphicsBridge( a );
+        CQuilloGraphicsBridge* bridgeB = GetGraphicsBridge( b );
+        if( !debugBoxes && ( !bridgeA || !bridgeB ) )
+            return;
+        ICollisionListener* listenerA = bridgeA ? bridgeA->GetCollisionListener() : nullptr;
+        ICollisionListener* listenerB = bridgeB ? bridgeB->GetCollisionListener() : nullptr;
+        if( !debugBoxes && !listenerA && !listenerB )
+            return;
+
+        const b2Vec2& p = contact.points[ i ];
+        const float impact = ( b->GetLinearVelocityFromWorldPoint( p ) - a->GetLinearVelocityFromWorldPoint( p ) ).Length();
+        const ceng::math::CVector2<float> point = ToVector( p );
+        if( listenerA )
+            listenerA->OnCollision( b, impact, point );
+        if( listenerB && !myWalkWorld && !myWorld->IsPendingDestruction( b ) )
+            listenerB->OnCollision( a, impact, point );
+        if( debugBoxes )
+        {
+            const float h = std::min( 0.1f * impact + 0.1f, max_debug_box_half_size );
+            DrawABox( types::hack_AABB( p.x + h, p.y + h, p.x - h, p.y - h ), debug_box_colour );
+        }
+    }
 }
 
 void CPhysicsTaskImpl::CheckIsLevelFinished()
@@ -245,8 +315,12 @@ void CPhysicsTaskImpl::ReleaseBody( b2Body* body, bool )
     if( !body || myWorld->IsPendingDestruction( body ) )
         return;
     DropBodyLinks( body );
-    delete GetGraphicsBridge( body );
+    std::unique_ptr<CQuilloGraphicsBridge> bridge( GetGraphicsBridge( body ) );
     SetGraphicsBridge( body, nullptr );
+    // Only the walked world's listeners can be running; a world made during the walk has none.
+    if( myInContactWalk && !myWalkWorld && bridge )
+        myWalkBridges.push_back( std::move( bridge ) );
+    bridge.reset();
     myWorld->DestroyBody( body );
     ceng::physics::myCollisionMap.BodyDied( body );
 }
@@ -323,13 +397,10 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
     if( !body )
         return nullptr;
 
-    CQuilloGraphicsBridge* bridge = myBridgeFactory.CreateNew(
-        nullptr, ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
-    bridge->UpdatePosition( position, 0.0f, no_velocity );
-    bridge->SetBody( body );
-    bridge->SetId( ball_id );
+    CQuilloGraphicsBridge* bridge = NewBridge(
+        ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
+    LinkBridge( body, bridge, ball_id );
     bridge->CreateRestRecord();
-    SetGraphicsBridge( body, bridge );
     return body;
 }
 

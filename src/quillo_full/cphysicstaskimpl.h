@@ -70,6 +70,8 @@ public:
     /// Releases every body, makes a new world from the options' world size (bounds
     /// +-physicsWorldWidth, +-physicsWorldHeight; gravity (0, 10)), new pin manager, and
     /// empties forces, wall pins, rope records, scripts, collision map, background and stars.
+    /// A collision script may do this during the contact walk: the old world then lives until
+    /// the walk ends, and the walk stops.
     void Clear();
     /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts (when
     /// dt > 0), collisions, the finish test.
@@ -104,8 +106,9 @@ public:
     bool ShouldCollide( b2Fixture* a, b2Fixture* b ) override;
 
     /// Takes a body out of the level: its scripts, forces, pins, bridge and collision-map
-    /// entries go, and the world destroys it at its next flush. Null is ignored; the flag
-    /// has no effect.
+    /// entries go, and the world destroys it at its next flush. During the contact walk the
+    /// bridge (with the listener that may be running) goes only when the walk ends. Null is
+    /// ignored; the flag has no effect.
     void ReleaseBody( b2Body* body, bool editor );
     /// Releases every body whose id is id; with clean, flushes the world afterwards.
     void RemoveBodiesWithId( const std::string& id, bool clean );
@@ -119,11 +122,44 @@ public:
     /// (quilloBallRestitution), other bodies (physicsDefaultRestitution) only with all.
     void CheckForRestitution( bool all );
 
+    // Bodies from drawings (CPhysicsTask::AddObject and its kin hold the full contract; these
+    // skip the facade's limit, input check, scripts, pins and count). Each makes a graphics
+    // bridge showing sprite, links it to the body made, or deletes it when none was.
+
+    /// A box (type 0) or circle (type 1) of size (metres) centred at position; never limited.
+    b2Body* AddObject( const ceng::math::CVector2<float>& position, float angle, const ceng::math::CVector2<float>& size,
+                       int type, const ceng::CSmartPtr<ceng::CSprite>& sprite, bool isStatic, bool removeable );
+    /// A triangulated polygon, or its outline of boxes; appends the first point to points.
+    /// Null when the owner's limit refuses its shapes (the notice becomes due) or none is left.
+    b2Body* AddPolygonObject( const ceng::math::CVector2<float>& position, float angle,
+                              std::vector<ceng::math::CVector2<float> >& points,
+                              const ceng::CSmartPtr<ceng::CSprite>& sprite, bool isStatic, bool removeable );
+    /// An open chain of boxes along points. Null as for AddPolygonObject.
+    b2Body* AddLineObject( const ceng::math::CVector2<float>& position, float angle,
+                           std::vector<ceng::math::CVector2<float> >& points,
+                           const ceng::CSmartPtr<ceng::CSprite>& sprite, bool isStatic, bool removeable );
     /// Makes the ball: a circle of radius 0.75 m, density 1, friction 0.3, restitution 0,
     /// with the sprite "data/gfx/the_ball.xml", the id "da_ball" and a zeroed rest record.
     b2Body* CreateTheBallBody( const ceng::math::CVector2<float>& position );
     /// The first body whose id is "da_ball", or null.
     b2Body* GetBallPhysicsObject() const;
+    /// The first body, in world order, whose id is id; null when none.
+    b2Body* GetObjectWithId( const std::string& id ) const;
+    /// A body with a shape containing position (static ones included), or null.
+    b2Body* GetObjectAtPosition( const ceng::math::CVector2<float>& position ) const;
+    /// Removes what is at position (metres): during play (editor false) a removable user pin
+    /// first, else the nearest removable body; in the editor the nearest body of any kind.
+    /// The body goes when its ceng::physics::GetClosestDistance is below 0.5 (searched
+    /// within 1.25 m); a rope piece takes its whole rope along. Counter (may be null) is
+    /// lowered by one for each removal. The editor's removal is flushed at once.
+    void RemoveObject( const ceng::math::CVector2<float>& position, bool editor, int* counter );
+    /// Kicks the ball: see CPhysicsTask::AddBallClickForce.
+    void AddBallClickForce( const ceng::math::CVector2<float>& push, float spin );
+    /// Shapes box as the segment a-b (metres, in the body's frame): centred on its middle,
+    /// turned along it, half as long as it plus extraLength, and halfThickness high on each
+    /// side. Its type becomes a box; friction, density and the rest stay.
+    static void ConvertLineToBox( physics::CShapeDef& box, const ceng::math::CVector2<float>& a,
+                                  const ceng::math::CVector2<float>& b, float halfThickness, float extraLength );
 
     /// Adds a star of radius 1 m with the sprite "data/gfx/collectable.xml" centred on it.
     void AddCollectable( const ceng::math::CVector2<float>& position );
@@ -177,10 +213,34 @@ public:
     std::vector<CWallPin*>& GetWallPins() { return myWallPins; }
 
 private:
+    b2Body* AddObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                           const ceng::math::CVector2<float>& size, int type, CQuilloGraphicsBridge* bridge,
+                           bool isStatic, bool removeable );
+    b2Body* AddPolygonObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                                  std::vector<ceng::math::CVector2<float> >& points, CQuilloGraphicsBridge* bridge,
+                                  bool isStatic, bool removeable );
+    b2Body* AddLineObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                               std::vector<ceng::math::CVector2<float> >& points, CQuilloGraphicsBridge* bridge,
+                               bool isStatic, bool removeable );
+    // The shape every drawn body starts from: friction, restitution and density.
+    physics::CShapeDef DrawnShape( bool isStatic ) const;
+    // Asks the owner's limit for the shapes, then makes the body and links the bridge.
+    b2Body* CreateLimitedBody( const ceng::math::CVector2<float>& position, float angle,
+                               const std::vector<physics::CShapeDef>& shapes, CQuilloGraphicsBridge* bridge,
+                               bool removeable );
+    // Links body and bridge both ways and shows the body's pose; a non-empty id replaces the
+    // bridge's. Nothing when either is null.
+    void LinkBridge( b2Body* body, CQuilloGraphicsBridge* bridge, const std::string& id );
+    // A new bridge showing sprite for a body yet to be made.
+    CQuilloGraphicsBridge* NewBridge( const ceng::CSmartPtr<ceng::CSprite>& sprite );
+    // Hands body back; deletes the bridge when no body was made.
+    static b2Body* KeepBridge( b2Body* body, CQuilloGraphicsBridge* bridge );
+
     void SimulationLoop( float dt );
     void TrackBallAndStars( b2Body* body, const CQuilloGraphicsBridge& bridge );
     void CheckBodyLeak( b2Body* body );
     void HandleCollisions();
+    void DispatchContact( const physics::CContact& contact, bool debugBoxes );
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
@@ -206,6 +266,13 @@ private:
     std::vector<IPhysicsConstantForce*> myConstantForces;
     CPhysicsTask* myOwner;
     bool myEndBallGone;
+    // The contacts of the last step, kept to spare an allocation per step. Collision scripts
+    // run inside the walk over them and may release bodies or reset the level; what they
+    // throw away is kept until the walk ends.
+    std::vector<physics::CContact> myContacts;
+    bool myInContactWalk;
+    std::vector<std::unique_ptr<CQuilloGraphicsBridge>> myWalkBridges;
+    std::unique_ptr<physics::CPhysicsWorld> myWalkWorld;
 };
 
 } // namespace quillo

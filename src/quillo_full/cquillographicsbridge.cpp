@@ -59,11 +59,11 @@ ceng::CPoint<int> ToScreen( const b2Vec2& metres )
     return CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( ceng::math::CVector2<float>( metres.x, metres.y ) );
 }
 
-// Queues a closed white polyline through the screen points of the physics points.
-void QueueClosedOutline( const b2Vec2* points, int count )
+// Queues a closed polyline through the screen points of the physics points.
+void QueueClosedOutline( const b2Vec2* points, int count, const ceng::CColor<unsigned char>& colour )
 {
     ceng::impl::CDirect3DDebugLines::DebugDrawing drawing;
-    drawing.myColor = white;
+    drawing.myColor = colour;
     for( int i = 0; i < count; ++i )
         drawing.myPoints.push_back( ToScreen( points[ i ] ) );
     drawing.myPoints.push_back( drawing.myPoints.front() );
@@ -71,6 +71,13 @@ void QueueClosedOutline( const b2Vec2* points, int count )
 }
 
 } // namespace
+
+void DrawABox( const types::hack_AABB& box, const ceng::CColor<unsigned char>& colour )
+{
+    const b2Vec2 corners[] = { b2Vec2( box.max_x, box.max_y ), b2Vec2( box.min_x, box.max_y ),
+                               b2Vec2( box.min_x, box.min_y ), b2Vec2( box.max_x, box.min_y ) };
+    QueueClosedOutline( corners, 4, colour );
+}
 
 CQuilloGraphicsBridge::CQuilloGraphicsBridge( const ceng::CSmartPtr<ceng::CSprite>& sprite ) :
     mySprite( sprite ),
@@ -137,7 +144,7 @@ void CQuilloGraphicsBridge::QueueWireframe() const
                 const float a = circle_outline_step * static_cast<float>( i );
                 points[ i ].Set( std::cos( a ) * shape->m_radius + centre.x, std::sin( a ) * shape->m_radius + centre.y );
             }
-            QueueClosedOutline( points, circle_outline_points );
+            QueueClosedOutline( points, circle_outline_points, white );
         }
         else if( shape->GetType() == b2Shape::e_polygon )
         {
@@ -146,7 +153,7 @@ void CQuilloGraphicsBridge::QueueWireframe() const
             for( int i = 0; i < polygon->m_count; ++i )
                 points[ i ] = b2Mul( pose, polygon->m_vertices[ i ] );
             if( polygon->m_count > 0 )
-                QueueClosedOutline( points, polygon->m_count );
+                QueueClosedOutline( points, polygon->m_count, white );
         }
     }
 }

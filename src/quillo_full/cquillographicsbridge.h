@@ -7,6 +7,7 @@
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/hack_aabb.h"
 #include "quillo_full/igraphicsbridge.h"
 
 class b2Body;
@@ -147,6 +148,9 @@ public:
     /// The same with an empty sprite, which the level file then fills in.
     ceng::physics::IGraphicsBridge* CreateNew( void* body ) override;
 };
+
+/// Queues the box's outline (metres, through the camera) over the next frame in the colour.
+void DrawABox( const types::hack_AABB& box, const ceng::CColor<unsigned char>& colour );
 
 /// The graphics bridge of a body (its user data); null for none or a null body.
 CQuilloGraphicsBridge* GetGraphicsBridge( const b2Body* body );

@@ -6,8 +6,17 @@ CUserPinsManager::CUserPinsManager( physics::CPhysicsWorld* world ) : myWorld( w
 {
 }
 
+void CUserPinsManager::CheckUserPinsForNewBody( b2Body* )
+{
+}
+
 void CUserPinsManager::CheckUserPinsForBodyRemove( b2Body* )
 {
+}
+
+bool CUserPinsManager::RemoveUserPinAtPosition( const ceng::math::CVector2<float>& )
+{
+    return false;
 }
 
 void CUserPinsManager::ForgetJoint( b2Joint* )

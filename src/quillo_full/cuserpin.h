@@ -1,6 +1,8 @@
 #ifndef QUILLO_CUSERPIN_H
 #define QUILLO_CUSERPIN_H
 
+#include "ceng/utils/math/vector2.h"
+
 class b2Body;
 class b2Joint;
 
@@ -23,8 +25,12 @@ public:
     /// An empty manager whose pins join bodies of the world (not owned).
     explicit CUserPinsManager( physics::CPhysicsWorld* world );
 
+    /// Joins a body the player just drew to the pins it covers.
+    void CheckUserPinsForNewBody( b2Body* body );
     /// Takes down or moves the pins and joints on a body that is released or reset.
     void CheckUserPinsForBodyRemove( b2Body* body );
+    /// Removes the first removable pin at the point (metres); false when there is none.
+    bool RemoveUserPinAtPosition( const ceng::math::CVector2<float>& position );
     /// Forgets the joint, which Box2D is destroying with one of its bodies.
     void ForgetJoint( b2Joint* joint );
     /// Moves each pin after its bodies, in list order; once per physics step.

@@ -12,14 +12,15 @@ class CXmlFileSys;
 namespace quillo {
 
 /// Told of every contact point of the body it belongs to, after each physics step. A body's
-/// graphics bridge owns its listener. The listener kinds come with the collision scripts.
+/// graphics bridge owns its listener. Kinds: "scripted" (CScriptedCollisions) and "cannon"
+/// (CCannonCollision).
 class ICollisionListener
 {
 public:
     virtual ~ICollisionListener() = default;
 
     /// A new listener of the type a level file names ("scripted", "cannon"), owned by the
-    /// caller; null for a type that makes none.
+    /// caller; null for any other type.
     static ICollisionListener* CreateNew( const std::string& type );
 
     /// The listener's type name, as its XML writes it.
@@ -31,12 +32,17 @@ public:
     virtual void OnCollision( void* other, float impact, const ceng::math::CVector2<float>& p ) = 0;
     /// The unique number a level gives to each body with a listener.
     virtual void SetUniqueId( int ) {}
-    /// Reads or writes the listener.
+    /// Reads or writes the listener on the cursor's element (a body's "CollisionListener"),
+    /// writing its type first as the attribute "type".
     virtual void Serialize( ceng::CXmlFileSys* filesys ) = 0;
 
     void* GetBody() const { return myBody; }
 
 protected:
+    /// Writing: adds GetType() as the attribute "type" of the cursor's element; reading:
+    /// nothing (the type chose the listener already).
+    void SerializeType( ceng::CXmlFileSys* filesys ) const;
+
     void* myBody = nullptr;
 };
 

@@ -493,6 +493,15 @@ bool CPhysicsWorld::SetAngularDamping( b2Body* body, float damping )
     return SetDamping( body, damping, false );
 }
 
+bool CPhysicsWorld::SetStatic( b2Body* body )
+{
+    if( !body || myImpl->RefuseWhileLocked( "making a body static" ) )
+        return false;
+    // The origin already is the centre of mass, so the pose stays as it is.
+    body->SetType( b2_staticBody );
+    return true;
+}
+
 float CPhysicsWorld::GetLinearDamping( const b2Body* body ) const
 {
     const CBodyInfo* info = GetInfo( body );

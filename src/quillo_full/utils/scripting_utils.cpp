@@ -1,5 +1,7 @@
 #include "quillo_full/utils/scripting_utils.h"
 
+#include "quillo_full/options/cglobaloptions.h"
+
 namespace quillo {
 
 namespace {
@@ -18,8 +20,8 @@ std::string ConvertUniqueId( const std::string& text, const std::string& uid )
         const size_t open = result.find( uid_open, start );
         if( open == std::string::npos )
             break;
-        // The closing marker is looked for after its opening one: a stray "[/UID]" before it
-        // must not make the text repeat itself.
+        // A closing marker before its opening one would repeat the text between them; the
+        // pair is the opening marker and the first closing marker after it.
         const size_t inside = open + uid_open.size();
         const size_t close = result.find( uid_close, inside );
         if( close == std::string::npos )
@@ -28,6 +30,13 @@ std::string ConvertUniqueId( const std::string& text, const std::string& uid )
         start = inside + uid.size() + uid_close.size();
     }
     return result;
+}
+
+ceng::CAnyContainer GetScriptVarValue( const std::string& name )
+{
+    if( name == "rocketImpactThreshold" )
+        return ceng::CAnyContainer( CGlobalOptions::GetSingletonPtr()->gameplay->rocketImpactThreshold );
+    return ceng::CAnyContainer( 0 );
 }
 
 } // namespace quillo
