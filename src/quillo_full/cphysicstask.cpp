@@ -117,6 +117,24 @@ ceng::CXmlNode* CPhysicsTask::GetAsData() const
     return ceng::XmlSaveToMemory( *myImpl, "Level" );
 }
 
+bool CPhysicsTask::LoadFromFile( const std::string& file, bool )
+{
+    const bool loaded = myImpl->LoadFromFile( file );
+    HideCantCreateAnymore();
+    return loaded;
+}
+
+void CPhysicsTask::SaveToFile( const std::string& file )
+{
+    myImpl->SaveToFile( file );
+}
+
+void CPhysicsTask::SetAsData( ceng::CXmlNode* root, bool )
+{
+    myImpl->SetAsData( root );
+    HideCantCreateAnymore();
+}
+
 b2Body* CPhysicsTask::CreateDrawnObject( int type, bool checkLimit, bool inputValid, const std::function<b2Body*()>& make )
 {
     if( checkLimit && !CanCreateAnyOne() )

@@ -65,6 +65,17 @@ public:
     /// A new "Level" element holding the whole level, owned by the caller.
     ceng::CXmlNode* GetAsData() const;
 
+    /// Loads a level file (see CPhysicsTaskImpl::LoadFromFile: "data/..." from the bundle, or
+    /// the player's copy saved under that name), then hides the can't-create notice. False,
+    /// the level in place kept, when the file gives no level element. The flag has no effect.
+    bool LoadFromFile( const std::string& file, bool );
+    /// Writes the whole level (version "1.6.1") to the file of that name in the player's
+    /// folder; a failure is logged.
+    void SaveToFile( const std::string& file );
+    /// Loads the level from a "Level" element (the tree stays the caller's; null changes
+    /// nothing), then hides the can't-create notice. The flag has no effect.
+    void SetAsData( ceng::CXmlNode* root, bool );
+
     /// Objects drawn (bodies made by AddObject, AddPolygonObject and AddLineObject) since the
     /// last reset.
     int GetObjectCount() const { return myObjectCount; }

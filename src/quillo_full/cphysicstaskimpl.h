@@ -1,13 +1,16 @@
 #ifndef QUILLO_CPHYSICSTASKIMPL_H
 #define QUILLO_CPHYSICSTASKIMPL_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <box2d/b2_world_callbacks.h>
 
+#include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
+#include "ceng/utils/smartptr/smartptr.h"
 #include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/cquillographicsbridge.h"
@@ -20,6 +23,7 @@ class b2Body;
 namespace ceng {
 class CSprite;
 class CXmlFileSys;
+class CXmlNode;
 }
 
 namespace quillo {
@@ -28,6 +32,24 @@ class CPhysicsTask;
 class CUserPinsManager;
 class CWallPin;
 class IPhysicsConstantForce;
+
+/// The version a level file is written with. Versions compare as text, byte by byte.
+constexpr const char* level_version = "1.6.1";
+/// Levels whose version compares below this are read by the older reader.
+constexpr const char* oldest_current_level_version = "1.3.0";
+
+/// A rope's stroke, kept under the rope's id so that the level file can write the rope again:
+/// where the stroke lies (metres), how it is turned (radians) and its points relative to that
+/// place (metres).
+struct CRopeRecord
+{
+    ceng::math::CVector2<float> position;
+    float angle = 0.0f;
+    std::vector<ceng::math::CVector2<float> > points;
+
+    /// The points in the world (metres): each turned by angle, then moved by position.
+    std::vector<ceng::math::CVector2<float> > GetWorldPoints() const;
+};
 
 /// The state behind CPhysicsTask: the world with its bodies, their bridges, the stars, pins,
 /// constant forces, background and scripts, and one fixed step of 0.017 s. It is the world's
@@ -47,16 +69,33 @@ public:
 
     /// Releases every body, makes a new world from the options' world size (bounds
     /// +-physicsWorldWidth, +-physicsWorldHeight; gravity (0, 10)), new pin manager, and
-    /// empties forces, wall pins, scripts, collision map, background and stars. A collision
-    /// script may do this during the contact walk: the old world then lives until the walk
-    /// ends, and the walk stops.
+    /// empties forces, wall pins, rope records, scripts, collision map, background and stars.
+    /// A collision script may do this during the contact walk: the old world then lives until
+    /// the walk ends, and the walk stops.
     void Clear();
     /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts (when
     /// dt > 0), collisions, the finish test.
     void Update( float dt );
-    /// Reads or writes the level's children. The level file code fills this in; until then
-    /// a level writes as an empty element and reading changes nothing.
+    /// Reads or writes the "Level" element. Writing: the attribute "version" ("1.6.1") and
+    /// the children Events, Background, Collectables, WallPins, UserPins, World and Ropes, in
+    /// this order, always all seven. Reading: the version (a missing one is the current), then
+    /// Clear(); a version below "1.3.0" goes to the older reader; otherwise each child present
+    /// is read in that same order (a bad star, body, shape or rope is left out with a
+    /// warning), the ball's shapes of restitution 0 get the option's, and with automatic pin
+    /// initialisation every rest record takes its body's pose and the pins are joined.
     void Serialize( ceng::CXmlFileSys* filesys );
+    /// Loads the level file. Path rules: "/..." as it is; "data/..." from the bundle, unless
+    /// the player's folder holds a copy saved under that name, which wins; any other name
+    /// from the player's folder. A file that gives no element (missing, empty, cut off)
+    /// changes nothing, not even the level in place, and gives false; the reason is logged.
+    bool LoadFromFile( const std::string& file );
+    /// Writes the whole level to the file of that name in the player's folder (the name's
+    /// components run together), replacing an older file only once the new one is complete.
+    /// A failure is logged.
+    void SaveToFile( const std::string& file );
+    /// Loads the level from a "Level" element (the tree stays the caller's); null changes
+    /// nothing.
+    void SetAsData( ceng::CXmlNode* root );
 
     /// The ball ("da_ball") leaving the bounds, or a body with a rest record, stays; any
     /// other body is released ("the_end_ball" ends the level) and creation may resume.
@@ -133,6 +172,20 @@ public:
     bool RemoveCollectableAtPosition( const ceng::math::CVector2<float>& point );
     const std::vector<Collectable>& GetCollectables() const { return myStars; }
 
+    /// Joins the bodies under each wall pin after a level is read (the wall pins' own code).
+    void CheckForPins();
+
+    /// Builds the rope whose points (metres, relative to position; not turned by angle) run
+    /// from one end to the other, gives its pieces the id and colour, and keeps its stroke
+    /// under the id (an existing record is kept). Always returns 0. The level reader passes
+    /// position (0, 0), angle 0, no sprite, group 0 and removeable false.
+    int AddRopeObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                           const std::vector<ceng::math::CVector2<float> >& points,
+                           const ceng::CSmartPtr<ceng::CSprite>& sprite, int group, bool removeable,
+                           const ceng::CColor<unsigned char>& colour, const std::string& id );
+    /// Every rope's stroke by rope id.
+    const std::map<std::string, CRopeRecord>& GetRopeRecords() const { return myRopeRecords; }
+
     /// Takes over the force and applies it at every step.
     void AddConstantForce( IPhysicsConstantForce* force );
     /// Updates every force for dt seconds, in list order.
@@ -191,6 +244,8 @@ private:
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
+    // The older level formats' reader: the level has been cleared when it is called.
+    void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
 
     std::unique_ptr<physics::CPhysicsWorld> myWorld;
     float myTimeStep;
@@ -205,6 +260,9 @@ private:
     ceng::math::CVector2<float> myBallPosition;
     std::vector<CWallPin*> myWallPins;
     std::unique_ptr<CUserPinsManager> myUserPins;
+    std::map<std::string, CRopeRecord> myRopeRecords;
+    // Names the level being read in warnings; empty for a tree in memory.
+    std::string myLevelSource;
     std::vector<IPhysicsConstantForce*> myConstantForces;
     CPhysicsTask* myOwner;
     bool myEndBallGone;

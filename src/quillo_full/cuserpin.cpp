@@ -27,4 +27,12 @@ void CUserPinsManager::Update()
 {
 }
 
+void CUserPinsManager::InitializeUserPins()
+{
+}
+
+void CUserPinsManager::Serialize( ceng::CXmlFileSys* )
+{
+}
+
 } // namespace quillo

@@ -6,6 +6,10 @@
 class b2Body;
 class b2Joint;
 
+namespace ceng {
+class CXmlFileSys;
+}
+
 namespace quillo {
 
 namespace physics {
@@ -31,6 +35,10 @@ public:
     void ForgetJoint( b2Joint* joint );
     /// Moves each pin after its bodies, in list order; once per physics step.
     void Update();
+    /// After a level is read: joins each pin to the bodies under it.
+    void InitializeUserPins();
+    /// Reads or writes the level's "UserPins" element (the cursor's current element).
+    void Serialize( ceng::CXmlFileSys* fs );
 
 private:
     physics::CPhysicsWorld* myWorld;
