@@ -4,7 +4,7 @@
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/ccamera.h"
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 

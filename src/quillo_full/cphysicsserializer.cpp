@@ -17,7 +17,7 @@
 #include "quillo_full/physics/cphysicsworld.h"
 #include "quillo_full/physics/gate.h"
 #include "quillo_full/physics/shapedef.h"
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -64,11 +64,10 @@ public:
             return;
         }
         myDef.vertexCount = 0;
-        for( int i = 0; i < node->GetChildCount() && myDef.vertexCount < b2_maxPolygonVertices; ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Vertex" ) )
         {
-            ceng::CXmlNode* child = node->GetChild( i );
-            if( child->GetName() != "Vertex" )
-                continue;
+            if( myDef.vertexCount == b2_maxPolygonVertices )
+                break;
             Vec2 point( 0.0f, 0.0f );
             CLevelPointSerializer serializer( point );
             ceng::XmlConvertTo( child, serializer );
@@ -232,11 +231,8 @@ public:
         // The number of each refused shape among the record's shapes, and why.
         std::vector<std::pair<int, std::string> > faults;
         int number = 0;
-        for( int i = 0; i < shapes->GetChildCount(); ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( shapes, "Shape" ) )
         {
-            ceng::CXmlNode* child = shapes->GetChild( i );
-            if( child->GetName() != "Shape" )
-                continue;
             ++number;
             physics::CShapeDef def;
             CShapeSerializer shape( def, shape_type_none );
@@ -352,11 +348,8 @@ private:
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
         int number = 0;
-        for( int i = 0; i < node->GetChildCount(); ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Body" ) )
         {
-            ceng::CXmlNode* child = node->GetChild( i );
-            if( child->GetName() != "Body" )
-                continue;
             ++number;
             CBodySerializer serializer( myWorld, nullptr, myFactory, mySource + "body " + std::to_string( number ) );
             ceng::XmlConvertTo( child, serializer );

@@ -69,9 +69,9 @@ public:
 
     /// Releases every body, makes a new world from the options' world size (bounds
     /// +-physicsWorldWidth, +-physicsWorldHeight; gravity (0, 10)), new pin manager, and
-    /// empties forces, wall pins, rope records, scripts, collision map, background and stars. A
-    /// collision script may do this during the contact walk: the old world then lives until the
-    /// walk ends, and the walk stops.
+    /// empties forces, wall pins, rope records, scripts, collision map, background and stars.
+    /// A collision script may do this during the contact walk: the old world then lives until
+    /// the walk ends, and the walk stops.
     void Clear();
     /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts (when
     /// dt > 0), collisions, the finish test.
@@ -244,8 +244,6 @@ private:
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
-    void ReadLevel( ceng::CXmlFileSys* fs );
-    void WriteLevel( ceng::CXmlFileSys* fs );
     // The older level formats' reader: the level has been cleared when it is called.
     void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
 

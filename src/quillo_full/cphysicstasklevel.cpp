@@ -19,7 +19,7 @@
 #include "quillo_full/cuserpin.h"
 #include "quillo_full/cwallpin.h"
 #include "quillo_full/utils/cvertexserializer.h"
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -57,11 +57,8 @@ public:
         }
         myStars.clear();
         int number = 0;
-        for( int i = 0; i < node->GetChildCount(); ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
         {
-            ceng::CXmlNode* child = node->GetChild( i );
-            if( child->GetName() != "Collectable" )
-                continue;
             ++number;
             Collectable star;
             ceng::XmlConvertTo( child, star );
@@ -157,11 +154,8 @@ private:
     void Read( ceng::CXmlFileSys* fs )
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        for( int i = 0; i < node->GetChildCount(); ++i )
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "RopeBody" ) )
         {
-            ceng::CXmlNode* child = node->GetChild( i );
-            if( child->GetName() != "RopeBody" )
-                continue;
             CRopeSerializer rope;
             ceng::XmlConvertTo( child, rope );
             // The stroke's text gives only finite numbers; a rope beyond the world would be
@@ -196,41 +190,21 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
 {
     if( fs == nullptr || fs->GetCurrentNode() == nullptr )
         return;
-    if( fs->IsWriting() )
-        WriteLevel( fs );
-    else
-        ReadLevel( fs );
-}
-
-void CPhysicsTaskImpl::WriteLevel( ceng::CXmlFileSys* fs )
-{
     std::string version = level_version;
     ceng::XmlBindAttribute( fs, "version", version );
-    ceng::XmlBindChild( fs, "Events", myScriptedEvents );
-    ceng::XmlBindChild( fs, "Background", myBackground );
-    CCollectablesSerializer stars( myStars, myLevelSource );
-    ceng::XmlBindChild( fs, "Collectables", stars );
-    CWallPinsSerializer wallPins( myWallPins );
-    ceng::XmlBindChild( fs, "WallPins", wallPins );
-    ceng::XmlBindChild( fs, "UserPins", *myUserPins );
-    CPhysicsWorldSerializer world( myWorld.get(), nullptr, myLevelSource );
-    ceng::XmlBindChild( fs, "World", world );
-    CRopesSerializer ropes( *this, myLevelSource );
-    ceng::XmlBindChild( fs, "Ropes", ropes );
-}
-
-void CPhysicsTaskImpl::ReadLevel( ceng::CXmlFileSys* fs )
-{
-    std::string version = level_version;
-    ceng::XmlBindAttribute( fs, "version", version );
-    Clear();
-    if( version.compare( oldest_current_level_version ) < 0 )
+    const bool reading = fs->IsReading();
+    if( reading )
     {
-        ReadOlderLevel( fs, version );
-        return;
+        Clear();
+        if( version.compare( oldest_current_level_version ) < 0 )
+        {
+            ReadOlderLevel( fs, version );
+            return;
+        }
     }
 
-    // Each child only when present; a missing one leaves that part of the level empty.
+    // Written always, in this order; read only when present, so that a missing child leaves
+    // that part of the level empty.
     ceng::XmlBindChild( fs, "Events", myScriptedEvents );
     ceng::XmlBindChild( fs, "Background", myBackground );
     CCollectablesSerializer stars( myStars, myLevelSource );
@@ -238,10 +212,12 @@ void CPhysicsTaskImpl::ReadLevel( ceng::CXmlFileSys* fs )
     CWallPinsSerializer wallPins( myWallPins );
     ceng::XmlBindChild( fs, "WallPins", wallPins );
     ceng::XmlBindChild( fs, "UserPins", *myUserPins );
-    CPhysicsWorldSerializer world( myWorld.get(), &myBridgeFactory, myLevelSource );
+    CPhysicsWorldSerializer world( myWorld.get(), reading ? &myBridgeFactory : nullptr, myLevelSource );
     ceng::XmlBindChild( fs, "World", world );
     CRopesSerializer ropes( *this, myLevelSource );
     ceng::XmlBindChild( fs, "Ropes", ropes );
+    if( !reading )
+        return;
 
     CheckForRestitution( false );
     if( !myAutomaticPinInit )

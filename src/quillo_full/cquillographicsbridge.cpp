@@ -227,6 +227,12 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     std::string type;
     ceng::XmlBindAttribute( fs, "type", type );
     ceng::XmlBindChild( fs, "InitialRotation", myInitialRotation );
+    if( !std::isfinite( myInitialRotation ) )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": its picture's rotation is not a number; 0 is used.\n",
+                                              ceng::warning_prefix, myId.c_str() );
+        myInitialRotation = 0.0f;
+    }
     ceng::math::CVector2<float> centre( no_centre, no_centre );
     CPointSerializer<ceng::math::CVector2<float> > centreSerializer( &centre );
     ceng::XmlBindChild( fs, "CenterPoint", centreSerializer );

@@ -7,7 +7,7 @@
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -31,17 +31,16 @@ void CWallPinsSerializer::Serialize( ceng::CXmlFileSys* fs )
     for( CWallPin* pin : myPins )
         delete pin;
     myPins.clear();
-    for( int i = 0; i < node->GetChildCount(); ++i )
+    int number = 0;
+    for( ceng::CXmlNode* child : ChildrenNamed( node, "WallPin" ) )
     {
-        ceng::CXmlNode* child = node->GetChild( i );
-        if( child->GetName() != "WallPin" )
-            continue;
+        ++number;
         std::unique_ptr<CWallPin> pin( new CWallPin );
         ceng::XmlConvertTo( child, *pin );
         if( !IsFinitePoint( pin->GetPhysicsPosition() ) )
         {
             ceng::CLog::GetSingletonPtr()->Write( "%s Wall pin %d: its position is not a pair of numbers; it is left out.\n",
-                                                  ceng::warning_prefix, i + 1 );
+                                                  ceng::warning_prefix, number );
             continue;
         }
         myPins.push_back( pin.release() );

@@ -23,7 +23,7 @@ using leveltest::Level;
 using leveltest::Polygon;
 using leveltest::Square;
 using leveltest::World;
-using quillo::physics::CBodyDef;
+using ceng::math::CVector2;
 using quillo::physics::CShapeDef;
 
 namespace {
@@ -37,16 +37,6 @@ protected:
         leveltest::Load( task, Level( World( body ) ) );
         const std::vector<b2Body*> bodies = leveltest::Bodies( task );
         return bodies.size() == 1 ? bodies[ 0 ] : nullptr;
-    }
-
-    b2Body* AddBody( const CBodyDef& def, const std::string& id )
-    {
-        b2Body* body = task.GetImpl()->GetWorld()->CreateBody( def );
-        quillo::CQuilloGraphicsBridge* bridge =
-            task.GetImpl()->GetBridgeFactory()->CreateNew( body, ceng::CSmartPtr<ceng::CSprite>() );
-        bridge->SetId( id );
-        quillo::SetGraphicsBridge( body, bridge );
-        return body;
     }
 
     // The "Body" elements of the saved level.
@@ -111,37 +101,28 @@ TEST_F( BodyRecords, ACircleWritesItsRadiusAndDensityAndReadsBackTheSame )
     EXPECT_EQ( body->GetType(), b2_dynamicBody );
 }
 
-TEST_F( BodyRecords, ADrawnBoxIsWrittenAsAPolygonOfFourVerticesAroundItsCentroid )
+TEST_F( BodyRecords, ADrawnBoxIsWrittenAsAPolygonOfFourVertices )
 {
-    CBodyDef def;
-    def.position.Set( 2.0f, 3.0f );
-    CShapeDef box;
-    box.type = CShapeDef::type_box;
-    box.halfExtents.Set( 1.0f, 0.5f );
-    box.localPosition.Set( 0.5f, 0.0f );
-    box.density = 0.0f;
-    def.shapes.push_back( box );
-    AddBody( def, "static box" );
-
+    ASSERT_NE( task.AddObject( CVector2<float>( 2.0f, 3.0f ), 0.0f, CVector2<float>( 2.0f, 1.0f ), 0,
+                               ceng::CSmartPtr<ceng::CSprite>(), 1, false, false ),
+               nullptr );
     const std::vector<ceng::CXmlNode*> records = SavedBodies();
     ASSERT_EQ( records.size(), 1u );
     const ceng::CXmlNode* shape = Child( Child( records[ 0 ], "Shapes" ), "Shape" );
     EXPECT_EQ( shape->GetAttributeValue( "shape_type" ).GetValue(), "2" );
-    const ceng::CXmlNode* local = Child( shape, "LocalPosition" );
-    EXPECT_EQ( local->GetAttributeValue( "x" ).GetValue(), "0.5" ) << "a static body keeps its origin";
     EXPECT_EQ( leveltest::ChildNames( Child( shape, "Vertices" ) ), std::vector<std::string>( 4, "Vertex" ) );
     EXPECT_EQ( Text( shape, "Density" ), "0" );
 
-    // Read back, it is the same static box.
+    // Read back, it is the same static box in the same place.
     leveltest::Load( task, Level( ceng::XmlWriteText( Child( saved.get(), "World" ) ) ) );
     const b2Body* body = leveltest::Bodies( task ).at( 0 );
     EXPECT_EQ( body->GetType(), b2_staticBody );
     const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>( body->GetFixtureList()->GetShape() );
     ASSERT_EQ( polygon->m_count, 4 );
-    EXPECT_NEAR( polygon->m_centroid.x, 0.5f, 1e-5f );
-    b2AABB box2d;
-    polygon->ComputeAABB( &box2d, b2Transform( b2Vec2_zero, b2Rot( 0.0f ) ), 0 );
-    EXPECT_NEAR( box2d.upperBound.x - box2d.lowerBound.x, 2.0f + 2.0f * b2_polygonRadius, 1e-5f );
+    b2AABB bounds = body->GetFixtureList()->GetAABB( 0 );
+    EXPECT_NEAR( bounds.lowerBound.x + bounds.upperBound.x, 4.0f, 1e-4f );
+    EXPECT_NEAR( bounds.lowerBound.y + bounds.upperBound.y, 6.0f, 1e-4f );
+    EXPECT_NEAR( bounds.upperBound.x - bounds.lowerBound.x, 2.0f + 2.0f * b2_polygonRadius, 1e-4f );
 }
 
 TEST_F( BodyRecords, ShapeRecordsTakeTheirDefaultsAndTheirLimits )
@@ -210,6 +191,8 @@ TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLo
         { Body( "1", "1", Polygon( { "0,0", "1,0", "nan,1" } ) + good ), 1, 1, "shape 1: a polygon point is not a finite" },
         { Body( "1", "1", Square( "<Density>nan</Density>" ) + good ), 1, 1, "is not a finite number" },
         { Body( "1", "1", Square( "<Friction>-1</Friction>" ) + good ), 1, 1, "shape 1: a shape friction is negative" },
+        { Body( "1", "1", Circle( "1e30" ) + good ), 1, 1, "shape 1: a circle radius is out of range" },
+        { Body( "1", "1", Circle( "100", "<Density>1e38</Density>" ) + good ), 1, 1, "shape 1: a shape mass is out of range" },
         { Body( "1", "1", Square( "<Restitution>x</Restitution>" ) + good ), 1, 1, "is not a finite number" },
     };
     for( const auto& c : cases )

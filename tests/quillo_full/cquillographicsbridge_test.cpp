@@ -245,7 +245,9 @@ TEST_F( GraphicsBridge, ReadingRestoresIdRestRecordColourAndAlwaysReplacesTheLis
     CQuilloGraphicsBridge other( sprite );
     other.SetCollisionListener( new CListener( &alive ) );
     ReadGfx( other, "<Gfx reset_phys_pos=\"0\"><GameSpecificData>box</GameSpecificData>"
-                    "<CollisionListener type=\"exploding\"/></Gfx>" );
+                    "<CollisionListener type=\"exploding\"/><InitialRotation>nan</InitialRotation></Gfx>" );
+    EXPECT_EQ( other.GetInitialRotation(), 0.0f );
+    EXPECT_TRUE( log.Contains( "[WARNING] Body \"box\": its picture's rotation is not a number" ) );
     EXPECT_EQ( other.GetCollisionListener(), nullptr );
     EXPECT_EQ( other.GetRestRecord(), nullptr );
     EXPECT_TRUE( log.Contains( "[WARNING] Body \"box\": a collision listener of the type \"exploding\" is not known" ) );
@@ -285,4 +287,28 @@ TEST_F( GraphicsBridge, AFileOrDrawingSpriteIsMadeAgainFromTheElementItWrote )
     const ceng::CRect<int> rect = read.GetSprite()->GetRect();
     EXPECT_EQ( read.GetSprite()->GetCenterPointImpl()->myCenterX, static_cast<float>( rect.w / 4 ) );
     EXPECT_EQ( read.GetSprite()->GetCenterPointImpl()->myCenterY, static_cast<float>( rect.h / 2 ) );
+}
+
+TEST_F( GraphicsBridge, EachBodyReadWithAListenerGetsTheNextUniqueNumberInItsId )
+{
+    const std::string gfx = "<Gfx><GameSpecificData>rocket_[UID][/UID]</GameSpecificData>"
+                            "<CollisionListener type=\"scripted\"><OnCollision><ExecuteScript>Game::Boom()</ExecuteScript>"
+                            "</OnCollision></CollisionListener></Gfx>";
+    CQuilloGraphicsBridge first( ( ceng::CSmartPtr<ceng::CSprite>() ) );
+    CQuilloGraphicsBridge second( ( ceng::CSmartPtr<ceng::CSprite>() ) );
+    ReadGfx( first, gfx );
+    ReadGfx( second, gfx );
+    ASSERT_NE( first.GetCollisionListener(), nullptr );
+    EXPECT_EQ( first.GetCollisionListener()->GetType(), "scripted" );
+    // The counter is shared by the whole run: the second body has the number after the first's.
+    const std::string prefix = "rocket_[UID]";
+    ASSERT_EQ( first.GetId().compare( 0, prefix.size(), prefix ), 0 ) << first.GetId();
+    const int number = std::stoi( first.GetId().substr( prefix.size() ) );
+    EXPECT_EQ( first.GetId(), prefix + std::to_string( number ) + "[/UID]" );
+    EXPECT_EQ( second.GetId(), prefix + std::to_string( number + 1 ) + "[/UID]" );
+
+    std::unique_ptr<ceng::CXmlNode> written = WriteGfx( first );
+    const ceng::CXmlNode* listener = written->GetChild( 1 );
+    EXPECT_EQ( listener->GetName(), "CollisionListener" );
+    EXPECT_EQ( listener->GetAttributeValue( "type" ).GetValue(), "scripted" );
 }

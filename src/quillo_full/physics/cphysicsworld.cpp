@@ -345,6 +345,12 @@ b2Body* CPhysicsWorld::CreateBody( const CBodyDef& def )
     b2Vec2 centre( 0.0f, 0.0f );
     if( mass > 0.0f )
         centre = ( 1.0f / mass ) * moment;
+    // Each shape's mass is finite (gate.h); their sum, or the body's new origin, may not be.
+    if( !std::isfinite( mass ) || !IsFinite( centre ) || !IsFinite( def.position + b2Mul( b2Rot( def.angle ), centre ) ) )
+    {
+        Warn( "the body's mass or centre is out of range; the body is not made" );
+        return nullptr;
+    }
     for( int i = 0; i < kept && ( centre.x != 0.0f || centre.y != 0.0f ); ++i )
     {
         if( built[ i ].shape == &built[ i ].circle )

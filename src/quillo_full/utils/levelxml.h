@@ -1,15 +1,21 @@
-#ifndef QUILLO_UTILS_LEVELNUMBERS_H
-#define QUILLO_UTILS_LEVELNUMBERS_H
+#ifndef QUILLO_UTILS_LEVELXML_H
+#define QUILLO_UTILS_LEVELXML_H
 
 #include <string>
+#include <vector>
 
 #include "ceng/utils/math/vector2.h"
 
 namespace ceng {
 class CXmlFileSys;
+class CXmlNode;
 }
 
 namespace quillo {
+
+/// The children of node named name, in document order (none for a null node). Level lists
+/// skip children of other names.
+std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const std::string& name );
 
 // Numbers of a level file are checked before they reach the physics world. The engine's
 // reader turns a text that is no number into 0, which would pass every check; these readers

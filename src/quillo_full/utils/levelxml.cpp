@@ -1,4 +1,4 @@
-#include "quillo_full/utils/levelnumbers.h"
+#include "quillo_full/utils/levelxml.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +21,15 @@ float ParseLevelFloat( const std::string& text )
 }
 
 } // namespace
+
+std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const std::string& name )
+{
+    std::vector<ceng::CXmlNode*> children;
+    for( int i = 0; node && i < node->GetChildCount(); ++i )
+        if( node->GetChild( i )->GetName() == name )
+            children.push_back( node->GetChild( i ) );
+    return children;
+}
 
 void BindLevelFloat( ceng::CXmlFileSys* fs, const std::string& name, float& value )
 {
