@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
 
@@ -22,6 +23,7 @@ class CBackgroundHandler;
 class CPhysicsTaskImpl;
 class CScriptedEvents;
 class CUndoHandler;
+class CUserPin;
 class IPhysicsConstantForce;
 
 /// The physics world of one level: every body with its sprite, the ball, the stars, pins,
@@ -80,8 +82,9 @@ public:
     /// last reset.
     int GetObjectCount() const { return myObjectCount; }
     void ResetObjectCount() { myObjectCount = 0; }
-    /// Ball kicks since the last reset.
+    /// Ball kicks since the last reset; the mouse controller counts each kick.
     int GetKickingCount() const { return myKickCount; }
+    void SetKickingCount( int count ) { myKickCount = count; }
     void ResetKickingCount() { myKickCount = 0; }
 
     // Bodies from drawings. Each shows the sprite handed over (may be empty) through a new
@@ -164,6 +167,20 @@ public:
     void Restore();
     /// Nothing to record; always 0.
     int CreateRestorationPoint() { return 0; }
+
+    /// The first user pin whose reach, grown by extraRadius metres, holds the point (metres),
+    /// or null.
+    CUserPin* GetUserPinAtPosition( const ceng::math::CVector2<float>& point, float extraRadius ) const;
+    /// Sets a user pin at position (metres) in the colour; true when one was made. The sprite
+    /// and the flag are not used.
+    bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                     const ceng::CColor<unsigned char>& colour, bool );
+    /// Builds a rope along points (metres, relative to position) in the colour; group is the
+    /// pieces' collision group. With checkLimit, nothing is built while the object limit says
+    /// no. Returns 0.
+    int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
+                       const std::vector<ceng::math::CVector2<float> >& points, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                       int group, bool removeable, const ceng::CColor<unsigned char>& colour, bool checkLimit );
 
     /// The implementation, for the game world's own code (level file, bodies from drawings,
     /// pins, editor) and its tests.

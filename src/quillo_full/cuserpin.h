@@ -16,6 +16,18 @@ namespace physics {
 class CPhysicsWorld;
 }
 
+/// A pin the player set, joining the bodies under it. The pins themselves come with the user
+/// pins; until then none is ever made.
+class CUserPin
+{
+public:
+    /// Where the pin holds its bodies (metres).
+    ceng::math::CVector2<float> GetAnchorPosition() const { return myAnchor; }
+
+private:
+    ceng::math::CVector2<float> myAnchor;
+};
+
 /// The user pins and game pins of a level, kept by the physics task next to its world. The
 /// pins themselves come with the user pins; until then the manager holds none and the calls
 /// below change nothing.

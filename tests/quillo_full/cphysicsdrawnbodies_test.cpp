@@ -45,7 +45,7 @@ public:
         scripttest::StartGameTaskStandIn();
         myConsole->AddCommand( "ShowCantCreateAnymore", &myShow );
         myConsole->AddCommand( "HideCantCreateAnymore", &myHide );
-        scripttest::CGameTaskStandIn::target = myConsole.get();
+        scripttest::CGameTaskStandIn::target = [this]( const std::string& line ) { myConsole->Execute( line, false ); };
     }
     ~CNoticeLines() { scripttest::CGameTaskStandIn::target = nullptr; }
 
