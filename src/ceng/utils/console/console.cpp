@@ -1,7 +1,10 @@
 #include "ceng/utils/console/console.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ceng/commands/consolecommand.h"
@@ -14,9 +17,57 @@ namespace ceng {
 
 namespace {
 
+// Lines run lines: nested calls, assignment chains, scripts that load scripts, commands that
+// run lines in other consoles. All of it shares the one stack of the engine thread, so the
+// bounds below are kept for every console together.
+// Console lines nested deeper than this (calls inside calls, a = b = ... chains) are refused.
+const int max_line_depth = 200;
 // Scripts may load scripts; a script that (indirectly) loads itself would otherwise recurse
 // until the stack runs out.
 const int max_file_depth = 16;
+// Scripts loaded while one outermost script runs, itself included. Without it a script that
+// loads itself a few times per line does exponential work within the depth bound.
+const int max_script_loads = 1000;
+
+struct CNesting
+{
+    int lineDepth = 0;
+    // Set when a line nested too deep was refused: the line it belongs to runs no further.
+    bool lineRefused = false;
+    int fileDepth = 0;
+    int scriptLoads = 0;
+    // Whether each kind of refused load was logged during the current outermost script: the
+    // loads it still tries would each say the same.
+    bool depthRefusalSaid = false;
+    bool countRefusalSaid = false;
+};
+
+thread_local CNesting theNesting;
+
+// Counts one level of Execute while it lives.
+class CLineLevel
+{
+public:
+    CLineLevel()
+    {
+        if( theNesting.lineDepth++ == 0 )
+            theNesting.lineRefused = false;
+        if( theNesting.lineDepth > max_line_depth && !theNesting.lineRefused )
+        {
+            theNesting.lineRefused = true;
+            CLog::GetSingletonPtr()->Write(
+                "[ERROR] Console line not run on: calls or assignments nested more than %d deep.\n", max_line_depth );
+        }
+    }
+    ~CLineLevel() { --theNesting.lineDepth; }
+    CLineLevel( const CLineLevel& ) = delete;
+    CLineLevel& operator=( const CLineLevel& ) = delete;
+};
+
+bool LineRefused()
+{
+    return theNesting.lineRefused;
+}
 
 bool Occurs( const std::string& what, const std::string& text )
 {
@@ -38,7 +89,7 @@ std::string WithoutComment( const std::string& line )
 
 } // namespace
 
-CConsole::CConsole() : myCaseExact( false ), myFileDepth( 0 ) {}
+CConsole::CConsole() : myCaseExact( false ) {}
 
 CConsole::~CConsole()
 {
@@ -48,6 +99,10 @@ CConsole::~CConsole()
 
 std::string CConsole::Execute( const std::string& line, bool )
 {
+    const CLineLevel level;
+    if( LineRefused() )
+        return std::string();
+
     // Quoted text is data, never code: file and level names read from the player's files end
     // up quoted inside lines, and running them would let them call any command.
     const std::string trimmed = RemoveWhiteSpace( line );
@@ -60,6 +115,8 @@ std::string CConsole::Execute( const std::string& line, bool )
     std::string name = GetCommandName( line );
     // Arguments are evaluated before the name is looked up, even when it is no command.
     std::unique_ptr<CParameterList> params( ParseParameters( line ) );
+    if( LineRefused() )
+        return std::string();
     name = RemoveWhiteSpace( name );
 
     CConsoleCommand* command = GetCCommand( name );
@@ -70,22 +127,50 @@ std::string CConsole::Execute( const std::string& line, bool )
 
 std::string CConsole::ExecuteFile( const std::string& file )
 {
-    if( myFileDepth >= max_file_depth )
+    if( theNesting.fileDepth == 0 )
     {
-        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: scripts nested more than %d deep.\n",
-                                        file.c_str(), max_file_depth );
+        theNesting.scriptLoads = 0;
+        theNesting.depthRefusalSaid = false;
+        theNesting.countRefusalSaid = false;
+    }
+    CLog* log = CLog::GetSingletonPtr();
+    if( theNesting.fileDepth >= max_file_depth )
+    {
+        if( !std::exchange( theNesting.depthRefusalSaid, true ) )
+            log->Write( "[ERROR] Script %s not run: scripts nested more than %d deep.\n", file.c_str(), max_file_depth );
         return std::string();
     }
+    if( theNesting.scriptLoads >= max_script_loads )
+    {
+        if( !std::exchange( theNesting.countRefusalSaid, true ) )
+            log->Write( "[ERROR] Script %s not run: one script loaded more than %d scripts.\n", file.c_str(),
+                        max_script_loads );
+        return std::string();
+    }
+    ++theNesting.scriptLoads;
 
     // Copied at once: the resolved name lives only as long as the device layer's string pool.
     const char* resolved = relativePathToFullResourcePath( file.c_str() );
-    std::ifstream stream( resolved ? std::string( resolved ) : std::string() );
-    ++myFileDepth;
+    const std::string path = resolved ? std::string( resolved ) : std::string();
+    // A folder, device or pipe is no script: reading one could block or never end.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status( path, error );
+    if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
+    {
+        log->Write( "[ERROR] Script %s not run: it is not a file.\n", file.c_str() );
+        return std::string();
+    }
+    std::ifstream stream( path );
+    ++theNesting.fileDepth;
     std::string line;
     // A carriage return before the line feed stays in the line, as the line's own text.
     while( std::getline( stream, line ) )
+    {
         Execute( line, false );
-    --myFileDepth;
+        // A refused line ends with itself; the script runs on.
+        theNesting.lineRefused = false;
+    }
+    --theNesting.fileDepth;
     return std::string();
 }
 
@@ -102,6 +187,8 @@ std::string CConsole::ExecuteVariable( const std::string& line, const std::strin
     const std::vector<std::string> parts = StringSplit( "=", line, 2 );
     const std::string varName = parts.empty() ? std::string() : RemoveWhiteSpace( parts[ 0 ] );
     const std::string value = parts.size() > 1 ? RemoveWhiteSpace( Execute( parts[ 1 ], false ) ) : std::string();
+    if( LineRefused() )
+        return std::string();
     SetVariableValue( varName, value );
     return GetVariableValue( varName );
 }
@@ -160,7 +247,11 @@ std::string CConsole::ExecuteFunny( const std::string& line )
     {
         std::string result;
         for( const std::string& piece : StringSplit( ";", head ) )
+        {
             result += Execute( piece, false ) + "\n";
+            if( LineRefused() )
+                return std::string();
+        }
         return result;
     }
     if( Occurs( "::", head ) )
@@ -192,6 +283,8 @@ CParameterList* CConsole::ParseParameters( const std::string& line )
     for( const std::string& raw : StringSplit( ",", inner ) )
     {
         const std::string piece = RemoveWhiteSpace( Execute( raw, false ) );
+        if( LineRefused() )
+            break;
         if( piece.empty() || IsNumericString( piece ) )
         {
             // The longest leading number: "1-2" reads 1; "+" alone reads 0.
