@@ -88,6 +88,14 @@ TEST( StringUtils, LongTextsSplitAndReplaceInLinearTime )
     EXPECT_EQ( ceng::StringReplace( "a", "ab", std::string( megabyte, 'a' ) ).size(), 2 * megabyte );
 }
 
+TEST( StringUtils, PrintableTextShowsControlBytesAndCutsLongTexts )
+{
+    EXPECT_EQ( ceng::PrintableText( std::string( "<\0a\0>", 5 ) ), "<\\x00a\\x00>" );
+    EXPECT_EQ( ceng::PrintableText( "a\tb\r\n\x7f\xc3\xa9" ), "a\\x09b\\x0D\\x0A\\x7F\xc3\xa9" ) << "UTF-8 stays";
+    EXPECT_EQ( ceng::PrintableText( "abcdef", 3 ), "abc..." );
+    EXPECT_EQ( ceng::PrintableText( "abc", 3 ), "abc" );
+}
+
 TEST( StringUtils, CaseFolding )
 {
     EXPECT_EQ( ceng::Uppercase( "SetTimeout_1" ), "SETTIMEOUT_1" );

@@ -1,5 +1,6 @@
 #include "ceng/utils/string/string_utils.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cstring>
@@ -196,6 +197,25 @@ std::string Uppercase( const std::string& text )
     std::string result = text;
     for( char& c : result )
         c = static_cast<char>( std::toupper( static_cast<unsigned char>( c ) ) );
+    return result;
+}
+
+std::string PrintableText( const std::string& text, size_t maxBytes )
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string result;
+    const size_t shown = std::min( text.size(), maxBytes );
+    result.reserve( shown );
+    for( size_t i = 0; i < shown; ++i )
+    {
+        const unsigned char byte = static_cast<unsigned char>( text[ i ] );
+        if( byte < 32 || byte == 127 )
+            result.append( "\\x" ).append( 1, hex[ byte >> 4 ] ).append( 1, hex[ byte & 15 ] );
+        else
+            result += static_cast<char>( byte );
+    }
+    if( shown < text.size() )
+        result += "...";
     return result;
 }
 

@@ -201,7 +201,8 @@ std::string CXmlParser::ParseAttributes( const std::string& tagText )
         {
             // Nothing separates the attribute from the element name: the rest of the tag
             // cannot be read, so it is dropped.
-            CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix, tagText.c_str() );
+            CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix,
+                                            PrintableText( tagText ).c_str() );
             return kept;
         }
         const std::string name = kept.substr( blank + 1 );

@@ -182,9 +182,13 @@ TEST( XmlParser, MissingFileGivesAnEmptyDocument )
 
 TEST( XmlHandler, NotesWhyADocumentIsNotOneWholeElement )
 {
-    struct Case { const char* xml; const char* tree; const char* problem; };
+    struct Case { std::string xml; std::string tree; std::string problem; };
+    const std::string utf16( "\xFF\xFE<\0a\0>\0\n\0", 10 );
+    const std::string longName( 300, 'n' );
     const Case cases[] = {
         { "<a>\n<b>\n</b>\n</a>", "a{}(b{})", "" },
+        { utf16, std::string( "\0a\0{}", 5 ), "element <\\x00a\\x00> is not closed" },
+        { "<" + longName + ">", longName + "{}", "element <" + std::string( 191, 'n' ) + "..." },
         { "", "(null)", "no element" },
         { "just text", "(null)", "no element" },
         { "<a>\n<b>1</b>", "a{}(b{1})", "element <a> is not closed" },
