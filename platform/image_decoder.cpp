@@ -1,5 +1,6 @@
 #include "platform/image_decoder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -30,9 +31,25 @@ bool ReadWholeFile( const std::string& path, std::vector<uint8_t>& bytes )
     return !file.bad();
 }
 
+bool StartsWith( const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& signature )
+{
+    return bytes.size() >= signature.size() && std::equal( signature.begin(), signature.end(), bytes.begin() );
+}
+
 bool IsJpeg( const std::vector<uint8_t>& bytes )
 {
-    return bytes.size() >= 3 && bytes[ 0 ] == 0xFF && bytes[ 1 ] == 0xD8 && bytes[ 2 ] == 0xFF;
+    return StartsWith( bytes, { 0xFF, 0xD8, 0xFF } );
+}
+
+bool IsPng( const std::vector<uint8_t>& bytes )
+{
+    return StartsWith( bytes, { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' } );
+}
+
+void Warn( const std::string& name, const std::string& problem )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file \"%s\": %s\n", name.c_str(),
+                                          problem.c_str() );
 }
 
 // The platform's decoder hands out colour premultiplied by alpha, rounded to nearest.
@@ -56,21 +73,48 @@ bool DecodeImageFile( const std::string& path, CDecodedImage& image )
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image file \"%s\"\n", path.c_str() );
         return false;
     }
-    if( bytes.size() > static_cast<size_t>( INT32_MAX ) )
+    return DecodeImageBytes( bytes, path, image );
+}
+
+bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& name, CDecodedImage& image )
+{
+    // The game's pictures are PNG and JPEG; the decoder's other formats are not offered to
+    // files from outside.
+    const bool jpeg = IsJpeg( bytes );
+    if( !jpeg && !IsPng( bytes ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The image file \"%s\" is too large\n", path.c_str() );
+        Warn( name, "it is neither PNG nor JPEG" );
         return false;
     }
-    const int channels = IsJpeg( bytes ) ? 3 : 4;
+    if( bytes.size() > static_cast<size_t>( INT32_MAX ) )
+    {
+        Warn( name, "it is too large" );
+        return false;
+    }
+    const int length = static_cast<int>( bytes.size() );
     int width = 0;
     int height = 0;
     int fileChannels = 0;
-    CStbPixels decoded( stbi_load_from_memory( bytes.data(), static_cast<int>( bytes.size() ), &width, &height,
-                                               &fileChannels, channels ) );
-    if( decoded.myData == nullptr || width <= 0 || height <= 0 )
+    // The size is read from the header first, so that a file cannot make the decoder ask for
+    // more memory than any picture of the game needs.
+    if( !stbi_info_from_memory( bytes.data(), length, &width, &height, &fileChannels ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file \"%s\": %s\n", path.c_str(),
-                                              stbi_failure_reason() ? stbi_failure_reason() : "unknown" );
+        Warn( name, stbi_failure_reason() ? stbi_failure_reason() : "unknown" );
+        return false;
+    }
+    if( width <= 0 || height <= 0 || width > max_image_side_px || height > max_image_side_px )
+    {
+        Warn( name, "it is " + std::to_string( width ) + " x " + std::to_string( height ) + " pixels, more than "
+                        + std::to_string( max_image_side_px ) + " a side" );
+        return false;
+    }
+
+    const int channels = jpeg ? 3 : 4;
+    CStbPixels decoded( stbi_load_from_memory( bytes.data(), length, &width, &height, &fileChannels, channels ) );
+    if( decoded.myData == nullptr || width <= 0 || height <= 0 || width > max_image_side_px
+        || height > max_image_side_px )
+    {
+        Warn( name, stbi_failure_reason() ? stbi_failure_reason() : "unknown" );
         return false;
     }
     image.widthPx = width;

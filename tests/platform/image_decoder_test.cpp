@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/frame_image.h"
@@ -63,6 +64,32 @@ TEST( ImageDecoder, MissingOrBrokenFilesFailWithAWarning )
         EXPECT_FALSE( platform::DecodeImageFile( ( folder.Path() / name ).string(), image ) ) << name;
         EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
         EXPECT_TRUE( log.Contains( name ) ) << name;
+    }
+}
+
+TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
+{
+    CTempFolder folder;
+    const std::vector<uint8_t> grey( 5000 * 3, 128 );
+    const std::string bmp = ( folder.Path() / "picture.png" ).string();
+    const std::string wide = ( folder.Path() / "wide.png" ).string();
+    ASSERT_NE( stbi_write_bmp( bmp.c_str(), 4, 4, 3, grey.data() ), 0 );
+    ASSERT_NE( stbi_write_png( wide.c_str(), 5000, 1, 3, grey.data(), 5000 * 3 ), 0 );
+    struct Case
+    {
+        std::string path;
+        std::string warning;
+    };
+    const Case cases[] = {
+        { bmp, "[WARNING] Cannot decode the image file \"" + bmp + "\": it is neither PNG nor JPEG\n" },
+        { wide, "[WARNING] Cannot decode the image file \"" + wide + "\": it is 5000 x 1 pixels, more than 4096 a side\n" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_FALSE( platform::DecodeImageFile( c.path, image ) ) << c.path;
+        EXPECT_EQ( log.lines, std::vector<std::string>{ c.warning } );
     }
 }
 
