@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ceng/designpatterns/nestinglevel.h"
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
@@ -11,6 +12,7 @@
 #include "ceng/gfx/sprites/spritecollection.h"
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
 
@@ -79,20 +81,6 @@ void StartOutermost()
     theNesting.filesRefusalSaid = false;
 }
 
-// Counts one level of sprite nesting while it lives.
-class CSpriteLevel
-{
-public:
-    CSpriteLevel()
-    {
-        if( theNesting.depth++ == 0 )
-            StartOutermost();
-    }
-    ~CSpriteLevel() { --theNesting.depth; }
-    CSpriteLevel( const CSpriteLevel& ) = delete;
-    CSpriteLevel& operator=( const CSpriteLevel& ) = delete;
-};
-
 } // namespace
 
 CSprite* CSpriteFactory::GetSprite( const std::string& file )
@@ -152,8 +140,10 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
 
 CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
 {
-    const CSpriteLevel level;
-    if( node != nullptr && theNesting.depth > max_sprite_depth )
+    const CNestingLevel level( theNesting.depth );
+    if( level.IsOutermost() )
+        StartOutermost();
+    if( node != nullptr && level.Depth() > max_sprite_depth )
     {
         CLog::GetSingletonPtr()->Write( "[ERROR] Sprite <%s> not read: sprites nested more than %d deep; it draws "
                                         "nothing\n",
@@ -210,8 +200,8 @@ void SpriteResize::Serialize( CXmlFileSys* filesys )
 {
     if( filesys == nullptr || !filesys->IsReading() )
         return;
-    XmlBindAttribute( filesys, "size_x", size_x );
-    XmlBindAttribute( filesys, "size_y", size_y );
+    xml_detail::BindPixels( filesys, "size_x", size_x );
+    xml_detail::BindPixels( filesys, "size_y", size_y );
 }
 
 } // namespace ceng

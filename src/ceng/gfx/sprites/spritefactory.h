@@ -52,8 +52,8 @@ private:
     CSpriteFactory() = default;
 };
 
-/// The "Resize" element of the sprite XML: a new size in pixels, applied only when both
-/// attributes are given.
+/// The "Resize" element of the sprite XML: a new size in pixels (within the bound of pixel
+/// values read from files), applied only when both attributes are given.
 class SpriteResize
 {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ceng/commands/consolecommand.h"
+#include "ceng/designpatterns/nestinglevel.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
@@ -44,25 +45,18 @@ struct CNesting
 
 thread_local CNesting theNesting;
 
-// Counts one level of Execute while it lives.
-class CLineLevel
+// Enters one level of Execute; refuses (once per line) a level beyond the bound.
+void EnterLine( const CNestingLevel& level )
 {
-public:
-    CLineLevel()
+    if( level.IsOutermost() )
+        theNesting.lineRefused = false;
+    if( level.Depth() > max_line_depth && !theNesting.lineRefused )
     {
-        if( theNesting.lineDepth++ == 0 )
-            theNesting.lineRefused = false;
-        if( theNesting.lineDepth > max_line_depth && !theNesting.lineRefused )
-        {
-            theNesting.lineRefused = true;
-            CLog::GetSingletonPtr()->Write(
-                "[ERROR] Console line not run on: calls or assignments nested more than %d deep.\n", max_line_depth );
-        }
+        theNesting.lineRefused = true;
+        CLog::GetSingletonPtr()->Write(
+            "[ERROR] Console line not run on: calls or assignments nested more than %d deep.\n", max_line_depth );
     }
-    ~CLineLevel() { --theNesting.lineDepth; }
-    CLineLevel( const CLineLevel& ) = delete;
-    CLineLevel& operator=( const CLineLevel& ) = delete;
-};
+}
 
 bool LineRefused()
 {
@@ -99,7 +93,8 @@ CConsole::~CConsole()
 
 std::string CConsole::Execute( const std::string& line, bool )
 {
-    const CLineLevel level;
+    const CNestingLevel level( theNesting.lineDepth );
+    EnterLine( level );
     if( LineRefused() )
         return std::string();
 
