@@ -10,7 +10,7 @@
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
-    fuzz::CGraphicsStandIn graphics;
+    const fuzz::CGraphicsStandIn& graphics = fuzz::CGraphicsStandIn::Get();
     fuzz::WriteScratch( "fuzz.ogf", data, size );
     ceng::CFont font;
     ceng::COgfFontLoader( &font, "fuzz.ogf" );

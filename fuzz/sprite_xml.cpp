@@ -10,7 +10,7 @@
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
-    fuzz::CGraphicsStandIn graphics;
+    const fuzz::CGraphicsStandIn& graphics = fuzz::CGraphicsStandIn::Get();
     fuzz::WriteScratch( "fuzz.xml", data, size );
     const std::unique_ptr<ceng::CSprite> sprite( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( "fuzz.xml" ) );
     sprite->DrawTo( graphics.Screen() );

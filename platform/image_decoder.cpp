@@ -46,6 +46,50 @@ bool IsPng( const std::vector<uint8_t>& bytes )
     return StartsWith( bytes, { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' } );
 }
 
+// True when every Huffman table of the JPEG's DHT segments holds at most 256 codes. The
+// decoder builds each table into arrays of 256 (+1) entries without checking the counts it
+// reads, so a file claiming more would write past them.
+bool JpegHuffmanTablesFit( const std::vector<uint8_t>& bytes )
+{
+    const size_t end = bytes.size();
+    size_t at = 2; // past the start-of-image marker
+    while( at + 1 < end )
+    {
+        // Scan data (and anything between segments) is passed over up to the next marker.
+        const uint8_t marker = bytes[ at + 1 ];
+        if( bytes[ at ] != 0xFF || marker == 0xFF )
+        {
+            ++at;
+            continue;
+        }
+        // A stuffed zero, a restart marker, a standalone marker or a new start of image.
+        if( marker == 0x00 || marker == 0x01 || ( marker >= 0xD0 && marker <= 0xD8 ) )
+        {
+            at += 2;
+            continue;
+        }
+        if( marker == 0xD9 || at + 4 > end )
+            return true;
+        const size_t length = static_cast<size_t>( bytes[ at + 2 ] ) << 8 | bytes[ at + 3 ];
+        const size_t segmentEnd = std::min( at + 2 + length, end );
+        if( marker == 0xC4 )
+        {
+            // Tables of one class/destination byte, 16 code counts and the codes themselves.
+            for( size_t table = at + 4; table + 17 <= segmentEnd; )
+            {
+                size_t codes = 0;
+                for( size_t i = 1; i <= 16; ++i )
+                    codes += bytes[ table + i ];
+                if( codes > 256 )
+                    return false;
+                table += 17 + codes;
+            }
+        }
+        at += 2 + std::max<size_t>( length, 2 );
+    }
+    return true;
+}
+
 void Warn( const std::string& name, const std::string& problem )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file \"%s\": %s\n", name.c_str(),
@@ -89,6 +133,11 @@ bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& nam
     if( bytes.size() > static_cast<size_t>( INT32_MAX ) )
     {
         Warn( name, "it is too large" );
+        return false;
+    }
+    if( jpeg && !JpegHuffmanTablesFit( bytes ) )
+    {
+        Warn( name, "a Huffman table of it holds more than 256 codes" );
         return false;
     }
     const int length = static_cast<int>( bytes.size() );

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillo need.
+# Installs the Debian packages that building, running and testing Quillo need; with --fuzz
+# also clang and its libFuzzer runtime, which only the fuzz targets (scripts/fuzz.sh) need.
 # Idempotent: does nothing (quickly) when everything is already present.
 set -euo pipefail
 
@@ -16,6 +17,9 @@ PACKAGES=(
   libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [[ "${1:-}" == "--fuzz" ]]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

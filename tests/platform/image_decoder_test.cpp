@@ -93,6 +93,34 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
     }
 }
 
+TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
+{
+    // The decoder would write the codes past the end of its tables.
+    std::vector<uint8_t> jpeg;
+    const std::vector<uint8_t> white( 8 * 8 * 3, 255 );
+    ASSERT_NE( stbi_write_jpg_to_func(
+                   []( void* out, void* data, int size ) {
+                       auto* bytes = static_cast<std::vector<uint8_t>*>( out );
+                       bytes->insert( bytes->end(), static_cast<uint8_t*>( data ), static_cast<uint8_t*>( data ) + size );
+                   },
+                   &jpeg, 8, 8, 3, white.data(), 90 ),
+               0 );
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageBytes( jpeg, "good.jpg", image ) );
+
+    size_t table = 0;
+    for( size_t i = 0; i + 1 < jpeg.size() && table == 0; ++i )
+        if( jpeg[ i ] == 0xFF && jpeg[ i + 1 ] == 0xC4 )
+            table = i + 5;
+    ASSERT_NE( table, 0u );
+    for( size_t i = 0; i < 16; ++i )
+        jpeg[ table + i ] = 20; // 320 codes
+    testsupport::CLogCapture log;
+    EXPECT_FALSE( platform::DecodeImageBytes( jpeg, "bad.jpg", image ) );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.jpg\": a Huffman "
+                                                    "table of it holds more than 256 codes\n" } );
+}
+
 TEST( FrameImage, PixelsOutsideArePassedOver )
 {
     CFrameImage picture( 3, 2 );

@@ -466,7 +466,7 @@ TEST_F( ConsoleFile, AScriptThatLoadsItselfStopsWithAnError )
     EXPECT_EQ( myFixture.TakeCalls(), "f()" );
 }
 
-TEST_F( ConsoleFile, AScriptThatLoadsItselfSeveralTimesALineStopsAfterAThousandLoads )
+TEST_F( ConsoleFile, AScriptThatLoadsItselfSeveralTimesALineStopsAfter256Loads )
 {
     // Within the depth bound this would be 3^16 loads.
     myBundle.Write( "self.txt", "f()\nagain; again; again\n" );
@@ -475,16 +475,33 @@ TEST_F( ConsoleFile, AScriptThatLoadsItselfSeveralTimesALineStopsAfterAThousandL
     testsupport::CLogCapture log;
 
     myFixture.console.ExecuteFile( "self.txt" );
-    EXPECT_EQ( calls.size(), 1000u ); // once per script loaded
+    EXPECT_EQ( calls.size(), 256u ); // once per script loaded
     ASSERT_EQ( log.lines.size(), 2u ) << "each kind of refusal is said once";
     EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script self.txt not run: scripts nested more than 16 deep.\n" );
-    EXPECT_EQ( log.lines[ 1 ], "[ERROR] Script self.txt not run: one script loaded more than 1000 scripts.\n" );
+    EXPECT_EQ( log.lines[ 1 ], "[ERROR] Script self.txt not run: one script loaded more than 256 scripts.\n" );
     calls.clear();
 
     // The count starts anew with the next outermost script.
     myFixture.console.RemoveCommand( "again" );
     myFixture.console.ExecuteFile( "self.txt" );
     EXPECT_EQ( myFixture.TakeCalls(), "f()" );
+}
+
+TEST_F( ConsoleFile, ScriptsLoadedByAScriptStopAfterAMegabyte )
+{
+    // 64 bytes a line, 5120 lines a file: four loads hold 1.25 MiB.
+    const std::string line = "f()" + std::string( 60, ' ' ) + "\n";
+    myBundle.Write( "big.txt", Repeated( line, 5120 ) );
+    myBundle.Write( "outer.txt", "again\nagain\nagain\nagain\nagain\nf(2)\n" );
+    CRunFile again( myFixture.console, "big.txt" );
+    myFixture.console.AddCommand( "again", &again );
+    testsupport::CLogCapture log;
+
+    myFixture.console.ExecuteFile( "outer.txt" );
+    EXPECT_EQ( calls.size(), ( 1u << 20 ) / 64 + 1 ) << "every line up to the megabyte, then the outer script's own";
+    EXPECT_EQ( calls.back(), "f(N2)" );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script big.txt not run on: the scripts one script loaded "
+                                                    "hold more than 1048576 bytes.\n" } );
 }
 
 TEST_F( ConsoleFile, ALineNestedTooDeepIsSkippedAndTheScriptRunsOn )

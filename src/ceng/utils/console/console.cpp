@@ -26,9 +26,20 @@ const int max_line_depth = 200;
 // Scripts may load scripts; a script that (indirectly) loads itself would otherwise recurse
 // until the stack runs out.
 const int max_file_depth = 16;
-// Scripts loaded while one outermost script runs, itself included. Without it a script that
-// loads itself a few times per line does exponential work within the depth bound.
-const int max_script_loads = 1000;
+// Scripts loaded while one outermost script runs, itself included, and the bytes of the
+// scripts it loads. Without them a script that loads itself a few times per line does
+// exponential work within the depth bound.
+const int max_script_loads = 256;
+const size_t max_loaded_script_bytes = 1 << 20;
+
+// Kinds of refused scripts, each logged once per outermost script: the loads it still tries
+// would each say the same.
+enum : unsigned int
+{
+    refused_depth = 1,
+    refused_count = 2,
+    refused_size = 4
+};
 
 struct CNesting
 {
@@ -37,10 +48,8 @@ struct CNesting
     bool lineRefused = false;
     int fileDepth = 0;
     int scriptLoads = 0;
-    // Whether each kind of refused load was logged during the current outermost script: the
-    // loads it still tries would each say the same.
-    bool depthRefusalSaid = false;
-    bool countRefusalSaid = false;
+    size_t loadedScriptBytes = 0;
+    unsigned int refusalsSaid = 0;
 };
 
 thread_local CNesting theNesting;
@@ -61,6 +70,19 @@ void EnterLine( const CNestingLevel& level )
 bool LineRefused()
 {
     return theNesting.lineRefused;
+}
+
+void RefuseScript( unsigned int kind, const std::string& file, const char* notRun, const std::string& why )
+{
+    if( theNesting.refusalsSaid & kind )
+        return;
+    theNesting.refusalsSaid |= kind;
+    CLog::GetSingletonPtr()->Write( "[ERROR] Script %s %s: %s.\n", file.c_str(), notRun, why.c_str() );
+}
+
+std::string TooManyBytes()
+{
+    return "the scripts one script loaded hold more than " + std::to_string( max_loaded_script_bytes ) + " bytes";
 }
 
 bool Occurs( const std::string& what, const std::string& text )
@@ -125,21 +147,23 @@ std::string CConsole::ExecuteFile( const std::string& file )
     if( theNesting.fileDepth == 0 )
     {
         theNesting.scriptLoads = 0;
-        theNesting.depthRefusalSaid = false;
-        theNesting.countRefusalSaid = false;
+        theNesting.loadedScriptBytes = 0;
+        theNesting.refusalsSaid = 0;
     }
-    CLog* log = CLog::GetSingletonPtr();
     if( theNesting.fileDepth >= max_file_depth )
     {
-        if( !std::exchange( theNesting.depthRefusalSaid, true ) )
-            log->Write( "[ERROR] Script %s not run: scripts nested more than %d deep.\n", file.c_str(), max_file_depth );
+        RefuseScript( refused_depth, file, "not run", "scripts nested more than " + std::to_string( max_file_depth ) + " deep" );
         return std::string();
     }
     if( theNesting.scriptLoads >= max_script_loads )
     {
-        if( !std::exchange( theNesting.countRefusalSaid, true ) )
-            log->Write( "[ERROR] Script %s not run: one script loaded more than %d scripts.\n", file.c_str(),
-                        max_script_loads );
+        RefuseScript( refused_count, file, "not run",
+                      "one script loaded more than " + std::to_string( max_script_loads ) + " scripts" );
+        return std::string();
+    }
+    if( theNesting.loadedScriptBytes > max_loaded_script_bytes )
+    {
+        RefuseScript( refused_size, file, "not run", TooManyBytes() );
         return std::string();
     }
     ++theNesting.scriptLoads;
@@ -152,20 +176,28 @@ std::string CConsole::ExecuteFile( const std::string& file )
     const std::filesystem::file_status status = std::filesystem::status( path, error );
     if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
     {
-        log->Write( "[ERROR] Script %s not run: it is not a file.\n", file.c_str() );
+        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: it is not a file.\n", file.c_str() );
         return std::string();
     }
     std::ifstream stream( path );
-    ++theNesting.fileDepth;
+    const CNestingLevel level( theNesting.fileDepth );
     std::string line;
     // A carriage return before the line feed stays in the line, as the line's own text.
     while( std::getline( stream, line ) )
     {
+        if( !level.IsOutermost() )
+        {
+            theNesting.loadedScriptBytes += line.size() + 1;
+            if( theNesting.loadedScriptBytes > max_loaded_script_bytes )
+            {
+                RefuseScript( refused_size, file, "not run on", TooManyBytes() );
+                break;
+            }
+        }
         Execute( line, false );
         // A refused line ends with itself; the script runs on.
         theNesting.lineRefused = false;
     }
-    --theNesting.fileDepth;
     return std::string();
 }
 

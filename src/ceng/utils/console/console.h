@@ -25,7 +25,7 @@ class CConsoleCommand;
 /// a line whose calls or assignments nest more than 200 deep is refused where the bound is
 /// reached (an "[ERROR]" line; the line runs no further and answers "", while the script it
 /// came from goes on with its next line); scripts nest at most 16 deep; one outermost script
-/// loads at most 1000 scripts, itself included.
+/// loads at most 256 scripts, itself included, holding at most 1 MiB besides itself.
 ///
 /// Commands are borrowed (their owners keep them alive while registered); variable references
 /// are owned. All virtual calls, including those the console makes internally, go through
