@@ -80,6 +80,7 @@ class CHeadlessLayer : public CGLLayer
 public:
     ~CHeadlessLayer() override
     {
+        ReleasePresentObjects();
         // The context may not be destroyed while current; let go of it on this thread.
         if( IsCurrent() )
             ReleaseCurrent();

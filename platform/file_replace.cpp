@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -15,7 +14,6 @@ namespace {
 
 // Links followed before giving up, as the kernel does for a path.
 const int max_link_hops = 40;
-const int temporary_name_tries = 16;
 
 std::string Reason( int error )
 {
@@ -86,22 +84,21 @@ bool FinalTarget( const std::string& path, std::string& target, bool& exists, st
     return false;
 }
 
-// A new, empty file beside target, opened for writing; made exclusively, so an existing file
-// or link of that name is never written through.
+// A new, empty file "<target>.tmp" beside target, opened for writing. Whatever has that name
+// (a file left by an interrupted save, a link) is removed first, not written through, and
+// the file is made exclusively.
 int CreateTemporary( const std::string& target, mode_t mode, std::string& name, std::string& problem )
 {
-    static std::atomic<unsigned int> counter( 0 );
-    for( int attempt = 0; attempt < temporary_name_tries; ++attempt )
+    name = target + ".tmp";
+    if( unlink( name.c_str() ) != 0 && errno != ENOENT )
     {
-        name = target + "." + std::to_string( getpid() ) + "." + std::to_string( counter++ ) + ".tmp";
-        const int fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
-        if( fd >= 0 )
-            return fd;
-        if( errno != EEXIST )
-            break;
+        problem = "the old temporary file beside it cannot be removed (" + Reason( errno ) + ")";
+        return -1;
     }
-    problem = "no temporary file can be made beside it (" + Reason( errno ) + ")";
-    return -1;
+    const int fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
+    if( fd < 0 )
+        problem = "no temporary file can be made beside it (" + Reason( errno ) + ")";
+    return fd;
 }
 
 bool WriteAll( int fd, const std::string& contents )
@@ -121,7 +118,8 @@ bool WriteAll( int fd, const std::string& contents )
 
 } // namespace
 
-bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem )
+bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem,
+                          void ( *beforeRename )( const std::string& temporaryPath ) )
 {
     problem.clear();
     if( path.empty() )
@@ -163,6 +161,8 @@ bool ReplaceFileContents( const std::string& path, const std::string& contents, 
         unlink( temporary.c_str() );
         return false;
     }
+    if( beforeRename != nullptr )
+        beforeRename( temporary );
     if( rename( temporary.c_str(), target.c_str() ) != 0 )
     {
         problem = "the temporary file cannot replace it (" + Reason( errno ) + ")";

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <vector>
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/gl_oes.h"
@@ -67,34 +66,32 @@ bool CGLLayer::PresentRenderbuffer()
     if( !IsCurrent() || width <= 0 || height <= 0 )
         return false;
 
-    std::vector<uint8_t> portrait( static_cast<size_t>( width ) * height * 4 );
-    glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-    glReadPixels( 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, portrait.data() );
-    if( glGetError() != GL_NO_ERROR )
-        return false;
-
-    // Turn the portrait drawable once to landscape: its top right corner becomes the top left.
-    // GL rows run bottom-up, so landscape (x, y) is GL pixel (width - 1 - y, height - 1 - x).
-    CFrameImage landscape( height, width );
-    std::vector<uint8_t>& out = landscape.GetBytes();
-    for( int y = 0; y < width; ++y )
+    // Headless without read-back the picture goes nowhere: presenting only counts it.
+    if( IsWindow() || myReadBack )
     {
-        for( int x = 0; x < height; ++x )
+        if( !myTurn )
+            myTurn.reset( new CLandscapeTurn );
+        if( !myTurn->Take( width, height ) )
+            return false;
+        if( IsWindow() )
+            ShowFrame( *myTurn );
+        if( myReadBack )
         {
-            const uint8_t* src = &portrait[ ( static_cast<size_t>( height - 1 - x ) * width + ( width - 1 - y ) ) * 4 ];
-            uint8_t* dst = &out[ ( static_cast<size_t>( y ) * height + x ) * 4 ];
-            dst[ 0 ] = src[ 0 ];
-            dst[ 1 ] = src[ 1 ];
-            dst[ 2 ] = src[ 2 ];
-            dst[ 3 ] = src[ 3 ];
+            std::lock_guard<std::mutex> lock( myFrameLock );
+            if( !myTurn->ReadBack( myLastFrame ) )
+                return false;
         }
     }
-    ShowFrame( landscape );
-
     std::lock_guard<std::mutex> lock( myFrameLock );
-    myLastFrame = std::move( landscape );
     ++myPresentCount;
     return true;
+}
+
+void CGLLayer::ReleasePresentObjects()
+{
+    if( myTurn && !IsCurrent() )
+        myTurn->Forget();
+    myTurn.reset();
 }
 
 CFrameImage CGLLayer::GetLastFrame() const

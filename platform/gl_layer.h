@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/frame_image.h"
+#include "platform/gl_landscape_turn.h"
 
 namespace platform {
 
@@ -14,9 +15,10 @@ enum class EColorFormat { rgba8, rgb565 };
 
 /// The GL layer of the game's view: a portrait drawable of 320 x 480 points with one OpenGL ES
 /// 1.1 context. The device renders into a framebuffer object whose colour renderbuffer gets its
-/// storage here; presenting reads that framebuffer back as the latest frame, turned once to
-/// landscape (480 x 320 points), and a window layer shows it. The context is current on one
-/// thread at a time: ReleaseCurrent on one thread before MakeCurrent on another.
+/// storage here; presenting turns that picture to landscape (480 x 320 points) on the GPU and
+/// shows it in the window, if there is one. Pixels come back to memory only while something
+/// asked for them (SetReadBack: frame capture, tests). The context is current on one thread at
+/// a time: ReleaseCurrent on one thread before MakeCurrent on another.
 class CGLLayer
 {
 public:
@@ -57,12 +59,17 @@ public:
     /// Gives the bound renderbuffer its storage: RGBA 8 of the drawable's pixel size.
     /// The context must be current. False when GL refuses it.
     bool RenderbufferStorage();
-    /// Reads the bound framebuffer back as the latest frame and shows it where there is a
-    /// window. The context must be current. False when nothing could be read.
+    /// Presents the bound framebuffer's picture: shows it where there is a window and, while
+    /// read-back is on, reads it back as the latest frame. The context must be current. False
+    /// when there is no storage or GL refused the picture.
     bool PresentRenderbuffer();
 
-    /// A copy of the latest presented frame in landscape (480 x 320 points times the scale,
-    /// rows top to bottom); empty before the first present. Any thread.
+    /// Asks the following presents to read their frames back for GetLastFrame (frame capture,
+    /// tests); off at start, when a present reads nothing back. Thread of the context.
+    void SetReadBack( bool enabled ) { myReadBack = enabled; }
+    bool IsReadBack() const { return myReadBack; }
+    /// A copy of the latest frame read back by a present, in landscape (480 x 320 points times
+    /// the scale, rows top to bottom); empty before the first. Any thread.
     CFrameImage GetLastFrame() const;
     /// Number of frames presented so far. Any thread.
     int GetPresentCount() const;
@@ -76,16 +83,22 @@ public:
 
 protected:
     CGLLayer() = default;
-    /// Shows a presented landscape frame; called with the context current.
-    virtual void ShowFrame( const CFrameImage& ) {}
+    /// Shows the presented picture, which turn holds; called with the context current, for a
+    /// window only.
+    virtual void ShowFrame( CLandscapeTurn& ) {}
     /// Counts one more context made in this process.
     static void CountContext();
+    /// Deletes the GL objects presenting made when the context is current here, else leaves
+    /// them to go with the context. Every layer calls it before its context goes.
+    void ReleasePresentObjects();
 
 private:
     bool myOpaque = false;
     float myScale = 1.0f;
     int myStorageWidth = 0;
     int myStorageHeight = 0;
+    bool myReadBack = false;
+    std::unique_ptr<CLandscapeTurn> myTurn;
     mutable std::mutex myFrameLock;
     CFrameImage myLastFrame;
     int myPresentCount = 0;

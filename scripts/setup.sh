@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running and testing Quillo need; with --fuzz
 # also clang and its libFuzzer runtime, which only the fuzz targets (scripts/fuzz.sh) need.
 # Idempotent: does nothing (quickly) when everything is already present.
+# With --bench (or QUILLO_BENCH=ON in the environment) also what the benchmarks need
+# (-DQUILLO_BENCH=ON): CGAL, the triangulator benchmark's reference.
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +21,9 @@ PACKAGES=(
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   PACKAGES+=(clang libclang-rt-dev)
+fi
+if [[ "${1:-}" == "--bench" || "${QUILLO_BENCH:-OFF}" =~ ^(ON|on|1|YES|yes|TRUE|true)$ ]]; then
+  PACKAGES+=(libcgal-dev)
 fi
 
 missing=()

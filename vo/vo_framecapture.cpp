@@ -9,13 +9,16 @@
 #include "platform/frame_image.h"
 #include "platform/gl_layer.h"
 
-VoFrameCapture::VoFrameCapture( const platform::CGLLayer& layer, const std::string& folder, long every ) :
+VoFrameCapture::VoFrameCapture( platform::CGLLayer& layer, const std::string& folder, long every ) :
     myLayer( layer ),
     myFolder( folder ),
     myEvery( every > 0 ? every : 1 ),
     myPresentsBefore( layer.GetPresentCount() ),
     myFrames( 0 )
-{}
+{
+    if( !myFolder.empty() )
+        layer.SetReadBack( true );
+}
 
 bool VoFrameCapture::Prepare() const
 {

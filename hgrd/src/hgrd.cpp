@@ -19,6 +19,7 @@ HGRD_TriangleData HGRD_Triangulate( const HGRD_VectorContainer& input )
 
     HPolygon polygon;
     polygon.Lengths().push_back( input.count );
+    polygon.Points().reserve( static_cast<size_t>( input.count ) );
     for( int i = 0; i < input.count; ++i )
         polygon.Points().emplace_back( static_cast<double>( input.points[ i ].x ),
                                        static_cast<double>( input.points[ i ].y ) );

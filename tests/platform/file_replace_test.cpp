@@ -73,6 +73,26 @@ TEST_F( FileReplace, ASymbolicLinkIsFollowedAndStaysALink )
     EXPECT_EQ( ReadAll( myFolder.Path() / "real" / "later.xml" ), "made" );
 }
 
+TEST_F( FileReplace, WhateverHasTheTemporaryNameIsRemovedNotWrittenThrough )
+{
+    const fs::path victim = myFolder.Write( "victim.txt", "victim" );
+    const fs::path file = myFolder.Write( "save.xml", "old" );
+    for( int way = 0; way < 3; ++way )
+    {
+        const fs::path temporary = myFolder.Path() / "save.xml.tmp";
+        if( way == 0 )
+            fs::create_symlink( victim, temporary );
+        else if( way == 1 )
+            fs::create_hard_link( victim, temporary );
+        else
+            myFolder.Write( "save.xml.tmp", "left by a save that was cut short" );
+        ASSERT_TRUE( Replace( file, "new" ) ) << way << ": " << myProblem;
+        EXPECT_EQ( ReadAll( file ), "new" ) << way;
+        EXPECT_EQ( ReadAll( victim ), "victim" ) << way;
+        EXPECT_FALSE( fs::exists( fs::symlink_status( temporary ) ) ) << way;
+    }
+}
+
 TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
 {
     const fs::path readOnly = myFolder.Write( "readonly.xml", "keep" );

@@ -110,6 +110,7 @@ TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
     ASSERT_EQ( platform::OesFramebuffer().checkFramebufferStatus( GL_FRAMEBUFFER_OES ),
                static_cast<GLenum>( GL_FRAMEBUFFER_COMPLETE_OES ) );
     EXPECT_TRUE( layer.GetLastFrame().IsEmpty() );
+    layer.SetReadBack( true );
 
     // Portrait 640 x 960: red at the top right, green at the bottom right, blue at the top left.
     Paint( 0, 0, 640, 960, 0, 0, 0 );
@@ -128,6 +129,50 @@ TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
     EXPECT_EQ( frame.GetPixel( 959, 639 ), ( CRgba{ 0, 0, 0, 255 } ) );
     EXPECT_EQ( frame.GetPixel( 10, 0 ), ( CRgba{ 0, 0, 0, 255 } ) );
     layer.SetContentsScale( 1.0f );
+}
+
+TEST( GLLayer, WithoutReadBackAPresentOnlyCountsTheFrame )
+{
+    CGLLayer& layer = KeptLayer();
+    ASSERT_TRUE( layer.CreateContext() );
+    ASSERT_TRUE( layer.MakeCurrent() );
+    layer.SetContentsScale( 1.0f );
+    const GLuint framebuffer = BindLayerFramebuffer( layer );
+    ASSERT_NE( framebuffer, 0u );
+    Paint( 0, 0, 320, 480, 0, 0, 0 );
+    Paint( 310, 470, 10, 10, 1, 0, 0 );
+
+    layer.SetReadBack( false );
+    const int presents = layer.GetPresentCount();
+    const CFrameImage before = layer.GetLastFrame();
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    EXPECT_EQ( layer.GetPresentCount(), presents + 1 );
+    EXPECT_EQ( layer.GetLastFrame().GetBytes(), before.GetBytes() ) << "nothing was read back";
+
+    // The device's state, which a present that reads back must leave as it found it.
+    glViewport( 0, 0, 320, 480 );
+    glEnable( GL_BLEND );
+    glEnableClientState( GL_COLOR_ARRAY );
+    glDisable( GL_TEXTURE_2D );
+    layer.SetReadBack( true );
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    const CFrameImage frame = layer.GetLastFrame();
+    ASSERT_EQ( frame.GetWidth(), 480 );
+    ASSERT_EQ( frame.GetHeight(), 320 );
+    EXPECT_EQ( frame.GetPixel( 0, 0 ), ( CRgba{ 255, 0, 0, 255 } ) );
+    EXPECT_EQ( frame.GetPixel( 10, 10 ), ( CRgba{ 0, 0, 0, 255 } ) );
+    GLint value = 0;
+    glGetIntegerv( GL_FRAMEBUFFER_BINDING_OES, &value );
+    EXPECT_EQ( value, static_cast<GLint>( framebuffer ) );
+    GLint viewport[ 4 ] = { 0, 0, 0, 0 };
+    glGetIntegerv( GL_VIEWPORT, viewport );
+    EXPECT_EQ( viewport[ 2 ], 320 );
+    EXPECT_EQ( viewport[ 3 ], 480 );
+    EXPECT_TRUE( glIsEnabled( GL_BLEND ) );
+    EXPECT_TRUE( glIsEnabled( GL_COLOR_ARRAY ) );
+    EXPECT_FALSE( glIsEnabled( GL_TEXTURE_2D ) );
+    EXPECT_EQ( glGetError(), static_cast<GLenum>( GL_NO_ERROR ) );
+    layer.SetReadBack( false );
 }
 
 TEST( GLLayer, NothingToPresentWithoutStorageOrContext )
@@ -177,6 +222,9 @@ TEST( GLLayer, WindowPresentShowsTheFrameAndPutsTheDeviceStateBack )
     glGetFloatv( GL_PROJECTION_MATRIX, projection );
 
     Paint( 310, 470, 10, 10, 1, 0, 0 );
+    ASSERT_TRUE( layer->PresentRenderbuffer() );
+    EXPECT_TRUE( layer->GetLastFrame().IsEmpty() ) << "a window reads nothing back unless asked";
+    layer->SetReadBack( true );
     ASSERT_TRUE( layer->PresentRenderbuffer() );
     EXPECT_EQ( layer->GetLastFrame().GetPixel( 0, 0 ), ( CRgba{ 255, 0, 0, 255 } ) );
 

@@ -41,7 +41,8 @@ inline std::vector<CQuadVertex> MakeQuad( float x, float y, float w, float h, fl
     };
 }
 
-/// A headless layer and a device on it, made on first use and kept until the process ends.
+/// A headless layer that reads its frames back and a device on it, made on first use and kept
+/// until the process ends.
 class CHeadlessDevice
 {
 public:
@@ -58,6 +59,8 @@ public:
 private:
     CHeadlessDevice() : myLayer( platform::CreateHeadlessLayer() )
     {
+        // Tests look at what was presented.
+        myLayer->SetReadBack( true );
         setD3DLayer( myLayer.get() );
         myD3D = Direct3DCreate9( D3D_SDK_VERSION );
         myD3D->CreateDevice( D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, GetActiveWindow(),

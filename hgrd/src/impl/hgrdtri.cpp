@@ -30,8 +30,9 @@ bool HGrdTri::SetCircCenter()
     const double s1 = x1 * x1 + y1 * y1;
     const double s2 = x2 * x2 + y2 * y2;
     const double s3 = x3 * x3 + y3 * y3;
-    circCenter.x = -0.5 / d * ( s1 * ( y3 - y2 ) + s2 * ( y1 - y3 ) + s3 * ( y2 - y1 ) );
-    circCenter.y = 0.5 / d * ( s1 * ( x3 - x2 ) + s2 * ( x1 - x3 ) + s3 * ( x2 - x1 ) );
+    const double half = 0.5 / d;
+    circCenter.x = -half * ( s1 * ( y3 - y2 ) + s2 * ( y1 - y3 ) + s3 * ( y2 - y1 ) );
+    circCenter.y = half * ( s1 * ( x3 - x2 ) + s2 * ( x1 - x3 ) + s3 * ( x2 - x1 ) );
     return false;
 }
 
@@ -99,11 +100,14 @@ bool HGrdTri::IsVisible( const HTriRef& from, const V2& p ) const
         const V2 e1 = Node( j ) - o;
         const V2 e2 = Node( Next( j ) ) - o;
         const V2 f = p - o;
+        const double c1 = f.y * e1.x - f.x * e1.y;
+        const double c2 = f.y * e2.x - f.x * e2.y;
+        // Dividing by |f| keeps the signs (p on o gives NaN, which counts as visible), so only
+        // a pair of signs that can hide p needs the distances.
+        if( !( c2 > 0.0 && c1 < 0.0 ) )
+            return true;
         const double len = Length( f );
-        const double d1 = ( f.y * e1.x - f.x * e1.y ) / len;
-        const double d2 = ( f.y * e2.x - f.x * e2.y ) / len;
-        // Written so that a NaN (p on o) counts as visible.
-        return !( d2 > ZERO && d1 < -ZERO );
+        return !( c2 / len > ZERO && c1 / len < -ZERO );
     }
     // Not linked to `from`: keep this triangle out of the cavity.
     return false;

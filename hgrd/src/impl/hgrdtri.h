@@ -2,21 +2,19 @@
 #define HGRD_SRC_IMPL_HGRDTRI_H
 
 #include <cstdio>
-#include <list>
 
-#include "hgrd/src/impl/iteratorwrapper.h"
+#include "hgrd/src/impl/hlink.h"
+#include "hgrd/src/impl/hstorage.h"
 #include "hgrd/src/impl/vect.h"
 
 class HGrdPnt;
 class HGrdTri;
 class HFroSeg;
 
-using HPntList = std::list<HGrdPnt*>;
-using HTriList = std::list<HGrdTri*>;
-/// A link to a mesh point (a position in the mesh's point list).
-using HPntRef = IteratorWrapper<HGrdPnt*, HPntList::iterator>;
-/// A link to a mesh triangle (a position in the mesh's triangle list).
-using HTriRef = IteratorWrapper<HGrdTri*, HTriList::iterator>;
+/// A link to a mesh point.
+using HPntRef = HLink<HGrdPnt>;
+/// A link to a mesh triangle.
+using HTriRef = HLink<HGrdTri>;
 
 /// A mesh point: its position and the index of the input point it came from (meaningless
 /// for the four corners of the starting rectangle).
@@ -27,6 +25,14 @@ public:
     HGrdPnt( const Vect<double, 2>& pos, int idx ) : Vect<double, 2>( pos ), index( idx ) {}
 
     int index;
+
+    // Bookkeeping of the mesh (HGrid), not part of the point's value.
+    /// Its place in the mesh's point list.
+    HChainLinks<HGrdPnt> chain;
+    /// Some triangle that has this point as a node; kept by recovery and outer flagging.
+    HGrdTri* around = nullptr;
+    /// Set once the point is in the Delaunay mesh.
+    bool inserted = false;
 };
 
 /// A mesh triangle. Nodes run counter-clockwise; side i runs from node i to node (i+1)%3 and
@@ -72,11 +78,25 @@ public:
     /// The position of node i (0..2).
     const HGrdPnt& Node( int i ) const { return **nodes[ i ]; }
 
+    /// The node index (0..2) of p, or -1.
+    int NodeOf( const HGrdPnt* p ) const
+    {
+        return *nodes[ 0 ] == p ? 0 : *nodes[ 1 ] == p ? 1 : *nodes[ 2 ] == p ? 2 : -1;
+    }
+
     HPntRef nodes[ 3 ];
     HTriRef neighbours[ 3 ];
     bool outer;
     Vect<double, 2> circCenter;
     int crossings;
+
+    // Bookkeeping of the mesh (HGrid), not part of the triangle's value.
+    /// Its place in the mesh's triangle list.
+    HChainLinks<HGrdTri> chain;
+    /// Recovery's age of the triangle's node entries: list order, then one tick per flip.
+    int age = 0;
+    /// Per side, how many outline segments run along it (outer flagging).
+    unsigned char outlineSides[ 3 ] = { 0, 0, 0 };
 };
 
 /// True when the segment a-b and the segment c-d cross: c and d lie on strictly different

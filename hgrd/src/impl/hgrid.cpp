@@ -1,12 +1,10 @@
 #include "hgrd/src/impl/hgrid.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
-#include <new>
+#include <utility>
 
 #include "hgrd/src/impl/meshdump.h"
-#include "hgrd/src/impl/mgconst.h"
 #include "hgrd/src/impl/mgexcept.h"
 
 namespace {
@@ -14,61 +12,89 @@ namespace {
 using V2 = Vect<double, 2>;
 
 // Writes the rim of a cavity as one Tecplot line zone.
-void DumpCavityFront( const HFront& cavity )
+void DumpCavityFront( const HCavity& cavity )
 {
     CMeshDumpFile file( "cavity_front.plt" );
     FILE* f = file.Get();
-    if( f == nullptr || cavity.segs.empty() )
+    if( f == nullptr || cavity.empty() )
         return;
     std::fprintf( f, "VARIABLES = \"X\", \"Y\"\n" );
-    std::fprintf( f, "ZONE I=%ld F=POINT\n", static_cast<long>( cavity.segs.size() + 1 ) );
-    const HGrdPnt& start = **cavity.segs.front()->a;
+    std::fprintf( f, "ZONE I=%ld F=POINT\n", static_cast<long>( cavity.size() + 1 ) );
+    const HGrdPnt& start = **cavity.front()->a;
     std::fprintf( f, "%lg %lg\n", start.x, start.y );
-    for( const HFroSeg* s : cavity.segs )
+    for( const HFroSeg* s : cavity )
         std::fprintf( f, "%lg %lg\n", ( *s->b )->x, ( *s->b )->y );
 }
 
 // Orders the cavity's rim into a closed chain, each segment's end being the next one's
-// start. The search only looks at segments not yet chained, so it ends after at most one
-// pass per segment; a rim that does not close is an internal failure.
-void ChainCavity( HFront& cavity )
+// start: from the last segment back, the segment that ends where the chain's head starts moves
+// in front of the head and becomes the head. The search only looks at segments not yet
+// chained, so it ends after at most one pass per segment; a rim that does not close is an
+// internal failure.
+void ChainCavity( HCavity& cavity )
 {
-    std::list<HFroSeg*>& segs = cavity.segs;
-    if( segs.empty() )
+    if( cavity.empty() )
         return;
-    auto head = std::prev( segs.end() );
-    while( head != segs.begin() )
+    HFroSeg** segs = cavity.begin();
+    for( size_t head = cavity.size() - 1; head > 0; --head )
     {
-        auto found = segs.begin();
-        while( found != head && ( *found )->b != ( *head )->a )
+        size_t found = 0;
+        while( found != head && segs[ found ]->b != segs[ head ]->a )
             ++found;
         if( found == head )
             throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
-        segs.splice( head, segs, found );
-        head = found;
+        std::rotate( segs + found, segs + found + 1, segs + head );
     }
-    if( segs.back()->b != segs.front()->a )
+    if( cavity.back()->b != cavity.front()->a )
         throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
 }
+
+// The input points met so far, as indices sorted by the tolerant ordering of Vect, each with
+// its mesh point.
+class CKnownPoints
+{
+public:
+    explicit CKnownPoints( const std::vector<V2>& points ) : myPoints( points ) {}
+
+    /// The mesh point of a point equal to p, or null.
+    HGrdPnt* Find( const V2& p ) const
+    {
+        const int* at = LowerBound( p );
+        return ( at != myOrder.end() && !( p < myPoints[ *at ] ) ) ? myMeshPoints[ *at ] : nullptr;
+    }
+    /// Notes input point index, not met before, and its mesh point.
+    void Add( int index, HGrdPnt* point )
+    {
+        int* at = const_cast<int*>( LowerBound( myPoints[ index ] ) );
+        myOrder.push_back( index );
+        std::copy_backward( at, myOrder.end() - 1, myOrder.end() );
+        *at = index;
+        myMeshPoints[ index ] = point;
+    }
+
+private:
+    const int* LowerBound( const V2& p ) const
+    {
+        return std::lower_bound( myOrder.begin(), myOrder.end(), p,
+                                 [this]( int i, const V2& key ) { return myPoints[ i ] < key; } );
+    }
+
+    const std::vector<V2>& myPoints;
+    HFixedSeq<int, MAX_INPUT_POINTS> myOrder;
+    HGrdPnt* myMeshPoints[ MAX_INPUT_POINTS ];
+};
 
 } // namespace
 
 bool HGrid::stuff_blowed_up = false;
 
-HFront::~HFront()
-{
-    for( HFroSeg* s : segs )
-        delete s;
-}
-
-HGrid::HGrid() = default;
-
 HGrid::~HGrid()
 {
-    for( HGrdTri* t : myTriangles )
-        delete t;
-    for( HGrdPnt* p : myPoints )
-        delete p;
+    // Only objects handed in from outside are on the heap; the stores free themselves.
+    while( !myTriangles.empty() )
+        DeleteCell( myTriangles.front() );
+    while( !myPoints.empty() )
+        DeletePoint( myPoints.front() );
 }
 
 bool HGrid::ThingsFuckedUp()
@@ -78,24 +104,71 @@ bool HGrid::ThingsFuckedUp()
 
 HPntRef HGrid::InsertPoint( HGrdPnt* p )
 {
-    return HPntRef( myPoints.insert( myPoints.end(), p ) );
+    myPoints.PushBack( p );
+    return HPntRef( p );
 }
 
 HTriRef HGrid::InsertCell( HGrdTri* t )
 {
-    return HTriRef( myTriangles.insert( myTriangles.end(), t ) );
+    myTriangles.PushBack( t );
+    return HTriRef( t );
+}
+
+HGrdTri* HGrid::NewCell( const char* failure )
+{
+    HGrdTri* t = myTriangleStore.New();
+    if( t == nullptr )
+        throw new ExceptMem( failure, __FILE__, __LINE__ );
+    InsertCell( t );
+    return t;
+}
+
+void HGrid::DeleteCell( HGrdTri* t )
+{
+    myTriangles.Unlink( t );
+    if( myTriangleStore.Owns( t ) )
+        myTriangleStore.Delete( t );
+    else
+        delete t;
+}
+
+void HGrid::DeletePoint( HGrdPnt* p )
+{
+    myPoints.Unlink( p );
+    if( myPointStore.Owns( p ) )
+        myPointStore.Delete( p );
+    else
+        delete p;
+}
+
+HFroSeg* HGrid::NewSegment( const char* failure )
+{
+    HFroSeg* s = mySegmentStore.New();
+    if( s == nullptr )
+        throw new ExceptMem( failure, __FILE__, __LINE__ );
+    return s;
 }
 
 void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths )
 {
-    std::map<V2, HPntRef> known;
-    auto lookup = [&]( int index ) {
-        auto found = known.find( points[ index ] );
-        if( found != known.end() )
-            return found->second;
-        HPntRef created = InsertPoint( new HGrdPnt( points[ index ], index ) );
-        known.emplace( points[ index ], created );
-        return created;
+    if( points.size() > static_cast<size_t>( MAX_INPUT_POINTS ) )
+        return;
+    // Every mesh point, outline segment and outline fits: there are at most as many of each
+    // as there are input points.
+    CKnownPoints known( points );
+    auto lookup = [&]( size_t index ) {
+        HGrdPnt* found = known.Find( points[ index ] );
+        if( found != nullptr )
+            return HPntRef( found );
+        HGrdPnt* created = myPointStore.New( points[ index ], static_cast<int>( index ) );
+        known.Add( static_cast<int>( index ), created );
+        return InsertPoint( created );
+    };
+    auto addSegment = [&]( const HPntRef& a, const HPntRef& b ) {
+        HFroSeg* seg = mySegmentStore.New();
+        seg->a = a;
+        seg->b = b;
+        myOutlineSegs.push_back( seg );
     };
 
     size_t start = 0;
@@ -109,9 +182,8 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
         if( !( Length( points[ s + n - 1 ] - points[ s ] ) < ZERO ) )
             continue; // not closed
 
-        myFronts.emplace_back();
-        HFront& front = myFronts.back();
-        const HPntRef first = lookup( static_cast<int>( s ) );
+        const size_t firstSeg = myOutlineSegs.size();
+        const HPntRef first = lookup( s );
         HPntRef previous = first;
         for( size_t j = 1; j < n; ++j )
         {
@@ -120,20 +192,16 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
                 continue;
             if( j == n - 1 && !( Length( p - points[ s ] ) > ZERO ) )
                 continue;
-            const HPntRef next = lookup( static_cast<int>( s + j ) );
-            HFroSeg* seg = new HFroSeg;
-            seg->a = previous;
-            seg->b = next;
-            front.segs.push_back( seg );
+            const HPntRef next = lookup( s + j );
+            addSegment( previous, next );
             previous = next;
         }
         if( Length( **previous - points[ s ] ) > ZERO )
-        {
-            HFroSeg* seg = new HFroSeg;
-            seg->a = previous;
-            seg->b = first;
-            front.segs.push_back( seg );
-        }
+            addSegment( previous, first );
+
+        HFront front;
+        front.segs = HSpan<HFroSeg*>( myOutlineSegs.begin() + firstSeg, myOutlineSegs.size() - firstSeg );
+        myFronts.push_back( front );
     }
 }
 
@@ -183,36 +251,38 @@ void HGrid::InitTriangles()
     myBoxMin = lo - e;
     myBoxMax = hi + e;
 
-    const V2 corners[ 4 ] = { myBoxMin, V2( myBoxMax.x, myBoxMin.y ), myBoxMax,
-                              V2( myBoxMin.x, myBoxMax.y ) };
+    const V2 corners[ 4 ] = { myBoxMin, V2( myBoxMax.x, myBoxMin.y ), myBoxMax, V2( myBoxMin.x, myBoxMax.y ) };
     for( int i = 0; i < 4; ++i )
-        myCorners[ i ] = InsertPoint( new HGrdPnt( corners[ i ], -1 ) );
+    {
+        HGrdPnt* corner = myPointStore.New( corners[ i ], -1 );
+        if( corner == nullptr )
+            throw new ExceptMem( "allocation error: corner point", __FILE__, __LINE__ );
+        myCorners[ i ] = InsertPoint( corner );
+    }
 
-    HGrdTri* tri1 = new( std::nothrow ) HGrdTri();
-    if( tri1 == nullptr )
-        throw new ExceptMem( "allocation error: 'ptri1 = MGNEW HGrdTri()'", __FILE__, __LINE__ );
-    const HTriRef ref1 = InsertCell( tri1 );
-    HGrdTri* tri2 = new( std::nothrow ) HGrdTri();
-    if( tri2 == nullptr )
-        throw new ExceptMem( "allocation error: 'ptri2 = MGNEW HGrdTri()'", __FILE__, __LINE__ );
-    const HTriRef ref2 = InsertCell( tri2 );
-
+    HGrdTri* tri1 = NewCell( "allocation error: 'ptri1 = MGNEW HGrdTri()'" );
+    HGrdTri* tri2 = NewCell( "allocation error: 'ptri2 = MGNEW HGrdTri()'" );
     tri1->nodes[ 0 ] = myCorners[ 0 ];
     tri1->nodes[ 1 ] = myCorners[ 1 ];
     tri1->nodes[ 2 ] = myCorners[ 2 ];
     tri2->nodes[ 0 ] = myCorners[ 2 ];
     tri2->nodes[ 1 ] = myCorners[ 3 ];
     tri2->nodes[ 2 ] = myCorners[ 0 ];
-    tri1->neighbours[ 2 ] = ref2;
-    tri2->neighbours[ 2 ] = ref1;
+    tri1->neighbours[ 2 ] = HTriRef( tri2 );
+    tri2->neighbours[ 2 ] = HTriRef( tri1 );
     tri1->SetCircCenter();
     tri2->SetCircCenter();
 
-    std::set<const HGrdPnt*> inserted;
     for( const HFront& front : myFronts )
+    {
         for( const HFroSeg* s : front.segs )
-            if( inserted.insert( *s->b ).second )
-                InsertPointIntoMesh( s->b );
+        {
+            if( ( *s->b )->inserted )
+                continue;
+            ( *s->b )->inserted = true;
+            InsertPointIntoMesh( s->b );
+        }
+    }
 }
 
 void HGrid::InsertPointIntoMesh( const HPntRef& p )
@@ -224,7 +294,7 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
     // A walk over a Delaunay mesh never comes back to a triangle; the bound only stops a
     // corrupt mesh from trapping the walk.
     const size_t maxSteps = 4 * myTriangles.size() + 16;
-    HTriRef cell( myTriangles.begin() );
+    HTriRef cell( myTriangles.front() );
     for( size_t steps = 0;; ++steps )
     {
         if( steps > maxSteps )
@@ -235,24 +305,22 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
         cell = next;
     }
 
-    HFront cavity;
+    HCavity cavity;
     myCavityPath.clear();
     CheckNeighb( cell, cavity, pos, HTriRef() );
     ChainCavity( cavity );
 
     HTriRef firstNew, previous;
-    for( const HFroSeg* s : cavity.segs )
+    for( const HFroSeg* s : cavity )
     {
-        HGrdTri* tri = new( std::nothrow ) HGrdTri;
-        if( tri == nullptr )
-            throw new ExceptMem( "allocation error: 'ptri = MGNEW HGrdTri'", __FILE__, __LINE__ );
+        HGrdTri* tri = NewCell( "allocation error: 'ptri = MGNEW HGrdTri'" );
         tri->nodes[ 0 ] = s->a;
         tri->nodes[ 1 ] = s->b;
         tri->nodes[ 2 ] = p;
         tri->neighbours[ 0 ] = s->across;
         if( tri->SetCircCenter() )
         {
-            delete tri;
+            DeleteCell( tri );
             {
                 CMeshDumpFile file( "cavity.plt" );
                 if( file.Get() )
@@ -261,7 +329,7 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
             DumpCavityFront( cavity );
             throw new ExceptInter( "Flat triangle !!!", __FILE__, __LINE__ );
         }
-        const HTriRef ref = InsertCell( tri );
+        const HTriRef ref( tri );
         if( s->across.IsValid() )
             ( *s->across )->SetNeighbour( ref );
         if( previous.IsValid() )
@@ -280,34 +348,38 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
         ( *firstNew )->neighbours[ 2 ] = previous;
         ( *previous )->neighbours[ 1 ] = firstNew;
     }
+    for( HFroSeg* s : cavity )
+        mySegmentStore.Delete( s );
 }
 
-bool HGrid::CheckNeighb( const HTriRef& t, HFront& cavity, const V2& p, const HTriRef& from )
+bool HGrid::CheckNeighb( const HTriRef& t, HCavity& cavity, const V2& p, const HTriRef& from )
 {
     HGrdTri* tri = *t;
     if( !tri->IsInsideCirc( p ) )
         return false;
-    if( !myCavityPath.insert( tri ).second )
+    if( std::find( myCavityPath.begin(), myCavityPath.end(), tri ) != myCavityPath.end() )
         throw new ExceptInter( "Cavity wraps a point !!!", __FILE__, __LINE__ );
+    myCavityPath.push_back( tri );
 
     for( int i = 0; i < 3; ++i )
     {
         // The side towards the triangle we came from is inside the cavity already.
         if( from.IsValid() && tri->neighbours[ i ] == from )
             continue;
-        std::unique_ptr<HFroSeg> seg( NewFace( i, t ) );
+        // A side inside the cavity leaves no segment. The circle test, which the search of x
+        // makes first anyway, is the cheap one: it goes before the visibility test.
         const HTriRef x = tri->neighbours[ i ];
-        if( x.IsValid() && !( *x )->outer && ( *x )->IsVisible( t, p ) &&
+        if( x.IsValid() && !( *x )->outer && ( *x )->IsInsideCirc( p ) && ( *x )->IsVisible( t, p ) &&
             CheckNeighb( x, cavity, p, t ) )
-            continue; // the side lies inside the cavity: seg is dropped
+            continue;
+        HFroSeg* seg = NewFace( i, t );
         seg->tri = HTriRef();
-        cavity.segs.push_back( seg.release() );
+        cavity.push_back( seg );
     }
 
-    myCavityPath.erase( tri );
+    myCavityPath.pop_back();
     tri->InvalidateNeighb();
-    myTriangles.erase( t.Position() );
-    delete tri;
+    DeleteCell( tri );
     return true;
 }
 
@@ -315,9 +387,7 @@ HFroSeg* HGrid::NewFace( int side, const HTriRef& t )
 {
     if( side < 0 || side > 2 )
         return nullptr;
-    HFroSeg* seg = new( std::nothrow ) HFroSeg();
-    if( seg == nullptr )
-        throw new ExceptMem( "allocation error: 'psg = MGNEW HFroSeg()'", __FILE__, __LINE__ );
+    HFroSeg* seg = NewSegment( "allocation error: 'psg = MGNEW HFroSeg()'" );
     const HGrdTri& tri = **t;
     seg->a = tri.nodes[ side ];
     seg->b = tri.nodes[ ( side + 1 ) % 3 ];
@@ -332,20 +402,23 @@ void HGrid::ExportTECTmp( FILE* f ) const
     std::fprintf( f, "VARIABLES = \"X\", \"Y\"\n" );
     std::fprintf( f, "ZONE T=\"TRIANGLES\", " );
     std::fprintf( f, "N=%2ld, ", static_cast<long>( myPoints.size() ) );
-    std::fprintf( f, "E=%2d, F=FEPOINT, ET=QUADRILATERAL C=BLACK\n ",
-                  static_cast<int>( myTriangles.size() ) );
-    std::map<const HGrdPnt*, int> numbers;
+    std::fprintf( f, "E=%2d, F=FEPOINT, ET=QUADRILATERAL C=BLACK\n ", static_cast<int>( myTriangles.size() ) );
     for( const HGrdPnt* p : myPoints )
-    {
-        const int number = static_cast<int>( numbers.size() ) + 1;
-        numbers.emplace( p, number );
         std::fprintf( f, "%20.10lg %20.10lg\n", p->x, p->y );
-    }
+    // Points are numbered from 1 in list order; 0 stands for a node not in the list.
+    auto number = [&]( const HPntRef& node ) {
+        int n = 1;
+        for( const HGrdPnt* p : myPoints )
+        {
+            if( p == *node )
+                return n;
+            ++n;
+        }
+        return 0;
+    };
     for( const HGrdTri* t : myTriangles )
     {
-        const int n0 = numbers[ *t->nodes[ 0 ] ];
-        const int n1 = numbers[ *t->nodes[ 1 ] ];
-        const int n2 = numbers[ *t->nodes[ 2 ] ];
-        std::fprintf( f, "%9d %9d %9d %9d\n", n0, n1, n2, n2 );
+        const int n2 = number( t->nodes[ 2 ] );
+        std::fprintf( f, "%9d %9d %9d %9d\n", number( t->nodes[ 0 ] ), number( t->nodes[ 1 ] ), n2, n2 );
     }
 }

@@ -2,31 +2,32 @@
 #define HGRD_SRC_IMPL_HGRID_H
 
 #include <cstdio>
-#include <list>
-#include <set>
 #include <vector>
 
 #include "hgrd/src/impl/hgrdtri.h"
+#include "hgrd/src/impl/hstorage.h"
+#include "hgrd/src/impl/mgconst.h"
 
-/// A closed chain of directed segments (an outline, or the rim of a cavity), in order.
-/// Owns its segments.
+/// A closed outline: its directed segments in order. The mesh owns the segments.
 class HFront
 {
 public:
-    HFront() = default;
-    ~HFront();
-    HFront( const HFront& ) = delete;
-    HFront& operator=( const HFront& ) = delete;
-
-    std::list<HFroSeg*> segs;
+    HSpan<HFroSeg*> segs;
 };
 
-/// The mesh of one triangulation run: points, triangles and outlines. Owns every point,
-/// triangle and segment. Not re-entrant (see ThingsFuckedUp()).
+/// The rim of a cavity while a point is inserted: directed segments, chained in order.
+using HCavity = HFixedSeq<HFroSeg*, MAX_TRIANGLES + 2>;
+/// The mesh's points and triangles, in the order they were added.
+using HPntList = HChain<HGrdPnt>;
+using HTriList = HChain<HGrdTri>;
+
+/// The mesh of one triangulation run: points, triangles and outlines, all in fixed storage of
+/// its own (see mgconst.h), so a run makes no heap allocation. Not re-entrant (see
+/// ThingsFuckedUp()).
 class HGrid
 {
 public:
-    HGrid();
+    HGrid() = default;
     ~HGrid();
     HGrid( const HGrid& ) = delete;
     HGrid& operator=( const HGrid& ) = delete;
@@ -34,6 +35,7 @@ public:
     /// Takes the outlines: outline k is the next lengths[k] points. Points equal within ZERO
     /// become one mesh point (keeping the first one's index), consecutive duplicates and the
     /// closing point are dropped, and an outline whose last point is not its first is ignored.
+    /// More than MAX_INPUT_POINTS points in all do not fit the mesh: every outline is ignored.
     void Init( const std::vector<Vect<double, 2>>& points, const std::vector<int>& lengths );
     /// Triangulates the outlines and keeps only the triangles inside them. Returns false when
     /// the run failed (recovery gave up or an Except was caught); the mesh is then unusable.
@@ -48,14 +50,16 @@ public:
     void InsertPointIntoMesh( const HPntRef& p );
     /// Grows the cavity of p from t (reached from `from`): when t's circumcircle holds p,
     /// collects t's rim sides into `cavity`, deletes t and returns true.
-    bool CheckNeighb( const HTriRef& t, HFront& cavity, const Vect<double, 2>& p,
-                      const HTriRef& from );
-    /// A new segment for side i (0..2) of t, or null for any other i.
+    bool CheckNeighb( const HTriRef& t, HCavity& cavity, const Vect<double, 2>& p, const HTriRef& from );
+    /// A new segment for side i (0..2) of t, or null for any other i. Throws ExceptMem when
+    /// the segment storage is full.
     HFroSeg* NewFace( int side, const HTriRef& t );
 
     /// Makes every outline segment a side of the mesh by flipping the sides it crosses.
     void CheckBoundIntegr();
-    /// Flags as outer every triangle whose centroid is outside the outlines (even-odd rule).
+    /// Flags as outer every triangle whose centroid is outside the outlines (even-odd rule):
+    /// one centroid per connected piece of the mesh is counted, and the walk from it carries
+    /// the count across the sides, adding the outline segments that run along each.
     void FlagOuterTris();
     /// Deletes the outer triangles and the four corner points.
     void RemoveOuterTris();
@@ -71,9 +75,11 @@ public:
     /// Writes the whole mesh as Tecplot data.
     void ExportTECTmp( FILE* f ) const;
 
-    /// Appends a point (now owned by the mesh) and returns its link.
+    /// Appends a point, now owned by the mesh (made with new, or by the mesh itself), and
+    /// returns its link.
     HPntRef InsertPoint( HGrdPnt* p );
-    /// Appends a triangle (now owned by the mesh) and returns its link.
+    /// Appends a triangle, now owned by the mesh (made with new, or by the mesh itself), and
+    /// returns its link.
     HTriRef InsertCell( HGrdTri* t );
 
     /// Every mesh point, in order of creation (the corners after the outline points).
@@ -81,21 +87,37 @@ public:
     /// Every triangle, in mesh order.
     const HTriList& Triangles() const { return myTriangles; }
     /// The closed outlines taken by Init.
-    const std::list<HFront>& Fronts() const { return myFronts; }
+    const HFixedSeq<HFront, MAX_INPUT_POINTS>& Fronts() const { return myFronts; }
     /// The enlarged bounding box; zero until InitTriangles.
     const Vect<double, 2>& BoxMin() const { return myBoxMin; }
     const Vect<double, 2>& BoxMax() const { return myBoxMax; }
 
 private:
+    /// A new triangle in the mesh's storage, appended to the list; throws ExceptMem with
+    /// `failure` when the storage is full.
+    HGrdTri* NewCell( const char* failure );
+    /// Unlinks t from the triangle list and frees it.
+    void DeleteCell( HGrdTri* t );
+    /// Unlinks p from the point list and frees it.
+    void DeletePoint( HGrdPnt* p );
+    /// A segment from a to b in the mesh's storage; throws ExceptMem with `failure` when full.
+    HFroSeg* NewSegment( const char* failure );
+
     HPntList myPoints;
     HTriList myTriangles;
-    std::list<HFront> myFronts;
+    HFixedSeq<HFront, MAX_INPUT_POINTS> myFronts;
     HPntRef myCorners[ 4 ];
     Vect<double, 2> myBoxMin;
     Vect<double, 2> myBoxMax;
+
+    // The outlines' segments, front after front; each HFront views its part.
+    HFixedSeq<HFroSeg*, MAX_INPUT_POINTS> myOutlineSegs;
+    HPool<HGrdPnt, MAX_MESH_POINTS> myPointStore;
+    HPool<HGrdTri, MAX_TRIANGLES> myTriangleStore;
+    HPool<HFroSeg, MAX_SEGMENTS> mySegmentStore;
     // Triangles whose cavity search is under way; meeting one again means the cavity wraps
     // around a point, which only a corrupt mesh gives.
-    std::set<const HGrdTri*> myCavityPath;
+    HFixedSeq<const HGrdTri*, MAX_TRIANGLES> myCavityPath;
 
     // Set when boundary recovery gives up; module-wide, cleared by every Generate.
     static bool stuff_blowed_up;

@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <map>
-#include <stack>
-#include <vector>
+#include <cmath>
 
 #include "hgrd/src/impl/hgrid.h"
 #include "hgrd/src/impl/meshdump.h"
@@ -10,27 +8,68 @@
 namespace {
 
 using V2 = Vect<double, 2>;
-using PointToTris = std::multimap<const HGrdPnt*, HTriRef>;
+using HTriSet = HFixedSeq<HGrdTri*, MAX_TRIANGLES>;
 
 int Next( int i )
 {
     return ( i + 1 ) % 3;
 }
 
-void AddEntries( PointToTris& around, const HTriRef& t )
+int Prev( int i )
 {
-    for( const HPntRef& node : ( *t )->nodes )
-        around.emplace( *node, t );
+    return ( i + 2 ) % 3;
 }
 
-void RemoveEntries( PointToTris& around, const HTriRef& t )
+// Lets every node of every triangle know one triangle around it.
+void NoteAround( const HTriList& triangles )
 {
-    for( const HPntRef& node : ( *t )->nodes )
+    for( HGrdTri* t : triangles )
+        for( const HPntRef& node : t->nodes )
+            ( *node )->around = t;
+}
+
+// Visits the triangles that have p as a node, turning around p from the one it knows of:
+// first across the sides leaving p, then, if the turn meets the mesh's rim, the other way. A
+// mesh that does not close around p ends the turn early, and so does a visit that returns
+// true. At most limit triangles are visited. Returns whether a visit returned true.
+template <typename Visit>
+bool TurnAround( const HGrdPnt* p, size_t limit, Visit visit )
+{
+    HGrdTri* start = p->around;
+    if( start == nullptr || start->NodeOf( p ) < 0 || limit == 0 )
+        return false;
+    if( visit( start ) )
+        return true;
+    size_t visited = 1;
+    HGrdTri* t = start;
+    for( ;; )
     {
-        auto range = around.equal_range( *node );
-        for( auto i = range.first; i != range.second; )
-            i = ( i->second == t ) ? around.erase( i ) : std::next( i );
+        t = *t->neighbours[ t->NodeOf( p ) ];
+        if( t == start )
+            return false;
+        if( t == nullptr || t->NodeOf( p ) < 0 || visited++ >= limit )
+            break;
+        if( visit( t ) )
+            return true;
     }
+    t = start;
+    for( ;; )
+    {
+        t = *t->neighbours[ Prev( t->NodeOf( p ) ) ];
+        if( t == nullptr || t == start || t->NodeOf( p ) < 0 || visited++ >= limit )
+            return false;
+        if( visit( t ) )
+            return true;
+    }
+}
+
+// The triangles around a in the order recovery tries them: the one whose nodes were noted
+// last comes first.
+void Candidates( const HGrdPnt* a, size_t limit, HTriSet& out )
+{
+    out.clear();
+    TurnAround( a, limit, [&out]( HGrdTri* t ) { return !out.push_back( t ); } );
+    std::sort( out.begin(), out.end(), []( const HGrdTri* l, const HGrdTri* r ) { return l->age > r->age; } );
 }
 
 bool HasNode( const HGrdTri& t, const HPntRef& p )
@@ -39,13 +78,9 @@ bool HasNode( const HGrdTri& t, const HPntRef& p )
 }
 
 // True when some triangle has both ends of s as nodes.
-bool IsMeshSide( const PointToTris& around, const HFroSeg& s )
+bool IsMeshSide( const HFroSeg& s, size_t limit )
 {
-    auto range = around.equal_range( *s.a );
-    for( auto i = range.first; i != range.second; ++i )
-        if( HasNode( **i->second, s.b ) )
-            return true;
-    return false;
+    return TurnAround( *s.a, limit, [&s]( const HGrdTri* t ) { return HasNode( *t, s.b ); } );
 }
 
 // Flips the side shared by t1 = (A, B, Z) and t2 = (B, A, W) into t1 = (W, Z, A) and
@@ -61,12 +96,12 @@ bool Flip( HGrdTri& t1, HGrdTri& t2, const HTriRef& r1, const HTriRef& r2, bool 
                 continue;
             const HPntRef a = t1.nodes[ i ];
             const HPntRef b = t1.nodes[ Next( i ) ];
-            const HPntRef z = t1.nodes[ Next( Next( i ) ) ];
-            const HPntRef w = t2.nodes[ Next( Next( j ) ) ];
-            const HTriRef acrossZA = t1.neighbours[ Next( Next( i ) ) ];
+            const HPntRef z = t1.nodes[ Prev( i ) ];
+            const HPntRef w = t2.nodes[ Prev( j ) ];
+            const HTriRef acrossZA = t1.neighbours[ Prev( i ) ];
             const HTriRef acrossBZ = t1.neighbours[ Next( i ) ];
             const HTriRef acrossAW = t2.neighbours[ Next( j ) ];
-            const HTriRef acrossWB = t2.neighbours[ Next( Next( j ) ) ];
+            const HTriRef acrossWB = t2.neighbours[ Prev( j ) ];
 
             t1.nodes[ 0 ] = w;
             t1.nodes[ 1 ] = z;
@@ -97,17 +132,38 @@ bool Flip( HGrdTri& t1, HGrdTri& t2, const HTriRef& r1, const HTriRef& r2, bool 
     return false;
 }
 
-void DumpRecoveryFailure( const HGrid& grid, const std::vector<HTriRef>& candidates )
+void DumpRecoveryFailure( const HGrid& grid, const HTriSet& candidates )
 {
     {
         CMeshDumpFile file( "lstcell.plt" );
         if( file.Get() )
-            for( const HTriRef& t : candidates )
-                ( *t )->DumpTEC( file.Get() );
+            for( auto t = candidates.end(); t != candidates.begin(); )
+                ( *--t )->DumpTEC( file.Get() );
     }
     CMeshDumpFile file( "recovery.plt" );
     if( file.Get() )
         grid.ExportTECTmp( file.Get() );
+}
+
+// Even-odd count of the outline segments crossed by the ray from c towards +x.
+int RayCrossings( const HFixedSeq<HFront, MAX_INPUT_POINTS>& fronts, const V2& c )
+{
+    int crossings = 0;
+    for( const HFront& front : fronts )
+    {
+        for( const HFroSeg* s : front.segs )
+        {
+            const HGrdPnt& a = **s->a;
+            const HGrdPnt& b = **s->b;
+            // A side level with c is never counted; a vertex level with c counts once.
+            if( ( a.y > c.y ) == ( b.y > c.y ) )
+                continue;
+            const double x = a.x + ( c.y - a.y ) * ( b.x - a.x ) / ( b.y - a.y );
+            if( x > c.x )
+                ++crossings;
+        }
+    }
+    return crossings;
 }
 
 } // namespace
@@ -128,9 +184,14 @@ bool HGrid::CheckSwapTriangles( const HTriRef& t1, const HTriRef& t2 ) const
 
 void HGrid::CheckBoundIntegr()
 {
-    PointToTris around;
-    for( auto i = myTriangles.begin(); i != myTriangles.end(); ++i )
-        AddEntries( around, HTriRef( i ) );
+    // The triangles around a point are tried from the one changed last: each triangle's age
+    // starts at its place in the list and every flip makes its pair the youngest.
+    int age = 0;
+    for( HGrdTri* t : myTriangles )
+        t->age = age++;
+    NoteAround( myTriangles );
+    const size_t limit = myTriangles.size();
+    HTriSet around;
 
     // A walk-and-flip pass visits each triangle a bounded number of times on a sound mesh;
     // the budget only stops one that cycles between flips on a corrupt mesh.
@@ -142,30 +203,27 @@ void HGrid::CheckBoundIntegr()
         for( const HFroSeg* seg : front.segs )
         {
             const HFroSeg& s = *seg;
-            if( IsMeshSide( around, s ) )
+            if( IsMeshSide( s, limit ) )
                 continue;
-            std::vector<HTriRef> candidates;
-            auto range = around.equal_range( *s.a );
-            for( auto i = range.first; i != range.second; ++i )
-                candidates.push_back( i->second );
+            Candidates( *s.a, limit, around );
 
             HTriRef f, g;
-            for( auto c = candidates.rbegin(); c != candidates.rend(); ++c )
+            for( HGrdTri* c : around )
             {
-                g = ( **c )->NextCell( s, HTriRef() );
+                g = c->NextCell( s, HTriRef() );
                 if( g.IsValid() )
                 {
-                    f = *c;
+                    f = HTriRef( c );
                     break;
                 }
             }
             if( !f.IsValid() )
             {
-                DumpRecoveryFailure( *this, candidates );
+                DumpRecoveryFailure( *this, around );
                 throw new ExceptInter( "Recovery problem !!!", __FILE__, __LINE__ );
             }
 
-            std::stack<HTriRef> passed;
+            HTriSet passed;
             HTriRef flipped1, flipped2;
             for( ;; )
             {
@@ -177,21 +235,22 @@ void HGrid::CheckBoundIntegr()
                 const bool samePair = ( f == flipped1 && g == flipped2 );
                 if( !samePair && CheckSwapTriangles( f, g ) )
                 {
-                    RemoveEntries( around, f );
-                    RemoveEntries( around, g );
                     if( !CheckSwapTriangles( f, g ) )
                         throw new ExceptInter( "Recovery: Swap not possible !!!", __FILE__, __LINE__ );
                     SwapTriangles( f, g, true );
-                    AddEntries( around, f );
-                    AddEntries( around, g );
+                    f->age = age++;
+                    g->age = age++;
+                    // The flip took f from around B and g from around A.
+                    ( *f->nodes[ 2 ] )->around = *f;
+                    ( *g->nodes[ 2 ] )->around = *g;
                     flipped1 = f;
                     flipped2 = g;
 
                     if( !passed.empty() )
                     {
-                        f = passed.top();
-                        passed.pop();
-                        g = ( *f )->NextCell( s, passed.empty() ? HTriRef() : passed.top() );
+                        f = HTriRef( passed.back() );
+                        passed.pop_back();
+                        g = f->NextCell( s, passed.empty() ? HTriRef() : HTriRef( passed.back() ) );
                         if( !g.IsValid() )
                             break;
                     }
@@ -202,7 +261,7 @@ void HGrid::CheckBoundIntegr()
                         HTriRef nextF, nextG;
                         for( const HTriRef& t : { flipped1, flipped2 } )
                         {
-                            const HTriRef after = ( *t )->NextCell( s, HTriRef() );
+                            const HTriRef after = t->NextCell( s, HTriRef() );
                             if( after.IsValid() )
                             {
                                 nextF = t;
@@ -217,9 +276,10 @@ void HGrid::CheckBoundIntegr()
                 }
                 else
                 {
-                    passed.push( f );
-                    const HTriRef h = ( *g )->NextCell( s, f );
-                    if( !h.IsValid() )
+                    // A walk along one segment passes each triangle once; more means the
+                    // mesh is corrupt.
+                    const HTriRef h = g->NextCell( s, f );
+                    if( !h.IsValid() || !passed.push_back( *f ) )
                     {
                         stuff_blowed_up = true;
                         return;
@@ -237,7 +297,7 @@ void HGrid::CheckBoundIntegr()
     {
         for( const HFroSeg* s : front.segs )
         {
-            if( !IsMeshSide( around, *s ) )
+            if( !IsMeshSide( *s, limit ) )
             {
                 stuff_blowed_up = true;
                 return;
@@ -248,38 +308,62 @@ void HGrid::CheckBoundIntegr()
 
 void HGrid::FlagOuterTris()
 {
-    struct Centroid
-    {
-        HGrdTri* tri;
-        V2 c;
-    };
-    std::multimap<double, Centroid> byY;
+    // Mark the sides that outline segments run along, on both triangles of each.
     for( HGrdTri* t : myTriangles )
     {
-        t->crossings = 0;
-        const V2 c = t->Center();
-        byY.emplace( c.y, Centroid{ t, c } );
+        t->crossings = -1; // not reached yet
+        t->outlineSides[ 0 ] = t->outlineSides[ 1 ] = t->outlineSides[ 2 ] = 0;
     }
-
-    // Even-odd rule: count the outline segments crossed by a ray from the centroid to +x.
+    NoteAround( myTriangles );
     for( const HFront& front : myFronts )
     {
         for( const HFroSeg* s : front.segs )
         {
-            const HGrdPnt& a = **s->a;
-            const HGrdPnt& b = **s->b;
-            auto last = byY.upper_bound( std::max( a.y, b.y ) );
-            for( auto i = byY.lower_bound( std::min( a.y, b.y ) ); i != last; ++i )
-            {
-                const V2& c = i->second.c;
-                if( ( a.y > c.y ) == ( b.y > c.y ) )
-                    continue;
-                const double x = a.x + ( c.y - a.y ) * ( b.x - a.x ) / ( b.y - a.y );
-                if( x > c.x )
-                    ++i->second.tri->crossings;
-            }
+            // The triangle with a side from a to b or from b to a, and the one across it.
+            TurnAround( *s->a, myTriangles.size(), [s]( HGrdTri* t ) {
+                const int k = t->NodeOf( *s->a );
+                const int side = t->nodes[ Next( k ) ] == s->b ? k : t->nodes[ Prev( k ) ] == s->b ? Prev( k ) : -1;
+                if( side < 0 )
+                    return false;
+                ++t->outlineSides[ side ];
+                if( HGrdTri* across = *t->neighbours[ side ] )
+                    for( int i = 0; i < 3; ++i )
+                        if( across->neighbours[ i ] == HTriRef( t ) )
+                            ++across->outlineSides[ i ];
+                return true;
+            } );
         }
     }
+
+    // Each piece of the mesh takes its count from one centroid, a triangle at a corner of the
+    // starting rectangle when it has one (far from every outline, so its count is sure); the
+    // walk from there adds the outline segments along every side it crosses.
+    HTriSet pending;
+    auto walkFrom = [&]( HGrdTri* seed ) {
+        seed->crossings = RayCrossings( myFronts, seed->Center() );
+        pending.clear();
+        pending.push_back( seed );
+        while( !pending.empty() )
+        {
+            HGrdTri* t = pending.back();
+            pending.pop_back();
+            for( int i = 0; i < 3; ++i )
+            {
+                HGrdTri* x = *t->neighbours[ i ];
+                if( x == nullptr || x->crossings >= 0 )
+                    continue;
+                x->crossings = t->crossings + t->outlineSides[ i ];
+                pending.push_back( x );
+            }
+        }
+    };
+    for( HGrdTri* t : myTriangles )
+        if( t->crossings < 0 && ( HasNode( *t, myCorners[ 0 ] ) || HasNode( *t, myCorners[ 1 ] ) ||
+                                  HasNode( *t, myCorners[ 2 ] ) || HasNode( *t, myCorners[ 3 ] ) ) )
+            walkFrom( t );
+    for( HGrdTri* t : myTriangles )
+        if( t->crossings < 0 )
+            walkFrom( t );
 
     for( HGrdTri* t : myTriangles )
         t->outer = ( t->crossings % 2 == 0 );
@@ -290,14 +374,11 @@ void HGrid::RemoveOuterTris()
     for( auto i = myTriangles.begin(); i != myTriangles.end(); )
     {
         HGrdTri* t = *i;
+        ++i;
         if( !t->outer )
-        {
-            ++i;
             continue;
-        }
         t->InvalidateNeighb();
-        i = myTriangles.erase( i );
-        delete t;
+        DeleteCell( t );
     }
 
     // A triangle left on a corner means an outline segment was lost (crossing outlines):
@@ -311,8 +392,7 @@ void HGrid::RemoveOuterTris()
     {
         if( !corner.IsValid() )
             continue;
-        delete *corner;
-        myPoints.erase( corner.Position() );
+        DeletePoint( *corner );
         corner = HPntRef();
     }
 }

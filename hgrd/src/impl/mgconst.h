@@ -9,4 +9,13 @@ const double ZERO = 1e-12;
 const int EX_MEMORY_CODE = 103;
 const int EX_INTERNAL_CODE = 104;
 
+/// The mesh's fixed storage. Input points of all outlines together (the entry's 64 slots).
+const int MAX_INPUT_POINTS = 64;
+/// Mesh points: the input points and the four corners of the starting rectangle.
+const int MAX_MESH_POINTS = MAX_INPUT_POINTS + 4;
+/// Triangles: a triangulation of V points inside a four-cornered rim has 2V - 6.
+const int MAX_TRIANGLES = 2 * MAX_MESH_POINTS;
+/// Segments: the outlines, the rim of a cavity and the sides in hand during its search.
+const int MAX_SEGMENTS = MAX_INPUT_POINTS + 2 * MAX_TRIANGLES + 2;
+
 #endif

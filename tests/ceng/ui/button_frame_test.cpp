@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "ceng/applicationfactory.h"
-#include "ceng/tasks/task_d3d/taskeventd3d.h"
-#include "ceng/tasks/task_d3d/taskgfxd3d.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
-#include "ceng/ui/uitask.h"
-#include "ceng/utils/console/console.h"
 #include "mySDL/sdl_events.h"
 #include "platform/frame_image.h"
 #include "platform/input_records.h"
 #include "signal_log.h"
-#include "support/fake_clock.h"
-#include "support/headless_device.h"
+#include "support/headless_ui_run.h"
 #include "support/pixel_near.h"
 #include "support/temp_folder.h"
 
@@ -50,47 +43,6 @@ std::string ButtonSprite( const testsupport::CTempFolder& folder )
         .string();
 }
 
-// The event, ui and graphics tasks on the headless device, run pass by pass on a fake clock;
-// platform records go into the event queue as the shell would put them there.
-class CHeadlessRun
-{
-public:
-    CHeadlessRun() : myClock( 100000 )
-    {
-        testsupport::CHeadlessDevice::Get();
-        myGfx.Start();
-        ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( "d3d_use_sprite_device = 0", false );
-        myEvents.Start();
-        myUi.Start();
-    }
-    ~CHeadlessRun()
-    {
-        myUi.Stop(); // the widgets and their sprites go before the graphics
-        myEvents.Stop();
-        myGfx.Stop();
-    }
-
-    // Queues the records, then runs 25 passes 16 ms apart; the last frame presented.
-    CFrameImage Run( std::initializer_list<SDL_Event> records )
-    {
-        for( const SDL_Event& record : records )
-            mySDL_PushEventAt( record, 1 );
-        for( int pass = 0; pass < 25; ++pass )
-        {
-            myClock.Advance( 16 );
-            myEvents.Update();
-            myUi.Update();
-            myGfx.Update();
-        }
-        return testsupport::CHeadlessDevice::Get().Frame();
-    }
-
-    testsupport::CFakeClock myClock;
-    ceng::CTaskGfxD3D myGfx;
-    ceng::CTaskEventD3D myEvents;
-    ceng::CUiTask myUi;
-};
-
 SDL_Event Down( int x )
 {
     return platform::ButtonRecord( true, 1, x );
@@ -104,7 +56,7 @@ SDL_Event Up( int x )
 TEST( ButtonFrame, QueuedRecordsClickOnceTheFramesShowTheHoverCellAndMovingOffClicksNothing )
 {
     testsupport::CTempFolder folder;
-    CHeadlessRun run;
+    testsupport::CHeadlessUiRun run;
     ceng::ui::CButtonWidget* button = new ceng::ui::CButtonWidget(
         ceng::ui::CDesktopWidget::GetSingletonPtr(), CRect<int>( 100, 100, 40, 20 ), false, "ok", ButtonSprite( folder ), 1 );
     testsupport::CSignalLog signals;

@@ -103,6 +103,14 @@ TEST( StringUtils, CaseFolding )
     EXPECT_EQ( ceng::Uppercase( "\xe4x" ), "\xe4X" ); // bytes above 127 pass unchanged
 }
 
+TEST( StringUtils, FormatStringKeepsEveryCharacterOfLongArguments )
+{
+    const std::string name( 3000, 'n' ); // longer than any fixed buffer a caller might pick
+    EXPECT_EQ( ceng::FormatString( "{%s:%d}", name.c_str(), 7 ), "{" + name + ":7}" );
+    EXPECT_EQ( ceng::FormatString( "%02x%02x", 0x0a, 0xff ), "0aff" );
+    EXPECT_EQ( ceng::FormatString( "%s", "" ), "" );
+}
+
 TEST( StringUtils, NumericTest )
 {
     EXPECT_EQ( ceng::test::NumericTestScenario(), "" );

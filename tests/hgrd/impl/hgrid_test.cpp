@@ -104,7 +104,7 @@ TEST( HgrdGrid, OutlineIntakeMergesAndDropsPoints )
         ASSERT_EQ( grid.Fronts().size(), c.fronts );
         if( c.fronts == 0 )
             continue;
-        const std::list<HFroSeg*>& segs = grid.Fronts().front().segs;
+        const HSpan<HFroSeg*>& segs = grid.Fronts().front().segs;
         EXPECT_EQ( segs.size(), c.segments );
         // The front is a closed chain.
         const HFroSeg* previous = segs.back();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <list>
-#include <vector>
+
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -39,19 +39,9 @@ void CLog::Write( const char* format, ... )
 {
     va_list args;
     va_start( args, format );
-    va_list measure;
-    va_copy( measure, args );
-    const int length = std::vsnprintf( nullptr, 0, format, measure );
-    va_end( measure );
-    if( length < 0 )
-    {
-        va_end( args );
-        return;
-    }
-    std::vector<char> text( static_cast<size_t>( length ) + 1 );
-    std::vsnprintf( text.data(), text.size(), format, args );
+    const std::string text = FormatStringV( format, args );
     va_end( args );
-    Write( std::string( text.data(), static_cast<size_t>( length ) ) );
+    Write( text );
 }
 
 void CLog::Write( const std::string& text )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace ceng {
@@ -182,6 +183,29 @@ std::vector<std::string> StringSplit( const std::string& separator, std::string 
 std::vector<std::string> StringSplit( const std::string& separator, std::string text, int maxPieces )
 {
     return QuoteAwareSplit( separator, std::move( text ), MaxCuts( maxPieces ) );
+}
+
+std::string FormatString( const char* format, ... )
+{
+    va_list args;
+    va_start( args, format );
+    std::string text = FormatStringV( format, args );
+    va_end( args );
+    return text;
+}
+
+std::string FormatStringV( const char* format, va_list args )
+{
+    va_list measure;
+    va_copy( measure, args );
+    const int length = std::vsnprintf( nullptr, 0, format, measure );
+    va_end( measure );
+    if( length < 0 )
+        return std::string();
+    std::string text( static_cast<size_t>( length ) + 1, '\0' );
+    std::vsnprintf( text.data(), text.size(), format, args );
+    text.resize( static_cast<size_t>( length ) );
+    return text;
 }
 
 std::string Lowercase( const std::string& text )

@@ -1,6 +1,7 @@
 #ifndef CENG_UTILS_STRING_STRING_UTILS_H
 #define CENG_UTILS_STRING_STRING_UTILS_H
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ std::vector<std::string> StringSplit( const std::string& separator, std::string 
 
 /// As Split with maxPieces, but separators inside double-quoted stretches do not cut.
 std::vector<std::string> StringSplit( const std::string& separator, std::string text, int maxPieces );
+
+/// printf-style formatting into a string as long as the result needs, so no argument is ever
+/// cut short; "" when the format cannot be applied.
+std::string FormatString( const char* format, ... ) __attribute__(( format( printf, 1, 2 ) ));
+/// FormatString with the arguments as a va_list, which stays the caller's to va_end.
+std::string FormatStringV( const char* format, va_list args );
 
 /// A copy with every byte passed through tolower.
 std::string Lowercase( const std::string& text );

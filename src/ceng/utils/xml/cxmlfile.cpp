@@ -1,5 +1,6 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "ceng/utils/logger/logger.h"
@@ -33,6 +34,8 @@ std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::s
     return nullptr;
 }
 
+void ( *before_rename_hook )( const std::string& ) = nullptr;
+
 std::string NotNull( const char* text )
 {
     return text != nullptr ? std::string( text ) : std::string();
@@ -63,11 +66,16 @@ bool XmlWriteFile( CXmlNode* root, const std::string& path )
         return false;
     }
     std::string problem;
-    if( platform::ReplaceFileContents( path, XmlWriteText( root ), problem ) )
+    if( platform::ReplaceFileContents( path, XmlWriteText( root ), problem, before_rename_hook ) )
         return true;
     CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\": %s\n", error_prefix, path.c_str(),
                                     problem.c_str() );
     return false;
+}
+
+void XmlSetBeforeRenameHook( void ( *hook )( const std::string& temporaryPath ) )
+{
+    before_rename_hook = hook;
 }
 
 std::string XmlWriteText( CXmlNode* root )
@@ -107,6 +115,24 @@ std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName )
     std::string problem;
     std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
     return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
+}
+
+bool XmlKeepUnreadableFile( const std::string& fileName )
+{
+    const std::string path = XmlSavePath( fileName );
+    const std::string kept = path + ".unreadable";
+    std::error_code error;
+    if( !path.empty() )
+        std::filesystem::copy_file( path, kept, std::filesystem::copy_options::overwrite_existing, error );
+    if( path.empty() || error )
+    {
+        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file \"%s\" as \"%s\"\n",
+                                        error_prefix, fileName.c_str(), kept.c_str() );
+        return false;
+    }
+    CLog::GetSingletonPtr()->Write( "%s The unreadable file \"%s\" is kept as \"%s\"\n", warning_prefix,
+                                    fileName.c_str(), kept.c_str() );
+    return true;
 }
 
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text )

@@ -26,6 +26,10 @@ std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& pr
 /// to its file. Returns false, with an "[ERROR]" log line that says why, when path is empty,
 /// names something other than a regular file or a read-only file, or cannot be written.
 bool XmlWriteFile( CXmlNode* root, const std::string& path );
+/// Test seam: when set, XmlWriteFile calls hook with the temporary file's path once that file
+/// is complete and before it is renamed, so a test can stop the program exactly there. Null
+/// (the default) removes it.
+void XmlSetBeforeRenameHook( void ( *hook )( const std::string& temporaryPath ) );
 /// The tree as XML text, as XmlWriteFile writes it.
 std::string XmlWriteText( CXmlNode* root );
 
@@ -40,6 +44,11 @@ std::string XmlSavePath( const std::string& fileName );
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
 /// log line.
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName );
+/// Copies the file fileName names in the player's data folder (XmlSavePath) to the same path
+/// with ".unreadable" appended, replacing an older copy: a save about to replace a file that
+/// could not be read keeps its bytes this way. Returns true when the copy was made, false
+/// with an "[ERROR]" log line when it was not (the caller then leaves the file alone).
+bool XmlKeepUnreadableFile( const std::string& fileName );
 /// A complete tree from XML text, or null with a "[WARNING]" log line.
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text );
 

@@ -1,0 +1,183 @@
+#ifndef HGRD_SRC_IMPL_HSTORAGE_H
+#define HGRD_SRC_IMPL_HSTORAGE_H
+
+#include <cstddef>
+#include <functional>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+// Fixed-size storage of the mesh: one run never touches the heap for its points, triangles and
+// segments. Sizes come from the 64-point limit of the input (mgconst.h).
+
+/// N slots for objects of T, reused through a free list. The slots never move.
+template <typename T, int N>
+class HPool
+{
+    static_assert( std::is_trivially_destructible<T>::value, "pooled mesh objects own nothing" );
+
+public:
+    HPool() = default;
+    HPool( const HPool& ) = delete;
+    HPool& operator=( const HPool& ) = delete;
+
+    /// A new object made from args in a free slot, or null when all N slots are taken.
+    template <typename... Args>
+    T* New( Args&&... args )
+    {
+        int slot;
+        if( myFreeCount > 0 )
+            slot = myFree[ --myFreeCount ];
+        else if( myUsed < N )
+            slot = myUsed++;
+        else
+            return nullptr;
+        return new( &mySlots[ slot ].object ) T( std::forward<Args>( args )... );
+    }
+
+    /// True when p is one of this pool's slots.
+    bool Owns( const T* p ) const
+    {
+        const Slot* s = reinterpret_cast<const Slot*>( p );
+        return !std::less<const Slot*>()( s, mySlots ) && std::less<const Slot*>()( s, mySlots + N );
+    }
+
+    /// Frees the slot of p, which must be a live object of this pool.
+    void Delete( T* p ) { myFree[ myFreeCount++ ] = static_cast<int>( reinterpret_cast<Slot*>( p ) - mySlots ); }
+
+private:
+    // A slot holds its object only while it is taken; nothing is built before New.
+    union Slot
+    {
+        Slot() {}
+        T object;
+    };
+
+    Slot mySlots[ N ];
+    int myFree[ N ];
+    int myFreeCount = 0;
+    int myUsed = 0;
+};
+
+/// Up to N values in order, stored in place.
+template <typename T, int N>
+class HFixedSeq
+{
+public:
+    /// False when the sequence is full (nothing is added).
+    bool push_back( const T& value )
+    {
+        if( myCount == N )
+            return false;
+        myItems[ myCount++ ] = value;
+        return true;
+    }
+    void pop_back() { --myCount; }
+    void clear() { myCount = 0; }
+    bool full() const { return myCount == N; }
+
+    size_t size() const { return static_cast<size_t>( myCount ); }
+    bool empty() const { return myCount == 0; }
+    T* begin() { return myItems; }
+    T* end() { return myItems + myCount; }
+    const T* begin() const { return myItems; }
+    const T* end() const { return myItems + myCount; }
+    T& operator[]( size_t i ) { return myItems[ i ]; }
+    const T& operator[]( size_t i ) const { return myItems[ i ]; }
+    T& front() { return myItems[ 0 ]; }
+    const T& front() const { return myItems[ 0 ]; }
+    T& back() { return myItems[ myCount - 1 ]; }
+    const T& back() const { return myItems[ myCount - 1 ]; }
+
+private:
+    T myItems[ N ];
+    int myCount = 0;
+};
+
+/// A read-only view of consecutive values stored elsewhere.
+template <typename T>
+class HSpan
+{
+public:
+    HSpan() = default;
+    HSpan( const T* first, size_t count ) : myFirst( first ), myCount( count ) {}
+
+    size_t size() const { return myCount; }
+    bool empty() const { return myCount == 0; }
+    const T* begin() const { return myFirst; }
+    const T* end() const { return myFirst + myCount; }
+    const T& front() const { return myFirst[ 0 ]; }
+    const T& back() const { return myFirst[ myCount - 1 ]; }
+
+private:
+    const T* myFirst = nullptr;
+    size_t myCount = 0;
+};
+
+/// The links of an object kept in an HChain.
+template <typename T>
+struct HChainLinks
+{
+    T* prev = nullptr;
+    T* next = nullptr;
+};
+
+/// An ordered list of objects that carry their own links (a member `chain` of
+/// HChainLinks<T>): appending and unlinking take no allocation and no search. Does not own
+/// the objects.
+template <typename T>
+class HChain
+{
+public:
+    /// Walks the chain front to back, yielding object pointers.
+    class Iterator
+    {
+    public:
+        explicit Iterator( T* at ) : myAt( at ) {}
+        T* operator*() const { return myAt; }
+        Iterator& operator++()
+        {
+            myAt = myAt->chain.next;
+            return *this;
+        }
+        bool operator==( const Iterator& o ) const { return myAt == o.myAt; }
+        bool operator!=( const Iterator& o ) const { return myAt != o.myAt; }
+
+    private:
+        T* myAt;
+    };
+
+    HChain() = default;
+    HChain( const HChain& ) = delete;
+    HChain& operator=( const HChain& ) = delete;
+
+    /// Links t at the back.
+    void PushBack( T* t )
+    {
+        t->chain.prev = myLast;
+        t->chain.next = nullptr;
+        ( myLast ? myLast->chain.next : myFirst ) = t;
+        myLast = t;
+        ++myCount;
+    }
+    /// Unlinks t, which must be in this chain.
+    void Unlink( T* t )
+    {
+        ( t->chain.prev ? t->chain.prev->chain.next : myFirst ) = t->chain.next;
+        ( t->chain.next ? t->chain.next->chain.prev : myLast ) = t->chain.prev;
+        --myCount;
+    }
+
+    size_t size() const { return myCount; }
+    bool empty() const { return myCount == 0; }
+    T* front() const { return myFirst; }
+    Iterator begin() const { return Iterator( myFirst ); }
+    Iterator end() const { return Iterator( nullptr ); }
+
+private:
+    T* myFirst = nullptr;
+    T* myLast = nullptr;
+    size_t myCount = 0;
+};
+
+#endif

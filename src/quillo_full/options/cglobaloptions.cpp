@@ -1,0 +1,68 @@
+#include "quillo_full/options/cglobaloptions.h"
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "mq/mq_paths.h"
+
+namespace quillo {
+
+const char* const CGlobalOptions::defaults_file = "datadevdefault_gameplayoptions.xml";
+const char* const CGlobalOptions::player_file = "datadevgameplayoptions.xml";
+
+namespace {
+
+const char* const gameplay_root = "GameplayOptions";
+
+bool WriteGameplay( options::COptionsGameplay& gameplay, const char* fileName )
+{
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( gameplay, gameplay_root ) );
+    return ceng::XmlWriteFile( tree.get(), ceng::XmlSavePath( fileName ) );
+}
+
+} // namespace
+
+CGlobalOptions::CGlobalOptions() :
+    debug( new options::COptionsDebug ),
+    gameplay( new options::COptionsGameplay ),
+    myPlayerFileUnreadable( false )
+{
+    // An existing defaults file is never overwritten, even when it does not parse: the loader
+    // reports it and the built-in defaults stay.
+    if( isExistFile( defaults_file, 1 ) )
+        ceng::XmlLoadFromFile( *gameplay, defaults_file, gameplay_root );
+    else
+        WriteGameplay( *gameplay, defaults_file );
+    Reload();
+}
+
+CGlobalOptions::~CGlobalOptions() = default;
+
+void CGlobalOptions::Reload()
+{
+    if( isExistFile( player_file, 1 ) )
+    {
+        std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( player_file );
+        myPlayerFileUnreadable = tree == nullptr;
+        ceng::XmlConvertTo( tree.get(), *gameplay );
+    }
+    gameplay->mouseOnlyMenu = 1;
+}
+
+bool CGlobalOptions::SaveGamePlayOptions()
+{
+    // A player's file that could not be read keeps its bytes beside the new one.
+    if( myPlayerFileUnreadable )
+    {
+        if( !ceng::XmlKeepUnreadableFile( player_file ) )
+            return false;
+        myPlayerFileUnreadable = false;
+    }
+    return WriteGameplay( *gameplay, player_file );
+}
+
+void CGlobalOptions::ResetGameplay()
+{
+    if( myCachedOptions.Get() != nullptr )
+        ceng::XmlLoadFromMemory( *gameplay, myCachedOptions.Get(), gameplay_root );
+}
+
+} // namespace quillo

@@ -1,0 +1,52 @@
+#ifndef QUILLO_OPTIONS_CGLOBALOPTIONS_H
+#define QUILLO_OPTIONS_CGLOBALOPTIONS_H
+
+#include <memory>
+
+#include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/options/coptionsdebug.h"
+#include "quillo_full/options/coptionsgameplay.h"
+
+namespace ceng {
+class CXmlNode;
+}
+
+namespace quillo {
+
+/// The process-wide options: debug switches and gameplay options. Created on first use; the
+/// gameplay options are then the built-in defaults, overlaid by the defaults file (written on
+/// the first start) and then by the player's file, both in the player's Documents folder.
+class CGlobalOptions : public ceng::CSingleton<CGlobalOptions>
+{
+public:
+    ~CGlobalOptions() override;
+
+    /// Reads the player's option file over the current gameplay options (a missing or broken
+    /// file changes nothing), then turns the in-level menu tab back on.
+    void Reload();
+    /// Writes the gameplay options to the player's option file; false (logged) on failure. A
+    /// player's file that could not be read is first kept as "<name>.unreadable".
+    bool SaveGamePlayOptions();
+    /// Restores the gameplay options from the cached options tree, when one was cached.
+    void ResetGameplay();
+
+    std::unique_ptr<options::COptionsDebug> debug;
+    std::unique_ptr<options::COptionsGameplay> gameplay;
+
+    /// The defaults layer, read at every start and written when missing.
+    static const char* const defaults_file;   // "datadevdefault_gameplayoptions.xml"
+    /// The player's own options.
+    static const char* const player_file;     // "datadevgameplayoptions.xml"
+
+private:
+    friend class ceng::CSingletonPtr<CGlobalOptions>;
+    CGlobalOptions();
+
+    ceng::CSmartPtr<ceng::CXmlNode> myCachedOptions;
+    bool myPlayerFileUnreadable;   ///< the next save first keeps the broken file's bytes
+};
+
+} // namespace quillo
+
+#endif

@@ -1,0 +1,150 @@
+#include "quillo_full/options/cglobaloptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using quillo::CGlobalOptions;
+using quillo::options::COptionsGameplay;
+
+std::string ReadText( const std::filesystem::path& path )
+{
+    std::ifstream in( path );
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each test gets an empty Documents folder and a fresh options object.
+class GlobalOptionsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { ceng::CSingleton<CGlobalOptions>::Delete(); }
+
+    CGlobalOptions* Options() { return ceng::CSingleton<CGlobalOptions>::GetSingletonPtr(); }
+    std::filesystem::path DocumentsFile( const char* name ) const { return myDocuments.Path() / name; }
+
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+};
+
+TEST_F( GlobalOptionsTest, FirstStartWritesTheDefaultsFileWithEveryKeyInFileOrder )
+{
+    Options();
+    EXPECT_FALSE( std::filesystem::exists( DocumentsFile( CGlobalOptions::player_file ) ) );
+
+    std::string problem;
+    std::unique_ptr<ceng::CXmlNode> root = ceng::XmlParseFile( DocumentsFile( CGlobalOptions::defaults_file ).string(), problem );
+    ASSERT_NE( root, nullptr ) << problem;
+    EXPECT_EQ( root->GetName(), "GameplayOptions" );
+    const std::vector<std::string> expected = {
+        "screenWidth", "screenHeight", "userPinMaxWidths", "userPinsCanBeAttachedToTheBall", "userPinInGameRadius",
+        "userPinsAttachToMultipleBodies", "showUserPinsAtSinglePointWallpins", "wallPinInGameRadius",
+        "touchpadControlsInUse", "useTheRightMouseButton", "touchpadDoubleClickTime", "mouseOnlyMenu",
+        "physicsLineBoxThickness", "physicsDefaultDensity", "physicsDefaultRestitution", "physicsWorldWidth",
+        "physicsWorldHeight", "showMapAfterLevelFinish", "showOnlySinglePointWallpins", "useOnlyLineMethod",
+        "highDetailPixelPlot", "highDetailPixelChange", "lowDetailPixelPlot", "lowDetailPixelChange",
+        "quilloBallRadius", "quilloBallRestitution", "ropeInUse", "ropeExtents", "ropeFriction", "ropeDensity",
+        "ropeOverlap", "ropeUserPinExtraRadius", "ropeOnePinRopesInUse", "ropeAllowRopeFixing",
+        "rocketImpactThreshold", "ballClickForceInUse", "ballClickForceLinear", "ballClickForceAngular",
+        "ballClickTimeout", "customCursorsInUse", "editorMouseWheelRotationStep", "mapCanWeDrawOnZoomOut",
+        "soundPlayOnStart", "soundVolume", "soundNo", "autoSubmit", "lastSubmitTime" };
+    ASSERT_EQ( root->GetChildCount(), static_cast<int>( expected.size() ) );
+    for( size_t i = 0; i < expected.size(); ++i )
+        EXPECT_EQ( root->GetChild( static_cast<int>( i ) )->GetName(), expected[ i ] ) << "element " << i;
+
+    // The pin size is 40 px each way, held in metres.
+    EXPECT_NEAR( Options()->gameplay->userPinMaxWidths.x, 40.0f / 15.0f, 1e-5f );
+    EXPECT_NEAR( Options()->gameplay->userPinMaxWidths.y, 3.0f, 1e-5f );
+}
+
+TEST_F( GlobalOptionsTest, PlayerFileOverlaysTheDefaultsFileKeyByKey )
+{
+    std::ofstream( DocumentsFile( CGlobalOptions::defaults_file ) )
+        << "<GameplayOptions>\n<ropeFriction>0.5</ropeFriction>\n<soundNo>1</soundNo>\n</GameplayOptions>\n";
+    std::ofstream( DocumentsFile( CGlobalOptions::player_file ) )
+        << "<GameplayOptions>\n<soundVolume>0.25</soundVolume>\n<soundNo>0</soundNo>\n<mouseOnlyMenu>0</mouseOnlyMenu>\n</GameplayOptions>\n";
+
+    const COptionsGameplay& gameplay = *Options()->gameplay;
+    EXPECT_FLOAT_EQ( gameplay.ropeFriction, 0.5f ) << "from the defaults layer";
+    EXPECT_FLOAT_EQ( gameplay.soundVolume, 0.25f ) << "from the player's file";
+    EXPECT_EQ( gameplay.soundNo, 0 ) << "the player's file wins";
+    EXPECT_EQ( gameplay.mouseOnlyMenu, 1 ) << "the menu tab always comes back";
+    EXPECT_FLOAT_EQ( gameplay.ropeDensity, 0.5f ) << "a key in neither file keeps its default";
+
+    Options()->gameplay->mouseOnlyMenu = 0;
+    Options()->Reload();
+    EXPECT_EQ( Options()->gameplay->mouseOnlyMenu, 1 );
+}
+
+TEST_F( GlobalOptionsTest, SavedOptionsComeBackAtTheNextStart )
+{
+    Options()->gameplay->soundVolume = 0.75f;
+    Options()->gameplay->autoSubmit = false;
+    ASSERT_TRUE( Options()->SaveGamePlayOptions() );
+    ceng::CSingleton<CGlobalOptions>::Delete();
+
+    EXPECT_FLOAT_EQ( Options()->gameplay->soundVolume, 0.75f );
+    EXPECT_FALSE( Options()->gameplay->autoSubmit );
+}
+
+TEST_F( GlobalOptionsTest, BrokenFilesAreReportedLeftOnDiskAndChangeNothing )
+{
+    const std::string broken = "<GameplayOptions>\n<soundVolume>0.1</soundVol";
+    std::ofstream( DocumentsFile( CGlobalOptions::defaults_file ) ) << broken;
+    std::ofstream( DocumentsFile( CGlobalOptions::player_file ) ) << broken;
+    testsupport::CLogCapture log;
+
+    EXPECT_FLOAT_EQ( Options()->gameplay->soundVolume, 0.5f );
+    EXPECT_TRUE( log.Contains( "[WARNING]" ) );
+    EXPECT_EQ( ReadText( DocumentsFile( CGlobalOptions::defaults_file ) ), broken );
+    EXPECT_EQ( ReadText( DocumentsFile( CGlobalOptions::player_file ) ), broken );
+
+    // Saving over the broken player's file keeps its bytes aside first.
+    ASSERT_TRUE( Options()->SaveGamePlayOptions() );
+    EXPECT_EQ( ReadText( DocumentsFile( "datadevgameplayoptions.xml.unreadable" ) ), broken );
+    EXPECT_NE( ReadText( DocumentsFile( CGlobalOptions::player_file ) ), broken );
+}
+
+TEST_F( GlobalOptionsTest, ResetGameplayWithoutACachedTreeChangesNothing )
+{
+    Options()->gameplay->ropeOverlap = 0.5f;
+    Options()->ResetGameplay();
+    EXPECT_FLOAT_EQ( Options()->gameplay->ropeOverlap, 0.5f );
+}
+
+TEST( GameplayOptions, ReadingLaysOnlyTheFilesKeysOverTheValuesHeld )
+{
+    COptionsGameplay gameplay;
+    gameplay.ropeOverlap = 0.4f;
+    ceng::XmlLoadFromMemory( gameplay, std::string( "<GameplayOptions>\n<soundVolume>0.9</soundVolume>\n</GameplayOptions>\n" ), "GameplayOptions" );
+    EXPECT_FLOAT_EQ( gameplay.soundVolume, 0.9f );
+    EXPECT_FLOAT_EQ( gameplay.ropeOverlap, 0.4f );
+
+    ceng::XmlLoadFromMemory( gameplay, std::string( "<GameplayOptions>\n</GameplayOptions>\n" ), "GameplayOptions" );
+    EXPECT_FLOAT_EQ( gameplay.soundVolume, 0.9f );
+}
+
+TEST( GameplayOptions, LastSubmitTimeTextIsEmptyForNeverAndBlankPaddedOtherwise )
+{
+    testsupport::CScopedEnv utc( "TZ", "UTC" );
+    tzset();
+    COptionsGameplay gameplay;
+    EXPECT_EQ( gameplay.GetLastSubmitTimeAsString(), "" );
+    gameplay.lastSubmitTime = 1709254800;  // 1 March 2024, 01:00:00 UTC
+    EXPECT_EQ( gameplay.GetLastSubmitTimeAsString(), "2024/ 3/ 1 01:00:00" );
+    gameplay.UpdateLastSubmitTime();
+    EXPECT_EQ( gameplay.GetLastSubmitTimeAsString().size(), 19u );
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#include "vo/quillogamecenterdelegate.h"
+
+#include "vo/quillogamecentermanager.h"
+
+CQuilloGameCenterDelegateAdapter::~CQuilloGameCenterDelegateAdapter()
+{
+    CQuilloGameCenterManager::ForgetViewDelegate( this );
+}
