@@ -90,6 +90,33 @@ bool JpegHuffmanTablesFit( const std::vector<uint8_t>& bytes )
     return true;
 }
 
+uint32_t BigEndian32( const uint8_t* bytes )
+{
+    return static_cast<uint32_t>( bytes[ 0 ] ) << 24 | static_cast<uint32_t>( bytes[ 1 ] ) << 16
+           | static_cast<uint32_t>( bytes[ 2 ] ) << 8 | bytes[ 3 ];
+}
+
+// True when every chunk of the PNG up to its end chunk lies within the bytes. The decoder
+// sizes its buffer for the compressed data from the lengths the chunks claim before it reads
+// them, so a short file claiming huge chunks would make it ask for gigabytes.
+bool PngChunksFit( const std::vector<uint8_t>& bytes )
+{
+    const size_t chunk_overhead = 12; // length, type and checksum
+    size_t at = 8;                     // past the signature
+    while( at + chunk_overhead <= bytes.size() )
+    {
+        const uint64_t length = BigEndian32( bytes.data() + at );
+        if( length > bytes.size() - at - chunk_overhead )
+            return false;
+        if( std::equal( bytes.begin() + static_cast<std::ptrdiff_t>( at + 4 ),
+                        bytes.begin() + static_cast<std::ptrdiff_t>( at + 8 ), "IEND" ) )
+            return true;
+        at += chunk_overhead + static_cast<size_t>( length );
+    }
+    // Without an end chunk the decoder stops where the data does.
+    return true;
+}
+
 void Warn( const std::string& name, const std::string& problem )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file \"%s\": %s\n", name.c_str(),
@@ -138,6 +165,11 @@ bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& nam
     if( jpeg && !JpegHuffmanTablesFit( bytes ) )
     {
         Warn( name, "a Huffman table of it holds more than 256 codes" );
+        return false;
+    }
+    if( !jpeg && !PngChunksFit( bytes ) )
+    {
+        Warn( name, "a chunk of it runs past its end" );
         return false;
     }
     const int length = static_cast<int>( bytes.size() );

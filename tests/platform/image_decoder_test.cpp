@@ -82,7 +82,7 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
     };
     const Case cases[] = {
         { bmp, "[WARNING] Cannot decode the image file \"" + bmp + "\": it is neither PNG nor JPEG\n" },
-        { wide, "[WARNING] Cannot decode the image file \"" + wide + "\": it is 5000 x 1 pixels, more than 4096 a side\n" },
+        { wide, "[WARNING] Cannot decode the image file \"" + wide + "\": it is 5000 x 1 pixels, more than 2048 a side\n" },
     };
     for( const Case& c : cases )
     {
@@ -93,18 +93,37 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
     }
 }
 
+void Append( void* out, void* data, int size )
+{
+    auto* bytes = static_cast<std::vector<uint8_t>*>( out );
+    bytes->insert( bytes->end(), static_cast<uint8_t*>( data ), static_cast<uint8_t*>( data ) + size );
+}
+
+TEST( ImageDecoder, APngChunkRunningPastTheEndIsRefused )
+{
+    // The decoder would size its buffer by the length the chunk claims: here 1 GiB.
+    std::vector<uint8_t> png;
+    const std::vector<uint8_t> white( 8 * 8 * 4, 255 );
+    ASSERT_NE( stbi_write_png_to_func( Append, &png, 8, 8, 4, white.data(), 32 ), 0 );
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageBytes( png, "good.png", image ) );
+
+    const std::string bytes( png.begin(), png.end() );
+    const size_t idat = bytes.find( "IDAT" );
+    ASSERT_NE( idat, std::string::npos );
+    png[ idat - 4 ] = 0x40;
+    testsupport::CLogCapture log;
+    EXPECT_FALSE( platform::DecodeImageBytes( png, "bad.png", image ) );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.png\": a chunk of "
+                                                    "it runs past its end\n" } );
+}
+
 TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
 {
     // The decoder would write the codes past the end of its tables.
     std::vector<uint8_t> jpeg;
     const std::vector<uint8_t> white( 8 * 8 * 3, 255 );
-    ASSERT_NE( stbi_write_jpg_to_func(
-                   []( void* out, void* data, int size ) {
-                       auto* bytes = static_cast<std::vector<uint8_t>*>( out );
-                       bytes->insert( bytes->end(), static_cast<uint8_t*>( data ), static_cast<uint8_t*>( data ) + size );
-                   },
-                   &jpeg, 8, 8, 3, white.data(), 90 ),
-               0 );
+    ASSERT_NE( stbi_write_jpg_to_func( Append, &jpeg, 8, 8, 3, white.data(), 90 ), 0 );
     CDecodedImage image;
     ASSERT_TRUE( platform::DecodeImageBytes( jpeg, "good.jpg", image ) );
 
