@@ -13,9 +13,10 @@
 namespace fuzz {
 
 /// Graphics in memory for the readers that load pictures and draw, installed for the whole
-/// run: the bundle's pictures (and "fuzz.png") load as surfaces of their sizes, buffers are
-/// new surfaces, and every surface is deleted when given back, so nothing piles up from one
-/// input to the next. The screen to draw on is small: blits are only recorded.
+/// run: the bundle's pictures (and "fuzz.png") load as surfaces (a quarter of their sizes,
+/// which is all the readers need to lay out glyphs and frames, and quick to make), buffers
+/// are new surfaces, and every surface is deleted when given back, so nothing piles up from
+/// one input to the next. The screen to draw on is small: blits are only recorded.
 class CGraphicsStandIn : public ceng::CGfxFactory
 {
 public:
@@ -59,9 +60,9 @@ private:
         myScreen( std::make_unique<testsupport::CMemorySurface>( 48, 32 ) ),
         myScreenSprite( std::make_unique<ceng::CSprite>( myScreen.get() ) )
     {
-        mySizes = { { "data/fonts/quillo_sans.png", { 256, 120 } }, { "data/dev/rotation_tester.png", { 96, 200 } },
-                    { "data/gui/background.png", { 32, 32 } },      { "data/gui/close.png", { 40, 40 } },
-                    { "data/gui/text_cursor.png", { 2, 16 } },      { "fuzz.png", { 16, 16 } } };
+        mySizes = { { "data/fonts/quillo_sans.png", { 64, 30 } }, { "data/dev/rotation_tester.png", { 24, 50 } },
+                    { "data/gui/background.png", { 8, 8 } },      { "data/gui/close.png", { 10, 10 } },
+                    { "data/gui/text_cursor.png", { 1, 4 } },     { "fuzz.png", { 4, 4 } } };
         ceng::Gfx::SetFactory( this );
     }
     ~CGraphicsStandIn() override
