@@ -48,6 +48,10 @@ public:
     ceng::math::CVector2<float> ConvertScreenToPhysics( const ceng::CPoint<int>& screen ) const;
     /// Physics extent (metres) of a screen extent in pixels.
     ceng::math::CVector2<float> ConvertScreenRadiusToPhysics( const ceng::CPoint<int>& screen ) const;
+    /// The screen pixel (240, 243) at which the physics origin lies.
+    const ceng::math::CVector2<float>& GetPhysicsOffset() const { return myPhysicsOffset; }
+    /// Screen pixels per metre across (15) and down (40/3).
+    const ceng::math::CVector2<float>& GetPhysicsScale() const { return myPhysicsScale; }
 
     /// Sets the view zoom (1 = unzoomed) on both axes.
     void SetTransformScale( float zoom );

@@ -29,6 +29,8 @@ std::string ReadText( const std::filesystem::path& path )
 class GlobalOptionsTest : public ::testing::Test
 {
 protected:
+    // Options made by an earlier test in the same process read another Documents folder.
+    void SetUp() override { ceng::CSingleton<CGlobalOptions>::Delete(); }
     void TearDown() override { ceng::CSingleton<CGlobalOptions>::Delete(); }
 
     CGlobalOptions* Options() { return ceng::CSingleton<CGlobalOptions>::GetSingletonPtr(); }

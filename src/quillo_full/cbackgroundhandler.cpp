@@ -1,0 +1,9 @@
+#include "quillo_full/cbackgroundhandler.h"
+
+namespace quillo {
+
+void CBackgroundHandler::Clear()
+{
+}
+
+} // namespace quillo

@@ -1,0 +1,54 @@
+#ifndef QUILLO_COLLECTABLE_H
+#define QUILLO_COLLECTABLE_H
+
+#include "ceng/utils/math/vector2.h"
+#include "ceng/utils/smartptr/smartptr.h"
+
+namespace ceng {
+class CSprite;
+}
+
+namespace quillo {
+
+/// Hears of every star the ball collects (the level map counts them).
+class ICollectableListener
+{
+public:
+    virtual ~ICollectableListener() = default;
+
+    /// The star at index was collected; screenPosition is its centre in screen pixels.
+    virtual void CollectableKilled( int index, const ceng::math::CVector2<float>& screenPosition ) = 0;
+};
+
+/// One star of a level, held by value in the physics task's list. Copies share the sprite.
+class Collectable
+{
+public:
+    // Out of line, so that users need not see the sprite's class.
+    Collectable();
+    Collectable( const Collectable& other );
+    Collectable& operator=( const Collectable& other );
+    ~Collectable();
+
+    /// Collects the star once: drops its sprite (it vanishes from the screen) and tells the
+    /// global listener, when one is set, its index and screen point. A second call does
+    /// nothing.
+    void Kill();
+
+    /// The process-wide star listener (not owned); null for none.
+    static ICollectableListener* mGlobalListener;
+
+    bool collected = false;
+    /// Told to the listener; the star's place in the list.
+    int index = 0;
+    /// The star's picture; null once collected.
+    ceng::CSmartPtr<ceng::CSprite> sprite;
+    /// Centre, metres.
+    ceng::math::CVector2<float> position;
+    /// Metres.
+    float radius = 1.0f;
+};
+
+} // namespace quillo
+
+#endif

@@ -1,0 +1,96 @@
+#include "quillo_full/utils/ccheckcollision.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+namespace quillo {
+
+CCheckCollision::Key CCheckCollision::CreateHash( const void* a, const void* b ) const
+{
+    return std::less<const void*>()( a, b ) ? Key( a, b ) : Key( b, a );
+}
+
+bool CCheckCollision::CheckHash( const Key& key, const void* body ) const
+{
+    return key.first == body || key.second == body;
+}
+
+bool CCheckCollision::DoCollide( const void* a, const void* b ) const
+{
+    const auto found = myCounts.find( CreateHash( a, b ) );
+    return found == myCounts.end() || found->second < 1;
+}
+
+void CCheckCollision::AddCollision( const void* a, const void* b )
+{
+    ++myCounts[ CreateHash( a, b ) ];
+}
+
+void CCheckCollision::DecCollision( const void* a, const void* b )
+{
+    short& count = myCounts[ CreateHash( a, b ) ];
+    if( count > 0 )
+        --count;
+}
+
+void CCheckCollision::SetCollide( const void* a, const void* b, bool collide )
+{
+    if( collide )
+        myCounts[ CreateHash( a, b ) ] = 0;
+    else
+        AddCollision( a, b );
+}
+
+void CCheckCollision::BodyDied( const void* body )
+{
+    for( auto i = myCounts.begin(); i != myCounts.end(); )
+        i = CheckHash( i->first, body ) ? myCounts.erase( i ) : std::next( i );
+}
+
+void CCheckCollision::Clear()
+{
+    myCounts.clear();
+}
+
+} // namespace quillo
+
+namespace ceng {
+namespace physics {
+
+quillo::CCheckCollision myCollisionMap;
+
+CollisionHelper::~CollisionHelper()
+{
+    myCollisionMap.DecCollision( first, second );
+}
+
+void ResetProxies( b2World* world, b2Body* body )
+{
+    if( !world || !body )
+        return;
+    for( b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext() )
+        fixture->Refilter();
+}
+
+CollisionHelper* RemoveCollisionWithTracker( b2World* world, b2Body* a, b2Body* b )
+{
+    myCollisionMap.AddCollision( a, b );
+    ResetProxies( world, a );
+    ResetProxies( world, b );
+    return new CollisionHelper( a, b );
+}
+
+void RemoveCollisionBetweenBodies( b2World* world, b2Body* a, b2Body* b )
+{
+    myCollisionMap.SetCollide( a, b, false );
+    ResetProxies( world, a );
+    ResetProxies( world, b );
+}
+
+void RemoveCollisionRemover( b2World*, b2Body* a, b2Body* b )
+{
+    myCollisionMap.SetCollide( a, b, true );
+}
+
+} // namespace physics
+} // namespace ceng

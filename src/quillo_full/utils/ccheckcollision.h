@@ -1,0 +1,79 @@
+#ifndef QUILLO_UTILS_CCHECKCOLLISION_H
+#define QUILLO_UTILS_CCHECKCOLLISION_H
+
+#include <map>
+#include <utility>
+
+class b2Body;
+class b2World;
+
+namespace quillo {
+
+/// Counts, for each pair of bodies, the reasons why the two must not touch (a user pin joins
+/// them, a script switched their contact off). The world's contact filter asks it first.
+/// Bodies are identities only; nothing here reads them. Engine thread only.
+class CCheckCollision
+{
+public:
+    /// The unordered pair of two bodies: the lower address first.
+    typedef std::pair<const void*, const void*> Key;
+
+    /// True when the pair has no entry or a count below 1.
+    bool DoCollide( const void* a, const void* b ) const;
+    /// One more reason (an absent pair starts at 0).
+    void AddCollision( const void* a, const void* b );
+    /// One reason less, never below 0 (an absent pair is entered with 0).
+    void DecCollision( const void* a, const void* b );
+    /// collide true: the count becomes 0 whatever it was; false: one more reason.
+    void SetCollide( const void* a, const void* b, bool collide );
+    /// Removes every entry that names the body.
+    void BodyDied( const void* body );
+    /// Removes every entry.
+    void Clear();
+
+    /// The key of a pair; (a, b) and (b, a) give the same.
+    Key CreateHash( const void* a, const void* b ) const;
+    /// True when the body is one of the key's two bodies.
+    bool CheckHash( const Key& key, const void* body ) const;
+
+private:
+    std::map<Key, short> myCounts;
+};
+
+} // namespace quillo
+
+namespace ceng {
+namespace physics {
+
+/// The process-wide collision map; the physics task empties it with each new world.
+extern quillo::CCheckCollision myCollisionMap;
+
+/// The token of one tracked reason: deleting it takes the reason away again.
+class CollisionHelper
+{
+public:
+    CollisionHelper( b2Body* first, b2Body* second ) : first( first ), second( second ) {}
+    ~CollisionHelper();
+    CollisionHelper( const CollisionHelper& ) = delete;
+    CollisionHelper& operator=( const CollisionHelper& ) = delete;
+
+    b2Body* first;
+    b2Body* second;
+};
+
+/// Makes Box2D ask the contact filter again about every fixture of the body: touching pairs
+/// that may no longer touch separate at the next step. Nothing when either is null.
+void ResetProxies( b2World* world, b2Body* body );
+/// Adds one reason for the pair and re-asks the filter about both bodies; the caller owns
+/// the returned token.
+CollisionHelper* RemoveCollisionWithTracker( b2World* world, b2Body* a, b2Body* b );
+/// Adds one reason for the pair (untracked) and re-asks the filter about both bodies.
+void RemoveCollisionBetweenBodies( b2World* world, b2Body* a, b2Body* b );
+/// Lets the pair touch again, whatever reasons were counted; overlapping fixtures touch
+/// again once Box2D next pairs them.
+void RemoveCollisionRemover( b2World* world, b2Body* a, b2Body* b );
+
+} // namespace physics
+} // namespace ceng
+
+#endif
