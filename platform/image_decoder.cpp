@@ -75,11 +75,13 @@ bool JpegHuffmanTablesFit( const std::vector<uint8_t>& bytes )
         if( marker == 0xC4 )
         {
             // Tables of one class/destination byte, 16 code counts and the codes themselves.
-            for( size_t table = at + 4; table + 17 <= segmentEnd; )
+            // The decoder reads zeros past the end of the data, so a table cut short counts
+            // only the counts that are there.
+            for( size_t table = at + 4; table < segmentEnd; )
             {
                 size_t codes = 0;
-                for( size_t i = 1; i <= 16; ++i )
-                    codes += bytes[ table + i ];
+                for( size_t i = table + 1; i < std::min( table + 17, end ); ++i )
+                    codes += bytes[ i ];
                 if( codes > 256 )
                     return false;
                 table += 17 + codes;

@@ -134,10 +134,16 @@ TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
     ASSERT_NE( table, 0u );
     for( size_t i = 0; i < 16; ++i )
         jpeg[ table + i ] = 20; // 320 codes
-    testsupport::CLogCapture log;
-    EXPECT_FALSE( platform::DecodeImageBytes( jpeg, "bad.jpg", image ) );
-    EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.jpg\": a Huffman "
-                                                    "table of it holds more than 256 codes\n" } );
+    // The same with the file cut off inside the counts: what is missing reads as zeros.
+    const std::vector<uint8_t> cut( jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>( table + 14 ) );
+    const std::vector<uint8_t>* bads[] = { &jpeg, &cut };
+    for( const std::vector<uint8_t>* bad : bads )
+    {
+        testsupport::CLogCapture log;
+        EXPECT_FALSE( platform::DecodeImageBytes( *bad, "bad.jpg", image ) );
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.jpg\": a Huffman "
+                                                        "table of it holds more than 256 codes\n" } );
+    }
 }
 
 TEST( FrameImage, PixelsOutsideArePassedOver )
