@@ -7,6 +7,7 @@
 #include "mq/mq_paths.h"
 #include "mq/mq_util_archive.h"
 #include "mq/mq_wav_data.h"
+#include "platform/platform_files.h"
 
 static_assert( MqWavData::format_mono8 == AL_FORMAT_MONO8 && MqWavData::format_mono16 == AL_FORMAT_MONO16 &&
                    MqWavData::format_stereo8 == AL_FORMAT_STEREO8 && MqWavData::format_stereo16 == AL_FORMAT_STEREO16,
@@ -136,27 +137,33 @@ bool MqSoundObject::AttachBuffers()
 
 std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, unsigned int type )
 {
+    const std::string given = name ? name : "";
+    if( type != data_wav && type != data_gzip_wav )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" has the unknown type %u.\n", given.c_str(),
+                                              type );
+        return MqWavData::initWithData( nullptr );
+    }
     // Copied at once: the resolved text lives only as long as the caller's release pool.
-    const char* resolved = relativePathToFullResourcePath( name ? name : "" );
+    const char* resolved = relativePathToFullResourcePath( given.c_str() );
     const std::string path = resolved ? resolved : "";
+    MqBytes bytes;
+    if( !MqReadFileBytes( path.c_str(), bytes ) )
+    {
+        // A bundle name that is not found comes back as given: say where it was looked for.
+        const bool notInBundle = !given.empty() && given[ 0 ] != '/' && path == given;
+        const std::string where = notInBundle ? " (not in the bundle folder " + platform::BundleFolder() + ")" : "";
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be read%s.\n", given.c_str(),
+                                              where.c_str() );
+        return MqWavData::initWithData( nullptr );
+    }
     if( type == data_wav )
-    {
-        MqBytes bytes;
-        if( !MqReadFileBytes( path.c_str(), bytes ) )
-        {
-            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be read.\n", name ? name : "" );
-            return MqWavData::initWithData( nullptr );
-        }
         return MqWavData::initWithData( &bytes );
-    }
-    if( type == data_gzip_wav )
-    {
-        const std::unique_ptr<MqBytes> unpacked = MqUtilArchive::decompressGzipFromPath( path.c_str() );
-        return MqWavData::initWithData( unpacked.get() );
-    }
-    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" has the unknown type %u.\n",
-                                          name ? name : "", type );
-    return MqWavData::initWithData( nullptr );
+    const std::unique_ptr<MqBytes> unpacked = MqUtilArchive::decompressGzip( &bytes );
+    if( !unpacked )
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" is not gzip-packed sound data.\n",
+                                              given.c_str() );
+    return MqWavData::initWithData( unpacked.get() );
 }
 
 bool MqSoundObject::setBufferData( const MqWavData& data, unsigned int idx )

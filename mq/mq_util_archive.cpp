@@ -19,6 +19,11 @@ const unsigned char flag_comment = 0x10;
 const unsigned char flags_reserved = 0xE0;
 // The output grows in steps of at least this much when ISIZE was too small a guess.
 const size_t min_growth_bytes = 64 * 1024;
+// Deflate cannot unpack to more than 1032 bytes a packed byte (a run of 258-byte copies coded
+// in under two bits each); with some room for block headers, an ISIZE above this much per
+// packed byte is a lie.
+const size_t max_unpack_ratio = 1040;
+const size_t unpack_allowance_bytes = 1024;
 
 std::unique_ptr<MqBytes> Refuse( const char* reason )
 {
@@ -125,6 +130,8 @@ std::unique_ptr<MqBytes> MqUtilArchive::decompressGzip( const MqBytes* data )
     const uint32_t declaredBytes = MqReadU32( bytes, trailerAt + 4 );
     if( declaredBytes > mq_max_sound_bytes )
         return Refuse( "the unpacked size is larger than sound data may be" );
+    if( declaredBytes > ( trailerAt - start ) * max_unpack_ratio + unpack_allowance_bytes )
+        return Refuse( "the unpacked size is more than the packed data can hold" );
 
     CInflater inflater;
     const int started = inflater.Start();

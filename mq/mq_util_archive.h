@@ -9,7 +9,8 @@
 ///
 /// The header's optional fields (FEXTRA, FNAME, FCOMMENT, FHCRC) are skipped; the CRC-32 is
 /// not checked. The unpacked size must be the trailer's ISIZE exactly and at most
-/// mq_max_sound_bytes; ISIZE only sizes the first allocation, within that bound. Anything
+/// mq_max_sound_bytes; ISIZE only sizes the first allocation, within that bound, and an ISIZE
+/// more than deflate can unpack from the packed bytes (1040 a byte) is refused. Anything
 /// else (short or truncated data, reserved flags, a corrupt stream, more or less data than
 /// ISIZE says) is refused with an "[ERROR]" log line; nothing ends the process.
 class MqUtilArchive

@@ -20,10 +20,19 @@ struct CDecodedImage
     std::vector<uint8_t> pixels;
 };
 
-/// Decodes a PNG, JPEG (or other stb_image format) file. JPEG files give 24 bits a pixel;
-/// every other file gives 32 bits, premultiplied. False (with a warning in the log) when the
-/// file cannot be read or decoded.
+/// The largest width or height, in pixels, of an image that is decoded (textures hold at most
+/// 1024).
+constexpr int max_image_side_px = 2048;
+
+/// Decodes a PNG or JPEG file, told by its first bytes whatever its name. JPEG files give 24
+/// bits a pixel, PNG files 32 bits, premultiplied. False (with a warning in the log naming the
+/// file) when the file cannot be read, is of another format, is wider or higher than
+/// max_image_side_px, is malformed in a way the decoder would not survive (a PNG chunk
+/// running past the end, a JPEG Huffman table of more than 256 codes), or cannot be decoded.
 bool DecodeImageFile( const std::string& path, CDecodedImage& image );
+
+/// The same for the bytes of a file; name stands for the file in warnings.
+bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& name, CDecodedImage& image );
 
 } // namespace platform
 

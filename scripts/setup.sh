@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillo need.
+# Installs the Debian packages that building, running and testing Quillo need; with --fuzz
+# also clang and its libFuzzer runtime, which only the fuzz targets (scripts/fuzz.sh) need.
 # Idempotent: does nothing (quickly) when everything is already present.
 # With --bench (or QUILLO_BENCH=ON in the environment) also what the benchmarks need
 # (-DQUILLO_BENCH=ON): CGAL, the triangulator benchmark's reference.
@@ -18,6 +19,9 @@ PACKAGES=(
   libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [[ "${1:-}" == "--fuzz" ]]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 if [[ "${1:-}" == "--bench" || "${QUILLO_BENCH:-OFF}" =~ ^(ON|on|1|YES|yes|TRUE|true)$ ]]; then
   PACKAGES+=(libcgal-dev)
 fi

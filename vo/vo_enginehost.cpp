@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "mySDL/sdl_timer.h"
 #include "platform/gl_layer.h"
 #include "platform/input_script.h"
+#include "platform/platform_files.h"
 #include "vo/vo_framecapture.h"
 
 namespace {
@@ -38,11 +40,24 @@ bool IsPositiveCount( const std::string& text )
     return IsCount( text ) && ceng::CastFromString<long>( text ) > 0;
 }
 
-// The script opens where the console will look for it: in the bundle, else as given.
-bool ScriptExists( const std::string& script )
+// The script opens where the console will look for it: in the bundle, else as given. Empty
+// when it is a readable file; otherwise why not, naming where it was looked for.
+std::string ScriptProblem( const std::string& script )
 {
     const char* resolved = relativePathToFullResourcePath( script.c_str() );
-    return resolved != nullptr && std::ifstream( std::string( resolved ) ).good();
+    const std::string path = resolved != nullptr ? resolved : "";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status( path, error );
+    if( std::filesystem::is_directory( status ) )
+        return "is a folder, not a file (" + path + ")";
+    if( std::filesystem::is_regular_file( status ) && std::ifstream( path ).good() )
+        return std::string();
+    if( std::filesystem::exists( status ) )
+        return "cannot be read (" + path + ")";
+    if( !script.empty() && script[ 0 ] == '/' )
+        return "does not exist";
+    return "does not exist in the bundle folder " + platform::BundleFolder()
+           + " (QUILLO_BUNDLE chooses another) nor in the current folder";
 }
 
 // The view's GL layer: a window when there is a display to show it on, else headless.
@@ -157,9 +172,10 @@ int VoRunEngineHost( int argc, char** argv )
 
     ceng::CLogListenerForFile toStderr;
     ceng::CLog* log = ceng::CLog::GetSingletonPtr();
-    if( !ScriptExists( options.script ) )
+    const std::string scriptProblem = ScriptProblem( options.script );
+    if( !scriptProblem.empty() )
     {
-        log->Write( "[ERROR] The start-up script %s does not exist.\n", options.script.c_str() );
+        log->Write( "[ERROR] The start-up script %s %s.\n", options.script.c_str(), scriptProblem.c_str() );
         return exit_missing_file;
     }
 

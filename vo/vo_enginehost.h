@@ -42,8 +42,9 @@ std::string VoHostUsage();
 /// platform::CInputScript for the format). After each pass a newly presented frame is counted
 /// and, with --capture, saved (see VoFrameCapture); --frames ends the run once that many
 /// frames were presented. Returns the process exit code: 0 after a normal end or --help, 1
-/// when the script or the events file does not exist or the capture folder cannot be made,
-/// 2 for a bad command line.
+/// when the script is no readable file (the "[ERROR]" line names where it was looked for),
+/// the events file does not exist or the capture folder cannot be made, 2 for a bad command
+/// line.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif

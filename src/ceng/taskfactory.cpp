@@ -13,6 +13,7 @@ CTaskFactory::CTaskFactory() :
 
 CTaskFactory::~CTaskFactory()
 {
+    // By name, and tasks started under one name in the order they were started.
     while( !myTasks.empty() )
     {
         // Out of the table before it goes, so a destructor that looks up names finds no
@@ -34,6 +35,8 @@ bool CTaskFactory::StartTask( const std::string& type, const std::string& name, 
     }
     task->SetPriority( priority );
     task->SetName( name );
+    // A taken name keeps finding its first task; the later one is kept too, so that it is
+    // freed with the others.
     myTasks.emplace( name, task );
     myKernel->AddTask( task, params );
     return true;
@@ -41,8 +44,10 @@ bool CTaskFactory::StartTask( const std::string& type, const std::string& name, 
 
 CTask* CTaskFactory::GetTaskByName( const std::string& name ) const
 {
-    const auto entry = myTasks.find( name );
-    return entry == myTasks.end() ? nullptr : entry->second;
+    // The first of the tasks started under the name: a multimap keeps equal keys in the order
+    // they were inserted.
+    const auto entry = myTasks.lower_bound( name );
+    return entry == myTasks.end() || entry->first != name ? nullptr : entry->second;
 }
 
 bool CTaskFactory::ExecuteCommand( const std::string& task, const std::string& line )

@@ -22,13 +22,15 @@ class CTaskFactory : public CStaticSingleton<CTaskFactory>
 {
 public:
     CTaskFactory();
-    /// Deletes every task it started, by name in alphabetical order.
+    /// Deletes every task it started, by name in alphabetical order (tasks started under one
+    /// name in the order they were started).
     ~CTaskFactory() override;
 
     /// Makes a task of the type, names it, gives it the priority and adds it to the kernel
     /// with params (may be null). False, with an error line, when the type is unknown. A
     /// task whose Start() fails still counts as started (it waits paused in the kernel). A
-    /// name already taken keeps its first task: the new one runs but is not found by name.
+    /// name already taken keeps its first task: the new one runs but is not found by name
+    /// (the factory still owns it).
     bool StartTask( const std::string& type, const std::string& name, int priority, CParameterList* params );
     /// The task started under the name (case-sensitive), or null.
     CTask* GetTaskByName( const std::string& name ) const;
@@ -49,7 +51,7 @@ private:
     CPlugFactory<std::string, CTask> myPlugFactory;
     CKernel* myKernel;
     CLog* myLog;
-    std::map<std::string, CTask*> myTasks;
+    std::multimap<std::string, CTask*> myTasks;
 };
 
 /// Registers the task class T under a type name when constructed; a file-level object in

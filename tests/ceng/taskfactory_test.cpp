@@ -166,10 +166,12 @@ TEST_F( TaskFactoryTest, DestroyingTheFactoryDeletesItsTasksInNameOrder )
     factory->StartTask( "probe", "a", 2, nullptr );
     factory->StartTask( "probe", "c", 3, nullptr );
     factory->PauseTask( "c" );
+    // A second task under a taken name is the factory's too: it goes with the others.
+    factory->StartTask( "probe", "a", 4, nullptr );
 
     TaskEvents().clear();
     delete factory;
-    EXPECT_EQ( TaskEvents(), ( Events{ "delete a", "delete b", "delete c" } ) );
+    EXPECT_EQ( TaskEvents(), ( Events{ "delete a", "delete a", "delete b", "delete c" } ) );
     EXPECT_FALSE( ceng::CKernel::GetSingletonPtr()->SingleLoop() ) << "none is left in the kernel";
 }
 

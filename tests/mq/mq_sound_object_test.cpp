@@ -182,6 +182,40 @@ TEST_F( MqSoundObjectTest, ObjectsLoadFromFileNames )
     EXPECT_GT( Rms( mySound.Advance( 50 ) ), 0.05 );
 }
 
+TEST( MqSoundData, AFileThatCannotBeUsedIsNamedWithWhereItWasLookedFor )
+{
+    testsupport::CTempFolder folder;
+    const Bytes wav = testsupport::WavFile( testsupport::SineSamples16( 100 ) );
+    folder.Write( "data/sfx/plain.wav", std::string( wav.begin(), wav.end() ) );
+    testsupport::CScopedEnv bundle( "QUILLO_BUNDLE", folder.Path().c_str() );
+    const std::string bundleFolder = folder.Path().string();
+    struct Case
+    {
+        const char* name;
+        unsigned int type;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "data/sfx/music.wav.gz", MqSoundObject::data_gzip_wav,
+          "[ERROR] The sound file \"data/sfx/music.wav.gz\" cannot be read (not in the bundle folder " + bundleFolder
+              + ").\n" },
+        { "data/sfx/effect.wav", MqSoundObject::data_wav,
+          "[ERROR] The sound file \"data/sfx/effect.wav\" cannot be read (not in the bundle folder " + bundleFolder
+              + ").\n" },
+        { "/nonexistent/music.wav.gz", MqSoundObject::data_gzip_wav,
+          "[ERROR] The sound file \"/nonexistent/music.wav.gz\" cannot be read.\n" },
+        { "data/sfx/plain.wav", MqSoundObject::data_gzip_wav,
+          "[ERROR] The sound file \"data/sfx/plain.wav\" is not gzip-packed sound data.\n" },
+    };
+    for( const Case& c : cases )
+    {
+        CLogCapture log;
+        EXPECT_TRUE( MqSoundObject::createSoundData( c.name, c.type )->isError() ) << c.name;
+        ASSERT_FALSE( log.lines.empty() ) << c.name;
+        EXPECT_EQ( log.lines.back(), c.error ) << c.name;
+    }
+}
+
 TEST_F( MqSoundObjectTest, GeneratingSlotsWithoutSoundLatchesTheError )
 {
     MqSoundObject::endSound();

@@ -70,6 +70,10 @@ TEST( MqUtilArchive, RefusesBrokenDataWithALogLineAndGoesOn )
     forgedIsize.isizeField = 0xFFFFFFF0;                      // would ask for 4 GiB
     CGzipLayout longExtra;
     longExtra.extra = Bytes( 3, 'x' );
+    // 20 bytes of deflate cannot unpack to 1 MiB, so the first allocation is never that large.
+    Bytes impossibleIsize = { 0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3 };
+    impossibleIsize.insert( impossibleIsize.end(), 20, 0 );
+    impossibleIsize.insert( impossibleIsize.end(), { 0, 0, 0, 0, 0, 0, 0x10, 0 } );
 
     Bytes corrupt = good;
     corrupt[ 10 ] = 0xFF;   // first deflate byte: block type 3 does not exist
@@ -95,6 +99,7 @@ TEST( MqUtilArchive, RefusesBrokenDataWithALogLineAndGoesOn )
         { "ISIZE smaller than the data", GzipMember( payload, smallIsize ) },
         { "ISIZE larger than the data", GzipMember( payload, largeIsize ) },
         { "forged ISIZE of 4 GiB", GzipMember( payload, forgedIsize ) },
+        { "ISIZE of 1 MiB from 20 packed bytes", impossibleIsize },
         { "FEXTRA running past the end", extraPastEnd },
         { "FNAME without its zero", unterminatedName },
     };

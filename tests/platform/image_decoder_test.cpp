@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/frame_image.h"
@@ -63,6 +64,85 @@ TEST( ImageDecoder, MissingOrBrokenFilesFailWithAWarning )
         EXPECT_FALSE( platform::DecodeImageFile( ( folder.Path() / name ).string(), image ) ) << name;
         EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
         EXPECT_TRUE( log.Contains( name ) ) << name;
+    }
+}
+
+TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
+{
+    CTempFolder folder;
+    const std::vector<uint8_t> grey( 5000 * 3, 128 );
+    const std::string bmp = ( folder.Path() / "picture.png" ).string();
+    const std::string wide = ( folder.Path() / "wide.png" ).string();
+    ASSERT_NE( stbi_write_bmp( bmp.c_str(), 4, 4, 3, grey.data() ), 0 );
+    ASSERT_NE( stbi_write_png( wide.c_str(), 5000, 1, 3, grey.data(), 5000 * 3 ), 0 );
+    struct Case
+    {
+        std::string path;
+        std::string warning;
+    };
+    const Case cases[] = {
+        { bmp, "[WARNING] Cannot decode the image file \"" + bmp + "\": it is neither PNG nor JPEG\n" },
+        { wide, "[WARNING] Cannot decode the image file \"" + wide + "\": it is 5000 x 1 pixels, more than 2048 a side\n" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_FALSE( platform::DecodeImageFile( c.path, image ) ) << c.path;
+        EXPECT_EQ( log.lines, std::vector<std::string>{ c.warning } );
+    }
+}
+
+void Append( void* out, void* data, int size )
+{
+    auto* bytes = static_cast<std::vector<uint8_t>*>( out );
+    bytes->insert( bytes->end(), static_cast<uint8_t*>( data ), static_cast<uint8_t*>( data ) + size );
+}
+
+TEST( ImageDecoder, APngChunkRunningPastTheEndIsRefused )
+{
+    // The decoder would size its buffer by the length the chunk claims: here 1 GiB.
+    std::vector<uint8_t> png;
+    const std::vector<uint8_t> white( 8 * 8 * 4, 255 );
+    ASSERT_NE( stbi_write_png_to_func( Append, &png, 8, 8, 4, white.data(), 32 ), 0 );
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageBytes( png, "good.png", image ) );
+
+    const std::string bytes( png.begin(), png.end() );
+    const size_t idat = bytes.find( "IDAT" );
+    ASSERT_NE( idat, std::string::npos );
+    png[ idat - 4 ] = 0x40;
+    testsupport::CLogCapture log;
+    EXPECT_FALSE( platform::DecodeImageBytes( png, "bad.png", image ) );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.png\": a chunk of "
+                                                    "it runs past its end\n" } );
+}
+
+TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
+{
+    // The decoder would write the codes past the end of its tables.
+    std::vector<uint8_t> jpeg;
+    const std::vector<uint8_t> white( 8 * 8 * 3, 255 );
+    ASSERT_NE( stbi_write_jpg_to_func( Append, &jpeg, 8, 8, 3, white.data(), 90 ), 0 );
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageBytes( jpeg, "good.jpg", image ) );
+
+    size_t table = 0;
+    for( size_t i = 0; i + 1 < jpeg.size() && table == 0; ++i )
+        if( jpeg[ i ] == 0xFF && jpeg[ i + 1 ] == 0xC4 )
+            table = i + 5;
+    ASSERT_NE( table, 0u );
+    for( size_t i = 0; i < 16; ++i )
+        jpeg[ table + i ] = 20; // 320 codes
+    // The same with the file cut off inside the counts: what is missing reads as zeros.
+    const std::vector<uint8_t> cut( jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>( table + 14 ) );
+    const std::vector<uint8_t>* bads[] = { &jpeg, &cut };
+    for( const std::vector<uint8_t>* bad : bads )
+    {
+        testsupport::CLogCapture log;
+        EXPECT_FALSE( platform::DecodeImageBytes( *bad, "bad.jpg", image ) );
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.jpg\": a Huffman "
+                                                        "table of it holds more than 256 codes\n" } );
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,12 +169,37 @@ TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
     EXPECT_EQ( run.err, "[ERROR] Trying to start a task nosuch that doesn't exist.\n" );
 }
 
-TEST_F( EngineHost, AMissingScriptIsReportedWithAFailure )
+TEST_F( EngineHost, AScriptThatIsNoReadableFileIsReportedWithWhereItWasLookedFor )
 {
-    const CHostRun run( { "--script", "missing.txt" } );
-    EXPECT_NE( run.exitCode, 0 );
-    EXPECT_NE( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;
-    EXPECT_NE( run.err.find( "missing.txt" ), std::string::npos ) << run.err;
+    std::filesystem::create_directories( myBundle.Path() / "scripts" );
+    const std::string bundle = myBundle.Path().string();
+    struct Case
+    {
+        std::string script;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "missing.txt", "[ERROR] The start-up script missing.txt does not exist in the bundle folder " + bundle
+                             + " (QUILLO_BUNDLE chooses another) nor in the current folder.\n" },
+        { "scripts", "[ERROR] The start-up script scripts is a folder, not a file (" + bundle + "/scripts).\n" },
+        { bundle + "/scripts", "[ERROR] The start-up script " + bundle + "/scripts is a folder, not a file (" + bundle
+                                   + "/scripts).\n" },
+        { "/nonexistent/s.txt", "[ERROR] The start-up script /nonexistent/s.txt does not exist.\n" },
+    };
+    for( const Case& c : cases )
+    {
+        const CHostRun run( { "--script", c.script } );
+        EXPECT_EQ( run.exitCode, 1 ) << c.script;
+        EXPECT_EQ( run.err, c.error ) << c.script;
+    }
+}
+
+TEST_F( EngineHost, TheGraphicsTesterAloneEndsWithAnErrorInsteadOfWaitingForFrames )
+{
+    myBundle.Write( "s.txt", "starttask( \"gfxtest\" )\n" );
+    const CHostRun run( { "--headless", "--script", "s.txt", "--frames", "5" } );
+    EXPECT_EQ( run.exitCode, 0 );
+    EXPECT_NE( run.err.find( "[ERROR] Task gfxtest not started" ), std::string::npos ) << run.err;
 }
 
 TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )

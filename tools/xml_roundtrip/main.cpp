@@ -4,9 +4,11 @@
 //
 //   xml_roundtrip <in.xml> [<out.xml>]
 //
-// Without <out.xml> the result goes to standard output. Exit status: 0 when the file is one
-// complete element, 1 when it is not (the reason goes to standard error, and whatever tree
-// was read is still written), 2 for a usage error or a failed write.
+// Without <out.xml> the result goes to standard output. <out.xml> is replaced the way the game
+// saves: all at once, following a symbolic link to its file; a folder, device or read-only
+// file is refused. Exit status: 0 when the file is one complete element, 1 when it is not
+// (the reason goes to standard error, and whatever tree was read is still written), 2 for a
+// usage error or a failed write.
 #include <cstdio>
 #include <iostream>
 #include <memory>

@@ -11,6 +11,7 @@
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/tester/tester.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "support/log_capture.h"
 #include "support/memory_surface.h"
 #include "support/temp_folder.h"
 
@@ -135,6 +136,40 @@ TEST_F( TextSpriteTest, DrawsAlignedTextInTheFontRectAndUnalignedFromTheStart )
     ASSERT_EQ( Sheet( *builtIn )->myBlits.size(), 2u );
     EXPECT_EQ( Sheet( *builtIn )->myBlits[ 0 ].target, Rect( 13, 24, 8, 15 ) ) << "from the start position";
     EXPECT_EQ( Sheet( *builtIn )->myBlits[ 1 ].target.x, 21 );
+}
+
+TEST_F( TextSpriteTest, HugePositionsInTheFileAreBoundedBeforeAnyArithmetic )
+{
+    testsupport::CLogCapture log;
+    std::unique_ptr<CTextSprite> sprite =
+        FromXml( "<ImageRect x=\"2147483647\" y=\"-2147483648\" w=\"100\" h=\"30\">\n</ImageRect>\n"
+                 "<FontStartPosition x=\"2147483647\" y=\"2147483647\">\n</FontStartPosition>\n"
+                 "<FontRect x=\"-2147483648\" y=\"0\" w=\"2147483647\" h=\"30\">\n</FontRect>\n"
+                 "<Text>\nHi\n</Text>\n<FontFile>\nnothing\n</FontFile>\n" );
+    EXPECT_EQ( sprite->GetX(), 1 << 24 );
+    EXPECT_EQ( sprite->GetY(), -( 1 << 24 ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] <FontStartPosition y=\"2147483647\">: pixel values beyond 16777216 are "
+                               "not used; 16777216 is" ) );
+    // Drawing adds the start position to the sprite's position: no overflow.
+    EXPECT_TRUE( sprite->DrawTo( screenSprite ) );
+    sprite->MoveTo( 1 << 24, 1 << 24 );
+    EXPECT_TRUE( sprite->DrawTo( screenSprite ) );
+}
+
+TEST_F( TextSpriteTest, ABackdropFileThatNamesItselfIsRefused )
+{
+    testsupport::CTempFolder folder;
+    const std::string self = ( folder.Path() / "self.xml" ).string();
+    folder.Write( "self.xml", "<Sprite type=\"sprite_text\">\n<BackdropFile>\n" + self
+                                  + "\n</BackdropFile>\n<FontFile>\nnothing\n</FontFile>\n</Sprite>\n" );
+    testsupport::CLogCapture log;
+    std::unique_ptr<ceng::CSprite> sprite( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( self ) );
+    CTextSprite* text = dynamic_cast<CTextSprite*>( sprite.get() );
+    ASSERT_NE( text, nullptr );
+    ASSERT_NE( text->GetBackdrop(), nullptr );
+    EXPECT_EQ( text->GetBackdrop()->GetType(), ceng::CSprite::sprite_base ) << "a plain stand-in that draws nothing";
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Sprite file " + self
+                                                    + " not read: it includes itself; it draws nothing\n" } );
 }
 
 TEST_F( TextSpriteTest, SavesOnlyWhatItHas )

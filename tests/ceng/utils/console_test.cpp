@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,99 @@ TEST( Console, LinesAnswerAndCallAsTheLanguageSays )
 
         EXPECT_EQ( fixture.console.Execute( c.line, false ), c.answer ) << c.line << ": " << c.why;
         EXPECT_EQ( fixture.TakeCalls(), c.calls ) << c.line << ": " << c.why;
+    }
+}
+
+std::string Repeated( const std::string& text, size_t times )
+{
+    std::string result;
+    result.reserve( text.size() * times );
+    for( size_t i = 0; i < times; ++i )
+        result += text;
+    return result;
+}
+
+std::string NestedCalls( size_t depth )
+{
+    return Repeated( "f(", depth ) + "1" + Repeated( ")", depth );
+}
+
+TEST( Console, NestingBeyondTheBoundIsRefusedWithAnError )
+{
+    struct Case
+    {
+        std::string line;
+        const char* why;
+    };
+    const Case cases[] = {
+        { NestedCalls( 5000 ), "calls nested thousands deep" },
+        { Repeated( "a=", 5000 ) + "1", "a chain of assignments" },
+        { "g(1); " + NestedCalls( 300 ) + "; g(2)", "a list stops at the refused piece" },
+        { "x = " + NestedCalls( 300 ), "an assignment whose right-hand side nests too deep" },
+    };
+    for( const Case& c : cases )
+    {
+        ConsoleFixture fixture;
+        testsupport::CLogCapture log;
+        EXPECT_EQ( fixture.console.Execute( c.line, false ), "" ) << c.why;
+        const std::string calls = fixture.TakeCalls();
+        EXPECT_EQ( calls.find( "f(" ), std::string::npos ) << c.why << ": no command of the refused line runs";
+        EXPECT_EQ( calls.find( "g(N2)" ), std::string::npos ) << c.why;
+        ASSERT_EQ( log.lines.size(), 1u ) << c.why;
+        EXPECT_EQ( log.lines[ 0 ].rfind( "[ERROR] Console line not run on: calls or assignments nested more than 200", 0 ),
+                   0u )
+            << log.lines[ 0 ];
+        EXPECT_EQ( fixture.console.GetVariable( "a" ), nullptr ) << c.why;
+        EXPECT_EQ( fixture.console.GetVariable( "x" ), nullptr ) << c.why;
+
+        // The next line runs as usual.
+        EXPECT_EQ( fixture.console.Execute( "f(1)", false ), "F" ) << c.why;
+        EXPECT_EQ( fixture.TakeCalls(), "f(N1)" ) << c.why;
+    }
+}
+
+TEST( Console, NestingWithinTheBoundRuns )
+{
+    ConsoleFixture fixture;
+    testsupport::CLogCapture log;
+    EXPECT_EQ( fixture.console.Execute( NestedCalls( 150 ), false ), "F" );
+    EXPECT_EQ( calls.size(), 150u );
+    EXPECT_EQ( fixture.console.Execute( Repeated( "a=", 150 ) + "7", false ), "7" );
+    EXPECT_EQ( fixture.console.GetVariableValue( "a" ), "7" );
+    EXPECT_TRUE( log.lines.empty() );
+}
+
+// Each of these took time growing with the square of the length; now they run in linear time
+// (the test's time limit catches a return to the old way).
+TEST( Console, LongLinesOfSeparatorsRunInLinearTime )
+{
+    const size_t megabyte = 1 << 20;
+    struct Case
+    {
+        std::string line;
+        const char* answer;
+        const char* calls;
+    };
+    const Case cases[] = {
+        { std::string( megabyte, ';' ), "", "" },
+        { "f(" + std::string( megabyte, ',' ) + ")", "F", "f()" },
+        { Repeated( "::", megabyte / 2 ), "", "" },
+        { "f(" + Repeated( "1,", megabyte / 2 ) + ")", "F", nullptr },
+        { Repeated( "g();", megabyte / 4 ), nullptr, nullptr },
+    };
+    for( const Case& c : cases )
+    {
+        ConsoleFixture fixture;
+        const std::string answer = fixture.console.Execute( c.line, false );
+        if( c.answer )
+        {
+            EXPECT_EQ( answer, c.answer ) << c.line.substr( 0, 16 );
+        }
+        const std::string made = fixture.TakeCalls();
+        if( c.calls )
+        {
+            EXPECT_EQ( made, c.calls ) << c.line.substr( 0, 16 );
+        }
     }
 }
 
@@ -363,13 +457,73 @@ TEST_F( ConsoleFile, AScriptThatLoadsItselfStopsWithAnError )
     EXPECT_EQ( myFixture.console.ExecuteFile( "self.txt" ), "" );
     EXPECT_EQ( calls.size(), 16u ); // once per level of nesting
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_EQ( log.lines[ 0 ].rfind( "[ERROR] Script self.txt not run", 0 ), 0u ) << log.lines[ 0 ];
+    EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script self.txt not run: scripts nested more than 16 deep.\n" );
     calls.clear();
 
     // The console is usable again afterwards.
     myFixture.console.RemoveCommand( "again" );
     myFixture.console.ExecuteFile( "self.txt" );
     EXPECT_EQ( myFixture.TakeCalls(), "f()" );
+}
+
+TEST_F( ConsoleFile, AScriptThatLoadsItselfSeveralTimesALineStopsAfter256Loads )
+{
+    // Within the depth bound this would be 3^16 loads.
+    myBundle.Write( "self.txt", "f()\nagain; again; again\n" );
+    CRunFile again( myFixture.console, "self.txt" );
+    myFixture.console.AddCommand( "again", &again );
+    testsupport::CLogCapture log;
+
+    myFixture.console.ExecuteFile( "self.txt" );
+    EXPECT_EQ( calls.size(), 256u ); // once per script loaded
+    ASSERT_EQ( log.lines.size(), 2u ) << "each kind of refusal is said once";
+    EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script self.txt not run: scripts nested more than 16 deep.\n" );
+    EXPECT_EQ( log.lines[ 1 ], "[ERROR] Script self.txt not run: one script loaded more than 256 scripts.\n" );
+    calls.clear();
+
+    // The count starts anew with the next outermost script.
+    myFixture.console.RemoveCommand( "again" );
+    myFixture.console.ExecuteFile( "self.txt" );
+    EXPECT_EQ( myFixture.TakeCalls(), "f()" );
+}
+
+TEST_F( ConsoleFile, ScriptsLoadedByAScriptStopAfterAMegabyte )
+{
+    // 64 bytes a line, 5120 lines a file: four loads hold 1.25 MiB.
+    const std::string line = "f()" + std::string( 60, ' ' ) + "\n";
+    myBundle.Write( "big.txt", Repeated( line, 5120 ) );
+    myBundle.Write( "outer.txt", "again\nagain\nagain\nagain\nagain\nf(2)\n" );
+    CRunFile again( myFixture.console, "big.txt" );
+    myFixture.console.AddCommand( "again", &again );
+    testsupport::CLogCapture log;
+
+    myFixture.console.ExecuteFile( "outer.txt" );
+    EXPECT_EQ( calls.size(), ( 1u << 20 ) / 64 + 1 ) << "every line up to the megabyte, then the outer script's own";
+    EXPECT_EQ( calls.back(), "f(N2)" );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script big.txt not run on: the scripts one script loaded "
+                                                    "hold more than 1048576 bytes.\n" } );
+}
+
+TEST_F( ConsoleFile, ALineNestedTooDeepIsSkippedAndTheScriptRunsOn )
+{
+    myBundle.Write( "deep.txt", "f(1)\n" + NestedCalls( 1000 ) + "\nf(3)\n" );
+    testsupport::CLogCapture log;
+    myFixture.console.ExecuteFile( "deep.txt" );
+    EXPECT_EQ( myFixture.TakeCalls(), "f(N1) f(N3)" );
+    EXPECT_EQ( log.lines.size(), 1u );
+}
+
+TEST_F( ConsoleFile, ANameThatIsNoFileRunsNothingWithAnError )
+{
+    for( const std::string& name : { std::string( "folder" ), std::string( "/dev/zero" ) } )
+    {
+        std::filesystem::create_directories( myBundle.Path() / "folder" );
+        testsupport::CLogCapture log;
+        EXPECT_EQ( myFixture.console.ExecuteFile( name ), "" );
+        EXPECT_EQ( myFixture.TakeCalls(), "" );
+        ASSERT_EQ( log.lines.size(), 1u ) << name;
+        EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script " + name + " not run: it is not a file.\n" );
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ceng/tester/scenarios/string_scenarios.h"
 #include "ceng/utils/string/string_utils.h"
@@ -63,6 +64,36 @@ TEST( StringUtils, ContainsStringOnEmptyTexts )
 TEST( StringUtils, SplittersDropEmptyPiecesAndStringSplitKeepsQuotedSeparators )
 {
     EXPECT_EQ( ceng::test::SplitScenario(), "" );
+}
+
+// Splitting used to erase each piece from the front of the text, so time grew with the square
+// of the length; the test's time limit catches a return to that.
+TEST( StringUtils, LongTextsSplitAndReplaceInLinearTime )
+{
+    const size_t megabyte = 1 << 20;
+    EXPECT_TRUE( ceng::Split( ";", std::string( megabyte, ';' ) ).empty() );
+    EXPECT_TRUE( ceng::StringSplit( "::", std::string( megabyte, ':' ) ).empty() );
+    std::string words;
+    std::string quoted;
+    for( size_t i = 0; i < megabyte / 2; ++i )
+    {
+        words += "a ";
+        quoted += "\",\"";
+    }
+    EXPECT_EQ( ceng::Split( " ", words ).size(), megabyte / 2 );
+    EXPECT_EQ( ceng::StringSplit( ",", quoted ).size(), 1u ) << "every comma is inside a quoted stretch";
+    EXPECT_EQ( ceng::StringSplit( ",", "x" + quoted + "\"," ).size(), 1u ) << "an unclosed quote hides the rest";
+    EXPECT_EQ( ceng::Split( ",", std::string( megabyte, ',' ) + "x", 3 ), std::vector<std::string>{ std::string( megabyte - 2, ',' ) + "x" } );
+    EXPECT_EQ( ceng::StringReplace( "\t", "    ", std::string( megabyte, '\t' ) ), std::string( 4 * megabyte, ' ' ) );
+    EXPECT_EQ( ceng::StringReplace( "a", "ab", std::string( megabyte, 'a' ) ).size(), 2 * megabyte );
+}
+
+TEST( StringUtils, PrintableTextShowsControlBytesAndCutsLongTexts )
+{
+    EXPECT_EQ( ceng::PrintableText( std::string( "<\0a\0>", 5 ) ), "<\\x00a\\x00>" );
+    EXPECT_EQ( ceng::PrintableText( "a\tb\r\n\x7f\xc3\xa9" ), "a\\x09b\\x0D\\x0A\\x7F\xc3\xa9" ) << "UTF-8 stays";
+    EXPECT_EQ( ceng::PrintableText( "abcdef", 3 ), "abc..." );
+    EXPECT_EQ( ceng::PrintableText( "abc", 3 ), "abc" );
 }
 
 TEST( StringUtils, CaseFolding )

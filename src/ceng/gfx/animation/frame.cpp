@@ -1,9 +1,21 @@
 #include "ceng/gfx/animation/frame.h"
 
+#include "ceng/designpatterns/nestinglevel.h"
 #include "ceng/designpatterns/singletonfactory.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
+
+namespace {
+
+// A frame may wrap a frame, which may wrap another: the chain is read, drawn and freed by
+// recursion, so a file may not make it deeper than this.
+const int max_wrapped_frames = 32;
+
+int theFrameDepth = 0;
+
+} // namespace
 
 IFrame::frame_type IFrame::fromString( const std::string& name )
 {
@@ -26,6 +38,13 @@ IFrame* LoadFrame( CXmlNode* element )
 {
     if( element == nullptr || !element->HasAttribute( "type" ) )
         return nullptr;
+    const CNestingLevel level( theFrameDepth );
+    if( level.Depth() > max_wrapped_frames )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Frame not read: frames wrapped more than %d deep\n",
+                                        max_wrapped_frames );
+        return nullptr;
+    }
     const std::string name = CAnyContainerCast<std::string>( element->GetAttributeValue( "type" ) );
     IFrame* frame = CSingletonFactory<IFrame::frame_type, IFrame>::GetSingletonPtr()->GetObject( IFrame::fromString( name ) );
     if( frame != nullptr )

@@ -45,7 +45,8 @@ public:
 };
 
 /// A new frame (owned by the caller) of the element's "type" attribute, read from the element
-/// through the frame factory. Null for a null element or one without "type".
+/// through the frame factory. Null for a null element or one without "type", and (with an
+/// "[ERROR]" line) for a frame wrapped more than 32 deep in frames being read.
 IFrame* LoadFrame( CXmlNode* element );
 
 /// Writes the frame's "type" attribute into the current element of a writing cursor.

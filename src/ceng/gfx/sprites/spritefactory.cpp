@@ -1,7 +1,10 @@
 #include "ceng/gfx/sprites/spritefactory.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "ceng/designpatterns/nestinglevel.h"
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
@@ -9,6 +12,7 @@
 #include "ceng/gfx/sprites/spritecollection.h"
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
 
@@ -51,6 +55,32 @@ CSprite::sprite_type TypeOf( CXmlNode* node )
     return type;
 }
 
+// Sprites hold sprites (a text sprite's backdrop, a slider's parts, a collection's entries),
+// given inline or by file. The bounds keep a file that names itself, a deep nesting or a
+// wide fan-out of files from exhausting the stack or the time.
+// Sprites nested inside one another, inline or by file.
+const int max_sprite_depth = 32;
+// Sprite files read while one outermost sprite is made, its own file included.
+const int max_sprite_files = 1000;
+
+struct CSpriteNesting
+{
+    int depth = 0;
+    int files = 0;
+    bool filesRefusalSaid = false;
+    // The files being read, outermost first.
+    std::vector<std::string> openFiles;
+};
+
+CSpriteNesting theNesting;
+
+// The file count starts anew with each outermost sprite.
+void StartOutermost()
+{
+    theNesting.files = 0;
+    theNesting.filesRefusalSaid = false;
+}
+
 } // namespace
 
 CSprite* CSpriteFactory::GetSprite( const std::string& file )
@@ -74,8 +104,35 @@ CSprite* CSpriteFactory::LoadSpriteFromImage( const std::string& path )
 
 CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
 {
-    std::unique_ptr<CXmlNode> tree = XmlLoadTree( path );
+    if( theNesting.depth == 0 )
+        StartOutermost();
+    const bool includesItself
+        = std::find( theNesting.openFiles.begin(), theNesting.openFiles.end(), path ) != theNesting.openFiles.end();
+    const bool tooMany = theNesting.files >= max_sprite_files;
+    std::unique_ptr<CXmlNode> tree;
+    if( includesItself )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: it includes itself; it draws nothing\n",
+                                        path.c_str() );
+    }
+    else if( tooMany )
+    {
+        // Said once: every further file of this sprite would say the same.
+        if( !theNesting.filesRefusalSaid )
+            CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: one sprite read more than %d sprite "
+                                            "files; it draws nothing\n",
+                                            path.c_str(), max_sprite_files );
+        theNesting.filesRefusalSaid = true;
+    }
+    else
+    {
+        ++theNesting.files;
+        tree = XmlLoadTree( path );
+    }
+
+    theNesting.openFiles.push_back( path );
     CSprite* sprite = LoadSpriteFromXmlNode( tree.get() );
+    theNesting.openFiles.pop_back();
     if( sprite != nullptr )
         sprite->SetFilename( path );
     return sprite;
@@ -83,6 +140,16 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
 
 CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
 {
+    const CNestingLevel level( theNesting.depth );
+    if( level.IsOutermost() )
+        StartOutermost();
+    if( node != nullptr && level.Depth() > max_sprite_depth )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Sprite <%s> not read: sprites nested more than %d deep; it draws "
+                                        "nothing\n",
+                                        node->GetName().c_str(), max_sprite_depth );
+        node = nullptr;
+    }
     if( node == nullptr )
     {
         CSprite* sprite = NewSprite( CSprite::sprite_base );
@@ -133,8 +200,8 @@ void SpriteResize::Serialize( CXmlFileSys* filesys )
 {
     if( filesys == nullptr || !filesys->IsReading() )
         return;
-    XmlBindAttribute( filesys, "size_x", size_x );
-    XmlBindAttribute( filesys, "size_y", size_y );
+    xml_detail::BindPixels( filesys, "size_x", size_x );
+    xml_detail::BindPixels( filesys, "size_y", size_y );
 }
 
 } // namespace ceng

@@ -17,6 +17,11 @@ class CXmlNode;
 /// CSmartPtr<CSprite> at once. The one exception is the screen layer that NewSprite gives for
 /// sprite_screenlayer, which is never deleted.
 ///
+/// Sprites hold sprites (backdrops, slider parts, collection entries), inline or by file. A
+/// file that includes itself, sprites nested more than 32 deep and files beyond the 1000th
+/// read for one outermost sprite are refused with an "[ERROR]" line and give a sprite that
+/// draws nothing.
+///
 /// Text and animated sprites are built by their own modules, which register their class
 /// with the plug factory of sprite kinds at static initialisation:
 /// `const CPlugFactoryRegisterer<CSprite, CTextSprite> theRegisterer( CSprite::sprite_text );`
@@ -47,8 +52,8 @@ private:
     CSpriteFactory() = default;
 };
 
-/// The "Resize" element of the sprite XML: a new size in pixels, applied only when both
-/// attributes are given.
+/// The "Resize" element of the sprite XML: a new size in pixels (within the bound of pixel
+/// values read from files), applied only when both attributes are given.
 class SpriteResize
 {
 public:

@@ -7,6 +7,7 @@
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/taskfactory.h"
+#include "ceng/utils/logger/logger.h"
 
 namespace ceng {
 
@@ -49,6 +50,15 @@ bool CTestTaskGfx::Start()
 
 bool CTestTaskGfx::Start( CParameterList* )
 {
+    // Without the graphics task nothing would ever be drawn, and a run waiting for frames
+    // would wait for good: the task stays parked instead.
+    if( Gfx::myFactory == nullptr )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Task %s not started: it draws with the graphics task, which is not "
+                                        "running (start \"gfx\" first).\n",
+                                        GetName().c_str() );
+        return false;
+    }
     myRotationTest = std::make_unique<CRotationTest>();
     WriteTestPattern( Gfx::myScreen );
     myRotationTest->mySprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( sprite_file ) );
@@ -59,6 +69,9 @@ bool CTestTaskGfx::Start( CParameterList* )
 
 void CTestTaskGfx::Update()
 {
+    // Nothing to turn when the start was refused and the task was resumed anyway.
+    if( !myRotationTest )
+        return;
     CRotationTest& test = *myRotationTest;
     test.myAngle += angle_step;
     // Turned before the angle is wrapped, so the sprite sees angles up to 7.05.

@@ -31,7 +31,9 @@ public:
     /// Start( nullptr ).
     bool Start() override;
     /// Writes a test pattern into the screen surface (which the Direct3D-style screen
-    /// ignores) and shows the sprite. The parameters are not read. Returns true.
+    /// ignores) and shows the sprite. The parameters are not read. Returns true; false, with
+    /// an "[ERROR]" line, when no graphics factory is installed (the graphics task is not
+    /// running), so the kernel parks the task.
     bool Start( CParameterList* params ) override;
     /// Turns the sprite on by 0.05 radians; past 7.0 the angle goes back by a full turn.
     void Update() override;

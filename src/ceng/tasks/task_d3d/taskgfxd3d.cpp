@@ -12,6 +12,7 @@
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/screenlayerimmediate.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/logger/logger.h"
 
 namespace ceng {
 
@@ -21,6 +22,9 @@ const char* const sprite_device_variable = "d3d_use_sprite_device";
 const int minimum_frame_ms = 16;
 const int screen_width = 480;
 const int screen_height = 320;
+
+// The graphics task that owns the screen, the factory and the device; there is one of each.
+const CTaskGfxD3D* theRunningTask = nullptr;
 
 impl::CGlobalD3D* Global()
 {
@@ -95,6 +99,13 @@ CTaskGfxD3D::~CTaskGfxD3D()
 
 bool CTaskGfxD3D::Start()
 {
+    if( theRunningTask != nullptr && theRunningTask != this )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Graphics task %s not started: the graphics task %s is running.\n",
+                                        GetName().c_str(), theRunningTask->GetName().c_str() );
+        return false;
+    }
+    theRunningTask = this;
     Gfx::SetFactory( new CGfxFactoryD3D );
     myScreen = std::make_unique<CPixelScreenD3D>();
     Gfx::myScreen = myScreen.get();
@@ -114,6 +125,9 @@ bool CTaskGfxD3D::Start()
 
 void CTaskGfxD3D::Update()
 {
+    // A task whose start was refused has nothing to draw with, also when resumed.
+    if( !myScreen )
+        return;
     const unsigned int now = myFrameTimer.GetTime();
     if( now - myLastFrameMs < static_cast<unsigned int>( myMinimumFrameMs ) )
         return;
@@ -131,6 +145,7 @@ void CTaskGfxD3D::Release()
 {
     if( !myScreen )
         return;
+    theRunningTask = nullptr;
     AppConsole()->RemoveVariable( sprite_device_variable );
     CTaskGfx::Stop();
 

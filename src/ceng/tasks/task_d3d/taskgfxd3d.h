@@ -34,7 +34,8 @@ public:
 
     /// Installs the factory and the screen, listens to window events, makes the device,
     /// installs the screen layer and the console variable, starts the frame timer. Returns
-    /// true, also when the device could not be made (the screen then draws nothing).
+    /// true, also when the device could not be made (the screen then draws nothing); false,
+    /// with an "[ERROR]" line and nothing installed, while another graphics task runs.
     bool Start() override;
     /// Draws a frame (animations, screen layer, present) when at least 16 ms have passed on
     /// the frame timer since the last one; otherwise does nothing.

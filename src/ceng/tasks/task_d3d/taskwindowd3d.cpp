@@ -7,6 +7,7 @@
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/logger.h"
+#include "mq/mq_paths.h"
 #include "mySDL/sdl_video.h"
 
 namespace ceng {
@@ -234,11 +235,22 @@ void CTaskWindowD3D::SetWindowName( const std::string& name )
 
 void CTaskWindowD3D::SetWindowIcon( const std::string& file )
 {
-    SDL_Surface* icon = SDL_LoadBMP2( file.c_str() );
+    // Like every other image, a bundle name ("data/gui/icon.png") or a full path. Copied at
+    // once: the resolved name lives only as long as the device layer's string pool.
+    const char* resolved = relativePathToFullResourcePath( file.c_str() );
+    const std::string path = resolved != nullptr ? resolved : "";
+    SDL_Surface* icon = SDL_LoadBMP2( path.c_str() );
     if( icon == nullptr )
+    {
+        CLog::GetSingletonPtr()->Write( "[WARNING] Window icon \"%s\" not set: the image cannot be read\n",
+                                        file.c_str() );
         return;
+    }
     if( icon->w <= max_icon_size && icon->h <= max_icon_size )
         SDL_WM_SetIcon( icon, nullptr );
+    else
+        CLog::GetSingletonPtr()->Write( "[WARNING] Window icon \"%s\" not set: it is %d x %d pixels, more than %d x %d\n",
+                                        file.c_str(), icon->w, icon->h, max_icon_size, max_icon_size );
     // The window keeps its own copy of an icon.
     SDL_FreeSurface( icon );
 }

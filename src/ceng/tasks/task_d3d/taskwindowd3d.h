@@ -30,8 +30,9 @@ class CConsole;
 /// - "Resize( w, h )": resizes the window, then every other resize target; a missing or
 ///   non-number argument keeps that size; "[ERROR] You should give atleast two parameters"
 ///   without arguments;
-/// - "SetIcon( file )": the window icon (an image of at most 32 x 32 pixels, given by its full
-///   path); "[ERROR] You have to give atleast one parameter" without arguments;
+/// - "SetIcon( file )": the window icon (an image of at most 32 x 32 pixels, a bundle name or a
+///   full path; one that cannot be used is logged as a "[WARNING]"); "[ERROR] You have to give
+///   atleast one parameter" without arguments;
 /// - "Fullscreen": toggles full screen and redraws the whole screen.
 class CTaskWindowD3D : public CTask
 {
@@ -105,8 +106,8 @@ public:
     void Resize( int w, int h );
     /// Sets the window title.
     void SetWindowName( const std::string& name );
-    /// Sets the window icon from an image file (full path) of at most 32 x 32 pixels; any other
-    /// file is ignored.
+    /// Sets the window icon from an image file (a bundle name or a full path) of at most 32 x 32
+    /// pixels; any other file is ignored with a "[WARNING]".
     void SetWindowIcon( const std::string& file );
     /// Switches between window and full screen and redraws the whole screen.
     void ToggleFullscreen();

@@ -1,5 +1,7 @@
 #include "ceng/tasks/task_debug/loglistenerforconsole.h"
 
+#include <algorithm>
+
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/ipixel.h"
 
@@ -9,6 +11,9 @@ namespace {
 
 // The height of the box a line is measured and drawn in, pixels.
 const int line_box_height = 200;
+// Lines kept after trimming; the store is trimmed when it holds twice as many, so that a log
+// that never stops (a script failing every frame) cannot use up the memory.
+const int kept_lines = 5000;
 
 // The on-screen log of the whole run: it hears the log from static initialisation on and
 // leaves it at exit.
@@ -45,6 +50,14 @@ void CLogListenerForConsole::WriteLine( const std::string& line, int type )
     if( myView.y <= total && total <= myView.y + myView.h )
         myDirty = true;
     myLines.PushBack( helper, Measure( helper ) );
+    if( myLines.size() > 2 * kept_lines )
+    {
+        // The view stays on the lines it showed, which move up by the height dropped.
+        const int before = myLines.GetTotalWeight();
+        myLines.EraseFront( myLines.size() - kept_lines );
+        myView.y = std::max( 0, myView.y - ( before - myLines.GetTotalWeight() ) );
+        myDirty = true;
+    }
 }
 
 int CLogListenerForConsole::GetHeight() const

@@ -12,9 +12,9 @@ namespace ceng {
 
 class CFont;
 
-/// The on-screen log: keeps every log line it receives (without limit, for the life of the
-/// listener), each with its height in pixels as its font measures it, and draws the lines of
-/// a scrolled view onto a surface. One instance is registered with the log from static
+/// The on-screen log: keeps the log lines it receives (the latest 10,000 at most: beyond that
+/// the oldest are dropped down to 5,000), each with its height in pixels as its font measures
+/// it, and draws the lines of a scrolled view onto a surface. One instance is registered with the log from static
 /// initialisation to program exit. Heights are measured in a box of the view's width and 200
 /// pixels, so no line is taller than 200; a line without a font is 1 pixel high and is not
 /// drawn. Engine thread only.

@@ -1,10 +1,14 @@
 #include "ceng/utils/console/console.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ceng/commands/consolecommand.h"
+#include "ceng/designpatterns/nestinglevel.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
@@ -14,9 +18,72 @@ namespace ceng {
 
 namespace {
 
+// Lines run lines: nested calls, assignment chains, scripts that load scripts, commands that
+// run lines in other consoles. All of it shares the one stack of the engine thread, so the
+// bounds below are kept for every console together.
+// Console lines nested deeper than this (calls inside calls, a = b = ... chains) are refused.
+const int max_line_depth = 200;
 // Scripts may load scripts; a script that (indirectly) loads itself would otherwise recurse
 // until the stack runs out.
 const int max_file_depth = 16;
+// Scripts loaded while one outermost script runs, itself included, and the bytes of the
+// scripts it loads. Without them a script that loads itself a few times per line does
+// exponential work within the depth bound.
+const int max_script_loads = 256;
+const size_t max_loaded_script_bytes = 1 << 20;
+
+// Kinds of refused scripts, each logged once per outermost script: the loads it still tries
+// would each say the same.
+enum : unsigned int
+{
+    refused_depth = 1,
+    refused_count = 2,
+    refused_size = 4
+};
+
+struct CNesting
+{
+    int lineDepth = 0;
+    // Set when a line nested too deep was refused: the line it belongs to runs no further.
+    bool lineRefused = false;
+    int fileDepth = 0;
+    int scriptLoads = 0;
+    size_t loadedScriptBytes = 0;
+    unsigned int refusalsSaid = 0;
+};
+
+thread_local CNesting theNesting;
+
+// Enters one level of Execute; refuses (once per line) a level beyond the bound.
+void EnterLine( const CNestingLevel& level )
+{
+    if( level.IsOutermost() )
+        theNesting.lineRefused = false;
+    if( level.Depth() > max_line_depth && !theNesting.lineRefused )
+    {
+        theNesting.lineRefused = true;
+        CLog::GetSingletonPtr()->Write(
+            "[ERROR] Console line not run on: calls or assignments nested more than %d deep.\n", max_line_depth );
+    }
+}
+
+bool LineRefused()
+{
+    return theNesting.lineRefused;
+}
+
+void RefuseScript( unsigned int kind, const std::string& file, const char* notRun, const std::string& why )
+{
+    if( theNesting.refusalsSaid & kind )
+        return;
+    theNesting.refusalsSaid |= kind;
+    CLog::GetSingletonPtr()->Write( "[ERROR] Script %s %s: %s.\n", file.c_str(), notRun, why.c_str() );
+}
+
+std::string TooManyBytes()
+{
+    return "the scripts one script loaded hold more than " + std::to_string( max_loaded_script_bytes ) + " bytes";
+}
 
 bool Occurs( const std::string& what, const std::string& text )
 {
@@ -38,7 +105,7 @@ std::string WithoutComment( const std::string& line )
 
 } // namespace
 
-CConsole::CConsole() : myCaseExact( false ), myFileDepth( 0 ) {}
+CConsole::CConsole() : myCaseExact( false ) {}
 
 CConsole::~CConsole()
 {
@@ -48,6 +115,11 @@ CConsole::~CConsole()
 
 std::string CConsole::Execute( const std::string& line, bool )
 {
+    const CNestingLevel level( theNesting.lineDepth );
+    EnterLine( level );
+    if( LineRefused() )
+        return std::string();
+
     // Quoted text is data, never code: file and level names read from the player's files end
     // up quoted inside lines, and running them would let them call any command.
     const std::string trimmed = RemoveWhiteSpace( line );
@@ -60,6 +132,8 @@ std::string CConsole::Execute( const std::string& line, bool )
     std::string name = GetCommandName( line );
     // Arguments are evaluated before the name is looked up, even when it is no command.
     std::unique_ptr<CParameterList> params( ParseParameters( line ) );
+    if( LineRefused() )
+        return std::string();
     name = RemoveWhiteSpace( name );
 
     CConsoleCommand* command = GetCCommand( name );
@@ -70,22 +144,60 @@ std::string CConsole::Execute( const std::string& line, bool )
 
 std::string CConsole::ExecuteFile( const std::string& file )
 {
-    if( myFileDepth >= max_file_depth )
+    if( theNesting.fileDepth == 0 )
     {
-        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: scripts nested more than %d deep.\n",
-                                        file.c_str(), max_file_depth );
+        theNesting.scriptLoads = 0;
+        theNesting.loadedScriptBytes = 0;
+        theNesting.refusalsSaid = 0;
+    }
+    if( theNesting.fileDepth >= max_file_depth )
+    {
+        RefuseScript( refused_depth, file, "not run", "scripts nested more than " + std::to_string( max_file_depth ) + " deep" );
         return std::string();
     }
+    if( theNesting.scriptLoads >= max_script_loads )
+    {
+        RefuseScript( refused_count, file, "not run",
+                      "one script loaded more than " + std::to_string( max_script_loads ) + " scripts" );
+        return std::string();
+    }
+    if( theNesting.loadedScriptBytes > max_loaded_script_bytes )
+    {
+        RefuseScript( refused_size, file, "not run", TooManyBytes() );
+        return std::string();
+    }
+    ++theNesting.scriptLoads;
 
     // Copied at once: the resolved name lives only as long as the device layer's string pool.
     const char* resolved = relativePathToFullResourcePath( file.c_str() );
-    std::ifstream stream( resolved ? std::string( resolved ) : std::string() );
-    ++myFileDepth;
+    const std::string path = resolved ? std::string( resolved ) : std::string();
+    // A folder, device or pipe is no script: reading one could block or never end.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status( path, error );
+    if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: it is not a file.\n", file.c_str() );
+        return std::string();
+    }
+    std::ifstream stream( path );
+    const CNestingLevel level( theNesting.fileDepth );
     std::string line;
     // A carriage return before the line feed stays in the line, as the line's own text.
     while( std::getline( stream, line ) )
+    {
+        if( !level.IsOutermost() )
+        {
+            theNesting.loadedScriptBytes += line.size() + 1;
+            if( theNesting.loadedScriptBytes > max_loaded_script_bytes )
+            {
+                RefuseScript( refused_size, file, "not run on", TooManyBytes() );
+                break;
+            }
+        }
         Execute( line, false );
-    --myFileDepth;
+        // A refused line ends with itself; the script runs on.
+        theNesting.lineRefused = false;
+    }
     return std::string();
 }
 
@@ -102,6 +214,8 @@ std::string CConsole::ExecuteVariable( const std::string& line, const std::strin
     const std::vector<std::string> parts = StringSplit( "=", line, 2 );
     const std::string varName = parts.empty() ? std::string() : RemoveWhiteSpace( parts[ 0 ] );
     const std::string value = parts.size() > 1 ? RemoveWhiteSpace( Execute( parts[ 1 ], false ) ) : std::string();
+    if( LineRefused() )
+        return std::string();
     SetVariableValue( varName, value );
     return GetVariableValue( varName );
 }
@@ -160,7 +274,11 @@ std::string CConsole::ExecuteFunny( const std::string& line )
     {
         std::string result;
         for( const std::string& piece : StringSplit( ";", head ) )
+        {
             result += Execute( piece, false ) + "\n";
+            if( LineRefused() )
+                return std::string();
+        }
         return result;
     }
     if( Occurs( "::", head ) )
@@ -192,6 +310,8 @@ CParameterList* CConsole::ParseParameters( const std::string& line )
     for( const std::string& raw : StringSplit( ",", inner ) )
     {
         const std::string piece = RemoveWhiteSpace( Execute( raw, false ) );
+        if( LineRefused() )
+            break;
         if( piece.empty() || IsNumericString( piece ) )
         {
             // The longest leading number: "1-2" reads 1; "+" alone reads 0.

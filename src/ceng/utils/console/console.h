@@ -19,7 +19,13 @@ class CConsoleCommand;
 /// and replaced by its answer (so variables, nested calls and numbers work); an argument wholly
 /// in double quotes is a literal and is never run, so text taken from files or players cannot
 /// call commands. The console has no error texts of its own (an unknown name answers with the
-/// trimmed line itself) and logs only scripts nested too deep.
+/// trimmed line itself) and logs only what nests too deep or loads too much (below).
+///
+/// Bounds, shared by every console since all of them run on the engine thread's one stack:
+/// a line whose calls or assignments nest more than 200 deep is refused where the bound is
+/// reached (an "[ERROR]" line; the line runs no further and answers "", while the script it
+/// came from goes on with its next line); scripts nest at most 16 deep; one outermost script
+/// loads at most 256 scripts, itself included, holding at most 1 MiB besides itself.
 ///
 /// Commands are borrowed (their owners keep them alive while registered); variable references
 /// are owned. All virtual calls, including those the console makes internally, go through
@@ -35,12 +41,15 @@ public:
     CConsole& operator=( const CConsole& ) = delete;
 
     /// Runs one line and returns its answer: the command's result, a variable's value, the
-    /// trimmed line when nothing matched, "" for blanks and comments. echo is not used here.
+    /// trimmed line when nothing matched, "" for blanks, comments and a line refused for its
+    /// nesting. echo is not used here.
     virtual std::string Execute( const std::string& line, bool echo );
 
     /// Runs every line of a text file (the name resolved as a resource path) with echo off and
-    /// drops the answers. A file that does not open runs nothing. Scripts run from scripts may
-    /// nest 16 deep; a deeper one is not run and is logged as an error. Always answers "".
+    /// drops the answers. A file that does not open runs nothing. A script beyond the nesting
+    /// or load bounds (above; each kind logged once per outermost script) or a name that is
+    /// no regular file (a folder, a device) is not run and is logged as an error. Always
+    /// answers "".
     virtual std::string ExecuteFile( const std::string& file );
 
     /// An assignment "name = value" (the right-hand side is run as a line) answering the new
@@ -107,7 +116,6 @@ private:
     std::map<std::string, CConsoleCommand*> myCommands;
     std::map<std::string, CVarRefBase*> myVariables;
     bool myCaseExact;
-    int myFileDepth;
 };
 
 } // namespace ceng

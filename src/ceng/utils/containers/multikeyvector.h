@@ -17,7 +17,8 @@ public:
     /// Appends value; registers key for its index unless key is registered already.
     void Insert( const Key& key, const T& value )
     {
-        myKeys.insert( std::make_pair( key, static_cast<unsigned int>( myValues.size() ) ) );
+        const auto inserted = myKeys.insert( std::make_pair( key, static_cast<unsigned int>( myValues.size() ) ) );
+        myIndexKeys.push_back( inserted.second ? key : Key() );
         myValues.push_back( value );
     }
 
@@ -28,15 +29,10 @@ public:
     T& operator[]( const Key& key ) { return myValues[ IndexOf( key ) ]; }
     const T& operator[]( const Key& key ) const { return myValues[ IndexOf( key ) ]; }
 
-    /// The key registered for index, or Key() when none is. Linear in the number of keys.
+    /// The key registered for index, or Key() when none is.
     Key GetKey( unsigned int index ) const
     {
-        for( const auto& entry : myKeys )
-        {
-            if( entry.second == index )
-                return entry.first;
-        }
-        return Key();
+        return index < myIndexKeys.size() ? myIndexKeys[ index ] : Key();
     }
 
     /// The number of values.
@@ -64,6 +60,8 @@ private:
 
     std::vector<T> myValues;
     std::map<Key, unsigned int> myKeys;
+    // The key registered for each index, Key() where none is.
+    std::vector<Key> myIndexKeys;
 };
 
 } // namespace ceng

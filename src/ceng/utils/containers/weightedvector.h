@@ -46,6 +46,15 @@ public:
         return myElements.end();
     }
 
+    /// Removes the first count elements (all of them when there are fewer) and recomputes
+    /// every position from 0. Linear in the number of elements.
+    void EraseFront( int count )
+    {
+        for( ; count > 0 && !myElements.empty(); --count )
+            myElements.pop_front();
+        Sort();
+    }
+
     /// Recomputes every position and the total from the current weights; call it after
     /// changing weights in place through an iterator.
     void Sort()

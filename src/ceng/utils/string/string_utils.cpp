@@ -1,8 +1,10 @@
 #include "ceng/utils/string/string_utils.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace ceng {
 
@@ -16,63 +18,69 @@ bool IsQuote( char c )
 }
 
 // The quote-aware walk shared by StringFind and StringFindFirstOf. find( from ) gives the
-// next plain match at or after from. A match inside a quoted stretch is skipped by searching
-// again behind it until the match lies past the closing quote.
+// next plain match at or after from. Quotes are paired from pos on; a match inside a quoted
+// stretch is skipped by searching again behind the closing quote. Each byte is looked at a
+// bounded number of times, so the walk is linear in the distance to the answer.
 template <class Finder>
 size_t FindOutsideQuotes( const std::string& text, size_t pos, Finder find )
 {
     size_t match = find( pos );
-    size_t open = text.find( '"', pos );
+    size_t from = pos;
     while( match != std::string::npos )
     {
-        if( open == std::string::npos || match <= open )
+        // Only quotes before the match can hide it.
+        const void* quote = std::memchr( text.data() + from, '"', match - from );
+        if( quote == nullptr )
             return match;
-
+        const size_t open = static_cast<size_t>( static_cast<const char*>( quote ) - text.data() );
         const size_t close = text.find( '"', open + 1 );
-        while( match != std::string::npos && match < close )
-            match = find( match + 1 );
-
-        open = close == std::string::npos ? std::string::npos : text.find( '"', close + 1 );
+        if( close == std::string::npos )
+            return std::string::npos;
+        from = close + 1;
+        if( match < from )
+            match = find( from );
     }
     return std::string::npos;
 }
 
-// Cuts text at every separator that find reports, dropping empty pieces. maxCuts < 0 means no
-// limit; once maxCuts cuts were made the rest is one piece.
+// Cuts text at every separator that find( text, from ) reports, dropping empty pieces.
+// maxCuts < 0 means no limit; once maxCuts cuts were made the rest is one piece. The text is
+// walked once from the front, so long texts with many separators split in linear time.
 template <class Finder>
-std::vector<std::string> SplitAt( const std::string& separator, std::string text, int maxCuts, Finder find )
+std::vector<std::string> SplitAt( const std::string& separator, const std::string& text, int maxCuts, Finder find )
 {
     std::vector<std::string> pieces;
     // An empty separator would be found at 0 forever without consuming anything.
     if( separator.empty() )
         maxCuts = 0;
 
+    size_t from = 0;
     int cuts = 0;
     while( maxCuts < 0 || cuts < maxCuts )
     {
-        const size_t at = find( text );
+        const size_t at = find( text, from );
         if( at == std::string::npos )
             break;
-        if( at != 0 )
-            pieces.push_back( text.substr( 0, at ) );
-        text.erase( 0, at + separator.size() );
+        if( at != from )
+            pieces.push_back( text.substr( from, at - from ) );
+        from = at + separator.size();
         ++cuts;
     }
-    if( !text.empty() )
-        pieces.push_back( text );
+    if( from < text.size() )
+        pieces.push_back( text.substr( from ) );
     return pieces;
 }
 
 std::vector<std::string> PlainSplit( const std::string& separator, std::string text, int maxCuts )
 {
-    return SplitAt( separator, std::move( text ), maxCuts,
-                    [ &separator ]( const std::string& t ) { return t.find( separator ); } );
+    return SplitAt( separator, text, maxCuts,
+                    [ &separator ]( const std::string& t, size_t from ) { return t.find( separator, from ); } );
 }
 
 std::vector<std::string> QuoteAwareSplit( const std::string& separator, std::string text, int maxCuts )
 {
-    return SplitAt( separator, std::move( text ), maxCuts,
-                    [ &separator ]( const std::string& t ) { return StringFind( separator, t, 0 ); } );
+    return SplitAt( separator, text, maxCuts,
+                    [ &separator ]( const std::string& t, size_t from ) { return StringFind( separator, t, from ); } );
 }
 
 int MaxCuts( int maxPieces )
@@ -115,23 +123,39 @@ size_t StringFindFirstOf( const std::string& chars, const std::string& text, uns
 
 std::string StringReplace( const std::string& what, const std::string& with, const std::string& text, int count )
 {
-    std::string result = text;
     if( what.empty() )
-        return result;
+        return text;
 
     // Searching again at the start of the replacement is what lets a counted replace grow a
     // text ("a" -> "ab" three times gives "abbb"); without a count it would never end when
-    // with contains what, so such a replace continues behind the inserted text.
+    // with contains what, so such a replace continues behind the inserted text. Where no match
+    // can begin inside the replacement (a one-byte what that with lacks), continuing behind it
+    // is the same, and the result is built in one pass instead of edited in place.
     const bool unlimited = count < 0;
-    const size_t resume = unlimited && with.find( what ) != std::string::npos ? with.size() : 0;
+    const bool withHasWhat = with.find( what ) != std::string::npos;
+    if( ( unlimited && withHasWhat ) || ( what.size() == 1 && !withHasWhat ) )
+    {
+        std::string result;
+        int done = 0;
+        size_t from = 0;
+        for( size_t at = text.find( what ); at != std::string::npos && ( unlimited || done < count );
+             at = text.find( what, from ) )
+        {
+            result.append( text, from, at - from ).append( with );
+            from = at + what.size();
+            ++done;
+        }
+        return result.append( text, from, std::string::npos );
+    }
 
+    std::string result = text;
     int done = 0;
     size_t at = result.find( what );
     while( at != std::string::npos && ( unlimited || done < count ) )
     {
         result.replace( at, what.size(), with );
         ++done;
-        at = result.find( what, at + resume );
+        at = result.find( what, at );
     }
     return result;
 }
@@ -197,6 +221,25 @@ std::string Uppercase( const std::string& text )
     std::string result = text;
     for( char& c : result )
         c = static_cast<char>( std::toupper( static_cast<unsigned char>( c ) ) );
+    return result;
+}
+
+std::string PrintableText( const std::string& text, size_t maxBytes )
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string result;
+    const size_t shown = std::min( text.size(), maxBytes );
+    result.reserve( shown );
+    for( size_t i = 0; i < shown; ++i )
+    {
+        const unsigned char byte = static_cast<unsigned char>( text[ i ] );
+        if( byte < 32 || byte == 127 )
+            result.append( "\\x" ).append( 1, hex[ byte >> 4 ] ).append( 1, hex[ byte & 15 ] );
+        else
+            result += static_cast<char>( byte );
+    }
+    if( shown < text.size() )
+        result += "...";
     return result;
 }
 

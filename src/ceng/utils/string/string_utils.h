@@ -61,6 +61,11 @@ std::string Lowercase( const std::string& text );
 /// A copy with every byte passed through toupper.
 std::string Uppercase( const std::string& text );
 
+/// Text read from a file, fit to stand in a log line: each control byte (NUL, line ends, tabs
+/// and the like) written as "\xNN", and anything beyond maxBytes of the text cut off and
+/// replaced by "...". Bytes from 128 up (UTF-8) stay as they are.
+std::string PrintableText( const std::string& text, size_t maxBytes = 200 );
+
 /// True when text is non-empty and made only of "0123456789.+-".
 bool IsNumericString( const std::string& text );
 

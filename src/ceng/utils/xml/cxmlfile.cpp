@@ -1,8 +1,6 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "ceng/utils/logger/logger.h"
@@ -10,6 +8,7 @@
 #include "ceng/utils/xml/xmlparser.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
 #include "mq/mq_paths.h"
+#include "platform/file_replace.h"
 
 namespace ceng {
 
@@ -66,25 +65,11 @@ bool XmlWriteFile( CXmlNode* root, const std::string& path )
         CLog::GetSingletonPtr()->Write( "%s No file to write the XML to\n", error_prefix );
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out( temporary.c_str(), std::ios::out | std::ios::trunc );
-        if( out.is_open() )
-        {
-            CXmlStreamHandler writer;
-            writer.ParseOpen( root, out );
-            out.flush();
-            written = out.good();
-        }
-    }
-    if( written && before_rename_hook != nullptr )
-        before_rename_hook( temporary );
-    if( written && std::rename( temporary.c_str(), path.c_str() ) == 0 )
+    std::string problem;
+    if( platform::ReplaceFileContents( path, XmlWriteText( root ), problem, before_rename_hook ) )
         return true;
-
-    std::remove( temporary.c_str() );
-    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\"\n", error_prefix, path.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\": %s\n", error_prefix, path.c_str(),
+                                    problem.c_str() );
     return false;
 }
 

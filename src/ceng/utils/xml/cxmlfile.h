@@ -22,8 +22,9 @@ std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& pr
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );
 
 /// Writes the tree to path through a temporary file in the same folder that is then renamed
-/// over it, so a failed write never leaves a half-written file. Returns false, with an
-/// "[ERROR]" log line, when the file cannot be written or path is empty.
+/// over it, so a failed write never leaves a half-written file. A symbolic link is followed
+/// to its file. Returns false, with an "[ERROR]" log line that says why, when path is empty,
+/// names something other than a regular file or a read-only file, or cannot be written.
 bool XmlWriteFile( CXmlNode* root, const std::string& path );
 /// Test seam: when set, XmlWriteFile calls hook with the temporary file's path once that file
 /// is complete and before it is renamed, so a test can stop the program exactly there. Null

@@ -1,5 +1,6 @@
 #include "ceng/utils/xml/xmlhandler.h"
 
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/xmlnode.h"
 
 namespace ceng {
@@ -76,8 +77,10 @@ const std::string& CXmlHandler::GetProblem() const
 
 void CXmlHandler::NoteProblem( const std::string& problem )
 {
+    // The names in it come from the file: a UTF-16 file's are full of NUL bytes, which would
+    // cut the message short wherever it is printed.
     if( myProblem.empty() )
-        myProblem = problem;
+        myProblem = PrintableText( problem );
 }
 
 } // namespace ceng

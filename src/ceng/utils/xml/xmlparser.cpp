@@ -13,7 +13,7 @@
 
 namespace ceng {
 
-CXmlParser::CXmlParser() : myState( state_text ), myHandler( nullptr ) {}
+CXmlParser::CXmlParser() : myState( state_text ), myHandler( nullptr ), myTagQuoted( false ) {}
 
 void CXmlParser::SetHandler( CXmlHandlerInterface* handler )
 {
@@ -109,24 +109,19 @@ void CXmlParser::ParseLine( const std::string& line )
     }
 }
 
-size_t CXmlParser::FindTagEnd( const std::string& line, size_t pos ) const
+size_t CXmlParser::FindTagEnd( const std::string& line, size_t pos )
 {
     const bool comment = myTagBuffer.empty() ? ( pos < line.size() && line[ pos ] == '!' ) : myTagBuffer[ 0 ] == '!';
     if( comment )
         return line.find( '>', pos );
 
-    // A quoted attribute value may hold ">" and may continue from an earlier line.
-    bool quoted = false;
-    for( char c : myTagBuffer )
-    {
-        if( c == '"' )
-            quoted = !quoted;
-    }
+    // A quoted attribute value may hold ">" and may continue from an earlier line; whether the
+    // tag's text so far ends inside quotes is kept, so a tag over many lines is read once.
     for( size_t i = pos; i < line.size(); ++i )
     {
         if( line[ i ] == '"' )
-            quoted = !quoted;
-        else if( line[ i ] == '>' && !quoted )
+            myTagQuoted = !myTagQuoted;
+        else if( line[ i ] == '>' && !myTagQuoted )
             return i;
     }
     return std::string::npos;
@@ -148,6 +143,7 @@ void CXmlParser::ParseTagBuffer()
         return;
     std::string tag;
     tag.swap( myTagBuffer );
+    myTagQuoted = false;
 
     if( tag[ 0 ] == '/' )
     {
@@ -180,39 +176,51 @@ void CXmlParser::ParseTagBuffer()
 std::string CXmlParser::ParseAttributes( const std::string& tagText )
 {
     // Takes off the first attribute, name="value", and goes on with what stands before the
-    // name joined to what follows the value.
-    std::string rest = tagText;
+    // name joined to what follows the value. That rest is kept as kept + tagText[ pos, end ):
+    // kept (the element name, and any words before an attribute name) never holds a "=", so
+    // each step reads only the attribute it takes off and the whole tag is read in linear time.
+    std::string kept;
+    size_t pos = 0;
+    size_t end = tagText.size();
     for( ;; )
     {
-        const size_t equals = rest.find( '=' );
-        if( equals == std::string::npos )
-            return rest;
+        const size_t equals = tagText.find( '=', pos );
+        if( equals == std::string::npos || equals >= end )
+            return kept.append( tagText, pos, end - pos );
 
-        const std::string left = RemoveWhiteSpace( rest.substr( 0, equals ) );
-        const std::string right = RemoveWhiteSpace( rest.substr( equals + 1 ) );
+        // The left part: kept and the text before the "=", trimmed.
+        const bool keptWasEmpty = kept.empty();
+        kept.append( tagText, pos, equals - pos );
+        if( keptWasEmpty )
+            kept = RemoveWhiteSpace( kept );
+        while( !kept.empty() && ( kept.back() == ' ' || kept.back() == '\t' ) )
+            kept.pop_back();
 
-        const size_t blank = left.find_last_of( " \t" );
+        const size_t blank = kept.find_last_of( " \t" );
         if( blank == std::string::npos )
         {
             // Nothing separates the attribute from the element name: the rest of the tag
             // cannot be read, so it is dropped.
-            CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix, tagText.c_str() );
-            return left;
+            CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix,
+                                            PrintableText( tagText ).c_str() );
+            return kept;
         }
-        std::string remaining = left.substr( 0, blank );
-        const std::string name = left.substr( blank + 1 );
+        const std::string name = kept.substr( blank + 1 );
+        kept.resize( blank );
 
-        std::string value = right;
-        const size_t valueEnd = StringFindFirstOf( " \t/", right, 0 );
-        if( valueEnd != std::string::npos )
-        {
-            remaining += right.substr( valueEnd );
-            value = right.substr( 0, valueEnd );
-        }
-        value = Unescaped( RemoveQuotes( RemoveWhiteSpace( value ) ) );
+        // The right part: the text after the "=", trimmed. Its value ends at the first blank,
+        // tab or "/" outside double quotes; what follows stays in the rest.
+        const size_t first = tagText.find_first_not_of( " \t", equals + 1 );
+        const size_t valueAt = first == std::string::npos || first >= end ? end : first;
+        while( end > valueAt && ( tagText[ end - 1 ] == ' ' || tagText[ end - 1 ] == '\t' ) )
+            --end;
+        size_t valueEnd = StringFindFirstOf( " \t/", tagText, valueAt );
+        if( valueEnd == std::string::npos || valueEnd > end )
+            valueEnd = end;
+
+        const std::string value = Unescaped( RemoveQuotes( RemoveWhiteSpace( tagText.substr( valueAt, valueEnd - valueAt ) ) ) );
         myAttributes.insert( std::make_pair( name, CAnyContainer( value ) ) );
-
-        rest = remaining;
+        pos = valueEnd;
     }
 }
 

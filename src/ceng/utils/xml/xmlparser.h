@@ -46,14 +46,16 @@ private:
     enum ParserState { state_text, state_tag };
 
     /// Where the open tag ends in line, searching from pos: the first ">" outside double
-    /// quotes (for comments, the first ">" at all), or npos.
-    size_t FindTagEnd( const std::string& line, size_t pos ) const;
+    /// quotes (for comments, the first ">" at all), or npos. Keeps track of the quotes read.
+    size_t FindTagEnd( const std::string& line, size_t pos );
     std::string Unescaped( const std::string& text ) const;
 
     ParserState myState;
     CXmlHandlerInterface* myHandler;
     std::string myTextBuffer;
     std::string myTagBuffer;
+    /// True when the tag buffer ends inside a double-quoted stretch.
+    bool myTagQuoted;
     std::map<std::string, CAnyContainer> myAttributes;
 };
 

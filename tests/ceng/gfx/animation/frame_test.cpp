@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "animation_fixture.h"
 #include "ceng/gfx/animation/animation.h"
@@ -98,6 +99,29 @@ TEST( RectFrame, LengthComesFromTheFrameOrItsWrappedFrame )
     CAnimationBed bed;
     std::unique_ptr<CSprite> sprite = SheetSprite();
     EXPECT_TRUE( Frame( cases[ 0 ].xml )->Update( sprite.get(), 0 ) ) << "a length of 0 is finished at once";
+}
+
+TEST( RectFrame, FramesWrappedTooDeepAreCutOffWithAnError )
+{
+    const auto Nested = []( int depth, unsigned int innermostLength ) {
+        std::string xml;
+        for( int i = 0; i < depth; ++i )
+            xml += i == 0 ? "<Frame type=\"frame_rect\">" : "<Wrapped type=\"frame_rect\">";
+        xml += "<FrameLength>" + std::to_string( innermostLength ) + "</FrameLength>";
+        for( int i = depth - 1; i >= 0; --i )
+            xml += i == 0 ? "</Frame>" : "</Wrapped>";
+        return xml;
+    };
+    {
+        testsupport::CLogCapture log;
+        EXPECT_EQ( Frame( Nested( 32, 70 ) )->GetFrameLength(), 70u ) << "32 deep is read whole";
+        EXPECT_TRUE( log.lines.empty() );
+    }
+    testsupport::CLogCapture log;
+    const std::unique_ptr<IFrame> deep = Frame( Nested( 100000, 70 ) );
+    ASSERT_NE( deep, nullptr );
+    EXPECT_EQ( deep->GetFrameLength(), 0u ) << "the 32nd frame stands in for the chain below it";
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Frame not read: frames wrapped more than 32 deep\n" } );
 }
 
 TEST( RectFrame, AWrappedSoundFramePlaysInTheSameUpdateThatShowsTheCell )

@@ -147,6 +147,56 @@ TEST( SpriteFactory, ReadsTheSpriteXml )
     }
 }
 
+std::string Repeated( const std::string& text, int times )
+{
+    std::string result;
+    for( int i = 0; i < times; ++i )
+        result += text;
+    return result;
+}
+
+TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
+{
+    CFakeGfx gfx;
+    CTempFolder folder;
+    const std::string a = ( folder.Path() / "a.xml" ).string();
+    const std::string b = ( folder.Path() / "b.xml" ).string();
+    // Two sliders whose parts are each other; a collection whose entry is the collection.
+    folder.Write( "a.xml", "<S type=\"sprite_slider\"><TopSprite>" + b + "</TopSprite></S>" );
+    folder.Write( "b.xml", "<S type=\"sprite_slider\"><BottomSprite>" + a + "</BottomSprite></S>" );
+    const std::string c = folder.Write( "c.xml", "" ).string();
+    folder.Write( "c.xml", "<S type=\"sprite_collection\">" + Repeated( "<SpriteEntry><SpriteFile>" + c
+                                                                          + "</SpriteFile></SpriteEntry>", 3 )
+                               + "</S>" );
+    // Collections nested inline thousands deep.
+    const std::string deep = "<S type=\"sprite_collection\">"
+                             + Repeated( "<SpriteEntry><Sprite type=\"sprite_collection\">", 5000 )
+                             + Repeated( "</Sprite></SpriteEntry>", 5000 ) + "</S>";
+    const std::string d = folder.Write( "d.xml", deep ).string();
+
+    struct Case
+    {
+        std::string file;
+        std::string error;
+    };
+    const Case cases[] = {
+        { a, "[ERROR] Sprite file " + a + " not read: it includes itself; it draws nothing\n" },
+        { c, "[ERROR] Sprite file " + c + " not read: it includes itself; it draws nothing\n" },
+        { d, "[ERROR] Sprite <Sprite> not read: sprites nested more than 32 deep; it draws nothing\n" },
+    };
+    for( const Case& k : cases )
+    {
+        CLogCapture log;
+        CSmartPtr<CSprite> sprite( Factory()->GetSprite( k.file ) );
+        ASSERT_NE( sprite.Get(), nullptr ) << k.file;
+        EXPECT_EQ( sprite->GetFilename(), k.file );
+        ASSERT_FALSE( log.lines.empty() ) << k.file;
+        EXPECT_EQ( log.lines[ 0 ], k.error ) << k.file;
+        for( const std::string& line : log.lines )
+            EXPECT_EQ( line, k.error ) << k.file << ": nothing else goes wrong";
+    }
+}
+
 TEST( SpriteFactory, TextAndAnimatedSpritesComeFromTheirModules )
 {
     // The text and animated sprites register their classes from their own modules; without

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/sprite_fakes.h"
 #include "ceng/gfx/tests/testtaskgfx.h"
 #include "ceng/taskfactory.h"
 #include "ceng/utils/console/parameterlist.h"
+#include "support/log_capture.h"
 
 using ceng::CRect;
 using ceng::CTestTaskGfx;
@@ -91,6 +95,19 @@ TEST_F( TestTaskGfx, StopGivesTheSpritesSurfacesBack )
             continue;
         EXPECT_EQ( gfx.record.TimesFreed( id ), 1 ) << "surface " << id;
     }
+}
+
+TEST( TestTaskGfxAlone, WithoutTheGraphicsTaskItIsNotStarted )
+{
+    ASSERT_EQ( ceng::Gfx::myFactory, nullptr );
+    testsupport::CLogCapture log;
+    CTestTaskGfx task;
+    task.SetName( "gfxtest" );
+    EXPECT_FALSE( task.Start() ) << "so the kernel parks it, and a run waiting for frames ends";
+    EXPECT_EQ( task.GetRotationTest(), nullptr );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Task gfxtest not started: it draws with the graphics "
+                                                    "task, which is not running (start \"gfx\" first).\n" } );
+    task.Update(); // resumed by hand: nothing to turn
 }
 
 } // namespace

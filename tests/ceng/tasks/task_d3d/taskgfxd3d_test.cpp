@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ceng/appbridges/eventbridge.h"
 #include "ceng/applicationfactory.h"
@@ -15,6 +16,7 @@
 #include "ceng/utils/console/console.h"
 #include "support/fake_clock.h"
 #include "support/headless_device.h"
+#include "support/log_capture.h"
 #include "support/pixel_near.h"
 #include "support/temp_folder.h"
 
@@ -218,6 +220,30 @@ TEST_F( GfxTask, ATaskDestroyedWithoutStopReleasesWhatItInstalled )
     EXPECT_EQ( ceng::Gfx::myFactory, nullptr );
     EXPECT_TRUE( ceng::Gfx::myScreen->IsNull() );
     EXPECT_EQ( AppConsole()->GetVariable( "d3d_use_sprite_device" ), nullptr );
+}
+
+TEST_F( GfxTask, ASecondGraphicsTaskIsRefusedAndLeavesTheFirstAlone )
+{
+    StartTask();
+    ceng::CGfxFactory* factory = ceng::Gfx::myFactory;
+    {
+        testsupport::CLogCapture log;
+        CTaskGfxD3D second;
+        second.SetName( "Second" );
+        EXPECT_FALSE( second.Start() );
+        EXPECT_EQ( log.lines, std::vector<std::string>{
+            "[ERROR] Graphics task Second not started: the graphics task AnonymousTask is running.\n" } );
+        EXPECT_EQ( ceng::Gfx::myFactory, factory );
+        second.Update(); // resumed by hand: draws nothing
+    }
+    EXPECT_EQ( ceng::Gfx::myFactory, factory ) << "the refused task released nothing of the first";
+    EXPECT_NE( AppConsole()->GetVariable( "d3d_use_sprite_device" ), nullptr );
+    myTask.Stop();
+
+    // Once the first has stopped, another may start.
+    CTaskGfxD3D next;
+    EXPECT_TRUE( next.Start() );
+    next.Stop();
 }
 
 TEST_F( GfxTask, MakingTheDeviceSetsTheScreenSizeAndWindowResizesResetIt )

@@ -148,6 +148,30 @@ TEST_F( WindowTask, ConsoleCommands )
         EXPECT_EQ( console.Execute( c.line, false ), c.answer ) << c.line;
 }
 
+TEST_F( WindowTask, TheIconIsABundleNameOrAFullPathAndOneThatCannotBeUsedIsReported )
+{
+    struct Case
+    {
+        const char* file;
+        const char* warning;
+    };
+    const Case cases[] = {
+        { "data/gui/text_cursor.png", nullptr },
+        { "data/gui/close.png", "[WARNING] Window icon \"data/gui/close.png\" not set: it is 40 x 40 pixels, more than "
+                                "32 x 32\n" },
+        { "/nonexistent/icon.png", "[WARNING] Window icon \"/nonexistent/icon.png\" not set: the image cannot be read\n" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        myTask.SetWindowIcon( c.file );
+        if( c.warning )
+            EXPECT_TRUE( log.Contains( c.warning ) ) << c.file;
+        else
+            EXPECT_TRUE( log.lines.empty() ) << c.file << ": " << ::testing::PrintToString( log.lines );
+    }
+}
+
 TEST_F( WindowTask, FullscreenTogglesAndResizesEveryTarget )
 {
     ceng::CParameterList params;

@@ -58,7 +58,7 @@ public:
     std::vector<Rect> cleaned;
 };
 
-TEST_F( LogListenerForConsole, KeepsEveryLineOfTypeZeroOrMoreOnePixelHighWithoutAFont )
+TEST_F( LogListenerForConsole, KeepsLinesOfTypeZeroOrMoreOnePixelHighWithoutAFont )
 {
     CLogListenerForConsole log;
     log.WriteLine( "first\n", 1 );
@@ -73,6 +73,26 @@ TEST_F( LogListenerForConsole, KeepsEveryLineOfTypeZeroOrMoreOnePixelHighWithout
     CCountingSurface surface;
     EXPECT_TRUE( log.DrawTo( &surface, CRect<int>( 0, 0, 200, 40 ), false ) );
     EXPECT_TRUE( RowsDrawnOn( &surface ).empty() ) << "lines without a font are not drawn";
+}
+
+TEST_F( LogListenerForConsole, KeepsTheLatestLinesOfALogThatNeverStops )
+{
+    CLogListenerForConsole log;
+    log.SetDefaultFont( &font );
+    CCountingSurface surface;
+    for( int i = 1; i <= 10000; ++i )
+        log.WriteLine( "line " + std::to_string( i ) + "\n", 0 );
+    ASSERT_EQ( log.GetLines().size(), 10000 );
+    log.DrawTo( &surface, CRect<int>( 0, 15 * 9000, 200, 30 ), false ); // lines 9001 and 9002
+
+    log.WriteLine( "line 10001\n", 0 );
+    ASSERT_EQ( log.GetLines().size(), 5000 ) << "the oldest are dropped down to 5,000";
+    EXPECT_EQ( log.GetLines().begin()->second.myLine, "line 5002\n" );
+    EXPECT_EQ( log.GetLines().begin()->first.position, 0 );
+    EXPECT_EQ( log.GetHeight(), 15 * 5000 );
+    RowsDrawnOn( &surface );
+    EXPECT_TRUE( log.DrawTo( &surface, CRect<int>( 0, 15 * 3999, 200, 30 ), false ) );
+    EXPECT_EQ( RowsDrawnOn( &surface ), ( std::set<int>{ 0, 15 } ) ) << "lines 9001 and 9002 are where they moved";
 }
 
 TEST_F( LogListenerForConsole, MeasuresWithTheDefaultFontAndAgainForANewWidth )

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ceng/tester/scenarios/xml_scenarios.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -59,7 +61,10 @@ TEST_F( XmlFile, ObjectSavedToTheDocumentsFolderLoadsBackEqual )
     const std::string text = ReadAll( file );
     EXPECT_EQ( text.substr( 0, 18 ), "<Sample>\n<Number>\n" );
     EXPECT_NE( text.find( "<Rect h=\"4\" w=\"3\" x=\"1\" y=\"2\" >\n</Rect>\n" ), std::string::npos );
-    EXPECT_FALSE( std::filesystem::exists( myDocuments.Path() / "tempsample.xml.tmp" ) );
+    EXPECT_EQ( std::distance( std::filesystem::directory_iterator( myDocuments.Path() ),
+                              std::filesystem::directory_iterator() ),
+               1 )
+        << "no temporary file is left behind";
 
     CSample loaded;
     ceng::XmlLoadFromFile( loaded, "temp/sample.xml", "Sample" );
@@ -136,14 +141,15 @@ TEST_F( XmlFile, FullPathsLoadUnchangedAndBundleNamesStayInside )
 
 TEST_F( XmlFile, FailedSaveKeepsTheOldFileAndIsReported )
 {
-    myDocuments.Write( "kept.xml", "<S>\n</S>\n" );
-    std::filesystem::create_directory( myDocuments.Path() / "kept.xml.tmp" ); // blocks the temporary file
+    const std::filesystem::path kept = myDocuments.Write( "kept.xml", "<S>\n</S>\n" );
+    std::filesystem::permissions( kept, std::filesystem::perms::owner_read | std::filesystem::perms::group_read );
 
     testsupport::CLogCapture log;
     CSample sample = Filled();
     ceng::XmlSaveToFile( sample, "kept.xml", "S" );
-    EXPECT_TRUE( log.Contains( "[ERROR] Could not write the XML file" ) );
-    EXPECT_EQ( ReadAll( myDocuments.Path() / "kept.xml" ), "<S>\n</S>\n" );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Could not write the XML file \"" + kept.string()
+                                                    + "\": it is read-only\n" } );
+    EXPECT_EQ( ReadAll( kept ), "<S>\n</S>\n" );
 }
 
 TEST( XmlMemory, TreeFormsHandTheTreeToTheCaller )

@@ -93,6 +93,11 @@ TEST( XmlParser, ReadsTheSubsetTheWriterProduces )
         { "<r>\n<a>\n1\n</a>\n<b c=\"2\" >\n</b>\n</r>", "r{}(a{1},b{}[c=2])", "the writer's own layout" },
         { "<a>\r\n</a>", "a{\r}", "a carriage return stays in the line" },
         { "<a>b</a>tail", "a{b}", "text after the last tag is dropped" },
+        { "<a  x = \"1\"\t y=\"2\"  />", "a{}[x=1;y=2]", "blanks and tabs around names and values" },
+        { "<a b c x=\"1\">\n</a b c>", "a b c{}[x=1]", "words before an attribute stay in the name" },
+        { "<a x=1 y>\n</a>", "a y{}[x=1]", "words after a value stay in the name" },
+        { "<a x= >\n</a>", "a{}[x=]", "an empty value" },
+        { "<a x=\"1\"y=\"2\">\n</a>", "a{}[x=1\"y=\"2]", "a value runs to the next blank, tab or slash" },
     };
     for( const Case& c : cases )
         EXPECT_EQ( ParseAndDescribe( c.xml ), c.tree ) << c.why << "\n" << c.xml;
@@ -111,6 +116,43 @@ TEST( XmlParser, HandlerCallsComeInDocumentOrder )
         "start:r a=1 b=2", "text:text", "start:e", "end:e", "end:r",
     };
     EXPECT_EQ( handler.calls, expected );
+}
+
+// These took time growing with the square of their size; now they read in linear time (the
+// test's time limit catches a return to the old way).
+TEST( XmlParser, LargeTagsAndTextsReadInLinearTime )
+{
+    const int count = 100000;
+    std::string manyAttributes = "<a";
+    std::string tagOverManyLines = "<a";
+    std::string manyEntities = "<a>";
+    for( int i = 0; i < count; ++i )
+    {
+        const std::string attribute = " x" + std::to_string( i ) + "=\"" + std::to_string( i ) + "\"";
+        manyAttributes += attribute;
+        tagOverManyLines += attribute + "\n";
+        manyEntities += "&lt;";
+    }
+    manyAttributes += "/>";
+    tagOverManyLines += "/>";
+    manyEntities += "</a>";
+
+    for( const std::string* xml : { &manyAttributes, &tagOverManyLines } )
+    {
+        std::string problem;
+        const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( *xml, problem );
+        ASSERT_NE( root, nullptr );
+        ASSERT_EQ( root->GetAttributeCount(), count );
+        EXPECT_EQ( root->GetAttributeName( count - 1 ), "x99999" ) << "attributes keep their order";
+        EXPECT_EQ( ceng::CAnyContainerCast<int>( root->GetAttributeValue( "x12345" ) ), 12345 );
+        // Written back, sorted by name.
+        const std::string head = "<a x0=\"0\" x1=\"1\" x10=\"10\" ";
+        EXPECT_EQ( ceng::XmlWriteText( root.get() ).compare( 0, head.size(), head ), 0 );
+    }
+    std::string problem;
+    const std::unique_ptr<CXmlNode> text = ceng::XmlParseText( manyEntities, problem );
+    ASSERT_NE( text, nullptr );
+    EXPECT_EQ( text->GetContent(), std::string( count, '<' ) );
 }
 
 TEST( XmlParser, TagsItCannotSplitAreCutShortWithAWarning )
@@ -140,9 +182,13 @@ TEST( XmlParser, MissingFileGivesAnEmptyDocument )
 
 TEST( XmlHandler, NotesWhyADocumentIsNotOneWholeElement )
 {
-    struct Case { const char* xml; const char* tree; const char* problem; };
+    struct Case { std::string xml; std::string tree; std::string problem; };
+    const std::string utf16( "\xFF\xFE<\0a\0>\0\n\0", 10 );
+    const std::string longName( 300, 'n' );
     const Case cases[] = {
         { "<a>\n<b>\n</b>\n</a>", "a{}(b{})", "" },
+        { utf16, std::string( "\0a\0{}", 5 ), "element <\\x00a\\x00> is not closed" },
+        { "<" + longName + ">", longName + "{}", "element <" + std::string( 191, 'n' ) + "..." },
         { "", "(null)", "no element" },
         { "just text", "(null)", "no element" },
         { "<a>\n<b>1</b>", "a{}(b{1})", "element <a> is not closed" },

@@ -1,0 +1,88 @@
+#include "fuzz_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "ceng/utils/logger/loglistenerforfile.h"
+#include "mq/mq_paths.h"
+
+namespace fuzz {
+
+namespace {
+
+std::string theScratch;
+
+void RemoveScratch()
+{
+    std::error_code ignored;
+    if( !theScratch.empty() )
+        std::filesystem::remove_all( theScratch, ignored );
+}
+
+} // namespace
+
+const std::string& ScratchFolder()
+{
+    return theScratch;
+}
+
+std::string WriteScratch( const std::string& name, const uint8_t* data, size_t size )
+{
+    const std::string path = theScratch + "/" + name;
+    std::ofstream( path, std::ios::binary | std::ios::trunc ).write( reinterpret_cast<const char*>( data ),
+                                                                       static_cast<std::streamsize>( size ) );
+    return path;
+}
+
+std::string Text( const uint8_t* data, size_t size )
+{
+    return std::string( reinterpret_cast<const char*>( data ), size );
+}
+
+std::vector<uint8_t> Bytes( const uint8_t* data, size_t size )
+{
+    return std::vector<uint8_t>( data, data + size );
+}
+
+void Touch( const unsigned char* data, size_t size )
+{
+    volatile unsigned char sum = 0;
+    for( size_t i = 0; i < size; ++i )
+        sum = static_cast<unsigned char>( sum + data[ i ] );
+}
+
+} // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize( int*, char*** )
+{
+    std::string pattern = ( std::filesystem::temp_directory_path() / "quillo-fuzz-XXXXXX" ).string();
+    if( mkdtemp( pattern.data() ) == nullptr )
+    {
+        std::perror( "quillo fuzz: no scratch folder" );
+        std::exit( 1 );
+    }
+    fuzz::theScratch = pattern;
+    std::atexit( fuzz::RemoveScratch );
+    std::error_code error;
+    std::filesystem::create_directory_symlink( std::string( QUILLO_FUZZ_BUNDLE_DIR ) + "/data", pattern + "/data", error );
+    std::filesystem::create_directory( pattern + "/documents", error );
+    setenv( "QUILLO_BUNDLE", pattern.c_str(), 1 );
+    setenv( "QUILLO_DOCUMENTS", ( pattern + "/documents" ).c_str(), 1 );
+    setenv( "ALSOFT_DRIVERS", "null", 1 );
+    if( std::getenv( "QUILLO_FUZZ_LOG" ) != nullptr )
+        static ceng::CLogListenerForFile toStandardError;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
+{
+    makeAutoreleasePool();
+    fuzz::OneInput( data, size );
+    releaseAutoreleasePool();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "platform/file_replace.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll( const fs::path& path )
+{
+    std::ifstream in( path, std::ios::binary );
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long EntriesIn( const fs::path& folder )
+{
+    return std::distance( fs::directory_iterator( folder ), fs::directory_iterator() );
+}
+
+class FileReplace : public ::testing::Test
+{
+protected:
+    bool Replace( const fs::path& path, const std::string& contents )
+    {
+        return platform::ReplaceFileContents( path.string(), contents, myProblem );
+    }
+
+    testsupport::CTempFolder myFolder;
+    std::string myProblem;
+};
+
+TEST_F( FileReplace, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions )
+{
+    const fs::path file = myFolder.Path() / "save.xml";
+    ASSERT_TRUE( Replace( file, "one" ) ) << myProblem;
+    EXPECT_EQ( ReadAll( file ), "one" );
+
+    fs::permissions( file, fs::perms::owner_read | fs::perms::owner_write );
+    ASSERT_TRUE( Replace( file, "two" ) ) << myProblem;
+    EXPECT_EQ( ReadAll( file ), "two" );
+    EXPECT_EQ( fs::status( file ).permissions(), fs::perms::owner_read | fs::perms::owner_write );
+    EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << "no temporary file is left behind";
+}
+
+TEST_F( FileReplace, ASymbolicLinkIsFollowedAndStaysALink )
+{
+    const fs::path target = myFolder.Write( "real/save.xml", "old" );
+    const fs::path link = myFolder.Path() / "save.xml";
+    fs::create_symlink( "real/save.xml", link );
+    const fs::path chain = myFolder.Path() / "chain.xml";
+    fs::create_symlink( link, chain );
+
+    ASSERT_TRUE( Replace( chain, "new" ) ) << myProblem;
+    EXPECT_TRUE( fs::is_symlink( fs::symlink_status( link ) ) );
+    EXPECT_TRUE( fs::is_symlink( fs::symlink_status( chain ) ) );
+    EXPECT_EQ( ReadAll( target ), "new" );
+
+    // A link to a file not made yet makes it.
+    const fs::path dangling = myFolder.Path() / "later.xml";
+    fs::create_symlink( "real/later.xml", dangling );
+    ASSERT_TRUE( Replace( dangling, "made" ) ) << myProblem;
+    EXPECT_EQ( ReadAll( myFolder.Path() / "real" / "later.xml" ), "made" );
+}
+
+TEST_F( FileReplace, WhateverHasTheTemporaryNameIsRemovedNotWrittenThrough )
+{
+    const fs::path victim = myFolder.Write( "victim.txt", "victim" );
+    const fs::path file = myFolder.Write( "save.xml", "old" );
+    for( int way = 0; way < 3; ++way )
+    {
+        const fs::path temporary = myFolder.Path() / "save.xml.tmp";
+        if( way == 0 )
+            fs::create_symlink( victim, temporary );
+        else if( way == 1 )
+            fs::create_hard_link( victim, temporary );
+        else
+            myFolder.Write( "save.xml.tmp", "left by a save that was cut short" );
+        ASSERT_TRUE( Replace( file, "new" ) ) << way << ": " << myProblem;
+        EXPECT_EQ( ReadAll( file ), "new" ) << way;
+        EXPECT_EQ( ReadAll( victim ), "victim" ) << way;
+        EXPECT_FALSE( fs::exists( fs::symlink_status( temporary ) ) ) << way;
+    }
+}
+
+TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
+{
+    const fs::path readOnly = myFolder.Write( "readonly.xml", "keep" );
+    fs::permissions( readOnly, fs::perms::owner_read | fs::perms::group_read );
+    const fs::path folder = myFolder.Path() / "folder.xml";
+    fs::create_directory( folder );
+    const fs::path pipe = myFolder.Path() / "pipe.xml";
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    const fs::path loop = myFolder.Path() / "loop.xml";
+    fs::create_symlink( "loop.xml", loop );
+    const fs::path linkToReadOnly = myFolder.Path() / "link.xml";
+    fs::create_symlink( "readonly.xml", linkToReadOnly );
+
+    struct Case
+    {
+        fs::path path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { readOnly, "it is read-only" },
+        { linkToReadOnly, "it is read-only" },
+        { folder, "it is a folder" },
+        { pipe, "it is not a regular file" },
+        { "/dev/null", "it is not a regular file" },
+        { loop, "its symbolic links do not end" },
+        { "", "no file name" },
+        { myFolder.Path() / "nosuch" / "save.xml", nullptr },
+    };
+    for( const Case& c : cases )
+    {
+        EXPECT_FALSE( Replace( c.path, "new" ) ) << c.path;
+        if( c.problem )
+            EXPECT_EQ( myProblem, c.problem ) << c.path;
+        else
+            EXPECT_NE( myProblem.find( "no temporary file can be made beside it" ), std::string::npos ) << myProblem;
+    }
+    EXPECT_EQ( ReadAll( readOnly ), "keep" );
+    EXPECT_TRUE( fs::is_directory( folder ) );
+    EXPECT_TRUE( fs::is_fifo( pipe ) );
+    EXPECT_TRUE( fs::is_character_file( "/dev/null" ) );
+    EXPECT_EQ( EntriesIn( myFolder.Path() ), 5 ) << "no temporary file is left behind";
+}
+
+} // namespace
