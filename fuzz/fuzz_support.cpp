@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ceng/tasks/task_debug/loglistenerforconsole.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "mq/mq_paths.h"
 
@@ -74,6 +75,9 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
     setenv( "QUILLO_BUNDLE", pattern.c_str(), 1 );
     setenv( "QUILLO_DOCUMENTS", ( pattern + "/documents" ).c_str(), 1 );
     setenv( "ALSOFT_DRIVERS", "null", 1 );
+    // The on-screen log keeps thousands of lines: each input would leave memory behind it,
+    // which libFuzzer takes for a leak to look for after every input.
+    ceng::CLog::GetSingletonPtr()->RemoveListener( ceng::GetConsoleLog() );
     if( std::getenv( "QUILLO_FUZZ_LOG" ) != nullptr )
         static ceng::CLogListenerForFile toStandardError;
     return 0;

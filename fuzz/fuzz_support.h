@@ -11,8 +11,8 @@
 // repository's bundle/data, so inputs may name the project's own files) and as the player's
 // folder, and sends sound nowhere. Each input then runs as one pass of the engine's loop
 // would: inside a release pool of the device layer, drained afterwards. The engine's log
-// stays silent unless QUILLO_FUZZ_LOG is set (then it goes to standard error, for
-// reproducing a finding).
+// stays silent (the on-screen log is detached) unless QUILLO_FUZZ_LOG is set (then it goes to
+// standard error, for reproducing a finding).
 
 namespace fuzz {
 

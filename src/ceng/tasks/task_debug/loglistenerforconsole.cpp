@@ -23,13 +23,17 @@ public:
     CConsoleLogRegistration() { CLog::GetSingletonPtr()->AddListener( &myListener ); }
     ~CConsoleLogRegistration() { CLog::GetSingletonPtr()->RemoveListener( &myListener ); }
 
-private:
     CLogListenerForConsole myListener;
 };
 
-const CConsoleLogRegistration theConsoleLog;
+CConsoleLogRegistration theConsoleLog;
 
 } // namespace
+
+CLogListenerForConsole* GetConsoleLog()
+{
+    return &theConsoleLog.myListener;
+}
 
 CLogListenerForConsole::CLogListenerForConsole() :
     myMinimumType( 0 ),

@@ -69,6 +69,10 @@ private:
     CWeightedVector<ConsoleHelper> myLines;
 };
 
+/// The on-screen log of the run: the one instance registered with the log from static
+/// initialisation to program exit.
+CLogListenerForConsole* GetConsoleLog();
+
 } // namespace ceng
 
 #endif
