@@ -38,11 +38,6 @@ const int quick_max_moves = 3;
 const float min_zoom = 1.0f;
 const float max_zoom = 10.0f;
 
-const options::COptionsGameplay& Options()
-{
-    return *CGlobalOptions::GetSingletonPtr()->gameplay;
-}
-
 CCamera* Camera()
 {
     return CCamera::GetSingletonPtr();
@@ -196,9 +191,9 @@ void CMouseController::MouseButtonDown( unsigned int button )
         if( myDrawingInterface )
             myDrawingInterface->StartDrawing( PointerAsInt() );
         if( myPhysicsTask )
-            myMousePath->SetStartPin( myPhysicsTask->GetUserPinAtPosition( pp, Options().ropeUserPinExtraRadius ) );
+            myMousePath->SetStartPin( myPhysicsTask->GetUserPinAtPosition( pp, Gameplay().ropeUserPinExtraRadius ) );
     }
-    else if( button == 4 && Options().useTheRightMouseButton )
+    else if( button == 4 && Gameplay().useTheRightMouseButton )
     {
         RemoveStuff( PointerAsInt() );
         if( myListener )
@@ -209,7 +204,7 @@ void CMouseController::MouseButtonDown( unsigned int button )
 void CMouseController::MouseButtonUp( unsigned int button )
 {
     const unsigned int now = ceng::CGlobalTimer::GetTime();
-    const bool quick = now - myLastButtonUpMs < Options().touchpadDoubleClickTime && myMoveCount < quick_max_moves;
+    const bool quick = now - myLastButtonUpMs < Gameplay().touchpadDoubleClickTime && myMoveCount < quick_max_moves;
     myLastButtonUpMs = now;
 
     if( myMouseDown && button == 1 )
@@ -224,7 +219,7 @@ void CMouseController::MouseButtonUp( unsigned int button )
 
 bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
 {
-    const options::COptionsGameplay& options = Options();
+    const options::COptionsGameplay& options = Gameplay();
     const std::vector<CVector2<float> > points = path->GetPathPoints();
 
     // 1. Too short, or no room for another object.
@@ -398,7 +393,7 @@ bool CMouseController::CheckForAPin( const CShape& shape, const ceng::CSmartPtr<
     const types::hack_AABB& bounds = shape.GetBounds();
     const float w = bounds.max_x - bounds.min_x;
     const float h = bounds.max_y - bounds.min_y;
-    const CVector2<float>& pinSize = Options().userPinMaxWidths;
+    const CVector2<float>& pinSize = Gameplay().userPinMaxWidths;
     if( w >= 0.0f && w < pinSize.x && h >= 0.0f && h < pinSize.y )
         return AddUserPin( CVector2<float>( bounds.min_x + w / 2.0f, bounds.min_y + h / 2.0f ), sprite );
     return false;
@@ -455,7 +450,7 @@ void CMouseController::SetDrawingColor( const ceng::CColor<unsigned char>& colou
     if( !myDrawingInterface )
         return;
     myDrawingInterface->SetDrawingColor( colour );
-    if( myCursorFeedback && Options().customCursorsInUse )
+    if( myCursorFeedback && Gameplay().customCursorsInUse )
         Cursor()->SetCursorColor( RedBlueSwapped( colour, colour.a ) );
 }
 

@@ -33,11 +33,6 @@ const unsigned int bar_fade_out_lead_ms = 350;
 // The bar is let go a little after its fade-out has ended (ms).
 const unsigned int bar_release_ms = 550;
 
-const options::COptionsGameplay& Options()
-{
-    return *CGlobalOptions::GetSingletonPtr()->gameplay;
-}
-
 void FadeBar( ceng::CSprite* bar, unsigned char alpha )
 {
     // The animator is the updater's from now on; it ends itself after the fade.
@@ -51,13 +46,13 @@ bool CMouseController::IsWithinKickingDistance( const ceng::CPoint<int>& point )
     if( !myPhysicsTask )
         return false;
     const CVector2<float> p = CCamera::GetSingletonPtr()->ConvertScreenToPhysics( point );
-    const float reach = kick_reach_radii * Options().quilloBallRadius;
+    const float reach = kick_reach_radii * Gameplay().quilloBallRadius;
     return reach * reach > ( myPhysicsTask->GetBallPosition() - p ).LengthSquared();
 }
 
 bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVector2<float>& direction )
 {
-    const options::COptionsGameplay& options = Options();
+    const options::COptionsGameplay& options = Gameplay();
     if( !options.ballClickForceInUse || myClickTimer || !IsWithinKickingDistance( point ) )
         return false;
 
@@ -95,7 +90,7 @@ void CMouseController::CheckMouseCursorChanges()
     if( myMouseDown || IsEditor() || cursor->GetCursorType() == CMouseCursor::cursor_hidden_cursor )
         return;
 
-    const bool active = myCursorFeedback && Options().customCursorsInUse;
+    const bool active = myCursorFeedback && Gameplay().customCursorsInUse;
     if( !IsWithinKickingDistance( PointerAsInt() ) )
     {
         if( myOverBall )
@@ -117,7 +112,7 @@ void CMouseController::CheckMouseCursorChanges()
 void CMouseController::Update()
 {
     CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
-    const bool active = myCursorFeedback && Options().customCursorsInUse;
+    const bool active = myCursorFeedback && Gameplay().customCursorsInUse;
     // The ball may have rolled under a pointer that rests.
     if( active && !myMouseDown )
         MouseMove( myPointer );

@@ -34,11 +34,6 @@ const char* const rope_id_part = "da_rope";
 const float removal_search_radius = 1.25f;
 const float removal_reach = 0.5f;
 
-const options::COptionsGameplay& Gameplay()
-{
-    return *CGlobalOptions::GetSingletonPtr()->gameplay;
-}
-
 void Warn( const char* what )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Physics: %s\n", what );

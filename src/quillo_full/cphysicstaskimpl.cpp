@@ -49,11 +49,6 @@ ceng::math::CVector2<float> ToVector( const b2Vec2& v )
     return ceng::math::CVector2<float>( v.x, v.y );
 }
 
-const options::COptionsGameplay& Gameplay()
-{
-    return *CGlobalOptions::GetSingletonPtr()->gameplay;
-}
-
 bool IsBall( const CQuilloGraphicsBridge* bridge )
 {
     return bridge && bridge->GetId() == ball_id;

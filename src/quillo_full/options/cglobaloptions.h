@@ -47,6 +47,12 @@ private:
     bool myPlayerFileUnreadable;   ///< the next save first keeps the broken file's bytes
 };
 
+/// The gameplay options, read-only, for code that only tunes itself by them.
+inline const options::COptionsGameplay& Gameplay()
+{
+    return *CGlobalOptions::GetSingletonPtr()->gameplay;
+}
+
 } // namespace quillo
 
 #endif
