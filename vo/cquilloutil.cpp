@@ -4,6 +4,7 @@
 #include "platform/md5_digest.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "vo/quillogamecentermanager.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ int CQuilloUtil::GetDidntKickLevelCount( int first, int last )
 int CQuilloUtil::GetCompletedSpeedyLevelCount( int first, int last )
 {
     return CountLevels( first, last, []( int level ) { return HasCompletedAtLevel( level ) && HasCompletedSpeedyAtLevel( level ); } );
+}
+
+bool CQuilloUtil::CanUseGameCenter()
+{
+    const CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
+    return manager->IsEnabled() && manager->HasAuthenticated();
 }
 
 bool CQuilloUtil::IsAutoSubmitToGameCenter()

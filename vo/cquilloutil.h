@@ -39,6 +39,8 @@ public:
     /// The number of levels in the range that are completed and fast.
     static int GetCompletedSpeedyLevelCount( int first, int last );
 
+    /// True when the player has not turned the leaderboard service down and is signed in.
+    static bool CanUseGameCenter();
     /// The gameplay option "autoSubmit": results go to the leaderboards when a level starts.
     static bool IsAutoSubmitToGameCenter();
     /// The local time of the last leaderboard submission, "YYYY/MM/DD hh:mm:ss" with month and

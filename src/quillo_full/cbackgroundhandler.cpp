@@ -6,4 +6,8 @@ void CBackgroundHandler::Clear()
 {
 }
 
+void CBackgroundHandler::Serialize( ceng::CXmlFileSys* )
+{
+}
+
 } // namespace quillo

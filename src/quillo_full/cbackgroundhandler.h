@@ -1,6 +1,10 @@
 #ifndef QUILLO_CBACKGROUNDHANDLER_H
 #define QUILLO_CBACKGROUNDHANDLER_H
 
+namespace ceng {
+class CXmlFileSys;
+}
+
 namespace quillo {
 
 /// The level's background picture and elements, owned by the physics task. The background
@@ -10,6 +14,8 @@ class CBackgroundHandler
 public:
     /// Removes the background and every element.
     void Clear();
+    /// Reads or writes the level's "Background" element (the cursor's current element).
+    void Serialize( ceng::CXmlFileSys* fs );
 };
 
 } // namespace quillo

@@ -145,4 +145,14 @@ void CMousePath::Serialize( ceng::CXmlFileSys* fs )
     BindPointList( fs, "SimplifiedPathPoints", mySimplifiedPathPoints );
 }
 
+void CMousePath::PrependSimplifiedPoint( const ceng::math::CVector2<float>& p )
+{
+    mySimplifiedPathPoints.insert( mySimplifiedPathPoints.begin(), p );
+}
+
+void CMousePath::AppendSimplifiedPoint( const ceng::math::CVector2<float>& p )
+{
+    mySimplifiedPathPoints.push_back( p );
+}
+
 } // namespace quillo

@@ -51,6 +51,10 @@ public:
     std::vector<ceng::math::CVector2<float> > GetPathPoints() const { return myPathPoints; }
     /// The simplified points, in drawing order.
     const std::vector<ceng::math::CVector2<float> >& GetSimplifiedPathPoints() const { return mySimplifiedPathPoints; }
+    /// Puts p (screen pixels) before the first simplified point, or after the last one; the
+    /// full list, extremes and rectangle stay. Used to carry a rope's ends onto its pins.
+    void PrependSimplifiedPoint( const ceng::math::CVector2<float>& p );
+    void AppendSimplifiedPoint( const ceng::math::CVector2<float>& p );
 
     /// The points with the smallest x (earliest on a tie), the largest x (latest), the
     /// smallest y (earliest) and the largest y (latest).

@@ -1,7 +1,10 @@
 #include "quillo_full/collectable.h"
 
 #include "ceng/gfx/sprites/sprite.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/ccamera.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -24,6 +27,31 @@ void Collectable::Kill()
             index, ceng::math::CVector2<float>( static_cast<float>( screen.x ), static_cast<float>( screen.y ) ) );
     }
     collected = true;
+}
+
+void Collectable::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr )
+        return;
+    std::string file = sprite.Get() ? sprite->GetFilename() : spriteFile;
+    ceng::XmlBindAttribute( fs, "gfx_file", file );
+    CLevelPointSerializer point( position );
+    ceng::XmlBindChild( fs, "Position", point );
+    BindLevelFloat( fs, "Radius", radius );
+    if( fs->IsWriting() )
+        return;
+
+    sprite = nullptr;
+    if( !file.empty() )
+        sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file );
+    spriteFile = sprite.Get() ? sprite->GetFilename() : file;
+    if( sprite.Get() && IsFinitePoint( position ) )
+    {
+        const ceng::CPoint<int> screen = CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( position );
+        sprite->MoveCenterTo( screen.x, screen.y );
+    }
+    index = -1;
+    collected = false;
 }
 
 } // namespace quillo

@@ -1,11 +1,14 @@
 #ifndef QUILLO_COLLECTABLE_H
 #define QUILLO_COLLECTABLE_H
 
+#include <string>
+
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
 
 namespace ceng {
 class CSprite;
+class CXmlFileSys;
 }
 
 namespace quillo {
@@ -21,6 +24,9 @@ public:
 };
 
 /// One star of a level, held by value in the physics task's list. Copies share the sprite.
+///
+/// XML: the element "Collectable" with the attribute "gfx_file" (the sprite's file) and the
+/// children "Position" (x, y, metres) and "Radius" (metres).
 class Collectable
 {
 public:
@@ -34,6 +40,11 @@ public:
     /// global listener, when one is set, its index and screen point. A second call does
     /// nothing.
     void Kill();
+    /// Writes the star, or reads it: the items present, then the sprite from gfx_file (none
+    /// for an empty name) centred on the star's screen point; the star is then not collected
+    /// and its index is -1 (the list sets it). A collected star writes the file of the
+    /// sprite it had, so that a saved level shows it again.
+    void Serialize( ceng::CXmlFileSys* fs );
 
     /// The process-wide star listener (not owned); null for none.
     static ICollectableListener* mGlobalListener;
@@ -43,6 +54,8 @@ public:
     int index = 0;
     /// The star's picture; null once collected.
     ceng::CSmartPtr<ceng::CSprite> sprite;
+    /// The file the picture was made from (as the sprite names it); kept after collection.
+    std::string spriteFile;
     /// Centre, metres.
     ceng::math::CVector2<float> position;
     /// Metres.

@@ -1,5 +1,7 @@
 #include "quillo_full/cphysicsconstantforce.h"
 
+#include <cmath>
+
 #include <box2d/b2_body.h>
 
 namespace quillo {
@@ -17,20 +19,21 @@ CPhysicsRelativeForce::CPhysicsRelativeForce( void* body, const ceng::math::CVec
 
 void CPhysicsRelativeForce::Update( float )
 {
-    b2Body* body = static_cast<b2Body*>( myBody );
-    if( !body )
+    if( !myBody )
         return;
+    b2Body* body = static_cast<b2Body*>( myBody );
     body->SetAwake( true );
 
-    const b2Vec2 v = body->GetLinearVelocity();
-    b2Vec2 f( myForce.x, myForce.y );
-    const bool apply = !( v.Length() > ( v - f ).Length() && v.Length() > mySpeedCap );
+    const b2Vec2 velocity = body->GetLinearVelocity();
+    b2Vec2 force( myForce.x, myForce.y );
+    const float speed = velocity.Length();
+    const bool applied = !( speed > ( velocity - force ).Length() && speed > mySpeedCap );
     if( myRelative )
-        f = b2Mul( b2Rot( body->GetAngle() ), f );
+        force = b2Mul( body->GetTransform().q, force );
     const b2Vec2 at = body->GetWorldPoint( b2Vec2( myPoint.x, myPoint.y ) );
-    if( !apply )
+    if( !applied || !force.IsValid() || !at.IsValid() || !std::isfinite( myTorque ) )
         return;
-    body->ApplyForce( f, at, true );
+    body->ApplyForce( force, at, true );
     if( body->IsAwake() )
         body->ApplyTorque( myTorque, false );
 }

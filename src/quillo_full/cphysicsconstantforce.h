@@ -6,7 +6,7 @@
 namespace quillo {
 
 /// A force that scripts attach to a body and that the physics task applies at every step.
-/// The task owns its forces.
+/// The task owns its forces and deletes those of a body before the body goes.
 class IPhysicsConstantForce
 {
 public:
@@ -20,19 +20,25 @@ public:
     virtual IPhysicsConstantForce* Clone() const = 0;
 };
 
-/// A force (N) and torque (N·m) applied at a point of a body (metres, in the body's frame) at
-/// every step; with relative, the force turns with the body. A body already moving along the
-/// force faster than the force's length (in m/s) is pushed no further.
+/// A steady push on one body: a force (newtons) at a point of the body and a torque (N·m)
+/// added each step. The push stops while the body already moves along the force faster than
+/// the force's own length (its speed cap, in m/s), so a script's thruster never accelerates
+/// a body without end. Forces or torques that are not finite are never applied.
 class CPhysicsRelativeForce : public IPhysicsConstantForce
 {
 public:
-    /// body: a b2Body, not owned (null pushes nothing).
+    /// Pushes body (a b2Body, not owned; may be null) with force at point (metres, in the
+    /// body's frame); with relative, the force turns with the body, otherwise it keeps its
+    /// world direction.
     CPhysicsRelativeForce( void* body, const ceng::math::CVector2<float>& force, float torque,
                            const ceng::math::CVector2<float>& point, bool relative );
 
-    /// Wakes the body and pushes it; dt is not used.
+    /// Wakes the body and pushes it once; dt is not used (the push is per step). Nothing
+    /// without a body.
     void Update( float dt ) override;
+    /// True when body is the body pushed.
     bool HasBody( void* body ) const override { return body == myBody; }
+    /// A force on the same body with the same force, torque, point and relative flag.
     IPhysicsConstantForce* Clone() const override;
 
 private:

@@ -2,14 +2,16 @@
 
 #include "ceng/applicationfactory.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
-#include "mySDL/sdl_timer.h"
 #include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/cscriptedevents.h"
 #include "quillo_full/cundohandler.h"
+#include "quillo_full/cuserpin.h"
+#include "quillo_full/utils/physics_utils.h"
 
 #include <box2d/b2_body.h>
-#include <box2d/b2_fixture.h>
 
 namespace quillo {
 
@@ -23,8 +25,8 @@ const double bytes_per_mebibyte = 1048576.0;
 const int max_proxies = 500;
 const int max_pairs = 1638;
 
-// An explosion pushes at most this many shapes.
-const int max_explosion_shapes = 50;
+// The least width and height of a drawn box or circle, metres (exclusive).
+const float min_object_size = 0.03f;
 
 void RunOnAppConsole( const char* line )
 {
@@ -65,7 +67,7 @@ void CPhysicsTask::Update( float dt )
     {
         if( !myNoticeShown )
             ShowCantCreateAnymore();
-        if( SDL_GetTicks() - myNoticeShownAtMs < notice_min_ms )
+        if( ceng::CGlobalTimer::GetTime() - myNoticeShownAtMs < notice_min_ms )
             return;
         myNoticeRequested = false;
     }
@@ -115,10 +117,104 @@ ceng::CXmlNode* CPhysicsTask::GetAsData() const
     return ceng::XmlSaveToMemory( *myImpl, "Level" );
 }
 
+bool CPhysicsTask::LoadFromFile( const std::string& file, bool )
+{
+    const bool loaded = myImpl->LoadFromFile( file );
+    HideCantCreateAnymore();
+    return loaded;
+}
+
+void CPhysicsTask::SaveToFile( const std::string& file )
+{
+    myImpl->SaveToFile( file );
+}
+
+void CPhysicsTask::SetAsData( ceng::CXmlNode* root, bool )
+{
+    myImpl->SetAsData( root );
+    HideCantCreateAnymore();
+}
+
+b2Body* CPhysicsTask::CreateDrawnObject( int type, bool checkLimit, bool inputValid, const std::function<b2Body*()>& make )
+{
+    if( checkLimit && !CanCreateAnyOne() )
+        return nullptr;
+    if( !inputValid )
+        return nullptr;
+    myImpl->GetScriptedEvents()->OnDrawAnObject( type );
+    b2Body* body = make();
+    if( !body )
+        return nullptr;
+    if( CUserPinsManager* pins = myImpl->GetUserPins() )
+        pins->CheckUserPinsForNewBody( body );
+    // Only bodies made count: the count is the player's "objects used" result.
+    ++myObjectCount;
+    return body;
+}
+
+b2Body* CPhysicsTask::AddObject( const ceng::math::CVector2<float>& position, float angle,
+                                 const ceng::math::CVector2<float>& size, int type,
+                                 const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
+                                 bool checkLimit )
+{
+    // Written so that a size that is not a number is refused too.
+    const bool valid = size.x > min_object_size && size.y > min_object_size;
+    return CreateDrawnObject( type, checkLimit, valid, [&]() {
+        return myImpl->AddObject( position, angle, size, type, sprite, isStatic != 0, removeable );
+    } );
+}
+
+b2Body* CPhysicsTask::AddPolygonObject( const ceng::math::CVector2<float>& position, float angle,
+                                        std::vector<ceng::math::CVector2<float> >& points, int type,
+                                        const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
+                                        bool checkLimit )
+{
+    return CreateDrawnObject( type, checkLimit, points.size() > 2, [&]() {
+        return myImpl->AddPolygonObject( position, angle, points, sprite, isStatic != 0, removeable );
+    } );
+}
+
+b2Body* CPhysicsTask::AddLineObject( const ceng::math::CVector2<float>& position, float angle,
+                                     std::vector<ceng::math::CVector2<float> >& points, int type,
+                                     const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
+                                     bool checkLimit )
+{
+    return CreateDrawnObject( type, checkLimit, points.size() >= 2, [&]() {
+        return myImpl->AddLineObject( position, angle, points, sprite, isStatic != 0, removeable );
+    } );
+}
+
 void CPhysicsTask::AddTheBall( const ceng::math::CVector2<float>& position, bool )
 {
     myImpl->CreateTheBallBody( position );
     UpdateUndoState();
+}
+
+void CPhysicsTask::RemoveObject( const ceng::math::CVector2<float>& position )
+{
+    myImpl->RemoveObject( position, false, nullptr );
+    UpdateUndoState();
+    RecoverObjectCreation();
+}
+
+b2Body* CPhysicsTask::GetObjectAtPosition( const ceng::math::CVector2<float>& position ) const
+{
+    return myImpl->GetObjectAtPosition( position );
+}
+
+b2Body* CPhysicsTask::GetObjectWithId( const std::string& id ) const
+{
+    return myImpl->GetObjectWithId( id );
+}
+
+void CPhysicsTask::AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force )
+{
+    ceng::physics::AddExplosion( myImpl->GetWorld(), centre, radius, force, true );
+}
+
+void CPhysicsTask::AddBallClickForce( const ceng::math::CVector2<float>& push, float spin )
+{
+    myImpl->AddBallClickForce( push, spin );
 }
 
 void CPhysicsTask::AddCollectable( const ceng::math::CVector2<float>& position, bool )
@@ -136,35 +232,6 @@ void CPhysicsTask::AddConstantForce( IPhysicsConstantForce* force )
 void CPhysicsTask::SetCollisionBetween( void* a, void* b, bool collide )
 {
     myImpl->SetCollisionBetween( static_cast<b2Body*>( a ), static_cast<b2Body*>( b ), collide );
-}
-
-void CPhysicsTask::AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force )
-{
-    const b2Vec2 c( centre.x, centre.y );
-    b2AABB box;
-    box.lowerBound = c - b2Vec2( radius, radius );
-    box.upperBound = c + b2Vec2( radius, radius );
-    std::vector<b2Fixture*> fixtures;
-    myImpl->GetWorld()->QueryAABB( box, max_explosion_shapes, fixtures );
-    for( b2Fixture* fixture : fixtures )
-    {
-        b2Body* body = fixture->GetBody();
-        b2Vec2 away = fixture->GetAABB( 0 ).GetCenter() - c;
-        away.Normalize();
-        body->ApplyForce( force * away, c, true );
-    }
-}
-
-b2Body* CPhysicsTask::GetObjectWithId( const std::string& id ) const
-{
-    const physics::CPhysicsWorld* world = myImpl->GetWorld();
-    for( b2Body* body = world->GetFirstBody(); body; body = world->GetNextBody( body ) )
-    {
-        const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
-        if( bridge && bridge->GetId() == id )
-            return body;
-    }
-    return nullptr;
 }
 
 bool CPhysicsTask::CanCreateNewObject( int count )
@@ -186,7 +253,7 @@ void CPhysicsTask::ShowCantCreateAnymore()
 {
     RunOnAppConsole( "Game::ShowCantCreateAnymore();" );
     myNoticeShown = true;
-    myNoticeShownAtMs = SDL_GetTicks();
+    myNoticeShownAtMs = ceng::CGlobalTimer::GetTime();
 }
 
 void CPhysicsTask::HideCantCreateAnymore()
@@ -197,6 +264,11 @@ void CPhysicsTask::HideCantCreateAnymore()
         myNoticeShown = false;
     }
     myNoticeRequested = false;
+}
+
+void CPhysicsTask::Restore()
+{
+    HideCantCreateAnymore();
 }
 
 void CPhysicsTask::RecoverObjectCreation()

@@ -1,15 +1,19 @@
 #ifndef QUILLO_CPHYSICSTASK_H
 #define QUILLO_CPHYSICSTASK_H
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
 
 class b2Body;
 
 namespace ceng {
+class CSprite;
 class CXmlNode;
 }
 
@@ -19,6 +23,7 @@ class CBackgroundHandler;
 class CPhysicsTaskImpl;
 class CScriptedEvents;
 class CUndoHandler;
+class CUserPin;
 class IPhysicsConstantForce;
 
 /// The physics world of one level: every body with its sprite, the ball, the stars, pins,
@@ -62,26 +67,84 @@ public:
     /// A new "Level" element holding the whole level, owned by the caller.
     ceng::CXmlNode* GetAsData() const;
 
-    /// Objects drawn since the last reset; a failed creation past the checks counts too.
+    /// Loads a level file (see CPhysicsTaskImpl::LoadFromFile: "data/..." from the bundle, or
+    /// the player's copy saved under that name), then hides the can't-create notice. False,
+    /// the level in place kept, when the file gives no level element. The flag has no effect.
+    bool LoadFromFile( const std::string& file, bool );
+    /// Writes the whole level (version "1.6.1") to the file of that name in the player's
+    /// folder; a failure is logged.
+    void SaveToFile( const std::string& file );
+    /// Loads the level from a "Level" element (the tree stays the caller's; null changes
+    /// nothing), then hides the can't-create notice. The flag has no effect.
+    void SetAsData( ceng::CXmlNode* root, bool );
+
+    /// Objects drawn (bodies made by AddObject, AddPolygonObject and AddLineObject) since the
+    /// last reset.
     int GetObjectCount() const { return myObjectCount; }
     void ResetObjectCount() { myObjectCount = 0; }
-    /// Ball kicks since the last reset.
+    /// Ball kicks since the last reset; the mouse controller counts each kick.
     int GetKickingCount() const { return myKickCount; }
+    void SetKickingCount( int count ) { myKickCount = count; }
     void ResetKickingCount() { myKickCount = 0; }
 
+    // Bodies from drawings. Each shows the sprite handed over (may be empty) through a new
+    // graphics bridge, has friction 0.3, restitution physicsDefaultRestitution and density
+    // physicsDefaultDensity (0 with a non-zero isStatic: a static body), and gets the id
+    // "removeable" when removeable is true. position is where the drawing's frame lies
+    // (metres), angle turns it (radians); sizes and points are metres in that frame. type is
+    // the recognised shape (0 box, 1 circle, 2 polygon, 3 line), told to the level's scripts.
+    // With checkLimit, nothing is made while the can't-create notice is due or the object
+    // limit (CanCreateNewObject) refuses. A body made counts as one object and is offered to
+    // the user pins. Null when nothing was made; the body belongs to the world, the caller
+    // may keep the pointer until the body is removed.
+
+    /// A box (type 0, size = width and height) or a circle (type 1, size.x = diameter), at
+    /// its centre position. Null for a side (or diameter) of 0.03 m or less, or another type.
+    b2Body* AddObject( const ceng::math::CVector2<float>& position, float angle, const ceng::math::CVector2<float>& size,
+                       int type, const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
+                       bool checkLimit );
+    /// A free polygon through points (relative to position, either winding; the first point
+    /// is appended to close it), split into at most 64 triangles (only the first 64 points
+    /// reach the triangulator). When it cannot be split (or useOnlyLineMethod is on) the
+    /// outline becomes a chain of boxes 2 x physicsLineBoxThickness thick, at most 64.
+    /// Degenerate triangles and segments are left out. The limit is asked for one object per
+    /// triangle or box. Null for 2 points or fewer.
+    b2Body* AddPolygonObject( const ceng::math::CVector2<float>& position, float angle,
+                              std::vector<ceng::math::CVector2<float> >& points, int type,
+                              const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
+                              bool checkLimit );
+    /// An open chain of boxes, one per segment between consecutive points (relative to
+    /// position), each as long as its segment and 2 x physicsLineBoxThickness thick, at most
+    /// 64; segments of no length are left out. Null for fewer than 2 points.
+    b2Body* AddLineObject( const ceng::math::CVector2<float>& position, float angle,
+                           std::vector<ceng::math::CVector2<float> >& points, int type,
+                           const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
+                           bool checkLimit );
     /// Makes the ball at position (metres), then UpdateUndoState(); the flag has no effect.
+    /// The ball is not an object: neither limited nor counted.
     void AddTheBall( const ceng::math::CVector2<float>& position, bool );
+    /// The player's double tap at position (metres): removes a removable user pin there, or
+    /// else the nearest removable body (a whole rope for a rope piece) whose
+    /// ceng::physics::GetClosestDistance is below 0.5 within 1.25 m; then UpdateUndoState()
+    /// and RecoverObjectCreation().
+    void RemoveObject( const ceng::math::CVector2<float>& position );
+    /// A body with a shape containing position (metres), static ones included, or null.
+    b2Body* GetObjectAtPosition( const ceng::math::CVector2<float>& position ) const;
+    /// The first body, in world order, whose id is id; null when none.
+    b2Body* GetObjectWithId( const std::string& id ) const;
+
+    /// Pushes every body with a shape within radius (metres) of centre away from it with
+    /// force (newtons) for one step (ceng::physics::AddExplosion, all bodies).
+    void AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
+    /// Kicks the ball: push.x (newtons; push.y is not used) and spin (N·m) are topped up
+    /// against what the ball already has, halved when it was awake. Nothing without a ball.
+    void AddBallClickForce( const ceng::math::CVector2<float>& push, float spin );
     /// Adds a star at position (metres), then UpdateUndoState(); the flag has no effect.
     void AddCollectable( const ceng::math::CVector2<float>& position, bool );
     /// Takes over the force, applied at every step, then UpdateUndoState().
     void AddConstantForce( IPhysicsConstantForce* force );
     /// Keeps the two bodies (b2Body) apart (collide false) or lets them touch again.
     void SetCollisionBetween( void* a, void* b, bool collide );
-    /// Pushes every body with a shape within radius (metres) of centre away from it with the
-    /// force (N), applied at the centre; the push shows at the next step.
-    void AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
-    /// The first body (a b2Body) in world order whose graphics bridge has the id, or null.
-    b2Body* GetObjectWithId( const std::string& id ) const;
 
     /// The object limit: more than 1 MiB free (2 MiB on a double-scale screen), count more
     /// fixtures within 500, and at most 1638 contact pairs. The notice becomes due when it
@@ -100,12 +163,34 @@ public:
     void RecoverObjectCreation();
     /// Asks for RecoverObjectCreation() at the end of the next Update (a body left).
     void RequestRecovery() { myRecoveryRequested = true; }
+    /// Hides the notice (HideCantCreateAnymore).
+    void Restore();
+    /// Nothing to record; always 0.
+    int CreateRestorationPoint() { return 0; }
+
+    /// The first user pin whose reach, grown by extraRadius metres, holds the point (metres),
+    /// or null.
+    CUserPin* GetUserPinAtPosition( const ceng::math::CVector2<float>& point, float extraRadius ) const;
+    /// Sets a user pin at position (metres) in the colour; true when one was made. The sprite
+    /// and the flag are not used.
+    bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                     const ceng::CColor<unsigned char>& colour, bool );
+    /// Builds a rope along points (metres, relative to position) in the colour; group is the
+    /// pieces' collision group. With checkLimit, nothing is built while the object limit says
+    /// no. Returns 0.
+    int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
+                       const std::vector<ceng::math::CVector2<float> >& points, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                       int group, bool removeable, const ceng::CColor<unsigned char>& colour, bool checkLimit );
 
     /// The implementation, for the game world's own code (level file, bodies from drawings,
     /// pins, editor) and its tests.
     CPhysicsTaskImpl* GetImpl() const { return myImpl.get(); }
 
 private:
+    // The limit, the input check (inputValid), the scripts' draw event, the pins and the
+    // count around making one drawn body (make).
+    b2Body* CreateDrawnObject( int type, bool checkLimit, bool inputValid, const std::function<b2Body*()>& make );
+
     std::unique_ptr<CPhysicsTaskImpl> myImpl;
     CUndoHandler* myUndoHandler;
     bool myNoticeShown;

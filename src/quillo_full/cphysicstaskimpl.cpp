@@ -118,6 +118,7 @@ void CPhysicsTaskImpl::Clear()
 
     myLevelFinished = false;
     myEndBallGone = false;
+    myRopeRecords.clear();
     myScriptedEvents.Clear();
     ceng::physics::myCollisionMap.Clear();
     myBackground.Clear();
@@ -132,10 +133,6 @@ void CPhysicsTaskImpl::Update( float dt )
         myScriptedEvents.Update( myScriptStepMs );
     HandleCollisions();
     CheckIsLevelFinished();
-}
-
-void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* )
-{
 }
 
 void CPhysicsTaskImpl::SimulationLoop( float dt )
@@ -400,13 +397,10 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
     if( !body )
         return nullptr;
 
-    CQuilloGraphicsBridge* bridge = myBridgeFactory.CreateNew(
-        nullptr, ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
-    bridge->UpdatePosition( position, 0.0f, no_velocity );
-    bridge->SetBody( body );
-    bridge->SetId( ball_id );
+    CQuilloGraphicsBridge* bridge = NewBridge(
+        ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
+    LinkBridge( body, bridge, ball_id );
     bridge->CreateRestRecord();
-    SetGraphicsBridge( body, bridge );
     return body;
 }
 
@@ -425,6 +419,7 @@ void CPhysicsTaskImpl::AddCollectable( const ceng::math::CVector2<float>& positi
     star.radius = star_radius;
     star.position = position;
     star.sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( star_sprite_file );
+    star.spriteFile = star.sprite.Get() ? star.sprite->GetFilename() : star_sprite_file;
     if( star.sprite.Get() )
     {
         const ceng::CPoint<int> screen = CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( position );

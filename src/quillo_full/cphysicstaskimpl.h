@@ -1,13 +1,16 @@
 #ifndef QUILLO_CPHYSICSTASKIMPL_H
 #define QUILLO_CPHYSICSTASKIMPL_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <box2d/b2_world_callbacks.h>
 
+#include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
+#include "ceng/utils/smartptr/smartptr.h"
 #include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/cquillographicsbridge.h"
@@ -18,7 +21,9 @@
 class b2Body;
 
 namespace ceng {
+class CSprite;
 class CXmlFileSys;
+class CXmlNode;
 }
 
 namespace quillo {
@@ -27,6 +32,24 @@ class CPhysicsTask;
 class CUserPinsManager;
 class CWallPin;
 class IPhysicsConstantForce;
+
+/// The version a level file is written with. Versions compare as text, byte by byte.
+constexpr const char* level_version = "1.6.1";
+/// Levels whose version compares below this are read by the older reader.
+constexpr const char* oldest_current_level_version = "1.3.0";
+
+/// A rope's stroke, kept under the rope's id so that the level file can write the rope again:
+/// where the stroke lies (metres), how it is turned (radians) and its points relative to that
+/// place (metres).
+struct CRopeRecord
+{
+    ceng::math::CVector2<float> position;
+    float angle = 0.0f;
+    std::vector<ceng::math::CVector2<float> > points;
+
+    /// The points in the world (metres): each turned by angle, then moved by position.
+    std::vector<ceng::math::CVector2<float> > GetWorldPoints() const;
+};
 
 /// The state behind CPhysicsTask: the world with its bodies, their bridges, the stars, pins,
 /// constant forces, background and scripts, and one fixed step of 0.017 s. It is the world's
@@ -46,16 +69,33 @@ public:
 
     /// Releases every body, makes a new world from the options' world size (bounds
     /// +-physicsWorldWidth, +-physicsWorldHeight; gravity (0, 10)), new pin manager, and
-    /// empties forces, wall pins, scripts, collision map, background and stars. A collision
-    /// script may do this during the contact walk: the old world then lives until the walk
-    /// ends, and the walk stops.
+    /// empties forces, wall pins, rope records, scripts, collision map, background and stars.
+    /// A collision script may do this during the contact walk: the old world then lives until
+    /// the walk ends, and the walk stops.
     void Clear();
     /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts (when
     /// dt > 0), collisions, the finish test.
     void Update( float dt );
-    /// Reads or writes the level's children. The level file code fills this in; until then
-    /// a level writes as an empty element and reading changes nothing.
+    /// Reads or writes the "Level" element. Writing: the attribute "version" ("1.6.1") and
+    /// the children Events, Background, Collectables, WallPins, UserPins, World and Ropes, in
+    /// this order, always all seven. Reading: the version (a missing one is the current), then
+    /// Clear(); a version below "1.3.0" goes to the older reader; otherwise each child present
+    /// is read in that same order (a bad star, body, shape or rope is left out with a
+    /// warning), the ball's shapes of restitution 0 get the option's, and with automatic pin
+    /// initialisation every rest record takes its body's pose and the pins are joined.
     void Serialize( ceng::CXmlFileSys* filesys );
+    /// Loads the level file. Path rules: "/..." as it is; "data/..." from the bundle, unless
+    /// the player's folder holds a copy saved under that name, which wins; any other name
+    /// from the player's folder. A file that gives no element (missing, empty, cut off)
+    /// changes nothing, not even the level in place, and gives false; the reason is logged.
+    bool LoadFromFile( const std::string& file );
+    /// Writes the whole level to the file of that name in the player's folder (the name's
+    /// components run together), replacing an older file only once the new one is complete.
+    /// A failure is logged.
+    void SaveToFile( const std::string& file );
+    /// Loads the level from a "Level" element (the tree stays the caller's); null changes
+    /// nothing.
+    void SetAsData( ceng::CXmlNode* root );
 
     /// The ball ("da_ball") leaving the bounds, or a body with a rest record, stays; any
     /// other body is released ("the_end_ball" ends the level) and creation may resume.
@@ -82,11 +122,44 @@ public:
     /// (quilloBallRestitution), other bodies (physicsDefaultRestitution) only with all.
     void CheckForRestitution( bool all );
 
+    // Bodies from drawings (CPhysicsTask::AddObject and its kin hold the full contract; these
+    // skip the facade's limit, input check, scripts, pins and count). Each makes a graphics
+    // bridge showing sprite, links it to the body made, or deletes it when none was.
+
+    /// A box (type 0) or circle (type 1) of size (metres) centred at position; never limited.
+    b2Body* AddObject( const ceng::math::CVector2<float>& position, float angle, const ceng::math::CVector2<float>& size,
+                       int type, const ceng::CSmartPtr<ceng::CSprite>& sprite, bool isStatic, bool removeable );
+    /// A triangulated polygon, or its outline of boxes; appends the first point to points.
+    /// Null when the owner's limit refuses its shapes (the notice becomes due) or none is left.
+    b2Body* AddPolygonObject( const ceng::math::CVector2<float>& position, float angle,
+                              std::vector<ceng::math::CVector2<float> >& points,
+                              const ceng::CSmartPtr<ceng::CSprite>& sprite, bool isStatic, bool removeable );
+    /// An open chain of boxes along points. Null as for AddPolygonObject.
+    b2Body* AddLineObject( const ceng::math::CVector2<float>& position, float angle,
+                           std::vector<ceng::math::CVector2<float> >& points,
+                           const ceng::CSmartPtr<ceng::CSprite>& sprite, bool isStatic, bool removeable );
     /// Makes the ball: a circle of radius 0.75 m, density 1, friction 0.3, restitution 0,
     /// with the sprite "data/gfx/the_ball.xml", the id "da_ball" and a zeroed rest record.
     b2Body* CreateTheBallBody( const ceng::math::CVector2<float>& position );
     /// The first body whose id is "da_ball", or null.
     b2Body* GetBallPhysicsObject() const;
+    /// The first body, in world order, whose id is id; null when none.
+    b2Body* GetObjectWithId( const std::string& id ) const;
+    /// A body with a shape containing position (static ones included), or null.
+    b2Body* GetObjectAtPosition( const ceng::math::CVector2<float>& position ) const;
+    /// Removes what is at position (metres): during play (editor false) a removable user pin
+    /// first, else the nearest removable body; in the editor the nearest body of any kind.
+    /// The body goes when its ceng::physics::GetClosestDistance is below 0.5 (searched
+    /// within 1.25 m); a rope piece takes its whole rope along. Counter (may be null) is
+    /// lowered by one for each removal. The editor's removal is flushed at once.
+    void RemoveObject( const ceng::math::CVector2<float>& position, bool editor, int* counter );
+    /// Kicks the ball: see CPhysicsTask::AddBallClickForce.
+    void AddBallClickForce( const ceng::math::CVector2<float>& push, float spin );
+    /// Shapes box as the segment a-b (metres, in the body's frame): centred on its middle,
+    /// turned along it, half as long as it plus extraLength, and halfThickness high on each
+    /// side. Its type becomes a box; friction, density and the rest stay.
+    static void ConvertLineToBox( physics::CShapeDef& box, const ceng::math::CVector2<float>& a,
+                                  const ceng::math::CVector2<float>& b, float halfThickness, float extraLength );
 
     /// Adds a star of radius 1 m with the sprite "data/gfx/collectable.xml" centred on it.
     void AddCollectable( const ceng::math::CVector2<float>& position );
@@ -98,6 +171,20 @@ public:
     /// Deletes the star at the point; false when there is none.
     bool RemoveCollectableAtPosition( const ceng::math::CVector2<float>& point );
     const std::vector<Collectable>& GetCollectables() const { return myStars; }
+
+    /// Joins the bodies under each wall pin after a level is read (the wall pins' own code).
+    void CheckForPins();
+
+    /// Builds the rope whose points (metres, relative to position; not turned by angle) run
+    /// from one end to the other, gives its pieces the id and colour, and keeps its stroke
+    /// under the id (an existing record is kept). Always returns 0. The level reader passes
+    /// position (0, 0), angle 0, no sprite, group 0 and removeable false.
+    int AddRopeObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                           const std::vector<ceng::math::CVector2<float> >& points,
+                           const ceng::CSmartPtr<ceng::CSprite>& sprite, int group, bool removeable,
+                           const ceng::CColor<unsigned char>& colour, const std::string& id );
+    /// Every rope's stroke by rope id.
+    const std::map<std::string, CRopeRecord>& GetRopeRecords() const { return myRopeRecords; }
 
     /// Takes over the force and applies it at every step.
     void AddConstantForce( IPhysicsConstantForce* force );
@@ -126,6 +213,29 @@ public:
     std::vector<CWallPin*>& GetWallPins() { return myWallPins; }
 
 private:
+    b2Body* AddObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                           const ceng::math::CVector2<float>& size, int type, CQuilloGraphicsBridge* bridge,
+                           bool isStatic, bool removeable );
+    b2Body* AddPolygonObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                                  std::vector<ceng::math::CVector2<float> >& points, CQuilloGraphicsBridge* bridge,
+                                  bool isStatic, bool removeable );
+    b2Body* AddLineObjectImpl( const ceng::math::CVector2<float>& position, float angle,
+                               std::vector<ceng::math::CVector2<float> >& points, CQuilloGraphicsBridge* bridge,
+                               bool isStatic, bool removeable );
+    // The shape every drawn body starts from: friction, restitution and density.
+    physics::CShapeDef DrawnShape( bool isStatic ) const;
+    // Asks the owner's limit for the shapes, then makes the body and links the bridge.
+    b2Body* CreateLimitedBody( const ceng::math::CVector2<float>& position, float angle,
+                               const std::vector<physics::CShapeDef>& shapes, CQuilloGraphicsBridge* bridge,
+                               bool removeable );
+    // Links body and bridge both ways and shows the body's pose; a non-empty id replaces the
+    // bridge's. Nothing when either is null.
+    void LinkBridge( b2Body* body, CQuilloGraphicsBridge* bridge, const std::string& id );
+    // A new bridge showing sprite for a body yet to be made.
+    CQuilloGraphicsBridge* NewBridge( const ceng::CSmartPtr<ceng::CSprite>& sprite );
+    // Hands body back; deletes the bridge when no body was made.
+    static b2Body* KeepBridge( b2Body* body, CQuilloGraphicsBridge* bridge );
+
     void SimulationLoop( float dt );
     void TrackBallAndStars( b2Body* body, const CQuilloGraphicsBridge& bridge );
     void CheckBodyLeak( b2Body* body );
@@ -134,6 +244,8 @@ private:
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
+    // The older level formats' reader: the level has been cleared when it is called.
+    void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
 
     std::unique_ptr<physics::CPhysicsWorld> myWorld;
     float myTimeStep;
@@ -148,6 +260,9 @@ private:
     ceng::math::CVector2<float> myBallPosition;
     std::vector<CWallPin*> myWallPins;
     std::unique_ptr<CUserPinsManager> myUserPins;
+    std::map<std::string, CRopeRecord> myRopeRecords;
+    // Names the level being read in warnings; empty for a tree in memory.
+    std::string myLevelSource;
     std::vector<IPhysicsConstantForce*> myConstantForces;
     CPhysicsTask* myOwner;
     bool myEndBallGone;

@@ -13,7 +13,10 @@
 #include "ceng/commands/commandargs.h"
 #include "ceng/commands/consolecommand.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/cmousecontroller.h"
 #include "quillo_full/cmousecursor.h"
+#include "quillo_full/cmousepath.h"
 #include "quillo_full/cphysicsconstantforce.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
@@ -87,6 +90,7 @@ const char* const usage_constant_force =
     "apply_pos.y, is_relative ) requires at least couple of parameters.";
 const char* const usage_push_cursor = "Error - MousePushCursor( cursor_id ) requires at least one parameter.";
 const char* const usage_clear_event = "Error: ClearEvent( script, time ) requires at least one parameter.";
+const char* const usage_load_shape = "Error - DebugLoadShape( filename ) requires at least one parameter.";
 const char* const usage_set_timeout = "Error: SetTimeout( script, time ) requires atleast two parameter.";
 const char* const usage_set_time_at = "Error: SetTimeAt( script, time ) requires atleast two parameter.";
 const char* const no_body = "Error - Couldn't find body with id: ";
@@ -100,6 +104,7 @@ public:
 protected:
     CPhysicsTask* PhysicsTask() const { return myTarget ? myTarget->GetPhysicsTask() : nullptr; }
     CScriptedEvents* ScriptedEvents() const { return myTarget ? myTarget->GetScriptedEvents() : nullptr; }
+    CMouseController* MouseController() const { return myTarget ? myTarget->GetMouseController() : nullptr; }
     physics::CPhysicsWorld* World() const
     {
         CPhysicsTask* task = PhysicsTask();
@@ -175,6 +180,9 @@ public:
             return Execute();
         CMouseCursor::GetSingletonPtr()->PushCursorState( CMouseCursor::fromString( params->GetStr( 0 ) ) );
         ++myPushCount;
+        // The script owns the cursor now: the controller leaves it alone until the pop.
+        if( CMouseController* controller = MouseController() )
+            controller->SetCursorFeedback( false );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -193,6 +201,8 @@ public:
     {
         CMouseCursor::GetSingletonPtr()->PopCursorState();
         --CMousePushCursorCommand::myPushCount;
+        if( CMouseController* controller = MouseController() )
+            controller->SetCursorFeedback( true );
         return std::string();
     }
 };
@@ -449,6 +459,26 @@ public:
     }
 };
 
+class CDebugLoadShapeCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CDebugLoadShapeCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_load_shape )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        // An unreadable file leaves the path empty, and an empty stroke makes nothing.
+        CMousePath path;
+        ceng::XmlLoadFromFile( path, params->GetStr( 0 ), "MousePath" );
+        if( CMouseController* controller = MouseController() )
+            controller->AddShapeToPlay( &path );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
 } // namespace
 
 class CQuilloGameplayCommandsImpl
@@ -468,6 +498,7 @@ public:
         myPhysicsExplodeObject( target ),
         myPhysicsAddConstantForce( target ),
         myClearEvent( target ),
+        myDebugLoadShape( target ),
         mySetTimeout( target ),
         mySetTimeAt( target ),
         myClearTimed( target )
@@ -490,6 +521,7 @@ public:
                  { "PhysicsExplodeObject", &myPhysicsExplodeObject },
                  { "PhysicsAddConstantForce", &myPhysicsAddConstantForce },
                  { "ClearEvent", &myClearEvent },
+                 { "DebugLoadShape", &myDebugLoadShape },
                  { "Not", &myNot } };
     }
 
@@ -513,6 +545,7 @@ public:
     CPhysicsExplodeObjectCommand myPhysicsExplodeObject;
     CPhysicsAddConstantForceCommand myPhysicsAddConstantForce;
     CClearEventCommand myClearEvent;
+    CDebugLoadShapeCommand myDebugLoadShape;
     CSetTimeoutCommand mySetTimeout;
     CSetTimeAtCommand mySetTimeAt;
     CClearTimedCommand myClearTimed;

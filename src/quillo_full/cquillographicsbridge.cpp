@@ -10,12 +10,20 @@
 #include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/sprite.h"
+#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/containers/anycontainer.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/timer/globaltimer.h"
+#include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/ccamera.h"
+#include "quillo_full/cdrawinginterface.h"
+#include "quillo_full/cquillodrawingdata.h"
 #include "quillo_full/icollisionlistener.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/physics/cphysicsworld.h"
+#include "quillo_full/utils/cpointserializer.h"
+#include "quillo_full/utils/scripting_utils.h"
 
 namespace quillo {
 
@@ -27,6 +35,24 @@ const int circle_outline_points = 16;
 const float circle_outline_step = 0.3926991f; // radians, a sixteenth of a turn
 
 const ceng::CColor<unsigned char> white( 255, 255, 255, 255 );
+
+const char* const ball_id = "da_ball";
+// The sprite kinds of the "type" attribute.
+const char* const type_file = "file";
+const char* const type_drawing = "drawing";
+const char* const type_drawing_collection = "drawing_collection";
+// A "CenterPoint" component at or below this was not given.
+const float no_centre = -10000.0f;
+// GetDrawingData leaves this many pixels between the drawing and the sprite's corner.
+const float drawing_margin = 5.0f;
+
+// Numbers every bridge with a collision listener that is read, across all levels of the run.
+int unique_id_counter = 0;
+
+bool IsWhite( const ceng::CColor<unsigned char>& colour )
+{
+    return colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+}
 
 ceng::CPoint<int> ToScreen( const b2Vec2& metres )
 {
@@ -132,8 +158,134 @@ void CQuilloGraphicsBridge::QueueWireframe() const
     }
 }
 
-void CQuilloGraphicsBridge::Serialize( ceng::CXmlFileSys* )
+void CQuilloGraphicsBridge::Serialize( ceng::CXmlFileSys* fs )
 {
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    if( fs->IsWriting() )
+        WriteXml( fs );
+    else
+        ReadXml( fs );
+}
+
+void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
+{
+    ceng::XmlBindChild( fs, "GameSpecificData", myId );
+    if( !IsWhite( mySpriteColor ) )
+    {
+        ceng::CColorSerializer<ceng::CColor<unsigned char> > colour( mySpriteColor );
+        ceng::XmlBindChild( fs, "SpriteColor", colour );
+    }
+    if( myCollisionListener )
+        ceng::XmlBindChild( fs, "CollisionListener", *myCollisionListener );
+    if( myRestRecord || myId == ball_id )
+    {
+        bool reset = true;
+        ceng::XmlBindAttribute( fs, "reset_phys_pos", reset );
+    }
+    if( !mySprite.Get() )
+        return;
+
+    std::string type = type_file;
+    if( myDrawingData )
+        type = myDrawingData->GetType() == CQuilloDrawingData::type_single       ? type_drawing
+               : myDrawingData->GetType() == CQuilloDrawingData::type_collection ? type_drawing_collection
+                                                                                  : "";
+    ceng::XmlBindAttribute( fs, "type", type );
+    ceng::XmlBindChild( fs, "InitialRotation", myInitialRotation );
+
+    // The turning point as a fraction of the sprite's size; a sprite of no size counts as centred.
+    const ceng::CRect<int> rect = mySprite->GetRect();
+    ceng::math::CVector2<float> centre( 0.5f, 0.5f );
+    const ceng::CSprite::CCenterPointImpl* pivot = mySprite->GetCenterPointImpl();
+    if( pivot && rect.w > 0 && rect.h > 0 )
+        centre = ceng::math::CVector2<float>( pivot->myCenterX / static_cast<float>( rect.w ),
+                                              pivot->myCenterY / static_cast<float>( rect.h ) );
+    CPointSerializer<ceng::math::CVector2<float> > centreSerializer( &centre );
+    ceng::XmlBindChild( fs, "CenterPoint", centreSerializer );
+
+    if( myDrawingData )
+        ceng::XmlBindChild( fs, "DrawingData", *myDrawingData );
+    else
+    {
+        std::string file = mySprite->GetFilename();
+        ceng::XmlBindChild( fs, "GfxFilename", file );
+    }
+}
+
+void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
+{
+    ceng::XmlBindChild( fs, "GameSpecificData", myId );
+    bool reset = false;
+    ceng::XmlBindAttribute( fs, "reset_phys_pos", reset );
+    if( reset || myId == ball_id )
+        CreateRestRecord();
+    ceng::CColorSerializer<ceng::CColor<unsigned char> > colour( mySpriteColor );
+    ceng::XmlBindChild( fs, "SpriteColor", colour );
+    ReadCollisionListener( fs );
+
+    std::string type;
+    ceng::XmlBindAttribute( fs, "type", type );
+    ceng::XmlBindChild( fs, "InitialRotation", myInitialRotation );
+    if( !std::isfinite( myInitialRotation ) )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": its picture's rotation is not a number; 0 is used.\n",
+                                              ceng::warning_prefix, myId.c_str() );
+        myInitialRotation = 0.0f;
+    }
+    ceng::math::CVector2<float> centre( no_centre, no_centre );
+    CPointSerializer<ceng::math::CVector2<float> > centreSerializer( &centre );
+    ceng::XmlBindChild( fs, "CenterPoint", centreSerializer );
+
+    if( type == type_file )
+    {
+        std::string file;
+        ceng::XmlBindChild( fs, "GfxFilename", file );
+        if( !file.empty() )
+            mySprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file );
+    }
+    else if( type == type_drawing || type == type_drawing_collection )
+    {
+        myDrawingData.reset( type == type_drawing ? new CQuilloDrawingData : new CQuilloDrawingDataCollection );
+        ceng::XmlBindChild( fs, "DrawingData", *myDrawingData );
+        mySprite = CreateDrawing( myDrawingData.get(), false, 1.0f );
+    }
+
+    // Not finite, or negative, counts as not given.
+    if( mySprite.Get() && centre.x > no_centre && centre.y > no_centre )
+    {
+        const ceng::CRect<int> rect = mySprite->GetRect();
+        mySprite->SetCenterPoint( static_cast<int>( centre.x * static_cast<float>( rect.w ) ),
+                                  static_cast<int>( centre.y * static_cast<float>( rect.h ) ) );
+    }
+    if( !IsWhite( mySpriteColor ) )
+        SetSpriteColor( mySpriteColor );
+    if( myCollisionListener )
+    {
+        ++unique_id_counter;
+        myCollisionListener->SetUniqueId( unique_id_counter );
+        myId = ConvertUniqueId( myId, std::to_string( unique_id_counter ) );
+    }
+}
+
+void CQuilloGraphicsBridge::ReadCollisionListener( ceng::CXmlFileSys* fs )
+{
+    ICollisionListener* listener = nullptr;
+    if( fs->HasChildNamed( "CollisionListener" ) )
+    {
+        ceng::CXmlNode* node = fs->FindChildByName( "CollisionListener" );
+        std::string type;
+        if( node->HasAttribute( "type" ) )
+            type = ceng::CAnyContainerCast<std::string>( node->GetAttributeValue( "type" ) );
+        listener = ICollisionListener::CreateNew( type );
+        if( listener )
+            ceng::XmlConvertTo( node, *listener );
+        else
+            ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": a collision listener of the type \"%s\" is not known; "
+                                                  "the body has none.\n",
+                                                  ceng::warning_prefix, myId.c_str(), type.c_str() );
+    }
+    SetCollisionListener( listener );
 }
 
 void CQuilloGraphicsBridge::SetBody( void* body )
@@ -160,6 +312,24 @@ void CQuilloGraphicsBridge::SetSpriteColor( const ceng::CColor<unsigned char>& c
 void CQuilloGraphicsBridge::SetCollisionListener( ICollisionListener* listener )
 {
     myCollisionListener.reset( listener );
+}
+
+void CQuilloGraphicsBridge::SetDrawingData( CQuilloDrawingData* data )
+{
+    myDrawingData.reset( data );
+}
+
+CQuilloDrawingData* CQuilloGraphicsBridge::GetDrawingData() const
+{
+    CQuilloDrawingData* clone = CQuilloDrawingData::CreateClone( myDrawingData.get() );
+    if( !clone )
+        return nullptr;
+    const ceng::math::CVector2<float> corner = clone->FindLowestCorner();
+    ceng::math::CVector2<float> sprite( 0.0f, 0.0f );
+    if( mySprite.Get() )
+        sprite = ceng::math::CVector2<float>( static_cast<float>( mySprite->GetX() ), static_cast<float>( mySprite->GetY() ) );
+    clone->MoveBy( ceng::math::CVector2<float>( sprite.x - ( corner.x - drawing_margin ), sprite.y - ( corner.y - drawing_margin ) ) );
+    return clone;
 }
 
 CQuilloGraphicsBridge* CQuilloGraphicsBridgeFactory::CreateNew( void* body, const ceng::CSmartPtr<ceng::CSprite>& sprite )

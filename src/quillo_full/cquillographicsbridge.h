@@ -18,6 +18,7 @@ class CSprite;
 
 namespace quillo {
 
+class CQuilloDrawingData;
 class ICollisionListener;
 
 /// Where the physics task puts a body back when it leaves play: position (metres), angle
@@ -34,17 +35,25 @@ struct CRestRecord
 
 /// The game's side of one body: its sprite, moved and turned after the body through the
 /// camera; its id ("da_ball", "the_end_ball", "removeable", rope ids; ids need not be
-/// unique); its sprite colour, collision listener, rest record and rope neighbours. It is the
-/// body's user data (GetGraphicsBridge) and owns its listener and rest record; it shares the
-/// sprite. Engine thread only.
+/// unique); its sprite colour, the drawing data its sprite was painted from, collision
+/// listener, rest record and rope neighbours. It is the body's user data (GetGraphicsBridge)
+/// and owns its drawing data, listener and rest record; it shares the sprite. Engine thread
+/// only.
+///
+/// Its XML is the "Gfx" element of a level file's body: children "GameSpecificData" (the id),
+/// "SpriteColor" (when not opaque white), "CollisionListener" (when one is held), attribute
+/// "reset_phys_pos" (with a rest record, and always for "da_ball"); and with a sprite, the
+/// attribute "type" ("file", "drawing" or "drawing_collection"), "InitialRotation",
+/// "CenterPoint" (the sprite's turning point as a fraction of its size) and "GfxFilename" or
+/// "DrawingData".
 class CQuilloGraphicsBridge : public ceng::physics::IGraphicsBridge
 {
 public:
     /// A bridge showing sprite (may be empty), white, with no body; its creation time is the
     /// engine clock's now.
     explicit CQuilloGraphicsBridge( const ceng::CSmartPtr<ceng::CSprite>& sprite );
-    /// Unlinks the rope neighbours that point back at this body; deletes the listener and
-    /// the rest record.
+    /// Unlinks the rope neighbours that point back at this body; deletes the drawing data,
+    /// the listener and the rest record.
     ~CQuilloGraphicsBridge() override;
     CQuilloGraphicsBridge( const CQuilloGraphicsBridge& ) = delete;
     CQuilloGraphicsBridge& operator=( const CQuilloGraphicsBridge& ) = delete;
@@ -57,7 +66,11 @@ public:
     /// Centres the sprite on the screen point of the stored position and turns it to the
     /// stored angle less the initial rotation.
     void Redraw();
-    /// The graphics element of a level file's body; the level file code reads and writes it.
+    /// Reads or writes the "Gfx" element (see the class comment). Reading replaces the sprite
+    /// by the file or drawing named there, always replaces the collision listener (none when
+    /// the element has none or its type makes none, with a warning for an unknown type), and
+    /// gives a body with a listener the next process-wide unique number: the listener gets it
+    /// and the id's "[UID]...[/UID]" places are filled with it.
     void Serialize( ceng::CXmlFileSys* filesys ) override;
 
     /// Links the body (a b2Body; may be null) and passes it on to the collision listener.
@@ -73,6 +86,12 @@ public:
     /// Keeps the colour and tints the sprite's surface with it (red, green and blue).
     void SetSpriteColor( const ceng::CColor<unsigned char>& colour );
     const ceng::CColor<unsigned char>& GetSpriteColor() const { return mySpriteColor; }
+
+    /// Takes over the drawing the sprite was painted from (null for none), deleting the one held.
+    void SetDrawingData( CQuilloDrawingData* data );
+    /// A copy of the drawing data (owned by the caller) moved so that its lowest corner, less a
+    /// 5-pixel margin, lies on the sprite's top-left corner; null without drawing data.
+    CQuilloDrawingData* GetDrawingData() const;
 
     /// Radians subtracted from the body's angle when the sprite is turned.
     float GetInitialRotation() const { return myInitialRotation; }
@@ -100,6 +119,9 @@ public:
 
 private:
     void QueueWireframe() const;
+    void WriteXml( ceng::CXmlFileSys* fs );
+    void ReadXml( ceng::CXmlFileSys* fs );
+    void ReadCollisionListener( ceng::CXmlFileSys* fs );
 
     ceng::CSmartPtr<ceng::CSprite> mySprite;
     ceng::CColor<unsigned char> mySpriteColor;
@@ -112,6 +134,7 @@ private:
     b2Body* myBody;
     b2Body* myNextRopeBody;
     b2Body* myPreviousRopeBody;
+    std::unique_ptr<CQuilloDrawingData> myDrawingData;
     std::unique_ptr<ICollisionListener> myCollisionListener;
     std::unique_ptr<CRestRecord> myRestRecord;
 };

@@ -6,8 +6,17 @@ CUserPinsManager::CUserPinsManager( physics::CPhysicsWorld* world ) : myWorld( w
 {
 }
 
+void CUserPinsManager::CheckUserPinsForNewBody( b2Body* )
+{
+}
+
 void CUserPinsManager::CheckUserPinsForBodyRemove( b2Body* )
 {
+}
+
+bool CUserPinsManager::RemoveUserPinAtPosition( const ceng::math::CVector2<float>& )
+{
+    return false;
 }
 
 void CUserPinsManager::ForgetJoint( b2Joint* )
@@ -15,6 +24,14 @@ void CUserPinsManager::ForgetJoint( b2Joint* )
 }
 
 void CUserPinsManager::Update()
+{
+}
+
+void CUserPinsManager::InitializeUserPins()
+{
+}
+
+void CUserPinsManager::Serialize( ceng::CXmlFileSys* )
 {
 }
 

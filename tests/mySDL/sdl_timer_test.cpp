@@ -6,8 +6,10 @@
 
 TEST( SdlTimer, CountsMillisecondsFromTheFirstCall )
 {
+    // The first call may have come from a static initialiser, moments before this test; a
+    // count from boot or from 1970 would be far larger.
     const unsigned int first = SDL_GetTicks();
-    EXPECT_LT( first, 5u );
+    EXPECT_LT( first, 5000u );
     std::this_thread::sleep_for( std::chrono::milliseconds( 20 ) );
     const unsigned int later = SDL_GetTicks();
     EXPECT_GE( later, first + 20 );

@@ -119,6 +119,10 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { false, "ClearEvent(3)", "Error: ClearEvent( script, time ) requires at least one parameter." },
         { false, "ClearEvent(no_such_event)", "" },
 
+        { false, "DebugLoadShape", "Error - DebugLoadShape( filename ) requires at least one parameter." },
+        { false, "DebugLoadShape()", "Error - DebugLoadShape( filename ) requires at least one parameter." },
+        { false, "DebugLoadShape(no_such_stroke.xml)", "" },
+
         { false, "Not", "Error: Not( value ) requires at least one parameter." },
         { false, "Not(0)", "1" },
         { false, "Not(\"true\")", "0" },

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ namespace scripttest {
 const float play_dt = 0.016f;
 
 /// Stands in for the manager task "Game": lines the application console addresses to
-/// "Game::" go to the gameplay console a test points it at.
+/// "Game::" go where a test points it (a gameplay console, or a gameplay's Execute).
 class CGameTaskStandIn : public ceng::CTask
 {
 public:
@@ -41,11 +42,11 @@ public:
     {
         if( !target )
             return false;
-        target->Execute( line, false );
+        target( line );
         return true;
     }
 
-    static inline ceng::CConsole* target = nullptr;
+    static inline std::function<void( const std::string& )> target;
 };
 
 inline void StartGameTaskStandIn()
@@ -115,7 +116,7 @@ protected:
         // Application time well past 0, where listeners that never fired count as resting.
         ceng::CGlobalAppTimer::GetSingletonPtr()->SetTime( 100000 );
         StartGameTaskStandIn();
-        CGameTaskStandIn::target = console.get();
+        CGameTaskStandIn::target = [this]( const std::string& line ) { console->Execute( line, false ); };
         commands->Register( console.get() );
         AppConsole()->AddCommand( "Probe", &probe );
     }

@@ -14,6 +14,7 @@
 #include "platform/local_game_service.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/temp_folder.h"
+#include "vo/cquilloutil.h"
 #include "vo/gamecenterdelegate.h"
 #include "vo/gamecentermanager.h"
 #include "vo/gamecenterscreen.h"
@@ -298,6 +299,15 @@ TEST_F( GameCenterTest, SignInCodeZeroEnablesCodeTwoDisablesAndEitherEndsTheRequ
     manager->ProcessGameCenterAuth( 0, "" );
     EXPECT_TRUE( manager->IsEnabled() );
     EXPECT_EQ( menuUpdates, 4 );
+}
+
+TEST_F( GameCenterTest, TheServiceCanBeUsedOnlyWhenSignedInAndNotTurnedDown )
+{
+    EXPECT_FALSE( CQuilloUtil::CanUseGameCenter() ) << "not signed in";
+    Manager* manager = SignedIn();
+    EXPECT_TRUE( CQuilloUtil::CanUseGameCenter() );
+    manager->ProcessGameCenterAuth( 2, "LocalGameServiceErrorDomain" );
+    EXPECT_FALSE( CQuilloUtil::CanUseGameCenter() ) << "the player turned it down";
 }
 
 TEST_F( GameCenterTest, ARefusedSignInStopsFurtherSignInsUntilThePlayerAsksToSubmit )

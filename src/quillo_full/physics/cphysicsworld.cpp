@@ -345,6 +345,12 @@ b2Body* CPhysicsWorld::CreateBody( const CBodyDef& def )
     b2Vec2 centre( 0.0f, 0.0f );
     if( mass > 0.0f )
         centre = ( 1.0f / mass ) * moment;
+    // Each shape's mass is finite (gate.h); their sum, or the body's new origin, may not be.
+    if( !std::isfinite( mass ) || !IsFinite( centre ) || !IsFinite( def.position + b2Mul( b2Rot( def.angle ), centre ) ) )
+    {
+        Warn( "the body's mass or centre is out of range; the body is not made" );
+        return nullptr;
+    }
     for( int i = 0; i < kept && ( centre.x != 0.0f || centre.y != 0.0f ); ++i )
     {
         if( built[ i ].shape == &built[ i ].circle )
@@ -485,6 +491,15 @@ bool CPhysicsWorld::SetLinearDamping( b2Body* body, float damping )
 bool CPhysicsWorld::SetAngularDamping( b2Body* body, float damping )
 {
     return SetDamping( body, damping, false );
+}
+
+bool CPhysicsWorld::SetStatic( b2Body* body )
+{
+    if( !body || myImpl->RefuseWhileLocked( "making a body static" ) )
+        return false;
+    // The origin already is the centre of mass, so the pose stays as it is.
+    body->SetType( b2_staticBody );
+    return true;
 }
 
 float CPhysicsWorld::GetLinearDamping( const b2Body* body ) const

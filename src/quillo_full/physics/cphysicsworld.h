@@ -126,6 +126,9 @@ public:
     bool SetLinearDamping( b2Body* body, float damping );
     /// The same for the angular velocity.
     bool SetAngularDamping( b2Body* body, float damping );
+    /// Makes the body static: no mass, no velocities, no gathered force or torque; it keeps its
+    /// pose. False, with a warning, during a step.
+    bool SetStatic( b2Body* body );
     /// The damping last given, as level files write it.
     float GetLinearDamping( const b2Body* body ) const;
     float GetAngularDamping( const b2Body* body ) const;

@@ -64,6 +64,11 @@ bool Refuse( std::string* fault, const char* why )
     return false;
 }
 
+bool WithinExtent( const b2Vec2& v )
+{
+    return std::fabs( v.x ) <= max_shape_extent && std::fabs( v.y ) <= max_shape_extent;
+}
+
 bool BuildPolygon( const CShapeDef& def, CBuiltShape* built, std::string* fault )
 {
     if( def.vertexCount < 3 || def.vertexCount > b2_maxPolygonVertices )
@@ -75,7 +80,7 @@ bool BuildPolygon( const CShapeDef& def, CBuiltShape* built, std::string* fault 
         if( !IsFinite( def.vertices[ i ] ) )
             return Refuse( fault, "a polygon point is not a finite number" );
         points[ i ] = def.localPosition + b2Mul( rotation, def.vertices[ i ] );
-        if( !IsFinite( points[ i ] ) )
+        if( !WithinExtent( points[ i ] ) )
             return Refuse( fault, "a polygon point is out of range" );
     }
     b2Vec2 welded[ b2_maxPolygonVertices ];
@@ -94,6 +99,8 @@ bool BuildBox( const CShapeDef& def, CBuiltShape* built, std::string* fault )
     const b2Vec2& h = def.halfExtents;
     if( !IsFinite( h ) )
         return Refuse( fault, "a box size is not a finite number" );
+    if( !WithinExtent( h ) )
+        return Refuse( fault, "a box size is out of range" );
     if( !( 2.0f * h.x >= min_vertex_distance && 2.0f * h.y >= min_vertex_distance ) ||
         !( 4.0f * h.x * h.y >= min_shape_area ) )
         return Refuse( fault, "a box of zero size" );
@@ -107,7 +114,9 @@ bool BuildCircle( const CShapeDef& def, CBuiltShape* built, std::string* fault )
     if( !std::isfinite( def.radius ) )
         return Refuse( fault, "a circle radius is not a finite number" );
     if( !( def.radius >= min_vertex_distance ) )
-        return Refuse( fault, "a circle of zero radius" );
+        return Refuse( fault, def.radius < 0.0f ? "a circle of negative radius" : "a circle of zero radius" );
+    if( def.radius > max_shape_extent )
+        return Refuse( fault, "a circle radius is out of range" );
     built->circle.m_radius = def.radius;
     built->circle.m_p = def.localPosition;
     built->shape = &built->circle;
@@ -130,16 +139,37 @@ bool BuildShape( const CShapeDef& def, CBuiltShape* built, std::string* fault )
         return Refuse( fault, "a shape friction, restitution or density is not a finite number" );
     if( def.density < 0.0f )
         return Refuse( fault, "a shape density is negative" );
+    // Box2D mixes frictions by a square root: one negative friction makes every contact NaN.
+    if( def.friction < 0.0f )
+        return Refuse( fault, "a shape friction is negative" );
+    if( !WithinExtent( def.localPosition ) )
+        return Refuse( fault, "a shape position is out of range" );
+    bool made = false;
     switch( def.type )
     {
     case CShapeDef::type_circle:
-        return BuildCircle( def, built, fault );
+        made = BuildCircle( def, built, fault );
+        break;
     case CShapeDef::type_box:
-        return BuildBox( def, built, fault );
+        made = BuildBox( def, built, fault );
+        break;
     case CShapeDef::type_polygon:
-        return BuildPolygon( def, built, fault );
+        made = BuildPolygon( def, built, fault );
+        break;
+    default:
+        return Refuse( fault, "an unknown shape type" );
     }
-    return Refuse( fault, "an unknown shape type" );
+    if( !made )
+        return false;
+    // A huge density over a large shape overflows the mass, which Box2D cannot take.
+    b2MassData mass;
+    built->shape->ComputeMass( &mass, def.density );
+    if( !std::isfinite( mass.mass ) || !std::isfinite( mass.I ) || !IsFinite( mass.center ) )
+    {
+        built->shape = nullptr;
+        return Refuse( fault, "a shape mass is out of range" );
+    }
+    return true;
 }
 
 bool CheckBodyDef( const CBodyDef& def, std::string* fault )

@@ -159,6 +159,12 @@ TEST_F( PhysicsWorld, DegenerateShapesAreRefusedWithAWarningInsteadOfAborting )
     CShapeDef negativeDensity = BoxShape( 1.0f, 1.0f, -1.0f );
     CShapeDef nanFriction = BoxShape( 1.0f, 1.0f, 1.0f );
     nanFriction.friction = nan;
+    CShapeDef negativeFriction = BoxShape( 1.0f, 1.0f, 1.0f );
+    negativeFriction.friction = -0.1f;
+    CShapeDef heavy = CircleShape( 500.0f, 1.0e38f );
+    CShapeDef farPoint = twoPoints;
+    farPoint.vertexCount = 3;
+    farPoint.vertices[ 2 ].Set( 0.0f, 1.0e20f );
     CShapeDef nanPosition = CircleShape( 1.0f, 1.0f );
     nanPosition.localPosition.y = nan;
     CShapeDef unknownType = BoxShape( 1.0f, 1.0f, 1.0f );
@@ -177,8 +183,13 @@ TEST_F( PhysicsWorld, DegenerateShapesAreRefusedWithAWarningInsteadOfAborting )
         { "infinite box", BoxShape( std::numeric_limits<float>::infinity(), 1.0f, 1.0f ), "not a finite number" },
         { "circle of radius 0", CircleShape( 0.0f, 1.0f ), "a circle of zero radius" },
         { "NaN radius", CircleShape( nan, 1.0f ), "not a finite number" },
+        { "negative radius", CircleShape( -1.0f, 1.0f ), "a circle of negative radius" },
+        { "a radius whose area overflows", CircleShape( 1.0e30f, 1.0f ), "radius is out of range" },
+        { "a point whose cross products overflow", farPoint, "point is out of range" },
+        { "a mass that overflows", heavy, "mass is out of range" },
         { "negative density", negativeDensity, "density is negative" },
         { "NaN friction", nanFriction, "not a finite number" },
+        { "negative friction makes every contact's mixed friction NaN", negativeFriction, "friction is negative" },
         { "NaN position", nanPosition, "not a finite number" },
         { "unknown type", unknownType, "unknown shape type" },
     };
@@ -203,6 +214,12 @@ TEST_F( PhysicsWorld, DegenerateShapesAreRefusedWithAWarningInsteadOfAborting )
     CBodyDef badBody = BodyAt( nan, 0.0f, BoxShape( 1.0f, 1.0f, 1.0f ) );
     EXPECT_EQ( world.CreateBody( badBody ), nullptr );
     EXPECT_TRUE( log.Contains( "body position or angle is not a finite number" ) );
+
+    // Every shape's mass is finite, their sum is not.
+    CBodyDef heavyBody;
+    heavyBody.shapes.assign( 40, CircleShape( 5.0f, 1.2e35f ) );
+    EXPECT_EQ( world.CreateBody( heavyBody ), nullptr );
+    EXPECT_TRUE( log.Contains( "the body's mass or centre is out of range" ) );
 }
 
 TEST_F( PhysicsWorld, APolygonInEitherWindingIsMadeAndShapesBeyondSixtyFourAreLeftOut )

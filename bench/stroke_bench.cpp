@@ -1,0 +1,154 @@
+// A finished 300-point stroke becoming a body through the mouse controller (recognition,
+// triangulation, the body with its graphics bridge and drawing data, and the stroke's sprite
+// painted with the game's pencil brush on the headless device), next to one bare Box2D step
+// of the world that body then lives in. Run build-bench/bench/quillo_stroke_bench.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include "Direct3D/d3d_device.h"
+#include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/tasks/task_d3d/taskgfxd3d.h"
+#include "platform/gl_layer.h"
+#include "quillo_full/cmousecontroller.h"
+#include "quillo_full/cmousepath.h"
+#include "quillo_full/cphysicstask.h"
+#include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/cshape.h"
+#include "ratio_reporter.h"
+#include "support/fake_clock.h"
+#include "support/fresh_options.h"
+
+namespace {
+
+typedef ceng::math::CVector2<float> Vec;
+
+// Steps timed on one world before it is built anew, so the body is still moving throughout.
+const int steps_per_world = 120;
+
+// The graphics task's device on a headless layer: strokes are painted into its surfaces as in
+// the game.
+class CHeadlessGraphics
+{
+public:
+    CHeadlessGraphics() : myLayer( platform::CreateHeadlessLayer() )
+    {
+        setD3DLayer( myLayer.get() );
+        myGfx.Start();
+        ceng::impl::CGlobalD3D::GetSingletonPtr()->myUseSpriteDevice = false;
+    }
+    ~CHeadlessGraphics()
+    {
+        myGfx.Stop();
+        myLayer->ReleaseCurrent();
+        setD3DLayer( nullptr );
+    }
+
+private:
+    std::unique_ptr<platform::CGLLayer> myLayer;
+    ceng::CTaskGfxD3D myGfx;
+};
+
+// A hand-drawn wobbly blob of 300 full-detail points (radius 82 to 138 pixels with 7 bulges;
+// points alternate half a pixel in and out so the path keeps every one), as the mouse has
+// recorded it when the finger lifts. It is recognised as a polygon of 24 vertices.
+quillo::CMousePath BlobStroke()
+{
+    quillo::CMousePath path;
+    for( int k = 0; k < 300; ++k )
+    {
+        const float a = 6.2831853f * static_cast<float>( k ) / 300.0f;
+        const float r = 110.0f + 27.5f * std::sin( 7.0f * a ) + ( k % 2 ? 0.5f : -0.5f );
+        path.AddPoint( Vec( 240.0f + r * std::cos( a ), 160.0f + r * std::sin( a ) ) );
+    }
+    return path;
+}
+
+int FixtureCount( const b2Body* body )
+{
+    int count = 0;
+    for( const b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext() )
+        ++count;
+    return count;
+}
+
+// The level around the stroke: a static floor 6 m below it, which the body reaches after
+// about 64 steps and then settles on.
+void AddFloor( quillo::CPhysicsTask& task )
+{
+    task.AddObject( Vec( 0.0f, 10.5f ), 0.0f, Vec( 30.0f, 1.0f ), quillo::CShape::type_box,
+                    ceng::CSmartPtr<ceng::CSprite>( new ceng::CSprite() ), 1, false, false );
+}
+
+void StrokeToBody( benchmark::State& state )
+{
+    const quillo::CMousePath stroke = BlobStroke();
+    quillo::CPhysicsTask task;
+    AddFloor( task );
+    quillo::CMouseController controller;
+    controller.SetPhysicsTask( &task );
+    int fixtures = 0;
+    bool taken = true;
+    for( auto _ : state )
+    {
+        quillo::CMousePath path = stroke;
+        taken = controller.AddShapeToPlay( &path ) && taken;
+        state.PauseTiming();
+        b2Body* body = task.GetImpl()->GetWorld()->GetFirstBody();
+        fixtures = FixtureCount( body );
+        task.GetImpl()->ReleaseBody( body, false );
+        task.GetImpl()->GetWorld()->Flush();
+        state.ResumeTiming();
+    }
+    state.counters[ "stroke_points" ] = static_cast<double>( stroke.GetPathPoints().size() );
+    state.counters[ "triangles" ] = fixtures;
+    if( !taken || fixtures < 2 || stroke.GetPathPoints().size() != 300 )
+        state.SkipWithError( "the stroke did not become one triangulated body" );
+}
+
+// The same world, the floor and the stroke's body falling onto it, stepped by Box2D alone.
+void Box2DStep( benchmark::State& state )
+{
+    const quillo::CMousePath stroke = BlobStroke();
+    quillo::CPhysicsTask task;
+    quillo::CMouseController controller;
+    controller.SetPhysicsTask( &task );
+    int stepsOnWorld = steps_per_world;
+    for( auto _ : state )
+    {
+        if( stepsOnWorld == steps_per_world )
+        {
+            state.PauseTiming();
+            task.Clear();
+            AddFloor( task );
+            quillo::CMousePath path = stroke;
+            controller.AddShapeToPlay( &path );
+            stepsOnWorld = 0;
+            state.ResumeTiming();
+        }
+        task.GetImpl()->GetWorld()->GetB2World()->Step( 0.017f, 10, 10 );
+        ++stepsOnWorld;
+    }
+    state.counters[ "bodies" ] = task.GetImpl()->GetWorld()->GetBodyCount();
+    state.counters[ "contacts" ] = task.GetImpl()->GetWorld()->GetContactCount();
+}
+
+} // namespace
+
+BENCHMARK( StrokeToBody )->Name( "StrokeToBody/blob300" )->Unit( benchmark::kMicrosecond );
+BENCHMARK( Box2DStep )->Name( "Box2DStep/blob300" )->Unit( benchmark::kMicrosecond );
+
+int main( int argc, char** argv )
+{
+    // The options' defaults file goes into a throwaway player's folder; time stands still.
+    const testsupport::CFreshOptions options;
+    const testsupport::CFakeClock clock( 100000 );
+    const CHeadlessGraphics graphics;
+    return benchsupport::RunComparing( argc, argv, "StrokeToBody", "Box2DStep" );
+}

@@ -1,0 +1,263 @@
+// The level file of the physics task: the "Level" element with its seven children, loading
+// and saving it, and the two lists whose records belong to the task itself, the stars and
+// the ropes.
+#include "quillo_full/cphysicstaskimpl.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include <box2d/b2_body.h>
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/math/color_serialize.h"
+#include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "mq/mq_paths.h"
+#include "quillo_full/cphysicsserializer.h"
+#include "quillo_full/cuserpin.h"
+#include "quillo_full/cwallpin.h"
+#include "quillo_full/utils/cvertexserializer.h"
+#include "quillo_full/utils/levelxml.h"
+
+namespace quillo {
+
+namespace {
+
+using Vec2 = ceng::math::CVector2<float>;
+
+const char* const rope_id_mark = "da_rope";
+
+// "Level \"x.xml\"", or "Level" for a tree in memory.
+std::string LevelName( const std::string& source )
+{
+    return source.empty() ? "Level" : "Level \"" + source + "\"";
+}
+
+void Warn( const std::string& source, const std::string& what )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, LevelName( source ).c_str(), what.c_str() );
+}
+
+// "Collectables": one "Collectable" per star, in list order.
+class CCollectablesSerializer
+{
+public:
+    CCollectablesSerializer( std::vector<Collectable>& stars, const std::string& source ) : myStars( stars ), mySource( source ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        ceng::CXmlNode* node = fs->GetCurrentNode();
+        if( fs->IsWriting() )
+        {
+            for( Collectable& star : myStars )
+                node->AddChild( ceng::XmlConvertFrom( star, "Collectable" ) );
+            return;
+        }
+        myStars.clear();
+        int number = 0;
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
+        {
+            ++number;
+            Collectable star;
+            ceng::XmlConvertTo( child, star );
+            if( !IsFinitePoint( star.position ) || !( star.radius >= 0.0f ) || !std::isfinite( star.radius ) )
+            {
+                Warn( mySource, "star " + std::to_string( number ) +
+                                    ": its position or radius is not a number (or the radius is negative); it is left out" );
+                continue;
+            }
+            star.index = static_cast<int>( myStars.size() );
+            myStars.push_back( star );
+        }
+    }
+
+private:
+    std::vector<Collectable>& myStars;
+    const std::string& mySource;
+};
+
+// One "RopeBody": the rope's id, colour and stroke (world metres).
+class CRopeSerializer
+{
+public:
+    CRopeSerializer() : colour( 0, 0, 0, 255 ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        ceng::XmlBindAttribute( fs, "game_specific", name );
+        ceng::CColorSerializer<ceng::CColor<unsigned char> > colourSerializer( colour );
+        ceng::XmlBindChild( fs, "Color", colourSerializer );
+        CVertexSerializer<Vec2> pointSerializer( &points );
+        ceng::XmlBindChild( fs, "RopeData", pointSerializer );
+    }
+
+    std::string name;
+    ceng::CColor<unsigned char> colour;
+    std::vector<Vec2> points;
+};
+
+} // namespace
+
+std::vector<Vec2> CRopeRecord::GetWorldPoints() const
+{
+    const float c = std::cos( angle );
+    const float s = std::sin( angle );
+    std::vector<Vec2> world;
+    world.reserve( points.size() );
+    for( const Vec2& p : points )
+        world.push_back( Vec2( p.x * c - p.y * s + position.x, p.x * s + p.y * c + position.y ) );
+    return world;
+}
+
+namespace {
+
+// "Ropes": one "RopeBody" per rope that has a record, in the order the world's body list
+// first meets one of its pieces.
+class CRopesSerializer
+{
+public:
+    CRopesSerializer( CPhysicsTaskImpl& task, const std::string& source ) : myTask( task ), mySource( source ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        if( fs->IsWriting() )
+            Write( fs );
+        else
+            Read( fs );
+    }
+
+private:
+    void Write( ceng::CXmlFileSys* fs )
+    {
+        const std::map<std::string, CRopeRecord>& records = myTask.GetRopeRecords();
+        std::set<std::string> written;
+        const physics::CPhysicsWorld* world = myTask.GetWorld();
+        for( b2Body* body = world->GetFirstBody(); body; body = world->GetNextBody( body ) )
+        {
+            const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
+            if( !bridge || !ceng::ContainsString( rope_id_mark, bridge->GetId() ) || written.count( bridge->GetId() ) )
+                continue;
+            const auto record = records.find( bridge->GetId() );
+            if( record == records.end() )
+                continue;
+            CRopeSerializer rope;
+            rope.name = bridge->GetId();
+            rope.colour = bridge->GetSpriteColor();
+            rope.points = record->second.GetWorldPoints();
+            fs->GetCurrentNode()->AddChild( ceng::XmlConvertFrom( rope, "RopeBody" ) );
+            written.insert( rope.name );
+        }
+    }
+
+    void Read( ceng::CXmlFileSys* fs )
+    {
+        ceng::CXmlNode* node = fs->GetCurrentNode();
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "RopeBody" ) )
+        {
+            CRopeSerializer rope;
+            ceng::XmlConvertTo( child, rope );
+            // The stroke's text gives only finite numbers; a rope beyond the world would be
+            // cut into pieces without end.
+            if( !InsideWorld( rope.points ) )
+            {
+                Warn( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
+                continue;
+            }
+            myTask.AddRopeObjectImpl( Vec2( 0.0f, 0.0f ), 0.0f, rope.points, ceng::CSmartPtr<ceng::CSprite>(), 0, false,
+                                      rope.colour, rope.name );
+        }
+    }
+
+    bool InsideWorld( const std::vector<Vec2>& points ) const
+    {
+        const b2AABB& bounds = myTask.GetWorld()->GetBounds();
+        for( const Vec2& p : points )
+            if( !( p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
+                   p.y <= bounds.upperBound.y ) )
+                return false;
+        return true;
+    }
+
+    CPhysicsTaskImpl& myTask;
+    const std::string& mySource;
+};
+
+} // namespace
+
+void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    std::string version = level_version;
+    ceng::XmlBindAttribute( fs, "version", version );
+    const bool reading = fs->IsReading();
+    if( reading )
+    {
+        Clear();
+        if( version.compare( oldest_current_level_version ) < 0 )
+        {
+            ReadOlderLevel( fs, version );
+            return;
+        }
+    }
+
+    // Written always, in this order; read only when present, so that a missing child leaves
+    // that part of the level empty.
+    ceng::XmlBindChild( fs, "Events", myScriptedEvents );
+    ceng::XmlBindChild( fs, "Background", myBackground );
+    CCollectablesSerializer stars( myStars, myLevelSource );
+    ceng::XmlBindChild( fs, "Collectables", stars );
+    CWallPinsSerializer wallPins( myWallPins );
+    ceng::XmlBindChild( fs, "WallPins", wallPins );
+    ceng::XmlBindChild( fs, "UserPins", *myUserPins );
+    CPhysicsWorldSerializer world( myWorld.get(), reading ? &myBridgeFactory : nullptr, myLevelSource );
+    ceng::XmlBindChild( fs, "World", world );
+    CRopesSerializer ropes( *this, myLevelSource );
+    ceng::XmlBindChild( fs, "Ropes", ropes );
+    if( !reading )
+        return;
+
+    CheckForRestitution( false );
+    if( !myAutomaticPinInit )
+        return;
+    ResetRestableObjects();
+    CheckForPins();
+    myUserPins->InitializeUserPins();
+}
+
+void CPhysicsTaskImpl::ReadOlderLevel( ceng::CXmlFileSys*, const std::string& version )
+{
+    // The older formats come with their own reader; until then such a level stays empty.
+    Warn( myLevelSource, "the version \"" + version + "\" is older than \"" + oldest_current_level_version +
+                             "\" and cannot be read yet; the level stays empty" );
+}
+
+bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
+{
+    // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
+    // always writes there): that copy is the one a later load means.
+    std::string name = file;
+    if( file.compare( 0, 5, "data/" ) == 0 && isExistFile( file.c_str(), 1 ) )
+        name = ceng::XmlSavePath( file );
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( name );
+    if( !tree )
+        return false;
+    myLevelSource = file;
+    ceng::XmlConvertTo( tree.get(), *this );
+    myLevelSource.clear();
+    return true;
+}
+
+void CPhysicsTaskImpl::SaveToFile( const std::string& file )
+{
+    ceng::XmlSaveToFile( *this, file, "Level" );
+}
+
+void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
+{
+    ceng::XmlLoadFromMemory( *this, root, "Level" );
+}
+
+} // namespace quillo
