@@ -38,7 +38,7 @@ NAMES=()
 while read -r name globs; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   NAMES+=("$name")
-  SEEDS[$name]=$globs
+  SEEDS[$name]=${globs#+game}
 done < fuzz/targets.txt
 if [[ -n "${QUILLO_FUZZ_TARGETS:-}" ]]; then
   read -r -a NAMES <<< "$QUILLO_FUZZ_TARGETS"
