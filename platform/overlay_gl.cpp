@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/layer_overlay.h"

@@ -10,7 +10,7 @@ class VoSystem
 {
 public:
     /// The size of the zero-filled machine-name buffer, terminator included.
-    static const int machine_name_size = 128;
+    static constexpr int machine_name_size = 128;
     /// The operating-system version this platform reports: a fixed modern one.
     static const char* const os_version_text;
 

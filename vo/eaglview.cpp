@@ -8,7 +8,6 @@
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
 #include "mq/quillo_sound.h"
-#include "mq/sound_engine.h"
 #include "platform/audio_queue.h"
 #include "platform/input_records.h"
 #include "platform/vosystem.h"

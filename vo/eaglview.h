@@ -34,18 +34,18 @@ class EAGLView : public vo::IEAGLView, public platform::ITouchReceiver
 {
 public:
     /// Run status values.
-    static const int status_stop = 1;
-    static const int status_run = 2;
+    static constexpr int status_stop = 1;
+    static constexpr int status_run = 2;
     /// Frame tick intervals in seconds: normal, and while the loading overlay shows.
     static constexpr double frame_interval = 1.0 / 60.0;
     static constexpr double loading_interval = 0.2;
     /// Seconds between two readings of the device's tilt.
     static constexpr double accelerometer_interval = 1.0 / 15.0;
     /// Music command bits: stop, play the current track, next track with a fade, set volume.
-    static const int sound_stop = 1;
-    static const int sound_play_current = 2;
-    static const int sound_play_next = 4;
-    static const int sound_set_volume = 8;
+    static constexpr int sound_stop = 1;
+    static constexpr int sound_play_current = 2;
+    static constexpr int sound_play_next = 4;
+    static constexpr int sound_set_volume = 8;
     /// The web page's path at the maker's site; "%@" stands for the application's id.
     static const char* const web_redirect_path;
 

@@ -33,8 +33,8 @@ class MyWindow : public platform::IWindowListener
 {
 public:
     /// Device orientations of a landscape handheld: home button on the right, or on the left.
-    static const int orientation_landscape_right = 3;
-    static const int orientation_landscape_left = 4;
+    static constexpr int orientation_landscape_right = 3;
+    static constexpr int orientation_landscape_left = 4;
 
     /// Takes the layer; hands it the overlays.
     explicit MyWindow( std::unique_ptr<platform::CGLLayer> layer );

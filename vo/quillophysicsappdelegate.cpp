@@ -2,7 +2,7 @@
 
 #include "mq/mq_paths.h"
 #include "mq/mq_sound_object.h"
-#include "mq/sound_engine.h"
+#include "mq/quillo_sound.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "vo/cquilloutil.h"
 #include "vo/eaglview.h"
@@ -94,7 +94,7 @@ void QuilloPhysicsAppDelegate::applicationWillResignActive()
     if( !myActive )
         return;
     myActive = false;
-    SoundEngine_SetBackgroundMusicVolume( 0.0f );
+    QuilloSound::setEngineVolume( 0.0f );
     glView.stopBGM();
     glView.onResign();
     glView.stopAnimation();
@@ -109,7 +109,7 @@ void QuilloPhysicsAppDelegate::applicationDidBecomeActive()
     const quillo::options::COptionsGameplay& options = quillo::Gameplay();
     if( options.soundPlayOnStart )
     {
-        SoundEngine_SetBackgroundMusicVolume( options.soundVolume );
+        QuilloSound::setEngineVolume( options.soundVolume );
         glView.playCurrentBGM();
     }
     else

@@ -6,7 +6,6 @@
 #include "vo/mywindow.h"
 #include "vo/vo_runloop.h"
 
-const int VoCI::step_frames[ 3 ] = { 15, 30, 15 };
 
 namespace {
 

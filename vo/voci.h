@@ -25,11 +25,11 @@ class VoCI : public platform::ILayerOverlay
 {
 public:
     /// Frames of the steps: fade in, hold, fade out.
-    static const int step_frames[ 3 ];
+    static constexpr int step_frames[ 3 ] = { 15, 30, 15 };
     /// The step number once the splash has ended.
-    static const int ended_step = 3;
+    static constexpr int ended_step = 3;
     /// The logo's side in pixels.
-    static const int logo_size = 256;
+    static constexpr int logo_size = 256;
 
     /// A splash over window (not owned).
     explicit VoCI( MyWindow& window );
