@@ -55,7 +55,6 @@ EAGLView::EAGLView( MyWindow& window, CRunLoop& loop, IEngineRunner& engine )
     // the engine thread can take it.
     myEngine.CreateEngine();
     myWindow.Layer().ReleaseCurrent();
-    myEngineJobs.reset( new CEngineThreadQueue );
 
     myWindow.SetTouchReceiver( this );
     // Light drawing stays on only on the slow models.
@@ -125,6 +124,15 @@ bool EAGLView::IsEngineThreadRunning() const
     return th.joinable() && !myThreadFinished.load();
 }
 
+bool EAGLView::EnginePass()
+{
+    makeAutoreleasePool();
+    myEngineJobs.RunPosted();
+    const bool more = myEngine.SingleLoop();
+    releaseAutoreleasePool();
+    return more;
+}
+
 void EAGLView::cengRun()
 {
     makeAutoreleasePool();
@@ -137,10 +145,7 @@ void EAGLView::cengRun()
                 break;
             if( status != status_run )
                 continue;
-            makeAutoreleasePool();
-            const bool more = myEngine.SingleLoop();
-            releaseAutoreleasePool();
-            if( !more )
+            if( !EnginePass() )
             {
                 myEngineOver = true;
                 break;
@@ -172,9 +177,7 @@ void EAGLView::drawView()
         bool more = false;
         if( !myEngineOver )
         {
-            makeAutoreleasePool();
-            more = myEngine.SingleLoop();
-            releaseAutoreleasePool();
+            more = EnginePass();
             myWindow.Layer().ReleaseCurrent();
         }
         if( more )
@@ -282,9 +285,7 @@ void EAGLView::waitForQuilloThreadFinish()
         th.join();
     if( !myEngineOver )
     {
-        makeAutoreleasePool();
-        myEngine.SingleLoop();
-        releaseAutoreleasePool();
+        EnginePass();
         myWindow.Layer().ReleaseCurrent();
     }
 }
@@ -524,7 +525,7 @@ void EAGLView::clickedButtonAtIndex( int index )
     }
     // The callback reaches into the game, which lives on the engine thread.
     if( callback != nullptr )
-        myEngineJobs->Post( [ callback, userdata ] { callback( userdata ); } );
+        myEngineJobs.Post( [ callback, userdata ] { callback( userdata ); } );
     if( index == 0 )
     {
         OpenWebPage( WebRedirectUrl() );

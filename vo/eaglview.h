@@ -13,7 +13,6 @@
 #include "vo/eaglview_hooks.h"
 #include "vo/eaglview_overlay.h"
 #include "vo/eaglview_touches.h"
-#include "vo/vo_enginethreadqueue.h"
 #include "vo/vo_jobqueue.h"
 #include "vo/vo_runloop.h"
 
@@ -161,6 +160,8 @@ public:
 private:
     // The engine thread's body.
     void cengRun();
+    // One engine pass, on the thread running the engine, after the jobs posted for it.
+    bool EnginePass();
     // Replaces bits 1, 2 and 4 of the music word by bit, keeping bit 8.
     void SetSoundCommand( int bit );
     // Turns the screen: status-bar orientation, overlays, and a graphics pass when the engine
@@ -214,9 +215,9 @@ private:
     std::function<void()> myOnEngineEnded;
 
     CJobQueue myMainThreadJobs;
-    // Callbacks into game objects run on the engine thread; declared last, so a job still
-    // waiting dies before anything it may use.
-    std::unique_ptr<CEngineThreadQueue> myEngineJobs;
+    // Callbacks into game objects, run before the next engine pass by whichever thread makes
+    // it; declared last, so a job still waiting dies before anything it may use.
+    CJobQueue myEngineJobs;
 };
 
 #endif

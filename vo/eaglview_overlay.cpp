@@ -25,8 +25,11 @@ bool Inside( float x, float y, float left, float top, float width, float height 
 
 } // namespace
 
-CEAGLViewOverlay::CEAGLViewOverlay()
+void CEAGLViewOverlay::LoadOnce()
 {
+    if( myLoaded )
+        return;
+    myLoaded = true;
     myFont.Load( font_file );
     const char* image = relativePathToFullResourcePath( notice_image );
     platform::DecodeImageFile( image != nullptr ? std::string( image ) : std::string(), myNoticeImage );
@@ -64,6 +67,7 @@ void CEAGLViewOverlay::PaintOverlay()
     const CEAGLViewOverlayState state = GetState();
     if( !state.loadingShown && !state.noticeShown && !state.promptShown )
         return;
+    LoadOnce();
     platform::TurnOverlay( state.reversed );
     if( state.noticeShown )
         PaintNotice( state );

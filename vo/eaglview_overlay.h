@@ -42,9 +42,9 @@ public:
     /// The notice strip: its size and its place when fully slid in.
     static constexpr float notice_x = 20, notice_width = 440, notice_height = 50;
 
-    /// Loads the font and the notice's background image (failures are logged; the overlay
-    /// then leaves out what it lacks).
-    CEAGLViewOverlay();
+    /// The font and the notice's background image are read when first needed (failures are
+    /// logged once; the overlay then leaves out what it lacks).
+    CEAGLViewOverlay() = default;
 
     void SetState( const CEAGLViewOverlayState& state );
     CEAGLViewOverlayState GetState() const;
@@ -64,9 +64,12 @@ private:
     // Draws text centred in the box (x, y, w, h), smaller than height when it would not fit.
     void DrawCentred( const std::string& text, float x, float y, float w, float h, float height,
                       platform::COverlayColour colour );
+    // Reads the font and the notice image the first time anything is shown.
+    void LoadOnce();
 
     mutable std::mutex myLock;
     CEAGLViewOverlayState myState;
+    bool myLoaded = false;
     COverlayFont myFont;
     platform::CDecodedImage myNoticeImage;
     platform::COverlayTexture myNoticeTexture;

@@ -76,15 +76,20 @@ void QuilloPhysicsAppDelegate::StartGame()
     if( myLaunched )
         return;
     myLaunched = true;
-    CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
-    manager->SetLevelResults( &the_level_results );
-    EAGLView* view = &glView;
-    // The manager decides on the engine thread; the strip shows on the main thread.
-    manager->SetNoticeHook( [ view ]( int type, int value ) {
-        view->PostToMainThread( [ type, value ] { EAGLViewAddMessageToAhivementNotice( type, value ); } );
-    } );
-    gameCenterDelegate = manager->GetGameCenterDelegate();
-    glView.startSound();
+    // Headless runs (tests, tools) neither sign in to the leaderboards at start nor play
+    // background music; the game still makes the leaderboard manager when it needs it.
+    if( window.IsWindow() )
+    {
+        CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
+        manager->SetLevelResults( &the_level_results );
+        EAGLView* view = &glView;
+        // The manager decides on the engine thread; the strip shows on the main thread.
+        manager->SetNoticeHook( [ view ]( int type, int value ) {
+            view->PostToMainThread( [ type, value ] { EAGLViewAddMessageToAhivementNotice( type, value ); } );
+        } );
+        gameCenterDelegate = manager->GetGameCenterDelegate();
+        glView.startSound();
+    }
     glView.setAnimationInterval( EAGLView::frame_interval );
     glView.startAnimation();
 }

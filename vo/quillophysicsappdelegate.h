@@ -10,8 +10,9 @@ class GameCenterDelegate;
 
 /// The application's life cycle: launching (the intro splash once per installation, then the
 /// leaderboard manager, the music and the frame timer), losing and regaining the foreground
-/// (window focus lost or regained, minimised or restored) and termination. Nothing is saved
-/// here: the game saves progress and options when they change. Main thread.
+/// (window focus lost or regained, minimised or restored) and termination. A headless run
+/// shows no splash, makes no leaderboard manager at start and plays no background music. Nothing is saved here: the game saves
+/// progress and options when they change. Main thread.
 class QuilloPhysicsAppDelegate : public IVoCIDelegate, public IMyWindowDelegate
 {
 public:

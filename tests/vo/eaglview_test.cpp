@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Direct3D/screen_direction.h"
-#include "ceng/tasks/fakethread.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/log_capture.h"
 #include "platform/input_records.h"
@@ -238,8 +237,9 @@ TEST_F( EAGLViewTest, TheWebPromptAnswersNoHeadlessAndRunsItsCallbackOnTheEngine
     EXPECT_TRUE( myView->IsAnimating() ) << "no restarts the frame timer";
     EXPECT_TRUE( log.Contains( "[WARNING] No window to ask \"Open the Quillo web page in your browser?\" in: answered No" ) );
     EXPECT_EQ( calls, 0 ) << "the callback waits for the engine";
-    ceng::CFakeThread::RunThreads( 0 );
+    myView->drawView(); // the frame timer runs again: a pass here, after the callback
     EXPECT_EQ( calls, 1 );
+    EXPECT_EQ( myEngine.mainPasses, 1 );
 }
 
 TEST_F( EAGLViewTest, YesOpensTheMakersPageAndTheGameGoesOn )

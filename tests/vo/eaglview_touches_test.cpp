@@ -61,8 +61,8 @@ TEST_F( EAGLViewTouches, ASecondFingerMakesNoButtonEventsAndTwoFingersPanAndPinc
     EXPECT_EQ( DrainQueue(), ( Records{ "user 0 4 0", "user 0 0 0", "user 0 0 0",
                                         "user 1 " + std::to_string( centre ) + " 119" } ) );
     myTouches.TouchesEnded( { At( 2, 215, 100 ) } );
-    myTouches.TouchesEnded( { At( 1, 93, 100 ) } ); // it pressed no button
-    EXPECT_EQ( DrainQueue(), Records{} );
+    myTouches.TouchesEnded( { At( 1, 93, 100 ) } ); // the first finger pressed the button
+    EXPECT_EQ( DrainQueue(), Records{ "up 1 at 93" } );
 }
 
 TEST_F( EAGLViewTouches, TwoFingersLandingTogetherMakeNoButtonAndAThirdIsIgnored )

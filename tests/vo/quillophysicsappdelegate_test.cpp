@@ -28,14 +28,13 @@ protected:
     QuilloPhysicsAppDelegate myApp;
 };
 
-TEST_F( AppDelegate, AHeadlessLaunchStartsTheGameAtOnceAndLeavesTheMarkerAlone )
+TEST_F( AppDelegate, AHeadlessLaunchStartsTheGameAtOnceWithoutMusicAndLeavesTheMarkerAlone )
 {
     myApp.applicationDidFinishLaunching();
     EXPECT_FALSE( QuilloPhysicsAppDelegate::havePrintedVoCI() );
     EXPECT_TRUE( myView->IsAnimating() );
-    EXPECT_NE( myView->GetSound(), nullptr );
-    const Calls music = myMusic.Take();
-    EXPECT_NE( std::find( music.begin(), music.end(), "load quillo_BGM1.m4a" ), music.end() );
+    EXPECT_EQ( myView->GetSound(), nullptr );
+    EXPECT_EQ( myMusic.Take(), Calls{} );
 }
 
 TEST_F( AppDelegate, TheEndOfTheSplashMakesTheMarkerAndStartsTheGameOnce )
@@ -44,14 +43,15 @@ TEST_F( AppDelegate, TheEndOfTheSplashMakesTheMarkerAndStartsTheGameOnce )
     EXPECT_TRUE( QuilloPhysicsAppDelegate::havePrintedVoCI() );
     EXPECT_TRUE( isExistFile( "havePrintedVoCI", 1 ) );
     EXPECT_TRUE( myView->IsAnimating() );
-    myMusic.Take();
+    myView->stopAnimation();
     myApp.didFinishVoCI();
-    EXPECT_EQ( myMusic.Take(), Calls{} ) << "the music starts once";
+    EXPECT_FALSE( myView->IsAnimating() ) << "the game starts once";
 }
 
 TEST_F( AppDelegate, ResigningSilencesAndStopsAndBecomingActiveResumesWhenTheMusicIsOn )
 {
     myApp.applicationDidFinishLaunching();
+    myView->startSound(); // as a windowed launch does
     myMusic.Take();
     myApp.FocusChanged( false );
     EXPECT_FALSE( myApp.IsActive() );
@@ -71,6 +71,7 @@ TEST_F( AppDelegate, ResigningSilencesAndStopsAndBecomingActiveResumesWhenTheMus
 TEST_F( AppDelegate, BecomingActiveWithTheMusicOffLeavesItPaused )
 {
     myApp.applicationDidFinishLaunching();
+    myView->startSound();
     myApp.Iconified( true );
     EXPECT_FALSE( myApp.IsActive() );
     myMusic.Take();
