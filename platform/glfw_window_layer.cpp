@@ -5,6 +5,10 @@
 // and swaps. The window's pointer, keys, focus and closing go to the shell's listener.
 #include <GLFW/glfw3.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -20,6 +24,21 @@ void LogGlfwError( int code, const char* text )
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] GLFW error 0x%x: %s\n", static_cast<unsigned>( code ), text );
 }
 
+// Keeps Mesa's drivers (the "/dri/" libraries) in memory when GLFW lets go of them, as the
+// headless layer keeps its display: an unloaded driver leaves its own allocations unreachable,
+// and they would read as the program's leaks at exit.
+int KeepDriver( dl_phdr_info* info, size_t, void* )
+{
+    if( info->dlpi_name != nullptr && std::strstr( info->dlpi_name, "/dri/" ) != nullptr )
+        dlopen( info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
+    return 0;
+}
+
+void KeepGraphicsDriversLoaded()
+{
+    dl_iterate_phdr( KeepDriver, nullptr );
+}
+
 /// GLFW itself: initialised on construction, terminated (closing every window) on destruction.
 class CGlfwLibrary
 {
@@ -32,7 +51,10 @@ public:
     ~CGlfwLibrary()
     {
         if( myReady )
+        {
+            KeepGraphicsDriversLoaded();
             glfwTerminate();
+        }
     }
     CGlfwLibrary( const CGlfwLibrary& ) = delete;
     CGlfwLibrary& operator=( const CGlfwLibrary& ) = delete;

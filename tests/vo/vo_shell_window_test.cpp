@@ -135,6 +135,12 @@ bool WaitFor( const std::function<bool()>& done, int seconds = 60 )
     return true;
 }
 
+// X errors (a window not yet shown when its pixels are read) fail that request only.
+int IgnoreXError( Display*, XErrorEvent* )
+{
+    return 0;
+}
+
 // An Xvfb server on a display of its own for the test's life.
 class CVirtualDisplay
 {
@@ -148,6 +154,7 @@ public:
                 server = path;
         if( server.empty() )
             return;
+        XSetErrorHandler( IgnoreXError );
         for( int attempt = 0; attempt < 20 && myDisplay == nullptr; ++attempt )
         {
             const int number = 100 + ( getpid() + attempt * 37 ) % 800;
@@ -201,6 +208,9 @@ public:
     // The colour at window pixel (x, y) as 0xRRGGBB.
     unsigned long PixelAt( Window window, int x, int y ) const
     {
+        XWindowAttributes attributes{};
+        if( !XGetWindowAttributes( myDisplay, window, &attributes ) || attributes.map_state != IsViewable )
+            return 0;
         XImage* image = XGetImage( myDisplay, window, x, y, 1, 1, AllPlanes, ZPixmap );
         if( image == nullptr )
             return 0;
