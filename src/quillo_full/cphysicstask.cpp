@@ -152,14 +152,23 @@ b2Body* CPhysicsTask::CreateDrawnObject( int type, bool checkLimit, bool inputVa
     return body;
 }
 
+bool CPhysicsTask::IsObjectSizeValid( const ceng::math::CVector2<float>& size )
+{
+    // Written so that a size that is not a number is refused too.
+    return size.x > min_object_size && size.y > min_object_size;
+}
+
+bool CPhysicsTask::IsPolygonPointCountValid( size_t count )
+{
+    return count > 2;
+}
+
 b2Body* CPhysicsTask::AddObject( const ceng::math::CVector2<float>& position, float angle,
                                  const ceng::math::CVector2<float>& size, int type,
                                  const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
                                  bool checkLimit )
 {
-    // Written so that a size that is not a number is refused too.
-    const bool valid = size.x > min_object_size && size.y > min_object_size;
-    return CreateDrawnObject( type, checkLimit, valid, [&]() {
+    return CreateDrawnObject( type, checkLimit, IsObjectSizeValid( size ), [&]() {
         return myImpl->AddObject( position, angle, size, type, sprite, isStatic != 0, removeable );
     } );
 }
@@ -169,7 +178,7 @@ b2Body* CPhysicsTask::AddPolygonObject( const ceng::math::CVector2<float>& posit
                                         const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
                                         bool checkLimit )
 {
-    return CreateDrawnObject( type, checkLimit, points.size() > 2, [&]() {
+    return CreateDrawnObject( type, checkLimit, IsPolygonPointCountValid( points.size() ), [&]() {
         return myImpl->AddPolygonObject( position, angle, points, sprite, isStatic != 0, removeable );
     } );
 }

@@ -103,6 +103,11 @@ public:
     b2Body* AddObject( const ceng::math::CVector2<float>& position, float angle, const ceng::math::CVector2<float>& size,
                        int type, const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
                        bool checkLimit );
+    /// True when AddObject takes the size (metres): both components above 0.03 m (also for
+    /// a circle, whose diameter is size.x); false when either is not a number.
+    static bool IsObjectSizeValid( const ceng::math::CVector2<float>& size );
+    /// True when AddPolygonObject takes so many points: more than 2.
+    static bool IsPolygonPointCountValid( size_t count );
     /// A free polygon through points (relative to position, either winding; the first point
     /// is appended to close it), split into at most 64 triangles (only the first 64 points
     /// reach the triangulator). When it cannot be split (or useOnlyLineMethod is on) the

@@ -244,8 +244,10 @@ private:
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
-    // The older level formats' reader: the level has been cleared when it is called.
+    // Reads a level of an edition older than "1.3.0" (cphysicstaskoldlevel.cpp) into the
+    // task just cleared; its helper makes the bodies through the creators above.
     void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
+    class OldSerializerHelper;
 
     std::unique_ptr<physics::CPhysicsWorld> myWorld;
     float myTimeStep;

@@ -14,7 +14,6 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "mq/mq_paths.h"
 #include "quillo_full/cphysicsserializer.h"
 #include "quillo_full/cuserpin.h"
 #include "quillo_full/cwallpin.h"
@@ -28,55 +27,6 @@ namespace {
 using Vec2 = ceng::math::CVector2<float>;
 
 const char* const rope_id_mark = "da_rope";
-
-// "Level \"x.xml\"", or "Level" for a tree in memory.
-std::string LevelName( const std::string& source )
-{
-    return source.empty() ? "Level" : "Level \"" + source + "\"";
-}
-
-void Warn( const std::string& source, const std::string& what )
-{
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, LevelName( source ).c_str(), what.c_str() );
-}
-
-// "Collectables": one "Collectable" per star, in list order.
-class CCollectablesSerializer
-{
-public:
-    CCollectablesSerializer( std::vector<Collectable>& stars, const std::string& source ) : myStars( stars ), mySource( source ) {}
-
-    void Serialize( ceng::CXmlFileSys* fs )
-    {
-        ceng::CXmlNode* node = fs->GetCurrentNode();
-        if( fs->IsWriting() )
-        {
-            for( Collectable& star : myStars )
-                node->AddChild( ceng::XmlConvertFrom( star, "Collectable" ) );
-            return;
-        }
-        myStars.clear();
-        int number = 0;
-        for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
-        {
-            ++number;
-            Collectable star;
-            ceng::XmlConvertTo( child, star );
-            if( !IsFinitePoint( star.position ) || !( star.radius >= 0.0f ) || !std::isfinite( star.radius ) )
-            {
-                Warn( mySource, "star " + std::to_string( number ) +
-                                    ": its position or radius is not a number (or the radius is negative); it is left out" );
-                continue;
-            }
-            star.index = static_cast<int>( myStars.size() );
-            myStars.push_back( star );
-        }
-    }
-
-private:
-    std::vector<Collectable>& myStars;
-    const std::string& mySource;
-};
 
 // One "RopeBody": the rope's id, colour and stroke (world metres).
 class CRopeSerializer
@@ -162,7 +112,7 @@ private:
             // cut into pieces without end.
             if( !InsideWorld( rope.points ) )
             {
-                Warn( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
+                WarnLevel( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
                 continue;
             }
             myTask.AddRopeObjectImpl( Vec2( 0.0f, 0.0f ), 0.0f, rope.points, ceng::CSmartPtr<ceng::CSprite>(), 0, false,
@@ -227,21 +177,9 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     myUserPins->InitializeUserPins();
 }
 
-void CPhysicsTaskImpl::ReadOlderLevel( ceng::CXmlFileSys*, const std::string& version )
-{
-    // The older formats come with their own reader; until then such a level stays empty.
-    Warn( myLevelSource, "the version \"" + version + "\" is older than \"" + oldest_current_level_version +
-                             "\" and cannot be read yet; the level stays empty" );
-}
-
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
-    // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
-    // always writes there): that copy is the one a later load means.
-    std::string name = file;
-    if( file.compare( 0, 5, "data/" ) == 0 && isExistFile( file.c_str(), 1 ) )
-        name = ceng::XmlSavePath( file );
-    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( name );
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( SavedOrBundleName( file ) );
     if( !tree )
         return false;
     myLevelSource = file;
