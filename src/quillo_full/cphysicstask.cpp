@@ -9,6 +9,7 @@
 #include "quillo_full/cscriptedevents.h"
 #include "quillo_full/cundohandler.h"
 #include "quillo_full/cuserpin.h"
+#include "quillo_full/idraggableinterface.h"
 #include "quillo_full/utils/physics_utils.h"
 
 #include <box2d/b2_body.h>
@@ -241,6 +242,33 @@ void CPhysicsTask::AddConstantForce( IPhysicsConstantForce* force )
 void CPhysicsTask::SetCollisionBetween( void* a, void* b, bool collide )
 {
     myImpl->SetCollisionBetween( static_cast<b2Body*>( a ), static_cast<b2Body*>( b ), collide );
+}
+
+IDraggableInterface* CPhysicsTask::GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies )
+{
+    return myImpl->GetDraggableObjectAtPosition( point, allowBodies );
+}
+
+void CPhysicsTask::ReleaseDraggableObject( IDraggableInterface* draggable )
+{
+    delete draggable;
+}
+
+void CPhysicsTask::SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file )
+{
+    myImpl->SaveDraggableToFile( draggable, file );
+}
+
+IDraggableInterface* CPhysicsTask::LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point )
+{
+    return myImpl->LoadDraggableObject( file, point );
+}
+
+void CPhysicsTask::EditorRemoveObject( const ceng::math::CVector2<float>& point )
+{
+    myImpl->EditorRemoveObject( point, nullptr );
+    UpdateUndoState();
+    RecoverObjectCreation();
 }
 
 bool CPhysicsTask::CanCreateNewObject( int count )

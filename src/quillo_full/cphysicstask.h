@@ -24,6 +24,7 @@ class CPhysicsTaskImpl;
 class CScriptedEvents;
 class CUndoHandler;
 class CUserPin;
+class IDraggableInterface;
 class IPhysicsConstantForce;
 
 /// The physics world of one level: every body with its sprite, the ball, the stars, pins,
@@ -186,6 +187,25 @@ public:
     int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
                        const std::vector<ceng::math::CVector2<float> >& points, const ceng::CSmartPtr<ceng::CSprite>& sprite,
                        int group, bool removeable, const ceng::CColor<unsigned char>& colour, bool checkLimit );
+
+    // The level editor's hold on the objects of the level (see IDraggableInterface). Points
+    // in metres.
+
+    /// A new wrapper (owned by the caller; give it back with ReleaseDraggableObject) of what
+    /// lies at point: a star, or else a body with a picture that is not static, only the ball
+    /// unless allowBodies. Null when there is nothing.
+    IDraggableInterface* GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies );
+    /// Deletes the wrapper (null is ignored); the object stays in the level.
+    void ReleaseDraggableObject( IDraggableInterface* draggable );
+    /// Writes the wrapped object as a "Draggable" file of that name in the player's folder.
+    void SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
+    /// Adds a copy of the object of a "Draggable" file at point, its drag still open; a new
+    /// wrapper owned by the caller, or null (with a warning) when the file holds no usable
+    /// object.
+    IDraggableInterface* LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point );
+    /// Deletes what lies at point: a removable user pin, else a star, else the nearest body;
+    /// then UpdateUndoState() and RecoverObjectCreation().
+    void EditorRemoveObject( const ceng::math::CVector2<float>& point );
 
     /// The implementation, for the game world's own code (level file, bodies from drawings,
     /// pins, editor) and its tests.

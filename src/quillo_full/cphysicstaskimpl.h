@@ -30,6 +30,7 @@ namespace quillo {
 
 class CPhysicsTask;
 class CUserPinsManager;
+class IDraggableInterface;
 class CWallPin;
 class IPhysicsConstantForce;
 
@@ -174,6 +175,26 @@ public:
 
     /// Joins the bodies under each wall pin after a level is read (the wall pins' own code).
     void CheckForPins();
+
+    // The level editor's objects (cphysicstaskdraggables.cpp). Points in metres.
+
+    /// A new wrapper (owned by the caller) of what lies at point, first match: a star not
+    /// collected; a body with a graphics bridge, not static, whose id is "da_ball" or, with
+    /// allowBodies, any. Null when there is none.
+    IDraggableInterface* GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies );
+    /// Writes the wrapped object as a "Draggable" file in the player's folder; null writes
+    /// nothing.
+    void SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
+    /// Places a copy of the object a "Draggable" file holds (a "data/..." name saved before is
+    /// read from the player's copy) at point: a new star at the end of the list, or a new body,
+    /// dragged there with the drag still open. A new wrapper owned by the caller, or null,
+    /// with a warning and nothing added, for a file that gives no element, a "type" other than
+    /// 2 or 3, a star of a radius that is not a number or below 0, or no usable "Body".
+    IDraggableInterface* LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point );
+    /// The editor's delete at point: a removable user pin, else a star, else the nearest body
+    /// of any kind (RemoveObject in editor mode). counter (may be null) is lowered by one for
+    /// a removal.
+    void EditorRemoveObject( const ceng::math::CVector2<float>& point, int* counter );
 
     /// Builds the rope whose points (metres, relative to position; not turned by angle) run
     /// from one end to the other, gives its pieces the id and colour, and keeps its stroke
