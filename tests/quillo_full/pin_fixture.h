@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -50,6 +53,45 @@ inline bool Joined( b2Body* a, b2Body* b )
     return false;
 }
 
+/// A memory surface whose clip rectangle becomes its size, as the device's surfaces do.
+class CClippableSurface : public testsupport::CMemorySurface
+{
+public:
+    using CMemorySurface::CMemorySurface;
+
+    void SetClipRect( const Rect& rect ) override
+    {
+        myClip = rect;
+        myWidth = rect.w;
+        myHeight = rect.h;
+    }
+    Rect GetClipRect() const override { return myClip.w > 0 ? myClip : Rect( 0, 0, myWidth, myHeight ); }
+
+    Rect myClip{ 0, 0, 0, 0 };
+};
+
+/// The fake graphics, which also hand out clippable pictures of the sizes registered.
+class CPinGfx : public testsupport::CFakeGfxFactory
+{
+public:
+    /// LoadImage(file) gives a clippable width x height picture from now on.
+    void AddClippableImage( const std::string& file, int width, int height ) { mySizes[ file ] = { width, height }; }
+
+    ceng::IPixel* LoadImage( const std::string& file, testsupport::CMemorySurface::Color colour ) override
+    {
+        const auto size = mySizes.find( file );
+        if( size == mySizes.end() )
+            return CFakeGfxFactory::LoadImage( file, colour );
+        myClippable.emplace_back( new CClippableSurface( size->second.first, size->second.second, file ) );
+        return myClippable.back().get();
+    }
+
+    std::vector<std::unique_ptr<CClippableSurface> > myClippable;
+
+private:
+    std::map<std::string, std::pair<int, int> > mySizes;
+};
+
 /// A physics task on a fake clock and fake graphics, with options restored afterwards.
 class PinTest : public ::testing::Test
 {
@@ -79,7 +121,7 @@ protected:
 
     quillo::options::COptionsGameplay mySavedOptions;
     testsupport::CFakeClock clock{ 1000 };
-    testsupport::CFakeGfxFactory gfx;
+    CPinGfx gfx;
     quillo::CPhysicsTask task;
 };
 
