@@ -138,6 +138,7 @@ TEST_F( Ropes, ABentStrokeIsCutAsChordsToThePointWhereEachPieceIsLongEnough )
 
 TEST_F( Ropes, EachPieceShowsATwentyThreePixelWindowOfARopePicture )
 {
+    ceng::Random( 0, 1 ); // the first call seeds from the clock
     ceng::LGMRandom::SetSeed( 3 );
     const int widths[] = { 32, 30, 28, 23, 20 };
     for( int i = 0; i < 5; ++i )

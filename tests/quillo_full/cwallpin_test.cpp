@@ -164,6 +164,7 @@ TEST_F( WallPins, ABodyHeldAloneByTwoWallPinsBecomesStaticAndAThirdFindsNoMoving
 
 TEST_F( WallPins, WallPinsAreWrittenAndReadBackWithTheirPictures )
 {
+    ceng::Random( 0, 1 ); // the first call seeds from the clock
     ceng::LGMRandom::SetSeed( 5 );
     const ceng::CPoint<int> screen( 270, 204 );
     const Vec at = quillo::CCamera::GetSingletonPtr()->ConvertScreenToPhysics( screen );
