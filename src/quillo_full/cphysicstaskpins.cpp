@@ -16,6 +16,7 @@
 #include "quillo_full/cwallpin.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/physics_utils.h"
+#include "quillo_full/utils/swapremove.h"
 
 namespace quillo {
 
@@ -149,19 +150,12 @@ CWallPin* CPhysicsTaskImpl::GetWallPinAtPosition( const Vec& p, float extraRadiu
 
 bool CPhysicsTaskImpl::RemoveWallPinAtPosition( const Vec& p )
 {
-    for( size_t i = 0; i < myWallPins.size(); ++i )
-    {
-        CWallPin* pin = myWallPins[ i ];
-        if( !pin->IsAtPosition( p, 0.0f ) )
-            continue;
-        // The step reaches wall pins through their joints: the joint goes first.
-        myWorld->DestroyJoint( pin->GetJoint() );
-        myWallPins[ i ] = myWallPins.back();
-        myWallPins.pop_back();
-        delete pin;
-        return true;
-    }
-    return false;
+    // The step reaches wall pins through their joints: the joint goes first.
+    return SwapRemoveFirst( myWallPins, [&p]( CWallPin* pin ) { return pin->IsAtPosition( p, 0.0f ); },
+                            [this]( CWallPin* pin ) {
+                                myWorld->DestroyJoint( pin->GetJoint() );
+                                delete pin;
+                            } );
 }
 
 b2Joint* CPhysicsTaskImpl::CreateJoint( b2Body* body1, b2Body* body2, const Vec& anchor )
@@ -212,20 +206,13 @@ void CPhysicsTaskImpl::CheckForPins()
             ceng::physics::SetBodyAsStatic( myWorld.get(), held );
             if( showOnlySingle )
                 wallPin->SetSingleRotationPoint( false );
-            for( size_t i = 0; i < singles.size(); )
-            {
-                if( singles[ i ].body != held )
-                {
-                    ++i;
-                    continue;
-                }
-                myWorld->DestroyJoint( singles[ i ].joint );
-                singles[ i ].wallPin->SetJoint( nullptr );
-                if( showOnlySingle )
-                    singles[ i ].wallPin->SetSingleRotationPoint( false );
-                singles[ i ] = singles.back();
-                singles.pop_back();
-            }
+            SwapRemoveWhere( singles, [held]( const PairHelperThing& single ) { return single.body == held; },
+                             [this, showOnlySingle]( const PairHelperThing& single ) {
+                                 myWorld->DestroyJoint( single.joint );
+                                 single.wallPin->SetJoint( nullptr );
+                                 if( showOnlySingle )
+                                     single.wallPin->SetSingleRotationPoint( false );
+                             } );
             continue;
         }
 
@@ -266,20 +253,16 @@ void CPhysicsTaskImpl::RemoveAllPinsFromABody( b2Body* body )
         return;
     if( myUserPins )
         myUserPins->CheckUserPinsForBodyRemove( body );
-    for( size_t i = 0; i < myWallPins.size(); )
-    {
-        CWallPin* pin = myWallPins[ i ];
-        b2Joint* joint = pin->GetJoint();
-        if( !joint || ( joint->GetBodyA() != body && joint->GetBodyB() != body ) )
-        {
-            ++i;
-            continue;
-        }
-        myWorld->DestroyJoint( joint );
-        myWallPins[ i ] = myWallPins.back();
-        myWallPins.pop_back();
-        delete pin;
-    }
+    SwapRemoveWhere(
+        myWallPins,
+        [body]( CWallPin* pin ) {
+            b2Joint* joint = pin->GetJoint();
+            return joint && ( joint->GetBodyA() == body || joint->GetBodyB() == body );
+        },
+        [this]( CWallPin* pin ) {
+            myWorld->DestroyJoint( pin->GetJoint() );
+            delete pin;
+        } );
     // Whatever else holds the body (rope links, joints of pins made since) lets go; the pins
     // forget such a joint as they would when Box2D destroys it.
     while( b2JointEdge* edge = body->GetJointList() )

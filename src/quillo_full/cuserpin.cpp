@@ -22,6 +22,7 @@
 #include "quillo_full/utils/ccheckcollision.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/utils/physics_utils.h"
+#include "quillo_full/utils/swapremove.h"
 
 namespace quillo {
 
@@ -55,23 +56,6 @@ bool Touch( const b2Body* a, const b2Body* b )
                     if( b2TestOverlap( fa->GetShape(), ia, fb->GetShape(), ib, a->GetTransform(), b->GetTransform() ) )
                         return true;
     return false;
-}
-
-// Swap-removes every element for which drop holds, handing each to gone first.
-template <class T, class Drop, class Gone>
-void RemoveWhere( std::vector<T>& list, Drop drop, Gone gone )
-{
-    for( size_t i = 0; i < list.size(); )
-    {
-        if( !drop( list[ i ] ) )
-        {
-            ++i;
-            continue;
-        }
-        gone( list[ i ] );
-        list[ i ] = list.back();
-        list.pop_back();
-    }
 }
 
 } // namespace
@@ -181,11 +165,11 @@ void CUserPin::AddBody( b2Body* body )
 
 void CUserPin::RemoveBody( b2Body* body )
 {
-    RemoveWhere( myBodies, [body]( b2Body* b ) { return b == body; }, []( b2Body* ) {} );
-    RemoveWhere(
+    SwapRemoveWhere( myBodies, [body]( b2Body* b ) { return b == body; }, []( b2Body* ) {} );
+    SwapRemoveWhere(
         myJoints, [body]( b2Joint* j ) { return j->GetBodyA() == body || j->GetBodyB() == body; },
         [this]( b2Joint* j ) { DestroyJoint( j ); } );
-    RemoveWhere(
+    SwapRemoveWhere(
         mySuppressions,
         [body]( ceng::physics::CollisionHelper* s ) { return s->first == body || s->second == body; },
         []( ceng::physics::CollisionHelper* s ) { delete s; } );
@@ -196,21 +180,18 @@ void CUserPin::RopeRemoveCollision( b2Body* ropeBody, b2Body* other )
     const CQuilloGraphicsBridge* start = GetGraphicsBridge( ropeBody );
     if( !start )
         return;
-    for( b2Body* piece = start->GetPreviousRopeBody(); piece; )
+    // Towards one end of the rope, then towards the other.
+    for( b2Body* ( CQuilloGraphicsBridge::*neighbour )() const :
+         { &CQuilloGraphicsBridge::GetPreviousRopeBody, &CQuilloGraphicsBridge::GetNextRopeBody } )
     {
-        const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( piece );
-        if( !bridge )
-            break;
-        IfCollideRemoveCollision( piece, other );
-        piece = bridge->GetPreviousRopeBody();
-    }
-    for( b2Body* piece = start->GetNextRopeBody(); piece; )
-    {
-        const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( piece );
-        if( !bridge )
-            break;
-        IfCollideRemoveCollision( piece, other );
-        piece = bridge->GetNextRopeBody();
+        for( b2Body* piece = ( start->*neighbour )(); piece; )
+        {
+            const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( piece );
+            if( !bridge )
+                break;
+            IfCollideRemoveCollision( piece, other );
+            piece = ( bridge->*neighbour )();
+        }
     }
 }
 
@@ -223,7 +204,7 @@ void CUserPin::IfCollideRemoveCollision( b2Body* a, b2Body* b )
 
 void CUserPin::ForgetJoint( b2Joint* joint )
 {
-    RemoveWhere( myJoints, [joint]( b2Joint* j ) { return j == joint; }, []( b2Joint* ) {} );
+    SwapRemoveWhere( myJoints, [joint]( b2Joint* j ) { return j == joint; }, []( b2Joint* ) {} );
 }
 
 void CUserPin::Update()
@@ -291,7 +272,7 @@ void CUserPinsManager::CheckUserPinsForBodyRemove( b2Body* body )
     if( !body )
         return;
     std::vector<std::unique_ptr<CUserPin> > orphans;
-    RemoveWhere(
+    SwapRemoveWhere(
         myPins,
         [body]( CUserPin* pin ) {
             if( pin->GetBaseBody() == body )
@@ -345,17 +326,9 @@ CUserPin* CUserPinsManager::GetUserPinAtPosition( const Vec& p, float extraRadiu
 
 bool CUserPinsManager::RemoveUserPinAtPosition( const Vec& p )
 {
-    for( size_t i = 0; i < myPins.size(); ++i )
-    {
-        CUserPin* pin = myPins[ i ];
-        if( !pin->IsRemoveable() || !pin->IsAtPosition( p, 0.0f ) )
-            continue;
-        myPins[ i ] = myPins.back();
-        myPins.pop_back();
-        delete pin;
-        return true;
-    }
-    return false;
+    return SwapRemoveFirst(
+        myPins, [&p]( CUserPin* pin ) { return pin->IsRemoveable() && pin->IsAtPosition( p, 0.0f ); },
+        []( CUserPin* pin ) { delete pin; } );
 }
 
 void CUserPinsManager::AddPin( CUserPin* pin )
