@@ -183,8 +183,9 @@ public:
     /// body goes).
     bool HasUserPin( const CUserPin* pin ) const;
     /// Sets a user pin ("data/gfx/game_pin_00.xml", tinted with colour's red and blue
-    /// exchanged) at position (metres) on the body nearest to it, then UpdateUndoState(); true
-    /// when a pin was made or one already stood there. The sprite and the flag are not used.
+    /// exchanged) at position (metres) on the body nearest to it and tells the background,
+    /// then UpdateUndoState(); true when a pin was made or one already stood there (the
+    /// background is told then too). The sprite and the flag are not used.
     bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite,
                      const ceng::CColor<unsigned char>& colour, bool );
     /// Places a game pin (not removable by the player, set when the level starts) at position

@@ -10,6 +10,7 @@
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/containers/anycontainer.h"
+#include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
 #include "quillo_full/cuserpin.h"
@@ -56,8 +57,8 @@ bool CPhysicsTask::AddUserPin( const Vec& position, const ceng::CSmartPtr<ceng::
 {
     const Colour tint( colour.b, colour.g, colour.r, 255 );
     const bool added = myImpl->AddUserPin( position, sprite, user_pin_sprite_file, tint, nullptr, flag );
-    // The background hears of each pin set here (CBackgroundHandler::OnDrawAUserPin) once the
-    // background handler has its elements.
+    if( added )
+        myImpl->GetBackgroundHandler()->OnDrawAUserPin();
     UpdateUndoState();
     return added;
 }

@@ -14,6 +14,8 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "level_fixture.h"
+#include "quillo_full/cbackgroundhandler.h"
+#include "quillo_full/cbackgroundimage.h"
 #include "pin_fixture.h"
 #include "quillo_full/cquillographicsbridge.h"
 #include "quillo_full/utils/ccheckcollision.h"
@@ -288,3 +290,18 @@ TEST_F( UserPins, AJointBox2DDestroysWithItsBodyIsForgottenByThePin )
 }
 
 } // namespace
+
+TEST_F( UserPins, SettingAPinTellsTheBackgroundWhoseElementsMayWaitForIt )
+{
+    leveltest::Load( task, leveltest::Level(
+                               "<Background><BackgroundHandler><BackgroundElement id=\"sign\" type=\"show_after_userpin\">"
+                               "<BackgroundFile>/sign.png</BackgroundFile></BackgroundElement></BackgroundHandler></Background>" ) );
+    const auto& elements = task.GetBackgroundHandler()->GetImpl()->myElements;
+    ASSERT_EQ( elements.size(), 1u );
+    EXPECT_TRUE( elements[ 0 ]->IsHidden() );
+    EXPECT_FALSE( Tap( Vec( 0.0f, 0.0f ) ) ) << "nothing there";
+    EXPECT_TRUE( elements[ 0 ]->IsHidden() );
+    Ledge( 0.0f, 0.5f, 6.0f, 1.0f );
+    ASSERT_TRUE( Tap( Vec( 0.0f, 0.0f ) ) );
+    EXPECT_FALSE( elements[ 0 ]->IsHidden() );
+}
