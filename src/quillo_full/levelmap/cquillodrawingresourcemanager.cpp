@@ -1,7 +1,5 @@
 #include "quillo_full/levelmap/cquillodrawingresourcemanager.h"
 
-#include "ceng/utils/string/string_utils.h"
-
 namespace quillo {
 
 CQuilloDrawingResourceManager::CQuilloDrawingResourceManager() = default;
@@ -33,16 +31,12 @@ void CQuilloDrawingResourceManager::FlushSavedFiles()
 CQuilloDrawingResourceManager::CQuilloDrawingHelper* CQuilloDrawingResourceManager::GetDrawingFile(
     const std::string& name, bool create )
 {
-    const std::string key = ceng::Lowercase( name );
-    const auto found = myDrawings.find( key );
-    if( found != myDrawings.end() )
-        return found->second.get();
-    if( !create )
-        return nullptr;
-    std::unique_ptr<CQuilloDrawingHelper> entry( new CQuilloDrawingHelper );
-    entry->collection = GetDrawingFromFile( key );
-    entry->file = key;
-    return myDrawings.emplace( key, std::move( entry ) ).first->second.get();
+    return cache_detail::FindOrMake( myDrawings, name, create, [ this ]( const std::string& key ) {
+        std::unique_ptr<CQuilloDrawingHelper> entry( new CQuilloDrawingHelper );
+        entry->collection = GetDrawingFromFile( key );
+        entry->file = key;
+        return entry;
+    } );
 }
 
 ceng::CSmartPtr<CQuilloDrawingDataCollection> CQuilloDrawingResourceManager::GetDrawingFromFile( const std::string& name )

@@ -1,7 +1,6 @@
 #include "quillo_full/levelmap/cxmlresourcemanager.h"
 
 #include "ceng/utils/logger/logger.h"
-#include "ceng/utils/string/string_utils.h"
 
 namespace quillo {
 
@@ -33,16 +32,12 @@ void CXmlResourceManager::FlushSavedFiles()
 
 CXmlResourceManager::CXmlHelpStruct* CXmlResourceManager::GetXmlFile( const std::string& name, bool create )
 {
-    const std::string key = ceng::Lowercase( name );
-    const auto found = myFiles.find( key );
-    if( found != myFiles.end() )
-        return found->second.get();
-    if( !create )
-        return nullptr;
-    std::unique_ptr<CXmlHelpStruct> entry( new CXmlHelpStruct );
-    entry->tree = GetNodeForFile( key );
-    entry->file = key;
-    return myFiles.emplace( key, std::move( entry ) ).first->second.get();
+    return cache_detail::FindOrMake( myFiles, name, create, [ this ]( const std::string& key ) {
+        std::unique_ptr<CXmlHelpStruct> entry( new CXmlHelpStruct );
+        entry->tree = GetNodeForFile( key );
+        entry->file = key;
+        return entry;
+    } );
 }
 
 ceng::CSmartPtr<ceng::CXmlNode> CXmlResourceManager::GetNodeForFile( const std::string& name ) const

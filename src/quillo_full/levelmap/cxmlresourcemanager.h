@@ -6,10 +6,31 @@
 #include <string>
 
 #include "ceng/utils/smartptr/smartptr.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 
 namespace quillo {
+
+namespace cache_detail {
+
+/// The entry of name lower-cased in entries; when there is none: null with create false,
+/// otherwise a new entry made by make( lower-cased name ), stored and returned.
+template <class Entry, class Make>
+Entry* FindOrMake( std::map<std::string, std::unique_ptr<Entry> >& entries, const std::string& name, bool create,
+                   Make make )
+{
+    const std::string key = ceng::Lowercase( name );
+    const auto found = entries.find( key );
+    if( found != entries.end() )
+        return found->second.get();
+    if( !create )
+        return nullptr;
+    std::unique_ptr<Entry> entry = make( key );
+    return entries.emplace( key, std::move( entry ) ).first->second.get();
+}
+
+} // namespace cache_detail
 
 /// A cache of parsed XML files, keyed by the lower-cased file name, that writes back only the
 /// files that changed. The level map keeps one while it is shown and hidden again, so each

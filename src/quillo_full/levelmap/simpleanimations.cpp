@@ -29,12 +29,6 @@ Vec CentrePoint( const ceng::CSprite& sprite )
     return Vec( static_cast<float>( rect.w ) * 0.5f, static_cast<float>( rect.h ) * 0.5f );
 }
 
-// The size from + (to - from) f, truncated to whole pixels.
-ceng::CPoint<int> SizeAt( const Vec& from, const Vec& to, float f )
-{
-    return ceng::CPoint<int>( Truncated( from.x + ( to.x - from.x ) * f ), Truncated( from.y + ( to.y - from.y ) * f ) );
-}
-
 } // namespace
 
 CMover::CMover( const Vec& from, const Vec& to, INumericFilter* filter, bool centred ) :
@@ -59,44 +53,51 @@ void CMover::Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite )
                     Truncated( p.y - 0.5f * static_cast<float>( rect.h ) * sprite->GetScaleY() ) );
 }
 
-CResizer::CResizer( const Vec& from, const Vec& to, INumericFilter* filter ) :
+CSizeChange::CSizeChange( const Vec& from, const Vec& to, INumericFilter* filter ) :
     myFrom( from ),
     myTo( to ),
     myFilter( filter )
 {
 }
 
-void CResizer::Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite )
+bool CSizeChange::SizeAt( float t, ceng::CPoint<int>& size ) const
 {
     const float f = Filtered( myFilter, t );
     if( f == 0.0f )
-        return;
+        return false;
+    size = ceng::CPoint<int>( Truncated( myFrom.x + ( myTo.x - myFrom.x ) * f ),
+                              Truncated( myFrom.y + ( myTo.y - myFrom.y ) * f ) );
+    return true;
+}
+
+CResizer::CResizer( const Vec& from, const Vec& to, INumericFilter* filter ) : CSizeChange( from, to, filter ) {}
+
+void CResizer::Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite )
+{
     // The sprite's rectangle keeps its image size (the drawn size is its scale), so the
     // centre point, measured from the corner, stays in place as long as the corner does:
     // only the size changes. (Moving it back with MoveCenterTo would round half a pixel
     // and creep a pixel each step.)
-    const ceng::CPoint<int> size = SizeAt( myFrom, myTo, f );
-    sprite->Resize( size.x, size.y );
+    ceng::CPoint<int> size;
+    if( SizeAt( t, size ) )
+        sprite->Resize( size.x, size.y );
 }
 
 CResizerWithScale::CResizerWithScale( const Vec& from, const Vec& to, INumericFilter* filter ) :
-    myFrom( from ),
-    myTo( to ),
-    myFilter( filter )
+    CSizeChange( from, to, filter )
 {
 }
 
 void CResizerWithScale::Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite )
 {
-    const float f = Filtered( myFilter, t );
-    if( f == 0.0f )
+    ceng::CPoint<int> size;
+    if( !SizeAt( t, size ) )
         return;
     Vec centre = CentrePoint( *sprite.Get() );
     centre.x *= sprite->GetScaleX();
     centre.y *= sprite->GetScaleY();
     const float x = static_cast<float>( sprite->GetX() );
     const float y = static_cast<float>( sprite->GetY() );
-    const ceng::CPoint<int> size = SizeAt( myFrom, myTo, f );
     sprite->Resize( size.x, size.y );
     sprite->MoveTo( Truncated( x + centre.x - 0.5f * static_cast<float>( size.x ) ),
                     Truncated( y + centre.y - 0.5f * static_cast<float>( size.y ) ) );

@@ -3,6 +3,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/math/vector2.h"
+#include "ceng/utils/rect/point.h"
 #include "ceng/utils/smartptr/smartptr.h"
 
 namespace quillo {
@@ -41,14 +42,15 @@ private:
     bool myCentred;
 };
 
-/// Resizes a sprite from one size to another (from + (to - from) f, truncated), keeping its
-/// corner and so its centre point where they were. Nothing while f is exactly 0, so a
-/// filter that holds back the start leaves the size alone.
-class CResizer : public ISimpleAnimation
+/// What the two resizers share: a size from + (to - from) f, truncated to whole pixels, and
+/// no change at all while f is exactly 0, so a filter that holds back the start leaves the
+/// size alone.
+class CSizeChange : public ISimpleAnimation
 {
-public:
-    CResizer( const Vec& from, const Vec& to, INumericFilter* filter );
-    void Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite ) override;
+protected:
+    CSizeChange( const Vec& from, const Vec& to, INumericFilter* filter );
+    /// The size at progress t; false while the filtered progress is 0.
+    bool SizeAt( float t, ceng::CPoint<int>& size ) const;
 
 private:
     Vec myFrom;
@@ -56,18 +58,22 @@ private:
     INumericFilter* myFilter;
 };
 
+/// Resizes a sprite from one size to another, keeping its corner and so its centre point
+/// where they were.
+class CResizer : public CSizeChange
+{
+public:
+    CResizer( const Vec& from, const Vec& to, INumericFilter* filter );
+    void Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite ) override;
+};
+
 /// As CResizer, for a sprite drawn scaled: the centre point is taken at the sprite's scale,
-/// and the new size is laid around it. Nothing while f is exactly 0.
-class CResizerWithScale : public ISimpleAnimation
+/// and the new size is laid around it.
+class CResizerWithScale : public CSizeChange
 {
 public:
     CResizerWithScale( const Vec& from, const Vec& to, INumericFilter* filter );
     void Update( float t, const ceng::CSmartPtr<ceng::CSprite>& sprite ) override;
-
-private:
-    Vec myFrom;
-    Vec myTo;
-    INumericFilter* myFilter;
 };
 
 /// Fades a sprite from one alpha to another: from (1 - f) + to f, truncated, limited to
