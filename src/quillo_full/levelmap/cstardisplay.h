@@ -6,7 +6,7 @@
 #include "ceng/utils/smartptr/smartptr.h"
 #include "ceng/utils/timer/timer.h"
 #include "quillo_full/levelmap/csimpleanimator.h"
-#include "quillo_full/numericfilter.h"
+#include "quillo_full/numericfilters.h"
 
 namespace quillo {
 

@@ -2,7 +2,7 @@
 
 #include "ceng/utils/math/math_utils.h"
 #include "ceng/utils/rect/point.h"
-#include "quillo_full/numericfilter.h"
+#include "quillo_full/numericfilters.h"
 
 namespace quillo {
 namespace animations {

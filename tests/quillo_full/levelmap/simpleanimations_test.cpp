@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quillo_full/levelmap/sprite_fixture.h"
-#include "quillo_full/numericfilter.h"
+#include "quillo_full/numericfilters.h"
 
 namespace {
 

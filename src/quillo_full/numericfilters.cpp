@@ -1,4 +1,4 @@
-#include "quillo_full/numericfilter.h"
+#include "quillo_full/numericfilters.h"
 
 #include <cmath>
 
@@ -9,10 +9,10 @@ namespace quillo {
 
 namespace {
 
-// The single-precision pi the curve was tuned with, widened for the double arithmetic.
-const double filter_pi = static_cast<double>( 3.1415925f );
+// Pi as a float, widened: the curve is computed in double around this value.
+const float pi_single = 3.1415925f;
 
-float Limited( float value, bool clamp )
+float Limit( float value, bool clamp )
 {
     return clamp ? ceng::math::Clamp( value, 0.0f, 1.0f ) : value;
 }
@@ -21,24 +21,14 @@ float Limited( float value, bool clamp )
 
 float CFilterSinSmooth::Filter( float t, bool clamp )
 {
-    const double eased = std::sin( ( static_cast<double>( t ) - 0.5 ) * filter_pi ) * 0.5 + 0.5;
-    return Limited( static_cast<float>( eased ), clamp );
-}
-
-int CFilterSinSmooth::GetType() const
-{
-    return 1;
+    const double value = std::sin( ( t - 0.5 ) * static_cast<double>( pi_single ) ) * 0.5 + 0.5;
+    return Limit( static_cast<float>( value ), clamp );
 }
 
 float CFilterUpNDown::Filter( float t, bool clamp )
 {
-    const float s = 2.0f * t - 1.0f;
-    return Limited( 1.0f - s * s, clamp );
-}
-
-int CFilterUpNDown::GetType() const
-{
-    return 2;
+    const float x = 2.0f * t - 1.0f;
+    return Limit( 1.0f - x * x, clamp );
 }
 
 INumericFilter* GetNumericFilter( int type )

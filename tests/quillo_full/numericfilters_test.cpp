@@ -1,4 +1,4 @@
-#include "quillo_full/numericfilter.h"
+#include "quillo_full/numericfilters.h"
 
 #include <gtest/gtest.h>
 
