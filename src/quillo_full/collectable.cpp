@@ -57,6 +57,11 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
     collected = false;
 }
 
+bool Collectable::IsValid() const
+{
+    return IsFinitePoint( position ) && radius >= 0.0f && std::isfinite( radius );
+}
+
 void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
 {
     if( fs == nullptr || fs->GetCurrentNode() == nullptr )
@@ -75,7 +80,7 @@ void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
         ++number;
         Collectable star;
         ceng::XmlConvertTo( child, star );
-        if( !IsFinitePoint( star.position ) || !( star.radius >= 0.0f ) || !std::isfinite( star.radius ) )
+        if( !star.IsValid() )
         {
             WarnLevel( mySource, "star " + std::to_string( number ) +
                                      ": its position or radius is not a number (or the radius is negative); it is left out" );

@@ -47,6 +47,10 @@ public:
     /// sprite it had, so that a saved level shows it again.
     void Serialize( ceng::CXmlFileSys* fs );
 
+    /// True when the position and radius are numbers a level can hold (the radius not below
+    /// 0); a star read from a file may have neither.
+    bool IsValid() const;
+
     /// The process-wide star listener (not owned); null for none.
     static ICollectableListener* mGlobalListener;
 

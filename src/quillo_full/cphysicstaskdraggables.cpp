@@ -1,5 +1,6 @@
-// The level editor's hold on the objects of the physics task: the draggable wrappers of stars
-// and bodies, picking them under the pointer, their "Draggable" files and the editor's delete.
+// The level editor's hold on the objects of the physics task: the draggable wrappers of wall
+// pins, stars and bodies, picking them under the pointer, their "Draggable" files and the
+// editor's delete.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "quillo_full/cphysicstaskimpl.h"
 #include "quillo_full/cquillographicsbridge.h"
 #include "quillo_full/cuserpin.h"
+#include "quillo_full/cwallpin.h"
 #include "quillo_full/idraggableinterface.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/utils/physics_utils.h"
@@ -63,6 +65,37 @@ CCamera& Camera()
 {
     return *CCamera::GetSingletonPtr();
 }
+
+// A wall pin of the task's list; it keeps its own drag state.
+class CDraggableWallPin : public IDraggableInterface
+{
+public:
+    explicit CDraggableWallPin( CWallPin* pin ) : myPin( pin ) {}
+
+    int GetType() const override { return type_wall_pin; }
+
+    ceng::CPoint<int> GetScreenPosition() const override { return myPin->GetScreenPosition(); }
+
+    void DragTo( const ceng::CPoint<int>& screenPoint ) override { myPin->DragTo( screenPoint ); }
+
+    void EndDragging() override { myPin->EndDragging(); }
+
+    void RotateAround( const ceng::CPoint<int>& centre, float angle ) override
+    {
+        DragTo( TurnAbout( GetScreenPosition(), centre, angle ) );
+    }
+
+    void Serialize( ceng::CXmlFileSys* fs ) override
+    {
+        BindType( fs, GetType() );
+        ceng::XmlBindChild( fs, "WallPin", *myPin );
+    }
+
+    ceng::CSmartPtr<ceng::CSprite> GetSprite() const override { return myPin->GetSprite(); }
+
+private:
+    CWallPin* myPin;
+};
 
 // A star of the task's list, by its index; an index outside the list is no star.
 class CDraggableCollectable : public IDraggableInterface
@@ -117,13 +150,6 @@ public:
     {
         const Collectable* star = Star();
         return star ? star->sprite : ceng::CSmartPtr<ceng::CSprite>();
-    }
-
-    /// After a read: true when the star's radius is a number the level can hold.
-    bool IsUsable() const
-    {
-        const Collectable* star = Star();
-        return star && std::isfinite( star->radius ) && star->radius >= 0.0f;
     }
 
 private:
@@ -227,6 +253,8 @@ private:
 
 IDraggableInterface* CPhysicsTaskImpl::GetDraggableObjectAtPosition( const Vec2& point, bool allowBodies )
 {
+    if( CWallPin* pin = GetWallPinAtPosition( point, 0.0f ) )
+        return new CDraggableWallPin( pin );
     const int star = FindCollectableAtPosition( point );
     if( star >= 0 )
         return new CDraggableCollectable( &myStars, star );
@@ -247,7 +275,7 @@ void CPhysicsTaskImpl::SaveDraggableToFile( IDraggableInterface* draggable, cons
 
 IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& file, const Vec2& point )
 {
-    const std::unique_ptr<ceng::CXmlNode> root = ceng::XmlLoadTree( SavedOrBundleName( file ) );
+    const std::unique_ptr<ceng::CXmlNode> root = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
     if( !root )
         return nullptr;
     int type = 0;
@@ -256,14 +284,25 @@ IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& f
 
     std::unique_ptr<IDraggableInterface> draggable;
     bool usable = false;
-    if( type == type_star )
+    if( type == type_wall_pin )
+    {
+        std::unique_ptr<CWallPin> pin( new CWallPin );
+        draggable.reset( new CDraggableWallPin( pin.get() ) );
+        draggable->Serialize( &fs );
+        usable = pin->IsValid();
+        if( usable )
+            myWallPins.push_back( pin.release() );
+        else
+            draggable.reset();
+    }
+    else if( type == type_star )
     {
         Collectable star;
         star.index = static_cast<int>( myStars.size() );
         myStars.push_back( star );
         std::unique_ptr<CDraggableCollectable> collectable( new CDraggableCollectable( &myStars, star.index ) );
         collectable->Serialize( &fs );
-        usable = collectable->IsUsable();
+        usable = myStars.back().IsValid();
         if( !usable )
             myStars.pop_back();
         draggable = std::move( collectable );
@@ -277,7 +316,10 @@ IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& f
     }
     if( !usable )
     {
-        const char* what = type == type_star ? "a usable star" : type == type_body ? "a usable body" : "an object of type 1, 2 or 3";
+        const char* what = type == type_wall_pin ? "a usable wall pin"
+                           : type == type_star   ? "a usable star"
+                           : type == type_body   ? "a usable body"
+                                                 : "an object of type 1, 2 or 3";
         ceng::CLog::GetSingletonPtr()->Write( "%s Draggable file \"%s\" holds no %s; nothing is placed.\n", ceng::warning_prefix,
                                               file.c_str(), what );
         return nullptr;
@@ -288,7 +330,8 @@ IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& f
 
 void CPhysicsTaskImpl::EditorRemoveObject( const Vec2& point, int* counter )
 {
-    if( ( myUserPins && myUserPins->RemoveUserPinAtPosition( point ) ) || RemoveCollectableAtPosition( point ) )
+    if( RemoveWallPinAtPosition( point ) || ( myUserPins && myUserPins->RemoveUserPinAtPosition( point ) ) ||
+        RemoveCollectableAtPosition( point ) )
     {
         if( counter )
             --*counter;

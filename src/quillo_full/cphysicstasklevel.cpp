@@ -41,11 +41,14 @@ public:
         ceng::XmlBindChild( fs, "Color", colourSerializer );
         CVertexSerializer<Vec2> pointSerializer( &points );
         ceng::XmlBindChild( fs, "RopeData", pointSerializer );
+        badPoints = pointSerializer.GetSkippedCount();
     }
 
     std::string name;
     ceng::CColor<unsigned char> colour;
     std::vector<Vec2> points;
+    // Pieces of the stroke's text that were no points ("nan", a word).
+    int badPoints = 0;
 };
 
 } // namespace
@@ -108,8 +111,13 @@ private:
         {
             CRopeSerializer rope;
             ceng::XmlConvertTo( child, rope );
-            // The stroke's text gives only finite numbers; a rope beyond the world would be
-            // cut into pieces without end.
+            // A stroke missing a point would be a different rope; one beyond the world is no
+            // rope the level can hold.
+            if( rope.badPoints > 0 )
+            {
+                WarnLevel( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
+                continue;
+            }
             if( !InsideWorld( rope.points ) )
             {
                 WarnLevel( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
@@ -179,7 +187,9 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
 
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
-    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( SavedOrBundleName( file ) );
+    // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
+    // always writes there): that copy is the one a later load means.
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
     if( !tree )
         return false;
     myLevelSource = file;

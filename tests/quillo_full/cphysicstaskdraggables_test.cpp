@@ -15,6 +15,7 @@
 #include "quillo_full/ccamera.h"
 #include "quillo_full/cquillographicsbridge.h"
 #include "quillo_full/cundohandler.h"
+#include "quillo_full/cwallpin.h"
 #include "quillo_full/idraggableinterface.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
@@ -265,10 +266,12 @@ TEST_F( Draggables, AFileWithoutAUsableObjectPlacesNothing )
         { "<Draggable type=\"3\"><Body><Shapes><Shape shape_type=\"0\"><Radius>-1</Radius></Shape></Shapes></Body></Draggable>",
           "a body none of whose shapes can be made" },
         { "<Draggable type=\"2\"><Collectable><Radius>nan</Radius></Collectable></Draggable>", "a star without a radius" },
+        { "<Draggable type=\"1\"><WallPin><Radius>-1</Radius></WallPin></Draggable>", "a wall pin of a negative radius" },
         { "<Draggable type=\"2\"", "a file cut off" },
     };
     const size_t stars = StarList().size();
     const size_t bodies = leveltest::Bodies( task ).size();
+    const size_t pins = task.GetImpl()->GetWallPins().size();
     for( const auto& c : cases )
     {
         documents.Write( "object.tmp", c.text );
@@ -276,6 +279,7 @@ TEST_F( Draggables, AFileWithoutAUsableObjectPlacesNothing )
         EXPECT_EQ( task.LoadDraggableObject( "object.tmp", CVector2<float>( 1.0f, 1.0f ) ), nullptr ) << c.why;
         EXPECT_EQ( StarList().size(), stars ) << c.why;
         EXPECT_EQ( leveltest::Bodies( task ).size(), bodies ) << c.why;
+        EXPECT_EQ( task.GetImpl()->GetWallPins().size(), pins ) << c.why;
         EXPECT_FALSE( leveltest::Warnings( log ).empty() ) << c.why;
     }
     testsupport::CLogCapture log;
@@ -314,4 +318,47 @@ TEST_F( Draggables, TheEditorsDeleteTakesAStarBeforeTheBodyUnderItAndCountsEachR
     EXPECT_EQ( counter, 2 );
     impl->EditorRemoveObject( CVector2<float>( 14.0f, -14.0f ), &counter );
     EXPECT_EQ( counter, 2 ) << "nothing there";
+}
+
+TEST_F( Draggables, AWallPinComesFirstDragsItselfAndASavedOneLoadsBackIntoTheList )
+{
+    // A wall pin over a star, beside a crate.
+    leveltest::Load( task, Level( "<Collectables>" + Star( "0", "-6" ) + "</Collectables><WallPins>"
+                                  "<WallPin gfx_file=\"data/gfx/pin_02.xml\"><Position x=\"0\" y=\"-6\"/><Radius>1</Radius>"
+                                  "</WallPin></WallPins>" +
+                                  World( PictureBody( "-6", "-6", Square(), "crate" ) ) ) );
+    std::vector<quillo::CWallPin*>& pins = task.GetImpl()->GetWallPins();
+    ASSERT_EQ( pins.size(), 1u );
+    Held pin = Pick( CVector2<float>( 0.0f, -6.0f ), false );
+    ASSERT_TRUE( pin );
+    EXPECT_EQ( pin->GetType(), 1 ) << "before the star under it";
+    EXPECT_EQ( pin->GetScreenPosition(), pins[ 0 ]->GetScreenPosition() );
+    const int z = pin->GetSprite()->GetZ();
+    const CPoint<int> to( 300, 100 );
+    pin->DragTo( to );
+    EXPECT_EQ( pin->GetSprite()->GetZ(), drag_z );
+    EXPECT_EQ( pins[ 0 ]->GetPhysicsPosition(), Physics( to ) );
+    pin->EndDragging();
+    EXPECT_EQ( pin->GetSprite()->GetZ(), z );
+    pin->RotateAround( to, 1.0f );
+    EXPECT_EQ( pin->GetScreenPosition(), to ) << "turning about its own point leaves it there";
+
+    task.SaveDraggableToFile( pin.get(), "pin.tmp" );
+    const CVector2<float> there( 5.0f, -5.0f );
+    Held copy = Hold( task.LoadDraggableObject( "pin.tmp", there ) );
+    ASSERT_TRUE( copy );
+    EXPECT_EQ( copy->GetType(), 1 );
+    ASSERT_EQ( pins.size(), 2u );
+    EXPECT_EQ( pins[ 1 ]->GetPhysicsPosition(), Physics( Screen( there ) ) );
+    EXPECT_EQ( pins[ 1 ]->GetSpriteFile(), "data/gfx/pin_02.xml" );
+    EXPECT_TRUE( pins[ 1 ]->IsDragging() ) << "the drag is still open";
+
+    // Deleting where the pin lies over the star takes the pin only.
+    copy.reset();
+    pin.reset();
+    leveltest::Load( task, Level( "<Collectables>" + Star( "0", "-6" ) + "</Collectables><WallPins><WallPin>"
+                                  "<Position x=\"0\" y=\"-6\"/></WallPin></WallPins>" ) );
+    task.EditorRemoveObject( CVector2<float>( 0.0f, -6.0f ) );
+    EXPECT_TRUE( task.GetImpl()->GetWallPins().empty() );
+    EXPECT_EQ( StarList().size(), 1u );
 }

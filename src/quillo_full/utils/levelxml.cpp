@@ -6,10 +6,8 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlcast.h"
-#include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
-#include "mq/mq_paths.h"
 
 namespace quillo {
 
@@ -75,13 +73,6 @@ void WarnLevel( const std::string& source, const std::string& what )
 {
     const std::string level = source.empty() ? "Level" : "Level \"" + source + "\"";
     ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, level.c_str(), what.c_str() );
-}
-
-std::string SavedOrBundleName( const std::string& file )
-{
-    if( file.compare( 0, 5, "data/" ) == 0 && isExistFile( file.c_str(), 1 ) )
-        return ceng::XmlSavePath( file );
-    return file;
 }
 
 } // namespace quillo

@@ -48,12 +48,6 @@ bool IsFinitePoint( const ceng::math::CVector2<float>& point );
 /// Logs "[WARNING] Level \"source\": what." ("Level: what." for a tree in memory, source "").
 void WarnLevel( const std::string& source, const std::string& what );
 
-/// The name a level or editor file is loaded from. Saving always writes to the player's
-/// folder, so a "data/..." name saved there earlier is read from that copy (its full path);
-/// any other name, or a "data/..." name never saved, is returned as it is (the path rules
-/// then read it from the bundle or the player's folder).
-std::string SavedOrBundleName( const std::string& file );
-
 } // namespace quillo
 
 #endif
