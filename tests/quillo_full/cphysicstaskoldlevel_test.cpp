@@ -284,23 +284,52 @@ TEST_F( OldLevel, AnOldLevelIsSavedInTheCurrentEditionAndReadsBackTheSame )
     EXPECT_EQ( ground->GetType(), b2_staticBody );
 }
 
-TEST_F( OldLevel, TheOldTwinOfTheTestLevelFinishesAtTheSameStep )
+namespace {
+
+// Steps until the level finishes (at most limit), or -1.
+int StepsToFinish( quillo::CPhysicsTask& level, const std::string& file, int limit )
 {
-    const auto stepsToFinish = []( quillo::CPhysicsTask& level, const std::string& file ) {
-        EXPECT_TRUE( level.LoadFromFile( leveltest::FixtureLevel( file ), false ) );
-        int steps = 0;
-        while( !level.IsLevelFinished() && steps < 60 )
-        {
-            level.Update( play_dt );
-            ++steps;
-        }
-        return level.IsLevelFinished() ? steps : -1;
-    };
+    EXPECT_TRUE( level.LoadFromFile( leveltest::FixtureLevel( file ), false ) ) << file;
+    int steps = 0;
+    while( !level.IsLevelFinished() && steps < limit )
+    {
+        level.Update( play_dt );
+        ++steps;
+    }
+    return level.IsLevelFinished() ? steps : -1;
+}
+
+} // namespace
+
+TEST_F( OldLevel, TheOldTwinsOfTheTestLevelsFinishAsTheyDo )
+{
     quillo::CPhysicsTask current;
     testsupport::CLogCapture log;
-    const int old = stepsToFinish( task, "old_1_1_star_under_ball.xml" );
-    EXPECT_TRUE( LevelWarnings( log ).empty() ) << testing::PrintToString( LevelWarnings( log ) );
+    // The ball falls onto the star before it first bounces: the same step.
+    const int old = StepsToFinish( task, "old_1_1_star_under_ball.xml", 60 );
     EXPECT_EQ( leveltest::BodyIds( task ), ( std::vector<std::string>{ "slab", "da_ball" } ) );
     EXPECT_GT( old, 0 );
-    EXPECT_EQ( old, stepsToFinish( current, "star_under_ball.xml" ) );
+    EXPECT_EQ( old, StepsToFinish( current, "star_under_ball.xml", 60 ) );
+
+    // A plank held by a wall pin tips the ball off by the star; the old edition's ball has the
+    // drawings' restitution, so it finishes a little later.
+    const int oldSeesaw = StepsToFinish( task, "old_1_2_1_pinned_seesaw.xml", 300 );
+    const int seesaw = StepsToFinish( current, "pinned_seesaw.xml", 300 );
+    EXPECT_GT( seesaw, 0 );
+    EXPECT_NEAR( oldSeesaw, seesaw, 20 );
+    EXPECT_TRUE( LevelWarnings( log ).empty() ) << testing::PrintToString( LevelWarnings( log ) );
+}
+
+TEST_F( OldLevel, WallPinsJoinTheirBodiesOnlyWithAutomaticPinInitialisation )
+{
+    for( const bool automatic : { true, false } )
+    {
+        task.GetImpl()->SetAutomaticPinInit( automatic );
+        task.LoadFromFile( leveltest::FixtureLevel( "old_1_2_1_pinned_seesaw.xml" ), false );
+        ASSERT_EQ( task.GetImpl()->GetWallPins().size(), 1u );
+        const b2Body* plank = task.GetObjectWithId( "plank" );
+        ASSERT_NE( plank, nullptr );
+        EXPECT_EQ( plank->GetJointList() != nullptr, automatic );
+        EXPECT_EQ( task.GetImpl()->GetWallPins()[ 0 ]->GetJoint() != nullptr, automatic );
+    }
 }
