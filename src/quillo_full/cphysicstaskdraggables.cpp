@@ -46,11 +46,16 @@ void LiftForDrag( ceng::CSprite& sprite, int& savedZ )
     sprite.SetZ( drag_z );
 }
 
+// Pixels beyond any screen; a turned point past them (or not a number) is not turned.
+const float max_turned_pixels = 1.0e8f;
+
 // position turned about centre by angle (radians), cut to whole pixels.
 ceng::CPoint<int> TurnAbout( const ceng::CPoint<int>& position, const ceng::CPoint<int>& centre, float angle )
 {
     Vec2 p( static_cast<float>( position.x ), static_cast<float>( position.y ) );
     p.Rotate( Vec2( static_cast<float>( centre.x ), static_cast<float>( centre.y ) ), angle );
+    if( !( std::fabs( p.x ) < max_turned_pixels && std::fabs( p.y ) < max_turned_pixels ) )
+        return position;
     return ceng::CPoint<int>( static_cast<int>( p.x ), static_cast<int>( p.y ) );
 }
 
@@ -190,7 +195,9 @@ public:
             return;
         const Vec2 p = Camera().ConvertScreenToPhysics( screenPoint );
         const float angle = myBody->GetAngle();
-        myWorld->SetTransform( myBody, b2Vec2( p.x, p.y ), angle );
+        // Refused (with a warning) during a step: the picture stays with the body.
+        if( !myWorld->SetTransform( myBody, b2Vec2( p.x, p.y ), angle ) )
+            return;
         CQuilloGraphicsBridge* bridge = GetGraphicsBridge( myBody );
         if( !bridge )
             return;
@@ -292,8 +299,6 @@ IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& f
         usable = pin->IsValid();
         if( usable )
             myWallPins.push_back( pin.release() );
-        else
-            draggable.reset();
     }
     else if( type == type_star )
     {
