@@ -8,7 +8,7 @@
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
     fuzz::CGraphicsStandIn::Get();
-    fuzz::WriteScratch( "fuzz_object.tmp", data, size );
+    fuzz::WriteScratch( "documents/fuzz_object.tmp", data, size );
     quillo::CPhysicsTask task;
     quillo::IDraggableInterface* object = task.LoadDraggableObject( "fuzz_object.tmp", ceng::math::CVector2<float>( 1.0f, -2.0f ) );
     if( !object )
