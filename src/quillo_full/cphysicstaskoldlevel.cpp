@@ -185,12 +185,12 @@ private:
         ReadWorld( fs );
     }
 
-    // The old "Background": the picture's file as the element's text.
+    // The old "Background": the picture's file as the element's text. The handler is empty
+    // (the level was cleared), so the picture is all it shows.
     void ReadBackgroundFile( ceng::CXmlFileSys* fs )
     {
         std::string file;
         ceng::XmlBindChild( fs, "Background", file );
-        myTask.myBackground.Clear();
         myTask.myBackground.SetFileSprite( file );
     }
 
