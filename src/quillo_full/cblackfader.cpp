@@ -130,17 +130,14 @@ public:
         myCurrent = this;
     }
 
-    ~CBlackFaderUpdator() override
-    {
-        myFader->Update();
-        Detach();
-    }
+    ~CBlackFaderUpdator() override { Detach(); }
 
-    // A stopped driver waits for the next thread pass to be deleted: a fade asked for
-    // meanwhile must go to a new driver, not to this one.
+    // The cover goes as the driver stops; a fade asked for before the kernel deletes it goes
+    // to a new driver.
     void Stop() override
     {
         Detach();
+        myFader.reset();
         ceng::CFakeThread::Stop();
     }
 

@@ -208,8 +208,10 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
         physics->Restore();
     else
     {
-        // A file that gives no level must leave an empty world behind, not the last level,
+        // A stroke begun on the level that is left must not become a body of the new one, and
+        // a file that gives no level must leave an empty world behind, not the last level,
         // which may read as finished and would end the new one at once.
+        myGameplay.Reset2();
         physics->Clear();
         myGameplay.LoadFromFile( myLevelFile );
         myRestorationPointValid = physics->CreateRestorationPoint() != 0;

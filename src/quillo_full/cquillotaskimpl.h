@@ -95,6 +95,8 @@ public:
         switch_to_level_select,
         switch_to_editor
     };
+    /// Asks to leave for another screen at the end of this pass (the menus ask).
+    void RequestSwitch( SwitchRequest request ) { mySwitchRequest = request; }
     SwitchRequest GetSwitchRequest() const { return mySwitchRequest; }
     /// Forgets the request (one that cannot be carried out).
     void ClearSwitchRequest() { mySwitchRequest = switch_none; }
