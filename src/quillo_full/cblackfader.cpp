@@ -24,8 +24,8 @@ const unsigned int run_period_ms = 17;
 // A frame is drawn a little larger than the screen, so its ragged edges stay outside.
 const int frame_w = 510;
 const int frame_h = 340;
-const float screen_centre_x = 240.0f;
-const float screen_centre_y = 160.0f;
+const int screen_centre_x = 240;
+const int screen_centre_y = 160;
 // In front of every screen element (a lower Z is nearer).
 const int frame_z = -15;
 // The alpha ramp overshoots 255, so full black is reached at 91 % of a fade.
@@ -102,8 +102,9 @@ private:
             myShownFrame = index;
             mySprite = ceng::CSmartPtr<ceng::CSprite>(
                 ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( myFrameFiles[ index ] ) );
+            // Drawn at frame size from its top-left corner, whatever the image's own size.
             mySprite->Resize( frame_w, frame_h );
-            mySprite->MoveCenterTo( ceng::math::CVector2<float>( screen_centre_x, screen_centre_y ) );
+            mySprite->MoveTo( screen_centre_x - frame_w / 2, screen_centre_y - frame_h / 2 );
             mySprite->SetZ( frame_z );
             mySprite->SetZoomability( false );
         }

@@ -110,8 +110,8 @@ TEST_F( BlackFader, TheCoverIsDrawnInFrontOfEverythingAroundTheScreensCentre )
     ASSERT_FALSE( graphics.myMade.empty() );
     EXPECT_EQ( graphics.myMade.back()->myResizes.back(), ceng::CRect<int>( 0, 0, 510, 340 ) )
         << "a little larger than the 480 x 320 screen";
-    EXPECT_NEAR( cover->GetCenterPos().x, 240.0f, 1.0f ) << "centred on the screen, so it covers all of it";
-    EXPECT_NEAR( cover->GetCenterPos().y, 160.0f, 1.0f );
+    EXPECT_EQ( cover->GetRect().x, -15 ) << "centred on the screen, so it covers all of it";
+    EXPECT_EQ( cover->GetRect().y, -10 );
     EXPECT_EQ( cover->GetZ(), -15 ) << "widgets start at Z 25, texts at 0: a lower Z is nearer";
 }
 
