@@ -3,11 +3,13 @@
 #include "Direct3D/screen_direction.h"
 #include "ceng/applicationfactory.h"
 #include "ceng/commands/consolecommand.h"
+#include "ceng/designpatterns/singleton.h"
 #include "ceng/taskfactory.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "quillo_full/cblackfader.h"
 #include "quillo_full/ccamera.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecursor.h"
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/options/cglobaloptions.h"
@@ -289,6 +291,7 @@ void CQuilloManagerTask::SwitchNow( const std::string& name, ceng::CParameterLis
     CCallGuard guard( *this );
     if( mySubTask )
         mySubTask->Stop();
+    ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr()->Clear();
     CMouseCursor::GetSingletonPtr()->Clear();
     mySubTask.reset();
     mySubTask.reset( NewSubTask( name ) );

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "ceng/designpatterns/singleton.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/logger/logger.h"
@@ -11,6 +12,7 @@
 #include "mySDL/sdl_events.h"
 #include "quillo_full/cblackfader.h"
 #include "quillo_full/ccamera.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cdrawinginterface.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/iplayback.h"
@@ -40,6 +42,12 @@ const unsigned int stroke_button = 1;
 CQuilloLevelList* Levels()
 {
     return CQuilloLevelList::GetSingletonPtr();
+}
+
+// The view's animations of the level's scripts.
+CCameraAnimator* CameraAnimator()
+{
+    return ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr();
 }
 
 // The repeatable generator sticks at 0 and at its modulus; the time in seconds avoids both.
@@ -114,6 +122,7 @@ void CQuilloTask::CQuilloTaskImpl::Update()
             return;
     }
 
+    CameraAnimator()->Update();
     if( myPauseCount != 0 )
         myGameplay.PauseGameplayTimer();
     else
@@ -220,6 +229,7 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
     myLevelEnding = false;
     myLevelEndTimer.Reset();
     myLevelEndTimer.Pause();
+    CameraAnimator()->Clear();
     myMenuAllowed = true;
     if( myOpenMenuButton )
         myOpenMenuButton->Show();
