@@ -79,33 +79,23 @@ public:
     ceng::CConsole* GetConsole() const { return myConsole.get(); }
 
 private:
-    class CReverseScreenCmd : public ceng::CConsoleCommand
+    // A command without arguments that calls the manager.
+    template <void ( CQuilloManagerTask::*Call )()>
+    class CManagerCallCmd : public ceng::CConsoleCommand
     {
     public:
-        explicit CReverseScreenCmd( CQuilloManagerTask* manager ) : myManager( manager ) {}
+        explicit CManagerCallCmd( CQuilloManagerTask* manager ) : myManager( manager ) {}
         std::string Execute() override
         {
-            myManager->ReverseScreen();
+            ( myManager->*Call )();
             return std::string();
         }
 
     private:
         CQuilloManagerTask* myManager;
     };
-
-    class CNormalScreenCmd : public ceng::CConsoleCommand
-    {
-    public:
-        explicit CNormalScreenCmd( CQuilloManagerTask* manager ) : myManager( manager ) {}
-        std::string Execute() override
-        {
-            myManager->NormalScreen();
-            return std::string();
-        }
-
-    private:
-        CQuilloManagerTask* myManager;
-    };
+    typedef CManagerCallCmd<&CQuilloManagerTask::ReverseScreen> CReverseScreenCmd;
+    typedef CManagerCallCmd<&CQuilloManagerTask::NormalScreen> CNormalScreenCmd;
 
     class CStartNewSubTaskCmd : public ceng::CConsoleCommand
     {
@@ -206,26 +196,28 @@ bool CQuilloManagerTask::Start( ceng::CParameterList* params )
     return true;
 }
 
-void CQuilloManagerTask::Update()
+template <class Call>
+void CQuilloManagerTask::CallSubTask( Call call )
 {
     if( !mySubTask )
         return;
     {
         CCallGuard guard( *this );
-        mySubTask->Update();
+        call( *mySubTask );
     }
     SwitchIfAsked();
+}
+
+void CQuilloManagerTask::Update()
+{
+    CallSubTask( []( ceng::CTask& screen ) { screen.Update(); } );
 }
 
 void CQuilloManagerTask::Stop()
 {
     if( mySubTask )
     {
-        {
-            CCallGuard guard( *this );
-            mySubTask->Stop();
-        }
-        SwitchIfAsked();
+        CallSubTask( []( ceng::CTask& screen ) { screen.Stop(); } );
         return;
     }
     myConsole.reset();
@@ -235,24 +227,12 @@ void CQuilloManagerTask::Stop()
 
 void CQuilloManagerTask::OnSuspend()
 {
-    if( !mySubTask )
-        return;
-    {
-        CCallGuard guard( *this );
-        mySubTask->OnSuspend();
-    }
-    SwitchIfAsked();
+    CallSubTask( []( ceng::CTask& screen ) { screen.OnSuspend(); } );
 }
 
 void CQuilloManagerTask::OnResume()
 {
-    if( !mySubTask )
-        return;
-    {
-        CCallGuard guard( *this );
-        mySubTask->OnResume();
-    }
-    SwitchIfAsked();
+    CallSubTask( []( ceng::CTask& screen ) { screen.OnResume(); } );
 }
 
 bool CQuilloManagerTask::Execute( const std::string& line )
@@ -262,11 +242,7 @@ bool CQuilloManagerTask::Execute( const std::string& line )
     if( !mySubTask )
         return true;
     bool result = false;
-    {
-        CCallGuard guard( *this );
-        result = mySubTask->Execute( line );
-    }
-    SwitchIfAsked();
+    CallSubTask( [&]( ceng::CTask& screen ) { result = screen.Execute( line ); } );
     return result;
 }
 

@@ -76,6 +76,10 @@ private:
     class CPendingSwitch;
     class CCallGuard;
 
+    // Runs call on the screen, when there is one, as one call into it: a switch it asks for
+    // meanwhile is made once the call has returned.
+    template <class Call>
+    void CallSubTask( Call call );
     void SwitchNow( const std::string& name, ceng::CParameterList* params );
     void SwitchIfAsked();
     void SetScreenDirectionOnMenus( int direction );
