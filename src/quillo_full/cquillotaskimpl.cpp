@@ -261,8 +261,8 @@ void CQuilloTask::CQuilloTaskImpl::LoadNextLevel()
         Reset();
     else
     {
-        // The map shows the level just finished; the player picks the next one there.
-        myGameplay.GetPhysicsTask()->Clear();
+        // The map shows the level just finished over an empty world; the player picks the
+        // next level there.
         OpenMap( finished, true );
     }
 }

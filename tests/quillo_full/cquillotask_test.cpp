@@ -17,6 +17,7 @@
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
 #include "quillo_full/cquillotaskimpl.h"
+#include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/ui/ilevelmap.h"
 #include "quillo_full/ui/iquillolevelcallback.h"
@@ -217,6 +218,26 @@ TEST_F( LevelTask, AFinishedLevelWaitsForTheStarDisplayToCloseBeforeItEnds )
     Pass();
     EXPECT_TRUE( impl()->IsLevelEnding() );
     EXPECT_GT( map->updates, 100 );
+}
+
+TEST_F( LevelTask, WithTheMapAfterEachLevelTheFinishedLevelIsStoredAndTheMapOpensOnIt )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    quillo::CGlobalOptions::GetSingletonPtr()->gameplay->showMapAfterLevelFinish = true;
+    Start( "?open_map?" );
+    CFakeLevelMap* map = new CFakeLevelMap;
+    impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( map ) );
+
+    ASSERT_TRUE( PassUntil( [map] { return map->shown; } ) );
+    EXPECT_EQ( map->calls, ( std::vector<std::string>{ "FinishedLevel " + Fixture( "star_under_ball.xml" ), "Show 1" } ) );
+    EXPECT_EQ( impl()->GetPauseCount(), 1 );
+    EXPECT_TRUE( Levels()->IsLevelCompleted( 1 ) );
+    EXPECT_EQ( Stars( impl() ), 0 ) << "no level behind the map";
+
+    map->callback->SelectedLevel( Fixture( "ramp_to_star.xml" ) );
+    EXPECT_EQ( impl()->GetLevelFile(), Fixture( "ramp_to_star.xml" ) );
+    EXPECT_FALSE( impl()->IsLevelEnding() );
+    EXPECT_EQ( impl()->GetPauseCount(), 0 );
 }
 
 TEST_F( LevelTask, ANextLevelWhoseFileIsMissingIsAnEmptyWorldThatNeverCompletesItself )
