@@ -17,7 +17,7 @@
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/iplayback.h"
 #include "quillo_full/options/cglobaloptions.h"
-#include "quillo_full/ui/ilevelmap.h"
+#include "quillo_full/levelmap/ilevelmap.h"
 #include "quillo_full/ui/iopenmenubutton.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "vo/cquilloutil.h"

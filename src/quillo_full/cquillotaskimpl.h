@@ -12,7 +12,7 @@
 #include "quillo_full/cquillogameplay.h"
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/iquillogameplayinterface.h"
-#include "quillo_full/ui/iquillolevelcallback.h"
+#include "quillo_full/levelmap/iquillolevelcallback.h"
 
 namespace quillo {
 

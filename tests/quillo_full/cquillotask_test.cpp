@@ -19,8 +19,8 @@
 #include "quillo_full/cquillotaskimpl.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/flow_fixture.h"
-#include "quillo_full/ui/ilevelmap.h"
-#include "quillo_full/ui/iquillolevelcallback.h"
+#include "quillo_full/levelmap/ilevelmap.h"
+#include "quillo_full/levelmap/iquillolevelcallback.h"
 
 namespace {
 
