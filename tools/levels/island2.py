@@ -1,0 +1,5 @@
+"""Island 2."""
+
+
+def levels():
+    return []

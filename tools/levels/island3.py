@@ -1,0 +1,5 @@
+"""Island 3."""
+
+
+def levels():
+    return []

@@ -1,0 +1,5 @@
+"""Island 4."""
+
+
+def levels():
+    return []

@@ -1,0 +1,5 @@
+"""Island 5."""
+
+
+def levels():
+    return []
