@@ -32,6 +32,7 @@ STONE = (150, 150, 165)
 CRATE = (120, 170, 220)
 CANNON = (230, 90, 70)
 SWITCH = (240, 170, 40)
+SPRING = (200, 120, 230)
 CHALK = (235, 235, 225)
 VENT = (110, 200, 120)
 
@@ -71,9 +72,12 @@ def circle_points(centre, radius, count):
 def rounded(points, reach=1.5, pieces=6):
     """The line through the points with every inner corner cut into a curve that starts and
     ends reach metres from the corner (at most 0.45 of either side), so that a rolling ball
-    keeps its speed through it."""
+    keeps its speed through it. Corners next to a cliff stay sharp."""
     out = [points[0]]
     for a, b, c in zip(points, points[1:], points[2:]):
+        if a[0] == b[0] or b[0] == c[0]:
+            out.append(b)
+            continue
         ab = math.hypot(b[0] - a[0], b[1] - a[1])
         bc = math.hypot(c[0] - b[0], c[1] - b[1])
         d = min(reach, 0.45 * ab, 0.45 * bc)
@@ -286,6 +290,10 @@ class Level:
     def plank(self, a, b, thickness=0.5, ident="ramp", colour=LAND):
         """A static plank whose top runs from a to b."""
         self.bodies.append(Body(ident, [Shape(slab(a, b, thickness))], colour))
+
+    def spring(self, x0, y0, x1, y1, ident="spring", bounce=0.95):
+        """A static pad off which everything bounces back."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SPRING, restitution=bounce))
 
     def crate(self, x0, y0, x1, y1, ident="crate", density=0.5, friction=0.5, colour=CRATE):
         """A loose box of the level, which the player cannot remove."""
