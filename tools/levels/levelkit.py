@@ -139,9 +139,11 @@ class Body:
     collision listener (its XML element, written as it is)."""
 
     def __init__(self, ident, shapes, colour, density=0.0, friction=0.3, restitution=0.15, listener=None,
-                 outline=None):
+                 outline=None, hidden=False, angular_damping=0.0):
         self.ident = ident
+        self.angular_damping = angular_damping
         self.outline = outline
+        self.hidden = hidden
         self.shapes = shapes
         self.colour = colour
         self.density = density
@@ -156,7 +158,7 @@ class Body:
 
     def xml(self):
         cx, cy = self.centre()
-        out = ['<Body angularDamping="0" linearDamping="0">',
+        out = ['<Body angularDamping="%s" linearDamping="0">' % num(self.angular_damping),
                '<Position x="%s" y="%s"/>' % (num(cx), num(cy)),
                '<Rotation>0</Rotation>', '<Shapes>']
         for shape in self.shapes:
@@ -177,13 +179,19 @@ class Body:
                 out.append('<Radius>%s</Radius>' % num(shape.radius))
             out.append('</Shape>')
         out.append('</Shapes>')
-        moving = self.density > 0
+        moving = self.density > 0 and not self.hidden
         single = len(self.shapes) == 1 or self.outline is not None
         kind = "drawing" if single else "drawing_collection"
-        out.append('<Gfx %stype="%s">' % ('reset_phys_pos="1" ' if moving else '', kind))
+        rest = 'reset_phys_pos="1" ' if moving else ''
+        if self.hidden:
+            out.append('<Gfx %s>' % rest.strip() if rest else '<Gfx>')
+        else:
+            out.append('<Gfx %stype="%s">' % (rest, kind))
         out.append('<GameSpecificData>%s</GameSpecificData>' % self.ident)
         if self.listener:
             out.append(self.listener)
+        if self.hidden:
+            return out + ['</Gfx>', '</Body>']
         line = self.outline if self.outline is not None else self.shapes[0].outline()
         out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(line)]
         if single:
@@ -216,8 +224,10 @@ class Body:
 
 
 def drawing_xml(element, outline, colour, centre):
-    """One pencil line through the points (metres) as drawing data."""
-    r, g, b = colour
+    """One pencil line through the points (metres) as drawing data. Brush colours are kept
+    with red and blue exchanged (the brush paints into surfaces laid out that way), so the
+    colour the screen shows is written with its red and blue swapped."""
+    b, g, r = colour
     sx, sy = to_screen(centre)
     data = "".join("%s,%s;" % (num(round(to_screen(p)[0] * FILE_X, 1)), num(round(to_screen(p)[1] * FILE_Y, 1)))
                    for p in outline)
@@ -321,8 +331,74 @@ class Level:
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SWITCH,
                                 listener=switch_listener(script, time_out_ms)))
 
+    def clock(self, period_ms, script):
+        """Runs the script every period_ms for as long as the level runs, from the first step
+        on: an unseen weight beyond the right edge of the screen rests on an unseen switch."""
+        n = len([b for b in self.bodies if b.ident == "clock_switch"]) + 1
+        x = 18.0 + 3.0 * n
+        self.bodies.append(Body("clock_switch", [Shape(rect(x - 1, 1, x + 1, 1.5))], SWITCH, hidden=True,
+                                listener=switch_listener(script, period_ms)))
+        self.bodies.append(Body("clock_removeable", [Shape(rect(x - 0.5, 0, x + 0.5, 1))], SWITCH, density=1.0,
+                                hidden=True))
+
+    def vent(self, x0, x1, y, period_ms, force, reach=3.0, ident="vent"):
+        """A grate in the floor from x0 to x1 whose top is at y; every period_ms a blast from
+        under its middle throws up whatever lies on it."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y, x1, y + 0.6))], VENT))
+        self.blast((x0 + x1) / 2, y + 0.6, period_ms, force, reach)
+
+    def blast(self, x, y, period_ms, force, reach):
+        """Every period_ms an explosion at (x, y) pushes away what is near: a ball within
+        reach metres, and a polygon whose squared distance is below reach (so a drawn plank
+        only when much closer)."""
+        self.clock(period_ms, "Game::PhysicsAddExplosion(%s, %s, %s, %s)" % (num(x), num(y), num(reach), num(force)))
+
+    def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0):
+        """A heavy platform that floats, rises for travel_ms at speed (metres a second), waits
+        hold_ms at the top, sinks faster back onto two stops under its ends and waits there a
+        second, over and over. Its speed is set again every half second, so a ball on it does
+        not drag it down, the stops give every trip the same start, and full angular damping
+        keeps it level."""
+        weight = (x1 - x0) * (y1 - y0) * density * 10.0
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
+        self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
+        self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
+        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        self.clock(self.trip_ms(travel_ms, hold_ms), self.lift_trip(ident, speed, travel_ms, hold_ms))
+
+    @staticmethod
+    def trip_ms(travel_ms, hold_ms):
+        return travel_ms + hold_ms + int(travel_ms / 1.5) + 1000
+
+    def lift_trip(self, ident, speed, travel_ms, hold_ms):
+        """The script of one trip of a lift: up, wait, down onto its stops."""
+        steps = []
+        for t in range(0, self.trip_ms(travel_ms, hold_ms) - 250, 250):
+            v = -speed if t < travel_ms else 0 if t < travel_ms + hold_ms else 1.5 * speed
+            line = "Game::PhysicsSetProperty(%s, linearVelocity, 0, %s)" % (ident, num(v))
+            steps.append(line if t == 0 else 'SetTimeout("%s", %d)' % (line, t))
+        return ";".join(steps)
+
+    def called_lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, switch_at, ident="lift", density=15.0):
+        """A lift as above that waits on its stops until something drawn touches the switch
+        (x0, y0, x1, y1 of switch_at), then makes one trip."""
+        weight = (x1 - x0) * (y1 - y0) * density * 10.0
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
+        self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
+        self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
+        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        sx0, sy0, sx1, sy1 = switch_at
+        self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
+                    time_out_ms=self.trip_ms(travel_ms, hold_ms))
+
     def on_start(self, script):
-        self.scripts["event_startup"] = script
+        self.script_start(script)
+
+    def script_start(self, script):
+        """Adds a line to the start-up script. Lines are joined by a bare ";": the console
+        takes what follows it as it stands, and " Game::" names no task."""
+        old = self.scripts.get("event_startup")
+        self.scripts["event_startup"] = script if not old else old + ";" + script
 
     def on_draw(self, script):
         self.scripts["event_drawanobject"] = script
