@@ -71,5 +71,39 @@ def cup_escape():
     return L
 
 
+def lift_and_vent():
+    L = Level("Lift and Vent")
+    L.block(-16, 2, -4.2, 6.5, "ledge")
+    L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
+    L.block(0.1, -3.2, 4, 6.5, "shelf")
+    L.terrain([(8, -3.2), (11, -3.2), (11, -2.2)])
+    L.vent(11, 13.4, -2.2, 3000, 1500, reach=1.2)
+    L.terrain([(13.4, -2.2), (13.4, -3.2), (16, -3.2)])
+    L.ball(-2, 1.25)
+    L.star(12.2, -12)
+    s = L.solution
+    s.note("A bridge over the gap up on the shelf; at the top of the lift a tap rolls the ball on,")
+    s.note("into the notch of the vent, which throws it up.")
+    s.line(5, (3, -3.5), (9, -3.5))
+    s.tap(212, (-2, -4.7))
+    return L
+
+
+def hot_launch():
+    L = Level("Hot Launch")
+    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
+    L.terrain([(-2, -3), (5, -3)])
+    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.blast(-2, -1.7, 2000, 400, 3)
+    L.cannon(1, -3.4, 4, -2.8, (-2.5, 1), 3, 1300)
+    L.block(8, -12, 16, 6.5, "tower")
+    L.ball(-14.8, -8.8)
+    L.star(12, -13.2)
+    s = L.solution
+    s.note("The vent throws every bridge away: one drawn just after a blast carries the ball to the pad.")
+    s.line(120, (-1, -3.3), (-8, -3.3))
+    return L
+
+
 def levels():
-    return [switchback(), timed_bridge(), lift_hop(), cup_escape()]
+    return [switchback(), timed_bridge(), lift_hop(), cup_escape(), lift_and_vent(), hot_launch()]
