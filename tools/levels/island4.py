@@ -105,5 +105,82 @@ def hot_launch():
     return L
 
 
+def seesaw_catch():
+    L = Level("Seesaw Catch")
+    L.block(-16, 4.6, 16, 5.8)
+    L.land([(-2.5, 4.6), (-1, 2.4), (0.5, 4.6)], "fulcrum")
+    L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
+    L.block(7.5, -5, 8.5, 4.6, "wall")
+    L.ball(-7, 3.1)
+    L.star(9.6, 3.3)
+    s = L.solution
+    s.note("A big box on the high end of the plank throws the ball over the wall; a second wall")
+    s.note("drawn beyond the star stops it.")
+    f = s.box(5, 10.8, -10, 14.5, 4.5)
+    s.box(f + 2, 2, -14, 6.5, -9.5)
+    return L
+
+
+def two_cups():
+    L = Level("Two Cups")
+    L.block(-16, -4, -10, -3, "cup")
+    L.block(-16, -7, -15.4, -4, "cup")
+    L.block(-10.6, -6, -10, -4, "cup")
+    L.ball(-14.2, -4.75)
+    L.terrain([(-3, -0.5), (3, -2)], bottom=1, ident="cup", smooth=False)
+    L.block(-3.5, -4, -3, 1, "cup")
+    L.block(3, -3, 3.5, 1, "cup")
+    L.block(-16, 4.6, 16, 6.5, "floor")
+    L.block(8, -6, 16, 4.6, "tower")
+    L.switch(-16, 3.8, -12, 4.6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1200)", ident="switch")
+    L.switch(12, -6.8, 15, -6, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1500)", ident="switch")
+    L.star(10, -7.5)
+    s = L.solution
+    s.note("A box on the lower switch blows the ball into the second cup; a box on the upper one")
+    s.note("blows it out onto the tower.")
+    f = s.box(5, -15.5, -2, -12.5, 1)
+    s.box(f + 250, 12, -12, 15, -9)
+    return L
+
+
+def lift_relay():
+    L = Level("Lift Relay")
+    L.block(-16, 2, -12.2, 6.5, "ledge")
+    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
+    L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
+    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
+    L.block(1.1, -8.4, 16, -7.4, "shelf")
+    L.block(1.1, -7.4, 2, 6.5, "shelf")
+    L.ball(-10, 1.25)
+    L.star(7, -9.5)
+    s = L.solution
+    s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
+    s.note("calls it; at its top a second tap rolls the ball to the star.")
+    s.tap(200, (-10, -4.7))
+    s.box(520, 12.5, -14, 15.5, -11)
+    s.tap(800, (-0.2, -9.8))
+    return L
+
+
+def grand_tour():
+    L = Level("Grand Tour")
+    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
+    L.terrain([(-2, -3), (6, -3)])
+    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.blast(-2, -1.7, 2000, 400, 3)
+    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
+    L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
+    L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
+    L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
+    L.ball(-14.8, -8.8)
+    L.star(12.5, -16.3)
+    s = L.solution
+    s.note("A bridge drawn just after a blast; the pad throws the ball onto the tower, into the")
+    s.note("notch of the vent, which throws it up.")
+    s.line(120, (-1, -3.3), (-8, -3.3))
+    return L
+
+
 def levels():
-    return [switchback(), timed_bridge(), lift_hop(), cup_escape(), lift_and_vent(), hot_launch()]
+    return [switchback(), timed_bridge(), lift_hop(), cup_escape(), lift_and_vent(), hot_launch(), seesaw_catch(),
+            two_cups(), lift_relay(), grand_tour()]
