@@ -71,7 +71,7 @@ def cup_hop():
     L.block(14, -6, 16, 6.5, "tower")
     L.switch(-16, 3.8, -12, 4.6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1200)", ident="switch")
     L.block(14.6, -14, 15.4, -6, "post")
-    L.switch(13.5, -14.8, 16, -14, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1500)", ident="switch")
+    L.switch(13.5, -14.8, 16, -14, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1400)", ident="switch")
     L.star(14.5, -7)
     s = L.solution
     s.note("A bridge between the towers; a box on the lower switch blows the ball into the second")
