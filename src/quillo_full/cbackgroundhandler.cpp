@@ -103,6 +103,11 @@ void CBackgroundHandler::AddABackgroundElement( const std::string& file, const s
     myImpl->myElements.push_back( std::move( element ) );
 }
 
+void CBackgroundHandler::SetFileSprite( const std::string& file )
+{
+    myFileSprite = BackgroundSprite( file );
+}
+
 void CBackgroundHandler::HideBackgroundElement( const std::string& id )
 {
     if( CBackgroundDrawingDataImage* element = myImpl->GetElementId( id ) )

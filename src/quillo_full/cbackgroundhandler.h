@@ -59,6 +59,9 @@ public:
     /// the file gives. A file that cannot be read is refused with a "[WARNING]" and adds
     /// nothing.
     void AddABackgroundElement( const std::string& file, const std::string& id );
+    /// Shows the picture of the sprite file as "BackgroundFile" names it; an empty name shows
+    /// none. Levels older than the handler's element give only this file.
+    void SetFileSprite( const std::string& file );
     /// Hides the first element with that id; nothing when none has it.
     void HideBackgroundElement( const std::string& id );
     /// Shows the first element with that id; nothing when none has it.

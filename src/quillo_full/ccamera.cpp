@@ -1,5 +1,8 @@
 #include "quillo_full/ccamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ceng/gfx/gfx.h"
 
 namespace quillo {
@@ -12,9 +15,16 @@ constexpr float screen_width = 480.0f;
 constexpr float screen_height = 320.0f;
 const ceng::math::CVector2<float> half_screen( screen_width * 0.5f, screen_height * 0.5f );
 
+// Far past any screen, pixels (a level file may give any number).
+constexpr float max_pixels = 1.0e9f;
+
+// A value past max_pixels is held there and one that is not a number gives 0, so the cast
+// never overflows.
 int RoundHalfUp( float value )
 {
-    return static_cast<int>( value + 0.5f );
+    if( std::isnan( value ) )
+        return 0;
+    return static_cast<int>( std::min( std::max( value + 0.5f, -max_pixels ), max_pixels ) );
 }
 
 } // namespace

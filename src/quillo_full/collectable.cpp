@@ -1,8 +1,11 @@
 #include "quillo_full/collectable.h"
 
+#include <cmath>
+
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/ccamera.h"
 #include "quillo_full/utils/levelxml.h"
 
@@ -52,6 +55,40 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
     }
     index = -1;
     collected = false;
+}
+
+bool Collectable::IsValid() const
+{
+    return IsFinitePoint( position ) && radius >= 0.0f && std::isfinite( radius );
+}
+
+void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    ceng::CXmlNode* node = fs->GetCurrentNode();
+    if( fs->IsWriting() )
+    {
+        for( Collectable& star : myStars )
+            node->AddChild( ceng::XmlConvertFrom( star, "Collectable" ) );
+        return;
+    }
+    myStars.clear();
+    int number = 0;
+    for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
+    {
+        ++number;
+        Collectable star;
+        ceng::XmlConvertTo( child, star );
+        if( !star.IsValid() )
+        {
+            WarnLevel( mySource, "star " + std::to_string( number ) +
+                                     ": its position or radius is not a number (or the radius is negative); it is left out" );
+            continue;
+        }
+        star.index = static_cast<int>( myStars.size() );
+        myStars.push_back( star );
+    }
 }
 
 } // namespace quillo

@@ -2,6 +2,7 @@
 #define QUILLO_COLLECTABLE_H
 
 #include <string>
+#include <vector>
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
@@ -46,6 +47,10 @@ public:
     /// sprite it had, so that a saved level shows it again.
     void Serialize( ceng::CXmlFileSys* fs );
 
+    /// True when the position and radius are numbers a level can hold (the radius not below
+    /// 0); a star read from a file may have neither.
+    bool IsValid() const;
+
     /// The process-wide star listener (not owned); null for none.
     static ICollectableListener* mGlobalListener;
 
@@ -60,6 +65,28 @@ public:
     ceng::math::CVector2<float> position;
     /// Metres.
     float radius = 1.0f;
+};
+
+/// A level's list of stars: the children "Collectable" of the current element (the level's
+/// "Collectables", or the root of the oldest levels), one per star in list order. Reading
+/// empties the list, then appends every "Collectable" in document order, numbered by its
+/// place; a star whose position or radius is not a number (or whose radius is negative) is
+/// left out with a warning.
+class CCollectablesSerializer
+{
+public:
+    /// stars: the physics task's list (not owned). source: names the level in warnings ("" for
+    /// a tree in memory).
+    CCollectablesSerializer( std::vector<Collectable>& stars, const std::string& source ) :
+        myStars( stars ), mySource( source )
+    {
+    }
+
+    void Serialize( ceng::CXmlFileSys* fs );
+
+private:
+    std::vector<Collectable>& myStars;
+    std::string mySource;
 };
 
 } // namespace quillo

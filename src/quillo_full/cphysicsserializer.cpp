@@ -309,6 +309,21 @@ ceng::physics::IGraphicsBridge* CBodySerializer::ReleaseGraphicsBridge()
     return myImpl->myBridge.release();
 }
 
+b2Body* CBodySerializer::CreateBody( physics::CPhysicsWorld* world )
+{
+    if( !myImpl->myUsable || !myImpl->myBridge || world == nullptr )
+        return nullptr;
+    b2Body* body = world->CreateBody( myImpl->myDef );
+    if( !body )
+        return nullptr;
+    // The game's one kind of bridge: the task's factory makes nothing else.
+    CQuilloGraphicsBridge* bridge = static_cast<CQuilloGraphicsBridge*>( myImpl->myBridge.release() );
+    SetGraphicsBridge( body, bridge );
+    bridge->SetBody( body );
+    bridge->UpdatePosition( ToVec( body->GetPosition() ), body->GetAngle(), Vec2( 0.0f, 0.0f ) );
+    return body;
+}
+
 // --- The world --------------------------------------------------------------------------------
 
 namespace {
@@ -353,23 +368,8 @@ private:
             ++number;
             CBodySerializer serializer( myWorld, nullptr, myFactory, mySource + "body " + std::to_string( number ) );
             ceng::XmlConvertTo( child, serializer );
-            if( serializer.IsUsable() )
-                MakeBody( serializer );
+            serializer.CreateBody( myWorld );
         }
-    }
-
-    void MakeBody( CBodySerializer& serializer )
-    {
-        b2Body* body = myWorld->CreateBody( serializer.GetBodyDef() );
-        if( !body )
-            return;
-        // The game's one kind of bridge: the task's factory makes nothing else.
-        CQuilloGraphicsBridge* bridge = static_cast<CQuilloGraphicsBridge*>( serializer.ReleaseGraphicsBridge() );
-        if( !bridge )
-            return;
-        SetGraphicsBridge( body, bridge );
-        bridge->SetBody( body );
-        bridge->UpdatePosition( ToVec( body->GetPosition() ), body->GetAngle(), Vec2( 0.0f, 0.0f ) );
     }
 
     physics::CPhysicsWorld* myWorld;

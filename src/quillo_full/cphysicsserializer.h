@@ -87,6 +87,11 @@ public:
     ceng::physics::IGraphicsBridge* GetGraphicsBridge() const;
     /// The bridge, now owned by the caller (null when none was made).
     ceng::physics::IGraphicsBridge* ReleaseGraphicsBridge();
+    /// After a read of a usable record with a factory: makes the body in world (not owned)
+    /// from GetBodyDef, hands it the bridge (its user data, linked both ways) and moves the
+    /// bridge's picture to the body's pose. Null when the record is not usable or the world
+    /// refuses the body; a body without a bridge is never left in the world.
+    b2Body* CreateBody( physics::CPhysicsWorld* world );
 
 private:
     std::unique_ptr<CBodySerializerImpl> myImpl;

@@ -9,6 +9,7 @@
 #include "quillo_full/cscriptedevents.h"
 #include "quillo_full/cundohandler.h"
 #include "quillo_full/cuserpin.h"
+#include "quillo_full/idraggableinterface.h"
 #include "quillo_full/utils/physics_utils.h"
 
 #include <box2d/b2_body.h>
@@ -151,14 +152,23 @@ b2Body* CPhysicsTask::CreateDrawnObject( int type, bool checkLimit, bool inputVa
     return body;
 }
 
+bool CPhysicsTask::IsObjectSizeValid( const ceng::math::CVector2<float>& size )
+{
+    // Written so that a size that is not a number is refused too.
+    return size.x > min_object_size && size.y > min_object_size;
+}
+
+bool CPhysicsTask::IsPolygonPointCountValid( size_t count )
+{
+    return count > 2;
+}
+
 b2Body* CPhysicsTask::AddObject( const ceng::math::CVector2<float>& position, float angle,
                                  const ceng::math::CVector2<float>& size, int type,
                                  const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
                                  bool checkLimit )
 {
-    // Written so that a size that is not a number is refused too.
-    const bool valid = size.x > min_object_size && size.y > min_object_size;
-    return CreateDrawnObject( type, checkLimit, valid, [&]() {
+    return CreateDrawnObject( type, checkLimit, IsObjectSizeValid( size ), [&]() {
         return myImpl->AddObject( position, angle, size, type, sprite, isStatic != 0, removeable );
     } );
 }
@@ -168,7 +178,7 @@ b2Body* CPhysicsTask::AddPolygonObject( const ceng::math::CVector2<float>& posit
                                         const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
                                         bool checkLimit )
 {
-    return CreateDrawnObject( type, checkLimit, points.size() > 2, [&]() {
+    return CreateDrawnObject( type, checkLimit, IsPolygonPointCountValid( points.size() ), [&]() {
         return myImpl->AddPolygonObject( position, angle, points, sprite, isStatic != 0, removeable );
     } );
 }
@@ -231,6 +241,33 @@ void CPhysicsTask::AddConstantForce( IPhysicsConstantForce* force )
 void CPhysicsTask::SetCollisionBetween( void* a, void* b, bool collide )
 {
     myImpl->SetCollisionBetween( static_cast<b2Body*>( a ), static_cast<b2Body*>( b ), collide );
+}
+
+IDraggableInterface* CPhysicsTask::GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies )
+{
+    return myImpl->GetDraggableObjectAtPosition( point, allowBodies );
+}
+
+void CPhysicsTask::ReleaseDraggableObject( IDraggableInterface* draggable )
+{
+    delete draggable;
+}
+
+void CPhysicsTask::SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file )
+{
+    myImpl->SaveDraggableToFile( draggable, file );
+}
+
+IDraggableInterface* CPhysicsTask::LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point )
+{
+    return myImpl->LoadDraggableObject( file, point );
+}
+
+void CPhysicsTask::EditorRemoveObject( const ceng::math::CVector2<float>& point )
+{
+    myImpl->EditorRemoveObject( point, nullptr );
+    UpdateUndoState();
+    RecoverObjectCreation();
 }
 
 bool CPhysicsTask::CanCreateNewObject( int count )

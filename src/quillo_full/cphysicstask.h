@@ -28,6 +28,7 @@ class CScriptedEvents;
 class CUndoHandler;
 class CUserPin;
 class CWallPin;
+class IDraggableInterface;
 class IPhysicsConstantForce;
 
 /// The physics world of one level: every body with its sprite, the ball, the stars, pins,
@@ -107,6 +108,11 @@ public:
     b2Body* AddObject( const ceng::math::CVector2<float>& position, float angle, const ceng::math::CVector2<float>& size,
                        int type, const ceng::CSmartPtr<ceng::CSprite>& sprite, int isStatic, bool removeable,
                        bool checkLimit );
+    /// True when AddObject takes the size (metres): both components above 0.03 m (also for
+    /// a circle, whose diameter is size.x); false when either is not a number.
+    static bool IsObjectSizeValid( const ceng::math::CVector2<float>& size );
+    /// True when AddPolygonObject takes so many points: more than 2.
+    static bool IsPolygonPointCountValid( size_t count );
     /// A free polygon through points (relative to position, either winding; the first point
     /// is appended to close it), split into at most 64 triangles (only the first 64 points
     /// reach the triangulator). When it cannot be split (or useOnlyLineMethod is on) the
@@ -210,6 +216,26 @@ public:
     int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
                        const std::vector<ceng::math::CVector2<float> >& points, const ceng::CSmartPtr<ceng::CSprite>& sprite,
                        int group, bool removeable, const ceng::CColor<unsigned char>& colour, bool checkLimit );
+
+    // The level editor's hold on the objects of the level (see IDraggableInterface). Points
+    // in metres.
+
+    /// A new wrapper (owned by the caller; give it back with ReleaseDraggableObject) of what
+    /// lies at point: a wall pin, else a star, else a body of the level (one with a graphics
+    /// bridge) that is not static, only the ball unless allowBodies. Null when there is
+    /// nothing.
+    IDraggableInterface* GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies );
+    /// Deletes the wrapper (null is ignored); the object stays in the level.
+    void ReleaseDraggableObject( IDraggableInterface* draggable );
+    /// Writes the wrapped object as a "Draggable" file of that name in the player's folder.
+    void SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
+    /// Adds a copy of the object of a "Draggable" file at point, its drag still open; a new
+    /// wrapper owned by the caller, or null (with a warning) when the file holds no usable
+    /// object.
+    IDraggableInterface* LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point );
+    /// Deletes what lies at point: a wall pin, else a removable user pin, else a star, else
+    /// the nearest body; then UpdateUndoState() and RecoverObjectCreation().
+    void EditorRemoveObject( const ceng::math::CVector2<float>& point );
 
     /// The implementation, for the game world's own code (level file, bodies from drawings,
     /// pins, editor) and its tests.

@@ -30,6 +30,7 @@ namespace quillo {
 
 class CPhysicsTask;
 class CUserPinsManager;
+class IDraggableInterface;
 class CWallPin;
 class IPhysicsConstantForce;
 
@@ -235,6 +236,27 @@ public:
     /// Every rope's stroke by rope id.
     const std::map<std::string, CRopeRecord>& GetRopeRecords() const { return myRopeRecords; }
 
+    // The level editor's objects (cphysicstaskdraggables.cpp). Points in metres.
+
+    /// A new wrapper (owned by the caller) of what lies at point, first match: a wall pin; a
+    /// star not collected; a body with a graphics bridge, not static, whose id is "da_ball"
+    /// or, with allowBodies, any. Null when there is none.
+    IDraggableInterface* GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies );
+    /// Writes the wrapped object as a "Draggable" file in the player's folder; null writes
+    /// nothing.
+    void SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
+    /// Places a copy of the object a "Draggable" file holds (a "data/..." name saved before is
+    /// read from the player's copy) at point: a new wall pin or star at the end of its list,
+    /// or a new body, dragged there with the drag still open. A new wrapper owned by the
+    /// caller, or null, with a warning and nothing added, for a file that gives no element, a
+    /// "type" other than 1, 2 or 3, a pin or star whose radius is not a number or is below 0,
+    /// or no usable "Body".
+    IDraggableInterface* LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point );
+    /// The editor's delete at point: a wall pin, else a removable user pin, else a star, else
+    /// the nearest body of any kind (RemoveObject in editor mode). counter (may be null) is
+    /// lowered by one for a removal.
+    void EditorRemoveObject( const ceng::math::CVector2<float>& point, int* counter );
+
     /// Takes over the force and applies it at every step.
     void AddConstantForce( IPhysicsConstantForce* force );
     /// Updates every force for dt seconds, in list order.
@@ -293,8 +315,10 @@ private:
     void CheckIsLevelFinished();
     void DropBodyLinks( b2Body* body );
     void ClearWallPins();
-    // The older level formats' reader: the level has been cleared when it is called.
+    // Reads a level of an edition older than "1.3.0" (cphysicstaskoldlevel.cpp) into the
+    // task just cleared; its helper makes the bodies through the creators above.
     void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
+    class OldSerializerHelper;
 
     std::unique_ptr<physics::CPhysicsWorld> myWorld;
     float myTimeStep;

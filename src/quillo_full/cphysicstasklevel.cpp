@@ -28,55 +28,6 @@ using Vec2 = ceng::math::CVector2<float>;
 
 const char* const rope_id_mark = "da_rope";
 
-// "Level \"x.xml\"", or "Level" for a tree in memory.
-std::string LevelName( const std::string& source )
-{
-    return source.empty() ? "Level" : "Level \"" + source + "\"";
-}
-
-void Warn( const std::string& source, const std::string& what )
-{
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, LevelName( source ).c_str(), what.c_str() );
-}
-
-// "Collectables": one "Collectable" per star, in list order.
-class CCollectablesSerializer
-{
-public:
-    CCollectablesSerializer( std::vector<Collectable>& stars, const std::string& source ) : myStars( stars ), mySource( source ) {}
-
-    void Serialize( ceng::CXmlFileSys* fs )
-    {
-        ceng::CXmlNode* node = fs->GetCurrentNode();
-        if( fs->IsWriting() )
-        {
-            for( Collectable& star : myStars )
-                node->AddChild( ceng::XmlConvertFrom( star, "Collectable" ) );
-            return;
-        }
-        myStars.clear();
-        int number = 0;
-        for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
-        {
-            ++number;
-            Collectable star;
-            ceng::XmlConvertTo( child, star );
-            if( !IsFinitePoint( star.position ) || !( star.radius >= 0.0f ) || !std::isfinite( star.radius ) )
-            {
-                Warn( mySource, "star " + std::to_string( number ) +
-                                    ": its position or radius is not a number (or the radius is negative); it is left out" );
-                continue;
-            }
-            star.index = static_cast<int>( myStars.size() );
-            myStars.push_back( star );
-        }
-    }
-
-private:
-    std::vector<Collectable>& myStars;
-    const std::string& mySource;
-};
-
 // One "RopeBody": the rope's id, colour and stroke (world metres).
 class CRopeSerializer
 {
@@ -164,12 +115,12 @@ private:
             // rope the level can hold.
             if( rope.badPoints > 0 )
             {
-                Warn( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
+                WarnLevel( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
                 continue;
             }
             if( !InsideWorld( rope.points ) )
             {
-                Warn( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
+                WarnLevel( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
                 continue;
             }
             myTask.AddRopeObjectImpl( Vec2( 0.0f, 0.0f ), 0.0f, rope.points, ceng::CSmartPtr<ceng::CSprite>(), 0, false,
@@ -232,13 +183,6 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     ResetRestableObjects();
     CheckForPins();
     myUserPins->InitializeUserPins();
-}
-
-void CPhysicsTaskImpl::ReadOlderLevel( ceng::CXmlFileSys*, const std::string& version )
-{
-    // The older formats come with their own reader; until then such a level stays empty.
-    Warn( myLevelSource, "the version \"" + version + "\" is older than \"" + oldest_current_level_version +
-                             "\" and cannot be read yet; the level stays empty" );
 }
 
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )

@@ -148,6 +148,11 @@ void CWallPin::Serialize( ceng::CXmlFileSys* fs )
     CenterSprite();
 }
 
+bool CWallPin::IsValid() const
+{
+    return IsFinitePoint( myPhysicsPosition ) && myRadius >= 0.0f && std::isfinite( myRadius );
+}
+
 void CWallPinsSerializer::Serialize( ceng::CXmlFileSys* fs )
 {
     if( fs == nullptr || fs->GetCurrentNode() == nullptr )
@@ -168,7 +173,7 @@ void CWallPinsSerializer::Serialize( ceng::CXmlFileSys* fs )
         ++number;
         std::unique_ptr<CWallPin> pin( new CWallPin );
         ceng::XmlConvertTo( child, *pin );
-        if( !IsFinitePoint( pin->GetPhysicsPosition() ) || !( pin->GetRadius() >= 0.0f ) || !std::isfinite( pin->GetRadius() ) )
+        if( !pin->IsValid() )
         {
             ceng::CLog::GetSingletonPtr()->Write(
                 "%s Wall pin %d: its position or radius is not a number (or the radius is negative); it is left out.\n",

@@ -66,6 +66,9 @@ public:
     const ceng::CPoint<int>& GetScreenPosition() const { return myScreenPosition; }
     /// The catch radius, metres.
     float GetRadius() const { return myRadius; }
+    /// True when the position and radius are numbers a level can hold (the radius not below
+    /// 0); a pin read from a file may have neither.
+    bool IsValid() const;
     /// The picture; empty for a hidden pin.
     const ceng::CSmartPtr<ceng::CSprite>& GetSprite() const { return mySprite; }
     /// The picture's file ("" for a hidden pin).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ceng/gfx/gfx.h"
 
 namespace {
@@ -35,6 +37,8 @@ TEST_F( CameraTest, PhysicsToScreenRoundsTheScaledValueBeforeTheOffset )
         { { 1.0f, 1.0f }, { 255, 256 }, "15 px across, 40/3 px down" },
         { { -1.0f, 0.0f }, { 226, 243 }, "-14.5 truncates toward zero" },
         { { 0.0f, -1.0f }, { 240, 231 }, "-12.83 truncates to -12" },
+        { { NAN, 1.0e30f }, { 240, 1000000243 }, "a level's bad numbers: NaN is 0, far is a billion" },
+        { { -INFINITY, 0.0f }, { -999999760, 243 }, "" },
     };
     for( const Case& c : cases )
     {

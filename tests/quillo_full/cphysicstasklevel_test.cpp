@@ -83,17 +83,18 @@ TEST_F( LevelFile, VersionsBelowOneThreeZeroAsTextGoToTheOlderReader )
         { "", true },                      // a missing version is the current format
         { " version=\"1.6.1\"", true },
     };
+    // Each reader takes its own body records from "World" and passes over the other's.
+    const std::string world = "<World><Bodies>" + Body( "0", "0", Square(), "current" ) +
+                              "</Bodies><Body shape=\"0\"><Radius x=\"1\" y=\"1\"/>"
+                              "<GameSpecificData>old</GameSpecificData></Body></World>";
     for( const auto& c : cases )
     {
         leveltest::Load( task, "<Level>" + Stars( Star( "9", "9" ) ) + "</Level>" );
-        testsupport::CLogCapture log;
-        leveltest::Load( task, std::string( "<Level" ) + c.attribute + ">" + Stars( Star( "1", "2" ) ) + "</Level>" );
+        leveltest::Load( task, std::string( "<Level" ) + c.attribute + ">" + Stars( Star( "1", "2" ) ) + world + "</Level>" );
         // Both readers start from an empty level.
-        ASSERT_EQ( StarList().size(), c.current ? 1u : 0u ) << c.attribute;
-        if( c.current )
-            EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 1.0f, 2.0f ) ) << c.attribute;
-        else
-            EXPECT_TRUE( log.Contains( "cannot be read yet" ) ) << c.attribute;
+        ASSERT_EQ( StarList().size(), 1u ) << c.attribute;
+        EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 1.0f, 2.0f ) ) << c.attribute;
+        EXPECT_EQ( leveltest::BodyIds( task ), std::vector<std::string>{ c.current ? "current" : "old" } ) << c.attribute;
     }
 }
 

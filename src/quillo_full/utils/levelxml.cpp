@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
@@ -66,6 +67,12 @@ void CLevelPointSerializer::Serialize( ceng::CXmlFileSys* fs )
 bool IsFinitePoint( const ceng::math::CVector2<float>& point )
 {
     return std::isfinite( point.x ) && std::isfinite( point.y );
+}
+
+void WarnLevel( const std::string& source, const std::string& what )
+{
+    const std::string level = source.empty() ? "Level" : "Level \"" + source + "\"";
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, level.c_str(), what.c_str() );
 }
 
 } // namespace quillo

@@ -45,6 +45,9 @@ private:
 /// True when both components are finite numbers.
 bool IsFinitePoint( const ceng::math::CVector2<float>& point );
 
+/// Logs "[WARNING] Level \"source\": what." ("Level: what." for a tree in memory, source "").
+void WarnLevel( const std::string& source, const std::string& what );
+
 } // namespace quillo
 
 #endif
