@@ -11,8 +11,8 @@ namespace {
 
 using V2 = Vect<double, 2>;
 
-// Writes the rim of a cavity as one Tecplot line zone.
-void DumpCavityFront( const HCavity& cavity )
+// Writes the rim of a cavity, in chain order, as one Tecplot line zone.
+void DumpCavityFront( const HCavity& cavity, const unsigned char* order )
 {
     CMeshDumpFile file( "cavity_front.plt" );
     FILE* f = file.Get();
@@ -20,68 +20,84 @@ void DumpCavityFront( const HCavity& cavity )
         return;
     std::fprintf( f, "VARIABLES = \"X\", \"Y\"\n" );
     std::fprintf( f, "ZONE I=%ld F=POINT\n", static_cast<long>( cavity.size() + 1 ) );
-    const HGrdPnt& start = **cavity.front()->a;
+    const HGrdPnt& start = **cavity[ order[ 0 ] ].a;
     std::fprintf( f, "%lg %lg\n", start.x, start.y );
-    for( const HFroSeg* s : cavity )
-        std::fprintf( f, "%lg %lg\n", ( *s->b )->x, ( *s->b )->y );
+    for( size_t i = 0; i < cavity.size(); ++i )
+        std::fprintf( f, "%lg %lg\n", ( *cavity[ order[ i ] ].b )->x, ( *cavity[ order[ i ] ].b )->y );
 }
 
 // Orders the cavity's rim into a closed chain, each segment's end being the next one's
 // start: from the last segment back, the segment that ends where the chain's head starts moves
 // in front of the head and becomes the head. The search only looks at segments not yet
 // chained, so it ends after at most one pass per segment; a rim that does not close is an
-// internal failure.
-void ChainCavity( HCavity& cavity )
+// internal failure. Writes the chain as positions in the cavity into `order`.
+void ChainCavity( const HCavity& cavity, unsigned char* order )
 {
-    if( cavity.empty() )
+    const size_t count = cavity.size();
+    if( count == 0 )
         return;
-    HFroSeg** segs = cavity.begin();
-    for( size_t head = cavity.size() - 1; head > 0; --head )
+    for( size_t i = 0; i < count; ++i )
+        order[ i ] = static_cast<unsigned char>( i );
+    for( size_t head = count - 1; head > 0; --head )
     {
+        const HGrdPnt* start = *cavity[ order[ head ] ].a;
         size_t found = 0;
-        while( found != head && segs[ found ]->b != segs[ head ]->a )
+        while( found != head && *cavity[ order[ found ] ].b != start )
             ++found;
         if( found == head )
             throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
-        std::rotate( segs + found, segs + found + 1, segs + head );
+        const unsigned char moved = order[ found ];
+        for( size_t i = found; i + 1 < head; ++i )
+            order[ i ] = order[ i + 1 ];
+        order[ head - 1 ] = moved;
     }
-    if( cavity.back()->b != cavity.front()->a )
+    if( cavity[ order[ count - 1 ] ].b != cavity[ order[ 0 ] ].a )
         throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
 }
 
-// The input points met so far, as indices sorted by the tolerant ordering of Vect, each with
-// its mesh point.
+// The input points met so far, sorted by the tolerant ordering of Vect, each with its mesh
+// point. The search is std::lower_bound's, step for step.
 class CKnownPoints
 {
 public:
-    explicit CKnownPoints( const std::vector<V2>& points ) : myPoints( points ) {}
-
-    /// The mesh point of a point equal to p, or null.
-    HGrdPnt* Find( const V2& p ) const
+    /// The mesh point of a point equal to p, or null; `slot` is where p belongs.
+    HGrdPnt* Find( const V2& p, int& slot ) const
     {
-        const int* at = LowerBound( p );
-        return ( at != myOrder.end() && !( p < myPoints[ *at ] ) ) ? myMeshPoints[ *at ] : nullptr;
+        int first = 0;
+        int count = myCount;
+        while( count > 0 )
+        {
+            const int half = count >> 1;
+            if( myKeys[ first + half ] < p )
+            {
+                first += half + 1;
+                count -= half + 1;
+            }
+            else
+            {
+                count = half;
+            }
+        }
+        slot = first;
+        return ( first != myCount && !( p < myKeys[ first ] ) ) ? myMeshPoints[ first ] : nullptr;
     }
-    /// Notes input point index, not met before, and its mesh point.
-    void Add( int index, HGrdPnt* point )
+    /// Notes point p, not met before, at the slot Find gave, with its mesh point.
+    void Add( int slot, const V2& p, HGrdPnt* point )
     {
-        int* at = const_cast<int*>( LowerBound( myPoints[ index ] ) );
-        myOrder.push_back( index );
-        std::copy_backward( at, myOrder.end() - 1, myOrder.end() );
-        *at = index;
-        myMeshPoints[ index ] = point;
+        for( int i = myCount; i > slot; --i )
+        {
+            myKeys[ i ] = myKeys[ i - 1 ];
+            myMeshPoints[ i ] = myMeshPoints[ i - 1 ];
+        }
+        myKeys[ slot ] = p;
+        myMeshPoints[ slot ] = point;
+        ++myCount;
     }
 
 private:
-    const int* LowerBound( const V2& p ) const
-    {
-        return std::lower_bound( myOrder.begin(), myOrder.end(), p,
-                                 [this]( int i, const V2& key ) { return myPoints[ i ] < key; } );
-    }
-
-    const std::vector<V2>& myPoints;
-    HFixedSeq<int, MAX_INPUT_POINTS> myOrder;
+    V2 myKeys[ MAX_INPUT_POINTS ];
     HGrdPnt* myMeshPoints[ MAX_INPUT_POINTS ];
+    int myCount = 0;
 };
 
 } // namespace
@@ -141,34 +157,28 @@ void HGrid::DeletePoint( HGrdPnt* p )
         delete p;
 }
 
-HFroSeg* HGrid::NewSegment( const char* failure )
-{
-    HFroSeg* s = mySegmentStore.New();
-    if( s == nullptr )
-        throw new ExceptMem( failure, __FILE__, __LINE__ );
-    return s;
-}
-
 void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths )
 {
     if( points.size() > static_cast<size_t>( MAX_INPUT_POINTS ) )
         return;
     // Every mesh point, outline segment and outline fits: there are at most as many of each
     // as there are input points.
-    CKnownPoints known( points );
+    CKnownPoints known;
     auto lookup = [&]( size_t index ) {
-        HGrdPnt* found = known.Find( points[ index ] );
+        int slot;
+        HGrdPnt* found = known.Find( points[ index ], slot );
         if( found != nullptr )
             return HPntRef( found );
         HGrdPnt* created = myPointStore.New( points[ index ], static_cast<int>( index ) );
-        known.Add( static_cast<int>( index ), created );
+        known.Add( slot, points[ index ], created );
         return InsertPoint( created );
     };
     auto addSegment = [&]( const HPntRef& a, const HPntRef& b ) {
-        HFroSeg* seg = mySegmentStore.New();
-        seg->a = a;
-        seg->b = b;
-        myOutlineSegs.push_back( seg );
+        HFroSeg seg;
+        seg.a = a;
+        seg.b = b;
+        myOutlineSegStore.push_back( seg );
+        myOutlineSegs.push_back( &myOutlineSegStore.back() );
     };
 
     size_t start = 0;
@@ -272,6 +282,10 @@ void HGrid::InitTriangles()
     tri2->neighbours[ 2 ] = HTriRef( tri1 );
     tri1->SetCircCenter();
     tri2->SetCircCenter();
+    myScale = std::max( std::max( std::fabs( myBoxMin.x ), std::fabs( myBoxMin.y ) ),
+                        std::max( std::fabs( myBoxMax.x ), std::fabs( myBoxMax.y ) ) );
+    NoteSliver( *tri1 );
+    NoteSliver( *tri2 );
 
     for( const HFront& front : myFronts )
     {
@@ -287,37 +301,27 @@ void HGrid::InitTriangles()
 
 void HGrid::InsertPointIntoMesh( const HPntRef& p )
 {
-    const V2& pos = **p;
+    const V2 pos = **p;
     if( myTriangles.empty() )
         throw new ExceptInter( "Point location lost !!!", __FILE__, __LINE__ );
+    HGrdTri* cell = Locate( pos );
 
-    // A walk over a Delaunay mesh never comes back to a triangle; the bound only stops a
-    // corrupt mesh from trapping the walk.
-    const size_t maxSteps = 4 * myTriangles.size() + 16;
-    HTriRef cell( myTriangles.front() );
-    for( size_t steps = 0;; ++steps )
+    HCavity& cavity = myCavity;
+    cavity.clear();
+    CheckNeighb( HTriRef( cell ), cavity, pos, HTriRef() );
+    unsigned char order[ MAX_TRIANGLES + 2 ];
+    ChainCavity( cavity, order );
+
+    HGrdTri* first = nullptr;
+    HGrdTri* previous = nullptr;
+    for( size_t i = 0; i < cavity.size(); ++i )
     {
-        if( steps > maxSteps )
-            throw new ExceptInter( "Point location lost !!!", __FILE__, __LINE__ );
-        const HTriRef next = ( *cell )->NextCell( pos );
-        if( !next.IsValid() )
-            break;
-        cell = next;
-    }
-
-    HCavity cavity;
-    myCavityPath.clear();
-    CheckNeighb( cell, cavity, pos, HTriRef() );
-    ChainCavity( cavity );
-
-    HTriRef firstNew, previous;
-    for( const HFroSeg* s : cavity )
-    {
+        const HFroSeg& s = cavity[ order[ i ] ];
         HGrdTri* tri = NewCell( "allocation error: 'ptri = MGNEW HGrdTri'" );
-        tri->nodes[ 0 ] = s->a;
-        tri->nodes[ 1 ] = s->b;
+        tri->nodes[ 0 ] = s.a;
+        tri->nodes[ 1 ] = s.b;
         tri->nodes[ 2 ] = p;
-        tri->neighbours[ 0 ] = s->across;
+        tri->neighbours[ 0 ] = s.across;
         if( tri->SetCircCenter() )
         {
             DeleteCell( tri );
@@ -326,74 +330,173 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
                 if( file.Get() )
                     ExportTECTmp( file.Get() );
             }
-            DumpCavityFront( cavity );
+            DumpCavityFront( cavity, order );
             throw new ExceptInter( "Flat triangle !!!", __FILE__, __LINE__ );
         }
+        NoteSliver( *tri );
         const HTriRef ref( tri );
-        if( s->across.IsValid() )
-            ( *s->across )->SetNeighbour( ref );
-        if( previous.IsValid() )
+        if( s.across.IsValid() )
+            ( *s.across )->SetNeighbour( ref );
+        if( previous != nullptr )
         {
-            tri->neighbours[ 2 ] = previous;
-            ( *previous )->neighbours[ 1 ] = ref;
+            tri->neighbours[ 2 ] = HTriRef( previous );
+            previous->neighbours[ 1 ] = ref;
         }
         else
         {
-            firstNew = ref;
+            first = tri;
         }
-        previous = ref;
+        previous = tri;
     }
-    if( firstNew.IsValid() && firstNew != previous )
+    if( first != previous )
     {
-        ( *firstNew )->neighbours[ 2 ] = previous;
-        ( *previous )->neighbours[ 1 ] = firstNew;
+        first->neighbours[ 2 ] = HTriRef( previous );
+        previous->neighbours[ 1 ] = HTriRef( first );
     }
-    for( HFroSeg* s : cavity )
-        mySegmentStore.Delete( s );
+    if( previous != nullptr )
+        myLastNew = previous;
+}
+
+HGrdTri* HGrid::Locate( const V2& p )
+{
+    // A walk over a Delaunay mesh never comes back to a triangle; the bound only stops a
+    // corrupt mesh from trapping the walk.
+    const size_t maxSteps = 4 * myTriangles.size() + 16;
+
+    // Successive outline points lie close together, so the walk from the last new triangle
+    // is short. When it ends in a triangle that surely holds p, that triangle is the only one
+    // the walk from the front can stop in too.
+    if( myLastNew != nullptr && !mySlivers )
+    {
+        HGrdTri* cell = myLastNew;
+        for( size_t steps = 0; steps <= maxSteps; ++steps )
+        {
+            HGrdTri* next = *cell->NextCell( p );
+            if( next == nullptr )
+            {
+                if( IsSurelyInside( *cell, p ) )
+                    return cell;
+                break;
+            }
+            cell = next;
+        }
+    }
+
+    HGrdTri* cell = myTriangles.front();
+    for( size_t steps = 0;; ++steps )
+    {
+        if( steps > maxSteps )
+            throw new ExceptInter( "Point location lost !!!", __FILE__, __LINE__ );
+        HGrdTri* next = *cell->NextCell( p );
+        if( next == nullptr )
+            return cell;
+        cell = next;
+    }
+}
+
+// Why the margins below make the short walk safe. The walk's side test for a side e = b - a
+// and a point p computes n . (p - m), n = (-e.y, e.x), m = (a + b) / 2; with every coordinate
+// at most M in magnitude its rounding error stays below 16 u M (|e.x| + |e.y|), u = 2^-53.
+// A point whose test value exceeds SURE_MARGIN M (|e.x| + |e.y|) on all three sides of t is
+// therefore truly inside t, at least (SURE_MARGIN - 16 u) M from each side. It is then that
+// far from every other triangle too, and a triangle whose angles are all at least
+// asin(SLIVER_SINE) has a side with p outside it by that distance times
+// sin(asin(SLIVER_SINE) / 2), which is more than twice the rounding: no other triangle passes
+// the walk's test. Triangles thinner than that switch the short walk off for the run.
+namespace {
+
+const double SURE_MARGIN = 1e-8;
+const double SLIVER_SINE = 1e-6;
+
+} // namespace
+
+bool HGrid::IsSurelyInside( const HGrdTri& t, const V2& p ) const
+{
+    for( int i = 0; i < 3; ++i )
+    {
+        const HGrdPnt& from = t.Node( i );
+        const HGrdPnt& to = t.Node( i == 2 ? 0 : i + 1 );
+        const V2 e = to - from;
+        const V2 leftNormal( -e.y, e.x );
+        const V2 mid = ( from + to ) / 2.0;
+        if( !( Dot( leftNormal, p - mid ) > SURE_MARGIN * myScale * ( std::fabs( e.x ) + std::fabs( e.y ) ) ) )
+            return false;
+    }
+    return true;
+}
+
+void HGrid::NoteSliver( const HGrdTri& t )
+{
+    // The sine of the smallest angle is at least |cross| / (longest side)^2, and the longest
+    // side at most sqrt(2) times the largest side component; twice the bound allows for the
+    // rounding of the cross product.
+    const HGrdPnt& a = t.Node( 0 );
+    const HGrdPnt& b = t.Node( 1 );
+    const HGrdPnt& c = t.Node( 2 );
+    const double abx = b.x - a.x, aby = b.y - a.y;
+    const double bcx = c.x - b.x, bcy = c.y - b.y;
+    const double cax = std::fabs( a.x - c.x ), cay = std::fabs( a.y - c.y );
+    double m = std::fabs( abx );
+    m = std::fabs( aby ) > m ? std::fabs( aby ) : m;
+    m = std::fabs( bcx ) > m ? std::fabs( bcx ) : m;
+    m = std::fabs( bcy ) > m ? std::fabs( bcy ) : m;
+    m = cax > m ? cax : m;
+    m = cay > m ? cay : m;
+    if( !( std::fabs( abx * bcy - aby * bcx ) >= 4.0 * SLIVER_SINE * m * m ) )
+        mySlivers = true;
 }
 
 bool HGrid::CheckNeighb( const HTriRef& t, HCavity& cavity, const V2& p, const HTriRef& from )
 {
-    HGrdTri* tri = *t;
-    if( !tri->IsInsideCirc( p ) )
+    if( !t->IsInsideCirc( p ) )
         return false;
-    if( std::find( myCavityPath.begin(), myCavityPath.end(), tri ) != myCavityPath.end() )
-        throw new ExceptInter( "Cavity wraps a point !!!", __FILE__, __LINE__ );
-    myCavityPath.push_back( tri );
-
-    for( int i = 0; i < 3; ++i )
-    {
-        // The side towards the triangle we came from is inside the cavity already.
-        if( from.IsValid() && tri->neighbours[ i ] == from )
-            continue;
-        // A side inside the cavity leaves no segment. The circle test, which the search of x
-        // makes first anyway, is the cheap one: it goes before the visibility test.
-        const HTriRef x = tri->neighbours[ i ];
-        if( x.IsValid() && !( *x )->outer && ( *x )->IsInsideCirc( p ) && ( *x )->IsVisible( t, p ) &&
-            CheckNeighb( x, cavity, p, t ) )
-            continue;
-        HFroSeg* seg = NewFace( i, t );
-        seg->tri = HTriRef();
-        cavity.push_back( seg );
-    }
-
-    myCavityPath.pop_back();
-    tri->InvalidateNeighb();
-    DeleteCell( tri );
+    Hollow( *t, cavity, p, *from );
     return true;
 }
 
-HFroSeg* HGrid::NewFace( int side, const HTriRef& t )
+void HGrid::Hollow( HGrdTri* tri, HCavity& cavity, const V2& p, const HGrdTri* from )
+{
+    // Meeting a triangle whose search is under way means the cavity wraps around a point,
+    // which only a corrupt mesh gives.
+    if( tri->searched )
+        throw new ExceptInter( "Cavity wraps a point !!!", __FILE__, __LINE__ );
+    tri->searched = true;
+
+    const HTriRef t( tri );
+    for( int i = 0; i < 3; ++i )
+    {
+        HGrdTri* x = *tri->neighbours[ i ];
+        // The side towards the triangle we came from is inside the cavity already.
+        if( from != nullptr && x == from )
+            continue;
+        // A side inside the cavity leaves no segment. The circle test is the cheap one: it
+        // goes before the visibility test.
+        if( x != nullptr && !x->outer && x->IsInsideCirc( p ) && x->IsVisible( t, p ) )
+        {
+            Hollow( x, cavity, p, tri );
+            continue;
+        }
+        NewFace( i, t, cavity )->tri = HTriRef();
+    }
+
+    tri->searched = false;
+    tri->InvalidateNeighb();
+    DeleteCell( tri );
+}
+
+HFroSeg* HGrid::NewFace( int side, const HTriRef& t, HCavity& cavity )
 {
     if( side < 0 || side > 2 )
         return nullptr;
-    HFroSeg* seg = NewSegment( "allocation error: 'psg = MGNEW HFroSeg()'" );
     const HGrdTri& tri = **t;
-    seg->a = tri.nodes[ side ];
-    seg->b = tri.nodes[ ( side + 1 ) % 3 ];
-    seg->across = tri.neighbours[ side ];
-    seg->tri = t;
-    return seg;
+    HFroSeg seg;
+    seg.a = tri.nodes[ side ];
+    seg.b = tri.nodes[ side == 2 ? 0 : side + 1 ];
+    seg.across = tri.neighbours[ side ];
+    seg.tri = t;
+    if( !cavity.push_back( seg ) )
+        throw new ExceptMem( "allocation error: 'psg = MGNEW HFroSeg()'", __FILE__, __LINE__ );
+    return &cavity.back();
 }
 
 void HGrid::ExportTECTmp( FILE* f ) const

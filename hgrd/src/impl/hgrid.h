@@ -16,7 +16,7 @@ public:
 };
 
 /// The rim of a cavity while a point is inserted: directed segments, chained in order.
-using HCavity = HFixedSeq<HFroSeg*, MAX_TRIANGLES + 2>;
+using HCavity = HFixedSeq<HFroSeg, MAX_TRIANGLES + 2>;
 /// The mesh's points and triangles, in the order they were added.
 using HPntList = HChain<HGrdPnt>;
 using HTriList = HChain<HGrdTri>;
@@ -51,9 +51,9 @@ public:
     /// Grows the cavity of p from t (reached from `from`): when t's circumcircle holds p,
     /// collects t's rim sides into `cavity`, deletes t and returns true.
     bool CheckNeighb( const HTriRef& t, HCavity& cavity, const Vect<double, 2>& p, const HTriRef& from );
-    /// A new segment for side i (0..2) of t, or null for any other i. Throws ExceptMem when
-    /// the segment storage is full.
-    HFroSeg* NewFace( int side, const HTriRef& t );
+    /// Appends to `cavity` a segment for side i (0..2) of t and returns it, or null for any
+    /// other i. Throws ExceptMem when the cavity is full.
+    HFroSeg* NewFace( int side, const HTriRef& t, HCavity& cavity );
 
     /// Makes every outline segment a side of the mesh by flipping the sides it crosses.
     void CheckBoundIntegr();
@@ -100,8 +100,17 @@ private:
     void DeleteCell( HGrdTri* t );
     /// Unlinks p from the point list and frees it.
     void DeletePoint( HGrdPnt* p );
-    /// A segment from a to b in the mesh's storage; throws ExceptMem with `failure` when full.
-    HFroSeg* NewSegment( const char* failure );
+    /// CheckNeighb on a triangle whose circumcircle is known to hold p.
+    void Hollow( HGrdTri* tri, HCavity& cavity, const Vect<double, 2>& p, const HGrdTri* from );
+    /// The triangle the walk from the first triangle of the list stops in for p (see
+    /// InsertPointIntoMesh), found by a short walk from the last new triangle when that one
+    /// provably ends in the same triangle.
+    HGrdTri* Locate( const Vect<double, 2>& p );
+    /// True when p lies inside t by a margin that no rounding of the walk's side test can
+    /// cross, so that no other triangle of a mesh without slivers can stop the walk.
+    bool IsSurelyInside( const HGrdTri& t, const Vect<double, 2>& p ) const;
+    /// Notes a new triangle whose smallest angle is too thin for IsSurelyInside's margin.
+    void NoteSliver( const HGrdTri& t );
 
     HPntList myPoints;
     HTriList myTriangles;
@@ -111,13 +120,19 @@ private:
     Vect<double, 2> myBoxMax;
 
     // The outlines' segments, front after front; each HFront views its part.
+    HFixedSeq<HFroSeg, MAX_INPUT_POINTS> myOutlineSegStore;
     HFixedSeq<HFroSeg*, MAX_INPUT_POINTS> myOutlineSegs;
     HPool<HGrdPnt, MAX_MESH_POINTS> myPointStore;
     HPool<HGrdTri, MAX_TRIANGLES> myTriangleStore;
-    HPool<HFroSeg, MAX_SEGMENTS> mySegmentStore;
-    // Triangles whose cavity search is under way; meeting one again means the cavity wraps
-    // around a point, which only a corrupt mesh gives.
-    HFixedSeq<const HGrdTri*, MAX_TRIANGLES> myCavityPath;
+    // The rim of the cavity being filled.
+    HCavity myCavity;
+    // The short walk's start: the last triangle made by an insertion.
+    HGrdTri* myLastNew = nullptr;
+    // The largest coordinate magnitude of the mesh (the enlarged box), which bounds the
+    // rounding of the side test; set by InitTriangles.
+    double myScale = 0.0;
+    // Set once the mesh has had a sliver: every walk then starts from the list's front.
+    bool mySlivers = false;
 
     // Set when boundary recovery gives up; module-wide, cleared by every Generate.
     static bool stuff_blowed_up;

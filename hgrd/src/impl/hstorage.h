@@ -59,17 +59,25 @@ private:
     int myUsed = 0;
 };
 
-/// Up to N values in order, stored in place.
+/// Up to N values in order, stored in place. Slots are only built when a value is added, so
+/// an empty sequence costs nothing to make.
 template <typename T, int N>
 class HFixedSeq
 {
+    static_assert( std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                   "sequence values are plain data" );
+
 public:
+    HFixedSeq() {}
+    HFixedSeq( const HFixedSeq& ) = delete;
+    HFixedSeq& operator=( const HFixedSeq& ) = delete;
+
     /// False when the sequence is full (nothing is added).
     bool push_back( const T& value )
     {
         if( myCount == N )
             return false;
-        myItems[ myCount++ ] = value;
+        new( &myItems[ myCount++ ] ) T( value );
         return true;
     }
     void pop_back() { --myCount; }
@@ -90,7 +98,10 @@ public:
     const T& back() const { return myItems[ myCount - 1 ]; }
 
 private:
-    T myItems[ N ];
+    union
+    {
+        T myItems[ N ];
+    };
     int myCount = 0;
 };
 
