@@ -7,6 +7,7 @@
 #include "hgrd/src/impl/hgrdtri.h"
 #include "hgrd/src/impl/hstorage.h"
 #include "hgrd/src/impl/mgconst.h"
+#include "hgrd/src/impl/mgexcept.h"
 
 /// A closed outline: its directed segments in order. The mesh owns the segments.
 class HFront
@@ -109,8 +110,6 @@ private:
     /// True when p lies inside t by a margin that no rounding of the walk's side test can
     /// cross, so that no other triangle of a mesh without slivers can stop the walk.
     bool IsSurelyInside( const HGrdTri& t, const Vect<double, 2>& p ) const;
-    /// Notes a new triangle whose smallest angle is too thin for IsSurelyInside's margin.
-    void NoteSliver( const HGrdTri& t );
 
     HPntList myPoints;
     HTriList myTriangles;
@@ -133,9 +132,29 @@ private:
     double myScale = 0.0;
     // Set once the mesh has had a sliver: every walk then starts from the list's front.
     bool mySlivers = false;
+    // Insertions so far, numbering each cavity's rim.
+    unsigned myInsertions = 0;
 
     // Set when boundary recovery gives up; module-wide, cleared by every Generate.
     static bool stuff_blowed_up;
 };
+
+inline HGrdTri* HGrid::NewCell( const char* failure )
+{
+    HGrdTri* t = myTriangleStore.New();
+    if( t == nullptr )
+        throw new ExceptMem( failure, __FILE__, __LINE__ );
+    myTriangles.PushBack( t );
+    return t;
+}
+
+inline void HGrid::DeleteCell( HGrdTri* t )
+{
+    myTriangles.Unlink( t );
+    if( myTriangleStore.Owns( t ) )
+        myTriangleStore.Delete( t );
+    else
+        delete t;
+}
 
 #endif
