@@ -29,7 +29,7 @@ public:
 
     // Bookkeeping of the mesh (HGrid), not part of the point's value.
     /// Its place in the mesh's point list.
-    HChainLinks<HGrdPnt> chain;
+    int chainSlot = -1;
     /// Some triangle that has this point as a node; kept by recovery and outer flagging.
     HGrdTri* around = nullptr;
     /// Set once the point is in the Delaunay mesh.
@@ -50,15 +50,8 @@ public:
     /// Computes the circumcentre. Returns true when the triangle is flat (the centre is then
     /// left unchanged).
     bool SetCircCenter();
-    /// True when the sine of the smallest angle may lie below `sine`: the cross product of
-    /// the sides, computed as SetCircCenter computes it, is below 4 sine m^2, m the largest
-    /// side component (the longest side is at most sqrt(2) m).
-    bool IsThin( double sine ) const;
     /// True when p lies strictly inside the circumcircle (a point on the circle is outside).
     bool IsInsideCirc( const Vect<double, 2>& p ) const;
-    /// The walk's test of side i (0..2) against p: n . (p - m) with n the side's left normal
-    /// and m its midpoint, negative when p lies on the outer side.
-    double SideTest( int i, const Vect<double, 2>& p ) const;
     /// One step of the walk towards p: the neighbour across the first side that has p
     /// strictly on its outer side, or an invalid link when p is in this triangle (sides
     /// included).
@@ -103,7 +96,7 @@ public:
 
     // Bookkeeping of the mesh (HGrid), not part of the triangle's value.
     /// Its place in the mesh's triangle list.
-    HChainLinks<HGrdTri> chain;
+    int chainSlot = -1;
     /// Recovery's age of the triangle's node entries: list order, then one tick per flip.
     int age = 0;
     /// Per side, how many outline segments run along it (outer flagging).
@@ -149,21 +142,6 @@ inline bool HGrdTri::SetCircCenter()
     return false;
 }
 
-inline bool HGrdTri::IsThin( double sine ) const
-{
-    const double x1 = Node( 0 ).x, y1 = Node( 0 ).y;
-    const double x2 = Node( 1 ).x, y2 = Node( 1 ).y;
-    const double x3 = Node( 2 ).x, y3 = Node( 2 ).y;
-    const double d = y3 * ( x2 - x1 ) + y2 * ( x1 - x3 ) + y1 * ( x3 - x2 );
-    double m = std::fabs( x2 - x1 );
-    m = std::fabs( x1 - x3 ) > m ? std::fabs( x1 - x3 ) : m;
-    m = std::fabs( x3 - x2 ) > m ? std::fabs( x3 - x2 ) : m;
-    m = std::fabs( y3 - y2 ) > m ? std::fabs( y3 - y2 ) : m;
-    m = std::fabs( y1 - y3 ) > m ? std::fabs( y1 - y3 ) : m;
-    m = std::fabs( y2 - y1 ) > m ? std::fabs( y2 - y1 ) : m;
-    return !( std::fabs( d ) >= 4.0 * sine * m * m );
-}
-
 inline bool HGrdTri::IsInsideCirc( const Vect<double, 2>& p ) const
 {
     const Vect<double, 2> toNode = circCenter - Node( 0 );
@@ -171,21 +149,20 @@ inline bool HGrdTri::IsInsideCirc( const Vect<double, 2>& p ) const
     return Dot( toNode, toNode ) > Dot( toP, toP );
 }
 
-inline double HGrdTri::SideTest( int i, const Vect<double, 2>& p ) const
-{
-    const HGrdPnt& from = Node( i );
-    const HGrdPnt& to = Node( i == 2 ? 0 : i + 1 );
-    const Vect<double, 2> e = to - from;
-    const Vect<double, 2> leftNormal( -e.y, e.x );
-    const Vect<double, 2> mid = ( from + to ) / 2.0;
-    return Dot( leftNormal, p - mid );
-}
-
 inline HTriRef HGrdTri::NextCell( const Vect<double, 2>& p ) const
 {
     for( int i = 0; i < 3; ++i )
-        if( neighbours[ i ].IsValid() && SideTest( i, p ) < 0.0 )
+    {
+        if( !neighbours[ i ].IsValid() )
+            continue;
+        const HGrdPnt& from = Node( i );
+        const HGrdPnt& to = Node( i == 2 ? 0 : i + 1 );
+        const Vect<double, 2> e = to - from;
+        const Vect<double, 2> leftNormal( -e.y, e.x );
+        const Vect<double, 2> mid = ( from + to ) / 2.0;
+        if( Dot( leftNormal, p - mid ) < 0.0 )
             return neighbours[ i ];
+    }
     return HTriRef();
 }
 

@@ -11,6 +11,28 @@ namespace {
 
 using V2 = Vect<double, 2>;
 
+// Length( d ) > ZERO and Length( d ) < ZERO, as computed, without the square root when the
+// squared length lies far from ZERO^2.
+bool LongerThanZero( const V2& d )
+{
+    const double q = Dot( d, d );
+    if( q > 4.0 * ZERO * ZERO )
+        return true;
+    if( q < 0.25 * ZERO * ZERO )
+        return false;
+    return Length( d ) > ZERO;
+}
+
+bool ShorterThanZero( const V2& d )
+{
+    const double q = Dot( d, d );
+    if( q > 4.0 * ZERO * ZERO )
+        return false;
+    if( q < 0.25 * ZERO * ZERO )
+        return true;
+    return Length( d ) < ZERO;
+}
+
 // The input points met so far, sorted by the tolerant ordering of Vect, each with its mesh
 // point. The search is std::lower_bound's, step for step.
 class CKnownPoints
@@ -86,13 +108,15 @@ bool HGrid::ThingsFuckedUp()
 
 HPntRef HGrid::InsertPoint( HGrdPnt* p )
 {
-    myPoints.PushBack( p );
+    if( !myPoints.PushBack( p ) )
+        throw new ExceptMem( "allocation error: point list full", __FILE__, __LINE__ );
     return HPntRef( p );
 }
 
 HTriRef HGrid::InsertCell( HGrdTri* t )
 {
-    myTriangles.PushBack( t );
+    if( !myTriangles.PushBack( t ) )
+        throw new ExceptMem( "allocation error: triangle list full", __FILE__, __LINE__ );
     return HTriRef( t );
 }
 
@@ -137,7 +161,7 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
         start += n;
         if( n == 0 || s + n > points.size() )
             continue;
-        if( !( Length( points[ s + n - 1 ] - points[ s ] ) < ZERO ) )
+        if( !ShorterThanZero( points[ s + n - 1 ] - points[ s ] ) )
             continue; // not closed
 
         const size_t firstSeg = myOutlineSegs.size();
@@ -146,15 +170,15 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
         for( size_t j = 1; j < n; ++j )
         {
             const V2& p = points[ s + j ];
-            if( !( Length( p - **previous ) > ZERO ) )
+            if( !LongerThanZero( p - **previous ) )
                 continue;
-            if( j == n - 1 && !( Length( p - points[ s ] ) > ZERO ) )
+            if( j == n - 1 && !LongerThanZero( p - points[ s ] ) )
                 continue;
             const HPntRef next = lookup( s + j );
             addSegment( previous, next );
             previous = next;
         }
-        if( Length( **previous - points[ s ] ) > ZERO )
+        if( LongerThanZero( **previous - points[ s ] ) )
             addSegment( previous, first );
 
         HFront front;
@@ -230,9 +254,6 @@ void HGrid::InitTriangles()
     tri2->neighbours[ 2 ] = HTriRef( tri1 );
     tri1->SetCircCenter();
     tri2->SetCircCenter();
-    myScale = std::max( std::max( std::fabs( myBoxMin.x ), std::fabs( myBoxMin.y ) ),
-                        std::max( std::fabs( myBoxMax.x ), std::fabs( myBoxMax.y ) ) );
-    mySlivers = tri1->IsThin( SLIVER_SINE ) || tri2->IsThin( SLIVER_SINE );
 
     for( const HFront& front : myFronts )
     {
@@ -244,6 +265,8 @@ void HGrid::InitTriangles()
             InsertPointIntoMesh( s->b );
         }
     }
+    // The later steps walk the whole list many times over.
+    myTriangles.Compact();
 }
 
 void HGrid::ExportTECTmp( FILE* f ) const

@@ -19,8 +19,8 @@ public:
 /// The rim of a cavity while a point is inserted: directed segments, chained in order.
 using HCavity = HFixedSeq<HFroSeg, MAX_TRIANGLES + 2>;
 /// The mesh's points and triangles, in the order they were added.
-using HPntList = HChain<HGrdPnt>;
-using HTriList = HChain<HGrdTri>;
+using HPntList = HChain<HGrdPnt, 2 * MAX_MESH_POINTS>;
+using HTriList = HChain<HGrdTri, 2 * MAX_TRIANGLES>;
 
 /// The mesh of one triangulation run: points, triangles and outlines, all in fixed storage of
 /// its own (see mgconst.h), so a run makes no heap allocation. Not re-entrant (see
@@ -77,10 +77,12 @@ public:
     void ExportTECTmp( FILE* f ) const;
 
     /// Appends a point, now owned by the mesh (made with new, or by the mesh itself), and
-    /// returns its link.
+    /// returns its link. Throws ExceptMem, taking nothing, when the point list is full (the
+    /// mesh's own points never fill it).
     HPntRef InsertPoint( HGrdPnt* p );
     /// Appends a triangle, now owned by the mesh (made with new, or by the mesh itself), and
-    /// returns its link.
+    /// returns its link. Throws ExceptMem, taking nothing, when the triangle list is full (the
+    /// mesh's own triangles never fill it).
     HTriRef InsertCell( HGrdTri* t );
 
     /// Every mesh point, in order of creation (the corners after the outline points).
@@ -103,13 +105,9 @@ private:
     void DeletePoint( HGrdPnt* p );
     /// CheckNeighb on a triangle whose circumcircle is known to hold p.
     void Hollow( HGrdTri* tri, HCavity& cavity, const Vect<double, 2>& p, const HGrdTri* from );
-    /// The triangle the walk from the first triangle of the list stops in for p (see
-    /// InsertPointIntoMesh), found by a short walk from the last new triangle when that one
-    /// provably ends in the same triangle.
-    HGrdTri* Locate( const Vect<double, 2>& p );
-    /// True when p lies inside t by a margin that no rounding of the walk's side test can
-    /// cross, so that no other triangle of a mesh without slivers can stop the walk.
-    bool IsSurelyInside( const HGrdTri& t, const Vect<double, 2>& p ) const;
+    /// The triangle holding p: the walk from the first triangle of the list, stepping
+    /// across the first side that has p strictly outside, ends there.
+    HGrdTri* Locate( const Vect<double, 2>& p ) const;
 
     HPntList myPoints;
     HTriList myTriangles;
@@ -125,13 +123,6 @@ private:
     HPool<HGrdTri, MAX_TRIANGLES> myTriangleStore;
     // The rim of the cavity being filled.
     HCavity myCavity;
-    // The short walk's start: the last triangle made by an insertion.
-    HGrdTri* myLastNew = nullptr;
-    // The largest coordinate magnitude of the mesh (the enlarged box), which bounds the
-    // rounding of the side test; set by InitTriangles.
-    double myScale = 0.0;
-    // Set once the mesh has had a sliver: every walk then starts from the list's front.
-    bool mySlivers = false;
     // Insertions so far, numbering each cavity's rim.
     unsigned myInsertions = 0;
 
@@ -142,10 +133,24 @@ private:
 inline HGrdTri* HGrid::NewCell( const char* failure )
 {
     HGrdTri* t = myTriangleStore.New();
-    if( t == nullptr )
+    if( t == nullptr || !myTriangles.PushBack( t ) )
         throw new ExceptMem( failure, __FILE__, __LINE__ );
-    myTriangles.PushBack( t );
     return t;
+}
+
+inline HFroSeg* HGrid::NewFace( int side, const HTriRef& t, HCavity& cavity )
+{
+    if( side < 0 || side > 2 )
+        return nullptr;
+    const HGrdTri& tri = **t;
+    HFroSeg seg;
+    seg.a = tri.nodes[ side ];
+    seg.b = tri.nodes[ side == 2 ? 0 : side + 1 ];
+    seg.across = tri.neighbours[ side ];
+    seg.tri = t;
+    if( !cavity.push_back( seg ) )
+        throw new ExceptMem( "allocation error: 'psg = MGNEW HFroSeg()'", __FILE__, __LINE__ );
+    return &cavity.back();
 }
 
 inline void HGrid::DeleteCell( HGrdTri* t )

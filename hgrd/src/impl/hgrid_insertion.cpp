@@ -10,19 +10,6 @@ namespace {
 
 using V2 = Vect<double, 2>;
 
-// Why the margins below make the short walk safe. The walk's side test (HGrdTri::SideTest)
-// for a side e = b - a computes n . (p - m), n = (-e.y, e.x), m = (a + b) / 2; with every
-// coordinate at most M in magnitude its rounding error stays below 16 u M (|e.x| + |e.y|),
-// u = 2^-53. A point whose test value exceeds SURE_MARGIN M (|e.x| + |e.y|) on all three sides
-// of a triangle is therefore truly inside it, at least (SURE_MARGIN - 16 u) M from each side.
-// It is then that far from every other triangle too, and a triangle whose angles are all at
-// least asin(SLIVER_SINE) has a side with the point outside it by that distance times
-// sin(asin(SLIVER_SINE) / 2), more than twice the rounding: no other triangle passes the
-// walk's test. A thinner triangle (HGrdTri::IsThin, whose own rounding only matters for sides
-// far shorter than the spacing of float input points) switches the short walk off for the
-// rest of the run.
-const double SURE_MARGIN = 1e-8;
-
 // Writes the rim of a cavity, in chain order, as one Tecplot line zone.
 void DumpCavityFront( const HCavity& cavity, const unsigned char* order )
 {
@@ -72,7 +59,8 @@ void ChainCavity( const HCavity& cavity, unsigned char* order, unsigned insertio
     const size_t count = cavity.size();
     if( count == 0 )
         return;
-    bool simple = true;
+    // Segments already chained, one bit each; longer rims take the search.
+    bool simple = count <= 64;
     for( size_t i = 0; i < count; ++i )
     {
         HGrdPnt* end = *cavity[ i ].b;
@@ -86,17 +74,23 @@ void ChainCavity( const HCavity& cavity, unsigned char* order, unsigned insertio
     }
     else
     {
-        bool chained[ MAX_TRIANGLES + 2 ] = {};
-        order[ count - 1 ] = static_cast<unsigned char>( count - 1 );
-        chained[ count - 1 ] = true;
-        for( size_t head = count - 1; head > 0; --head )
+        // The segment ending where each one starts; count stands for none.
+        unsigned char before[ 64 ];
+        for( size_t i = 0; i < count; ++i )
         {
-            const HGrdPnt* start = *cavity[ order[ head ] ].a;
-            const unsigned char found = start->rimSegment;
-            if( start->rimInsertion != insertion || chained[ found ] )
+            const HGrdPnt* start = *cavity[ i ].a;
+            before[ i ] = start->rimInsertion == insertion ? start->rimSegment : static_cast<unsigned char>( count );
+        }
+        unsigned char head = static_cast<unsigned char>( count - 1 );
+        unsigned long long chained = 1ull << head;
+        order[ head ] = head;
+        for( size_t at = count - 1; at > 0; --at )
+        {
+            head = before[ head ];
+            if( head == count || ( chained >> head ) & 1u )
                 throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
-            chained[ found ] = true;
-            order[ head - 1 ] = found;
+            chained |= 1ull << head;
+            order[ at - 1 ] = head;
         }
     }
     if( cavity[ order[ count - 1 ] ].b != cavity[ order[ 0 ] ].a )
@@ -128,8 +122,6 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
         tri->nodes[ 1 ] = s.b;
         tri->nodes[ 2 ] = p;
         tri->neighbours[ 0 ] = s.across;
-        if( tri->IsThin( SLIVER_SINE ) )
-            mySlivers = true;
         if( tri->SetCircCenter() )
         {
             DeleteCell( tri );
@@ -160,35 +152,13 @@ void HGrid::InsertPointIntoMesh( const HPntRef& p )
         first->neighbours[ 2 ] = HTriRef( previous );
         previous->neighbours[ 1 ] = HTriRef( first );
     }
-    if( previous != nullptr )
-        myLastNew = previous;
 }
 
-HGrdTri* HGrid::Locate( const V2& p )
+HGrdTri* HGrid::Locate( const V2& p ) const
 {
     // A walk over a Delaunay mesh never comes back to a triangle; the bound only stops a
     // corrupt mesh from trapping the walk.
     const size_t maxSteps = 4 * myTriangles.size() + 16;
-
-    // Successive outline points lie close together, so the walk from the last new triangle
-    // is short. When it ends in a triangle that surely holds p, that triangle is the only one
-    // the walk from the front can stop in too.
-    if( myLastNew != nullptr && !mySlivers )
-    {
-        HGrdTri* cell = myLastNew;
-        for( size_t steps = 0; steps <= maxSteps; ++steps )
-        {
-            HGrdTri* next = *cell->NextCell( p );
-            if( next == nullptr )
-            {
-                if( IsSurelyInside( *cell, p ) )
-                    return cell;
-                break;
-            }
-            cell = next;
-        }
-    }
-
     HGrdTri* cell = myTriangles.front();
     for( size_t steps = 0;; ++steps )
     {
@@ -199,18 +169,6 @@ HGrdTri* HGrid::Locate( const V2& p )
             return cell;
         cell = next;
     }
-}
-
-bool HGrid::IsSurelyInside( const HGrdTri& t, const V2& p ) const
-{
-    const double margin = SURE_MARGIN * myScale;
-    for( int i = 0; i < 3; ++i )
-    {
-        const V2 e = t.Node( i == 2 ? 0 : i + 1 ) - t.Node( i );
-        if( !( t.SideTest( i, p ) > margin * ( std::fabs( e.x ) + std::fabs( e.y ) ) ) )
-            return false;
-    }
-    return true;
 }
 
 bool HGrid::CheckNeighb( const HTriRef& t, HCavity& cavity, const V2& p, const HTriRef& from )
@@ -249,19 +207,4 @@ void HGrid::Hollow( HGrdTri* tri, HCavity& cavity, const V2& p, const HGrdTri* f
     tri->searched = false;
     tri->InvalidateNeighb();
     DeleteCell( tri );
-}
-
-HFroSeg* HGrid::NewFace( int side, const HTriRef& t, HCavity& cavity )
-{
-    if( side < 0 || side > 2 )
-        return nullptr;
-    const HGrdTri& tri = **t;
-    HFroSeg seg;
-    seg.a = tri.nodes[ side ];
-    seg.b = tri.nodes[ side == 2 ? 0 : side + 1 ];
-    seg.across = tri.neighbours[ side ];
-    seg.tri = t;
-    if( !cavity.push_back( seg ) )
-        throw new ExceptMem( "allocation error: 'psg = MGNEW HFroSeg()'", __FILE__, __LINE__ );
-    return &cavity.back();
 }

@@ -5,10 +5,6 @@
 /// units, usually metres).
 const double ZERO = 1e-12;
 
-/// The smallest angle sine a triangle may have for the short point walk (see
-/// hgrid_insertion.cpp).
-const double SLIVER_SINE = 1e-6;
-
 /// Codes returned by Except::GetExType().
 const int EX_MEMORY_CODE = 103;
 const int EX_INTERNAL_CODE = 104;
