@@ -75,6 +75,13 @@ private:
     Handle myHandle = nullptr;
 };
 
+class CHeadlessLayer;
+
+// The layer whose context this thread made current, or null. Contexts are only made current
+// through the layers, so this answers IsCurrent without asking EGL, which checks for a fork
+// with a system call on every query: the device asks before every quad.
+thread_local const CHeadlessLayer* current_on_thread = nullptr;
+
 class CHeadlessLayer : public CGLLayer
 {
 public:
@@ -144,18 +151,18 @@ public:
             LogEglFailure( "eglMakeCurrent" );
             return false;
         }
+        current_on_thread = this;
         return true;
     }
 
-    bool IsCurrent() const override
-    {
-        return HasContext() && eglGetCurrentContext() == myContext.Get();
-    }
+    bool IsCurrent() const override { return HasContext() && current_on_thread == this; }
 
     void ReleaseCurrent() override
     {
-        if( IsCurrent() )
-            eglMakeCurrent( SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT );
+        if( !IsCurrent() )
+            return;
+        eglMakeCurrent( SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT );
+        current_on_thread = nullptr;
     }
 
 private:

@@ -1,6 +1,5 @@
 // Delaunay insertion of one point: the walk to the triangle that holds it, the cavity of the
 // triangles whose circumcircle holds it, and the fan that fills the cavity.
-#include <cmath>
 
 #include "hgrd/src/impl/hgrid.h"
 #include "hgrd/src/impl/meshdump.h"
