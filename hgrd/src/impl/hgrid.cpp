@@ -34,19 +34,21 @@ bool ShorterThanZero( const V2& d )
 }
 
 // The input points met so far, sorted by the tolerant ordering of Vect, each with its mesh
-// point. The search is std::lower_bound's, step for step.
+// point. The search is std::lower_bound's, step for step. The sorted run sits in the middle
+// of room for twice as many, so a new entry moves the shorter side aside: outlines often come
+// in an order that puts every new point at one end.
 class CKnownPoints
 {
 public:
     /// The mesh point of a point equal to p, or null; `slot` is where p belongs.
     HGrdPnt* Find( const V2& p, int& slot ) const
     {
-        int first = 0;
-        int count = myCount;
+        int first = myBegin;
+        int count = myEnd - myBegin;
         while( count > 0 )
         {
             const int half = count >> 1;
-            if( myKeys[ first + half ] < p )
+            if( myEntries[ first + half ].Key() < p )
             {
                 first += half + 1;
                 count -= half + 1;
@@ -57,25 +59,41 @@ public:
             }
         }
         slot = first;
-        return ( first != myCount && !( p < myKeys[ first ] ) ) ? myMeshPoints[ first ] : nullptr;
+        return ( first != myEnd && !( p < myEntries[ first ].Key() ) ) ? myEntries[ first ].point : nullptr;
     }
     /// Notes point p, not met before, at the slot Find gave, with its mesh point.
     void Add( int slot, const V2& p, HGrdPnt* point )
     {
-        for( int i = myCount; i > slot; --i )
+        if( slot - myBegin < myEnd - slot )
         {
-            myKeys[ i ] = myKeys[ i - 1 ];
-            myMeshPoints[ i ] = myMeshPoints[ i - 1 ];
+            --myBegin;
+            --slot;
+            for( int i = myBegin; i < slot; ++i )
+                myEntries[ i ] = myEntries[ i + 1 ];
         }
-        myKeys[ slot ] = p;
-        myMeshPoints[ slot ] = point;
-        ++myCount;
+        else
+        {
+            for( int i = myEnd; i > slot; --i )
+                myEntries[ i ] = myEntries[ i - 1 ];
+            ++myEnd;
+        }
+        myEntries[ slot ] = Entry{ p.x, p.y, point };
     }
 
 private:
-    V2 myKeys[ MAX_INPUT_POINTS ];
-    HGrdPnt* myMeshPoints[ MAX_INPUT_POINTS ];
-    int myCount = 0;
+    // Plain data, so that the room costs nothing to make.
+    struct Entry
+    {
+        V2 Key() const { return V2( x, y ); }
+
+        double x;
+        double y;
+        HGrdPnt* point;
+    };
+
+    Entry myEntries[ 2 * MAX_INPUT_POINTS + 1 ];
+    int myBegin = MAX_INPUT_POINTS;
+    int myEnd = MAX_INPUT_POINTS;
 };
 
 } // namespace
