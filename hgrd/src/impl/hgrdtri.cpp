@@ -78,10 +78,11 @@ bool CheckCrossing( const V2& a, const V2& b, const V2& c, const V2& d )
     const double len = Length( u );
     const double h1 = Cross( u, c - a ) / len;
     const double h2 = Cross( u, d - a ) / len;
-    if( std::fabs( h2 - h1 ) < ZERO )
+    // c and d on one side settle it before the divisions for the crossing's place.
+    if( std::fabs( h2 - h1 ) < ZERO || !( h1 * h2 < ZERO ) )
         return false;
     const double t1 = Dot( u, c - a ) / len;
     const double t2 = Dot( u, d - a ) / len;
     const double s = t1 - ( t2 - t1 ) / ( h2 - h1 ) * h1;
-    return 0.0 < s && s < len && h1 * h2 < ZERO;
+    return 0.0 < s && s < len;
 }
