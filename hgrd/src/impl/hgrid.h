@@ -16,7 +16,8 @@ public:
     HSpan<HFroSeg*> segs;
 };
 
-/// The rim of a cavity while a point is inserted: directed segments, chained in order.
+/// The rim of a cavity while a point is inserted: directed segments, in the order the cavity
+/// search met them.
 using HCavity = HFixedSeq<HFroSeg, MAX_TRIANGLES + 2>;
 /// The mesh's points and triangles, in the order they were added.
 using HPntList = HChain<HGrdPnt, 2 * MAX_MESH_POINTS>;
