@@ -4,6 +4,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <atomic>
+
 #include "ceng/utils/logger/logger.h"
 #include "platform/gl_layer.h"
 
@@ -75,6 +77,13 @@ private:
     Handle myHandle = nullptr;
 };
 
+// The number of the layer whose context this thread made current, or 0. Contexts are only made
+// current through the layers, so this answers IsCurrent without asking EGL, which checks for a
+// fork with a system call on every query: the device asks before every quad. Numbers, unlike
+// addresses, are never reused by a later layer.
+std::atomic<unsigned> theLayersMade{ 0 };
+thread_local unsigned theCurrentLayer = 0;
+
 class CHeadlessLayer : public CGLLayer
 {
 public:
@@ -144,21 +153,22 @@ public:
             LogEglFailure( "eglMakeCurrent" );
             return false;
         }
+        theCurrentLayer = myNumber;
         return true;
     }
 
-    bool IsCurrent() const override
-    {
-        return HasContext() && eglGetCurrentContext() == myContext.Get();
-    }
+    bool IsCurrent() const override { return HasContext() && theCurrentLayer == myNumber; }
 
     void ReleaseCurrent() override
     {
-        if( IsCurrent() )
-            eglMakeCurrent( SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT );
+        if( !IsCurrent() )
+            return;
+        eglMakeCurrent( SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT );
+        theCurrentLayer = 0;
     }
 
 private:
+    const unsigned myNumber = ++theLayersMade;
     // Declared in creation order, so the context goes before its surface.
     CEglObject<EGLSurface, eglDestroySurface> mySurface;
     CEglObject<EGLContext, eglDestroyContext> myContext;

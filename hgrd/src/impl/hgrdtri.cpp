@@ -16,50 +16,6 @@ int Next( int i )
 
 } // namespace
 
-HGrdTri::HGrdTri() : outer( false ), circCenter( 0.0, 0.0 ), crossings( 0 ) {}
-
-bool HGrdTri::SetCircCenter()
-{
-    const double x1 = Node( 0 ).x, y1 = Node( 0 ).y;
-    const double x2 = Node( 1 ).x, y2 = Node( 1 ).y;
-    const double x3 = Node( 2 ).x, y3 = Node( 2 ).y;
-    // Half the usual determinant, hence the 0.5 factors below.
-    const double d = y3 * ( x2 - x1 ) + y2 * ( x1 - x3 ) + y1 * ( x3 - x2 );
-    if( std::fabs( d ) < ZERO )
-        return true;
-    const double s1 = x1 * x1 + y1 * y1;
-    const double s2 = x2 * x2 + y2 * y2;
-    const double s3 = x3 * x3 + y3 * y3;
-    const double half = 0.5 / d;
-    circCenter.x = -half * ( s1 * ( y3 - y2 ) + s2 * ( y1 - y3 ) + s3 * ( y2 - y1 ) );
-    circCenter.y = half * ( s1 * ( x3 - x2 ) + s2 * ( x1 - x3 ) + s3 * ( x2 - x1 ) );
-    return false;
-}
-
-bool HGrdTri::IsInsideCirc( const V2& p ) const
-{
-    const V2 toNode = circCenter - Node( 0 );
-    const V2 toP = circCenter - p;
-    return Dot( toNode, toNode ) > Dot( toP, toP );
-}
-
-HTriRef HGrdTri::NextCell( const V2& p ) const
-{
-    for( int i = 0; i < 3; ++i )
-    {
-        if( !neighbours[ i ].IsValid() )
-            continue;
-        const HGrdPnt& from = Node( i );
-        const HGrdPnt& to = Node( Next( i ) );
-        const V2 e = to - from;
-        const V2 leftNormal( -e.y, e.x );
-        const V2 mid = ( from + to ) / 2.0;
-        if( Dot( leftNormal, p - mid ) < 0.0 )
-            return neighbours[ i ];
-    }
-    return HTriRef();
-}
-
 HTriRef HGrdTri::NextCell( const HFroSeg& s, const HTriRef& from ) const
 {
     const HGrdPnt& a = **s.a;
@@ -88,59 +44,6 @@ HTriRef HGrdTri::NextCell( const HFroSeg& s, const HTriRef& from ) const
         return neighbours[ side ];
     }
     throw new ExceptInter( "NextCell - seg: node not found", __FILE__, __LINE__ );
-}
-
-bool HGrdTri::IsVisible( const HTriRef& from, const V2& p ) const
-{
-    for( int j = 0; j < 3; ++j )
-    {
-        if( neighbours[ j ] != from )
-            continue;
-        const V2& o = Node( Next( Next( j ) ) );
-        const V2 e1 = Node( j ) - o;
-        const V2 e2 = Node( Next( j ) ) - o;
-        const V2 f = p - o;
-        const double c1 = f.y * e1.x - f.x * e1.y;
-        const double c2 = f.y * e2.x - f.x * e2.y;
-        // Dividing by |f| keeps the signs (p on o gives NaN, which counts as visible), so only
-        // a pair of signs that can hide p needs the distances.
-        if( !( c2 > 0.0 && c1 < 0.0 ) )
-            return true;
-        const double len = Length( f );
-        return !( c2 / len > ZERO && c1 / len < -ZERO );
-    }
-    // Not linked to `from`: keep this triangle out of the cavity.
-    return false;
-}
-
-void HGrdTri::SetNeighbour( const HTriRef& n )
-{
-    const HGrdTri& other = **n;
-    for( int i = 0; i < 3; ++i )
-    {
-        for( int k = 0; k < 3; ++k )
-        {
-            if( other.nodes[ k ] == nodes[ Next( i ) ] && other.nodes[ Next( k ) ] == nodes[ i ] )
-            {
-                neighbours[ i ] = n;
-                return;
-            }
-        }
-    }
-}
-
-void HGrdTri::NullifyThis( const HGrdTri* t )
-{
-    for( HTriRef& n : neighbours )
-        if( n.IsValid() && *n == t )
-            n = HTriRef();
-}
-
-void HGrdTri::InvalidateNeighb()
-{
-    for( HTriRef& n : neighbours )
-        if( n.IsValid() )
-            ( *n )->NullifyThis( this );
 }
 
 V2 HGrdTri::Center() const
@@ -175,10 +78,11 @@ bool CheckCrossing( const V2& a, const V2& b, const V2& c, const V2& d )
     const double len = Length( u );
     const double h1 = Cross( u, c - a ) / len;
     const double h2 = Cross( u, d - a ) / len;
-    if( std::fabs( h2 - h1 ) < ZERO )
+    // c and d on one side settle it before the divisions for the crossing's place.
+    if( std::fabs( h2 - h1 ) < ZERO || !( h1 * h2 < ZERO ) )
         return false;
     const double t1 = Dot( u, c - a ) / len;
     const double t2 = Dot( u, d - a ) / len;
     const double s = t1 - ( t2 - t1 ) / ( h2 - h1 ) * h1;
-    return 0.0 < s && s < len && h1 * h2 < ZERO;
+    return 0.0 < s && s < len;
 }

@@ -1,6 +1,7 @@
 #ifndef HGRD_SRC_IMPL_HGRDTRI_H
 #define HGRD_SRC_IMPL_HGRDTRI_H
 
+#include <cmath>
 #include <cstdio>
 
 #include "hgrd/src/impl/hlink.h"
@@ -28,11 +29,14 @@ public:
 
     // Bookkeeping of the mesh (HGrid), not part of the point's value.
     /// Its place in the mesh's point list.
-    HChainLinks<HGrdPnt> chain;
+    int chainSlot = -1;
     /// Some triangle that has this point as a node; kept by recovery and outer flagging.
     HGrdTri* around = nullptr;
     /// Set once the point is in the Delaunay mesh.
     bool inserted = false;
+    /// The insertion whose cavity rim last had a segment ending here, and that segment.
+    unsigned rimInsertion = 0;
+    unsigned char rimSegment = 0;
 };
 
 /// A mesh triangle. Nodes run counter-clockwise; side i runs from node i to node (i+1)%3 and
@@ -41,7 +45,7 @@ class HGrdTri
 {
 public:
     /// No nodes or neighbours yet, not outer, centre (0, 0), no crossings.
-    HGrdTri();
+    HGrdTri() : outer( false ), circCenter( 0.0, 0.0 ), crossings( 0 ) {}
 
     /// Computes the circumcentre. Returns true when the triangle is flat (the centre is then
     /// left unchanged).
@@ -92,11 +96,13 @@ public:
 
     // Bookkeeping of the mesh (HGrid), not part of the triangle's value.
     /// Its place in the mesh's triangle list.
-    HChainLinks<HGrdTri> chain;
+    int chainSlot = -1;
     /// Recovery's age of the triangle's node entries: list order, then one tick per flip.
     int age = 0;
     /// Per side, how many outline segments run along it (outer flagging).
     unsigned char outlineSides[ 3 ] = { 0, 0, 0 };
+    /// Set while a cavity search is inside this triangle.
+    bool searched = false;
 };
 
 /// True when the segment a-b and the segment c-d cross: c and d lie on strictly different
@@ -115,5 +121,105 @@ public:
     /// The triangle on the other side.
     HTriRef across;
 };
+
+// The operations the point insertion runs for every triangle it meets, inline.
+
+inline bool HGrdTri::SetCircCenter()
+{
+    const double x1 = Node( 0 ).x, y1 = Node( 0 ).y;
+    const double x2 = Node( 1 ).x, y2 = Node( 1 ).y;
+    const double x3 = Node( 2 ).x, y3 = Node( 2 ).y;
+    // Half the usual determinant, hence the 0.5 factors below.
+    const double d = y3 * ( x2 - x1 ) + y2 * ( x1 - x3 ) + y1 * ( x3 - x2 );
+    if( std::fabs( d ) < ZERO )
+        return true;
+    const double s1 = x1 * x1 + y1 * y1;
+    const double s2 = x2 * x2 + y2 * y2;
+    const double s3 = x3 * x3 + y3 * y3;
+    const double half = 0.5 / d;
+    circCenter.x = -half * ( s1 * ( y3 - y2 ) + s2 * ( y1 - y3 ) + s3 * ( y2 - y1 ) );
+    circCenter.y = half * ( s1 * ( x3 - x2 ) + s2 * ( x1 - x3 ) + s3 * ( x2 - x1 ) );
+    return false;
+}
+
+inline bool HGrdTri::IsInsideCirc( const Vect<double, 2>& p ) const
+{
+    const Vect<double, 2> toNode = circCenter - Node( 0 );
+    const Vect<double, 2> toP = circCenter - p;
+    return Dot( toNode, toNode ) > Dot( toP, toP );
+}
+
+inline HTriRef HGrdTri::NextCell( const Vect<double, 2>& p ) const
+{
+    for( int i = 0; i < 3; ++i )
+    {
+        if( !neighbours[ i ].IsValid() )
+            continue;
+        const HGrdPnt& from = Node( i );
+        const HGrdPnt& to = Node( i == 2 ? 0 : i + 1 );
+        const Vect<double, 2> e = to - from;
+        const Vect<double, 2> leftNormal( -e.y, e.x );
+        const Vect<double, 2> mid = ( from + to ) / 2.0;
+        if( Dot( leftNormal, p - mid ) < 0.0 )
+            return neighbours[ i ];
+    }
+    return HTriRef();
+}
+
+inline bool HGrdTri::IsVisible( const HTriRef& from, const Vect<double, 2>& p ) const
+{
+    for( int j = 0; j < 3; ++j )
+    {
+        if( neighbours[ j ] != from )
+            continue;
+        const int next = j == 2 ? 0 : j + 1;
+        const Vect<double, 2>& o = Node( next == 2 ? 0 : next + 1 );
+        const Vect<double, 2> e1 = Node( j ) - o;
+        const Vect<double, 2> e2 = Node( next ) - o;
+        const Vect<double, 2> f = p - o;
+        const double c1 = f.y * e1.x - f.x * e1.y;
+        const double c2 = f.y * e2.x - f.x * e2.y;
+        // Dividing by |f| keeps the signs (p on o gives NaN, which counts as visible), so only
+        // a pair of signs that can hide p needs the distances.
+        if( !( c2 > 0.0 && c1 < 0.0 ) )
+            return true;
+        const double len = Length( f );
+        return !( c2 / len > ZERO && c1 / len < -ZERO );
+    }
+    // Not linked to `from`: keep this triangle out of the cavity.
+    return false;
+}
+
+inline void HGrdTri::SetNeighbour( const HTriRef& n )
+{
+    const HGrdTri& other = **n;
+    for( int i = 0; i < 3; ++i )
+    {
+        const HPntRef& start = nodes[ i ];
+        const HPntRef& end = nodes[ i == 2 ? 0 : i + 1 ];
+        for( int k = 0; k < 3; ++k )
+        {
+            if( other.nodes[ k ] == end && other.nodes[ k == 2 ? 0 : k + 1 ] == start )
+            {
+                neighbours[ i ] = n;
+                return;
+            }
+        }
+    }
+}
+
+inline void HGrdTri::NullifyThis( const HGrdTri* t )
+{
+    for( HTriRef& n : neighbours )
+        if( *n == t )
+            n = HTriRef();
+}
+
+inline void HGrdTri::InvalidateNeighb()
+{
+    for( HTriRef& n : neighbours )
+        if( n.IsValid() )
+            ( *n )->NullifyThis( this );
+}
 
 #endif

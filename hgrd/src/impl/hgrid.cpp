@@ -11,77 +11,89 @@ namespace {
 
 using V2 = Vect<double, 2>;
 
-// Writes the rim of a cavity as one Tecplot line zone.
-void DumpCavityFront( const HCavity& cavity )
+// Length( d ) > ZERO and Length( d ) < ZERO, as computed, without the square root when the
+// squared length lies far from ZERO^2.
+bool LongerThanZero( const V2& d )
 {
-    CMeshDumpFile file( "cavity_front.plt" );
-    FILE* f = file.Get();
-    if( f == nullptr || cavity.empty() )
-        return;
-    std::fprintf( f, "VARIABLES = \"X\", \"Y\"\n" );
-    std::fprintf( f, "ZONE I=%ld F=POINT\n", static_cast<long>( cavity.size() + 1 ) );
-    const HGrdPnt& start = **cavity.front()->a;
-    std::fprintf( f, "%lg %lg\n", start.x, start.y );
-    for( const HFroSeg* s : cavity )
-        std::fprintf( f, "%lg %lg\n", ( *s->b )->x, ( *s->b )->y );
+    const double q = Dot( d, d );
+    if( q > 4.0 * ZERO * ZERO )
+        return true;
+    if( q < 0.25 * ZERO * ZERO )
+        return false;
+    return Length( d ) > ZERO;
 }
 
-// Orders the cavity's rim into a closed chain, each segment's end being the next one's
-// start: from the last segment back, the segment that ends where the chain's head starts moves
-// in front of the head and becomes the head. The search only looks at segments not yet
-// chained, so it ends after at most one pass per segment; a rim that does not close is an
-// internal failure.
-void ChainCavity( HCavity& cavity )
+bool ShorterThanZero( const V2& d )
 {
-    if( cavity.empty() )
-        return;
-    HFroSeg** segs = cavity.begin();
-    for( size_t head = cavity.size() - 1; head > 0; --head )
-    {
-        size_t found = 0;
-        while( found != head && segs[ found ]->b != segs[ head ]->a )
-            ++found;
-        if( found == head )
-            throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
-        std::rotate( segs + found, segs + found + 1, segs + head );
-    }
-    if( cavity.back()->b != cavity.front()->a )
-        throw new ExceptInter( "Cavity rim not closed !!!", __FILE__, __LINE__ );
+    const double q = Dot( d, d );
+    if( q > 4.0 * ZERO * ZERO )
+        return false;
+    if( q < 0.25 * ZERO * ZERO )
+        return true;
+    return Length( d ) < ZERO;
 }
 
-// The input points met so far, as indices sorted by the tolerant ordering of Vect, each with
-// its mesh point.
+// The input points met so far, sorted by the tolerant ordering of Vect, each with its mesh
+// point. The search is std::lower_bound's, step for step. The sorted run sits in the middle
+// of room for twice as many, so a new entry moves the shorter side aside: outlines often come
+// in an order that puts every new point at one end.
 class CKnownPoints
 {
 public:
-    explicit CKnownPoints( const std::vector<V2>& points ) : myPoints( points ) {}
-
-    /// The mesh point of a point equal to p, or null.
-    HGrdPnt* Find( const V2& p ) const
+    /// The mesh point of a point equal to p, or null; `slot` is where p belongs.
+    HGrdPnt* Find( const V2& p, int& slot ) const
     {
-        const int* at = LowerBound( p );
-        return ( at != myOrder.end() && !( p < myPoints[ *at ] ) ) ? myMeshPoints[ *at ] : nullptr;
+        int first = myBegin;
+        int count = myEnd - myBegin;
+        while( count > 0 )
+        {
+            const int half = count >> 1;
+            if( myEntries[ first + half ].Key() < p )
+            {
+                first += half + 1;
+                count -= half + 1;
+            }
+            else
+            {
+                count = half;
+            }
+        }
+        slot = first;
+        return ( first != myEnd && !( p < myEntries[ first ].Key() ) ) ? myEntries[ first ].point : nullptr;
     }
-    /// Notes input point index, not met before, and its mesh point.
-    void Add( int index, HGrdPnt* point )
+    /// Notes point p, not met before, at the slot Find gave, with its mesh point.
+    void Add( int slot, const V2& p, HGrdPnt* point )
     {
-        int* at = const_cast<int*>( LowerBound( myPoints[ index ] ) );
-        myOrder.push_back( index );
-        std::copy_backward( at, myOrder.end() - 1, myOrder.end() );
-        *at = index;
-        myMeshPoints[ index ] = point;
+        if( slot - myBegin < myEnd - slot )
+        {
+            --myBegin;
+            --slot;
+            for( int i = myBegin; i < slot; ++i )
+                myEntries[ i ] = myEntries[ i + 1 ];
+        }
+        else
+        {
+            for( int i = myEnd; i > slot; --i )
+                myEntries[ i ] = myEntries[ i - 1 ];
+            ++myEnd;
+        }
+        myEntries[ slot ] = Entry{ p.x, p.y, point };
     }
 
 private:
-    const int* LowerBound( const V2& p ) const
+    // Plain data, so that the room costs nothing to make.
+    struct Entry
     {
-        return std::lower_bound( myOrder.begin(), myOrder.end(), p,
-                                 [this]( int i, const V2& key ) { return myPoints[ i ] < key; } );
-    }
+        V2 Key() const { return V2( x, y ); }
 
-    const std::vector<V2>& myPoints;
-    HFixedSeq<int, MAX_INPUT_POINTS> myOrder;
-    HGrdPnt* myMeshPoints[ MAX_INPUT_POINTS ];
+        double x;
+        double y;
+        HGrdPnt* point;
+    };
+
+    Entry myEntries[ 2 * MAX_INPUT_POINTS + 1 ];
+    int myBegin = MAX_INPUT_POINTS;
+    int myEnd = MAX_INPUT_POINTS;
 };
 
 } // namespace
@@ -90,11 +102,21 @@ bool HGrid::stuff_blowed_up = false;
 
 HGrid::~HGrid()
 {
-    // Only objects handed in from outside are on the heap; the stores free themselves.
-    while( !myTriangles.empty() )
-        DeleteCell( myTriangles.front() );
-    while( !myPoints.empty() )
-        DeletePoint( myPoints.front() );
+    // Only objects handed in from outside are on the heap; the stores go with the mesh.
+    for( auto t = myTriangles.begin(); t != myTriangles.end(); )
+    {
+        HGrdTri* tri = *t;
+        ++t;
+        if( !myTriangleStore.Owns( tri ) )
+            delete tri;
+    }
+    for( auto p = myPoints.begin(); p != myPoints.end(); )
+    {
+        HGrdPnt* point = *p;
+        ++p;
+        if( !myPointStore.Owns( point ) )
+            delete point;
+    }
 }
 
 bool HGrid::ThingsFuckedUp()
@@ -104,32 +126,16 @@ bool HGrid::ThingsFuckedUp()
 
 HPntRef HGrid::InsertPoint( HGrdPnt* p )
 {
-    myPoints.PushBack( p );
+    if( !myPoints.PushBack( p ) )
+        throw new ExceptMem( "allocation error: point list full", __FILE__, __LINE__ );
     return HPntRef( p );
 }
 
 HTriRef HGrid::InsertCell( HGrdTri* t )
 {
-    myTriangles.PushBack( t );
+    if( !myTriangles.PushBack( t ) )
+        throw new ExceptMem( "allocation error: triangle list full", __FILE__, __LINE__ );
     return HTriRef( t );
-}
-
-HGrdTri* HGrid::NewCell( const char* failure )
-{
-    HGrdTri* t = myTriangleStore.New();
-    if( t == nullptr )
-        throw new ExceptMem( failure, __FILE__, __LINE__ );
-    InsertCell( t );
-    return t;
-}
-
-void HGrid::DeleteCell( HGrdTri* t )
-{
-    myTriangles.Unlink( t );
-    if( myTriangleStore.Owns( t ) )
-        myTriangleStore.Delete( t );
-    else
-        delete t;
 }
 
 void HGrid::DeletePoint( HGrdPnt* p )
@@ -141,34 +147,28 @@ void HGrid::DeletePoint( HGrdPnt* p )
         delete p;
 }
 
-HFroSeg* HGrid::NewSegment( const char* failure )
-{
-    HFroSeg* s = mySegmentStore.New();
-    if( s == nullptr )
-        throw new ExceptMem( failure, __FILE__, __LINE__ );
-    return s;
-}
-
 void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths )
 {
     if( points.size() > static_cast<size_t>( MAX_INPUT_POINTS ) )
         return;
     // Every mesh point, outline segment and outline fits: there are at most as many of each
     // as there are input points.
-    CKnownPoints known( points );
+    CKnownPoints known;
     auto lookup = [&]( size_t index ) {
-        HGrdPnt* found = known.Find( points[ index ] );
+        int slot;
+        HGrdPnt* found = known.Find( points[ index ], slot );
         if( found != nullptr )
             return HPntRef( found );
         HGrdPnt* created = myPointStore.New( points[ index ], static_cast<int>( index ) );
-        known.Add( static_cast<int>( index ), created );
+        known.Add( slot, points[ index ], created );
         return InsertPoint( created );
     };
     auto addSegment = [&]( const HPntRef& a, const HPntRef& b ) {
-        HFroSeg* seg = mySegmentStore.New();
-        seg->a = a;
-        seg->b = b;
-        myOutlineSegs.push_back( seg );
+        HFroSeg seg;
+        seg.a = a;
+        seg.b = b;
+        myOutlineSegStore.push_back( seg );
+        myOutlineSegs.push_back( &myOutlineSegStore.back() );
     };
 
     size_t start = 0;
@@ -179,7 +179,7 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
         start += n;
         if( n == 0 || s + n > points.size() )
             continue;
-        if( !( Length( points[ s + n - 1 ] - points[ s ] ) < ZERO ) )
+        if( !ShorterThanZero( points[ s + n - 1 ] - points[ s ] ) )
             continue; // not closed
 
         const size_t firstSeg = myOutlineSegs.size();
@@ -188,15 +188,15 @@ void HGrid::Init( const std::vector<V2>& points, const std::vector<int>& lengths
         for( size_t j = 1; j < n; ++j )
         {
             const V2& p = points[ s + j ];
-            if( !( Length( p - **previous ) > ZERO ) )
+            if( !LongerThanZero( p - **previous ) )
                 continue;
-            if( j == n - 1 && !( Length( p - points[ s ] ) > ZERO ) )
+            if( j == n - 1 && !LongerThanZero( p - points[ s ] ) )
                 continue;
             const HPntRef next = lookup( s + j );
             addSegment( previous, next );
             previous = next;
         }
-        if( Length( **previous - points[ s ] ) > ZERO )
+        if( LongerThanZero( **previous - points[ s ] ) )
             addSegment( previous, first );
 
         HFront front;
@@ -283,117 +283,8 @@ void HGrid::InitTriangles()
             InsertPointIntoMesh( s->b );
         }
     }
-}
-
-void HGrid::InsertPointIntoMesh( const HPntRef& p )
-{
-    const V2& pos = **p;
-    if( myTriangles.empty() )
-        throw new ExceptInter( "Point location lost !!!", __FILE__, __LINE__ );
-
-    // A walk over a Delaunay mesh never comes back to a triangle; the bound only stops a
-    // corrupt mesh from trapping the walk.
-    const size_t maxSteps = 4 * myTriangles.size() + 16;
-    HTriRef cell( myTriangles.front() );
-    for( size_t steps = 0;; ++steps )
-    {
-        if( steps > maxSteps )
-            throw new ExceptInter( "Point location lost !!!", __FILE__, __LINE__ );
-        const HTriRef next = ( *cell )->NextCell( pos );
-        if( !next.IsValid() )
-            break;
-        cell = next;
-    }
-
-    HCavity cavity;
-    myCavityPath.clear();
-    CheckNeighb( cell, cavity, pos, HTriRef() );
-    ChainCavity( cavity );
-
-    HTriRef firstNew, previous;
-    for( const HFroSeg* s : cavity )
-    {
-        HGrdTri* tri = NewCell( "allocation error: 'ptri = MGNEW HGrdTri'" );
-        tri->nodes[ 0 ] = s->a;
-        tri->nodes[ 1 ] = s->b;
-        tri->nodes[ 2 ] = p;
-        tri->neighbours[ 0 ] = s->across;
-        if( tri->SetCircCenter() )
-        {
-            DeleteCell( tri );
-            {
-                CMeshDumpFile file( "cavity.plt" );
-                if( file.Get() )
-                    ExportTECTmp( file.Get() );
-            }
-            DumpCavityFront( cavity );
-            throw new ExceptInter( "Flat triangle !!!", __FILE__, __LINE__ );
-        }
-        const HTriRef ref( tri );
-        if( s->across.IsValid() )
-            ( *s->across )->SetNeighbour( ref );
-        if( previous.IsValid() )
-        {
-            tri->neighbours[ 2 ] = previous;
-            ( *previous )->neighbours[ 1 ] = ref;
-        }
-        else
-        {
-            firstNew = ref;
-        }
-        previous = ref;
-    }
-    if( firstNew.IsValid() && firstNew != previous )
-    {
-        ( *firstNew )->neighbours[ 2 ] = previous;
-        ( *previous )->neighbours[ 1 ] = firstNew;
-    }
-    for( HFroSeg* s : cavity )
-        mySegmentStore.Delete( s );
-}
-
-bool HGrid::CheckNeighb( const HTriRef& t, HCavity& cavity, const V2& p, const HTriRef& from )
-{
-    HGrdTri* tri = *t;
-    if( !tri->IsInsideCirc( p ) )
-        return false;
-    if( std::find( myCavityPath.begin(), myCavityPath.end(), tri ) != myCavityPath.end() )
-        throw new ExceptInter( "Cavity wraps a point !!!", __FILE__, __LINE__ );
-    myCavityPath.push_back( tri );
-
-    for( int i = 0; i < 3; ++i )
-    {
-        // The side towards the triangle we came from is inside the cavity already.
-        if( from.IsValid() && tri->neighbours[ i ] == from )
-            continue;
-        // A side inside the cavity leaves no segment. The circle test, which the search of x
-        // makes first anyway, is the cheap one: it goes before the visibility test.
-        const HTriRef x = tri->neighbours[ i ];
-        if( x.IsValid() && !( *x )->outer && ( *x )->IsInsideCirc( p ) && ( *x )->IsVisible( t, p ) &&
-            CheckNeighb( x, cavity, p, t ) )
-            continue;
-        HFroSeg* seg = NewFace( i, t );
-        seg->tri = HTriRef();
-        cavity.push_back( seg );
-    }
-
-    myCavityPath.pop_back();
-    tri->InvalidateNeighb();
-    DeleteCell( tri );
-    return true;
-}
-
-HFroSeg* HGrid::NewFace( int side, const HTriRef& t )
-{
-    if( side < 0 || side > 2 )
-        return nullptr;
-    HFroSeg* seg = NewSegment( "allocation error: 'psg = MGNEW HFroSeg()'" );
-    const HGrdTri& tri = **t;
-    seg->a = tri.nodes[ side ];
-    seg->b = tri.nodes[ ( side + 1 ) % 3 ];
-    seg->across = tri.neighbours[ side ];
-    seg->tri = t;
-    return seg;
+    // The later steps walk the whole list many times over.
+    myTriangles.Compact();
 }
 
 void HGrid::ExportTECTmp( FILE* f ) const

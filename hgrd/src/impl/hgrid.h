@@ -7,6 +7,7 @@
 #include "hgrd/src/impl/hgrdtri.h"
 #include "hgrd/src/impl/hstorage.h"
 #include "hgrd/src/impl/mgconst.h"
+#include "hgrd/src/impl/mgexcept.h"
 
 /// A closed outline: its directed segments in order. The mesh owns the segments.
 class HFront
@@ -15,11 +16,12 @@ public:
     HSpan<HFroSeg*> segs;
 };
 
-/// The rim of a cavity while a point is inserted: directed segments, chained in order.
-using HCavity = HFixedSeq<HFroSeg*, MAX_TRIANGLES + 2>;
+/// The rim of a cavity while a point is inserted: directed segments, in the order the cavity
+/// search met them.
+using HCavity = HFixedSeq<HFroSeg, MAX_TRIANGLES + 2>;
 /// The mesh's points and triangles, in the order they were added.
-using HPntList = HChain<HGrdPnt>;
-using HTriList = HChain<HGrdTri>;
+using HPntList = HChain<HGrdPnt, 2 * MAX_MESH_POINTS>;
+using HTriList = HChain<HGrdTri, 2 * MAX_TRIANGLES>;
 
 /// The mesh of one triangulation run: points, triangles and outlines, all in fixed storage of
 /// its own (see mgconst.h), so a run makes no heap allocation. Not re-entrant (see
@@ -51,9 +53,9 @@ public:
     /// Grows the cavity of p from t (reached from `from`): when t's circumcircle holds p,
     /// collects t's rim sides into `cavity`, deletes t and returns true.
     bool CheckNeighb( const HTriRef& t, HCavity& cavity, const Vect<double, 2>& p, const HTriRef& from );
-    /// A new segment for side i (0..2) of t, or null for any other i. Throws ExceptMem when
-    /// the segment storage is full.
-    HFroSeg* NewFace( int side, const HTriRef& t );
+    /// Appends to `cavity` a segment for side i (0..2) of t and returns it, or null for any
+    /// other i. Throws ExceptMem when the cavity is full.
+    HFroSeg* NewFace( int side, const HTriRef& t, HCavity& cavity );
 
     /// Makes every outline segment a side of the mesh by flipping the sides it crosses.
     void CheckBoundIntegr();
@@ -76,10 +78,12 @@ public:
     void ExportTECTmp( FILE* f ) const;
 
     /// Appends a point, now owned by the mesh (made with new, or by the mesh itself), and
-    /// returns its link.
+    /// returns its link. Throws ExceptMem, taking nothing, when the point list is full (the
+    /// mesh's own points never fill it).
     HPntRef InsertPoint( HGrdPnt* p );
     /// Appends a triangle, now owned by the mesh (made with new, or by the mesh itself), and
-    /// returns its link.
+    /// returns its link. Throws ExceptMem, taking nothing, when the triangle list is full (the
+    /// mesh's own triangles never fill it).
     HTriRef InsertCell( HGrdTri* t );
 
     /// Every mesh point, in order of creation (the corners after the outline points).
@@ -100,8 +104,11 @@ private:
     void DeleteCell( HGrdTri* t );
     /// Unlinks p from the point list and frees it.
     void DeletePoint( HGrdPnt* p );
-    /// A segment from a to b in the mesh's storage; throws ExceptMem with `failure` when full.
-    HFroSeg* NewSegment( const char* failure );
+    /// CheckNeighb on a triangle whose circumcircle is known to hold p.
+    void Hollow( HGrdTri* tri, HCavity& cavity, const Vect<double, 2>& p, const HGrdTri* from );
+    /// The triangle holding p: the walk from the first triangle of the list, stepping
+    /// across the first side that has p strictly outside, ends there.
+    HGrdTri* Locate( const Vect<double, 2>& p ) const;
 
     HPntList myPoints;
     HTriList myTriangles;
@@ -111,16 +118,49 @@ private:
     Vect<double, 2> myBoxMax;
 
     // The outlines' segments, front after front; each HFront views its part.
+    HFixedSeq<HFroSeg, MAX_INPUT_POINTS> myOutlineSegStore;
     HFixedSeq<HFroSeg*, MAX_INPUT_POINTS> myOutlineSegs;
     HPool<HGrdPnt, MAX_MESH_POINTS> myPointStore;
     HPool<HGrdTri, MAX_TRIANGLES> myTriangleStore;
-    HPool<HFroSeg, MAX_SEGMENTS> mySegmentStore;
-    // Triangles whose cavity search is under way; meeting one again means the cavity wraps
-    // around a point, which only a corrupt mesh gives.
-    HFixedSeq<const HGrdTri*, MAX_TRIANGLES> myCavityPath;
+    // The rim of the cavity being filled.
+    HCavity myCavity;
+    // Insertions so far, numbering each cavity's rim.
+    unsigned myInsertions = 0;
 
     // Set when boundary recovery gives up; module-wide, cleared by every Generate.
     static bool stuff_blowed_up;
 };
+
+inline HGrdTri* HGrid::NewCell( const char* failure )
+{
+    HGrdTri* t = myTriangleStore.New();
+    if( t == nullptr || !myTriangles.PushBack( t ) )
+        throw new ExceptMem( failure, __FILE__, __LINE__ );
+    return t;
+}
+
+inline HFroSeg* HGrid::NewFace( int side, const HTriRef& t, HCavity& cavity )
+{
+    if( side < 0 || side > 2 )
+        return nullptr;
+    const HGrdTri& tri = **t;
+    HFroSeg seg;
+    seg.a = tri.nodes[ side ];
+    seg.b = tri.nodes[ side == 2 ? 0 : side + 1 ];
+    seg.across = tri.neighbours[ side ];
+    seg.tri = t;
+    if( !cavity.push_back( seg ) )
+        throw new ExceptMem( "allocation error: 'psg = MGNEW HFroSeg()'", __FILE__, __LINE__ );
+    return &cavity.back();
+}
+
+inline void HGrid::DeleteCell( HGrdTri* t )
+{
+    myTriangles.Unlink( t );
+    if( myTriangleStore.Owns( t ) )
+        myTriangleStore.Delete( t );
+    else
+        delete t;
+}
 
 #endif

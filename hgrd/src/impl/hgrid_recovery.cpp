@@ -376,17 +376,17 @@ void HGrid::RemoveOuterTris()
         HGrdTri* t = *i;
         ++i;
         if( !t->outer )
+        {
+            // A triangle left on a corner means an outline segment was lost (crossing
+            // outlines): its nodes would have no input index.
+            for( const HPntRef& corner : myCorners )
+                if( corner.IsValid() && HasNode( *t, corner ) )
+                    throw new ExceptInter( "Corner left inside !!!", __FILE__, __LINE__ );
             continue;
+        }
         t->InvalidateNeighb();
         DeleteCell( t );
     }
-
-    // A triangle left on a corner means an outline segment was lost (crossing outlines):
-    // its nodes would have no input index.
-    for( const HGrdTri* t : myTriangles )
-        for( const HPntRef& corner : myCorners )
-            if( corner.IsValid() && HasNode( *t, corner ) )
-                throw new ExceptInter( "Corner left inside !!!", __FILE__, __LINE__ );
 
     for( HPntRef& corner : myCorners )
     {

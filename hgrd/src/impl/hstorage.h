@@ -59,17 +59,25 @@ private:
     int myUsed = 0;
 };
 
-/// Up to N values in order, stored in place.
+/// Up to N values in order, stored in place. Slots are only built when a value is added, so
+/// an empty sequence costs nothing to make.
 template <typename T, int N>
 class HFixedSeq
 {
+    static_assert( std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                   "sequence values are plain data" );
+
 public:
+    HFixedSeq() {}
+    HFixedSeq( const HFixedSeq& ) = delete;
+    HFixedSeq& operator=( const HFixedSeq& ) = delete;
+
     /// False when the sequence is full (nothing is added).
     bool push_back( const T& value )
     {
         if( myCount == N )
             return false;
-        myItems[ myCount++ ] = value;
+        new( &myItems[ myCount++ ] ) T( value );
         return true;
     }
     void pop_back() { --myCount; }
@@ -90,7 +98,10 @@ public:
     const T& back() const { return myItems[ myCount - 1 ]; }
 
 private:
-    T myItems[ N ];
+    union
+    {
+        T myItems[ N ];
+    };
     int myCount = 0;
 };
 
@@ -114,69 +125,94 @@ private:
     size_t myCount = 0;
 };
 
-/// The links of an object kept in an HChain.
-template <typename T>
-struct HChainLinks
-{
-    T* prev = nullptr;
-    T* next = nullptr;
-};
-
-/// An ordered list of objects that carry their own links (a member `chain` of
-/// HChainLinks<T>): appending and unlinking take no allocation and no search. Does not own
-/// the objects.
-template <typename T>
+/// An ordered list of up to N objects that carry their own place in it (a member `chainSlot`,
+/// an int): the objects sit in slots in list order, an unlinked one leaves a gap, and when
+/// the slots run out the gaps are closed up. Appending and unlinking take no allocation and
+/// no search, and a walk over the list reads the slots one after another instead of chasing
+/// links. Does not own the objects.
+template <typename T, int N>
 class HChain
 {
 public:
-    /// Walks the chain front to back, yielding object pointers.
+    /// Walks the chain front to back, yielding object pointers and skipping gaps.
     class Iterator
     {
     public:
-        explicit Iterator( T* at ) : myAt( at ) {}
-        T* operator*() const { return myAt; }
+        Iterator( T* const* at, T* const* end ) : myAt( at ), myEnd( end ) { Skip(); }
+        T* operator*() const { return *myAt; }
         Iterator& operator++()
         {
-            myAt = myAt->chain.next;
+            ++myAt;
+            Skip();
             return *this;
         }
         bool operator==( const Iterator& o ) const { return myAt == o.myAt; }
         bool operator!=( const Iterator& o ) const { return myAt != o.myAt; }
 
     private:
-        T* myAt;
+        void Skip()
+        {
+            while( myAt != myEnd && *myAt == nullptr )
+                ++myAt;
+        }
+
+        T* const* myAt;
+        T* const* myEnd;
     };
 
     HChain() = default;
     HChain( const HChain& ) = delete;
     HChain& operator=( const HChain& ) = delete;
 
-    /// Links t at the back.
-    void PushBack( T* t )
+    /// Links t at the back. False, changing nothing, when N objects are linked already.
+    bool PushBack( T* t )
     {
-        t->chain.prev = myLast;
-        t->chain.next = nullptr;
-        ( myLast ? myLast->chain.next : myFirst ) = t;
-        myLast = t;
+        if( myEnd == N )
+        {
+            Compact();
+            if( myEnd == N )
+                return false;
+        }
+        t->chainSlot = myEnd;
+        mySlots[ myEnd++ ] = t;
         ++myCount;
+        return true;
     }
     /// Unlinks t, which must be in this chain.
     void Unlink( T* t )
     {
-        ( t->chain.prev ? t->chain.prev->chain.next : myFirst ) = t->chain.next;
-        ( t->chain.next ? t->chain.next->chain.prev : myLast ) = t->chain.prev;
+        mySlots[ t->chainSlot ] = nullptr;
         --myCount;
+        while( myBegin != myEnd && mySlots[ myBegin ] == nullptr )
+            ++myBegin;
     }
 
     size_t size() const { return myCount; }
     bool empty() const { return myCount == 0; }
-    T* front() const { return myFirst; }
-    Iterator begin() const { return Iterator( myFirst ); }
-    Iterator end() const { return Iterator( nullptr ); }
+    T* front() const { return myBegin != myEnd ? mySlots[ myBegin ] : nullptr; }
+    Iterator begin() const { return Iterator( mySlots + myBegin, mySlots + myEnd ); }
+    Iterator end() const { return Iterator( mySlots + myEnd, mySlots + myEnd ); }
+
+    /// Closes the gaps, keeping the order.
+    void Compact()
+    {
+        int kept = 0;
+        for( int i = myBegin; i < myEnd; ++i )
+        {
+            if( mySlots[ i ] == nullptr )
+                continue;
+            mySlots[ kept ] = mySlots[ i ];
+            mySlots[ kept ]->chainSlot = kept;
+            ++kept;
+        }
+        myBegin = 0;
+        myEnd = kept;
+    }
 
 private:
-    T* myFirst = nullptr;
-    T* myLast = nullptr;
+    T* mySlots[ N ];
+    int myBegin = 0;
+    int myEnd = 0;
     size_t myCount = 0;
 };
 

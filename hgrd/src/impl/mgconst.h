@@ -15,7 +15,5 @@ const int MAX_INPUT_POINTS = 64;
 const int MAX_MESH_POINTS = MAX_INPUT_POINTS + 4;
 /// Triangles: a triangulation of V points inside a four-cornered rim has 2V - 6.
 const int MAX_TRIANGLES = 2 * MAX_MESH_POINTS;
-/// Segments: the outlines, the rim of a cavity and the sides in hand during its search.
-const int MAX_SEGMENTS = MAX_INPUT_POINTS + 2 * MAX_TRIANGLES + 2;
 
 #endif
