@@ -9,6 +9,7 @@
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/cquillodrawingdata.h"
 
 class b2Body;
 
@@ -28,7 +29,6 @@ constexpr float level_picture_height_px = 320.0f;
 
 class CBackgroundHandler;
 class CPhysicsTaskImpl;
-class CQuilloDrawingData;
 class CScriptedEvents;
 class CUndoHandler;
 class CUserPin;
