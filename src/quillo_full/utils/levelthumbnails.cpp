@@ -32,7 +32,8 @@ std::string BaseName( const std::string& level )
 
 // Draws the picture (already at its size in pixels) and saves the part from (0, 0) to
 // (width, height) as a width x height PNG. The drawn sprite starts a margin before the
-// picture's corner and has the screen's scale, which the saved part leaves out.
+// picture's lowest point (a stroke may reach out of the frame) and has the screen's scale;
+// the saved part leaves both out.
 bool SavePicture( CQuilloDrawingData* picture, int width, int height, const std::string& file )
 {
     SetSlowDrawing( false, 2000 );
@@ -45,9 +46,9 @@ bool SavePicture( CQuilloDrawingData* picture, int width, int height, const std:
         return false;
     }
     const float scale = getMainScreenScale();
-    const int margin = static_cast<int>( static_cast<float>( drawing_margin_px ) * scale );
-    surface->SetClipRect( ceng::CRect<int>( margin, margin, static_cast<int>( static_cast<float>( width ) * scale ),
-                                            static_cast<int>( static_cast<float>( height ) * scale ) ) );
+    const auto surfacePixels = [scale]( int pixels ) { return static_cast<int>( static_cast<float>( pixels ) * scale ); };
+    surface->SetClipRect( ceng::CRect<int>( surfacePixels( -sprite->GetX() ), surfacePixels( -sprite->GetY() ),
+                                            surfacePixels( width ), surfacePixels( height ) ) );
     surface->SetState( ceng::IPixel::state_save_width, ceng::CAnyContainer( width ) );
     surface->SetState( ceng::IPixel::state_save_height, ceng::CAnyContainer( height ) );
     if( surface->SaveTo( file ) )

@@ -45,7 +45,8 @@ std::string DrawnBody( const std::string& id, float x, float y, float hx, float 
 }
 
 // A level of drawings only (a thumbnail holds no pictures): a light stroke across the
-// background at y = 160, a ledge on the left at y = 216 and the ground along the bottom.
+// background at y = 160, a ledge at y = 216 reaching out past the left edge, and the ground
+// along the bottom.
 std::string DrawnLevel()
 {
     return "<Level version=\"1.6.1\"><Background><BackgroundDrawingData><MoveBy x=\"0\" y=\"0\"/>"
@@ -53,7 +54,7 @@ std::string DrawnLevel()
            "<BrushFile>data/gfx/quillo_brush.xml</BrushFile><CenterPoint x=\"240\" y=\"160\"/>"
            "<Points><DrawData>64,384;960,384;</DrawData></Points></DrawData>"
            "</BackgroundDrawingData><BackgroundHandler/></Background><World><Bodies>" +
-           DrawnBody( "ledge", -10.0f, -2.0f, 4.0f, 0.5f, "64,503;320,503;320,535;64,535;64,503;",
+           DrawnBody( "ledge", -12.0f, -2.0f, 6.0f, 0.5f, "-64,503;320,503;320,535;-64,535;-64,503;",
                       "a=\"255\" b=\"40\" g=\"160\" r=\"220\"" ) +
            DrawnBody( "ground", 0.0f, 5.2f, 16.0f, 0.6f, "0,730;1024,730;1024,768;0,768;0,730;",
                       "a=\"255\" b=\"120\" g=\"160\" r=\"190\"" ) +
@@ -170,7 +171,7 @@ TEST_F( LevelThumbnails, ThePicturesShowTheLevelAsItsFrameDoes )
     EXPECT_EQ( small.width, 256u );
     EXPECT_EQ( small.height, 192u );
 
-    const int cells = 16;
+    const int cells = 32;
     const std::vector<bool> shown = InkGrid( 480, 320, cells, [&]( int x, int y ) { return !( frame.GetPixel( x, y ) == empty ); } );
     int inked = 0;
     for( bool cell : shown )
@@ -180,10 +181,34 @@ TEST_F( LevelThumbnails, ThePicturesShowTheLevelAsItsFrameDoes )
     {
         const std::vector<bool> drawn = InkGrid( static_cast<int>( picture->width ), static_cast<int>( picture->height ),
                                                  cells, [&]( int x, int y ) { return picture->Alpha( x, y ) > 64; } );
-        int agree = 0;
+        // Of the cells inked in either, the share inked in both.
+        int both = 0;
+        int either = 0;
         for( size_t i = 0; i < shown.size(); ++i )
-            agree += shown[ i ] == drawn[ i ] ? 1 : 0;
-        EXPECT_GE( agree, cells * cells * 95 / 100 ) << picture->width << " wide: the picture follows the frame";
+        {
+            both += shown[ i ] && drawn[ i ] ? 1 : 0;
+            either += shown[ i ] || drawn[ i ] ? 1 : 0;
+        }
+        EXPECT_GE( both * 100, either * 96 ) << picture->width << " wide: the picture follows the frame";
+
+        // Where the ledge, cut by the screen's left edge, begins and ends.
+        const float sx = static_cast<float>( picture->width ) / 480.0f;
+        const float sy = static_cast<float>( picture->height ) / 320.0f;
+        const auto inkNear = [&]( float x, float y ) {
+            for( int dy = -3; dy <= 3; ++dy )
+                for( int dx = -3; dx <= 3; ++dx )
+                {
+                    const int px = static_cast<int>( x * sx ) + dx;
+                    const int py = static_cast<int>( y * sy ) + dy;
+                    if( px >= 0 && py >= 0 && px < static_cast<int>( picture->width ) &&
+                        py < static_cast<int>( picture->height ) && picture->Alpha( px, py ) > 64 )
+                        return true;
+                }
+            return false;
+        };
+        EXPECT_TRUE( inkNear( 4.0f, 209.0f ) ) << picture->width << ": the ledge runs out at the left edge";
+        EXPECT_TRUE( inkNear( 150.0f, 216.0f ) ) << picture->width << ": its right end";
+        EXPECT_FALSE( inkNear( 170.0f, 216.0f ) ) << picture->width << ": nothing beyond";
     }
 
     // The cached drawing: the background stroke, both bodies and the frame's two corners.
