@@ -5,7 +5,10 @@
 #include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
+#include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/cquillodrawingdata.h"
+#include "quillo_full/cquillographicsbridge.h"
 #include "quillo_full/cscriptedevents.h"
 #include "quillo_full/cundohandler.h"
 #include "quillo_full/cuserpin.h"
@@ -115,6 +118,28 @@ void CPhysicsTask::UpdateUndoState()
 ceng::CXmlNode* CPhysicsTask::GetAsData() const
 {
     return ceng::XmlSaveToMemory( *myImpl, "Level" );
+}
+
+ceng::CSmartPtr<CQuilloDrawingData> CPhysicsTask::GetAsDrawingData() const
+{
+    CQuilloDrawingDataCollection* picture = new CQuilloDrawingDataCollection;
+    if( const CQuilloDrawingDataCollection* background = myImpl->GetBackgroundHandler()->GetDrawingData() )
+    {
+        // The background is painted off its stored points by its offset; the picture holds
+        // the strokes where they are seen.
+        CQuilloDrawingData* strokes = CQuilloDrawingData::CreateClone( background );
+        strokes->MoveBy( ceng::math::CVector2<float>( static_cast<float>( background->myMoveBy.x ),
+                                                      static_cast<float>( background->myMoveBy.y ) ) );
+        picture->AddDrawing( strokes );
+    }
+    const physics::CPhysicsWorld* world = myImpl->GetWorld();
+    for( b2Body* body = world->GetFirstBody(); body; body = world->GetNextBody( body ) )
+        if( const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body ) )
+            picture->AddDrawing( bridge->GetDrawingData() );
+    picture->AddDrawing( CQuilloDrawingData::CreateEmptyPlaceHolder( ceng::CPoint<int>( 0, 0 ) ) );
+    picture->AddDrawing( CQuilloDrawingData::CreateEmptyPlaceHolder(
+        ceng::CPoint<int>( static_cast<int>( level_picture_width_px ), static_cast<int>( level_picture_height_px ) ) ) );
+    return ceng::CSmartPtr<CQuilloDrawingData>( picture );
 }
 
 bool CPhysicsTask::LoadFromFile( const std::string& file, bool )

@@ -9,6 +9,7 @@
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/cquillodrawingdata.h"
 
 class b2Body;
 
@@ -21,6 +22,10 @@ namespace quillo {
 
 /// The most shapes (fixtures) the object limit lets the world hold.
 const int max_object_shapes = 500;
+/// The frame of a level's picture (GetAsDrawingData): the 480 x 320 screen, in pixels, which
+/// level files store as 1024 x 768 units.
+constexpr float level_picture_width_px = 480.0f;
+constexpr float level_picture_height_px = 320.0f;
 
 class CBackgroundHandler;
 class CPhysicsTaskImpl;
@@ -71,6 +76,12 @@ public:
     void UpdateUndoState();
     /// A new "Level" element holding the whole level, owned by the caller.
     ceng::CXmlNode* GetAsData() const;
+    /// The level as one new drawing collection, for its picture: a copy of the background's
+    /// drawings, then the drawing of every body that has one (where its sprite stands, in
+    /// the world's body order), then two invisible points at the corners of the level's frame,
+    /// (0, 0) and (level_picture_width_px, level_picture_height_px), so the picture always
+    /// covers the whole screen.
+    ceng::CSmartPtr<CQuilloDrawingData> GetAsDrawingData() const;
 
     /// Loads a level file (see CPhysicsTaskImpl::LoadFromFile: "data/..." from the bundle, or
     /// the player's copy saved under that name), then hides the can't-create notice. False,

@@ -11,6 +11,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/ccamera.h"
 #include "quillo_full/cphysicsconstantforce.h"
 #include "quillo_full/cphysicstaskimpl.h"
@@ -359,4 +360,41 @@ TEST_F( PhysicsTask, ACollisionSwitchedOffLetsABoxFallThroughTheSlab )
     EXPECT_GT( box->GetPosition().y, 5.0f );
     task.SetCollisionBetween( slab, box, true );
     EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( slab, box ) );
+}
+
+TEST_F( PhysicsTask, TheLevelAsDrawingDataHoldsBackgroundBodiesAndTheFramesCorners )
+{
+    typedef CVector2<float> Vec;
+    typedef ceng::CColor<unsigned char> Colour;
+    const auto cornersOf = []( const quillo::CQuilloDrawingDataCollection& picture, size_t from ) {
+        ASSERT_EQ( picture.myDrawings.size(), from + 2 );
+        EXPECT_EQ( picture.myDrawings[ from ]->myPoints, std::vector<Vec>{ Vec( 0.0f, 0.0f ) } );
+        EXPECT_EQ( picture.myDrawings[ from + 1 ]->myPoints, std::vector<Vec>{ Vec( 480.0f, 320.0f ) } );
+        EXPECT_EQ( picture.myDrawings[ from + 1 ]->myColor.a, 0 ) << "invisible";
+    };
+    const ceng::CSmartPtr<quillo::CQuilloDrawingData> empty = task.GetAsDrawingData();
+    ASSERT_EQ( empty->GetType(), quillo::CQuilloDrawingData::type_collection );
+    cornersOf( static_cast<const quillo::CQuilloDrawingDataCollection&>( *empty.Get() ), 0 );
+
+    // A background stroke painted 10, 20 pixels off its points, and two drawn bodies (the
+    // world lists the newest first) next to one without a drawing.
+    task.GetBackgroundHandler()->AddDrawingData(
+        new quillo::CQuilloDrawingData( { Vec( 1.0f, 2.0f ), Vec( 30.0f, 2.0f ) }, Colour( 9, 9, 9, 255 ), {} ),
+        ceng::CSmartPtr<ceng::CSprite>( new ceng::CSprite ) );
+    task.GetBackgroundHandler()->GetDrawingData()->myMoveBy = ceng::CPoint<int>( 10, 20 );
+    const Colour first( 1, 0, 0, 255 );
+    const Colour second( 2, 0, 0, 255 );
+    for( const Colour& colour : { first, second } )
+        GetGraphicsBridge( AddBox( 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, "drawn" ) )
+            ->SetDrawingData( new quillo::CQuilloDrawingData( { Vec( 50.0f, 60.0f ), Vec( 70.0f, 80.0f ) }, colour, {} ) );
+    AddBox( 0.0f, 3.0f, 1.0f, 1.0f, 0.0f, "plain" );
+
+    const ceng::CSmartPtr<quillo::CQuilloDrawingData> level = task.GetAsDrawingData();
+    const auto& picture = static_cast<const quillo::CQuilloDrawingDataCollection&>( *level.Get() );
+    cornersOf( picture, 3 );
+    EXPECT_EQ( picture.myDrawings[ 0 ]->myPoints, ( std::vector<Vec>{ Vec( 11.0f, 22.0f ), Vec( 40.0f, 22.0f ) } ) );
+    EXPECT_EQ( picture.myDrawings[ 1 ]->myColor, second );
+    EXPECT_EQ( picture.myDrawings[ 2 ]->myColor, first );
+    EXPECT_EQ( picture.myDrawings[ 1 ]->FindLowestCorner(), Vec( 5.0f, 5.0f ) )
+        << "where the body's (here absent) sprite stands, less the margin";
 }

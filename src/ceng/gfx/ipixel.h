@@ -39,8 +39,8 @@ public:
     {
         state_zoomability = 0x80, ///< bool: blits to the screen pass through the camera (on by default)
         state_tint = 0x81,        ///< CColor<unsigned char>: red, green, blue modulating the image (white by default)
-        state_thumbnail_a = 0x82, ///< int: set by the thumbnail tool; changes no drawing
-        state_thumbnail_b = 0x83  ///< int: set by the thumbnail tool; changes no drawing
+        state_save_width = 0x82,  ///< int: the width in pixels SaveTo gives the picture; changes no drawing
+        state_save_height = 0x83  ///< int: the height in pixels SaveTo gives the picture; changes no drawing
     };
 
     virtual ~IPixel() = default;

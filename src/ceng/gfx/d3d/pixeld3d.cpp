@@ -88,7 +88,9 @@ CPixelD3D::CPixelD3D( CD3DTexture* record )
       myRotation( 0.0f ),
       myScaleX( 1.0f ),
       myScaleY( 1.0f ),
-      myZoomable( true )
+      myZoomable( true ),
+      mySaveWidth( 0 ),
+      mySaveHeight( 0 )
 {
     for( int i = 0; i < myTint.Size(); ++i )
         myTint[ i ] = 1.0f;
@@ -157,6 +159,14 @@ void CPixelD3D::SetState( int key, const CAnyContainer& value )
         myTint[ tint_blue ] = static_cast<float>( tint.b ) / 255.0f;
         myTint[ tint_green ] = static_cast<float>( tint.g ) / 255.0f;
         myTint[ tint_red ] = static_cast<float>( tint.r ) / 255.0f;
+    }
+    else if( key == state_save_width )
+    {
+        mySaveWidth = CAnyContainerCast<int>( value );
+    }
+    else if( key == state_save_height )
+    {
+        mySaveHeight = CAnyContainerCast<int>( value );
     }
 }
 

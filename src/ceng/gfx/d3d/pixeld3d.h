@@ -84,10 +84,13 @@ public:
     int GetRealHeight() const override { return myFullRect.h; }
     int GetClipX() const override { return myClipRect.x; }
     int GetClipY() const override { return myClipRect.y; }
-    /// 0x80 zoomability (bool), 0x81 tint (colour; its alpha is not used); others ignored.
+    /// 0x80 zoomability (bool), 0x81 tint (colour; its alpha is not used), 0x82 and 0x83 the
+    /// width and height of a saved picture (int); others ignored.
     void SetState( int key, const CAnyContainer& value ) override;
-    /// Writes the picture as a PNG into the player's folder (by the save path rule). False
-    /// unless the name ends in "png" (lower case), or when the file cannot be written.
+    /// Writes the picture as a PNG into the player's folder (by the save path rule): the whole
+    /// image, or, once a save width and height (both above 0) are set, the visible part
+    /// scaled to that size (nearest pixel). False unless the name ends in "png" (lower case),
+    /// or when the file cannot be written.
     bool SaveTo( const std::string& file ) override;
     /// The record's file, else the surface's own name.
     std::string GetFilename() const override;
@@ -113,6 +116,9 @@ protected:
     bool myZoomable;
     /// Blue, green, red, alpha, each 0..1.
     CStaticArray<float, 4> myTint;
+    /// The size SaveTo gives the picture; 0 keeps the image's own.
+    int mySaveWidth;
+    int mySaveHeight;
 
 private:
     bool HasDeviceTexture() const;

@@ -124,15 +124,22 @@ bool CPixelD3D::SaveTo( const std::string& file )
     if( !EndsWithPng( file ) )
         return false;
     const CArray2D<CColor<unsigned char> > pixels = GetPixelData();
-    const int w = pixels.GetWidth();
-    const int h = pixels.GetHeight();
+    // The picture saved: the whole image, or the visible part scaled to the save size.
+    const bool sized = mySaveWidth > 0 && mySaveHeight > 0;
+    const CRect<int> part = sized ? myClipRect : CRect<int>( 0, 0, pixels.GetWidth(), pixels.GetHeight() );
+    const int w = sized ? mySaveWidth : part.w;
+    const int h = sized ? mySaveHeight : part.h;
+    const CColor<unsigned char> transparent( 0, 0, 0, 0 );
     std::vector<uint8_t> bytes( static_cast<size_t>( w ) * static_cast<size_t>( h ) * 4, 0 );
     for( int y = 0; y < h; ++y )
     {
         for( int x = 0; x < w; ++x )
         {
+            const int sx = part.x + static_cast<int>( static_cast<int64_t>( x ) * part.w / w );
+            const int sy = part.y + static_cast<int>( static_cast<int64_t>( y ) * part.h / h );
+            const bool inside = sx >= 0 && sy >= 0 && sx < pixels.GetWidth() && sy < pixels.GetHeight();
             // The colour's blue, green, red, alpha are the stored bytes red, green, blue, alpha.
-            const CColor<unsigned char>& colour = pixels.At( x, y );
+            const CColor<unsigned char>& colour = inside ? pixels.At( sx, sy ) : transparent;
             uint8_t* out = &bytes[ ( static_cast<size_t>( y ) * w + x ) * 4 ];
             out[ 0 ] = colour.b;
             out[ 1 ] = colour.g;

@@ -284,6 +284,56 @@ TEST( PixelD3DPixels, AStampDrawnIntoABufferShowsInTheSavedPng )
     Gfx::FreeImage( buffer );
 }
 
+TEST( PixelD3DPixels, ASaveSizeSavesTheVisiblePartScaledToIt )
+{
+    CSurfaceTestBed bed;
+    // Pixel (x, y) of the 20 x 10 buffer holds red 10 x + y, so each saved pixel tells where
+    // it was sampled.
+    IPixel* buffer = Gfx::NewBuffer( 20, 10 );
+    CAlphaSurface mask( 1, 1 );
+    mask.myData[ 0 ] = 255;
+    CReplaceMixer mixer;
+    for( int y = 0; y < 10; ++y )
+        for( int x = 0; x < 20; ++x )
+            // A one-pixel stamp lands one pixel up and left of its position.
+            buffer->GetBrushBlittingInterface()->DrawTo(
+                buffer, &mask, CPoint<int>( x + 1, y + 1 ), Colour( static_cast<unsigned char>( 10 * x + y ), 0, 0, 255 ),
+                &mixer, 255 );
+    const auto saved = [&]( const std::string& name, unsigned& w, unsigned& h ) {
+        std::vector<unsigned char> rgba;
+        EXPECT_TRUE( buffer->SaveTo( name ) );
+        EXPECT_EQ( lodepng::decode( rgba, w, h, ( bed.Documents() / name ).string() ), 0u );
+        return rgba;
+    };
+    const struct
+    {
+        CRect<int> clip;
+        int width;
+        int height;
+        std::vector<int> firstRowReds;
+        const char* why;
+    } cases[] = {
+        { { 0, 0, 20, 10 }, 0, 0, { 0, 10, 20, 30 }, "no save size: the whole image" },
+        { { 2, 1, 8, 4 }, 8, 4, { 21, 31, 41, 51 }, "the visible part at its own size" },
+        { { 2, 1, 8, 4 }, 4, 2, { 21, 41, 61, 81 }, "half the size: every second pixel" },
+        { { 18, 0, 4, 2 }, 4, 2, { 180, 190, 0, 0 }, "beyond the image: transparent" },
+    };
+    for( const auto& c : cases )
+    {
+        buffer->SetClipRect( c.clip );
+        buffer->SetState( IPixel::state_save_width, ceng::CAnyContainer( c.width ) );
+        buffer->SetState( IPixel::state_save_height, ceng::CAnyContainer( c.height ) );
+        unsigned w = 0;
+        unsigned h = 0;
+        const std::vector<unsigned char> rgba = saved( "sized.png", w, h );
+        EXPECT_EQ( w, static_cast<unsigned>( c.width > 0 ? c.width : 20 ) ) << c.why;
+        EXPECT_EQ( h, static_cast<unsigned>( c.height > 0 ? c.height : 10 ) ) << c.why;
+        for( size_t x = 0; x < c.firstRowReds.size() && x * 4 + 2 < rgba.size(); ++x )
+            EXPECT_EQ( rgba[ x * 4 + 2 ], c.firstRowReds[ x ] ) << c.why << ", pixel " << x;
+    }
+    Gfx::FreeImage( buffer );
+}
+
 TEST( PixelD3DPixels, SaveToRefusesOtherNamesAndReportsFailedWrites )
 {
     CSurfaceTestBed bed;
