@@ -1,11 +1,11 @@
 #include "quillo_full/menus/cmainmenuwidget.h"
 
-#include "ceng/gfx/animation/externalanimator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/uiconfig.h"
 #include "mySDL/sdl_events.h"
 #include "quillo_full/ccamera.h"
+#include "quillo_full/menus/spriteanimations.h"
 #include "vo/cquilloutil.h"
 #include "vo/quillogamecentermanager.h"
 
@@ -57,12 +57,6 @@ void SET_CAMERA_FIXED( ceng::ui::CButtonWidget* button )
     if( sprite.Get() != nullptr )
         sprite->Resize( static_cast<int>( static_cast<float>( spriteRect.w ) * s ),
                         static_cast<int>( static_cast<float>( spriteRect.h ) * s ) );
-}
-
-// Starts an alpha fade of the sprite towards target over ms, linear in time.
-void StartAlphaFade( ceng::CSprite* sprite, unsigned char target, unsigned int ms )
-{
-    new ceng::CExternalAnimator( new ceng::CSpriteSetAlphaUpdator( sprite, target, 1 ), ms, "t", true );
 }
 
 } // namespace
@@ -247,8 +241,7 @@ void CMainMenuWidget::FadeIn( const ceng::CSmartPtr<ceng::CSprite>& sprite )
 {
     if( sprite.Get() == nullptr )
         return;
-    sprite->SetAlpha( 0 );
-    StartAlphaFade( sprite.Get(), 255, fade_in_ms );
+    StartFadeIn( sprite.Get(), fade_in_ms );
 }
 
 void CMainMenuWidget::FadeOut( const ceng::CSmartPtr<ceng::CSprite>& sprite )
