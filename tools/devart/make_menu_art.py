@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the art of the menus: the corner tab that opens the pause menu, the text buttons of
-the pause, map, editor and test menus, the title menu's labels, buttons, butterflies and
+the pause, map, editor and test menus, the restart overlay's caption, the title menu's labels, buttons, butterflies and
 flower, the movie bars and the tutorial texts.
 
-    bundle/data/gfx/ui/   openmenu_*, gamemenu_text_button*, title_*
+    bundle/data/gfx/ui/   openmenu_*, gamemenu_text_button*, restartmenu_tap.xml, title_*
     bundle/data/gfx/      movie_bar.*, text_*
 
 Captions are not drawn here: they are text sprites in the game's font
@@ -126,11 +126,12 @@ def text_xml(rect, font_rect, backdrop, text="", z=None, alignment="center"):
              "<FontRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n" % (fx, fy, fx, fy, fw, fh))
     if text:
         body += "<Text>%s</Text>\n" % text
-    body += ("<BackdropFile>%s</BackdropFile>\n"
-             "<FontFile>%s</FontFile>\n"
+    if backdrop:
+        body += "<BackdropFile>%s</BackdropFile>\n" % backdrop
+    body += ("<FontFile>%s</FontFile>\n"
              "<FontAlignment>%s</FontAlignment>\n"
              "<Resize size_x=\"%d\" size_y=\"%d\"/>\n"
-             "</Sprite>\n" % (backdrop, FONT, alignment, w, h))
+             "</Sprite>\n" % (FONT, alignment, w, h))
     return body
 
 
@@ -315,6 +316,10 @@ def outputs(folder):
     xml("gfx/ui/gamemenu_text_button_plate.xml", button_xml("data/gfx/ui/gamemenu_text_button_plate.png", 197, 28))
     xml("gfx/ui/gamemenu_text_button.xml",
         text_xml((0, 0, 197, 28), centred_font_rect(197, 28), "data/gfx/ui/gamemenu_text_button_plate.xml"))
+
+    # The restart overlay's tap target: a caption across the middle of the screen.
+    xml("gfx/ui/restartmenu_tap.xml",
+        text_xml((0, 0, 480, 320), centred_font_rect(480, 320), None, "Tap to start the level again"))
 
     # The title menu.
     for name, caption, (lx, ly), (bx, by, bw, bh) in TITLE_LABELS:

@@ -37,7 +37,8 @@ ceng::CSmartPtr<ceng::CSprite> CoverSprite( const char* file, int z )
 CMenuOverlay::CMenuOverlay() :
     myAnimationPeriodMs( 17 ),
     myAnimationStep( 0 ),
-    myClosing( false )
+    myClosing( false ),
+    myClosingBeganMs( 0 )
 {
     for( int i = 0; i < frame_count; ++i )
     {
@@ -58,9 +59,17 @@ void CMenuOverlay::CreateRandomAlphaValues()
 
 void CMenuOverlay::StartClosing()
 {
+    if( myClosing )
+        return;
     myClosing = true;
+    myClosingBeganMs = myClosingTimer.GetTime();
     for( int& target : myTargetAlphas )
         target = 0;
+}
+
+unsigned int CMenuOverlay::GetClosingTime() const
+{
+    return myClosing ? myClosingTimer.GetTime() - myClosingBeganMs : 0;
 }
 
 void CMenuOverlay::Animate()

@@ -11,7 +11,9 @@ namespace quillo {
 /// whose alphas drift towards random targets, and a black background that darkens slowly
 /// while the menu is open and lightens again as it closes. The frames lie at Z 26 and the
 /// background at Z 27, behind the menu's widgets. The owner calls Animate() every update;
-/// the cover steps every 17 ms of the engine clock. Engine thread only.
+/// the cover steps every 17 ms of the engine clock. It also keeps the time since its menu
+/// began closing, which decides when the menu's command acts and when the menu goes.
+/// Engine thread only.
 class CMenuOverlay
 {
 public:
@@ -25,8 +27,13 @@ public:
 
     /// New random target alphas (0 to 96) for the frames; nothing once closing.
     void CreateRandomAlphaValues();
-    /// From now on the frames head for alpha 0 and the background fades out.
+    /// From now on the frames head for alpha 0 and the background fades out; the closing
+    /// clock starts. Nothing when closing already.
     void StartClosing();
+    /// True once closing.
+    bool IsClosing() const { return myClosing; }
+    /// Milliseconds since closing began (engine clock); 0 while not closing.
+    unsigned int GetClosingTime() const;
     /// One step when more than 17 ms have passed since the last: each frame's alpha moves by
     /// (target - alpha) / (65 - step), truncated; the background loses 2 (closing, down to 0)
     /// or gains 1 (up to 175); after 64 steps new targets are drawn.
@@ -49,6 +56,8 @@ private:
     unsigned int myAnimationPeriodMs;
     int myAnimationStep;                    ///< 0 to 64
     bool myClosing;
+    ceng::CTimer myClosingTimer;
+    unsigned int myClosingBeganMs;          ///< reading of the closing timer
 };
 
 } // namespace quillo

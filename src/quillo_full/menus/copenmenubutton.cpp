@@ -47,7 +47,6 @@ void COpenMenuButton::CMenuButtonWidget::ClickOnOpen()
 }
 
 COpenMenuButton::COpenMenuButton() :
-    myWidget( nullptr ),
     myIsMouseOver( false ),
     myIsHidden( false ),
     myTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
@@ -62,23 +61,11 @@ COpenMenuButton::COpenMenuButton() :
     const int mode = Gameplay().mouseOnlyMenu;
     if( mode == 0 )
         return;
-    myWidget = new CMenuButtonWidget( desktop, "MenuButton" );
-    myWidgetWatch.reset( new ceng::ui::CWidget::CWatch( myWidget ) );
+    myWidget.Reset( new CMenuButtonWidget( desktop, "MenuButton" ) );
     // Any mode but 1 keeps the tab above the screen.
     if( mode != 1 )
         myShownY = myHiddenY;
     SlideTo( myShownY );
-}
-
-COpenMenuButton::~COpenMenuButton()
-{
-    delete GetWidget();
-}
-
-COpenMenuButton::CMenuButtonWidget* COpenMenuButton::GetWidget() const
-{
-    // The desktop deletes its children when the UI stops, possibly before this object.
-    return myWidgetWatch != nullptr && myWidgetWatch->IsAlive() ? myWidget : nullptr;
 }
 
 void COpenMenuButton::SlideTo( float y )

@@ -1,13 +1,12 @@
 #ifndef QUILLO_MENUS_COPENMENUBUTTON_H
 #define QUILLO_MENUS_COPENMENUBUTTON_H
 
-#include <memory>
-
 #include "ceng/ui/widget.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/rect/point.h"
 #include "ceng/utils/rect/rect.h"
 #include "ceng/utils/timer/timer.h"
+#include "quillo_full/menus/cownedwidget.h"
 
 namespace ceng {
 namespace ui {
@@ -56,7 +55,7 @@ public:
     /// into view.
     COpenMenuButton();
     /// Deletes the tab's widget, unless the widget tree has already done so.
-    ~COpenMenuButton();
+    ~COpenMenuButton() = default;
 
     COpenMenuButton( const COpenMenuButton& ) = delete;
     COpenMenuButton& operator=( const COpenMenuButton& ) = delete;
@@ -75,7 +74,7 @@ public:
     bool ShouldWeOpenThings();
 
     /// The tab's widget, or null without one (for the owner's checks and for tests).
-    CMenuButtonWidget* GetWidget() const;
+    CMenuButtonWidget* GetWidget() const { return myWidget.Get(); }
     /// True while hidden.
     bool IsHidden() const { return myIsHidden; }
 
@@ -83,8 +82,7 @@ private:
     // Points the slide at y (pixels); starts it moving when that is a new target.
     void SlideTo( float y );
 
-    CMenuButtonWidget* myWidget;                    ///< owned; null when the tab is switched off
-    std::unique_ptr<ceng::ui::CWidget::CWatch> myWidgetWatch;
+    COwnedWidget<CMenuButtonWidget> myWidget;       ///< empty when the tab is switched off
     bool myIsMouseOver;
     bool myIsHidden;
     ceng::CTimer myTimer;                           ///< paces the slide

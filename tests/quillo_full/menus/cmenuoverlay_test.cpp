@@ -83,8 +83,13 @@ TEST_F( MenuOverlayTest, ClosingClearsTheFramesAndLightensTheBackgroundTwiceAsFa
 {
     CMenuOverlay overlay;
     Steps( overlay, 40 );
+    EXPECT_EQ( overlay.GetClosingTime(), 0u ) << "no closing clock while open";
     overlay.StartClosing();
     overlay.CreateRandomAlphaValues();
+    clock.Advance( 700 );
+    overlay.StartClosing(); // a second request does not restart the clock
+    EXPECT_TRUE( overlay.IsClosing() );
+    EXPECT_EQ( overlay.GetClosingTime(), 700u );
     for( int i = 0; i < CMenuOverlay::frame_count; ++i )
         EXPECT_EQ( overlay.GetTargetAlpha( i ), 0 ) << "no new targets once closing";
     Steps( overlay, 1 );
