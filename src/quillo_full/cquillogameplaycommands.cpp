@@ -12,8 +12,11 @@
 #include "ceng/commands/basiccommands.h"
 #include "ceng/commands/commandargs.h"
 #include "ceng/commands/consolecommand.h"
+#include "ceng/designpatterns/singleton.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/cbackgroundhandler.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecontroller.h"
 #include "quillo_full/cmousecursor.h"
 #include "quillo_full/cmousepath.h"
@@ -94,6 +97,10 @@ const char* const usage_load_shape = "Error - DebugLoadShape( filename ) require
 const char* const usage_set_timeout = "Error: SetTimeout( script, time ) requires atleast two parameter.";
 const char* const usage_set_time_at = "Error: SetTimeAt( script, time ) requires atleast two parameter.";
 const char* const no_body = "Error - Couldn't find body with id: ";
+const char* const usage_camera_animation = "Error - CameraLoadAnimation requires at least one parameter.";
+const char* const usage_add_element = "Error - BackgroundAddElement requires at least two parameter.";
+const char* const usage_hide_element = "Error - BackgroundHideElement requires at least one parameter.";
+const char* const usage_show_element = "Error - BackgroundShowElement requires at least one parameter.";
 
 // A command acting on the bound gameplay interface.
 class CGameplayCommand : public ceng::CConsoleCommand
@@ -105,6 +112,7 @@ protected:
     CPhysicsTask* PhysicsTask() const { return myTarget ? myTarget->GetPhysicsTask() : nullptr; }
     CScriptedEvents* ScriptedEvents() const { return myTarget ? myTarget->GetScriptedEvents() : nullptr; }
     CMouseController* MouseController() const { return myTarget ? myTarget->GetMouseController() : nullptr; }
+    CBackgroundHandler* Background() const { return myTarget ? myTarget->GetBackgroundHandler() : nullptr; }
     physics::CPhysicsWorld* World() const
     {
         CPhysicsTask* task = PhysicsTask();
@@ -157,6 +165,85 @@ public:
         return std::string();
     }
 };
+
+// --- Camera and background ------------------------------------------------------------------
+
+class CCameraLoadAnimationCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CCameraLoadAnimationCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_camera_animation )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        if( IsString( params, 0 ) )
+            ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr()->LoadAnimation( params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CBackgroundAddElementCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CBackgroundAddElementCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_add_element )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) || !IsString( params, 1 ) )
+            return Execute();
+        if( CBackgroundHandler* background = Background() )
+            background->AddABackgroundElement( params->GetStr( 0 ), params->GetStr( 1 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+// BackgroundHideElement and BackgroundShowElement: one element id.
+class CBackgroundElementCommand : public CGameplayCommandWithArgs
+{
+public:
+    using CGameplayCommandWithArgs::CGameplayCommandWithArgs;
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) )
+            return Execute();
+        if( CBackgroundHandler* background = Background() )
+            Act( *background, params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+
+protected:
+    virtual void Act( CBackgroundHandler& background, const std::string& id ) = 0;
+};
+
+class CBackgroundHideElementCommand : public CBackgroundElementCommand
+{
+public:
+    explicit CBackgroundHideElementCommand( IQuilloGameplayInterface* target ) :
+        CBackgroundElementCommand( target, usage_hide_element )
+    {}
+
+protected:
+    void Act( CBackgroundHandler& background, const std::string& id ) override { background.HideBackgroundElement( id ); }
+};
+
+class CBackgroundShowElementCommand : public CBackgroundElementCommand
+{
+public:
+    explicit CBackgroundShowElementCommand( IQuilloGameplayInterface* target ) :
+        CBackgroundElementCommand( target, usage_show_element )
+    {}
+
+protected:
+    void Act( CBackgroundHandler& background, const std::string& id ) override { background.ShowBackgroundElement( id ); }
+};
+
+// ---------------------------------------------------------------------------------------------
 
 class COptionsReloadCommand : public ceng::CConsoleCommand
 {
@@ -486,7 +573,11 @@ class CQuilloGameplayCommandsImpl
 public:
     explicit CQuilloGameplayCommandsImpl( IQuilloGameplayInterface* target ) :
         myTutorialStart( target ),
+        myCameraLoadAnimation( target ),
         myMenuOpen( target ),
+        myBackgroundAddElement( target ),
+        myBackgroundHideElement( target ),
+        myBackgroundShowElement( target ),
         myMousePushCursor( target ),
         myMousePopCursor( target ),
         myMovieBarsOpen( target ),
@@ -508,8 +599,12 @@ public:
     std::vector<std::pair<const char*, ceng::CConsoleCommand*>> GameplayCommands()
     {
         return { { "TutorialStart", &myTutorialStart },
+                 { "CameraLoadAnimation", &myCameraLoadAnimation },
                  { "MenuOpen", &myMenuOpen },
                  { "OptionsReload", &myOptionsReload },
+                 { "BackgroundAddElement", &myBackgroundAddElement },
+                 { "BackgroundHideElement", &myBackgroundHideElement },
+                 { "BackgroundShowElement", &myBackgroundShowElement },
                  { "MousePushCursor", &myMousePushCursor },
                  { "MousePopCursor", &myMousePopCursor },
                  { "MovieBarsOpen", &myMovieBarsOpen },
@@ -532,8 +627,12 @@ public:
     }
 
     CTutorialStartCommand myTutorialStart;
+    CCameraLoadAnimationCommand myCameraLoadAnimation;
     CMenuOpenCommand myMenuOpen;
     COptionsReloadCommand myOptionsReload;
+    CBackgroundAddElementCommand myBackgroundAddElement;
+    CBackgroundHideElementCommand myBackgroundHideElement;
+    CBackgroundShowElementCommand myBackgroundShowElement;
     CMousePushCursorCommand myMousePushCursor;
     CMousePopCursorCommand myMousePopCursor;
     CMovieBarsOpenCommand myMovieBarsOpen;

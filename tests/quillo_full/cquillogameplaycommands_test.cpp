@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/cbackgroundhandler.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecursor.h"
 #include "quillo_full/script_fixture.h"
+#include "support/temp_folder.h"
 
 using ceng::math::CVector2;
 using Calls = std::vector<std::string>;
@@ -123,6 +126,18 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { false, "DebugLoadShape()", "Error - DebugLoadShape( filename ) requires at least one parameter." },
         { false, "DebugLoadShape(no_such_stroke.xml)", "" },
 
+        { false, "CameraLoadAnimation", "Error - CameraLoadAnimation requires at least one parameter." },
+        { false, "CameraLoadAnimation()", "Error - CameraLoadAnimation requires at least one parameter." },
+        { false, "CameraLoadAnimation(3)", "" },
+        { false, "BackgroundAddElement(\"rock.xml\")", "Error - BackgroundAddElement requires at least two parameter." },
+        { false, "BackgroundAddElement(\"rock.xml\", 2)", "Error - BackgroundAddElement requires at least two parameter." },
+        { false, "BackgroundHideElement", "Error - BackgroundHideElement requires at least one parameter." },
+        { false, "BackgroundHideElement(2)", "Error - BackgroundHideElement requires at least one parameter." },
+        { false, "BackgroundHideElement(\"nothing\")", "" },
+        { false, "BackgroundShowElement()", "Error - BackgroundShowElement requires at least one parameter." },
+        { false, "BackgroundShowElement(2)", "Error - BackgroundShowElement requires at least one parameter." },
+        { false, "BackgroundShowElement(\"nothing\")", "" },
+
         { false, "Not", "Error: Not( value ) requires at least one parameter." },
         { false, "Not(0)", "1" },
         { false, "Not(\"true\")", "0" },
@@ -165,6 +180,33 @@ TEST_F( GameplayCommands, TheTargetHearsTheCallsThatDoNothingInTheGameplay )
     EXPECT_EQ( App( "SetTimeout(\"Probe(now)\", 0)" ), "" );
     EXPECT_EQ( probe.calls, ( Calls{ "now" } ) );
     EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( GameplayCommands, ScriptsMoveTheCameraAndShowAndHideBackgroundElements )
+{
+    testsupport::CTempFolder folder;
+    const std::string pan = folder.Write( "pan.xml", "<CameraAnimation><Animation><Translate type=\"offset\" length=\"100\">"
+                                                     "<Target x=\"200\" y=\"100\"/></Translate></Animation></CameraAnimation>" )
+                                .string();
+    const std::string rock = folder.Write( "rock.xml", "<BackgroundData id=\"inner\" type=\"hidden\"/>" ).string();
+    quillo::CCameraAnimator* animator = ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr();
+    animator->Clear();
+
+    EXPECT_EQ( Game( "CameraLoadAnimation(7)" ), "" );
+    EXPECT_TRUE( animator->IsEmpty() ) << "a number names no file";
+    EXPECT_EQ( Game( "CameraLoadAnimation(\"" + pan + "\")" ), "" );
+    EXPECT_FALSE( animator->IsEmpty() );
+    animator->Clear();
+
+    quillo::CBackgroundHandler& background = *task.GetBackgroundHandler();
+    EXPECT_EQ( Game( "BackgroundAddElement(\"" + rock + "\", \"rock\")" ), "" );
+    const quillo::CBackgroundDrawingDataImage* element = background.GetImpl()->GetElementId( "rock" );
+    ASSERT_NE( element, nullptr );
+    EXPECT_TRUE( element->IsHidden() );
+    EXPECT_EQ( Game( "BackgroundShowElement(\"rock\")" ), "" );
+    EXPECT_FALSE( element->IsHidden() );
+    EXPECT_EQ( Game( "BackgroundHideElement(\"rock\")" ), "" );
+    EXPECT_TRUE( element->IsHidden() );
 }
 
 TEST_F( GameplayCommands, DampingsAreStoredAsGivenClampedToWhatTheWorldTakes )

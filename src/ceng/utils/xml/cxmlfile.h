@@ -42,7 +42,8 @@ std::string XmlLoadPath( const std::string& fileName );
 std::string XmlSavePath( const std::string& fileName );
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
-/// log line.
+/// log line; a name that is something other than a regular file (a device, a pipe, a
+/// folder) is not read.
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName );
 /// Copies the file fileName names in the player's data folder (XmlSavePath) to the same path
 /// with ".unreadable" appended, replacing an older copy: a save about to replace a file that
