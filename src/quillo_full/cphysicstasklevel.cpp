@@ -14,7 +14,6 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "mq/mq_paths.h"
 #include "quillo_full/cphysicsserializer.h"
 #include "quillo_full/cuserpin.h"
 #include "quillo_full/cwallpin.h"
@@ -238,10 +237,7 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means.
-    std::string name = file;
-    if( file.compare( 0, 5, "data/" ) == 0 && isExistFile( file.c_str(), 1 ) )
-        name = ceng::XmlSavePath( file );
-    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( name );
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
     if( !tree )
         return false;
     myLevelSource = file;

@@ -109,6 +109,13 @@ std::string XmlSavePath( const std::string& fileName )
     return path;
 }
 
+std::string XmlSavedCopyOrName( const std::string& fileName )
+{
+    if( fileName.compare( 0, 5, "data/" ) == 0 && isExistFile( fileName.c_str(), 1 ) )
+        return XmlSavePath( fileName );
+    return fileName;
+}
+
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName )
 {
     const std::string path = XmlLoadPath( fileName );
