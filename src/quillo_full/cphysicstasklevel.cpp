@@ -90,11 +90,14 @@ public:
         ceng::XmlBindChild( fs, "Color", colourSerializer );
         CVertexSerializer<Vec2> pointSerializer( &points );
         ceng::XmlBindChild( fs, "RopeData", pointSerializer );
+        badPoints = pointSerializer.GetSkippedCount();
     }
 
     std::string name;
     ceng::CColor<unsigned char> colour;
     std::vector<Vec2> points;
+    // Pieces of the stroke's text that were no points ("nan", a word).
+    int badPoints = 0;
 };
 
 } // namespace
@@ -157,8 +160,13 @@ private:
         {
             CRopeSerializer rope;
             ceng::XmlConvertTo( child, rope );
-            // The stroke's text gives only finite numbers; a rope beyond the world would be
-            // cut into pieces without end.
+            // A stroke missing a point would be a different rope; one beyond the world is no
+            // rope the level can hold.
+            if( rope.badPoints > 0 )
+            {
+                Warn( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
+                continue;
+            }
             if( !InsideWorld( rope.points ) )
             {
                 Warn( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );

@@ -83,6 +83,7 @@ const char* const usage_set_property =
     "Error - PhysicsSetProperty( object_id, property, value ) requires at least couple of parameters.";
 const char* const usage_collision_between =
     "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) requires at least couple of parameters.";
+const char* const usage_remove_all_joints = "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter.";
 const char* const usage_rename = "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters.";
 const char* const usage_add_explosion =
     "Error - PhysicsAddExplosion( position.x, position.y, radius, force ) requires at least couple of parameters.";
@@ -378,6 +379,26 @@ public:
     using CGameplayCommandWithArgs::Execute;
 };
 
+class CPhysicsRemoveAllJointsCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsRemoveAllJointsCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_remove_all_joints )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        const std::string id = params->GetStr( 0 );
+        b2Body* body = FindBody( id );
+        if( !body )
+            return "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: " + id;
+        PhysicsTask()->RemoveAllJointsFromABody( body );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
 class CPhysicsRenameObjectCommand : public CGameplayCommandWithArgs
 {
 public:
@@ -584,6 +605,7 @@ public:
         myMovieBarsClose( target ),
         myPhysicsSetProperty( target ),
         myPhysicsSetCollisionBetween( target ),
+        myPhysicsRemoveAllJoints( target ),
         myPhysicsRenameObject( target ),
         myPhysicsAddExplosion( target ),
         myPhysicsExplodeObject( target ),
@@ -611,6 +633,7 @@ public:
                  { "MovieBarsClose", &myMovieBarsClose },
                  { "PhysicsSetProperty", &myPhysicsSetProperty },
                  { "PhysicsSetCollisionBetween", &myPhysicsSetCollisionBetween },
+                 { "PhysicsRemoveAllJoints", &myPhysicsRemoveAllJoints },
                  { "PhysicsRenameObject", &myPhysicsRenameObject },
                  { "PhysicsAddExplosion", &myPhysicsAddExplosion },
                  { "PhysicsExplodeObject", &myPhysicsExplodeObject },
@@ -639,6 +662,7 @@ public:
     CMovieBarsCloseCommand myMovieBarsClose;
     CPhysicsSetPropertyCommand myPhysicsSetProperty;
     CPhysicsSetCollisionBetweenCommand myPhysicsSetCollisionBetween;
+    CPhysicsRemoveAllJointsCommand myPhysicsRemoveAllJoints;
     CPhysicsRenameObjectCommand myPhysicsRenameObject;
     CPhysicsAddExplosionCommand myPhysicsAddExplosion;
     CPhysicsExplodeObjectCommand myPhysicsExplodeObject;

@@ -10,6 +10,7 @@
 #include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecursor.h"
+#include "quillo_full/cwallpin.h"
 #include "quillo_full/script_fixture.h"
 #include "support/temp_folder.h"
 
@@ -94,6 +95,12 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { false, "PhysicsSetCollisionBetween(crate, nothing, 0)",
           "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: nothing" },
         { false, "PhysicsSetCollisionBetween(crate, wall, 1)", "" },
+
+        { false, "PhysicsRemoveAllJoints", "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter." },
+        { false, "PhysicsRemoveAllJoints()", "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter." },
+        { false, "PhysicsRemoveAllJoints(nobody)",
+          "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: nobody" },
+        { false, "PhysicsRemoveAllJoints(crate)", "" },
 
         { false, "PhysicsRenameObject", "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
         { false, "PhysicsRenameObject(crate)",
@@ -382,4 +389,16 @@ TEST_F( GameplayCommands, TheApplicationConsoleForgetsTheTimersOfADestroyedSet )
     EXPECT_EQ( App( "SetTimeout(\"Probe(x)\", 0)" ), "SetTimeout(\"Probe(x)\", 0)" );
     EXPECT_EQ( App( "ClearTimed()" ), "ClearTimed()" );
     EXPECT_TRUE( probe.calls.empty() );
+}
+
+TEST_F( GameplayCommands, RemovingAllJointsOfABodyLetsItGoFromItsPinsAndWallPins )
+{
+    quillo::CWallPin* wallPin = new quillo::CWallPin;
+    wallPin->SetPhysicsPosition( CVector2<float>( 5.0f, 0.0f ) );
+    task.AddWallPin( wallPin, false );
+    task.CheckForPins();
+    ASSERT_NE( crate->GetJointList(), nullptr ) << "the wall pin holds the crate";
+    EXPECT_EQ( Game( "PhysicsRemoveAllJoints(\"crate\")" ), "" );
+    EXPECT_EQ( crate->GetJointList(), nullptr );
+    EXPECT_TRUE( task.GetImpl()->GetWallPins().empty() );
 }
