@@ -10,7 +10,7 @@
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
     fuzz::CGraphicsStandIn::Get();
-    fuzz::WriteScratch( "fuzz_level.xml", data, size );
+    fuzz::WriteScratch( "documents/fuzz_level.xml", data, size );
     quillo::CPhysicsTask task;
     if( !task.LoadFromFile( "fuzz_level.xml", false ) )
         return;

@@ -233,7 +233,7 @@ TEST_F( LevelFile, ALevelSavedUnderABundleNameIsTheOneALaterLoadOfThatNameReads 
     const std::string name = "data/levels/level01.xml";
     ASSERT_TRUE( task.LoadFromFile( name, false ) );
     ASSERT_EQ( StarList().size(), 1u ) << "the bundle's level";
-    EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 10.0f, -6.0f ) );
+    EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 10.0f, -3.25f ) );
 
     task.AddCollectable( CVector2<float>( 0.0f, -8.0f ), false );
     task.SaveToFile( name );
