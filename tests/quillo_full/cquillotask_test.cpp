@@ -66,6 +66,10 @@ public:
     void OpenSmallDisplay() override { calls.push_back( "OpenSmallDisplay" ); }
     bool IsSmallDisplayOpen() const override { return displayOpen; }
     void MouseMove( const ceng::CPoint<int>& ) override { ++moves; }
+    void SetMouseDrawingEnabled( bool enabled ) override
+    {
+        calls.push_back( std::string( "SetMouseDrawingEnabled " ) + ( enabled ? "1" : "0" ) );
+    }
 
     quillo::IQuilloLevelCallback* callback = nullptr;
     bool shown = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ceng/utils/random/random.h"
+#include "mq/mq_paths.h"
 #include "support/fake_clock.h"
 #include "support/memory_surface.h"
 
@@ -18,7 +19,7 @@ protected:
         ceng::LGMRandom::SetSeed( 1234 );
         for( const char* frame : { "data/gfx/title_fader_00.png", "data/gfx/title_fader_02.png", "data/gfx/title_fader_03.png",
                                    "data/gfx/title_fader_04.png", "data/gfx/title_fader_05.png" } )
-            graphics.AddImage( frame, 510, 340, testsupport::CMemorySurface::Color( 0, 0, 0, 255 ) );
+            graphics.AddImage( relativePathToFullResourcePath( frame ), 510, 340, testsupport::CMemorySurface::Color( 0, 0, 0, 255 ) );
     }
 
     // Steps the overlay n times, 18 ms apart.
