@@ -12,6 +12,8 @@ const char* const frame_files[ CMenuOverlay::frame_count ] = {
     "data/gfx/title_fader_05.png" };
 const char* const background_file = "data/gfx/title_fader_00.png";
 
+const int cover_w = 510;
+const int cover_h = 340;
 const int frame_z = 26;
 const int background_z = 27;
 const int first_target_alpha = 64;
@@ -19,13 +21,13 @@ const int max_random_alpha = 96;
 const int background_max_alpha = 175;
 const int last_step = 64;
 
-// A cover sprite: 510 x 340 centred on the screen's corner (0, 0), as the fader's frames
-// are placed, transparent and unaffected by the camera's zoom.
+// A cover sprite: 510 x 340 centred on the 480 x 320 screen like the fader's frames, so that
+// their ragged edges stay outside; transparent and unaffected by the camera's zoom.
 ceng::CSmartPtr<ceng::CSprite> CoverSprite( const char* file, int z )
 {
     ceng::CSmartPtr<ceng::CSprite> sprite( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
-    sprite->Resize( 510, 340 );
-    sprite->MoveCenterTo( 0, 0 );
+    sprite->Resize( cover_w, cover_h );
+    sprite->MoveTo( 240 - cover_w / 2, 160 - cover_h / 2 );
     sprite->SetZ( z );
     sprite->SetAlpha( 0 );
     sprite->SetZoomability( false );

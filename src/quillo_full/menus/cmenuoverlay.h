@@ -18,7 +18,7 @@ class CMenuOverlay
 {
 public:
     /// The four frames ("data/gfx/title_fader_02.png" to "_05.png") and the background
-    /// ("data/gfx/title_fader_00.png"), each 510 x 340 centred on (0, 0), transparent, not
+    /// ("data/gfx/title_fader_00.png"), each 510 x 340 centred on the screen, transparent, not
     /// zoomed by the camera; then random targets.
     CMenuOverlay();
 

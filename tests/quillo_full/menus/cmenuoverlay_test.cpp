@@ -42,7 +42,7 @@ TEST_F( MenuOverlayTest, TheCoverStartsTransparentOverTheWholeScreenBehindTheWid
     for( int i = 0; i < CMenuOverlay::frame_count; ++i )
     {
         const ceng::CSmartPtr<ceng::CSprite>& frame = overlay.GetFrame( i );
-        EXPECT_EQ( frame->GetRect(), ceng::CRect<int>( -255, -170, 510, 340 ) );
+        EXPECT_EQ( frame->GetRect(), ceng::CRect<int>( -15, -10, 510, 340 ) ) << "centred on the screen";
         EXPECT_EQ( frame->GetZ(), 26 );
         EXPECT_EQ( frame->GetAlpha(), 0 );
         EXPECT_GE( overlay.GetTargetAlpha( i ), 0 );
