@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -232,19 +233,23 @@ TEST_F( LevelFile, ALevelSavedUnderABundleNameIsTheOneALaterLoadOfThatNameReads 
     testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     const std::string name = "data/levels/level01.xml";
     ASSERT_TRUE( task.LoadFromFile( name, false ) );
-    ASSERT_EQ( StarList().size(), 1u ) << "the bundle's level";
-    EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 10.0f, -3.25f ) );
+    const size_t bundleStars = StarList().size();
+    ASSERT_GT( bundleStars, 0u ) << "the bundle's level";
+    std::vector<std::string> bodies = leveltest::BodyIds( task );
+    ASSERT_FALSE( bodies.empty() );
 
     task.AddCollectable( CVector2<float>( 0.0f, -8.0f ), false );
     task.SaveToFile( name );
     EXPECT_TRUE( std::filesystem::exists( documents.Path() / "datalevelslevel01.xml" ) );
     quillo::CPhysicsTask other;
     other.LoadFromFile( name, false );
-    EXPECT_EQ( other.GetImpl()->GetCollectables().size(), 2u ) << "the saved copy wins over the bundle's";
-    EXPECT_EQ( leveltest::BodyIds( other ), ( std::vector<std::string>{ "da_ball", "ledge", "ground" } ) );
+    EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the saved copy wins over the bundle's";
+    // Saving writes the bodies in list order and loading makes each the newest: the order turns.
+    std::reverse( bodies.begin(), bodies.end() );
+    EXPECT_EQ( leveltest::BodyIds( other ), bodies );
 
     other.LoadFromFile( "datalevelslevel01.xml", false );
-    EXPECT_EQ( other.GetImpl()->GetCollectables().size(), 2u ) << "the player's file by its own name";
+    EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the player's file by its own name";
 }
 
 TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame )

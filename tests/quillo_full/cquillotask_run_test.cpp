@@ -39,11 +39,13 @@ class GameRun : public testsupport::CHostFrameRun
 protected:
     GameRun()
     {
-        // A fresh player whose second level is a test level (the game's list names levels that
-        // are still to be made).
+        // A fresh player whose first two levels are test levels, so the run does not depend on
+        // the game's content.
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
-        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"2\" filename=\"" +
+        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
+                                                            ( here / "data/levels/bridge_and_kick.xml" ).string() +
+                                                            "\">\n</Level>\n<Level position=\"2\" filename=\"" +
                                                             ( here / "data/levels/ramp_to_star.xml" ).string() +
                                                             "\">\n</Level>\n</LevelList>\n" );
     }
@@ -56,7 +58,7 @@ TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follo
 {
     const std::string script = ReadFile( here / "../../bundle/autoexec.txt" );
     ASSERT_NE( script.find( "starttask( \"quillo\", \"Game\"" ), std::string::npos );
-    const std::string events = ( here / "data/events/level01_bridge.txt" ).string();
+    const std::string events = ( here / "data/events/bridge_and_kick.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "520", "--passes", "50000", "--capture-every", "4" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 

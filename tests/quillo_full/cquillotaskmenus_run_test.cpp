@@ -1,6 +1,6 @@
 // The pause menu in the game as the bundled start-up script starts it, run by the quillo host
-// headless on a fake clock with an events file: a tap on the corner tab opens the menu,
-// "Restart Game" loads level 1 again, Esc and "Quit to Title" leave the level.
+// headless on a fake clock with an events file on a test level: a tap on the corner tab opens
+// the menu, "Restart Game" loads the level again, Esc and "Quit to Title" leave the level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,8 +57,13 @@ class MenuRun : public testsupport::CHostFrameRun
 protected:
     MenuRun()
     {
+        // A fresh player whose first level is a test level, so the run does not depend on the
+        // game's content.
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
+                                                            ( here / "data/levels/bridge_and_kick.xml" ).string() +
+                                                            "\">\n</Level>\n</LevelList>\n" );
     }
 
     testsupport::CTempFolder myDocuments;

@@ -38,6 +38,7 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/gl_layer.h"
@@ -60,6 +61,10 @@ const int exit_usage = 2;
 
 // One frame of play is 17 ms of the clock: one physics step of the gameplay.
 const unsigned int frame_ms = 17;
+// The game has run for a while when a level starts: launch pads, switches and the kick's
+// cool-down time their shots by the application clock, which is well past their time-outs by
+// then, so they act at their first contact. The run gives its application clock that lead.
+const unsigned int app_clock_lead_ms = 60000;
 const unsigned int random_seed = 17;
 
 struct CRunOptions
@@ -317,6 +322,8 @@ int Run( const CRunOptions& options )
 {
     CRunClock* clock = new CRunClock;
     ceng::CGlobalTimer::myImpl = clock;
+    ceng::CGlobalAppTimer::GetSingletonPtr();
+    clock->Advance( app_clock_lead_ms );
     // Fixed seeds, so that two runs draw the same strokes in the same colours: the first call
     // of Random seeds from the clock, and is made here to get that over with.
     ceng::Random( 0, 1 );

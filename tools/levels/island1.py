@@ -1,0 +1,135 @@
+"""The first island, Introduction: one idea a level, each building on the ones before."""
+
+from levelkit import Level, rect, slab
+
+
+def push():
+    L = Level("Push")
+    L.on_start("Game::TutorialStart()")
+    L.block(-16, 4.6, 16, 5.8)
+    L.land([(-16, -5), (-8, -5), (4, 4.6), (-16, 4.6)], "hill")
+    L.ball(-10, -5.75)
+    L.star(11, 3.3)
+    s = L.solution
+    s.note("A box dropped by the ball pushes it over the edge of the hill.")
+    s.box(5, -13.6, -10, -10.4, -7)
+    return L
+
+
+def bridge():
+    L = Level("Bridge")
+    L.terrain([(-16, -7), (-7, -1.5), (-3, -1.5)])
+    L.terrain([(3, -1.5), (16, -1.5)])
+    L.ball(-14.5, -7.2)
+    L.star(11, -2.5)
+    s = L.solution
+    s.note("A line over the gap, drawn before the ball comes down the slope.")
+    s.line(5, (-4.5, -1.8), (4.5, -1.8))
+    return L
+
+
+def kick():
+    L = Level("Kick")
+    L.terrain([(-16, 3), (-3, 3)])
+    L.terrain([(2, 3), (16, 3)])
+    L.ball(-12, 2.25)
+    L.star(10, 2)
+    s = L.solution
+    s.note("A line over the gap, then a tap on the ball.")
+    f = s.line(5, (-4, 2.7), (3, 2.7))
+    s.tap(f + 30, (-12, 2.25))
+    return L
+
+
+def remove():
+    L = Level("Remove")
+    L.block(-16, -8, -9, -7, "shelf")
+    L.block(-6, -8, -2, -7, "shelf")
+    L.chalk(slab((-9.6, -8.3), (-5.4, -8.3), 0.3))
+    L.ball(-7.5, -9.1)
+    L.terrain([(-16, -1), (-10, -1), (0, 2)])
+    L.terrain([(5, 2), (16, 2)])
+    L.star(11, 1)
+    s = L.solution
+    s.note("A bridge over the gap below, then a double tap on the chalk plank under the ball.")
+    f = s.line(5, (-1, 1.6), (6, 1.6))
+    s.double_tap(f + 30, (-9.2, -8.15))
+    return L
+
+
+def wall():
+    L = Level("Wall")
+    L.terrain([(-16, -12), (-8, -7), (-4, -7)])
+    L.terrain([(-4, 2), (2, 2)], ident="floor")
+    L.ball(-14.5, -12.8)
+    L.star(-1.5, 1)
+    s = L.solution
+    s.note("A tall box on the floor stops the ball flying off the cliff.")
+    s.box(5, 0, -9, 1.6, 1.9)
+    return L
+
+
+def jump():
+    L = Level("Jump")
+    L.terrain([(-16, -14), (-6, -2), (3, -2)])
+    L.block(3, -2.6, 4, 6.5, "curb")
+    L.terrain([(10, -2), (16, -2)])
+    L.ball(-14.8, -14.8)
+    L.star(13, -3)
+    s = L.solution
+    s.note("A long wedge against the curb throws the ball over the pit.")
+    s.polygon(5, [(-4, -2.1), (2.9, -2.1), (2.9, -4.5)])
+    return L
+
+
+def catch():
+    L = Level("Catch")
+    L.terrain([(-16, 4.6), (-3, 4.6)])
+    L.terrain([(1, 4.6), (16, 4.6)])
+    L.ball(-1, -15)
+    L.star(11, 3.5)
+    s = L.solution
+    s.note("A wedge over the hole under the falling ball rolls it to the right.")
+    s.polygon(5, [(-4, 0.8), (2.5, 4.5), (-4, 4.5)])
+    return L
+
+
+def two_stars():
+    L = Level("Two Stars")
+    L.terrain([(-16, -11), (-9, -6), (-4, 1), (6, 1)])
+    L.terrain([(6, -2), (16, -2)], ident="shelf")
+    L.ball(-14.5, -12)
+    L.star(-6.5, -3.5)
+    L.star(12, -3)
+    s = L.solution
+    s.note("A line from the valley up onto the shelf, before the ball gets there.")
+    s.line(5, (1, 0.7), (6.5, -2.2))
+    return L
+
+
+def wheel():
+    L = Level("Wheel")
+    L.terrain([(-16, -8), (-14, -8), (-5, 3), (3, 3), (16, -4)])
+    L.ball(0, 2.2)
+    L.star(10, -1)
+    s = L.solution
+    s.note("A wheel drawn on the slope rolls down and knocks the ball up the other side.")
+    s.circle(5, (-13, -10.5), 1.6)
+    return L
+
+
+def seesaw():
+    L = Level("Seesaw")
+    L.block(-16, 4.6, 16, 5.8)
+    L.land([(-2.5, 4.6), (-1, 2.4), (0.5, 4.6)], "fulcrum")
+    L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
+    L.ball(-7, 3.1)
+    L.star(2, -11.5)
+    s = L.solution
+    s.note("A big box dropped on the high end of the plank throws the ball up.")
+    s.box(5, 2, -14, 6.5, -9.5)
+    return L
+
+
+def levels():
+    return [push(), bridge(), kick(), remove(), wall(), jump(), catch(), two_stars(), wheel(), seesaw()]

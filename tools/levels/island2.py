@@ -1,0 +1,168 @@
+"""The second island, Easy: two ideas a level, level pieces that move, more stars."""
+
+from levelkit import Level, rect, slab
+
+
+def two_gaps():
+    L = Level("Two Gaps")
+    L.terrain([(-16, -8), (-11, -4), (-7, -4)], smooth=False)
+    L.terrain([(-2, -4), (3, -4)], smooth=False)
+    L.terrain([(8, -4), (16, -4)], smooth=False)
+    L.ball(-14.8, -9.2)
+    L.star(0.5, -5)
+    L.star(12, -5)
+    s = L.solution
+    s.note("Two bridges, drawn before the ball comes down.")
+    f = s.line(5, (-8, -4.3), (-1, -4.3))
+    s.line(f + 2, (2, -4.3), (9, -4.3))
+    return L
+
+
+def kick_left():
+    L = Level("Kick Left")
+    L.terrain([(-16, 2), (-6, 2)])
+    L.terrain([(-1, 2), (16, 2)])
+    L.block(15, -6, 16, 2, "wall")
+    L.ball(8, 1.25)
+    L.star(-12, 1)
+    s = L.solution
+    s.note("A bridge, then a double tap on the ball kicks it to the left.")
+    f = s.line(5, (-7, 1.7), (0, 1.7))
+    s.double_tap(f + 20, (8, 1.25))
+    return L
+
+
+def fill_the_hole():
+    L = Level("Crate Bridge")
+    L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
+    L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (6, -6)], smooth=False)
+    L.block(6, -7.5, 16, 6.5, "shelf")
+    L.block(-5.4, -12.5, -4.4, -11.7, "peg")
+    L.block(0.4, -12.5, 1.4, -11.7, "peg")
+    L.chalk(slab((-5.2, -12.8), (1.2, -12.8), 0.3))
+    L.crate(-3.5, -15.05, -0.9, -12.9)
+    L.ball(-14.8, -11.6)
+    L.star(12, -8.5)
+    s = L.solution
+    s.note("The chalk under the crate goes, the crate fills the hole; a wedge up onto the shelf.")
+    f = s.double_tap(5, (-4.9, -12.65))
+    s.polygon(f + 60, [(0.5, -6.1), (5.9, -6.1), (5.9, -7.7)])
+    return L
+
+
+def domino():
+    L = Level("Domino")
+    L.terrain([(-16, -4), (-10, 1), (-3, 1)])
+    L.terrain([(3, 1), (4.5, 1)])
+    L.terrain([(8, 1), (16, 1)])
+    L.block(3, 0.6, 3.3, 1, "curb")
+    L.crate(3.3, -8, 3.6, 1, "domino", density=0.4)
+    L.ball(-14.8, -5.2)
+    L.star(12, 0)
+    s = L.solution
+    s.note("A box dropped on the top of the plank topples it over the first gap; a line over the second.")
+    f = s.box(5, 3.5, -11, 6.5, -8.2)
+    s.line(f + 60, (3.5, 0.7), (9, 0.7))
+    return L
+
+
+def stop_and_drop():
+    L = Level("Stop and Drop")
+    L.terrain([(-16, -12), (-8, -2), (-1, -2)])
+    L.land(rect(-1, 0.2, 1.4, 1))
+    L.terrain([(1.4, -2), (6, -2)], smooth=False)
+    L.land(rect(-1.2, -2, -1, 1), "hole")
+    L.land(rect(1.4, -2, 1.6, 1), "hole")
+    L.ball(-14.8, -12.9)
+    L.star(0.2, -0.8)
+    s = L.solution
+    s.note("A wall behind the hole stops the ball, which falls back into it.")
+    s.box(5, 2.2, -6.5, 4.8, -2.1)
+    return L
+
+
+def three_stars():
+    L = Level("Three Stars")
+    L.terrain([(-16, -14), (-12, -11), (-3, -11)], bottom=-9.5)
+    L.block(2, -11, 10, -10, "shelf")
+    L.block(14, -18.5, 16, 6.5, "wall")
+    L.plank((-8, -1), (14, -7), 0.6, "slope")
+    L.block(-16, 4.6, 14, 6.5, "floor")
+    L.block(-16, -9.5, -15.4, 4.6, "wall")
+    L.star(6, -12)
+    L.star(3, -4.2)
+    L.star(-9, 3.6)
+    L.ball(-14.8, -14.9)
+    s = L.solution
+    s.note("A bridge over the gap at the top; the ball zigzags down through the other stars.")
+    s.line(5, (-4, -11.3), (3, -11.3))
+    return L
+
+
+def boulder():
+    L = Level("Boulder")
+    L.terrain([(-16, -8), (-11, -8), (-3, 1), (1, 1)])
+    L.terrain([(4, 1), (16, 1)])
+    L.block(4.6, 0.85, 5.4, 1, "curb")
+    L.block(-0.4, -4, 1.2, -0.9, "roof")
+    L.boulder(-12, -9.6, 1.6)
+    L.ball(-1.2, 0.25)
+    L.star(11, 0)
+    s = L.solution
+    s.note("A bridge over the gap; a box pushes the boulder down the hill into the ball.")
+    f = s.line(5, (0.2, 0.7), (4.5, 0.7))
+    s.box(f + 2, -15.5, -14, -12.5, -11)
+    return L
+
+
+def chute():
+    L = Level("Chute")
+    L.block(-13.6, -16, -13, -11.5, "chute")
+    L.block(-10.5, -16, -9.9, -11.5, "chute")
+    L.chalk(slab((-13, -11.6), (-10.5, -11.6), 0.4))
+    L.ball(-11.75, -12.4)
+    L.block(-12.5, -6, -11.5, -5.2, "peg")
+    L.block(-4.5, -4.6, -3.5, -3.8, "peg")
+    L.terrain([(-1, 3), (16, 3)])
+    L.star(10, 2)
+    s = L.solution
+    s.note("A plank laid on the two pegs, then a double tap on the chalk under the ball.")
+    f = s.line(5, (-13, -6.3), (-3, -4.9))
+    s.double_tap(f + 40, (-12.7, -11.4))
+    return L
+
+
+def trampoline():
+    L = Level("Trampoline")
+    L.terrain([(-16, -10.5), (-10, -10.5), (-8, -9.5), (-8, 4)])
+    L.spring(-8, 3.4, 2, 4.2)
+    L.terrain([(2, 4), (5, 4)], smooth=False)
+    L.block(5, -5, 16, 6.5, "tower")
+    L.ball(-12.5, -11.25)
+    L.star(10, -6.5)
+    s = L.solution
+    s.note("A box pushes the ball down the ledge onto the spring, which throws it onto the tower.")
+    s.box(5, -15.3, -15, -12.4, -12)
+    return L
+
+
+def stepping_stones():
+    L = Level("Stepping Stones")
+    L.terrain([(-16, -2), (-8, -2)], smooth=False)
+    L.block(-4, -2, -2, 6.5, "stone")
+    L.block(2, -2, 4, 6.5, "stone")
+    L.terrain([(8, -2), (16, -2)], smooth=False)
+    L.ball(-13, -2.75)
+    L.star(12, -3)
+    s = L.solution
+    s.note("Three planks from stone to stone, then a tap on the ball.")
+    f = s.line(5, (-8.6, -2.3), (-3.4, -2.3))
+    f = s.line(f + 2, (-2.6, -2.3), (2.6, -2.3))
+    f = s.line(f + 2, (3.4, -2.3), (8.6, -2.3))
+    s.tap(f + 30, (-13, -2.75))
+    return L
+
+
+def levels():
+    return [two_gaps(), kick_left(), fill_the_hole(), domino(), stop_and_drop(), three_stars(), boulder(), chute(),
+            trampoline(), stepping_stones()]

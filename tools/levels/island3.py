@@ -1,0 +1,164 @@
+"""The third island, Middle: launch pads, switches, vents and lifts, with the ideas before."""
+
+from levelkit import VENT, Level, rect, slab
+
+
+def launch_pad():
+    L = Level("Launch Pad")
+    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
+    L.terrain([(-2, -3), (6, -3)])
+    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1300)
+    L.block(9, -12, 16, 6.5, "tower")
+    L.ball(-14.8, -8.8)
+    L.star(12, -13.2)
+    s = L.solution
+    s.note("A bridge over the gap; the red pad throws the ball onto the tower.")
+    s.line(5, (-8, -3.3), (-1, -3.3))
+    return L
+
+
+def switch():
+    L = Level("Switch")
+    L.block(-16, -4, -10, -3, "cup")
+    L.block(-16, -7, -15.4, -4, "cup")
+    L.block(-10.6, -6, -10, -4, "cup")
+    L.ball(-14.2, -4.75)
+    L.terrain([(-10, -4), (-4, -4)], bottom=-3)
+    L.terrain([(0, -4), (4, -4), (14, 3), (16, 3)])
+    L.block(-16, 4.6, 16, 6.5, "floor")
+    L.block(14.8, -6, 15.4, 3, "post")
+    L.switch(13.6, -6.8, 16, -6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1400)")
+    L.star(12, 1.5)
+    s = L.solution
+    s.note("A bridge over the gap, then a box dropped on the orange switch blows the ball out of its cup.")
+    f = s.line(5, (-5, -4.3), (1, -4.3))
+    s.box(f + 2, 13.2, -11, 15.9, -8)
+    return L
+
+
+def vent():
+    L = Level("Vent")
+    L.terrain([(-16, 1), (-3, 1), (-3, 2)])
+    L.vent(-3, -0.6, 2, 3000, 1400, reach=1.6)
+    L.terrain([(-0.6, 2), (-0.6, 1), (16, 1)])
+    L.ball(-8, 0.25)
+    L.star(-1.8, -7.5)
+    s = L.solution
+    s.note("A box pushes the ball into the notch of the green vent; the next blast throws it up.")
+    s.box(5, -11.6, -5, -8.6, -2)
+    return L
+
+
+def elevator():
+    L = Level("Elevator")
+    L.lift(-4, 2, 2.4, 2.8, 2, 3000)
+    L.block(2.5, -3.2, 16, 6.5, "shelf")
+    L.block(-16, -3, -4.5, 6.5, "ledge")
+    L.ball(-1, 1.25)
+    L.star(10, -5)
+    s = L.solution
+    s.note("At the top of the lift a box dropped by the ball pushes it onto the shelf.")
+    s.box(160, -4.3, -13, -1.4, -10)
+    return L
+
+
+def bounce_back():
+    L = Level("Bounce Back")
+    L.terrain([(-16, -3), (-10, 2), (-3, 2)])
+    L.terrain([(2, 2), (14.4, 2)])
+    L.cannon(14.4, -2, 15, 2, (0.95, 6.25), 7, 1600, ident="cannon")
+    L.block(15, -6, 16, 2, "wall")
+    L.block(-8, -8, 6, -7, "shelf")
+    L.ball(-14.8, -3.9)
+    L.star(-4, -9.3)
+    s = L.solution
+    s.note("A bridge over the gap; the red pad on the wall throws the ball back up onto the shelf.")
+    s.line(5, (-4, 1.7), (3, 1.7))
+    return L
+
+
+def two_pads():
+    L = Level("Two Pads")
+    L.terrain([(-16, -8), (-10, -2), (-6, -2)])
+    L.cannon(-6, -2.4, -3, -1.8, (-3.5, 0.5), 3.5, 1000, ident="cannon")
+    L.terrain([(-3, -2), (-2, -2)])
+    L.terrain([(6, 3), (14.5, 3)])
+    L.cannon(8.5, 2.6, 11.5, 3.2, (1, 2), 3.5, 1700, ident="cannon")
+    L.ball(-14.8, -8.8)
+    L.star(1, -15.8)
+    s = L.solution
+    s.note("A wall over the second pad stops the ball flying from the first; the second pad throws it up.")
+    s.box(12, 11.8, -8, 15.8, 2.7)
+    return L
+
+
+def hot_floor():
+    L = Level("Hot Floor")
+    L.terrain([(-16, 1), (-3, 1)])
+    L.terrain([(2, 1), (16, 1)])
+    L.block(-3.6, 2, -3, 2.6, "vent", VENT)
+    L.blast(-3, 2.3, 4000, 400, 3)
+    L.ball(-6.5, 0.25)
+    L.star(11, 0)
+    s = L.solution
+    s.note("Just after a blast from below, a bridge over the gap and a tap on the ball.")
+    f = s.line(242, (-4, 0.7), (3, 0.7))
+    s.tap(f + 2, (-6.5, 0.25))
+    return L
+
+
+def call_the_lift():
+    L = Level("Call the Lift")
+    L.terrain([(-16, -5), (-4.2, 2)])
+    L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (12, -4, 15, -3.2))
+    L.block(3.2, -3.2, 16, 6.5, "shelf")
+    L.ball(-14.8, -5.9)
+    L.star(8, -4.2)
+    s = L.solution
+    s.note("A box on the orange switch calls the lift; at the top a tap on the ball rolls it onto the shelf.")
+    s.box(200, 12, -9, 15, -6)
+    s.tap(460, (-1.65, -4.6))
+    return L
+
+
+def vent_hop():
+    L = Level("Vent Hop")
+    L.terrain([(-16, 1), (-9.5, 1), (-9.5, 2)])
+    L.block(-9.5, 2, -7.5, 2.6, "vent", VENT)
+    L.blast(-9.3, 2.6, 3000, 1700, 1.2)
+    L.terrain([(-7.5, 2), (-7.5, 1), (-4, 1)])
+    L.block(-1, -3, 2, 6.5, "step")
+    L.block(2, -2, 4, 6.5, "step")
+    L.vent(2, 4, -2, 3000, 1800, reach=1.6)
+    L.block(4, -3, 7, 6.5, "step")
+    L.ball(-13, 0.25)
+    L.star(3, -12.5)
+    s = L.solution
+    s.note("A box pushes the ball into the first vent, which throws it onto the steps; a wall")
+    s.note("behind the second vent sends it back into that one, which throws it up.")
+    f = s.box(5, -16, -4, -13.2, -1)
+    s.box(f + 2, 4.1, -11.5, 7.3, -3.1)
+    return L
+
+
+def relay():
+    L = Level("Relay")
+    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
+    L.terrain([(-2, -3), (6, -3)])
+    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
+    L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
+    L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
+    L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
+    L.ball(-14.8, -8.8)
+    L.star(12.5, -16.3)
+    s = L.solution
+    s.note("A bridge over the gap; the pad throws the ball onto the tower, where a wall behind the")
+    s.note("vent sends it back into the notch.")
+    f = s.line(5, (-8, -3.3), (-1, -3.3))
+    s.box(f + 2, 13.7, -16, 15.9, -12.1)
+    return L
+
+
+def levels():
+    return [launch_pad(), switch(), vent(), elevator(), bounce_back(), two_pads(), hot_floor(), call_the_lift(),
+            vent_hop(), relay()]

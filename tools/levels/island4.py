@@ -1,0 +1,186 @@
+"""The fourth island, Hard: three ideas a level and actions that must come at the right time."""
+
+from levelkit import VENT, Level, rect, slab
+
+
+def switchback():
+    L = Level("Switchback")
+    L.terrain([(-16, -14), (-12, -12), (2, -12)], bottom=-10.5)
+    L.block(7, -12, 10, -11, "shelf")
+    L.block(14, -18.5, 16, 6.5, "wall")
+    L.plank((0, -3), (14, -6), 0.6, "slope")
+    L.block(-9, -3, -4, -2.4, "shelf")
+    L.block(-16, 4.6, -8, 6.5, "floor")
+    L.block(-16, -9.5, -15.4, 4.6, "wall")
+    L.star(-12, 3.6)
+    L.ball(-14.8, -14.9)
+    s = L.solution
+    s.note("A bridge at the top; the ball comes back along the slope; a second bridge below it.")
+    f = s.line(5, (1, -12.3), (8, -12.3))
+    s.line(f + 2, (-5, -3.3), (0.7, -3.3))
+    return L
+
+
+def timed_bridge():
+    L = Level("Timed Bridge")
+    L.terrain([(-16, -6), (-9, 1), (-3, 1)])
+    L.terrain([(2, 1), (16, 1)])
+    L.block(2, 2, 2.6, 2.6, "vent", VENT)
+    L.blast(2, 2.3, 2000, 400, 3)
+    L.ball(-14.8, -6.9)
+    L.star(11, 0)
+    s = L.solution
+    s.note("The vent throws every bridge away; one drawn just after a blast lasts until the ball is over.")
+    s.line(120, (-4, 0.7), (3, 0.7))
+    return L
+
+
+def lift_hop():
+    L = Level("Lift Hop")
+    L.terrain([(-16, 2), (-4.2, 2)])
+    L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
+    L.block(0.1, -3.2, 6, 6.5, "shelf")
+    L.block(10, -3.2, 16, 6.5, "shelf")
+    L.ball(-8, 1.25)
+    L.star(13, -4.2)
+    s = L.solution
+    s.note("A bridge over the gap up on the shelf; the ball is kicked onto the lift while it waits")
+    s.note("at the bottom, and kicked again off it at the top.")
+    s.line(5, (5, -3.5), (11, -3.5))
+    s.tap(380, (-8, 1.25))
+    s.tap(690, (-0.55, -4.8))
+    return L
+
+
+def cup_escape():
+    L = Level("Cup Escape")
+    L.block(-16, -4, -10, -3, "cup")
+    L.block(-16, -7, -15.4, -4, "cup")
+    L.block(-10.6, -6, -10, -4, "cup")
+    L.ball(-14.2, -4.75)
+    L.block(-16, 4.6, -9, 6.5, "floor")
+    L.block(-1, -1, 6, 6.5, "pillar")
+    L.block(12, -9, 16, 6.5, "tower")
+    L.switch(12.5, -9.8, 15.5, -9, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1650)")
+    L.star(0.5, -2)
+    s = L.solution
+    s.note("A wall on the pillar, then a box dropped on the orange switch blows the ball out of its")
+    s.note("cup; the wall stops it over the star.")
+    f = s.box(5, 2.5, -12, 6, -1.1)
+    s.box(f + 2, 12.5, -15, 15.5, -12)
+    return L
+
+
+def lift_and_vent():
+    L = Level("Lift and Vent")
+    L.block(-16, 2, -4.2, 6.5, "ledge")
+    L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
+    L.block(0.1, -3.2, 4, 6.5, "shelf")
+    L.terrain([(8, -3.2), (11, -3.2), (11, -2.2)])
+    L.vent(11, 13.4, -2.2, 3000, 1500, reach=1.2)
+    L.terrain([(13.4, -2.2), (13.4, -3.2), (16, -3.2)])
+    L.ball(-2, 1.25)
+    L.star(12.2, -12)
+    s = L.solution
+    s.note("A bridge over the gap up on the shelf; at the top of the lift a tap rolls the ball on,")
+    s.note("into the notch of the vent, which throws it up.")
+    s.line(5, (3, -3.5), (9, -3.5))
+    s.tap(212, (-2, -4.7))
+    return L
+
+
+def hot_launch():
+    L = Level("Hot Launch")
+    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
+    L.terrain([(-2, -3), (5, -3)])
+    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.blast(-2, -1.7, 2000, 400, 3)
+    L.cannon(1, -3.4, 4, -2.8, (-2.5, 1), 3, 1300)
+    L.block(8, -12, 16, 6.5, "tower")
+    L.ball(-14.8, -8.8)
+    L.star(12, -13.2)
+    s = L.solution
+    s.note("The vent throws every bridge away: one drawn just after a blast carries the ball to the pad.")
+    s.line(120, (-1, -3.3), (-8, -3.3))
+    return L
+
+
+def seesaw_catch():
+    L = Level("Seesaw Catch")
+    L.block(-16, 4.6, 16, 5.8)
+    L.land([(-2.5, 4.6), (-1, 2.4), (0.5, 4.6)], "fulcrum")
+    L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
+    L.block(7.5, -5, 8.5, 4.6, "wall")
+    L.ball(-7, 3.1)
+    L.star(9.6, 3.3)
+    s = L.solution
+    s.note("A big box on the high end of the plank throws the ball over the wall; a second wall")
+    s.note("drawn beyond the star stops it.")
+    f = s.box(5, 10.8, -10, 14.5, 4.5)
+    s.box(f + 2, 2, -14, 6.5, -9.5)
+    return L
+
+
+def two_cups():
+    L = Level("Two Cups")
+    L.block(-16, -4, -10, -3, "cup")
+    L.block(-16, -7, -15.4, -4, "cup")
+    L.block(-10.6, -6, -10, -4, "cup")
+    L.ball(-14.2, -4.75)
+    L.terrain([(-3, -0.5), (3, -2)], bottom=1, ident="cup", smooth=False)
+    L.block(-3.5, -4, -3, 1, "cup")
+    L.block(3, -3, 3.5, 1, "cup")
+    L.block(-16, 4.6, 16, 6.5, "floor")
+    L.block(8, -6, 16, 4.6, "tower")
+    L.switch(-16, 3.8, -12, 4.6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1200)", ident="switch")
+    L.switch(12, -6.8, 15, -6, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1500)", ident="switch")
+    L.star(10, -7.5)
+    s = L.solution
+    s.note("A box on the lower switch blows the ball into the second cup; a box on the upper one")
+    s.note("blows it out onto the tower.")
+    f = s.box(5, -15.5, -2, -12.5, 1)
+    s.box(f + 250, 12, -12, 15, -9)
+    return L
+
+
+def lift_relay():
+    L = Level("Lift Relay")
+    L.block(-16, 2, -12.2, 6.5, "ledge")
+    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
+    L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
+    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
+    L.block(1.1, -8.4, 16, -7.4, "shelf")
+    L.block(1.1, -7.4, 2, 6.5, "shelf")
+    L.ball(-10, 1.25)
+    L.star(7, -9.5)
+    s = L.solution
+    s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
+    s.note("calls it; at its top a second tap rolls the ball to the star.")
+    s.tap(200, (-10, -4.7))
+    s.box(520, 12.5, -14, 15.5, -11)
+    s.tap(800, (-0.2, -9.8))
+    return L
+
+
+def grand_tour():
+    L = Level("Grand Tour")
+    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
+    L.terrain([(-2, -3), (6, -3)])
+    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.blast(-2, -1.7, 2000, 400, 3)
+    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
+    L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
+    L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
+    L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
+    L.ball(-14.8, -8.8)
+    L.star(12.5, -16.3)
+    s = L.solution
+    s.note("A bridge drawn just after a blast; the pad throws the ball onto the tower, into the")
+    s.note("notch of the vent, which throws it up.")
+    s.line(120, (-1, -3.3), (-8, -3.3))
+    return L
+
+
+def levels():
+    return [switchback(), timed_bridge(), lift_hop(), cup_escape(), lift_and_vent(), hot_launch(), seesaw_catch(),
+            two_cups(), lift_relay(), grand_tour()]

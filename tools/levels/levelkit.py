@@ -1,0 +1,496 @@
+"""Building blocks of the game's levels and of their solutions.
+
+A level is described in metres of the physics world (x to the right, y downwards, gravity +y;
+the screen shows x from -16 to 16 and y from -18.2 to 5.8) and written as a level file. A
+solution is the player's input that finishes the level: strokes, taps on the ball and double
+taps, written as an events file on the 480 x 320 screen, one record a line ("p<N>" is frame N
+of 17 ms).
+
+The level file: the ball, the stars, static and moving bodies, each body drawn with the pencil
+brush along its outline, and the level's scripts. Every static body is placed at the middle of
+its outline, so that its picture (centred on the body) covers its shape.
+"""
+
+import math
+
+# The fixed physics-to-screen mapping: pixels per metre and the pixel of the origin.
+SCALE_X = 15.0
+SCALE_Y = 40.0 / 3.0
+ORIGIN_X = 240.0
+ORIGIN_Y = 243.0
+
+# Drawing data stores points in file units: 1024 x 768 over the 480 x 320 screen.
+FILE_X = 1024.0 / 480.0
+FILE_Y = 768.0 / 320.0
+
+BRUSH = "data/gfx/quillo_brush.xml"
+BALL_RADIUS = 0.75
+
+# Colours of the level's pencil (r, g, b): the land, things that move, launch pads, switches.
+LAND = (190, 160, 120)
+STONE = (150, 150, 165)
+CRATE = (120, 170, 220)
+CANNON = (230, 90, 70)
+SWITCH = (240, 170, 40)
+SPRING = (200, 120, 230)
+CHALK = (235, 235, 225)
+VENT = (110, 200, 120)
+
+
+def to_screen(p):
+    """Metres to screen pixels (floats)."""
+    return (ORIGIN_X + p[0] * SCALE_X, ORIGIN_Y + p[1] * SCALE_Y)
+
+
+def num(value):
+    """A number as the level files write it: at most six significant digits."""
+    text = "%.6g" % value
+    return "0" if text == "-0" else text
+
+
+def rect(x0, y0, x1, y1):
+    """The four corners of an axis-aligned rectangle, clockwise on the screen."""
+    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+
+
+def slab(a, b, thickness):
+    """The four corners of a plank of the given thickness whose top edge runs from a to b."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length * thickness, dx / length * thickness
+    # The normal (-dy, dx) points down the screen for a plank drawn left to right.
+    if ny < 0:
+        nx, ny = -nx, -ny
+    return [a, b, (b[0] + nx, b[1] + ny), (a[0] + nx, a[1] + ny)]
+
+
+def circle_points(centre, radius, count):
+    return [(centre[0] + radius * math.cos(2 * math.pi * i / count),
+             centre[1] + radius * math.sin(2 * math.pi * i / count)) for i in range(count)]
+
+
+def rounded(points, reach=1.5, pieces=6):
+    """The line through the points with every inner corner cut into a curve that starts and
+    ends reach metres from the corner (at most 0.45 of either side), so that a rolling ball
+    keeps its speed through it. Corners next to a cliff stay sharp."""
+    out = [points[0]]
+    for a, b, c in zip(points, points[1:], points[2:]):
+        if a[0] == b[0] or b[0] == c[0]:
+            out.append(b)
+            continue
+        ab = math.hypot(b[0] - a[0], b[1] - a[1])
+        bc = math.hypot(c[0] - b[0], c[1] - b[1])
+        d = min(reach, 0.45 * ab, 0.45 * bc)
+        p = (b[0] + (a[0] - b[0]) * d / ab, b[1] + (a[1] - b[1]) * d / ab)
+        q = (b[0] + (c[0] - b[0]) * d / bc, b[1] + (c[1] - b[1]) * d / bc)
+        for i in range(pieces + 1):
+            t = i / pieces
+            out.append(((1 - t) ** 2 * p[0] + 2 * t * (1 - t) * b[0] + t * t * q[0],
+                        (1 - t) ** 2 * p[1] + 2 * t * (1 - t) * b[1] + t * t * q[1]))
+    out.append(points[-1])
+    return out
+
+
+def polygon_centroid(points):
+    """Area and centroid of a simple polygon."""
+    area = cx = cy = 0.0
+    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+        cross = x0 * y1 - x1 * y0
+        area += cross
+        cx += (x0 + x1) * cross
+        cy += (y0 + y1) * cross
+    area *= 0.5
+    return abs(area), (cx / (6 * area), cy / (6 * area))
+
+
+class Shape:
+    """One convex polygon (at most eight corners) or one circle, in world metres."""
+
+    def __init__(self, points=None, centre=None, radius=None):
+        self.points = points
+        self.centre = centre
+        self.radius = radius
+
+    def bounds(self):
+        if self.points is not None:
+            xs = [p[0] for p in self.points]
+            ys = [p[1] for p in self.points]
+            return min(xs), min(ys), max(xs), max(ys)
+        cx, cy = self.centre
+        return cx - self.radius, cy - self.radius, cx + self.radius, cy + self.radius
+
+    def mass(self):
+        """Area (square metres) and centre."""
+        if self.points is not None:
+            return polygon_centroid(self.points)
+        return math.pi * self.radius ** 2, self.centre
+
+    def outline(self):
+        """The closed pencil line around the shape, in metres; a circle gets a spoke so that
+        its turning shows."""
+        if self.points is not None:
+            return list(self.points) + [self.points[0]]
+        ring = circle_points(self.centre, self.radius, 24)
+        return ring + [ring[0], self.centre]
+
+
+class Body:
+    """A body of the level: static (density 0) or moving, with its id, colour and an optional
+    collision listener (its XML element, written as it is)."""
+
+    def __init__(self, ident, shapes, colour, density=0.0, friction=0.3, restitution=0.15, listener=None,
+                 outline=None, hidden=False, angular_damping=0.0):
+        self.ident = ident
+        self.angular_damping = angular_damping
+        self.outline = outline
+        self.hidden = hidden
+        self.shapes = shapes
+        self.colour = colour
+        self.density = density
+        self.friction = friction
+        self.restitution = restitution
+        self.listener = listener
+
+    def centre(self):
+        boxes = [s.bounds() for s in self.shapes]
+        return ((min(b[0] for b in boxes) + max(b[2] for b in boxes)) / 2,
+                (min(b[1] for b in boxes) + max(b[3] for b in boxes)) / 2)
+
+    def xml(self):
+        cx, cy = self.centre()
+        out = ['<Body angularDamping="%s" linearDamping="0">' % num(self.angular_damping),
+               '<Position x="%s" y="%s"/>' % (num(cx), num(cy)),
+               '<Rotation>0</Rotation>', '<Shapes>']
+        for shape in self.shapes:
+            out.append('<Shape shape_type="%d">' % (2 if shape.points is not None else 0))
+            if shape.points is not None:
+                out.append('<LocalPosition x="0" y="0"/>')
+            else:
+                out.append('<LocalPosition x="%s" y="%s"/>' % (num(shape.centre[0] - cx), num(shape.centre[1] - cy)))
+            out += ['<LocalRotation>0</LocalRotation>',
+                    '<Friction>%s</Friction>' % num(self.friction),
+                    '<Restitution>%s</Restitution>' % num(self.restitution),
+                    '<Density>%s</Density>' % num(self.density)]
+            if shape.points is not None:
+                out.append('<Vertices>')
+                out += ['<Vertex x="%s" y="%s"/>' % (num(x - cx), num(y - cy)) for x, y in shape.points]
+                out.append('</Vertices>')
+            else:
+                out.append('<Radius>%s</Radius>' % num(shape.radius))
+            out.append('</Shape>')
+        out.append('</Shapes>')
+        moving = self.density > 0 and not self.hidden
+        single = len(self.shapes) == 1 or self.outline is not None
+        kind = "drawing" if single else "drawing_collection"
+        rest = 'reset_phys_pos="1" ' if moving else ''
+        if self.hidden:
+            out.append('<Gfx %s>' % rest.strip() if rest else '<Gfx>')
+        else:
+            out.append('<Gfx %stype="%s">' % (rest, kind))
+        out.append('<GameSpecificData>%s</GameSpecificData>' % self.ident)
+        if self.listener:
+            out.append(self.listener)
+        if self.hidden:
+            return out + ['</Gfx>', '</Body>']
+        line = self.outline if self.outline is not None else self.shapes[0].outline()
+        out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(line)]
+        if single:
+            out += drawing_xml("DrawingData", line, self.colour, (cx, cy))
+        else:
+            out += ['<DrawingData>', '<MoveBy x="0" y="0"/>']
+            for shape in self.shapes:
+                out += drawing_xml("DrawData", shape.outline(), self.colour, (cx, cy))
+            out.append('</DrawingData>')
+        out += ['</Gfx>', '</Body>']
+        return out
+
+
+    def picture_centre(self, line):
+        """Where in its picture the body's origin lies, as a part of the picture's size. A
+        moving body turns about its centre of mass, which Box2D makes its origin; the picture
+        spans the outline and a margin of 5 pixels each side."""
+        if self.density <= 0 or self.outline is None and len(self.shapes) == 1 and self.shapes[0].points is None:
+            return "0.5", "0.5"
+        masses = [s.mass() for s in self.shapes]
+        total = sum(m for m, _ in masses)
+        com = to_screen((sum(m * c[0] for m, c in masses) / total, sum(m * c[1] for m, c in masses) / total))
+        if self.outline is None and len(self.shapes) > 1:
+            line = [p for s in self.shapes for p in s.outline()]
+        xs = [to_screen(p)[0] for p in line]
+        ys = [to_screen(p)[1] for p in line]
+        margin = 5.0
+        return (num(round((com[0] - min(xs) + margin) / (max(xs) - min(xs) + 2 * margin), 4)),
+                num(round((com[1] - min(ys) + margin) / (max(ys) - min(ys) + 2 * margin), 4)))
+
+
+def drawing_xml(element, outline, colour, centre):
+    """One pencil line through the points (metres) as drawing data. Brush colours are kept
+    with red and blue exchanged (the brush paints into surfaces laid out that way), so the
+    colour the screen shows is written with its red and blue swapped."""
+    b, g, r = colour
+    sx, sy = to_screen(centre)
+    data = "".join("%s,%s;" % (num(round(to_screen(p)[0] * FILE_X, 1)), num(round(to_screen(p)[1] * FILE_Y, 1)))
+                   for p in outline)
+    return ['<%s is_erasable="0" version="1.3.1">' % element,
+            '<Color a="255" b="%d" g="%d" r="%d"/>' % (b, g, r),
+            '<BrushFile>%s</BrushFile>' % BRUSH,
+            '<CenterPoint x="%d" y="%d"/>' % (int(sx), int(sy)),
+            '<Points>', '<DrawData>%s</DrawData>' % data, '</Points>',
+            '<UncompressedPoints>', '<Vertices></Vertices>', '</UncompressedPoints>',
+            '</%s>' % element]
+
+
+def cannon_listener(offset, radius, force, delay_ms=0):
+    """A launch pad: whatever touches the body is thrown away from the point offset (metres,
+    in the body's frame) by an explosion delay_ms later."""
+    return ('<CollisionListener type="cannon">\n'
+            '<RelativePosition x="%s" y="%s"/>\n'
+            '<ExplosionRadius>%s</ExplosionRadius>\n'
+            '<ExplosionForce>%s</ExplosionForce>\n'
+            '<ExplosionTime>%d</ExplosionTime>\n'
+            '</CollisionListener>' % (num(offset[0]), num(offset[1]), num(radius), num(force), delay_ms))
+
+
+def switch_listener(script, time_out_ms=3000):
+    """A switch: something the player drew touching the body runs the script, at most once
+    per time_out_ms."""
+    return ('<CollisionListener type="scripted">\n'
+            '<OnCollision limit_type="0" max_impact="0" min_impact="0" time_out="%d">\n'
+            '<ExecuteScript>%s</ExecuteScript>\n'
+            '</OnCollision>\n'
+            '</CollisionListener>' % (time_out_ms, script))
+
+
+class Level:
+    """One level: its ball, stars, bodies and scripts, and its solution."""
+
+    def __init__(self, title):
+        self.title = title
+        self.ball_at = None
+        self.stars = []
+        self.bodies = []
+        self.scripts = {}
+        self.solution = Solution()
+
+    # --- the level ---------------------------------------------------------------------------
+
+    def ball(self, x, y):
+        self.ball_at = (x, y)
+
+    def star(self, x, y):
+        self.stars.append((x, y))
+
+    def block(self, x0, y0, x1, y1, ident="ground", colour=LAND):
+        """A static axis-aligned box from corner (x0, y0) to (x1, y1)."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], colour))
+
+    def land(self, points, ident="ground", colour=LAND):
+        """A static convex polygon."""
+        self.bodies.append(Body(ident, [Shape(list(points))], colour))
+
+    def terrain(self, top, bottom=6.5, ident="ground", colour=LAND, smooth=True):
+        """Static land under the line through the points top (left to right), down to bottom:
+        one piece under each sloping or flat stretch, drawn as one outline. Its corners are
+        rounded unless smooth is False."""
+        top = rounded(top) if smooth else top
+        shapes = [Shape([a, b, (b[0], bottom), (a[0], bottom)]) for a, b in zip(top, top[1:]) if b[0] > a[0]]
+        outline = [(top[0][0], bottom)] + list(top) + [(top[-1][0], bottom), (top[0][0], bottom)]
+        self.bodies.append(Body(ident, shapes, colour, outline=outline))
+
+    def plank(self, a, b, thickness=0.5, ident="ramp", colour=LAND):
+        """A static plank whose top runs from a to b."""
+        self.bodies.append(Body(ident, [Shape(slab(a, b, thickness))], colour))
+
+    def spring(self, x0, y0, x1, y1, ident="spring", bounce=0.95):
+        """A static pad off which everything bounces back."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SPRING, restitution=bounce))
+
+    def crate(self, x0, y0, x1, y1, ident="crate", density=0.5, friction=0.5, colour=CRATE):
+        """A loose box of the level, which the player cannot remove."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], colour, density, friction))
+
+    def chalk(self, points, density=1.0):
+        """A loose piece drawn in chalk, which the player may remove like his own drawings."""
+        self.bodies.append(Body("removeable_chalk", [Shape(list(points))], CHALK, density, 0.5))
+
+    def boulder(self, x, y, radius, ident="boulder", density=1.0, colour=STONE):
+        self.bodies.append(Body(ident, [Shape(centre=(x, y), radius=radius)], colour, density, 0.5))
+
+    def loose(self, pieces, ident, density=0.5, colour=CRATE, friction=0.5):
+        """A loose body of one or more convex polygons."""
+        self.bodies.append(Body(ident, [Shape(list(p)) for p in pieces], colour, density, friction))
+
+    def cannon(self, x0, y0, x1, y1, offset, radius, force, delay_ms=0, ident="cannon"):
+        """A static launch pad from (x0, y0) to (x1, y1); offset is the explosion point from
+        the pad's middle."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CANNON,
+                                listener=cannon_listener(offset, radius, force, delay_ms)))
+
+    def switch(self, x0, y0, x1, y1, script, ident="switch", time_out_ms=3000):
+        """A static switch that runs the script when something drawn touches it."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SWITCH,
+                                listener=switch_listener(script, time_out_ms)))
+
+    def clock(self, period_ms, script):
+        """Runs the script every period_ms for as long as the level runs, from the first step
+        on: an unseen weight beyond the right edge of the screen rests on an unseen switch."""
+        n = len([b for b in self.bodies if b.ident == "clock_switch"]) + 1
+        x = 18.0 + 3.0 * n
+        self.bodies.append(Body("clock_switch", [Shape(rect(x - 1, 1, x + 1, 1.5))], SWITCH, hidden=True,
+                                listener=switch_listener(script, period_ms)))
+        self.bodies.append(Body("clock_removeable", [Shape(rect(x - 0.5, 0, x + 0.5, 1))], SWITCH, density=1.0,
+                                hidden=True))
+
+    def vent(self, x0, x1, y, period_ms, force, reach=3.0, ident="vent"):
+        """A grate in the floor from x0 to x1 whose top is at y; every period_ms a blast from
+        under its middle throws up whatever lies on it."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y, x1, y + 0.6))], VENT))
+        self.blast((x0 + x1) / 2, y + 0.6, period_ms, force, reach)
+
+    def blast(self, x, y, period_ms, force, reach):
+        """Every period_ms an explosion at (x, y) pushes away what is near: a ball within
+        reach metres, and a polygon whose squared distance is below reach (so a drawn plank
+        only when much closer)."""
+        self.clock(period_ms, "Game::PhysicsAddExplosion(%s, %s, %s, %s)" % (num(x), num(y), num(reach), num(force)))
+
+    def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0):
+        """A heavy platform that floats, rises for travel_ms at speed (metres a second), waits
+        hold_ms at the top, sinks faster back onto two stops under its ends and waits there a
+        second, over and over. Its speed is set again every half second, so a ball on it does
+        not drag it down, the stops give every trip the same start, and full angular damping
+        keeps it level."""
+        weight = (x1 - x0) * (y1 - y0) * density * 10.0
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
+        self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
+        self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
+        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        self.clock(self.trip_ms(travel_ms, hold_ms), self.lift_trip(ident, speed, travel_ms, hold_ms))
+
+    @staticmethod
+    def trip_ms(travel_ms, hold_ms):
+        return travel_ms + hold_ms + int(travel_ms / 1.5) + 1000
+
+    def lift_trip(self, ident, speed, travel_ms, hold_ms):
+        """The script of one trip of a lift: up, wait, down onto its stops."""
+        steps = []
+        for t in range(0, self.trip_ms(travel_ms, hold_ms) - 250, 250):
+            v = -speed if t < travel_ms else 0 if t < travel_ms + hold_ms else 1.5 * speed
+            line = "Game::PhysicsSetProperty(%s, linearVelocity, 0, %s)" % (ident, num(v))
+            steps.append(line if t == 0 else 'SetTimeout("%s", %d)' % (line, t))
+        return ";".join(steps)
+
+    def called_lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, switch_at, ident="lift", density=15.0):
+        """A lift as above that waits on its stops until something drawn touches the switch
+        (x0, y0, x1, y1 of switch_at), then makes one trip."""
+        weight = (x1 - x0) * (y1 - y0) * density * 10.0
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
+        self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
+        self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
+        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        sx0, sy0, sx1, sy1 = switch_at
+        self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
+                    time_out_ms=self.trip_ms(travel_ms, hold_ms))
+
+    def on_start(self, script):
+        self.script_start(script)
+
+    def script_start(self, script):
+        """Adds a line to the start-up script. Lines are joined by a bare ";": the console
+        takes what follows it as it stands, and " Game::" names no task."""
+        old = self.scripts.get("event_startup")
+        self.scripts["event_startup"] = script if not old else old + ";" + script
+
+    def on_draw(self, script):
+        self.scripts["event_drawanobject"] = script
+
+    # --- the file ----------------------------------------------------------------------------
+
+    def xml(self):
+        out = ['<Level version="1.6.1">', '<Events>']
+        for event in sorted(self.scripts):
+            out += ['<OnEvent event="%s">' % event,
+                    '<ExecuteScript>%s</ExecuteScript>' % self.scripts[event], '</OnEvent>']
+        out += ['</Events>', '<Background>', '</Background>', '<Collectables>']
+        for x, y in self.stars:
+            out += ['<Collectable gfx_file="data/gfx/collectable.xml">',
+                    '<Position x="%s" y="%s"/>' % (num(x), num(y)), '<Radius>1</Radius>', '</Collectable>']
+        out += ['</Collectables>', '<WallPins>', '</WallPins>', '<UserPins>', '</UserPins>', '<World>', '<Bodies>']
+        bx, by = self.ball_at
+        out += ['<Body angularDamping="0" linearDamping="0">',
+                '<Position x="%s" y="%s"/>' % (num(bx), num(by)), '<Rotation>0</Rotation>', '<Shapes>',
+                '<Shape shape_type="0">', '<LocalPosition x="0" y="0"/>', '<LocalRotation>0</LocalRotation>',
+                '<Friction>0.3</Friction>', '<Restitution>0</Restitution>', '<Density>1</Density>',
+                '<Radius>%s</Radius>' % num(BALL_RADIUS), '</Shape>', '</Shapes>',
+                '<Gfx reset_phys_pos="1" type="file">', '<GameSpecificData>da_ball</GameSpecificData>',
+                '<InitialRotation>0</InitialRotation>', '<CenterPoint x="0.5" y="0.5"/>',
+                '<GfxFilename>data/gfx/the_ball.xml</GfxFilename>', '</Gfx>', '</Body>']
+        for body in self.bodies:
+            out += body.xml()
+        out += ['</Bodies>', '</World>', '<Ropes>', '</Ropes>', '</Level>']
+        return "\n".join(out) + "\n"
+
+
+class Solution:
+    """The player's input that finishes a level: strokes drawn at three points a frame, taps
+    and double taps, each starting at a given frame. Positions are in metres."""
+
+    POINTS_PER_FRAME = 3
+    STEP_PX = 3.0
+
+    def __init__(self):
+        self.lines = []
+
+    def note(self, text):
+        self.lines.append("# " + text)
+
+    def _point(self, p):
+        x, y = to_screen(p)
+        return int(round(x)), int(round(y))
+
+    def stroke(self, frame, points, closed=False):
+        """Draws through the points (metres); returns the frame after the stroke ends."""
+        corners = [self._point(p) for p in points]
+        if closed:
+            corners.append(corners[0])
+        path = [corners[0]]
+        for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+            steps = max(1, int(math.hypot(x1 - x0, y1 - y0) / self.STEP_PX))
+            for i in range(1, steps + 1):
+                path.append((int(round(x0 + (x1 - x0) * i / steps)), int(round(y0 + (y1 - y0) * i / steps))))
+        self.lines.append("p%d motion %d %d" % (frame, path[0][0], path[0][1]))
+        self.lines.append("p%d down %d %d 1" % (frame, path[0][0], path[0][1]))
+        for i, (x, y) in enumerate(path[1:]):
+            self.lines.append("p%d motion %d %d" % (frame + 1 + i // self.POINTS_PER_FRAME, x, y))
+        end = frame + 1 + (len(path) - 2) // self.POINTS_PER_FRAME + 1
+        self.lines.append("p%d up %d %d 1" % (end, path[-1][0], path[-1][1]))
+        return end + 1
+
+    def line(self, frame, a, b):
+        """A straight stroke: a plank of the player's."""
+        return self.stroke(frame, [a, b])
+
+    def box(self, frame, x0, y0, x1, y1):
+        return self.stroke(frame, rect(x0, y0, x1, y1), closed=True)
+
+    def polygon(self, frame, points):
+        return self.stroke(frame, points, closed=True)
+
+    def circle(self, frame, centre, radius):
+        return self.stroke(frame, circle_points(centre, radius, 16), closed=True)
+
+    def tap(self, frame, p):
+        """A tap: on the ball it kicks the ball to the right."""
+        x, y = self._point(p)
+        self.lines += ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 1" % (frame, x, y),
+                       "p%d up %d %d 1" % (frame + 1, x, y)]
+        return frame + 2
+
+    def double_tap(self, frame, p):
+        """A double tap: it removes a drawn object, and kicks the ball to the left."""
+        x, y = self._point(p)
+        self.lines += ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 3" % (frame, x, y),
+                       "p%d up %d %d 3" % (frame + 1, x, y)]
+        return frame + 2
+
+    def text(self, title):
+        return "# A solution of the level \"%s\".\n" % title + "\n".join(self.lines) + "\n"

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the game's fifty levels, their list and a solution for each.
+
+    python3 tools/levels/make_levels.py [only level numbers...]
+
+Outputs (committed; nothing in the build, the game or the tests runs this):
+- bundle/data/levels/levelNN.xml: the levels, five islands of ten (islandN.py);
+- bundle/data/level_list.xml: the game's level list, in playing order;
+- tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
+  tests replay with levelrun.
+Running it again gives the same bytes.
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True
+
+import island1  # noqa: E402 (after the byte-code switch, so no cache lands in the tree)
+import island2  # noqa: E402
+import island3  # noqa: E402
+import island4  # noqa: E402
+import island5  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+LEVELS = os.path.join(ROOT, "bundle", "data", "levels")
+SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
+
+
+def all_levels():
+    levels = []
+    for island in (island1, island2, island3, island4, island5):
+        levels += island.levels()
+    return levels
+
+
+def level_list(count):
+    out = ["<LevelList>", "<LastPlayedLevel>", "</LastPlayedLevel>"]
+    for n in range(1, count + 1):
+        out += ['<Level filename="data/levels/level%02d.xml" position="%d" >' % (n, n), "</Level>"]
+    out.append("</LevelList>")
+    return "\n".join(out) + "\n"
+
+
+def write(path, text):
+    with open(path, "w") as out:
+        out.write(text)
+
+
+def main():
+    only = {int(arg) for arg in sys.argv[1:]}
+    levels = all_levels()
+    os.makedirs(LEVELS, exist_ok=True)
+    os.makedirs(SOLUTIONS, exist_ok=True)
+    for n, level in enumerate(levels, 1):
+        if only and n not in only:
+            continue
+        write(os.path.join(LEVELS, "level%02d.xml" % n), level.xml())
+        write(os.path.join(SOLUTIONS, "level%02d.txt" % n), level.solution.text(level.title))
+    if not only:
+        write(os.path.join(ROOT, "bundle", "data", "level_list.xml"), level_list(len(levels)))
+
+
+if __name__ == "__main__":
+    main()
