@@ -15,10 +15,14 @@
 #include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cdrawinginterface.h"
 #include "quillo_full/cphysicstask.h"
+#include "quillo_full/cquillotaskconsole.h"
 #include "quillo_full/iplayback.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/levelmap/ilevelmap.h"
-#include "quillo_full/ui/iopenmenubutton.h"
+#include "quillo_full/menus/cgamemenu.h"
+#include "quillo_full/menus/copenmenubutton.h"
+#include "quillo_full/menus/crestartlevelmenu.h"
+#include "quillo_full/menus/ctutorialrunner.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "vo/cquilloutil.h"
 #include "vo/eaglview_hooks.h"
@@ -85,8 +89,10 @@ private:
 CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& level ) :
     myMenuAllowed( true ),
     myPauseCount( 0 ),
+    myConsole( new CQuilloTaskConsole( this ) ),
     myLevelEnding( false ),
     myLevelEndTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
+    myLastButtonUpMs( 0 ),
     myMouseDown( false ),
     mySwitchRequest( switch_none ),
     myRestartInProgress( false ),
@@ -96,6 +102,8 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& level ) :
     SeedRandomWithTime();
     ceng::CMouse::GetSingletonPtr()->AddConstantMouseable( this );
     myGameplay.SetQuilloGameplayInterface( this );
+    if( Gameplay().mouseOnlyMenu != 0 )
+        myOpenMenuButton.reset( new COpenMenuButton() );
 
     // An empty name names no level: playing on from the list's current level would mark that
     // level completed with the results of no run.
@@ -115,14 +123,20 @@ CQuilloTask::CQuilloTaskImpl::~CQuilloTaskImpl()
 
 void CQuilloTask::CQuilloTaskImpl::Update()
 {
-    if( myLevelMap )
+    if( myGameMenu )
+        UpdateGameMenu();
+    else if( myLevelMap )
     {
         myLevelMap->Update();
         if( myLevelMap->IsShown() )
             return;
     }
+    if( myRestartLevelMenu )
+        UpdateRestartLevelMenu();
 
     CameraAnimator()->Update();
+    if( myTutorialRunner )
+        myTutorialRunner->Update();
     if( myPauseCount != 0 )
         myGameplay.PauseGameplayTimer();
     else
@@ -187,6 +201,8 @@ void CQuilloTask::CQuilloTaskImpl::EndLevelSmoothly()
 void CQuilloTask::CQuilloTaskImpl::Reset()
 {
     EAGLViewStartNowLoading();
+    if( myGameMenu )
+        myGameMenu->KillMe();
     if( CQuilloUtil::IsAutoSubmitToGameCenter() )
     {
         CQuilloGameCenterManager* service = CQuilloGameCenterManager::GetSingletonPtr();
@@ -209,6 +225,7 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
         myBlackHole->Resize( screen_w, screen_h );
         myBlackHole->SetZoomability( false );
     }
+    myMovieBars.clear();
     if( IPlayback* playback = myGameplay.GetRecorder() )
         playback->OnReset();
 
@@ -328,7 +345,8 @@ void CQuilloTask::CQuilloTaskImpl::SelectedLevel( std::string level )
 
 bool CQuilloTask::CQuilloTaskImpl::Execute( const std::string& line )
 {
-    myGameplay.Execute( line );
+    if( !myConsole->Execute( line ) )
+        myGameplay.Execute( line );
     return true;
 }
 
@@ -361,6 +379,10 @@ void CQuilloTask::CQuilloTaskImpl::MouseButtonUp( unsigned int button )
     if( bOptionsGamePlayLightDraw )
         myLightDrawDots.HideAll();
     myGameplay.MouseButtonUp( button );
+    const unsigned int now = ceng::CGlobalAppTimer::GetSingletonPtr()->GetTime();
+    if( myTutorialRunner )
+        myTutorialRunner->OnMouseReleased( button, now, myLastButtonUpMs );
+    myLastButtonUpMs = now;
 }
 
 void CQuilloTask::CQuilloTaskImpl::MouseScroll( int dx, int dy )
@@ -436,11 +458,6 @@ void CQuilloTask::CQuilloTaskImpl::SetLevelMap( std::unique_ptr<ILevelMap> map )
         myLevelMap->SetLevelCallback( this );
         myLevelMap->SetCurrentLevel( myLevelFile );
     }
-}
-
-void CQuilloTask::CQuilloTaskImpl::SetOpenMenuButton( std::unique_ptr<IOpenMenuButton> button )
-{
-    myOpenMenuButton = std::move( button );
 }
 
 } // namespace quillo

@@ -13,19 +13,28 @@
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/iquillogameplayinterface.h"
 #include "quillo_full/levelmap/iquillolevelcallback.h"
+#include "quillo_full/menus/moviebars.h"
 
 namespace quillo {
 
+class CGameMenu;
+class COpenMenuButton;
+class CRestartLevelMenu;
+class CTutorialRunner;
 class ILevelMap;
-class IOpenMenuButton;
 
 /// A level being played: the gameplay driver on the level's physics world, fed with every
 /// pointer event (the object is a constant target of the mouse device from construction to
 /// destruction), the commands' gameplay interface, the level map's callback, and the flow
 /// from a level's start over its end to the next level.
 ///
+/// On top of the level: the corner tab and Esc open the pause menu; "Reset()" (space) opens the
+/// restart overlay; the first level's tutorial; the movie bars of level scripts; the level's
+/// console verbs (CQuilloTaskConsole).
+///
 /// Per level: loading (the loading overlay shows until the next pass) -> playing -> paused
-/// while an overlay (menu, map) is open: no gameplay, no input, the level clock stands ->
+/// while an overlay (menu, restart overlay, map) is open: no gameplay, no input, the level
+/// clock stands ->
 /// finished (the menu can no longer open) -> ending, once the map's star display has closed:
 /// a fade to black over 1000 ms -> after more than 1000 ms the level list stores the results,
 /// saves the player's file and the next level loads and fades in; after the last level of
@@ -40,11 +49,15 @@ public:
     explicit CQuilloTaskImpl( const std::string& level );
     /// Unregisters from the mouse device.
     ~CQuilloTaskImpl() override;
+
+    /// The level's console verbs.
+    class CQuilloTaskConsole;
     CQuilloTaskImpl( const CQuilloTaskImpl& ) = delete;
     CQuilloTaskImpl& operator=( const CQuilloTaskImpl& ) = delete;
 
-    /// One engine pass: the map, the gameplay (unless paused), the level's end and the move to
-    /// the next level, the menu tab.
+    /// One engine pass: the pause menu and the commands chosen in it (or the map), the restart
+    /// overlay, the tutorial, the gameplay (unless paused), the level's end and the move to the
+    /// next level, the menu tab.
     void Update();
 
     /// Starts the level file over from scratch: the loading overlay, pending results to the
@@ -66,8 +79,25 @@ public:
     /// Shows the level map on level (the last played one when empty) and pauses the level.
     /// Nothing without a map.
     void OpenMap( std::string level, bool justFinished );
-    /// A line for "Game::": the gameplay's commands.
+    /// A line for "Game::": the level's verbs (CQuilloTaskConsole), else the gameplay's
+    /// commands, whose answer is returned.
     bool Execute( const std::string& line );
+
+    /// Opens the pause menu (the map menu while the map is shown) and pauses the level. Nothing
+    /// while a pause menu is open or closing.
+    void OpenMenu() override;
+    /// Starts closing the pause menu; the level may open its menu again.
+    void CloseMenu();
+    /// Closes the pause menu when one is open, otherwise opens it.
+    void EscPressed();
+    /// Opens the restart overlay and pauses the level. Nothing while one is open.
+    void OpenRestartLevelMenu();
+    /// Starts the tutorial from its first text (replacing a running one).
+    void StartTutorial() override;
+    /// Slides the movie bars in (the next reset lets them go).
+    void OpenMovieBars() override;
+    /// Slides the movie bars out.
+    void CloseMovieBars() override;
 
     // Pointer events (screen pixels; buttons are button bits), ignored while paused.
     void MouseMove( int x, int y ) override;
@@ -117,25 +147,47 @@ public:
     /// Puts in another level map (null for none), told of this level; for tests until the
     /// map is made here.
     void SetLevelMap( std::unique_ptr<ILevelMap> map );
-    /// Puts in another menu tab (null for none); for tests until the tab is made here.
-    void SetOpenMenuButton( std::unique_ptr<IOpenMenuButton> button );
+
+    /// The corner tab, or null ("mouseOnlyMenu" 0).
+    COpenMenuButton* GetOpenMenuButton() const { return myOpenMenuButton.get(); }
+    /// The pause menu, or null.
+    CGameMenu* GetGameMenu() const { return myGameMenu.get(); }
+    /// The restart overlay, or null.
+    CRestartLevelMenu* GetRestartLevelMenu() const { return myRestartLevelMenu.get(); }
+    /// The tutorial, or null.
+    CTutorialRunner* GetTutorialRunner() const { return myTutorialRunner.get(); }
+    /// The movie bars (empty when none were opened since the last reset).
+    const MovieBars& GetMovieBars() const { return myMovieBars; }
 
 private:
     void LightDrawTo( int x, int y );
     void ReleaseStroke();
     bool IsMapShown() const;
+    // The pause menu's pass: its overlay, its command once due, its end after 1500 ms.
+    void UpdateGameMenu();
+    // Carries out the pause menu's command 1400 ms into its closing.
+    void HandleMenuCommand();
+    // The restart overlay's pass, the same way.
+    void UpdateRestartLevelMenu();
+    void HandleRestartLevelMenuCommand();
 
     CLightDrawDots myLightDrawDots;
     CQuilloGameplay myGameplay;
     bool myMenuAllowed;
     int myPauseCount;
-    std::unique_ptr<IOpenMenuButton> myOpenMenuButton;
+    std::unique_ptr<CQuilloTaskConsole> myConsole;
+    std::unique_ptr<CTutorialRunner> myTutorialRunner;
+    std::unique_ptr<COpenMenuButton> myOpenMenuButton;
     std::unique_ptr<ILevelMap> myLevelMap;
     ceng::CSmartPtr<ceng::CSprite> myBlackHole;
+    MovieBars myMovieBars;
     bool myLevelEnding;
     ceng::CTimer myLevelEndTimer;
+    unsigned int myLastButtonUpMs;      ///< application clock
     std::string myLevelFile;
     bool myMouseDown;
+    std::unique_ptr<CGameMenu> myGameMenu;
+    std::unique_ptr<CRestartLevelMenu> myRestartLevelMenu;
     SwitchRequest mySwitchRequest;
     bool myRestartInProgress;
     bool myRestorationPointValid;

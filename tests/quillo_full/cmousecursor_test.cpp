@@ -13,6 +13,7 @@
 #include "ceng/inputdevice/mouse.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/memory_surface.h"
+#include "support/shown_sprites.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -36,21 +37,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// A screen layer that knows which sprites it would draw.
-class CShownSprites : public ceng::CScreenLayerNull
-{
-public:
-    explicit CShownSprites( std::set<const CSprite*>& shown ) : myShown( shown ) {}
-
-    void AddSprite( CSprite* s ) override { myShown.insert( s ); }
-    void RemoveSprite( CSprite* s ) override { myShown.erase( s ); }
-    void ShowSprite( CSprite* s ) override { myShown.insert( s ); }
-    void HideSprite( CSprite* s ) override { myShown.erase( s ); }
-
-private:
-    std::set<const CSprite*>& myShown;
-};
-
 quillo::options::COptionsGameplay& Gameplay()
 {
     return *ceng::CSingleton<quillo::CGlobalOptions>::GetSingletonPtr()->gameplay;
@@ -64,7 +50,7 @@ protected:
     MouseCursorTest()
     {
         factory.AddImage( cant_kick_image, 48, 24, Color( 220, 40, 40, 255 ) );
-        ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<CShownSprites>( shown ) );
+        ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
         ceng::CEventBridge::GetSingletonPtr()->SetHardwareMouse( &hardware );
         Gameplay().customCursorsInUse = true;
     }

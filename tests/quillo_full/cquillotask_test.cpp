@@ -18,113 +18,19 @@
 #include "quillo_full/cphysicstaskimpl.h"
 #include "quillo_full/cquillotaskimpl.h"
 #include "quillo_full/options/cglobaloptions.h"
-#include "quillo_full/flow_fixture.h"
+#include "quillo_full/level_task_fixture.h"
 #include "quillo_full/levelmap/ilevelmap.h"
 #include "quillo_full/levelmap/iquillolevelcallback.h"
 
 namespace {
 
+using flowtest::CFakeLevelMap;
+using flowtest::FadeFrame;
+using flowtest::Impl;
 using flowtest::Levels;
+using flowtest::LevelTask;
+using flowtest::Stars;
 using quillo::CQuilloTask;
-typedef CQuilloTask::CQuilloTaskImpl Impl;
-
-// The fade frame on the screen (0 to 7), or -1 when nothing is drawn.
-int FadeFrame()
-{
-    const ceng::CSprite* sprite = quillo::GetFadeSprite();
-    if( !sprite )
-        return -1;
-    const std::string name = sprite->GetFilename();
-    return name.size() < 5 ? -2 : name[ name.size() - 5 ] - '0';
-}
-
-// The number of stars of the level being played.
-int Stars( Impl* impl )
-{
-    return static_cast<int>( impl->GetPhysicsTask()->GetImpl()->GetCollectables().size() );
-}
-
-// A level map that is never drawn: it says what it is told and shows what the test sets.
-class CFakeLevelMap : public quillo::ILevelMap
-{
-public:
-    void SetLevelCallback( quillo::IQuilloLevelCallback* c ) override { callback = c; }
-    void Update() override { ++updates; }
-    bool IsShown() const override { return shown; }
-    void Show( bool justFinished ) override
-    {
-        shown = true;
-        calls.push_back( std::string( "Show " ) + ( justFinished ? "1" : "0" ) );
-    }
-    void Hide() override
-    {
-        shown = false;
-        calls.push_back( "Hide" );
-    }
-    void FinishedLevel( const std::string& level ) override { calls.push_back( "FinishedLevel " + level ); }
-    void SetCurrentLevel( const std::string& level ) override { currentLevel = level; }
-    void OpenSmallDisplay() override { calls.push_back( "OpenSmallDisplay" ); }
-    bool IsSmallDisplayOpen() const override { return displayOpen; }
-    void MouseMove( const ceng::CPoint<int>& ) override { ++moves; }
-
-    quillo::IQuilloLevelCallback* callback = nullptr;
-    bool shown = false;
-    bool displayOpen = false;
-    int updates = 0;
-    int moves = 0;
-    std::string currentLevel;
-    std::vector<std::string> calls;
-};
-
-// The level task on a fake clock, passes of 17 ms with the cooperative threads after each.
-class LevelTask : public flowtest::FlowFixture
-{
-protected:
-    ~LevelTask() override { task.Stop(); }
-
-    // Starts the task with the level name as its first argument (none for nullptr).
-    void Start( const char* level )
-    {
-        ceng::CParameterList params;
-        if( level )
-            params.Add( std::string( level ) );
-        task.Start( level ? &params : nullptr );
-    }
-
-    Impl* impl() const { return task.GetImpl(); }
-
-    // One engine pass 17 ms after the last.
-    void Pass()
-    {
-        clock.Advance( 17 );
-        nowMs += 17;
-        task.Update();
-        ceng::CFakeThread::RunThreads( 0 );
-    }
-
-    // Passes until the test holds or limitMs have gone by; true when it held.
-    template <class Test>
-    bool PassUntil( Test test, unsigned int limitMs = 10000 )
-    {
-        for( unsigned int waited = 0; waited <= limitMs; waited += 17 )
-        {
-            if( test() )
-                return true;
-            Pass();
-        }
-        return false;
-    }
-
-    // The player's level list file as text ("" when missing).
-    std::string PlayerFile() const
-    {
-        std::ifstream in( flowtest::Documents() / "dataplayer_level_list.xml" );
-        return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-    }
-
-    CQuilloTask task;
-    unsigned int nowMs = 0;
-};
 
 TEST_F( LevelTask, IsTheSubTaskGameThatPlaysTheNamedLevelAndThenTheFirstNotCompletedForOpenMap )
 {
