@@ -82,5 +82,68 @@ def cup_hop():
     return L
 
 
+def hot_switchback():
+    L = Level("Hot Switchback")
+    L.terrain([(-16, -14), (-12, -12), (2, -12)], bottom=-10.5)
+    L.block(7, -12, 10, -11, "shelf")
+    L.block(14, -18.5, 16, 6.5, "wall")
+    L.plank((0, -3), (14, -6), 0.6, "slope")
+    L.block(-9, -3, -4, -2.4, "shelf")
+    L.block(-4.6, -2.4, -4, -1.8, "vent", VENT)
+    L.blast(-4, -2.1, 2000, 400, 3)
+    L.block(-16, 4.6, -8, 6.5, "floor")
+    L.block(-16, -9.5, -15.4, 4.6, "wall")
+    L.star(-12, 3.6)
+    L.ball(-14.8, -14.9)
+    s = L.solution
+    s.note("A bridge at the top; the lower bridge drawn just after a blast of its vent, as the ball")
+    s.note("comes back along the slope.")
+    f = s.line(5, (1, -12.3), (8, -12.3))
+    s.line(600, (0.7, -3.3), (-5, -3.3))
+    return L
+
+
+def lift_to_pad():
+    L = Level("Lift to Pad")
+    L.block(-16, -3, -4.5, 6.5, "ledge")
+    L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
+    L.block(2.5, -3.2, 6, 6.5, "shelf")
+    L.terrain([(9, -3.2), (11.5, -2.2), (16, -2.2)])
+    L.cannon(12.5, -2.6, 15.5, -2, (-0.8, 2), 3, 1500)
+    L.block(-8, -12, 4, -11, "roof")
+    L.ball(1.2, 1.25)
+    L.star(-2, -13)
+    s = L.solution
+    s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the red pad,")
+    s.note("which throws it back over the lift onto the high shelf.")
+    s.line(5, (5, -3.5), (10, -3.5))
+    s.tap(220, (1.2, -4.7))
+    return L
+
+
+def hot_relay():
+    L = Level("Hot Relay")
+    L.block(-16, 2, -12.2, 6.5, "ledge")
+    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
+    L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
+    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
+    L.block(1.1, -8.4, 5, -7.4, "shelf")
+    L.block(1.1, -7.4, 2, 6.5, "shelf")
+    L.block(8, -8.4, 16, -7.4, "shelf")
+    L.block(8, -7.4, 8.6, -6.8, "vent", VENT)
+    L.blast(8, -7.1, 3000, 400, 3)
+    L.ball(-10, 1.25)
+    L.star(11, -9.5)
+    s = L.solution
+    s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
+    s.note("calls it; at its top a second tap, and a bridge drawn just after the vent has blown.")
+    s.tap(200, (-10, -4.7))
+    s.box(520, 12.5, -14, 15.5, -11)
+    s.tap(800, (-0.2, -9.8))
+    s.line(940, (9, -8.7), (4, -8.7))
+    return L
+
+
 def levels():
-    return [double_timed(), seesaw_vent(), lift_and_timed_bridge(), cup_hop()]
+    return [double_timed(), seesaw_vent(), lift_and_timed_bridge(), cup_hop(), hot_switchback(), lift_to_pad(),
+            hot_relay()]
