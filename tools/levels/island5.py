@@ -1,6 +1,6 @@
 """The fifth island, Very Hard: long chains of the ideas before, with little room for error."""
 
-from levelkit import VENT, Level, rect, slab
+from levelkit import VENT, Level, slab
 
 
 def double_timed():
@@ -98,7 +98,7 @@ def hot_switchback():
     s = L.solution
     s.note("A bridge at the top; the lower bridge drawn just after a blast of its vent, as the ball")
     s.note("comes back along the slope.")
-    f = s.line(5, (1, -12.3), (8, -12.3))
+    s.line(5, (1, -12.3), (8, -12.3))
     s.line(600, (0.7, -3.3), (-5, -3.3))
     return L
 
