@@ -65,6 +65,11 @@ void QuilloSound::setEngine( IQuilloSoundEngine* engine )
     theEngine = engine ? engine : &theEntryPoints;
 }
 
+void QuilloSound::setEngineVolume( float volume )
+{
+    theEngine->SetVolume( volume );
+}
+
 void QuilloSound::setPlayOnStartOption( bool ( *isOn )() )
 {
     thePlayOnStartOption = isOn;

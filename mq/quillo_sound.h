@@ -48,6 +48,9 @@ public:
 
     /// Makes engine the music engine from now on (not owned); null restores the entry points.
     static void setEngine( IQuilloSoundEngine* engine );
+    /// Sets the music engine's volume (0.0 .. 1.0) without keeping it in any playlist: the
+    /// shell silences the music this way while the application is inactive.
+    static void setEngineVolume( float volume );
     /// Installs the reader of the gameplay option "soundPlayOnStart" (music on); until one is
     /// installed, or with null, the option reads as on, its default.
     static void setPlayOnStartOption( bool ( *isOn )() );

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-
-#include "platform/input_records.h"
 
 namespace platform {
 
@@ -12,109 +9,130 @@ namespace {
 
 const double screen_width = 480.0;
 const double screen_height = 320.0;
-const int push_front = 0;
-const int push_back = 1;
-
-void Push( const SDL_Event& event )
-{
-    mySDL_PushEventAt( event, push_back );
-}
+// Half the gap between the two fingers of a pan, and of a pinch before it spreads.
+const double pan_half_gap = 20.0;
+const double pinch_half_gap = 50.0;
+const double pinch_step = 1.1;
+// A pinch never spreads or closes more than this many wheel steps at once.
+const double most_pinch_steps = 24.0;
 
 } // namespace
 
-CDesktopTouch::CDesktopTouch( double windowScale ) : myScale( windowScale < 1.0 ? 1.0 : windowScale ) {}
-
-// The handheld's view is portrait: a touch point (tx, ty) there becomes the landscape screen
-// point (round(ty), round(320 - tx)). The desktop window is landscape already, so its point
-// is first turned into that portrait touch point and then mapped the handheld's way.
-int CDesktopTouch::ScreenX() const
+CDesktopTouch::CDesktopTouch( double windowScale, ITouchReceiver& receiver )
+    : myScale( windowScale < 1.0 ? 1.0 : windowScale ), myReceiver( receiver )
 {
-    const double landscapeX = std::clamp( myX / myScale, 0.0, screen_width );
-    const double touchY = landscapeX;
-    return static_cast<int>( std::lround( touchY ) );
 }
 
-int CDesktopTouch::ScreenY() const
+double CDesktopTouch::ScreenX() const
 {
-    const double landscapeY = std::clamp( myY / myScale, 0.0, screen_height );
-    const double touchX = screen_height - landscapeY;
-    return static_cast<int>( std::lround( screen_height - touchX ) );
+    return std::clamp( myX / myScale, 0.0, screen_width );
+}
+
+double CDesktopTouch::ScreenY() const
+{
+    return std::clamp( myY / myScale, 0.0, screen_height );
+}
+
+CTouch CDesktopTouch::Finger( int id, double dx, double dy ) const
+{
+    CTouch touch;
+    touch.id = id;
+    touch.x = screen_height - ScreenY() + dx;
+    touch.y = ScreenX() + dy;
+    touch.previousX = touch.x;
+    touch.previousY = touch.y;
+    return touch;
+}
+
+void CDesktopTouch::MoveTo( std::vector<CTouch>& fingers, const std::vector<CTouch>& places )
+{
+    for( size_t i = 0; i < fingers.size() && i < places.size(); ++i )
+    {
+        fingers[ i ].previousX = fingers[ i ].x;
+        fingers[ i ].previousY = fingers[ i ].y;
+        fingers[ i ].x = places[ i ].x;
+        fingers[ i ].y = places[ i ].y;
+    }
 }
 
 void CDesktopTouch::CursorMoved( double x, double y )
 {
     myX = x;
     myY = y;
-    if( myFingerDown )
-        Push( MotionRecord( ScreenX(), ScreenY() ) );
-    if( myPanning )
+    if( !myFinger.empty() )
     {
-        const int dx = ScreenX() - myPanX;
-        const int dy = ScreenY() - myPanY;
-        if( dx != 0 || dy != 0 )
-            Push( UserRecord( user_code_scroll, dx, dy ) );
-        myPanX = ScreenX();
-        myPanY = ScreenY();
+        MoveTo( myFinger, { Finger( 0, 0, 0 ) } );
+        myReceiver.TouchesMoved( myFinger );
+    }
+    if( !myPan.empty() )
+    {
+        MoveTo( myPan, { Finger( 0, -pan_half_gap, 0 ), Finger( 0, pan_half_gap, 0 ) } );
+        myReceiver.TouchesMoved( myPan );
     }
 }
 
 void CDesktopTouch::LeftButton( bool down, unsigned int timeMs )
 {
-    const int x = ScreenX();
-    const int y = ScreenY();
     if( !down )
     {
-        if( myFingerDown )
-            Push( ButtonRecord( false, myFingerButton, x ) );
-        myFingerDown = false;
+        if( !myFinger.empty() )
+            myReceiver.TouchesEnded( myFinger );
+        myFinger.clear();
         return;
     }
-    if( myFingerDown )
+    if( !myFinger.empty() || !myPan.empty() )
         return;
 
     // The second press of a pair is a double tap; a third starts a new pair.
+    const double x = ScreenX();
+    const double y = ScreenY();
     const bool doubleTap = myHadTap && timeMs - myLastTapMs <= double_tap_ms &&
-                           std::abs( x - myLastTapX ) <= double_tap_distance &&
-                           std::abs( y - myLastTapY ) <= double_tap_distance;
+                           std::fabs( x - myLastTapX ) <= double_tap_distance &&
+                           std::fabs( y - myLastTapY ) <= double_tap_distance;
     myHadTap = !doubleTap;
     myLastTapMs = timeMs;
     myLastTapX = x;
     myLastTapY = y;
 
-    myFingerDown = true;
-    myFingerButton = doubleTap ? 3 : 1;
-    Push( MotionRecord( x, y ) );
-    Push( ButtonRecord( true, myFingerButton, x ) );
-    if( doubleTap )
-        Push( ButtonRecord( false, myFingerButton, x ) );
+    CTouch finger = Finger( myNextId++, 0, 0 );
+    finger.tapCount = doubleTap ? 2 : 1;
+    myFinger = { finger };
+    myReceiver.TouchesBegan( myFinger );
 }
 
 void CDesktopTouch::RightButton( bool down )
 {
-    myPanning = down;
-    myPanX = ScreenX();
-    myPanY = ScreenY();
+    if( !down )
+    {
+        if( !myPan.empty() )
+            myReceiver.TouchesEnded( myPan );
+        myPan.clear();
+        return;
+    }
+    if( !myFinger.empty() || !myPan.empty() )
+        return;
+    myPan = { Finger( myNextId, -pan_half_gap, 0 ), Finger( myNextId + 1, pan_half_gap, 0 ) };
+    myNextId += 2;
+    myReceiver.TouchesBegan( myPan );
 }
 
 void CDesktopTouch::Wheel( double steps )
 {
-    if( !std::isfinite( steps ) )
+    if( !std::isfinite( steps ) || steps == 0 || !myFinger.empty() || !myPan.empty() )
         return;
-    // A finger distance never grows or shrinks more than tenfold between two reports.
-    const int ratio = static_cast<int>( 100.0 * std::pow( 1.1, std::clamp( steps, -24.0, 24.0 ) ) );
-    if( ratio == 100 )
-        return;
-    Push( UserRecord( user_code_zoom, ZoomCentre( ScreenX(), ScreenY() ), ratio ) );
+    const double spread = pinch_half_gap * std::pow( pinch_step, std::clamp( steps, -most_pinch_steps, most_pinch_steps ) );
+    std::vector<CTouch> pinch = { Finger( myNextId, -pinch_half_gap, 0 ), Finger( myNextId + 1, pinch_half_gap, 0 ) };
+    myNextId += 2;
+    myReceiver.TouchesBegan( pinch );
+    MoveTo( pinch, { Finger( 0, -spread, 0 ), Finger( 0, spread, 0 ) } );
+    myReceiver.TouchesMoved( pinch );
+    myReceiver.TouchesEnded( pinch );
 }
 
-void CDesktopTouch::Shake()
+void CDesktopTouch::LiftAll()
 {
-    PushShake();
-}
-
-void CDesktopTouch::Close()
-{
-    mySDL_PushEventAt( QuitRecord(), push_front );
+    LeftButton( false, 0 );
+    RightButton( false );
 }
 
 } // namespace platform

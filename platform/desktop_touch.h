@@ -1,21 +1,44 @@
 #ifndef PLATFORM_DESKTOP_TOUCH_H
 #define PLATFORM_DESKTOP_TOUCH_H
 
+#include <vector>
+
 namespace platform {
 
-/// Turns desktop pointer input into the touch records the handheld shell pushes into the
-/// SDL-style queue (main thread):
-/// - left button = one finger: motion then button 1 down; moves while held give motions;
-///   release gives button 1 up;
-/// - a double click = a double tap: motion, button 3 down and at once button 3 up; its
-///   release gives button 3 up;
-/// - right-button drag = two-finger pan: user code 0 with the pointer's movement since the last
-///   report;
-/// - wheel = pinch: user code 1 centred on the pointer, each step a finger distance ratio of
-///   1.1 (up, spreading) or 1 / 1.1 (down);
-/// - the shake key = a shake; closing the window = quit at the front of the queue.
-/// Window positions are in window pixels, windowScale window pixels a screen pixel; the screen
-/// is the landscape 480 x 320, and positions outside it are pulled to its edge.
+/// One finger on the handheld's view. Places are in the view's portrait points (320 across,
+/// 480 down): the landscape screen point (sx, sy) is the view point (320 - sy, sx).
+struct CTouch
+{
+    /// The finger's identity while it touches.
+    int id = 0;
+    double x = 0;
+    double y = 0;
+    /// Where it was at the previous report (where it began, at the first).
+    double previousX = 0;
+    double previousY = 0;
+    /// 2 for the second tap of a double tap, else 1.
+    int tapCount = 1;
+};
+
+/// Receives fingers as the handheld reports them (main thread).
+class ITouchReceiver
+{
+public:
+    virtual ~ITouchReceiver() = default;
+    virtual void TouchesBegan( const std::vector<CTouch>& touches ) = 0;
+    virtual void TouchesMoved( const std::vector<CTouch>& touches ) = 0;
+    virtual void TouchesEnded( const std::vector<CTouch>& touches ) = 0;
+};
+
+/// Turns desktop pointer input into the handheld's fingers (main thread):
+/// - left button = one finger that follows the pointer while held; a double click makes its
+///   second press a double tap (tap count 2);
+/// - right-button drag = two fingers 40 points apart moving together (a two-finger pan);
+/// - wheel = two fingers 100 points apart around the pointer that spread by 1.1 a step up, or
+///   close by that much a step down (a pinch), then lift.
+/// While one gesture is held the others are ignored. Window positions are in window pixels,
+/// windowScale of them a screen pixel; the screen is the landscape 480 x 320, and positions
+/// outside it are pulled to its edge.
 class CDesktopTouch
 {
 public:
@@ -24,8 +47,9 @@ public:
     static const unsigned int double_tap_ms = 300;
     static const int double_tap_distance = 8;
 
-    /// windowScale: window pixels per screen pixel (values below 1 count as 1).
-    explicit CDesktopTouch( double windowScale );
+    /// windowScale: window pixels per screen pixel (values below 1 count as 1). The receiver
+    /// is not owned.
+    CDesktopTouch( double windowScale, ITouchReceiver& receiver );
 
     /// The pointer moved to (x, y) window pixels.
     void CursorMoved( double x, double y );
@@ -35,28 +59,29 @@ public:
     void RightButton( bool down );
     /// The wheel turned by steps (positive away from the player); fractions are fine.
     void Wheel( double steps );
-    /// The shake key went down.
-    void Shake();
-    /// The window is being closed: quit at the front of the queue.
-    void Close();
+    /// Lifts every held finger (the window lost its input).
+    void LiftAll();
 
 private:
-    // The pointer on the screen, as the handheld maps a touch point to it.
-    int ScreenX() const;
-    int ScreenY() const;
+    // The pointer on the landscape screen, pulled inside it.
+    double ScreenX() const;
+    double ScreenY() const;
+    // A finger at the screen point (sx, sy) offset by (dx, dy) view points.
+    CTouch Finger( int id, double dx, double dy ) const;
+    // Moves each finger to its new place, keeping the old one as its previous place.
+    static void MoveTo( std::vector<CTouch>& fingers, const std::vector<CTouch>& places );
 
     double myScale;
+    ITouchReceiver& myReceiver;
     double myX = 0;
     double myY = 0;
-    bool myFingerDown = false;
-    int myFingerButton = 1;
-    bool myPanning = false;
-    int myPanX = 0;
-    int myPanY = 0;
+    std::vector<CTouch> myFinger;
+    std::vector<CTouch> myPan;
+    int myNextId = 1;
     bool myHadTap = false;
     unsigned int myLastTapMs = 0;
-    int myLastTapX = 0;
-    int myLastTapY = 0;
+    double myLastTapX = 0;
+    double myLastTapY = 0;
 };
 
 } // namespace platform

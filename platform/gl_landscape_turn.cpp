@@ -27,6 +27,9 @@ public:
         glGetIntegerv( GL_VIEWPORT, myViewport );
         glGetIntegerv( GL_MATRIX_MODE, &myMatrixMode );
         glGetFloatv( GL_CURRENT_COLOR, myColour );
+        glGetFloatv( GL_COLOR_CLEAR_VALUE, myClearColour );
+        glGetIntegerv( GL_BLEND_SRC, &myBlendSource );
+        glGetIntegerv( GL_BLEND_DST, &myBlendDestination );
         for( Enable& e : myEnables )
             e.on = glIsEnabled( e.what );
         glMatrixMode( GL_PROJECTION );
@@ -44,6 +47,8 @@ public:
         for( const Enable& e : myEnables )
             Set( e.what, e.on );
         glColor4f( myColour[ 0 ], myColour[ 1 ], myColour[ 2 ], myColour[ 3 ] );
+        glClearColor( myClearColour[ 0 ], myClearColour[ 1 ], myClearColour[ 2 ], myClearColour[ 3 ] );
+        glBlendFunc( static_cast<GLenum>( myBlendSource ), static_cast<GLenum>( myBlendDestination ) );
         glViewport( myViewport[ 0 ], myViewport[ 1 ], myViewport[ 2 ], myViewport[ 3 ] );
         glBindTexture( GL_TEXTURE_2D, static_cast<GLuint>( myTexture ) );
         OesFramebuffer().bindRenderbuffer( GL_RENDERBUFFER_OES, static_cast<GLuint>( myRenderbuffer ) );
@@ -74,6 +79,9 @@ private:
     GLint myViewport[ 4 ] = { 0, 0, 0, 0 };
     GLint myMatrixMode = GL_MODELVIEW;
     GLfloat myColour[ 4 ] = { 1, 1, 1, 1 };
+    GLfloat myClearColour[ 4 ] = { 0, 0, 0, 0 };
+    GLint myBlendSource = GL_ONE;
+    GLint myBlendDestination = GL_ZERO;
     Enable myEnables[ 7 ] = { { GL_TEXTURE_2D, GL_FALSE },   { GL_BLEND, GL_FALSE },
                               { GL_ALPHA_TEST, GL_FALSE },   { GL_SCISSOR_TEST, GL_FALSE },
                               { GL_VERTEX_ARRAY, GL_FALSE }, { GL_TEXTURE_COORD_ARRAY, GL_FALSE },
@@ -159,14 +167,38 @@ void CLandscapeTurn::DrawTurned( bool topRowFirst ) const
     glDrawArrays( GL_TRIANGLE_STRIP, 0, 4 );
 }
 
-void CLandscapeTurn::DrawToWindow( int windowWidthPx, int windowHeightPx )
+void CLandscapeTurn::DrawOverlay( ILayerOverlay* overlay, bool topRowFirst )
 {
-    if( myTexture == 0 )
+    if( overlay == nullptr )
         return;
+    glMatrixMode( GL_PROJECTION );
+    glLoadIdentity();
+    const GLfloat width = static_cast<GLfloat>( ILayerOverlay::screen_width );
+    const GLfloat height = static_cast<GLfloat>( ILayerOverlay::screen_height );
+    if( topRowFirst )
+        glOrthof( 0.0f, width, 0.0f, height, -1.0f, 1.0f );
+    else
+        glOrthof( 0.0f, width, height, 0.0f, -1.0f, 1.0f );
+    glMatrixMode( GL_MODELVIEW );
+    glLoadIdentity();
+    overlay->PaintOverlay();
+}
+
+void CLandscapeTurn::DrawToWindow( int windowWidthPx, int windowHeightPx, ILayerOverlay* overlay )
+{
     CGLStateKeeper keeper;
     OesFramebuffer().bindFramebuffer( GL_FRAMEBUFFER_OES, 0 );
     glViewport( 0, 0, windowWidthPx, windowHeightPx );
-    DrawTurned( false );
+    if( myTexture != 0 )
+    {
+        DrawTurned( false );
+    }
+    else
+    {
+        glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
+        glClear( GL_COLOR_BUFFER_BIT );
+    }
+    DrawOverlay( overlay, false );
 }
 
 bool CLandscapeTurn::MakeReadFramebuffer()
@@ -189,7 +221,7 @@ bool CLandscapeTurn::MakeReadFramebuffer()
     return true;
 }
 
-bool CLandscapeTurn::ReadBack( CFrameImage& frame )
+bool CLandscapeTurn::ReadBack( CFrameImage& frame, ILayerOverlay* overlay )
 {
     if( myTexture == 0 )
         return false;
@@ -208,6 +240,7 @@ bool CLandscapeTurn::ReadBack( CFrameImage& frame )
     }
     glViewport( 0, 0, myReadWidth, myReadHeight );
     DrawTurned( true );
+    DrawOverlay( overlay, true );
     if( frame.GetWidth() != myReadWidth || frame.GetHeight() != myReadHeight )
         frame = CFrameImage( myReadWidth, myReadHeight );
     glPixelStorei( GL_PACK_ALIGNMENT, 1 );

@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 
 #include "platform/frame_image.h"
+#include "platform/layer_overlay.h"
 
 namespace platform {
 
@@ -25,12 +26,16 @@ public:
     /// refuses.
     bool Take( int widthPx, int heightPx );
     /// Draws the taken picture turned over the whole default framebuffer (a window of
-    /// windowWidthPx x windowHeightPx), the landscape's top at the window's top.
-    void DrawToWindow( int windowWidthPx, int windowHeightPx );
-    /// Draws the taken picture turned into a landscape framebuffer of its own and reads it into
-    /// frame, rows top to bottom (frame is made heightPx x widthPx of the taken picture when
-    /// its size differs). False when GL refuses.
-    bool ReadBack( CFrameImage& frame );
+    /// windowWidthPx x windowHeightPx), the landscape's top at the window's top, then the
+    /// overlay, if any. Before anything was taken the picture is black.
+    void DrawToWindow( int windowWidthPx, int windowHeightPx, ILayerOverlay* overlay );
+    /// Draws the taken picture turned, then the overlay, if any, into a landscape framebuffer
+    /// of its own and reads it into frame, rows top to bottom (frame is made heightPx x
+    /// widthPx of the taken picture when its size differs). False when GL refuses or nothing
+    /// was taken.
+    bool ReadBack( CFrameImage& frame, ILayerOverlay* overlay );
+    /// True once a picture was taken.
+    bool HasPicture() const { return myTexture != 0; }
     /// Forgets its GL names without deleting them, for a context that is not current here;
     /// they go with that context.
     void Forget() { myTexture = myReadFramebuffer = myReadRenderbuffer = 0; }
@@ -39,6 +44,8 @@ private:
     // Draws the taken picture over the viewport of the bound framebuffer; topRowFirst puts the
     // landscape's top row at GL row 0 (as glReadPixels returns rows first).
     void DrawTurned( bool topRowFirst ) const;
+    // Draws the overlay over the viewport in its landscape units, rows as DrawTurned lays them.
+    static void DrawOverlay( ILayerOverlay* overlay, bool topRowFirst );
     // Makes the landscape framebuffer for the taken size; false when it is not complete.
     bool MakeReadFramebuffer();
 

@@ -1,7 +1,9 @@
 #include "platform/gl_layer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/gl_oes.h"
@@ -71,20 +73,40 @@ bool CGLLayer::PresentRenderbuffer()
     {
         if( !myTurn )
             myTurn.reset( new CLandscapeTurn );
-        if( !myTurn->Take( width, height ) )
+        if( !myTurn->Take( width, height ) || !ShowTaken() )
             return false;
-        if( IsWindow() )
-            ShowFrame( *myTurn );
-        if( myReadBack )
-        {
-            std::lock_guard<std::mutex> lock( myFrameLock );
-            if( !myTurn->ReadBack( myLastFrame ) )
-                return false;
-        }
     }
     std::lock_guard<std::mutex> lock( myFrameLock );
     ++myPresentCount;
     return true;
+}
+
+bool CGLLayer::ShowTaken()
+{
+    if( IsWindow() )
+        ShowFrame( *myTurn, myOverlay.load() );
+    if( myReadBack && myTurn->HasPicture() )
+    {
+        std::lock_guard<std::mutex> lock( myFrameLock );
+        if( !myTurn->ReadBack( myLastFrame, myOverlay.load() ) )
+            return false;
+    }
+    return true;
+}
+
+bool CGLLayer::Redraw()
+{
+    if( !IsCurrent() )
+        return false;
+    if( !myTurn )
+        myTurn.reset( new CLandscapeTurn );
+    return ShowTaken();
+}
+
+void CGLLayer::WaitEvents( double timeoutSeconds )
+{
+    if( timeoutSeconds > 0 )
+        std::this_thread::sleep_for( std::chrono::duration<double>( timeoutSeconds ) );
 }
 
 void CGLLayer::ReleasePresentObjects()

@@ -1,14 +1,42 @@
 #ifndef PLATFORM_GL_LAYER_H
 #define PLATFORM_GL_LAYER_H
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/frame_image.h"
 #include "platform/gl_landscape_turn.h"
+#include "platform/layer_overlay.h"
 
 namespace platform {
+
+/// Keys of the desktop that stand in for the handheld's motions and the prompt's buttons.
+enum class EWindowKey { shake, tilt_left, tilt_right, yes, no };
+
+/// Receives the input of a window layer, on the main thread, from inside PollEvents or
+/// WaitEvents. Positions are in window pixels from the top left.
+class IWindowListener
+{
+public:
+    virtual ~IWindowListener() = default;
+
+    /// The pointer moved.
+    virtual void CursorMoved( double x, double y ) = 0;
+    /// A mouse button (1 left, 2 right) went down or up, at timeMs on a millisecond clock.
+    virtual void MouseButton( int button, bool down, unsigned int timeMs ) = 0;
+    /// The wheel turned by steps (positive away from the player).
+    virtual void Wheel( double steps ) = 0;
+    /// One of the keys above was pressed.
+    virtual void KeyPressed( EWindowKey key ) = 0;
+    /// The window gained (true) or lost the keyboard focus.
+    virtual void FocusChanged( bool focused ) = 0;
+    /// The window was minimised (true) or restored.
+    virtual void Iconified( bool iconified ) = 0;
+    /// The player asked to close the window.
+    virtual void CloseRequested() = 0;
+};
 
 /// Pixel formats a drawable may be asked for.
 enum class EColorFormat { rgba8, rgb565 };
@@ -74,18 +102,33 @@ public:
     /// Number of frames presented so far. Any thread.
     int GetPresentCount() const;
 
+    /// Draws overlay over every picture shown from now on (null: none). The overlay must stay
+    /// alive until it is replaced; set it while no other thread presents.
+    void SetOverlay( ILayerOverlay* overlay ) { myOverlay.store( overlay ); }
+    /// Shows the latest presented picture again (black before the first) with the overlay: in
+    /// the window, and as the latest frame while read-back is on. For the shell's own drawing
+    /// while the engine draws nothing. The context must be current. False when GL refuses.
+    bool Redraw();
+
     /// True for a layer shown in a window.
     virtual bool IsWindow() const { return false; }
+    /// Window pixels per screen pixel of the landscape 480 x 320 screen; 1 when headless.
+    virtual double GetWindowScale() const { return 1.0; }
+    /// Receives the window's input from now on (null: nobody); not owned. Main thread.
+    virtual void SetListener( IWindowListener* ) {}
     /// Handles the window's pending events (main thread only); nothing when headless.
     virtual void PollEvents() {}
+    /// Waits up to timeoutSeconds for window events and handles them (main thread only);
+    /// headless, sleeps that long.
+    virtual void WaitEvents( double timeoutSeconds );
     /// True once the player asked to close the window; never when headless.
     virtual bool IsCloseRequested() const { return false; }
 
 protected:
     CGLLayer() = default;
-    /// Shows the presented picture, which turn holds; called with the context current, for a
-    /// window only.
-    virtual void ShowFrame( CLandscapeTurn& ) {}
+    /// Shows the presented picture, which turn holds, with the overlay (null: none); called
+    /// with the context current, for a window only.
+    virtual void ShowFrame( CLandscapeTurn&, ILayerOverlay* ) {}
     /// Counts one more context made in this process.
     static void CountContext();
     /// Deletes the GL objects presenting made when the context is current here, else leaves
@@ -93,12 +136,16 @@ protected:
     void ReleasePresentObjects();
 
 private:
+    // Shows what the turn holds with the overlay; the context is current.
+    bool ShowTaken();
+
     bool myOpaque = false;
     float myScale = 1.0f;
     int myStorageWidth = 0;
     int myStorageHeight = 0;
     bool myReadBack = false;
     std::unique_ptr<CLandscapeTurn> myTurn;
+    std::atomic<ILayerOverlay*> myOverlay{ nullptr };
     mutable std::mutex myFrameLock;
     CFrameImage myLastFrame;
     int myPresentCount = 0;

@@ -1,15 +1,18 @@
 // The window GL layer: a GLFW window, landscape 480 x 320 times an integer scale, whose
 // OpenGL ES 1.1 context (made through EGL) is the device's context. The device renders into
 // its own portrait framebuffer object; presenting draws that picture turned over the whole
-// window (CLandscapeTurn puts back every piece of state it touches) and swaps. The window's
-// pointer and keys reach the event queue as the handheld's touches and shakes.
+// window with the shell's overlay (CLandscapeTurn puts back every piece of state it touches)
+// and swaps. The window's pointer, keys, focus and closing go to the shell's listener.
 #include <GLFW/glfw3.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "ceng/utils/logger/logger.h"
-#include "platform/desktop_touch.h"
 #include "platform/gl_layer.h"
 
 namespace platform {
@@ -19,6 +22,21 @@ namespace {
 void LogGlfwError( int code, const char* text )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] GLFW error 0x%x: %s\n", static_cast<unsigned>( code ), text );
+}
+
+// Keeps Mesa's drivers (the "/dri/" libraries) in memory when GLFW lets go of them, as the
+// headless layer keeps its display: an unloaded driver leaves its own allocations unreachable,
+// and they would read as the program's leaks at exit.
+int KeepDriver( dl_phdr_info* info, size_t, void* )
+{
+    if( info->dlpi_name != nullptr && std::strstr( info->dlpi_name, "/dri/" ) != nullptr )
+        dlopen( info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
+    return 0;
+}
+
+void KeepGraphicsDriversLoaded()
+{
+    dl_iterate_phdr( KeepDriver, nullptr );
 }
 
 /// GLFW itself: initialised on construction, terminated (closing every window) on destruction.
@@ -33,7 +51,10 @@ public:
     ~CGlfwLibrary()
     {
         if( myReady )
+        {
+            KeepGraphicsDriversLoaded();
             glfwTerminate();
+        }
     }
     CGlfwLibrary( const CGlfwLibrary& ) = delete;
     CGlfwLibrary& operator=( const CGlfwLibrary& ) = delete;
@@ -48,7 +69,7 @@ class CWindowLayer : public CGLLayer
 {
 public:
     CWindowLayer( std::shared_ptr<CGlfwLibrary> library, GLFWwindow* window )
-        : myLibrary( std::move( library ) ), myWindow( window ), myTouch( WindowScale( window ) )
+        : myLibrary( std::move( library ) ), myWindow( window ), myScale( WindowScale( window ) )
     {
         // Asked here, on the main thread, as GLFW requires; the window cannot be resized.
         glfwGetFramebufferSize( myWindow, &myFramebufferWidth, &myFramebufferHeight );
@@ -58,6 +79,8 @@ public:
         glfwSetScrollCallback( myWindow, OnScroll );
         glfwSetKeyCallback( myWindow, OnKey );
         glfwSetWindowCloseCallback( myWindow, OnClose );
+        glfwSetWindowFocusCallback( myWindow, OnFocus );
+        glfwSetWindowIconifyCallback( myWindow, OnIconify );
     }
 
     ~CWindowLayer() override
@@ -98,13 +121,22 @@ public:
     }
 
     bool IsWindow() const override { return true; }
+    double GetWindowScale() const override { return myScale; }
+    void SetListener( IWindowListener* listener ) override { myListener = listener; }
     void PollEvents() override { glfwPollEvents(); }
+    void WaitEvents( double timeoutSeconds ) override
+    {
+        if( timeoutSeconds > 0 )
+            glfwWaitEventsTimeout( timeoutSeconds );
+        else
+            glfwPollEvents();
+    }
     bool IsCloseRequested() const override { return glfwWindowShouldClose( myWindow ) == GLFW_TRUE; }
 
 protected:
-    void ShowFrame( CLandscapeTurn& turn ) override
+    void ShowFrame( CLandscapeTurn& turn, ILayerOverlay* overlay ) override
     {
-        turn.DrawToWindow( myFramebufferWidth, myFramebufferHeight );
+        turn.DrawToWindow( myFramebufferWidth, myFramebufferHeight, overlay );
         glfwSwapBuffers( myWindow );
     }
 
@@ -119,32 +151,69 @@ private:
     }
 
     // The input callbacks run inside glfwPollEvents, on the main thread.
-    static CDesktopTouch& Touch( GLFWwindow* window )
+    static IWindowListener* Listener( GLFWwindow* window )
     {
-        return static_cast<CWindowLayer*>( glfwGetWindowUserPointer( window ) )->myTouch;
+        return static_cast<CWindowLayer*>( glfwGetWindowUserPointer( window ) )->myListener;
     }
-    static void OnCursor( GLFWwindow* window, double x, double y ) { Touch( window ).CursorMoved( x, y ); }
+    static void OnCursor( GLFWwindow* window, double x, double y )
+    {
+        if( IWindowListener* listener = Listener( window ) )
+            listener->CursorMoved( x, y );
+    }
     static void OnButton( GLFWwindow* window, int button, int action, int )
     {
-        if( action != GLFW_PRESS && action != GLFW_RELEASE )
+        IWindowListener* listener = Listener( window );
+        if( listener == nullptr || ( action != GLFW_PRESS && action != GLFW_RELEASE ) )
             return;
+        const unsigned int timeMs = static_cast<unsigned int>( glfwGetTime() * 1000.0 );
         if( button == GLFW_MOUSE_BUTTON_LEFT )
-            Touch( window ).LeftButton( action == GLFW_PRESS, static_cast<unsigned int>( glfwGetTime() * 1000.0 ) );
+            listener->MouseButton( 1, action == GLFW_PRESS, timeMs );
         else if( button == GLFW_MOUSE_BUTTON_RIGHT )
-            Touch( window ).RightButton( action == GLFW_PRESS );
+            listener->MouseButton( 2, action == GLFW_PRESS, timeMs );
     }
-    static void OnScroll( GLFWwindow* window, double, double steps ) { Touch( window ).Wheel( steps ); }
+    static void OnScroll( GLFWwindow* window, double, double steps )
+    {
+        if( IWindowListener* listener = Listener( window ) )
+            listener->Wheel( steps );
+    }
     static void OnKey( GLFWwindow* window, int key, int, int action, int )
     {
-        if( key == GLFW_KEY_S && action == GLFW_PRESS )
-            Touch( window ).Shake();
+        IWindowListener* listener = Listener( window );
+        if( listener == nullptr || action != GLFW_PRESS )
+            return;
+        switch( key )
+        {
+        case GLFW_KEY_S: listener->KeyPressed( EWindowKey::shake ); break;
+        case GLFW_KEY_LEFT: listener->KeyPressed( EWindowKey::tilt_left ); break;
+        case GLFW_KEY_RIGHT: listener->KeyPressed( EWindowKey::tilt_right ); break;
+        case GLFW_KEY_Y:
+        case GLFW_KEY_ENTER: listener->KeyPressed( EWindowKey::yes ); break;
+        case GLFW_KEY_N:
+        case GLFW_KEY_ESCAPE: listener->KeyPressed( EWindowKey::no ); break;
+        default: break;
+        }
     }
-    static void OnClose( GLFWwindow* window ) { Touch( window ).Close(); }
+    static void OnFocus( GLFWwindow* window, int focused )
+    {
+        if( IWindowListener* listener = Listener( window ) )
+            listener->FocusChanged( focused == GLFW_TRUE );
+    }
+    static void OnIconify( GLFWwindow* window, int iconified )
+    {
+        if( IWindowListener* listener = Listener( window ) )
+            listener->Iconified( iconified == GLFW_TRUE );
+    }
+    static void OnClose( GLFWwindow* window )
+    {
+        if( IWindowListener* listener = Listener( window ) )
+            listener->CloseRequested();
+    }
 
     // Declared first: GLFW ends only after the window is gone.
     std::shared_ptr<CGlfwLibrary> myLibrary;
     GLFWwindow* myWindow;
-    CDesktopTouch myTouch;
+    double myScale;
+    IWindowListener* myListener = nullptr;
     bool myContextTaken = false;
     int myFramebufferWidth = 0;
     int myFramebufferHeight = 0;

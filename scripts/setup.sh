@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Quillo need; with --fuzz
 # also clang and its libFuzzer runtime, which only the fuzz targets (scripts/fuzz.sh) need.
-# Idempotent: does nothing (quickly) when everything is already present.
+# Idempotent: does nothing (quickly) when everything is already present. Xvfb and the X test
+# extension let the window tests drive a real window without a display.
 # With --bench (or QUILLO_BENCH=ON in the environment) also what the benchmarks need
 # (-DQUILLO_BENCH=ON): CGAL, the triangulator benchmark's reference.
 set -euo pipefail
@@ -18,6 +19,7 @@ PACKAGES=(
   libstb-dev
   libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb libx11-dev libxtst-dev
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   PACKAGES+=(clang libclang-rt-dev)

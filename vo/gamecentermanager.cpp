@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/local_game_service.h"
+#include "platform/vosystem.h"
 #include "vo/gamecenterdelegate.h"
 
 namespace {
@@ -27,7 +28,7 @@ SGameCenterError ErrorOf( int code )
 
 bool GameCenterManager::isGameCenterAvailable()
 {
-    return platform::CLocalGameService::IsAvailable();
+    return platform::CLocalGameService::IsAvailable() && !VoSystem::getInstance()->checkDeviceGameCenter();
 }
 
 GameCenterManager::GameCenterManager( GameCenterDelegate* delegate ) :

@@ -7,16 +7,19 @@
 #include <memory>
 
 #include "Direct3D/d3d_device.h"
-#include "ceng/ceng.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
-#include "mySDL/sdl_timer.h"
 #include "platform/gl_layer.h"
 #include "platform/input_script.h"
 #include "platform/platform_files.h"
+#include "vo/eaglview.h"
+#include "vo/mywindow.h"
+#include "vo/quillophysicsappdelegate.h"
+#include "vo/vo_enginerunner.h"
 #include "vo/vo_framecapture.h"
+#include "vo/vo_runloop.h"
 
 namespace {
 
@@ -183,37 +186,35 @@ int VoRunEngineHost( int argc, char** argv )
     if( !options.events.empty() && !events.Load( options.events ) )
         return exit_missing_file;
 
-    // The view hands its layer to the device layer before the engine exists, and outlives it.
-    const std::unique_ptr<platform::CGLLayer> layer = MakeViewLayer( options.headless );
-    VoFrameCapture capture( *layer, options.capture, options.captureEvery );
+    // The window hands its layer to the device layer before the engine exists, and outlives it.
+    MyWindow window( MakeViewLayer( options.headless ) );
+    VoFrameCapture capture( window.Layer(), options.capture, options.captureEvery );
     if( !capture.Prepare() )
         return exit_missing_file;
-    setD3DLayer( layer.get() );
+    setD3DLayer( &window.Layer() );
     {
-        // The engine reads its script name the way a program reads its own arguments.
-        std::string program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
-        std::string script = options.script;
-        char* engineArgs[] = { program.data(), script.data(), nullptr };
-        ceng::Ceng engine( 2, engineArgs );
+        CEngineRunner::COptions passes;
+        passes.program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
+        passes.script = options.script;
+        passes.passes = options.passes;
+        passes.frames = options.frames;
+        passes.events = options.events.empty() ? nullptr : &events;
+        passes.capture = &capture;
+        CEngineRunner engine( passes );
 
-        // A closed window has pushed a quit: one more pass delivers it (and what waits before
-        // it), which empties the kernel; the run ends then in any case.
-        bool closing = false;
-        const unsigned int startMs = SDL_GetTicks();
-        for( long pass = 0; options.passes < 0 || pass < options.passes; ++pass )
+        CRunLoop loop;
+        EAGLView glView( window, loop, engine );
+        glView.SetOnEngineEnded( [ &loop ] { loop.Stop(); } );
+        QuilloPhysicsAppDelegate application( window, glView, loop );
+        application.applicationDidFinishLaunching();
+        while( !loop.IsStopped() )
         {
-            events.PushDue( pass + 1, SDL_GetTicks() - startMs );
-            if( !engine.SingleLoop() || closing )
-                break;
-            const long frames = capture.AfterPass( pass + 1 );
-            if( options.frames > 0 && frames >= options.frames )
-                break;
-            layer->PollEvents();
-            closing = layer->IsCloseRequested();
-            mq_sleep( 1 );
+            window.Layer().WaitEvents( loop.TimeToNextTimer() );
+            loop.FireDue();
         }
+        application.applicationWillTerminate();
     }
-    layer->ReleaseCurrent();
+    window.Layer().ReleaseCurrent();
     setD3DLayer( nullptr );
     return exit_ok;
 }

@@ -32,12 +32,15 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 /// The usage text of the quillo program, ending in a line end.
 std::string VoHostUsage();
 
-/// Hosts the engine: writes the log to standard error, makes the game's view (a window of
-/// 960 x 640 when a display is present and --headless is not given, else headless) and hands
-/// its GL layer to the device layer, builds ceng::Ceng with the start-up script and runs engine
-/// passes with a 1 ms sleep between them until no task is left or the pass limit is reached.
-/// The window's pointer input goes into the event queue as touches; closing it pushes a quit
-/// at the front of the queue and ends the run after one more pass. Before each pass the
+/// Runs the application: writes the log to standard error, makes the application window (a
+/// window of 960 x 640 when a display is present and --headless is not given, else headless)
+/// and hands its GL layer to the device layer, makes the game view (which builds ceng::Ceng
+/// with the start-up script) and the application delegate, and launches: the intro splash
+/// (first windowed start only), the music, and the frame timer, which runs the engine on its
+/// own thread. The main thread then runs the shell's timers and the window's events until the
+/// run is over: no task is left, the pass or frame limit is reached, or the window is closed.
+/// Termination pushes a quit at the front of the queue, stops and joins the engine thread,
+/// makes one more pass that delivers the quit, and tears the sound down. Before each pass the
 /// records of the events file that are due are pushed into the event queue (see
 /// platform::CInputScript for the format). After each pass a newly presented frame is counted
 /// and, with --capture, saved (see VoFrameCapture); --frames ends the run once that many

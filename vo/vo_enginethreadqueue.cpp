@@ -30,19 +30,10 @@ CEngineThreadQueue::~CEngineThreadQueue()
 
 void CEngineThreadQueue::Post( std::function<void()> job )
 {
-    std::lock_guard<std::mutex> hold( myLock );
-    myJobs.push_back( std::move( job ) );
+    myJobs.Post( std::move( job ) );
 }
 
 int CEngineThreadQueue::RunPosted()
 {
-    std::deque<std::function<void()> > due;
-    {
-        std::lock_guard<std::mutex> hold( myLock );
-        due.swap( myJobs );
-    }
-    // Outside the lock: a job may post more.
-    for( std::function<void()>& job : due )
-        job();
-    return static_cast<int>( due.size() );
+    return myJobs.RunPosted();
 }

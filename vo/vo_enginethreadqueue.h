@@ -1,9 +1,9 @@
 #ifndef VO_VO_ENGINETHREADQUEUE_H
 #define VO_VO_ENGINETHREADQUEUE_H
 
-#include <deque>
 #include <functional>
-#include <mutex>
+
+#include "vo/vo_jobqueue.h"
 
 class CEngineThreadQueuePump;
 
@@ -28,8 +28,7 @@ public:
     int RunPosted();
 
 private:
-    std::mutex myLock;
-    std::deque<std::function<void()> > myJobs;
+    CJobQueue myJobs;
     CEngineThreadQueuePump* myPump;
 };
 

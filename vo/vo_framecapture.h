@@ -10,8 +10,8 @@ class CGLLayer;
 /// Saves the frames a GL layer presents as PNG files, for reviewers and tests: after each
 /// engine pass the host asks it to look for a new frame. Files are named "frame_0001.png" by
 /// the frame's number (counted from the capture's start), are opaque as the view shows them,
-/// and carry the engine pass that drew them in their "Comment" text ("pass 17"). Main thread
-/// only.
+/// and carry the engine pass that drew them in their "Comment" text ("pass 17"). Called by
+/// whichever thread runs the engine pass, one at a time.
 class VoFrameCapture
 {
 public:

@@ -232,8 +232,11 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
         return false;
     }
 
-    // 2. A stroke from one pin to another is carried onto both pins' anchors.
+    // 2. A stroke from one pin to another is carried onto both pins' anchors. The pin the
+    // stroke started on may have gone with its body while the stroke was drawn.
     CUserPin* startPin = path->GetStartPin();
+    if( !myPhysicsTask->HasUserPin( startPin ) )
+        startPin = nullptr;
     if( !quick && options.ropeAllowRopeFixing && startPin && path->GetSimplifiedPathPoints().size() >= 2 )
     {
         const CVector2<float> a = ScreenToPhysics( path->GetSimplifiedPathPoints().front() );

@@ -22,7 +22,6 @@ const unsigned int notice_min_ms = 3000;
 
 // The object limit.
 const double bytes_per_mebibyte = 1048576.0;
-const int max_proxies = 500;
 const int max_pairs = 1638;
 
 // The least width and height of a drawn box or circle, metres (exclusive).
@@ -238,7 +237,7 @@ bool CPhysicsTask::CanCreateNewObject( int count )
 {
     const physics::CPhysicsWorld* world = myImpl->GetWorld();
     const unsigned int needBytes = static_cast<unsigned int>( static_cast<int>( getMainScreenScale() * bytes_per_mebibyte ) );
-    const bool allowed = needBytes < getFreeMemorySize() && count + world->GetProxyCount() <= max_proxies &&
+    const bool allowed = needBytes < getFreeMemorySize() && count + world->GetProxyCount() <= max_object_shapes &&
                          world->GetContactCount() <= max_pairs;
     myNoticeRequested = !allowed;
     return allowed;

@@ -19,11 +19,15 @@ class CXmlNode;
 
 namespace quillo {
 
+/// The most shapes (fixtures) the object limit lets the world hold.
+const int max_object_shapes = 500;
+
 class CBackgroundHandler;
 class CPhysicsTaskImpl;
 class CScriptedEvents;
 class CUndoHandler;
 class CUserPin;
+class CWallPin;
 class IPhysicsConstantForce;
 
 /// The physics world of one level: every body with its sprite, the ball, the stars, pins,
@@ -168,16 +172,41 @@ public:
     /// Nothing to record; always 0.
     int CreateRestorationPoint() { return 0; }
 
+    // Pins. A user pin set on a body joins every body drawn across it later to that body;
+    // game pins (the editor's) are set on what lies under them when the level starts; wall
+    // pins join what lies under them when the level starts (CheckForPins).
+
     /// The first user pin whose reach, grown by extraRadius metres, holds the point (metres),
     /// or null.
     CUserPin* GetUserPinAtPosition( const ceng::math::CVector2<float>& point, float extraRadius ) const;
-    /// Sets a user pin at position (metres) in the colour; true when one was made. The sprite
-    /// and the flag are not used.
+    /// True while the level still holds the pin (a pin goes, or moves to a new pin, when its
+    /// body goes).
+    bool HasUserPin( const CUserPin* pin ) const;
+    /// Sets a user pin ("data/gfx/game_pin_00.xml", tinted with colour's red and blue
+    /// exchanged) at position (metres) on the body nearest to it and tells the background,
+    /// then UpdateUndoState(); true when a pin was made or one already stood there (the
+    /// background is told then too). The sprite and the flag are not used.
     bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite,
                      const ceng::CColor<unsigned char>& colour, bool );
+    /// Places a game pin (not removable by the player, set when the level starts) at position
+    /// (metres) showing sprite (the default picture when empty), then UpdateUndoState(); false
+    /// when no body lies there. The flag is not used.
+    bool AddGamePin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite, bool );
+    /// Whether loading a level joins its pins (on; the editor turns it off).
+    void SetAutomaticPinInit( bool automatic );
+    /// Has no effect.
+    void SetCheckForGamePins( bool );
+    /// Takes over the wall pin and appends it, then UpdateUndoState(). The flag is not used.
+    void AddWallPin( CWallPin* pin, bool );
+    /// Joins what lies under each wall pin, then sets every game pin and user pin not set yet.
+    void CheckForPins();
+    /// Takes the body (a b2Body; null is ignored) off every pin and wall pin and destroys
+    /// every joint left on it.
+    void RemoveAllJointsFromABody( void* body );
+
     /// Builds a rope along points (metres, relative to position) in the colour; group is the
     /// pieces' collision group. With checkLimit, nothing is built while the object limit says
-    /// no. Returns 0.
+    /// no. Fewer than 2 points build nothing. Returns 0.
     int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
                        const std::vector<ceng::math::CVector2<float> >& points, const ceng::CSmartPtr<ceng::CSprite>& sprite,
                        int group, bool removeable, const ceng::CColor<unsigned char>& colour, bool checkLimit );

@@ -172,17 +172,66 @@ public:
     bool RemoveCollectableAtPosition( const ceng::math::CVector2<float>& point );
     const std::vector<Collectable>& GetCollectables() const { return myStars; }
 
-    /// Joins the bodies under each wall pin after a level is read (the wall pins' own code).
-    void CheckForPins();
+    // Pins (cphysicstaskpins.cpp).
 
+    /// Sets a user pin at position (metres) on the body closest to it within
+    /// userPinInGameRadius (searched 1.25 m around, static bodies too; the ball only with
+    /// userPinsCanBeAttachedToTheBall), showing spriteFile tinted with colour. With
+    /// userPinsAttachToMultipleBodies, the other bodies containing the point join it. True when
+    /// set, and when a pin already stands within userPinInGameRadius (then nothing changes);
+    /// false when no body is near enough. The sprite, count and flag are not used.
+    bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite,
+                     const std::string& spriteFile, const ceng::CColor<unsigned char>& colour, int* count, bool flag );
+    /// Adds a game pin at position (metres) showing sprite (the default picture when empty);
+    /// false when no body contains the point.
+    bool AddGamePin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite );
+    /// The first wall pin, in list order, whose reach grown by extraRadius (metres) holds p;
+    /// null when none.
+    CWallPin* GetWallPinAtPosition( const ceng::math::CVector2<float>& p, float extraRadius ) const;
+    /// Deletes the first wall pin whose reach holds p (metres), its joint first; the last wall
+    /// pin takes its slot. False when none.
+    bool RemoveWallPinAtPosition( const ceng::math::CVector2<float>& p );
+    /// A revolute joint (no limit, no motor, the bodies do not collide) between the bodies at
+    /// anchor (metres); null when the world refuses it.
+    b2Joint* CreateJoint( b2Body* body1, b2Body* body2, const ceng::math::CVector2<float>& anchor );
+    /// Joins the bodies under each wall pin, in list order: a single moving body to the
+    /// scenery under it (the ground body, or the last static body there), so that it turns
+    /// about the pin; the first two moving bodies to each other; a body held alone by a second
+    /// wall pin becomes static and loses its earlier pin joints. With
+    /// showOnlySinglePointWallpins only pins holding one body to the scenery are drawn; with
+    /// showUserPinsAtSinglePointWallpins each of those gets a user pin the player cannot
+    /// remove.
+    void CheckForPins();
+    /// Takes the body off every user pin (moving a pin based on it), deletes every wall pin
+    /// whose joint holds it (the joint first), then destroys every joint left on it.
+    void RemoveAllPinsFromABody( b2Body* body );
+
+    // Ropes (cphysicstaskropes.cpp).
+
+    /// Builds a drawn rope (AddRopeObjectImpl) under the next rope id: "da_rope_" and a
+    /// process-wide counter raised first, with "removeable_" before it when removeable.
+    int AddRopeObject( const ceng::math::CVector2<float>& position, float angle,
+                       const std::vector<ceng::math::CVector2<float> >& points,
+                       const ceng::CSmartPtr<ceng::CSprite>& sprite, int group, bool removeable,
+                       const ceng::CColor<unsigned char>& colour );
     /// Builds the rope whose points (metres, relative to position; not turned by angle) run
-    /// from one end to the other, gives its pieces the id and colour, and keeps its stroke
-    /// under the id (an existing record is kept). Always returns 0. The level reader passes
-    /// position (0, 0), angle 0, no sprite, group 0 and removeable false.
+    /// from one end to the other: its pieces (CreateRopeBodies) show rope pictures in the
+    /// colour, carry the id and link to their neighbours; a user pin at either end point
+    /// takes that end piece. The stroke is kept under the id (an existing record is kept).
+    /// Nothing, not even a record, when no piece could be made. Always returns 0. The level
+    /// reader passes position (0, 0), angle 0, no sprite, group 0 and removeable false.
     int AddRopeObjectImpl( const ceng::math::CVector2<float>& position, float angle,
                            const std::vector<ceng::math::CVector2<float> >& points,
                            const ceng::CSmartPtr<ceng::CSprite>& sprite, int group, bool removeable,
                            const ceng::CColor<unsigned char>& colour, const std::string& id );
+    /// Cuts the stroke into pieces ropeExtents.x long (measured as chords; a rest shorter than
+    /// that makes no piece), each a box body 2 x ropeExtents.y thick reaching ropeOverlap
+    /// beyond both ends (friction ropeFriction, density ropeDensity, collision group group),
+    /// joined to the next by a revolute joint at the next piece's start. Built whole or not at
+    /// all: empty when a point is not finite (with a warning), the rope options cannot make a
+    /// piece (with a warning), or the object limit refuses the pieces. The angle is not used.
+    std::vector<b2Body*> CreateRopeBodies( const ceng::math::CVector2<float>& position, float angle,
+                                           const std::vector<ceng::math::CVector2<float> >& points, int group );
     /// Every rope's stroke by rope id.
     const std::map<std::string, CRopeRecord>& GetRopeRecords() const { return myRopeRecords; }
 

@@ -14,7 +14,6 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "mq/mq_paths.h"
 #include "quillo_full/cphysicsserializer.h"
 #include "quillo_full/cuserpin.h"
 #include "quillo_full/cwallpin.h"
@@ -91,11 +90,14 @@ public:
         ceng::XmlBindChild( fs, "Color", colourSerializer );
         CVertexSerializer<Vec2> pointSerializer( &points );
         ceng::XmlBindChild( fs, "RopeData", pointSerializer );
+        badPoints = pointSerializer.GetSkippedCount();
     }
 
     std::string name;
     ceng::CColor<unsigned char> colour;
     std::vector<Vec2> points;
+    // Pieces of the stroke's text that were no points ("nan", a word).
+    int badPoints = 0;
 };
 
 } // namespace
@@ -158,8 +160,13 @@ private:
         {
             CRopeSerializer rope;
             ceng::XmlConvertTo( child, rope );
-            // The stroke's text gives only finite numbers; a rope beyond the world would be
-            // cut into pieces without end.
+            // A stroke missing a point would be a different rope; one beyond the world is no
+            // rope the level can hold.
+            if( rope.badPoints > 0 )
+            {
+                Warn( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
+                continue;
+            }
             if( !InsideWorld( rope.points ) )
             {
                 Warn( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
@@ -238,10 +245,7 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means.
-    std::string name = file;
-    if( file.compare( 0, 5, "data/" ) == 0 && isExistFile( file.c_str(), 1 ) )
-        name = ceng::XmlSavePath( file );
-    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( name );
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
     if( !tree )
         return false;
     myLevelSource = file;

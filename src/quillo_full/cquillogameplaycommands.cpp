@@ -12,8 +12,11 @@
 #include "ceng/commands/basiccommands.h"
 #include "ceng/commands/commandargs.h"
 #include "ceng/commands/consolecommand.h"
+#include "ceng/designpatterns/singleton.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/cbackgroundhandler.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecontroller.h"
 #include "quillo_full/cmousecursor.h"
 #include "quillo_full/cmousepath.h"
@@ -80,6 +83,7 @@ const char* const usage_set_property =
     "Error - PhysicsSetProperty( object_id, property, value ) requires at least couple of parameters.";
 const char* const usage_collision_between =
     "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) requires at least couple of parameters.";
+const char* const usage_remove_all_joints = "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter.";
 const char* const usage_rename = "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters.";
 const char* const usage_add_explosion =
     "Error - PhysicsAddExplosion( position.x, position.y, radius, force ) requires at least couple of parameters.";
@@ -94,6 +98,10 @@ const char* const usage_load_shape = "Error - DebugLoadShape( filename ) require
 const char* const usage_set_timeout = "Error: SetTimeout( script, time ) requires atleast two parameter.";
 const char* const usage_set_time_at = "Error: SetTimeAt( script, time ) requires atleast two parameter.";
 const char* const no_body = "Error - Couldn't find body with id: ";
+const char* const usage_camera_animation = "Error - CameraLoadAnimation requires at least one parameter.";
+const char* const usage_add_element = "Error - BackgroundAddElement requires at least two parameter.";
+const char* const usage_hide_element = "Error - BackgroundHideElement requires at least one parameter.";
+const char* const usage_show_element = "Error - BackgroundShowElement requires at least one parameter.";
 
 // A command acting on the bound gameplay interface.
 class CGameplayCommand : public ceng::CConsoleCommand
@@ -105,6 +113,7 @@ protected:
     CPhysicsTask* PhysicsTask() const { return myTarget ? myTarget->GetPhysicsTask() : nullptr; }
     CScriptedEvents* ScriptedEvents() const { return myTarget ? myTarget->GetScriptedEvents() : nullptr; }
     CMouseController* MouseController() const { return myTarget ? myTarget->GetMouseController() : nullptr; }
+    CBackgroundHandler* Background() const { return myTarget ? myTarget->GetBackgroundHandler() : nullptr; }
     physics::CPhysicsWorld* World() const
     {
         CPhysicsTask* task = PhysicsTask();
@@ -157,6 +166,85 @@ public:
         return std::string();
     }
 };
+
+// --- Camera and background ------------------------------------------------------------------
+
+class CCameraLoadAnimationCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CCameraLoadAnimationCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_camera_animation )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        if( IsString( params, 0 ) )
+            ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr()->LoadAnimation( params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CBackgroundAddElementCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CBackgroundAddElementCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_add_element )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) || !IsString( params, 1 ) )
+            return Execute();
+        if( CBackgroundHandler* background = Background() )
+            background->AddABackgroundElement( params->GetStr( 0 ), params->GetStr( 1 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+// BackgroundHideElement and BackgroundShowElement: one element id.
+class CBackgroundElementCommand : public CGameplayCommandWithArgs
+{
+public:
+    using CGameplayCommandWithArgs::CGameplayCommandWithArgs;
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) )
+            return Execute();
+        if( CBackgroundHandler* background = Background() )
+            Act( *background, params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+
+protected:
+    virtual void Act( CBackgroundHandler& background, const std::string& id ) = 0;
+};
+
+class CBackgroundHideElementCommand : public CBackgroundElementCommand
+{
+public:
+    explicit CBackgroundHideElementCommand( IQuilloGameplayInterface* target ) :
+        CBackgroundElementCommand( target, usage_hide_element )
+    {}
+
+protected:
+    void Act( CBackgroundHandler& background, const std::string& id ) override { background.HideBackgroundElement( id ); }
+};
+
+class CBackgroundShowElementCommand : public CBackgroundElementCommand
+{
+public:
+    explicit CBackgroundShowElementCommand( IQuilloGameplayInterface* target ) :
+        CBackgroundElementCommand( target, usage_show_element )
+    {}
+
+protected:
+    void Act( CBackgroundHandler& background, const std::string& id ) override { background.ShowBackgroundElement( id ); }
+};
+
+// ---------------------------------------------------------------------------------------------
 
 class COptionsReloadCommand : public ceng::CConsoleCommand
 {
@@ -286,6 +374,26 @@ public:
         if( !body2 )
             return "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: " + id2;
         PhysicsTask()->SetCollisionBetween( body1, body2, params->GetNum( 2 ) != 0 );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsRemoveAllJointsCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsRemoveAllJointsCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_remove_all_joints )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        const std::string id = params->GetStr( 0 );
+        b2Body* body = FindBody( id );
+        if( !body )
+            return "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: " + id;
+        PhysicsTask()->RemoveAllJointsFromABody( body );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -486,13 +594,18 @@ class CQuilloGameplayCommandsImpl
 public:
     explicit CQuilloGameplayCommandsImpl( IQuilloGameplayInterface* target ) :
         myTutorialStart( target ),
+        myCameraLoadAnimation( target ),
         myMenuOpen( target ),
+        myBackgroundAddElement( target ),
+        myBackgroundHideElement( target ),
+        myBackgroundShowElement( target ),
         myMousePushCursor( target ),
         myMousePopCursor( target ),
         myMovieBarsOpen( target ),
         myMovieBarsClose( target ),
         myPhysicsSetProperty( target ),
         myPhysicsSetCollisionBetween( target ),
+        myPhysicsRemoveAllJoints( target ),
         myPhysicsRenameObject( target ),
         myPhysicsAddExplosion( target ),
         myPhysicsExplodeObject( target ),
@@ -508,14 +621,19 @@ public:
     std::vector<std::pair<const char*, ceng::CConsoleCommand*>> GameplayCommands()
     {
         return { { "TutorialStart", &myTutorialStart },
+                 { "CameraLoadAnimation", &myCameraLoadAnimation },
                  { "MenuOpen", &myMenuOpen },
                  { "OptionsReload", &myOptionsReload },
+                 { "BackgroundAddElement", &myBackgroundAddElement },
+                 { "BackgroundHideElement", &myBackgroundHideElement },
+                 { "BackgroundShowElement", &myBackgroundShowElement },
                  { "MousePushCursor", &myMousePushCursor },
                  { "MousePopCursor", &myMousePopCursor },
                  { "MovieBarsOpen", &myMovieBarsOpen },
                  { "MovieBarsClose", &myMovieBarsClose },
                  { "PhysicsSetProperty", &myPhysicsSetProperty },
                  { "PhysicsSetCollisionBetween", &myPhysicsSetCollisionBetween },
+                 { "PhysicsRemoveAllJoints", &myPhysicsRemoveAllJoints },
                  { "PhysicsRenameObject", &myPhysicsRenameObject },
                  { "PhysicsAddExplosion", &myPhysicsAddExplosion },
                  { "PhysicsExplodeObject", &myPhysicsExplodeObject },
@@ -532,14 +650,19 @@ public:
     }
 
     CTutorialStartCommand myTutorialStart;
+    CCameraLoadAnimationCommand myCameraLoadAnimation;
     CMenuOpenCommand myMenuOpen;
     COptionsReloadCommand myOptionsReload;
+    CBackgroundAddElementCommand myBackgroundAddElement;
+    CBackgroundHideElementCommand myBackgroundHideElement;
+    CBackgroundShowElementCommand myBackgroundShowElement;
     CMousePushCursorCommand myMousePushCursor;
     CMousePopCursorCommand myMousePopCursor;
     CMovieBarsOpenCommand myMovieBarsOpen;
     CMovieBarsCloseCommand myMovieBarsClose;
     CPhysicsSetPropertyCommand myPhysicsSetProperty;
     CPhysicsSetCollisionBetweenCommand myPhysicsSetCollisionBetween;
+    CPhysicsRemoveAllJointsCommand myPhysicsRemoveAllJoints;
     CPhysicsRenameObjectCommand myPhysicsRenameObject;
     CPhysicsAddExplosionCommand myPhysicsAddExplosion;
     CPhysicsExplodeObjectCommand myPhysicsExplodeObject;

@@ -163,10 +163,12 @@ TEST_F( LevelFile, ARopeIsWrittenOnceFromItsRecordAndRebuiltFromTheFile )
                                          Body( "2", "0", Square(), "removeable_da_rope_2" ) ) ) );
     for( b2Body* body : leveltest::Bodies( task ) )
         quillo::GetGraphicsBridge( body )->SetSerializeMe( false );
-    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 1 ] )->SetSpriteColor( ceng::CColor<unsigned char>( 10, 20, 30, 255 ) );
+    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 1 ] )->SetSpriteColor( ceng::CColor<unsigned char>( 99, 20, 30, 255 ) );
     // Only the first rope has a stroke: (1, 0) and (0, 1) relative to (5, 5), turned a quarter.
+    // Its one piece, the newest body, is the first piece met.
     impl->AddRopeObjectImpl( CVector2<float>( 5.0f, 5.0f ), 1.5707964f, { { 1.0f, 0.0f }, { 0.0f, 1.0f } },
-                             ceng::CSmartPtr<ceng::CSprite>(), 0, false, ceng::CColor<unsigned char>(), "da_rope_1" );
+                             ceng::CSmartPtr<ceng::CSprite>(), 0, false, ceng::CColor<unsigned char>( 10, 20, 30, 255 ),
+                             "da_rope_1" );
 
     std::unique_ptr<ceng::CXmlNode> saved = leveltest::Save( task );
     EXPECT_TRUE( leveltest::ChildNames( Child( Child( saved.get(), "World" ), "Bodies" ) ).empty() ) << "pieces are no bodies";

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/cbackgroundhandler.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecursor.h"
+#include "quillo_full/cwallpin.h"
 #include "quillo_full/script_fixture.h"
+#include "support/temp_folder.h"
 
 using ceng::math::CVector2;
 using Calls = std::vector<std::string>;
@@ -92,6 +96,12 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
           "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: nothing" },
         { false, "PhysicsSetCollisionBetween(crate, wall, 1)", "" },
 
+        { false, "PhysicsRemoveAllJoints", "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter." },
+        { false, "PhysicsRemoveAllJoints()", "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter." },
+        { false, "PhysicsRemoveAllJoints(nobody)",
+          "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: nobody" },
+        { false, "PhysicsRemoveAllJoints(crate)", "" },
+
         { false, "PhysicsRenameObject", "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
         { false, "PhysicsRenameObject(crate)",
           "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
@@ -122,6 +132,18 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { false, "DebugLoadShape", "Error - DebugLoadShape( filename ) requires at least one parameter." },
         { false, "DebugLoadShape()", "Error - DebugLoadShape( filename ) requires at least one parameter." },
         { false, "DebugLoadShape(no_such_stroke.xml)", "" },
+
+        { false, "CameraLoadAnimation", "Error - CameraLoadAnimation requires at least one parameter." },
+        { false, "CameraLoadAnimation()", "Error - CameraLoadAnimation requires at least one parameter." },
+        { false, "CameraLoadAnimation(3)", "" },
+        { false, "BackgroundAddElement(\"rock.xml\")", "Error - BackgroundAddElement requires at least two parameter." },
+        { false, "BackgroundAddElement(\"rock.xml\", 2)", "Error - BackgroundAddElement requires at least two parameter." },
+        { false, "BackgroundHideElement", "Error - BackgroundHideElement requires at least one parameter." },
+        { false, "BackgroundHideElement(2)", "Error - BackgroundHideElement requires at least one parameter." },
+        { false, "BackgroundHideElement(\"nothing\")", "" },
+        { false, "BackgroundShowElement()", "Error - BackgroundShowElement requires at least one parameter." },
+        { false, "BackgroundShowElement(2)", "Error - BackgroundShowElement requires at least one parameter." },
+        { false, "BackgroundShowElement(\"nothing\")", "" },
 
         { false, "Not", "Error: Not( value ) requires at least one parameter." },
         { false, "Not(0)", "1" },
@@ -165,6 +187,33 @@ TEST_F( GameplayCommands, TheTargetHearsTheCallsThatDoNothingInTheGameplay )
     EXPECT_EQ( App( "SetTimeout(\"Probe(now)\", 0)" ), "" );
     EXPECT_EQ( probe.calls, ( Calls{ "now" } ) );
     EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( GameplayCommands, ScriptsMoveTheCameraAndShowAndHideBackgroundElements )
+{
+    testsupport::CTempFolder folder;
+    const std::string pan = folder.Write( "pan.xml", "<CameraAnimation><Animation><Translate type=\"offset\" length=\"100\">"
+                                                     "<Target x=\"200\" y=\"100\"/></Translate></Animation></CameraAnimation>" )
+                                .string();
+    const std::string rock = folder.Write( "rock.xml", "<BackgroundData id=\"inner\" type=\"hidden\"/>" ).string();
+    quillo::CCameraAnimator* animator = ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr();
+    animator->Clear();
+
+    EXPECT_EQ( Game( "CameraLoadAnimation(7)" ), "" );
+    EXPECT_TRUE( animator->IsEmpty() ) << "a number names no file";
+    EXPECT_EQ( Game( "CameraLoadAnimation(\"" + pan + "\")" ), "" );
+    EXPECT_FALSE( animator->IsEmpty() );
+    animator->Clear();
+
+    quillo::CBackgroundHandler& background = *task.GetBackgroundHandler();
+    EXPECT_EQ( Game( "BackgroundAddElement(\"" + rock + "\", \"rock\")" ), "" );
+    const quillo::CBackgroundDrawingDataImage* element = background.GetImpl()->GetElementId( "rock" );
+    ASSERT_NE( element, nullptr );
+    EXPECT_TRUE( element->IsHidden() );
+    EXPECT_EQ( Game( "BackgroundShowElement(\"rock\")" ), "" );
+    EXPECT_FALSE( element->IsHidden() );
+    EXPECT_EQ( Game( "BackgroundHideElement(\"rock\")" ), "" );
+    EXPECT_TRUE( element->IsHidden() );
 }
 
 TEST_F( GameplayCommands, DampingsAreStoredAsGivenClampedToWhatTheWorldTakes )
@@ -340,4 +389,16 @@ TEST_F( GameplayCommands, TheApplicationConsoleForgetsTheTimersOfADestroyedSet )
     EXPECT_EQ( App( "SetTimeout(\"Probe(x)\", 0)" ), "SetTimeout(\"Probe(x)\", 0)" );
     EXPECT_EQ( App( "ClearTimed()" ), "ClearTimed()" );
     EXPECT_TRUE( probe.calls.empty() );
+}
+
+TEST_F( GameplayCommands, RemovingAllJointsOfABodyLetsItGoFromItsPinsAndWallPins )
+{
+    quillo::CWallPin* wallPin = new quillo::CWallPin;
+    wallPin->SetPhysicsPosition( CVector2<float>( 5.0f, 0.0f ) );
+    task.AddWallPin( wallPin, false );
+    task.CheckForPins();
+    ASSERT_NE( crate->GetJointList(), nullptr ) << "the wall pin holds the crate";
+    EXPECT_EQ( Game( "PhysicsRemoveAllJoints(\"crate\")" ), "" );
+    EXPECT_EQ( crate->GetJointList(), nullptr );
+    EXPECT_TRUE( task.GetImpl()->GetWallPins().empty() );
 }

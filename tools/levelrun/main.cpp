@@ -8,7 +8,8 @@
 // LEVEL is a level name by the game's path rules ("data/levels/level01.xml") or a file on
 // disk. Each frame is 17 ms of play: one physics step (the first frame makes none, as the
 // gameplay steps only past 17 ms). The run stops when the level is finished or after N frames
-// (default 60). --events pushes the records of an input script (the format of the quillo
+// (default 60). The game's camera animator moves the view each frame, as the level task does;
+// a camera animation's start and end are printed. --events pushes the records of an input script (the format of the quillo
 // program's --events; "p<N>" is frame N) into the event queue before their frame, as the
 // shell pushes touches; the engine's event task hands them to the gameplay. Lines for "Game::"
 // reach the gameplay's commands. --save writes the level as it stands then into the player's
@@ -42,6 +43,8 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/gl_layer.h"
 #include "platform/input_script.h"
+#include "quillo_full/ccamera.h"
+#include "quillo_full/ccameraanimator.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
@@ -183,6 +186,35 @@ void PrintMade( long frame, const b2Body* body, const std::string& id )
     std::printf( "frame %ld: body \"%s\" made: %d fixture%s, %.2f x %.2f m, at (%.2f, %.2f)\n", frame, id.c_str(),
                  fixtures, fixtures == 1 ? "" : "s", size.x, size.y, body->GetPosition().x, body->GetPosition().y );
 }
+
+// Moves the view by the game's camera animator, as the level task does each frame, and prints
+// when an animation starts and where the view stands when it ends.
+class CCameraReporter
+{
+public:
+    void AfterFrame( long frame )
+    {
+        quillo::CCameraAnimator* animator = ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr();
+        animator->Update();
+        const bool moving = !animator->IsEmpty();
+        if( moving == myMoving )
+            return;
+        myMoving = moving;
+        if( moving )
+        {
+            std::printf( "frame %ld: camera animation starts\n", frame );
+            return;
+        }
+        const quillo::CCamera* camera = quillo::CCamera::GetSingletonPtr();
+        const ceng::math::CVector2<float> offset = camera->GetTransformOffset();
+        std::printf( "frame %ld: camera animation ends: zoom %.2f, angle %.2f rad, offset (%.1f, %.1f)\n", frame,
+                     static_cast<double>( camera->GetTransformScale() ), static_cast<double>( camera->GetTransformAngle() ),
+                     static_cast<double>( offset.x ), static_cast<double>( offset.y ) );
+    }
+
+private:
+    bool myMoving = false;
+};
 
 // Stands in for the manager task "Game" while a level runs: script lines addressed to
 // "Game::" go to the gameplay's commands, as the level task passes them on in the game.
@@ -326,6 +358,7 @@ int Run( const CRunOptions& options )
                  static_cast<int>( stars.size() ) );
 
     CStarReporter reporter;
+    CCameraReporter camera;
     long frames = 0;
     long drawn = 0;
     bool finished = false;
@@ -343,6 +376,7 @@ int Run( const CRunOptions& options )
         }
         clock->Advance( frame_ms );
         gameplay.Update();
+        camera.AfterFrame( frames );
 
         const std::map<const b2Body*, std::string> after = BodyIds( task );
         for( const auto& body : before )

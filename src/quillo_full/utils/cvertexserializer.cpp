@@ -36,7 +36,7 @@ std::string VerticesToText( const std::vector<float>& xy )
     return text;
 }
 
-void VerticesFromText( const std::string& text, std::vector<float>& xy )
+int VerticesFromText( const std::string& text, std::vector<float>& xy )
 {
     int skipped = 0;
     for( const std::string& piece : ceng::Split( ";", text ) )
@@ -59,6 +59,7 @@ void VerticesFromText( const std::string& text, std::vector<float>& xy )
     if( skipped > 0 )
         ceng::CLog::GetSingletonPtr()->Write( "%s \"Vertices\": %d pieces are not two numbers and were skipped.\n",
                                               ceng::warning_prefix, skipped );
+    return skipped;
 }
 
 } // namespace quillo

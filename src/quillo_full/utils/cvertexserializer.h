@@ -17,8 +17,9 @@ std::string VerticesToText( const std::vector<float>& xy );
 /// The points of a "Vertices" text, as x, y pairs appended to xy: the text is cut at ";" and
 /// each piece at "," (empty pieces dropped); a piece of at least two parts gives a point.
 /// Pieces whose first two parts are not numbers are skipped with one "[WARNING]" log line;
-/// blank pieces (line ends) are skipped silently.
-void VerticesFromText( const std::string& text, std::vector<float>& xy );
+/// blank pieces (line ends) are skipped silently. Returns how many pieces were skipped with
+/// the warning.
+int VerticesFromText( const std::string& text, std::vector<float>& xy );
 
 /// Serialises a point list (points V with float members x and y, such as
 /// ceng::math::CVector2<float>) as one child element "Vertices" of the cursor's current
@@ -29,7 +30,7 @@ class CVertexSerializer
 {
 public:
     /// points: read or written, not owned; null makes Serialize do nothing.
-    explicit CVertexSerializer( std::vector<V>* points ) : myPoints( points ) {}
+    explicit CVertexSerializer( std::vector<V>* points ) : myPoints( points ), mySkipped( 0 ) {}
 
     /// Writes or reads the "Vertices" child.
     void Serialize( ceng::CXmlFileSys* fs )
@@ -48,13 +49,17 @@ public:
         myPoints->clear();
         std::string text;
         ceng::XmlBindChild( fs, "Vertices", text );
-        VerticesFromText( text, xy );
+        mySkipped = VerticesFromText( text, xy );
         for( size_t i = 0; i + 1 < xy.size(); i += 2 )
             myPoints->push_back( V( xy[ i ], xy[ i + 1 ] ) );
     }
 
+    /// After reading: how many pieces of the text were not points and were skipped.
+    int GetSkippedCount() const { return mySkipped; }
+
 private:
     std::vector<V>* myPoints;
+    int mySkipped;
 };
 
 } // namespace quillo

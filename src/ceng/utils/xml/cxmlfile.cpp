@@ -109,9 +109,26 @@ std::string XmlSavePath( const std::string& fileName )
     return path;
 }
 
+std::string XmlSavedCopyOrName( const std::string& fileName )
+{
+    if( fileName.compare( 0, 5, "data/" ) == 0 && isExistFile( fileName.c_str(), 1 ) )
+        return XmlSavePath( fileName );
+    return fileName;
+}
+
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName )
 {
     const std::string path = XmlLoadPath( fileName );
+    // Names come from levels and scripts too: a device such as /dev/zero or a pipe would be
+    // read for ever, and a folder holds no document.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status( path, error );
+    if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
+    {
+        CLog::GetSingletonPtr()->Write( "%s Nothing loaded from \"%s\": not a regular file\n", warning_prefix,
+                                        fileName.c_str() );
+        return nullptr;
+    }
     std::string problem;
     std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
     return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );

@@ -41,8 +41,14 @@ std::string XmlLoadPath( const std::string& fileName );
 /// begins with. "" for a name the path rules refuse.
 std::string XmlSavePath( const std::string& fileName );
 
+/// The name a load should read once the game may have saved over a bundle file: for a
+/// "data/..." name whose copy exists in the player's data folder (where every save goes),
+/// that copy's full path; otherwise fileName unchanged, for XmlLoadPath to place.
+std::string XmlSavedCopyOrName( const std::string& fileName );
+
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
-/// log line.
+/// log line; a name that is something other than a regular file (a device, a pipe, a
+/// folder) is not read.
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName );
 /// Copies the file fileName names in the player's data folder (XmlSavePath) to the same path
 /// with ".unreadable" appended, replacing an older copy: a save about to replace a file that

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -93,6 +95,20 @@ TEST_F( XmlFile, MissingOrIncompleteFileLeavesTheObjectUnchanged )
         EXPECT_EQ( sample, Filled() ) << name;
         EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
         EXPECT_TRUE( log.Contains( name ) ) << name;
+    }
+}
+
+TEST_F( XmlFile, DevicesPipesAndFoldersAreNotRead )
+{
+    const std::filesystem::path pipe = myDocuments.Path() / "pipe.xml";
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    for( const std::string& name : { std::string( "/dev/zero" ), pipe.string(), myBundle.Path().string() } )
+    {
+        testsupport::CLogCapture log;
+        CSample sample = Filled();
+        ceng::XmlLoadFromFile( sample, name, "Sample" );
+        EXPECT_EQ( sample, Filled() ) << name;
+        EXPECT_TRUE( log.Contains( "[WARNING]" ) && log.Contains( name ) ) << name;
     }
 }
 

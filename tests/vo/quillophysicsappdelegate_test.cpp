@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mq/mq_paths.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "support/temp_folder.h"
+#include "vo/quillophysicsappdelegate.h"
+#include "vo/shell_fakes.h"
+#include "vo/voci.h"
+
+namespace {
+
+typedef std::vector<std::string> Calls;
+
+// The application on a headless window, with the player's folder of its own.
+class AppDelegate : public testsupport::CShellFixture
+{
+protected:
+    AppDelegate() : myDocumentsEnv( "QUILLO_DOCUMENTS", myDocuments.Path().c_str() ), myApp( myWindow, *myView, myLoop ) {}
+    ~AppDelegate() override { myApp.applicationWillTerminate(); }
+
+    quillo::options::COptionsGameplay& Options() { return *quillo::CGlobalOptions::GetSingletonPtr()->gameplay; }
+
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv;
+    QuilloPhysicsAppDelegate myApp;
+};
+
+TEST_F( AppDelegate, AHeadlessLaunchStartsTheGameAtOnceWithoutMusicAndLeavesTheMarkerAlone )
+{
+    myApp.applicationDidFinishLaunching();
+    EXPECT_FALSE( QuilloPhysicsAppDelegate::havePrintedVoCI() );
+    EXPECT_TRUE( myView->IsAnimating() );
+    EXPECT_EQ( myView->GetSound(), nullptr );
+    EXPECT_EQ( myMusic.Take(), Calls{} );
+}
+
+TEST_F( AppDelegate, TheEndOfTheSplashMakesTheMarkerAndStartsTheGameOnce )
+{
+    myApp.didFinishVoCI();
+    EXPECT_TRUE( QuilloPhysicsAppDelegate::havePrintedVoCI() );
+    EXPECT_TRUE( isExistFile( "havePrintedVoCI", 1 ) );
+    EXPECT_TRUE( myView->IsAnimating() );
+    myView->stopAnimation();
+    myApp.didFinishVoCI();
+    EXPECT_FALSE( myView->IsAnimating() ) << "the game starts once";
+}
+
+TEST_F( AppDelegate, ResigningSilencesAndStopsAndBecomingActiveResumesWhenTheMusicIsOn )
+{
+    myApp.applicationDidFinishLaunching();
+    myView->startSound(); // as a windowed launch does
+    myMusic.Take();
+    myApp.FocusChanged( false );
+    EXPECT_FALSE( myApp.IsActive() );
+    EXPECT_EQ( myMusic.Take(), ( Calls{ "volume 0.00", "pause" } ) );
+    EXPECT_FALSE( myView->IsAnimating() );
+    EXPECT_EQ( myView->cengStatus( 0 ), EAGLView::status_stop );
+    myApp.FocusChanged( false ); // once is enough
+    EXPECT_EQ( myMusic.Take(), Calls{} );
+
+    Options().soundVolume = 0.4f;
+    myApp.FocusChanged( true );
+    EXPECT_TRUE( myApp.IsActive() );
+    EXPECT_EQ( myMusic.Take(), ( Calls{ "volume 0.40", "start" } ) );
+    EXPECT_TRUE( myView->IsAnimating() );
+}
+
+TEST_F( AppDelegate, BecomingActiveWithTheMusicOffLeavesItPaused )
+{
+    myApp.applicationDidFinishLaunching();
+    myView->startSound();
+    myApp.Iconified( true );
+    EXPECT_FALSE( myApp.IsActive() );
+    myMusic.Take();
+    Options().soundPlayOnStart = false;
+    myApp.FocusChanged( true ); // still minimised: nothing
+    EXPECT_FALSE( myApp.IsActive() );
+    myApp.Iconified( false );
+    Options().soundPlayOnStart = true;
+    EXPECT_TRUE( myApp.IsActive() );
+    EXPECT_EQ( myMusic.Take(), Calls{} );
+    EXPECT_TRUE( myView->IsAnimating() );
+}
+
+TEST_F( AppDelegate, ClosingTheWindowEndsTheRunLoop )
+{
+    myApp.CloseRequested();
+    EXPECT_TRUE( myLoop.IsStopped() );
+}
+
+class CSplashRecorder : public IVoCIDelegate
+{
+public:
+    void didFinishVoCI() override { ++finished; }
+    int finished = 0;
+};
+
+TEST_F( AppDelegate, WithoutAWindowTheSplashEndsAtOnceAndTellsItsDelegateOnce )
+{
+    CSplashRecorder recorder;
+    VoCISetWindow( &myWindow );
+    VoCIStart( &recorder, myLoop );
+    EXPECT_EQ( recorder.finished, 1 );
+    Advance( 5.0 );
+    EXPECT_EQ( recorder.finished, 1 );
+    VoCISetWindow( nullptr );
+}
+
+TEST_F( AppDelegate, TheSplashFadesInHoldsAndFadesOutOverSixtyFrames )
+{
+    VoCI splash( myWindow );
+    std::vector<std::string> seen;
+    for( int frame = 1; frame <= 60; ++frame )
+    {
+        splash.updateFrame();
+        if( frame == 1 || frame == 15 || frame == 16 || frame == 45 || frame == 46 || frame == 60 )
+            seen.push_back( std::to_string( frame ) + ": step " + std::to_string( splash.GetSeq() ) + " alpha " +
+                            std::to_string( static_cast<int>( splash.GetAlpha() * 15 + 0.5f ) ) + "/15" );
+    }
+    EXPECT_EQ( seen, ( std::vector<std::string>{ "1: step 0 alpha 1/15", "15: step 1 alpha 15/15", "16: step 1 alpha 15/15",
+                                                 "45: step 2 alpha 15/15", "46: step 2 alpha 14/15", "60: step 3 alpha 0/15" } ) );
+    EXPECT_TRUE( splash.IsEnded() );
+    const std::vector<uint8_t> logo = MakeVoCILogo();
+    EXPECT_EQ( logo.size(), 196608u );
+}
+
+} // namespace

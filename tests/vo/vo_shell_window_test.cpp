@@ -1,0 +1,418 @@
+// The shell in a real window on a virtual X display (Xvfb): the intro splash shows once, a
+// stroke drawn with the pointer becomes a body, losing the focus pauses the engine and the
+// music and regaining it resumes them, and closing the window ends the program cleanly. The
+// test is skipped when no X server can be started.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ceng/inputdevice/imouseable.h"
+#include "ceng/inputdevice/mouse.h"
+#include "ceng/taskfactory.h"
+#include "mq/quillo_sound.h"
+#include "quillo_full/cphysicstask.h"
+#include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/cquillogameplay.h"
+#include "support/temp_folder.h"
+#include "vo/vo_enginehost.h"
+
+extern char** environ;
+
+namespace {
+
+// What the program in the child process tells the test, in memory both share.
+struct CSharedState
+{
+    std::atomic<int> passes;
+    std::atomic<int> levelReady;
+    std::atomic<int> bodiesMade;
+    std::atomic<int> musicPauses;
+    std::atomic<int> musicStarts;
+    std::atomic<int> silenced;
+};
+
+CSharedState* theShared = nullptr;
+
+// Hands the engine's pointer events to the gameplay, as the level task does.
+class CGameplayPointer : public ceng::CMouseableImpl
+{
+public:
+    explicit CGameplayPointer( quillo::CQuilloGameplay& gameplay ) : myGameplay( gameplay )
+    {
+        ceng::CMouse::GetSingletonPtr()->AddConstantMouseable( this );
+    }
+    void MouseMove( int x, int y ) override { myGameplay.MouseMove( x, y ); }
+    void MouseButtonDown( unsigned int button ) override { myGameplay.MouseButtonDown( button ); }
+    void MouseButtonUp( unsigned int button ) override { myGameplay.MouseButtonUp( button ); }
+
+private:
+    quillo::CQuilloGameplay& myGameplay;
+};
+
+// Plays the first level as the level task will, and counts passes and new bodies.
+class CLevelProbe : public ceng::CTask
+{
+public:
+    ~CLevelProbe() override
+    {
+        if( myPointer )
+            ceng::CMouse::GetSingletonPtr()->RemoveConstantMouseable( myPointer.get() );
+    }
+    void Update() override
+    {
+        ++theShared->passes;
+        if( !myGameplay )
+        {
+            const std::string level = "data/levels/level01.xml";
+            myTask.LoadFromFile( level, false );
+            myGameplay.reset( new quillo::CQuilloGameplay( &myTask ) );
+            myGameplay->LoadFromFile( level );
+            myPointer.reset( new CGameplayPointer( *myGameplay ) );
+            myBodies = myTask.GetImpl()->GetWorld()->GetBodyCount();
+            theShared->levelReady = 1;
+        }
+        myGameplay->Update();
+        theShared->bodiesMade = myTask.GetImpl()->GetWorld()->GetBodyCount() - myBodies;
+    }
+
+private:
+    quillo::CPhysicsTask myTask;
+    std::unique_ptr<quillo::CQuilloGameplay> myGameplay;
+    std::unique_ptr<CGameplayPointer> myPointer;
+    int myBodies = 0;
+};
+
+const ceng::CTaskRegisterer<CLevelProbe> level_probe_type( "shell_level_probe" );
+
+// The music engine of the child: silent, counting what the shell asks of it.
+class CMusicProbe : public IQuilloSoundEngine
+{
+public:
+    bool IsPlayingOtherSound() override { return false; }
+    int Initialize( float ) override { return 0; }
+    int Teardown() override { return 0; }
+    int LoadTrack( const char*, bool, bool ) override { return 0; }
+    int UnloadTrack() override { return 0; }
+    int Start() override { return ++theShared->musicStarts, 0; }
+    int Stop( bool ) override { return 0; }
+    int Pause() override { return ++theShared->musicPauses, 0; }
+    int SetVolume( float volume ) override
+    {
+        if( volume == 0.0f )
+            ++theShared->silenced;
+        return 0;
+    }
+};
+
+bool WaitFor( const std::function<bool()>& done, int seconds = 60 )
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( seconds );
+    while( !done() )
+    {
+        if( std::chrono::steady_clock::now() > deadline )
+            return false;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+    }
+    return true;
+}
+
+// X errors (a window not yet shown when its pixels are read) fail that request only.
+int IgnoreXError( Display*, XErrorEvent* )
+{
+    return 0;
+}
+
+// An Xvfb server on a display of its own for the test's life.
+class CVirtualDisplay
+{
+public:
+    CVirtualDisplay()
+    {
+        const char* candidates[] = { "/usr/bin/Xvfb", "/usr/local/bin/Xvfb" };
+        std::string server;
+        for( const char* path : candidates )
+            if( access( path, X_OK ) == 0 )
+                server = path;
+        if( server.empty() )
+            return;
+        XSetErrorHandler( IgnoreXError );
+        for( int attempt = 0; attempt < 20 && myDisplay == nullptr; ++attempt )
+        {
+            const int number = 100 + ( getpid() + attempt * 37 ) % 800;
+            if( std::filesystem::exists( "/tmp/.X" + std::to_string( number ) + "-lock" ) )
+                continue;
+            myName = ":" + std::to_string( number );
+            std::vector<std::string> args = { server, myName, "-screen", "0", "1280x800x24", "-nolisten", "tcp" };
+            std::vector<char*> argv;
+            for( std::string& arg : args )
+                argv.push_back( arg.data() );
+            argv.push_back( nullptr );
+            if( posix_spawn( &myServer, server.c_str(), nullptr, nullptr, argv.data(), environ ) != 0 )
+                return;
+            WaitFor( [ this ] { return ( myDisplay = XOpenDisplay( myName.c_str() ) ) != nullptr || Exited(); }, 10 );
+            if( myDisplay == nullptr )
+                Stop();
+        }
+    }
+    ~CVirtualDisplay()
+    {
+        if( myDisplay != nullptr )
+            XCloseDisplay( myDisplay );
+        Stop();
+    }
+
+    Display* Get() const { return myDisplay; }
+    const std::string& Name() const { return myName; }
+
+    // The top-level window titled "Quillo", or 0.
+    Window FindGameWindow() const
+    {
+        Window root = DefaultRootWindow( myDisplay ), parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if( XQueryTree( myDisplay, root, &root, &parent, &children, &count ) )
+            for( unsigned int i = 0; i < count && found == 0; ++i )
+            {
+                char* name = nullptr;
+                if( XFetchName( myDisplay, children[ i ], &name ) && name != nullptr )
+                {
+                    if( std::string( name ) == "Quillo" )
+                        found = children[ i ];
+                    XFree( name );
+                }
+            }
+        if( children != nullptr )
+            XFree( children );
+        return found;
+    }
+
+    // The colour at window pixel (x, y) as 0xRRGGBB.
+    unsigned long PixelAt( Window window, int x, int y ) const
+    {
+        XWindowAttributes attributes{};
+        if( !XGetWindowAttributes( myDisplay, window, &attributes ) || attributes.map_state != IsViewable )
+            return 0;
+        XImage* image = XGetImage( myDisplay, window, x, y, 1, 1, AllPlanes, ZPixmap );
+        if( image == nullptr )
+            return 0;
+        const unsigned long pixel = XGetPixel( image, 0, 0 ) & 0xFFFFFF;
+        XDestroyImage( image );
+        return pixel;
+    }
+
+    // Moves the pointer to window pixel (x, y) and presses or lifts the left button there.
+    void Pointer( Window window, int x, int y ) const
+    {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates( myDisplay, window, DefaultRootWindow( myDisplay ), x, y, &rootX, &rootY, &child );
+        XTestFakeMotionEvent( myDisplay, DefaultScreen( myDisplay ), rootX, rootY, CurrentTime );
+        XFlush( myDisplay );
+    }
+    void Button( bool down ) const
+    {
+        XTestFakeButtonEvent( myDisplay, 1, down ? True : False, CurrentTime );
+        XFlush( myDisplay );
+    }
+    void Focus( Window window ) const
+    {
+        XSetInputFocus( myDisplay, window, RevertToNone, CurrentTime );
+        XFlush( myDisplay );
+    }
+    // Asks the window to close, as a window manager's close button does.
+    void Close( Window window ) const
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom( myDisplay, "WM_PROTOCOLS", False );
+        event.xclient.format = 32;
+        event.xclient.data.l[ 0 ] = static_cast<long>( XInternAtom( myDisplay, "WM_DELETE_WINDOW", False ) );
+        event.xclient.data.l[ 1 ] = CurrentTime;
+        XSendEvent( myDisplay, window, False, NoEventMask, &event );
+        XFlush( myDisplay );
+    }
+
+private:
+    bool Exited()
+    {
+        int status = 0;
+        if( myServer > 0 && waitpid( myServer, &status, WNOHANG ) == myServer )
+            myServer = 0;
+        return myServer == 0;
+    }
+    void Stop()
+    {
+        if( myServer > 0 )
+        {
+            kill( myServer, SIGTERM );
+            waitpid( myServer, nullptr, 0 );
+        }
+        myServer = 0;
+    }
+
+    pid_t myServer = 0;
+    std::string myName;
+    Display* myDisplay = nullptr;
+};
+
+// The logo's blue ground lies at window pixel (304, 144) while the splash shows.
+bool ShowsTheLogo( unsigned long pixel )
+{
+    const int red = static_cast<int>( pixel >> 16 & 0xFF );
+    const int blue = static_cast<int>( pixel & 0xFF );
+    return blue > 40 && blue > red + 20;
+}
+
+class ShellWindow : public ::testing::Test
+{
+protected:
+    ShellWindow()
+    {
+        void* memory = mmap( nullptr, sizeof( CSharedState ), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0 );
+        theShared = memory != MAP_FAILED ? new( memory ) CSharedState() : nullptr;
+    }
+    ~ShellWindow() override
+    {
+        if( theShared != nullptr )
+            munmap( theShared, sizeof( CSharedState ) );
+        theShared = nullptr;
+    }
+
+    // Starts the program in a child process on the display with the game's start-up script
+    // and the level probe.
+    pid_t Start( const std::string& display )
+    {
+        std::ifstream bundled( std::string( std::getenv( "QUILLO_BUNDLE" ) ) + "/autoexec.txt" );
+        std::stringstream script;
+        script << bundled.rdbuf() << "\nstarttask( \"shell_level_probe\" )\n";
+        const std::string path = myFolder.Write( "start.txt", script.str() ).string();
+        new( theShared ) CSharedState();
+        const pid_t child = fork();
+        if( child == 0 )
+        {
+            setenv( "DISPLAY", display.c_str(), 1 );
+            setenv( "QUILLO_DOCUMENTS", myDocuments.Path().c_str(), 1 );
+            CMusicProbe music;
+            QuilloSound::setEngine( &music );
+            std::string program = "quillo", option = "--script";
+            std::string file = path;
+            char* argv[] = { program.data(), option.data(), file.data(), nullptr };
+            const int code = VoRunEngineHost( 3, argv );
+            QuilloSound::setEngine( nullptr );
+            std::exit( code );
+        }
+        return child;
+    }
+
+    // The child's exit status once it ends; -1 when it did not end normally in time.
+    static int Finish( pid_t child )
+    {
+        int status = 0;
+        if( !WaitFor( [ & ] { return waitpid( child, &status, WNOHANG ) == child; } ) )
+        {
+            kill( child, SIGKILL );
+            waitpid( child, &status, 0 );
+            return -1;
+        }
+        return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
+    }
+
+    // Watches the window until the engine's first pass: true when the logo showed meanwhile.
+    bool LogoShowsBeforeTheFirstPass( const CVirtualDisplay& display, Window& window )
+    {
+        bool seen = false;
+        WaitFor( [ & ] {
+            if( window == 0 )
+                window = display.FindGameWindow();
+            if( window != 0 && theShared->passes == 0 && ShowsTheLogo( display.PixelAt( window, 304, 144 ) ) )
+                seen = true;
+            return window != 0 && theShared->passes > 0;
+        } );
+        return seen;
+    }
+
+    testsupport::CTempFolder myFolder;
+    testsupport::CTempFolder myDocuments;
+};
+
+TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
+{
+    ASSERT_NE( theShared, nullptr );
+    CVirtualDisplay display;
+    if( display.Get() == nullptr )
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    const std::filesystem::path marker = myDocuments.Path() / "havePrintedVoCI";
+
+    // First start: the splash shows before the engine runs, then the marker is there.
+    pid_t child = Start( display.Name() );
+    Window window = 0;
+    EXPECT_TRUE( LogoShowsBeforeTheFirstPass( display, window ) );
+    ASSERT_NE( window, 0u );
+    EXPECT_TRUE( std::filesystem::exists( marker ) );
+    ASSERT_TRUE( WaitFor( [] { return theShared->levelReady != 0; } ) );
+
+    // A square drawn with the left button over the ledge's end becomes a body.
+    const int corners[][ 2 ] = { { 260, 100 }, { 380, 100 }, { 380, 220 }, { 260, 220 }, { 262, 104 } };
+    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
+    display.Button( true );
+    for( int side = 0; side + 1 < 5; ++side )
+        for( int step = 1; step <= 20; ++step )
+        {
+            const int x = corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20;
+            const int y = corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20;
+            display.Pointer( window, x, y );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
+        }
+    display.Button( false );
+    EXPECT_TRUE( WaitFor( [] { return theShared->bodiesMade > 0; } ) ) << "the stroke made no body";
+
+    // Focus lost: the music is silenced and paused, and the engine stops.
+    display.Focus( window );
+    std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
+    const int pauses = theShared->musicPauses;
+    display.Focus( None );
+    ASSERT_TRUE( WaitFor( [ & ] { return theShared->musicPauses > pauses && theShared->silenced > 0; } ) );
+    std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
+    const int stoppedAt = theShared->passes;
+    std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
+    EXPECT_EQ( theShared->passes, stoppedAt ) << "the engine ran on without the focus";
+
+    // Focus back: the music plays and the engine runs again.
+    const int starts = theShared->musicStarts;
+    display.Focus( window );
+    EXPECT_TRUE( WaitFor( [ & ] { return theShared->musicStarts > starts && theShared->passes > stoppedAt + 5; } ) );
+
+    // Closing the window ends the program normally (a sanitizer report would fail it).
+    display.Close( window );
+    EXPECT_EQ( Finish( child ), 0 );
+
+    // Second start: no splash, the engine runs at once.
+    child = Start( display.Name() );
+    window = 0;
+    EXPECT_FALSE( LogoShowsBeforeTheFirstPass( display, window ) );
+    ASSERT_NE( window, 0u );
+    display.Close( window );
+    EXPECT_EQ( Finish( child ), 0 );
+}
+
+} // namespace

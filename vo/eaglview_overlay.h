@@ -1,0 +1,78 @@
+#ifndef VO_EAGLVIEW_OVERLAY_H
+#define VO_EAGLVIEW_OVERLAY_H
+
+#include <mutex>
+#include <string>
+
+#include "platform/layer_overlay.h"
+#include "platform/overlay_gl.h"
+#include "vo/overlay_font.h"
+
+/// What the game view shows over the engine's picture, as the main thread last set it.
+struct CEAGLViewOverlayState
+{
+    /// The screen is turned (status-bar orientation 4): everything is drawn half a turn round.
+    bool reversed = false;
+
+    bool loadingShown = false;
+    std::string loadingText;
+
+    bool noticeShown = false;
+    /// How far the notice strip has slid in (0 to 60 points) and its label's opacity.
+    float noticeSlide = 0;
+    float noticeLabelAlpha = 1;
+    std::string noticeLabel;
+
+    bool promptShown = false;
+    std::string promptMessage;
+    std::string promptYes;
+    std::string promptNo;
+};
+
+/// Paints the game view's own views over the engine's picture: the loading overlay (a dark
+/// cover with its text at the lower right), the achievement notice strip sliding down from the
+/// top edge, and the web prompt (a box with its message and two buttons). The main thread sets
+/// the state; whichever thread shows a picture paints it.
+class CEAGLViewOverlay : public platform::ILayerOverlay
+{
+public:
+    /// The prompt's buttons on the landscape screen, in points (before any half turn).
+    static constexpr float prompt_yes_x = 110, prompt_no_x = 260, prompt_button_y = 180;
+    static constexpr float prompt_button_width = 110, prompt_button_height = 40;
+    /// The notice strip: its size and its place when fully slid in.
+    static constexpr float notice_x = 20, notice_width = 440, notice_height = 50;
+
+    /// The font and the notice's background image are read when first needed (failures are
+    /// logged once; the overlay then leaves out what it lacks).
+    CEAGLViewOverlay() = default;
+
+    void SetState( const CEAGLViewOverlayState& state );
+    CEAGLViewOverlayState GetState() const;
+
+    /// The prompt button at the virtual screen point (x, y), as the player sees it: 0 for the
+    /// yes button, 1 for no, -1 for neither.
+    int PromptButtonAt( int x, int y ) const;
+
+    void PaintOverlay() override;
+    /// Deletes the GL textures (the context must be current).
+    void ReleaseGL();
+
+private:
+    void PaintLoading( const CEAGLViewOverlayState& state );
+    void PaintNotice( const CEAGLViewOverlayState& state );
+    void PaintPrompt( const CEAGLViewOverlayState& state );
+    // Draws text centred in the box (x, y, w, h), smaller than height when it would not fit.
+    void DrawCentred( const std::string& text, float x, float y, float w, float h, float height,
+                      platform::COverlayColour colour );
+    // Reads the font and the notice image the first time anything is shown.
+    void LoadOnce();
+
+    mutable std::mutex myLock;
+    CEAGLViewOverlayState myState;
+    bool myLoaded = false;
+    COverlayFont myFont;
+    platform::CDecodedImage myNoticeImage;
+    platform::COverlayTexture myNoticeTexture;
+};
+
+#endif

@@ -1,0 +1,177 @@
+#include "vo/quillophysicsappdelegate.h"
+
+#include "mq/mq_paths.h"
+#include "mq/mq_sound_object.h"
+#include "mq/quillo_sound.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "vo/cquilloutil.h"
+#include "vo/eaglview.h"
+#include "vo/quillogamecentermanager.h"
+#include "vo/quillolevelresults.h"
+#include "vo/vo_runloop.h"
+
+const char* const QuilloPhysicsAppDelegate::splash_marker = "havePrintedVoCI";
+
+namespace {
+
+// The player's results as the level list holds them, for the leaderboard manager.
+class CLevelListResults : public IQuilloLevelResults
+{
+public:
+    bool HasCompletedAtLevel( int level ) const override { return CQuilloUtil::HasCompletedAtLevel( level ); }
+    bool HasCompletedElegantAtLevel( int level ) const override { return CQuilloUtil::HasCompletedElegantAtLevel( level ); }
+    bool DidntKickAtLevel( int level ) const override { return CQuilloUtil::DidntKickAtLevel( level ); }
+    float GetClearTimeAtLevel( int level ) const override { return CQuilloUtil::GetClearTimeAtLevel( level ); }
+};
+
+const CLevelListResults the_level_results;
+
+} // namespace
+
+QuilloPhysicsAppDelegate::QuilloPhysicsAppDelegate( MyWindow& window, EAGLView& glView, CRunLoop& loop )
+    : window( window ), glView( glView ), myLoop( loop )
+{
+    window.SetDelegate( this );
+}
+
+QuilloPhysicsAppDelegate::~QuilloPhysicsAppDelegate()
+{
+    window.SetDelegate( nullptr );
+    VoCIRelease();
+    VoCISetWindow( nullptr );
+}
+
+bool QuilloPhysicsAppDelegate::havePrintedVoCI()
+{
+    return isExistFile( splash_marker, 1 );
+}
+
+void QuilloPhysicsAppDelegate::applicationDidFinishLaunching()
+{
+    if( havePrintedVoCI() )
+    {
+        didFinishVoCI();
+    }
+    else if( !window.IsWindow() )
+    {
+        // Headless: no splash to show, so none has been shown.
+        StartGame();
+    }
+    else
+    {
+        VoCISetWindow( &window );
+        VoCIStart( this, myLoop );
+    }
+}
+
+void QuilloPhysicsAppDelegate::didFinishVoCI()
+{
+    if( !havePrintedVoCI() )
+        createFile( splash_marker );
+    StartGame();
+}
+
+void QuilloPhysicsAppDelegate::StartGame()
+{
+    if( myLaunched )
+        return;
+    myLaunched = true;
+    // Headless runs (tests, tools) neither sign in to the leaderboards at start nor play
+    // background music; the game still makes the leaderboard manager when it needs it.
+    if( window.IsWindow() )
+    {
+        CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
+        manager->SetLevelResults( &the_level_results );
+        EAGLView* view = &glView;
+        // The manager decides on the engine thread; the strip shows on the main thread.
+        manager->SetNoticeHook( [ view ]( int type, int value ) {
+            view->PostToMainThread( [ type, value ] { EAGLViewAddMessageToAhivementNotice( type, value ); } );
+        } );
+        gameCenterDelegate = manager->GetGameCenterDelegate();
+        glView.startSound();
+    }
+    glView.setAnimationInterval( EAGLView::frame_interval );
+    glView.startAnimation();
+}
+
+void QuilloPhysicsAppDelegate::applicationWillResignActive()
+{
+    if( !myActive )
+        return;
+    myActive = false;
+    QuilloSound::setEngineVolume( 0.0f );
+    glView.stopBGM();
+    glView.onResign();
+    glView.stopAnimation();
+    glView.checkScreenDir();
+}
+
+void QuilloPhysicsAppDelegate::applicationDidBecomeActive()
+{
+    if( myActive )
+        return;
+    myActive = true;
+    const quillo::options::COptionsGameplay& options = quillo::Gameplay();
+    if( options.soundPlayOnStart )
+    {
+        QuilloSound::setEngineVolume( options.soundVolume );
+        glView.playCurrentBGM();
+    }
+    else
+    {
+        glView.onBecome();
+    }
+    // Before the game has started (the splash runs) there is nothing to restart.
+    if( myLaunched )
+        glView.startAnimation();
+}
+
+void QuilloPhysicsAppDelegate::applicationWillTerminate()
+{
+    if( myTerminated )
+        return;
+    myTerminated = true;
+    VoCIRelease();
+    glView.waitForQuilloThreadFinish();
+    glView.endSound();
+    MqSoundObject::endSound();
+}
+
+void QuilloPhysicsAppDelegate::Shaken()
+{
+    glView.actionByShake();
+}
+
+void QuilloPhysicsAppDelegate::AnswerKey( bool yes )
+{
+    if( glView.IsPromptShown() )
+        glView.clickedButtonAtIndex( yes ? 0 : 1 );
+}
+
+void QuilloPhysicsAppDelegate::FocusChanged( bool focused )
+{
+    if( !focused )
+        applicationWillResignActive();
+    else if( !myIconified )
+        applicationDidBecomeActive();
+}
+
+void QuilloPhysicsAppDelegate::Iconified( bool iconified )
+{
+    myIconified = iconified;
+    if( iconified )
+    {
+        applicationWillResignActive();
+        applicationDidEnterBackground();
+    }
+    else
+    {
+        applicationWillEnterForeground();
+        applicationDidBecomeActive();
+    }
+}
+
+void QuilloPhysicsAppDelegate::CloseRequested()
+{
+    myLoop.Stop();
+}
