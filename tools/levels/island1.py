@@ -1,11 +1,11 @@
 """The first island, Introduction: one idea a level, each building on the ones before."""
 
-from levelkit import Level, rect, slab
+from levelkit import Level, slab
 
 
 def push():
     L = Level("Push")
-    L.on_start("Game::TutorialStart()")
+    L.script_start("Game::TutorialStart()")
     L.block(-16, 4.6, 16, 5.8)
     L.land([(-16, -5), (-8, -5), (4, 4.6), (-16, 4.6)], "hill")
     L.ball(-10, -5.75)

@@ -1,6 +1,6 @@
 """The third island, Middle: launch pads, switches, vents and lifts, with the ideas before."""
 
-from levelkit import VENT, Level, rect, slab
+from levelkit import VENT, Level
 
 
 def launch_pad():

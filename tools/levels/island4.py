@@ -1,6 +1,6 @@
 """The fourth island, Hard: three ideas a level and actions that must come at the right time."""
 
-from levelkit import VENT, Level, rect, slab
+from levelkit import VENT, Level, slab
 
 
 def switchback():

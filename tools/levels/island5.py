@@ -1,6 +1,6 @@
 """The fifth island, Very Hard: long chains of the ideas before, with little room for error."""
 
-from levelkit import VENT, Level, rect, slab
+from levelkit import VENT, Level, slab
 
 
 def double_timed():
@@ -82,5 +82,133 @@ def cup_hop():
     return L
 
 
+def hot_switchback():
+    L = Level("Hot Switchback")
+    L.terrain([(-16, -14), (-12, -12), (2, -12)], bottom=-10.5)
+    L.block(7, -12, 10, -11, "shelf")
+    L.block(14, -18.5, 16, 6.5, "wall")
+    L.plank((0, -3), (14, -6), 0.6, "slope")
+    L.block(-9, -3, -4, -2.4, "shelf")
+    L.block(-4.6, -2.4, -4, -1.8, "vent", VENT)
+    L.blast(-4, -2.1, 2000, 400, 3)
+    L.block(-16, 4.6, -8, 6.5, "floor")
+    L.block(-16, -9.5, -15.4, 4.6, "wall")
+    L.star(-12, 3.6)
+    L.ball(-14.8, -14.9)
+    s = L.solution
+    s.note("A bridge at the top; the lower bridge drawn just after a blast of its vent, as the ball")
+    s.note("comes back along the slope.")
+    s.line(5, (1, -12.3), (8, -12.3))
+    s.line(600, (0.7, -3.3), (-5, -3.3))
+    return L
+
+
+def lift_to_pad():
+    L = Level("Lift to Pad")
+    L.block(-16, -3, -4.5, 6.5, "ledge")
+    L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
+    L.block(2.5, -3.2, 6, 6.5, "shelf")
+    L.terrain([(9, -3.2), (11.5, -2.2), (16, -2.2)])
+    L.cannon(12.5, -2.6, 15.5, -2, (-0.8, 2), 3, 1500)
+    L.block(-8, -12, 4, -11, "roof")
+    L.ball(1.2, 1.25)
+    L.star(-2, -13)
+    s = L.solution
+    s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the red pad,")
+    s.note("which throws it back over the lift onto the high shelf.")
+    s.line(5, (5, -3.5), (10, -3.5))
+    s.tap(220, (1.2, -4.7))
+    return L
+
+
+def hot_relay():
+    L = Level("Hot Relay")
+    L.block(-16, 2, -12.2, 6.5, "ledge")
+    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
+    L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
+    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
+    L.block(1.1, -8.4, 5, -7.4, "shelf")
+    L.block(1.1, -7.4, 2, 6.5, "shelf")
+    L.block(8, -8.4, 16, -7.4, "shelf")
+    L.block(8, -7.4, 8.6, -6.8, "vent", VENT)
+    L.blast(8, -7.1, 3000, 400, 3)
+    L.ball(-10, 1.25)
+    L.star(11, -9.5)
+    s = L.solution
+    s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
+    s.note("calls it; at its top a second tap, and a bridge drawn just after the vent has blown.")
+    s.tap(200, (-10, -4.7))
+    s.box(520, 12.5, -14, 15.5, -11)
+    s.tap(800, (-0.2, -9.8))
+    s.line(940, (9, -8.7), (4, -8.7))
+    return L
+
+
+def vent_ladder():
+    L = Level("Vent Ladder")
+    L.terrain([(-16, 1), (-9.5, 1), (-9.5, 2)])
+    L.block(-9.5, 2, -7.5, 2.6, "vent", VENT)
+    L.blast(-9.3, 2.6, 3000, 1700, 1.2)
+    L.terrain([(-7.5, 2), (-7.5, 1), (-4, 1)])
+    L.block(-1, -3, 2, 6.5, "step")
+    L.block(2, -2, 4, 6.5, "step")
+    L.cannon(2, -2.6, 4, -2, (-0.8, 1.2), 2.5, 1300)
+    L.block(4, -3, 6, 6.5, "step")
+    L.block(9, -9, 11, 6.5, "step")
+    L.block(11, -8, 13, 6.5, "step")
+    L.vent(11, 13, -8.6, 3000, 1600, reach=1.4)
+    L.block(13, -9, 16, 6.5, "step")
+    L.ball(-13, 0.25)
+    L.star(12, -16)
+    s = L.solution
+    s.note("A box pushes the ball into the first vent; a wall behind the red pad stops the ball on")
+    s.note("it; the pad throws it into the notch of the last vent, which throws it up.")
+    f = s.box(5, -16, -4, -13.2, -1)
+    s.box(f + 2, 4.1, -11.5, 6, -3.1)
+    return L
+
+
+def crate_and_pad():
+    L = Level("Crate and Pad")
+    L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
+    L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (1, -6)], smooth=False)
+    L.terrain([(5, -6), (10, -6)])
+    L.cannon(7, -6.4, 10, -5.8, (-2.5, 1), 3, 1300)
+    L.block(11, -14, 16, 6.5, "tower")
+    L.block(-5.4, -12.5, -4.4, -11.7, "peg")
+    L.block(0.4, -12.5, 1.4, -11.7, "peg")
+    L.chalk(slab((-5.2, -12.8), (1.2, -12.8), 0.3))
+    L.crate(-3.5, -15.05, -0.9, -12.9)
+    L.ball(-14.8, -11.6)
+    L.star(13.5, -15.2)
+    s = L.solution
+    s.note("The chalk under the crate goes and the crate fills the hole; a bridge over the gap; the")
+    s.note("red pad throws the ball onto the tower.")
+    f = s.double_tap(5, (-4.9, -12.65))
+    s.line(f + 60, (0.2, -6.3), (5.8, -6.3))
+    return L
+
+
+def last_star():
+    L = Level("The Last Star")
+    L.block(-16, -3, -4.5, 6.5, "ledge")
+    L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
+    L.block(2.5, -3.2, 6, 6.5, "shelf")
+    L.terrain([(9, -3.2), (11.5, -2.2), (16, -2.2)])
+    L.block(9, -2.2, 9.6, -1.6, "vent", VENT)
+    L.blast(9, -1.9, 5000, 400, 3)
+    L.cannon(12.5, -2.6, 15.5, -2, (-0.8, 2), 3, 1500)
+    L.block(-8, -12, 4, -11, "roof")
+    L.ball(1.2, 1.25)
+    L.star(-2, -13)
+    s = L.solution
+    s.note("At the top of the lift a tap rolls the ball on; a bridge drawn just after the vent has")
+    s.note("blown carries it to the red pad, which throws it back over the lift onto the high shelf.")
+    s.tap(220, (1.2, -4.7))
+    s.line(297, (10, -3.5), (5, -3.5))
+    return L
+
+
 def levels():
-    return [double_timed(), seesaw_vent(), lift_and_timed_bridge(), cup_hop()]
+    return [double_timed(), seesaw_vent(), lift_and_timed_bridge(), cup_hop(), hot_switchback(), lift_to_pad(),
+            hot_relay(), vent_ladder(), crate_and_pad(), last_star()]

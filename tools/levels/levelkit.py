@@ -391,17 +391,11 @@ class Level:
         self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
 
-    def on_start(self, script):
-        self.script_start(script)
-
     def script_start(self, script):
         """Adds a line to the start-up script. Lines are joined by a bare ";": the console
         takes what follows it as it stands, and " Game::" names no task."""
         old = self.scripts.get("event_startup")
         self.scripts["event_startup"] = script if not old else old + ";" + script
-
-    def on_draw(self, script):
-        self.scripts["event_drawanobject"] = script
 
     # --- the file ----------------------------------------------------------------------------
 
@@ -432,7 +426,9 @@ class Level:
 
 class Solution:
     """The player's input that finishes a level: strokes drawn at three points a frame, taps
-    and double taps, each starting at a given frame. Positions are in metres."""
+    and double taps, each starting at a given frame. Positions are in metres. A stroke that
+    begins within reach of the ball kicks it instead, and one smaller than 40 x 40 pixels will
+    set a pin, so strokes start away from the ball and span 3 metres or more."""
 
     POINTS_PER_FRAME = 3
     STEP_PX = 3.0
