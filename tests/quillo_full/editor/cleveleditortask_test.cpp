@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Direct3D/screen_direction.h"
-#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
@@ -22,7 +20,6 @@
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/log_capture.h"
-#include "support/shown_sprites.h"
 
 namespace {
 
@@ -147,15 +144,16 @@ TEST_F( EditorTask, VerbsAddAtThePointerAndSwitchSimulation )
 
 TEST_F( EditorTask, TheNoticeFollowsThePhysicsTasksLines )
 {
-    std::set<const ceng::CSprite*> shown;
-    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
-    const ceng::CSmartPtr<ceng::CSprite>& notice = impl()->GetCantCreateNotice();
-    ASSERT_TRUE( notice.Get() );
+    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), nullptr );
     Line( "ShowCantCreateAnymore()" );
-    EXPECT_EQ( shown.count( notice.Get() ), 1u );
+    ASSERT_NE( impl()->GetCantCreateNotice().Get(), nullptr );
+    const ceng::CSprite* notice = impl()->GetCantCreateNotice().Get();
+    EXPECT_NEAR( notice->GetCenterPos().x, 240.0f, 1.0f );
+    EXPECT_NEAR( notice->GetCenterPos().y, 20.0f, 1.0f );
+    Line( "ShowCantCreateAnymore()" );
+    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), notice ) << "shown once";
     Line( "HideCantCreateAnymore()" );
-    EXPECT_EQ( shown.count( notice.Get() ), 0u );
-    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
+    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), nullptr );
 }
 
 TEST_F( EditorTask, WhileAMenuIsOpenTheEditorHearsNoInputAndStandsStill )
