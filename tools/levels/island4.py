@@ -22,16 +22,18 @@ def switchback():
 
 
 def timed_bridge():
-    L = Level("Timed Bridge")
-    L.terrain([(-16, -6), (-9, 1), (-3, 1)])
+    L = Level("Rope Bridge")
+    L.terrain([(-16, -14), (-9, 1), (-3, 1)])
     L.terrain([(2, 1), (16, 1)])
     L.block(2, 2, 2.6, 2.6, "vent", VENT)
     L.blast(2, 2.3, 2000, 400, 3)
-    L.ball(-14.8, -6.9)
-    L.star(11, 0)
+    L.ball(-15, -14.6)
+    L.star(13, -3)
     s = L.solution
-    s.note("The vent throws every bridge away; one drawn just after a blast lasts until the ball is over.")
-    s.line(120, (-4, 0.7), (3, 0.7))
+    s.note("The vent throws every bridge away, but a rope pinned to both sides holds; a wedge")
+    s.note("beyond it throws the ball up to the star.")
+    f = s.rope(5, (-3.5, 0.95), (2.9, 0.95))
+    s.polygon(f + 2, [(5, 0.8), (9.5, 0.8), (9.5, -1.6)])
     return L
 
 

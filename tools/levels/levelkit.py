@@ -500,6 +500,16 @@ class Solution:
     def circle(self, frame, centre, radius):
         return self.stroke(frame, circle_points(centre, radius, 16), closed=True)
 
+    def pin(self, frame, p):
+        """A scribble small enough to set a pin at p, on or next to a body."""
+        return self.stroke(frame, circle_points(p, 0.4, 12), closed=True)
+
+    def rope(self, frame, a, b):
+        """Two pins and a rope from the first to the second."""
+        f = self.pin(frame, a)
+        f = self.pin(f + 1, b)
+        return self.line(f + 1, a, b)
+
     def tap(self, frame, p):
         """A tap: on the ball it kicks the ball to the right."""
         x, y = self._point(p)
