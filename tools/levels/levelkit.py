@@ -279,6 +279,7 @@ class Level:
         # level's writer names.
         self.lesson = None
         self.lesson_file = None
+        self.wall_pins = []
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -399,6 +400,11 @@ class Level:
         self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
 
+    def wall_pin(self, x, y):
+        """A pin of the level's: the body under it turns about it, and it holds the player's
+        drawings as a pin of theirs does."""
+        self.wall_pins.append((x, y))
+
     def teach(self, text, top=42):
         """Shows text over the level, on a plate from the pixel row top down, while it runs."""
         self.lesson = (text, top)
@@ -434,7 +440,11 @@ class Level:
         for x, y in self.stars:
             out += ['<Collectable gfx_file="data/gfx/collectable.xml">',
                     '<Position x="%s" y="%s"/>' % (num(x), num(y)), '<Radius>1</Radius>', '</Collectable>']
-        out += ['</Collectables>', '<WallPins>', '</WallPins>', '<UserPins>', '</UserPins>', '<World>', '<Bodies>']
+        out += ['</Collectables>', '<WallPins>']
+        for x, y in self.wall_pins:
+            out += ['<WallPin gfx_file="data/gfx/pin_02.xml">', '<Position x="%s" y="%s"/>' % (num(x), num(y)),
+                    '<Radius>0.5</Radius>', '</WallPin>']
+        out += ['</WallPins>', '<UserPins>', '</UserPins>', '<World>', '<Bodies>']
         bx, by = self.ball_at
         out += ['<Body angularDamping="0" linearDamping="0">',
                 '<Position x="%s" y="%s"/>' % (num(bx), num(by)), '<Rotation>0</Rotation>', '<Shapes>',
