@@ -280,6 +280,8 @@ class Level:
         self.lesson = None
         self.lesson_file = None
         self.wall_pins = []
+        # The picture behind the level (a sprite file), which the level's writer names.
+        self.background_file = None
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -432,6 +434,8 @@ class Level:
             out += ['<OnEvent event="%s">' % event,
                     '<ExecuteScript>%s</ExecuteScript>' % self.scripts[event], '</OnEvent>']
         out += ['</Events>', '<Background>']
+        if self.background_file:
+            out.append('<BackgroundFile>%s</BackgroundFile>' % self.background_file)
         if self.lesson:
             out += ['<BackgroundHandler>', '<BackgroundElement id="lesson" type="show_always">',
                     '<BackgroundFile>%s</BackgroundFile>' % self.lesson_file, '</BackgroundElement>',

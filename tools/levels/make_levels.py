@@ -58,6 +58,7 @@ def main():
     for n, level in enumerate(levels, 1):
         if only and n not in only:
             continue
+        level.background_file = "data/gfx/level_background_%d.xml" % ((n - 1) // 10 + 1)
         if level.lesson:
             level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
             write(os.path.join(GFX, "lesson_level%02d.xml" % n), level.lesson_sprite())
