@@ -67,16 +67,17 @@ CLevelEditorToolbarWindow::CLevelEditorToolbarWindow() :
                               "data/gfx/ui/toolbar_but_start.xml" ) ),
     myPinButton( new ceng::ui::CModifiedButtonWidget( this, ceng::CRect<int>( 27, 50, 62, 37 ), true,
                                                       "pin_drag_button", "data/gfx/ui/toolbar_but_add_pin_06.xml",
-                                                      pin_button_value, true ) ),
+                                                      pin_button_value, false ) ),
     myDragMe( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( "data/gfx/drag_me.png" ) ),
     myDragMeTime( 0 ),
     myDragMeShown( false )
 {
-    // In front of the buttons; it stays where it was shown while the panel slides.
+    // The hint lies in front of the buttons; it stays where it was shown while the panel slides.
     myDragMe->SetZ( myPinButton->GetZ() - 1 );
     myDragMe->SetZoomability( false );
     myDragMe->SetVisibility( false );
 
+    // The pin button takes every press (select type 0), so its drag starts with the first one.
     myBallButton->SetDragable( true );
     myStarButton->SetDragable( true );
     myPinButton->SetDragable( true );
