@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
@@ -20,6 +26,53 @@ using quillo::CEditorMenu;
 using quillo::CEditorMenu2;
 using quillo::CEditorMenus;
 typedef ceng::ui::CButtonWidget* quillo::CMainMenuWidget::*Member;
+
+// Every number of text to 3 decimals: a shape's local position is computed anew when a level
+// loads, which may move its last float digit.
+std::string Rounded( const std::string& text )
+{
+    static const std::regex number( "-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?" );
+    std::string out;
+    std::sregex_iterator it( text.begin(), text.end(), number ), end;
+    std::string::size_type at = 0;
+    for( ; it != end; ++it )
+    {
+        out += text.substr( at, it->position() - at );
+        char buffer[ 64 ];
+        std::snprintf( buffer, sizeof buffer, "%.3f", std::stod( it->str() ) + 0.0 );
+        out += std::string( buffer ) == "-0.000" ? "0.000" : buffer;
+        at = it->position() + it->length();
+    }
+    return out + text.substr( at );
+}
+
+// A level's XML text with its numbers rounded and its "Body" records sorted: loading a level
+// builds its bodies in reverse order, so only the set of bodies is kept across a save and a
+// load. A drawing's picture centre (relative to the picture's size, after "InitialRotation")
+// is measured anew from the drawn picture on each load, so it is left out too.
+std::string Canonical( const std::string& text )
+{
+    static const std::regex pictureCentre( "</InitialRotation>\n<CenterPoint [^>]*>\n</CenterPoint>" );
+    const std::string level = Rounded( std::regex_replace( text, pictureCentre, "</InitialRotation>" ) );
+    std::vector<std::string> bodies;
+    std::string rest;
+    std::string::size_type at = 0;
+    for( ;; )
+    {
+        const std::string::size_type begin = level.find( "<Body ", at );
+        if( begin == std::string::npos )
+            break;
+        const std::string::size_type end = level.find( "</Body>", begin ) + 7;
+        rest += level.substr( at, begin - at );
+        bodies.push_back( level.substr( begin, end - begin ) );
+        at = end;
+    }
+    rest += level.substr( at );
+    std::sort( bodies.begin(), bodies.end() );
+    for( const std::string& body : bodies )
+        rest += body;
+    return rest;
+}
 
 // Taps the middle of a button through the desktop, as the player would.
 void Tap( const ceng::ui::CButtonWidget* button )
@@ -93,7 +146,10 @@ TEST_F( EditorMenusTest, SaveToFileOneThenLoadFileOneGivesTheSameLevelBack )
 {
     const std::string original = LevelText();
     ChooseSlot( &quillo::CMainMenuWidget::myFile1Button, false );
-    EXPECT_TRUE( std::filesystem::is_regular_file( flowtest::Documents() / "myLevel01.xml" ) );
+    std::ifstream file( flowtest::Documents() / "myLevel01.xml" );
+    std::stringstream saved;
+    saved << file.rdbuf();
+    EXPECT_EQ( Canonical( saved.str() ), Canonical( original ) ) << "the slot holds the level being edited";
     EXPECT_EQ( editor->GetFilename(), "myLevel01.xml" ) << "the saved slot is the file a swap plays";
     EXPECT_FALSE( menus->HasAnyMenu() );
     EXPECT_FALSE( menus->IsMenuOpen() );
@@ -108,7 +164,7 @@ TEST_F( EditorMenusTest, SaveToFileOneThenLoadFileOneGivesTheSameLevelBack )
 
     ChooseSlot( &quillo::CMainMenuWidget::myFile1Button, true );
     EXPECT_EQ( editor->GetFilename(), "myLevel01.xml" );
-    EXPECT_EQ( LevelText(), original );
+    EXPECT_EQ( Canonical( LevelText() ), Canonical( saved.str() ) );
 }
 
 TEST_F( EditorMenusTest, LoadingASlotThatWasNeverSavedClearsTheEditor )
