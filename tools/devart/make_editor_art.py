@@ -144,12 +144,14 @@ def square_icon(w, h):
 
 
 def colour_button(x, y):
-    """Greys only: the tint gives the drawing colour. A brush blob on a light card."""
-    w, h = 141, 49
+    """Greys only: the tint gives the drawing colour. A brush blob on a light card that leaves
+    the picture's last rows clear: those are what shows of the button while it is put away
+    above the screen."""
+    w, h = 141, 41
     base = rounded(x, y, w, h, 9, (200, 200, 200, 230), (255, 255, 255, 255), 2)
     if base is None:
         return CLEAR
-    if in_ellipse(x, y, 36, h / 2, 18, 14) or (44 <= x < 120 and abs(y + 0.5 - h / 2 - 0.2 * (x - 44)) < 4):
+    if in_ellipse(x, y, 36, h / 2, 16, 12) or (44 <= x < 120 and abs(y + 0.5 - h / 2 - 0.15 * (x - 44)) < 4):
         return (255, 255, 255, 255)
     return base
 
