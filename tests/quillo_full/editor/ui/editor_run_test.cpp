@@ -67,8 +67,8 @@ protected:
 
 TEST_F( EditorRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCollectsTheStar )
 {
-    const std::string script = ReadFile( data / "scripts/editor_autoexec.txt" );
-    const std::string events = ( data / "events/editor_save_and_test.txt" ).string();
+    const std::string script = ReadFile( data / "editor/editor_autoexec.txt" );
+    const std::string events = ( data / "editor/toolbar_save_slot.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--passes", "1400", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 
