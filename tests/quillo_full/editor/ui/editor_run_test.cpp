@@ -51,10 +51,10 @@ std::vector<const ceng::CXmlNode*> Children( const ceng::CXmlNode* node, const s
     return found;
 }
 
-class EditorRun : public testsupport::CHostFrameRun
+class EditorToolbarRun : public testsupport::CHostFrameRun
 {
 protected:
-    EditorRun()
+    EditorToolbarRun()
     {
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
@@ -65,7 +65,7 @@ protected:
     testsupport::CScopedEnv myNoService{ "QUILLO_NO_SCORES", "1" };
 };
 
-TEST_F( EditorRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCollectsTheStar )
+TEST_F( EditorToolbarRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCollectsTheStar )
 {
     const std::string script = ReadFile( data / "editor/editor_autoexec.txt" );
     const std::string events = ( data / "editor/toolbar_save_slot.txt" ).string();
