@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/b2_body.h>
+
 #include "Direct3D/screen_direction.h"
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/console/console.h"
@@ -140,6 +142,32 @@ TEST_F( EditorTask, VerbsAddAtThePointerAndSwitchSimulation )
     Line( "EscPressed()" );
     Line( "EscPressed()" );
     EXPECT_EQ( ui.menus->calls, ( std::vector<std::string>{ "OpenMenu", "CloseMenu" } ) );
+}
+
+TEST_F( EditorTask, AGrabbedObjectIsExportedAndImportedAtThePointer )
+{
+    // The ball of the ramp level stands at (-14, -8.8).
+    Editor().MouseMove( Screen( -14.0f, -8.8f ) );
+    Editor().MouseButtonDown( 1 );
+    ASSERT_TRUE( Editing()->IsDragging() );
+    Line( "ExportObject( \"ball.xml\" )" );
+    Editor().MouseButtonUp( 1 );
+    ASSERT_TRUE( std::filesystem::exists( flowtest::Documents() / "ball.xml" ) );
+
+    const size_t bodies = leveltest::Bodies( *Editor().GetPhysicsTask() ).size();
+    Editor().MouseMove( Vec( 240.0f, 100.0f ) );
+    Line( "ImportObject( \"ball.xml\" )" );
+    ASSERT_EQ( leveltest::Bodies( *Editor().GetPhysicsTask() ).size(), bodies + 1 );
+    const b2Vec2 copy = leveltest::Bodies( *Editor().GetPhysicsTask() ).front()->GetPosition();
+    const Vec at = quillo::CCamera::GetSingletonPtr()->ConvertScreenToPhysics( ceng::CPoint<int>( 240, 100 ) );
+    EXPECT_NEAR( copy.x, at.x, 0.1f );
+    EXPECT_NEAR( copy.y, at.y, 0.1f );
+    EXPECT_FALSE( Editing()->IsDragging() ) << "an import is placed, not grabbed";
+
+    testsupport::CLogCapture log;
+    Line( "ImportObject( \"missing.xml\" )" );
+    EXPECT_EQ( leveltest::Bodies( *Editor().GetPhysicsTask() ).size(), bodies + 1 );
+    EXPECT_TRUE( log.Contains( "[WARNING]" ) );
 }
 
 TEST_F( EditorTask, TheNoticeFollowsThePhysicsTasksLines )
