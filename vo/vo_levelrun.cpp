@@ -22,6 +22,7 @@
 #include "ceng/tasks/task_d3d/taskeventd3d.h"
 #include "ceng/tasks/task_d3d/taskgfxd3d.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/timer/globaltimer.h"
@@ -290,14 +291,15 @@ int VoRunLevel( const VoLevelRunOptions& options )
         level = player->GetLevel();
         if( level.empty() )
         {
-            std::fprintf( stderr, "levelrun: the recording \"%s\" cannot be read\n", options.replay.c_str() );
+            ceng::CLog::GetSingletonPtr()->Write( "%s The recording \"%s\" cannot be read or names no level\n",
+                                                  ceng::error_prefix, options.replay.c_str() );
             return exit_unreadable;
         }
     }
     quillo::CPhysicsTask task;
     if( !task.LoadFromFile( level, false ) )
     {
-        std::fprintf( stderr, "levelrun: the level \"%s\" cannot be read\n", level.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s The level \"%s\" cannot be read\n", ceng::error_prefix, level.c_str() );
         return exit_unreadable;
     }
     // The gameplay loads the level again, as a new level starts in the game; an attached
