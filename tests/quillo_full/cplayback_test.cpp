@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,7 +67,6 @@ protected:
         controller.SetListener( &heard );
         scripttest::StartGameTaskStandIn();
         scripttest::CGameTaskStandIn::target = [this]( const std::string& line ) { calls.push_back( "game " + line ); };
-        std::remove( ceng::XmlSavePath( tmp_name ).c_str() );
     }
     ~PlaybackTest() override { scripttest::CGameTaskStandIn::target = nullptr; }
 
@@ -105,6 +103,8 @@ protected:
     }
 
     testsupport::CDrawingBed bed;
+    // A folder of its own, as tests run in parallel and every recorder writes the same names.
+    testsupport::CScopedEnv documents{ "QUILLO_DOCUMENTS", bed.folder.Path().c_str() };
     quillo::CPhysicsTask task;
     Calls calls;
     CLoggingController controller;
@@ -307,8 +307,6 @@ TEST_F( PlaybackTest, FinalizeWritesANewRecordingEachTimeThatReadsBackAsRecorded
     EXPECT_EQ( tap.position.x, -3 );
     EXPECT_EQ( tap.position.y, 4 );
     EXPECT_EQ( tap.stroke, nullptr );
-    std::remove( ceng::XmlSavePath( first ).c_str() );
-    std::remove( ceng::XmlSavePath( second ).c_str() );
 }
 
 } // namespace

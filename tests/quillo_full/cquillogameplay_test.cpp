@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,6 +403,8 @@ TEST_F( GameplayTest, AFirstPlayableLevelADrawnRampCarriesTheBallToTheStar )
 
 TEST_F( GameplayTest, ARampRecordedByTheConsoleCommandsReplaysToTheStar )
 {
+    // A folder of its own, as tests run in parallel and every recorder writes the same names.
+    const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", bed.folder.Path().c_str() );
     const std::string level = leveltest::FixtureLevel( "ramp_to_star.xml" );
     gameplay->LoadFromFile( level );
     gameplay->Execute( "RecordingStart( \"ramp\" )" );
@@ -432,7 +433,6 @@ TEST_F( GameplayTest, ARampRecordedByTheConsoleCommandsReplaysToTheStar )
         Frames60( 1 );
     EXPECT_TRUE( gameplay->GetPhysicsTask()->IsLevelFinished() );
     EXPECT_EQ( Levels()->runObjectCount, 1 ) << "the ramp was drawn again";
-    std::remove( ceng::XmlSavePath( recording ).c_str() );
 }
 
 TEST_F( GameplayTest, WithoutTheRampTheBallIsLostInThePit )
