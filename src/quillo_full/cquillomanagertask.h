@@ -17,6 +17,8 @@ namespace quillo {
 /// sub-task it owns outside the kernel, and passes the kernel's calls on to it:
 ///
 ///     "Game"    the level task (CQuilloTask)
+///     "Menu"    the title screen (CQuilloMainMenuTask)
+///     "MenuLL"  the title screen with the level-select window open
 ///
 /// Names are compared exactly; any other name leaves the manager without a screen until the
 /// next switch. Every switch goes through the console line "Game::StartSubTask( Name, ... )":
