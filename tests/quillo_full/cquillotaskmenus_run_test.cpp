@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/temp_folder.h"
@@ -73,7 +74,7 @@ protected:
 
 TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt )
 {
-    const std::string script = ReadFile( here / "../../bundle/autoexec.txt" );
+    const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
     const std::string events = ( here / "data/events/menu_restart_quit.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1200", "--passes", "200000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
