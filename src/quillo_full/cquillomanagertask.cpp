@@ -13,6 +13,7 @@
 #include "quillo_full/cmousecursor.h"
 #include "quillo_full/cquillomainmenutask.h"
 #include "quillo_full/cquillotask.h"
+#include "quillo_full/editor/cleveleditortask.h"
 #include "quillo_full/options/cglobaloptions.h"
 
 namespace quillo {
@@ -21,8 +22,7 @@ namespace {
 
 const ceng::CTaskRegisterer<CQuilloManagerTask> theRegisterer( "quillo" );
 
-// The screen a switch names, new, or null for a name outside the table. The level editor
-// ("Editor") is added here when it is built.
+// The screen a switch names, new, or null for a name outside the table.
 ceng::CTask* NewSubTask( const std::string& name )
 {
     if( name == "Game" )
@@ -31,10 +31,19 @@ ceng::CTask* NewSubTask( const std::string& name )
         return new CQuilloMainMenuTask( false );
     if( name == "MenuLL" )
         return new CQuilloMainMenuTask( true );
+    if( name == "Editor" )
+        return new CLevelEditorTask;
     return nullptr;
 }
 
 } // namespace
+
+std::string SubTaskSwitchLine( const std::string& screen, const std::string& file )
+{
+    if( file.find( '"' ) != std::string::npos )
+        return std::string();
+    return "Game::StartSubTask( " + screen + ", \"" + file + "\", 1 )";
+}
 
 /// A switch asked for while a call into the screen was running: the screen's name and a copy
 /// of its arguments, whose list belonged to the asking console line.
