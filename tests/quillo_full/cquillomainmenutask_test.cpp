@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
+#include "platform/local_game_service.h"
 #include "quillo_full/cquillomainmenutaskimpl.h"
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/flow_fixture.h"
@@ -23,6 +25,7 @@
 #include "quillo_full/menus/coptionwidget.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "vo/quillogamecentermanager.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ protected:
             task->Stop();
         task.reset();
         delete ceng::ui::CDesktopWidget::GetSingletonPtr();
+        // The title made the leaderboard manager (without the service); the next test makes
+        // its own.
+        ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
+        ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
+        ceng::CFakeThread::RunThreads( 0 );
     }
 
     // Finishes the level as its end does: completed, and the list moves on.
