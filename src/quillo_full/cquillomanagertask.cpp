@@ -11,6 +11,7 @@
 #include "quillo_full/ccamera.h"
 #include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecursor.h"
+#include "quillo_full/cquillomainmenutask.h"
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/editor/cleveleditortask.h"
 #include "quillo_full/options/cglobaloptions.h"
@@ -21,12 +22,15 @@ namespace {
 
 const ceng::CTaskRegisterer<CQuilloManagerTask> theRegisterer( "quillo" );
 
-// The screen a switch names, new, or null for a name outside the table. The title menu
-// ("Menu", "MenuLL") is added here as it is built.
+// The screen a switch names, new, or null for a name outside the table.
 ceng::CTask* NewSubTask( const std::string& name )
 {
     if( name == "Game" )
         return new CQuilloTask;
+    if( name == "Menu" )
+        return new CQuilloMainMenuTask( false );
+    if( name == "MenuLL" )
+        return new CQuilloMainMenuTask( true );
     if( name == "Editor" )
         return new CLevelEditorTask;
     return nullptr;

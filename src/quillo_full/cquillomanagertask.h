@@ -22,6 +22,8 @@ std::string SubTaskSwitchLine( const std::string& screen, const std::string& fil
 /// sub-task it owns outside the kernel, and passes the kernel's calls on to it:
 ///
 ///     "Game"    the level task (CQuilloTask)
+///     "Menu"    the title screen (CQuilloMainMenuTask)
+///     "MenuLL"  the title screen with the level-select window open
 ///     "Editor"  the level editor (CLevelEditorTask)
 ///
 /// Names are compared exactly; any other name leaves the manager without a screen until the

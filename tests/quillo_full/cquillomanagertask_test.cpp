@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/applicationfactory.h"
+#include "ceng/ui/desktopwidget.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "quillo_full/cmousecursor.h"
+#include "quillo_full/cquillomainmenutask.h"
+#include "quillo_full/cquillomainmenutaskimpl.h"
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/cquillotaskimpl.h"
 #include "quillo_full/flow_fixture.h"
@@ -135,9 +139,9 @@ TEST_F( ManagerTask, AScreenAskingForItsReplacementFromItsOwnUpdateIsReplacedOnc
     EXPECT_EQ( LevelPlayed(), second );
 }
 
-TEST_F( ManagerTask, ALevelLeavingForAScreenNotBuiltYetLeavesTheManagerWithoutOneUntilTheNextSwitch )
+TEST_F( ManagerTask, ALevelLeavingForAnUnknownScreenLeavesTheManagerWithoutOneUntilTheNextSwitch )
 {
-    Start( { "Game", LevelRunning( "leaves.xml", "Game::StartSubTask( Menu )" ) } );
+    Start( { "Game", LevelRunning( "leaves.xml", "Game::StartSubTask( Nowhere )" ) } );
     clock.Advance( 17 );
     manager->Update();
     EXPECT_EQ( manager->GetSubTask(), nullptr );
@@ -206,11 +210,36 @@ TEST_F( ManagerTask, StopWithAScreenStopsOnlyTheScreenAndWithoutOneTearsTheConso
     Run( "Game::gameplay_ballClickTimeout = 1234" );
     EXPECT_EQ( quillo::Gameplay().ballClickTimeout, 1234u ) << "the console is kept";
 
-    Run( "Game::StartSubTask( Menu )" );
+    Run( "Game::StartSubTask( Nowhere )" );
     ASSERT_EQ( manager->GetSubTask(), nullptr );
     manager->Stop();
     Run( "Game::gameplay_ballClickTimeout = 99" );
     EXPECT_EQ( quillo::Gameplay().ballClickTimeout, 1234u ) << "the console is gone";
+}
+
+TEST_F( ManagerTask, MenuAndMenuLLRunTheTitleScreen )
+{
+    // "MenuLL" opens the level-select window as soon as the title menu is up (no intro: the
+    // marker of an earlier start is there).
+    std::ofstream( flowtest::Documents() / "havePrintedINTRO" ).flush();
+    const struct
+    {
+        const char* name;
+        bool levelSelect;
+    } cases[] = { { "Menu", false }, { "MenuLL", true } };
+    for( const auto& c : cases )
+    {
+        Start( { c.name } );
+        const auto* menu = dynamic_cast<quillo::CQuilloMainMenuTask*>( manager->GetSubTask() );
+        ASSERT_NE( menu, nullptr ) << c.name;
+        EXPECT_EQ( menu->GetName(), "Menu" );
+        ASSERT_NE( menu->GetImpl(), nullptr );
+        clock.Advance( 17 );
+        manager->Update();
+        EXPECT_EQ( menu->GetImpl()->GetLoadLevelWindow() != nullptr, c.levelSelect ) << c.name;
+        manager->Stop();
+    }
+    delete ceng::ui::CDesktopWidget::GetSingletonPtr();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/temp_folder.h"
@@ -56,8 +57,8 @@ protected:
 
 TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follows )
 {
-    const std::string script = ReadFile( here / "../../bundle/autoexec.txt" );
-    ASSERT_NE( script.find( "starttask( \"quillo\", \"Game\"" ), std::string::npos );
+    const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
+    ASSERT_FALSE( script.empty() );
     const std::string events = ( here / "data/events/bridge_and_kick.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "520", "--passes", "50000", "--capture-every", "4" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;

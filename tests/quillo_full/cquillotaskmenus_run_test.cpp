@@ -1,6 +1,6 @@
 // The pause menu in the game as the bundled start-up script starts it, run by the quillo host
 // headless on a fake clock with an events file on a test level: a tap on the corner tab opens
-// the menu, "Restart Game" loads the level again, Esc and "Quit to Title" leave the level.
+// the menu, "Restart Game" loads the level again, Esc and "Quit to Title" go to the title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/temp_folder.h"
@@ -61,6 +62,7 @@ protected:
         // game's content.
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+        myDocuments.Write( "havePrintedINTRO", "" ); // the title comes without the intro
         myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
                                                             ( here / "data/levels/bridge_and_kick.xml" ).string() +
                                                             "\">\n</Level>\n</LevelList>\n" );
@@ -73,7 +75,7 @@ protected:
 
 TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt )
 {
-    const std::string script = ReadFile( here / "../../bundle/autoexec.txt" );
+    const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
     const std::string events = ( here / "data/events/menu_restart_quit.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1200", "--passes", "200000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
@@ -102,7 +104,11 @@ TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt
     while( again < frames.size() && CaptionPixels( frames[ again ].image ) < 40 )
         ++again;
     ASSERT_LT( again, frames.size() ) << "Esc opens the menu again";
-    EXPECT_EQ( testsupport::LitPixels( frames.back().image ), 0 ) << "the level is gone after Quit";
+    // The title's tree crown (green) shows where the level was.
+    EXPECT_GT( Count( frames.back().image, 220, 20, 460, 50,
+                      []( int r, int g, int b ) { return g > 90 && g > r + 30 && g > b + 30; } ),
+               2000 )
+        << "Quit to Title shows the title";
 }
 
 } // namespace

@@ -31,6 +31,12 @@ public:
         myWidget = widget;
         myWatch.reset( widget != nullptr ? new ceng::ui::CWidget::CWatch( widget ) : nullptr );
     }
+    /// Lets go of the widget without deleting it: the widget tree keeps it.
+    void Release()
+    {
+        myWidget = nullptr;
+        myWatch.reset();
+    }
     /// The widget, or null when none is held or the tree has deleted it.
     T* Get() const { return myWatch != nullptr && myWatch->IsAlive() ? myWidget : nullptr; }
     T* operator->() const { return Get(); }

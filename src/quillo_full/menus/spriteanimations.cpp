@@ -5,10 +5,10 @@
 
 namespace quillo {
 
-void StartAlphaFade( ceng::CSprite* sprite, unsigned char target, unsigned int ms )
+void StartAlphaFade( ceng::CSprite* sprite, unsigned char target, unsigned int ms, int everyNth )
 {
     // The animator registers itself with the updater, which deletes it when it is done.
-    new ceng::CExternalAnimator( new ceng::CSpriteSetAlphaUpdator( sprite, target, 1 ), ms, "t", true );
+    new ceng::CExternalAnimator( new ceng::CSpriteSetAlphaUpdator( sprite, target, everyNth ), ms, "t", true );
 }
 
 void StartFadeIn( ceng::CSprite* sprite, unsigned int ms )

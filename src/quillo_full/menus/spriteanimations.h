@@ -12,8 +12,9 @@ class CSprite;
 namespace quillo {
 
 /// Fades the sprite's alpha from its value now to target (0 to 255) over ms, linearly in
-/// time. The animation lives with the engine's animation updater and ends with the sprite.
-void StartAlphaFade( ceng::CSprite* sprite, unsigned char target, unsigned int ms );
+/// time, applying the value on every everyNth update and always at the end. The animation
+/// lives with the engine's animation updater and ends with the sprite.
+void StartAlphaFade( ceng::CSprite* sprite, unsigned char target, unsigned int ms, int everyNth = 1 );
 /// Makes the sprite transparent at once, then fades it to opaque over ms.
 void StartFadeIn( ceng::CSprite* sprite, unsigned int ms );
 /// Slides the sprite's top-left corner from where it is to target (pixels) over ms, along the
