@@ -74,7 +74,7 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     // Silence until the effect was played, then sound. What the file held before the call was
     // mixed before it; what it held just after may lag the mix by the writer's period and
     // its file buffer (well under 0.2 s), and sound follows within one window.
-    EXPECT_LT( Rms( samples, 0, firstLoud ), 0.001 );
+    EXPECT_LT( Rms( samples, 0, writtenBefore ), 0.001 );
     EXPECT_GE( firstLoud + window, writtenBefore );
     EXPECT_LT( firstLoud, writtenAfter + rate / 5 );
 }
