@@ -110,6 +110,11 @@ bool CQuilloUtil::CanUseGameCenter()
     return manager->IsEnabled() && manager->HasAuthenticated();
 }
 
+void CQuilloUtil::AuthenticateLocalUserToGameCenter()
+{
+    CQuilloGameCenterManager::GetSingletonPtr()->AuthenticateLocalUser();
+}
+
 bool CQuilloUtil::IsAutoSubmitToGameCenter()
 {
     return GameplayOptions().autoSubmit;

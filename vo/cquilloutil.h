@@ -41,6 +41,9 @@ public:
 
     /// True when the player has not turned the leaderboard service down and is signed in.
     static bool CanUseGameCenter();
+    /// Starts signing in to the leaderboard service (see
+    /// CQuilloGameCenterManager::AuthenticateLocalUser).
+    static void AuthenticateLocalUserToGameCenter();
     /// The gameplay option "autoSubmit": results go to the leaderboards when a level starts.
     static bool IsAutoSubmitToGameCenter();
     /// The local time of the last leaderboard submission, "YYYY/MM/DD hh:mm:ss" with month and

@@ -36,6 +36,9 @@ QuilloPhysicsAppDelegate::QuilloPhysicsAppDelegate( MyWindow& window, EAGLView& 
 
 QuilloPhysicsAppDelegate::~QuilloPhysicsAppDelegate()
 {
+    // The manager lives on; its notices must not reach a view that goes with this run.
+    if( myLaunched )
+        CQuilloGameCenterManager::GetSingletonPtr()->SetNoticeHook( nullptr );
     window.SetDelegate( nullptr );
     VoCIRelease();
     VoCISetWindow( nullptr );
@@ -76,20 +79,21 @@ void QuilloPhysicsAppDelegate::StartGame()
     if( myLaunched )
         return;
     myLaunched = true;
-    // Headless runs (tests, tools) neither sign in to the leaderboards at start nor play
-    // background music; the game still makes the leaderboard manager when it needs it.
+    // The leaderboard manager reads the level list's results and shows its notices on the
+    // view, headless too: a played level reaches the local store however the game runs. The
+    // player is signed in at once, so that levels played before any menu opens count.
+    CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
+    manager->SetLevelResults( &the_level_results );
+    EAGLView* view = &glView;
+    // The manager decides on the engine thread; the strip shows on the main thread.
+    manager->SetNoticeHook( [ view ]( int type, int value ) {
+        view->PostToMainThread( [ type, value ] { EAGLViewAddMessageToAhivementNotice( type, value ); } );
+    } );
+    gameCenterDelegate = manager->GetGameCenterDelegate();
+    CQuilloUtil::AuthenticateLocalUserToGameCenter();
+    // Headless runs (tests, tools) play no background music.
     if( window.IsWindow() )
-    {
-        CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
-        manager->SetLevelResults( &the_level_results );
-        EAGLView* view = &glView;
-        // The manager decides on the engine thread; the strip shows on the main thread.
-        manager->SetNoticeHook( [ view ]( int type, int value ) {
-            view->PostToMainThread( [ type, value ] { EAGLViewAddMessageToAhivementNotice( type, value ); } );
-        } );
-        gameCenterDelegate = manager->GetGameCenterDelegate();
         glView.startSound();
-    }
     glView.setAnimationInterval( EAGLView::frame_interval );
     glView.startAnimation();
 }

@@ -35,8 +35,12 @@ constexpr int view_start_half = 40;
 constexpr int view_growth = 16;
 // Z of the sprites that stored drawings are painted into.
 constexpr int drawing_z = 110;
-// Surfaces are refused above this many pixels a side: a broken file must not ask for gigabytes.
-constexpr int largest_surface_side = 4096;
+// Drawings are refused above this many screen pixels a side, margin included. The screen is
+// 480 x 320, a stroke is painted live in a 512 x 352 buffer and the largest level drawings
+// span the screen; twice the stroke buffer leaves room for drawings reaching past the screen's
+// edges. A broken file's stroke thousands of pixels long would otherwise ask for a surface of
+// many megapixels, and take seconds to clear.
+constexpr float largest_drawing_side = 1024.0f;
 
 const ceng::CRect<int> hidden_view( 0, 0, 1, 1 );
 
@@ -427,15 +431,18 @@ CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >
         high = math::CVector2<float>( std::max( high.x, p.x ), std::max( high.y, p.y ) );
     }
     const float scale = getMainScreenScale();
-    const float w = ( high.x - low.x + 2.0f * static_cast<float>( margin ) ) * scale / divisor;
-    const float h = ( high.y - low.y + 2.0f * static_cast<float>( margin ) ) * scale / divisor;
+    const float sideX = high.x - low.x + 2.0f * static_cast<float>( margin );
+    const float sideY = high.y - low.y + 2.0f * static_cast<float>( margin );
+    const float w = sideX * scale / divisor;
+    const float h = sideY * scale / divisor;
     // No points (the bounds stay inverted) give no area, hence no sprite.
     if( !( w >= 1.0f && h >= 1.0f ) )
         return nullptr;
-    if( w > static_cast<float>( quillo::largest_surface_side ) || h > static_cast<float>( quillo::largest_surface_side ) )
+    if( sideX > quillo::largest_drawing_side || sideY > quillo::largest_drawing_side )
     {
-        CLog::GetSingletonPtr()->Write( "%s A drawing of %g x %g pixels is too large to paint; it is left out.\n",
-                                        warning_prefix, w, h );
+        CLog::GetSingletonPtr()->Write( "%s A drawing of %g x %g pixels is too large to paint (more than %g a side); it "
+                                        "is left out.\n",
+                                        warning_prefix, sideX, sideY, quillo::largest_drawing_side );
         return nullptr;
     }
     const int width = static_cast<int>( w );

@@ -172,7 +172,12 @@ void CQuilloTask::CQuilloTaskImpl::Update()
                 FadeFromBlack( level_fade_ms );
             }
             else
+            {
+                // No level follows the last one: its results are stored here, as loading the
+                // next level stores those of every other.
+                Levels()->GetNextLevel();
                 mySwitchRequest = switch_to_menu;
+            }
         }
         else
             EAGLViewStopNowLoading();

@@ -23,16 +23,23 @@ using testsupport::SCapturedSound;
 
 namespace {
 
-// Music played through the real engine with OpenAL's wave writer as the sound card: the
-// writer mixes in real time, so this test runs for about four seconds of wall-clock time and
-// its checks leave room for a late frame or two.
+// Music played through the real engine with OpenAL's wave writer as the sound card. The
+// writer mixes in real time as far as the machine lets it, so the test's steps are timed by
+// the writer's file, not by a clock: on a busy machine the file runs behind the clock, and
+// steps timed by the clock would land elsewhere in it. A test takes about four seconds.
 class BackgroundMusicCapture : public ::testing::Test
 {
 protected:
-    // Pumps the queue callbacks as the frame timer would, until ms have passed since start.
-    void PumpUntil( std::chrono::steady_clock::time_point start, int ms )
+    // The samples in the writer's file now: the start of a test's timeline.
+    size_t Now() const { return testsupport::CaptureProgressSoFar( myCapture.Path() ).samples; }
+
+    // Pumps the queue callbacks as the frame timer would, until the writer's file holds ms of
+    // sound past start (or a minute has gone by, should the writer have stopped).
+    void PumpUntil( size_t start, int ms )
     {
-        while( std::chrono::steady_clock::now() - start < std::chrono::milliseconds( ms ) )
+        const size_t until = start + size_t( ms ) * size_t( testsupport::music_rate_hz ) / 1000;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes( 1 );
+        while( Now() < until && std::chrono::steady_clock::now() < giveUp )
         {
             platform::AudioQueuePump();
             std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
@@ -119,7 +126,7 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
     ASSERT_TRUE( QuilloSound::beginSound() );
     QuilloSound sound;
     sound.addFile( low );
-    const auto start = std::chrono::steady_clock::now();
+    const size_t start = Now();
     sound.play();
     sound.setBGMVolume( 1.0f );
     PumpUntil( start, 1500 );
@@ -159,7 +166,7 @@ TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
     sound.addFile( low );
     sound.addFile( high );
 
-    const auto start = std::chrono::steady_clock::now();
+    const size_t start = Now();
     sound.play();
     sound.setBGMVolume( 1.0f );
     PumpUntil( start, 1500 );

@@ -24,20 +24,29 @@ using testsupport::SCapturedSound;
 
 namespace {
 
+// Times are read from the writer's file, not from a clock: the writer mixes in real time
+// only as far as the machine lets it, so on a busy machine its file runs behind the clock.
 TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
 {
     CWaveCapture capture;
     CLogCapture log;
 
     ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
-    const auto opened = std::chrono::steady_clock::now();
     Mix_Chunk* chime = Mix_LoadWAV2( "data/sfx/chime.wav" );   // one of our own effects
-    std::this_thread::sleep_for( std::chrono::milliseconds( 400 ) );
-    const double playedAtSeconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - opened ).count();
+    // Silence first: until the writer has put 0.4 s into its file.
+    for( int wait = 0; wait < 3000; ++wait )
+    {
+        const testsupport::SCaptureProgress progress = testsupport::CaptureProgressSoFar( capture.Path() );
+        if( progress.rateHz > 0 && progress.samples >= size_t( progress.rateHz ) * 2 / 5 )
+            break;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+    }
+    const size_t writtenBefore = testsupport::CaptureProgressSoFar( capture.Path() ).samples;
     Mix_PlayChannelTimed( -1, chime, 0, -1 );
+    const size_t writtenAfter = testsupport::CaptureProgressSoFar( capture.Path() ).samples;
     EXPECT_EQ( Mix_Playing( -1 ), 1 );
-    // The writer mixes in real time; wait for the effect to end (it lasts 0.4 s).
-    for( int wait = 0; wait < 500 && Mix_Playing( -1 ) > 0; ++wait )
+    // Wait for the effect to end (it lasts 0.4 s of the writer's time).
+    for( int wait = 0; wait < 3000 && Mix_Playing( -1 ) > 0; ++wait )
         std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
     EXPECT_EQ( Mix_Playing( -1 ), 0 );
     Mix_FreeChunk( chime );
@@ -49,6 +58,7 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     const std::vector<int16_t>& samples = mix.samples;
     const uint32_t rate = uint32_t( mix.rateHz );
     ASSERT_GT( rate, 0u );
+    ASSERT_GE( writtenBefore, size_t( rate ) * 2 / 5 );
     const size_t window = rate / 50;   // 20 ms
     size_t firstLoud = samples.size();
     double loudest = 0.0;
@@ -61,11 +71,12 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     }
     EXPECT_GT( loudest, 0.05 );
     ASSERT_LT( firstLoud, samples.size() );
-    // Silence until the effect was played, then sound (the writer may start a little late).
-    const double loudAtSeconds = double( firstLoud ) / rate;
-    EXPECT_LT( Rms( samples, 0, firstLoud ), 0.001 );
-    EXPECT_GT( loudAtSeconds, playedAtSeconds - 0.2 );
-    EXPECT_LT( loudAtSeconds, playedAtSeconds + 0.2 );
+    // Silence until the effect was played, then sound. What the file held before the call was
+    // mixed before it; what it held just after may lag the mix by the writer's period and
+    // its file buffer (well under 0.2 s), and sound follows within one window.
+    EXPECT_LT( Rms( samples, 0, writtenBefore ), 0.001 );
+    EXPECT_GE( firstLoud + window, writtenBefore );
+    EXPECT_LT( firstLoud, writtenAfter + rate / 5 );
 }
 
 TEST( SdlMixerOutput, WithoutASoundDeviceEverythingIsSilentAndSaidOnce )

@@ -270,6 +270,36 @@ TEST_F( CreateDrawingTest, NothingToPaintGivesNoSprite )
     EXPECT_TRUE( bed.log.Contains( "[WARNING] A drawing of 5010 x 10 pixels is too large" ) );
 }
 
+TEST_F( CreateDrawingTest, ADrawingSpanningMoreThan1024ScreenPixelsASideIsLeftOutWithAWarning )
+{
+    // The limit counts the five-pixel margin on each side and does not depend on the
+    // resolution a drawing is painted at.
+    struct Case
+    {
+        Vec end;
+        float divisor;
+        bool painted;
+        const char* why;
+    };
+    const Case cases[] = {
+        { Vec( 1014.0f, 0.0f ), 1.0f, true, "1024 wide with its margin: the largest painted" },
+        { Vec( 1015.0f, 0.0f ), 1.0f, false, "one pixel more" },
+        { Vec( 0.0f, 1015.0f ), 1.0f, false, "as tall" },
+        { Vec( 470.0f, 310.0f ), 1.0f, true, "across the whole screen" },
+        { Vec( 1015.0f, 0.0f ), 2.0f, false, "at half the resolution too" },
+    };
+    for( const Case& c : cases )
+    {
+        bed.log.lines.clear();
+        std::unique_ptr<CQuilloDrawingData> drawing( Drawing( { Vec( 5.0f, 5.0f ), Vec( 5.0f, 5.0f ) + c.end }, CPoint<int>() ) );
+        CSmartPtr<CSprite> sprite = quillo::CreateDrawing( drawing.get(), false, c.divisor );
+        EXPECT_EQ( sprite.Get() != nullptr, c.painted ) << c.why;
+        EXPECT_EQ( bed.log.Contains( "[WARNING] A drawing of" ), !c.painted ) << c.why;
+    }
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] A drawing of 1025 x 10 pixels is too large to paint (more than 1024 a "
+                                   "side); it is left out." ) );
+}
+
 TEST_F( CreateDrawingTest, ACollectionIsPaintedMovedByItsOffsetWithoutMovingItsChildren )
 {
     CQuilloDrawingDataCollection collection;

@@ -159,7 +159,7 @@ TEST_F( LevelTask, ANextLevelWhoseFileIsMissingIsAnEmptyWorldThatNeverCompletesI
     EXPECT_EQ( Stars( impl() ), 0 );
 }
 
-TEST_F( LevelTask, AfterTheLastLevelOfTheListTheLevelIsDeletedAndTheTitleMenuAskedFor )
+TEST_F( LevelTask, AfterTheLastLevelOfTheListItsResultsAreSavedTheLevelIsDeletedAndTheTitleMenuAskedFor )
 {
     const int last = Levels()->GetNumberOfLevels() - 1;
     WritePlayerLevelList( { { last, Fixture( "star_under_ball.xml" ) } } );
@@ -173,6 +173,12 @@ TEST_F( LevelTask, AfterTheLastLevelOfTheListTheLevelIsDeletedAndTheTitleMenuAsk
     EXPECT_FALSE( quillo::NOW_GAMING_FLAG );
     Pass();
     EXPECT_EQ( gameLines.size(), 1u ) << "a task without a level does nothing";
+
+    // The last level's results reached the player's file like every other level's.
+    EXPECT_TRUE( Levels()->IsLevelCompleted( last ) );
+    quillo::CQuilloLevelList saved;
+    EXPECT_TRUE( saved.IsLevelCompleted( last ) );
+    EXPECT_EQ( saved.GetLevelObjectCount( last ), 0 );
 }
 
 TEST_F( LevelTask, EachSwitchRequestDeletesTheLevelThenSendsItsLineWithTheLevelNameQuoted )

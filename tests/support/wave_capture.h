@@ -103,6 +103,52 @@ inline bool ReadCapturedWav( const std::string& path, SCapturedSound& sound )
     return false;
 }
 
+/// The writer's rate in Hz and the samples (of one channel) it has put into its file so far,
+/// from the file's header and size alone; both 0 before the file has its header. The writer
+/// mixes before it writes, so each of those samples was mixed before this call.
+struct SCaptureProgress
+{
+    int rateHz = 0;
+    size_t samples = 0;
+};
+
+/// The progress of the writer filling the file at path.
+inline SCaptureProgress CaptureProgressSoFar( const std::string& path )
+{
+    SCaptureProgress progress;
+    std::ifstream in( path, std::ios::binary );
+    std::vector<char> head( 256 );
+    in.read( head.data(), std::streamsize( head.size() ) );
+    head.resize( size_t( in.gcount() ) );
+    in.clear();
+    in.seekg( 0, std::ios::end );
+    const std::streamoff size = in.tellg();
+    int channels = 0;
+    for( size_t at = 12; at + 8 <= head.size(); )
+    {
+        uint32_t chunk = 0;
+        std::memcpy( &chunk, head.data() + at + 4, 4 );
+        const size_t body = at + 8;
+        if( std::memcmp( head.data() + at, "fmt ", 4 ) == 0 && body + 8 <= head.size() )
+        {
+            uint16_t count = 0;
+            uint32_t rate = 0;
+            std::memcpy( &count, head.data() + body + 2, 2 );
+            std::memcpy( &rate, head.data() + body + 4, 4 );
+            channels = count;
+            progress.rateHz = int( rate );
+        }
+        else if( std::memcmp( head.data() + at, "data", 4 ) == 0 )
+        {
+            if( channels > 0 && size >= std::streamoff( body ) )
+                progress.samples = size_t( size - std::streamoff( body ) ) / ( 2 * size_t( channels ) );
+            return progress;
+        }
+        at = body + chunk + ( chunk & 1 );
+    }
+    return SCaptureProgress();
+}
+
 } // namespace testsupport
 
 #endif

@@ -102,11 +102,14 @@ protected:
     CHostFrameRun() : myClock( 1000000 ) { myClock.SetStepPerReading( 1 ); }
 
     /// Runs the host on the script with the arguments, saving the frames into the folder
-    /// Frames( frames ); keeps what it wrote to standard error. Returns its exit code.
+    /// Frames( frames ) (an empty name saves none, and no frame is read back); keeps what it
+    /// wrote to standard error. Returns its exit code.
     int Run( const std::string& script, std::vector<std::string> args, const std::string& frames = "frames" )
     {
         const std::string path = myFolder.Write( "s.txt", script ).string();
-        args.insert( args.begin(), { "quillo", "--headless", "--script", path, "--capture", Frames( frames ).string() } );
+        if( !frames.empty() )
+            args.insert( args.begin(), { "--capture", Frames( frames ).string() } );
+        args.insert( args.begin(), { "quillo", "--headless", "--script", path } );
         std::vector<char*> argv;
         for( std::string& arg : args )
             argv.push_back( arg.data() );

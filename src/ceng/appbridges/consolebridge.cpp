@@ -3,6 +3,7 @@
 #include "ceng/applicationfactory.h"
 #include "ceng/taskfactory.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -22,7 +23,9 @@ std::string CConsoleBridge::Execute( const std::string& line, bool echo )
 
 std::string CConsoleBridge::ExecuteNamespace( const std::string& ns, const std::string& rest )
 {
-    if( CTaskFactory::GetSingletonPtr()->ExecuteCommand( ns, rest ) )
+    // Task names hold no blanks; those around the name come from the line's layout, as in
+    // "a(); Game::Foo()", whose second piece starts with one.
+    if( CTaskFactory::GetSingletonPtr()->ExecuteCommand( RemoveWhiteSpace( ns ), rest ) )
         return std::string();
     return "No namespace named space\n";
 }

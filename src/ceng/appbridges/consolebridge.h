@@ -20,7 +20,7 @@ public:
     /// empty) are written to the log, each as one line; without echo nothing is logged.
     std::string Execute( const std::string& line, bool echo ) override;
 
-    /// Hands rest to the task named ns through the task factory. Answers "" when the task
+    /// Hands rest to the task named ns (blanks around it ignored) through the task factory. Answers "" when the task
     /// took the line, else "No namespace named space\n" (a missing task is also logged as an
     /// error by the task factory). The task's own answer is not passed back.
     std::string ExecuteNamespace( const std::string& ns, const std::string& rest ) override;

@@ -71,6 +71,21 @@ TEST( ConsoleBridge, RoutesNamespaceLinesToTheTaskOfThatExactName )
     EXPECT_EQ( TaskEvents().size(), 1u );
 }
 
+TEST( ConsoleBridge, BlanksAroundTheTaskNameDoNotHideTheTask )
+{
+    ceng::CTaskFactory* tasks = ceng::CTaskFactory::GetSingletonPtr();
+    ASSERT_TRUE( tasks->StartTask( "bridge_probe", "P2", 10, nullptr ) );
+    ceng::CConsoleBridge bridge;
+    CLogCapture log;
+    TaskEvents().clear();
+
+    // The piece after "; " starts with a blank; scripts indent lines.
+    EXPECT_EQ( bridge.Execute( "x = 1; P2::ping( 2 )", false ), "1\n\n" );
+    EXPECT_EQ( bridge.Execute( "  P2 ::ping", false ), "" );
+    EXPECT_EQ( TaskEvents(), ( std::vector<std::string>{ "execute ping( 2 ) P2", "execute ping P2" } ) );
+    EXPECT_TRUE( log.lines.empty() );
+}
+
 TEST( ConsoleBridge, ARoutedLineIsEchoedOnce )
 {
     ASSERT_TRUE( ceng::CTaskFactory::GetSingletonPtr()->StartTask( "bridge_probe", "Echoed", 10, nullptr ) );
