@@ -121,8 +121,8 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::Init( const std::string& mapFile, boo
 {
     if( myLevelName.empty() )
     {
-        // The map opens on the first level of the list.
-        myLevelName = ceng::CSingleton<CQuilloLevelList>::GetSingletonPtr()->GetLevelFile( 0 );
+        // The map opens on the first level of the list (record 0 holds no level).
+        myLevelName = ceng::CSingleton<CQuilloLevelList>::GetSingletonPtr()->GetLevelFile( 1 );
         if( myLevelName.empty() )
             myLevelName = map_default_level;
     }
