@@ -1,9 +1,10 @@
 #include "quillo_full/levelmap/cmaptask.h"
 
+#include <cctype>
+
 #include "ceng/commands/commandargs.h"
 #include "ceng/taskfactory.h"
 #include "ceng/utils/console/console.h"
-#include "ceng/utils/string/string_utils.h"
 #include "quillo_full/ccamera.h"
 #include "quillo_full/levelmap/cquillolevelmap.h"
 
@@ -22,6 +23,16 @@ const float speed_step = 5.0f;
 const float slow_step = 0.25f;
 const float turn_per_step = 0.025f;
 const float zoom_per_step = 0.01f;
+
+// The name with every blank taken out, also those inside it.
+std::string WithoutBlanks( const std::string& text )
+{
+    std::string out;
+    for( char c : text )
+        if( !std::isspace( static_cast<unsigned char>( c ) ) )
+            out += c;
+    return out;
+}
 
 } // namespace
 
@@ -86,7 +97,7 @@ std::string CMapTaskConsole::CCameraButtonCommand::Execute( ceng::CParameterList
     const std::string refused = "Error, " + myName + " Couldn't figure out the given parameter.";
     if( !ceng::ArgIs( params, 0, ceng::CV_STRING ) )
         return refused;
-    const int button = CameraButtonFromName( ceng::RemoveWhiteSpace( params->GetStr( 0 ) ) );
+    const int button = CameraButtonFromName( WithoutBlanks( params->GetStr( 0 ) ) );
     if( button == -1 )
         return refused;
     myMover.SetButtonStatus( button, myDown );

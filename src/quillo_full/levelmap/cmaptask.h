@@ -34,7 +34,7 @@ enum camera_button
 };
 
 /// The button of a name ("camera_up" .. "camera_slow_things", "camera_count" for 10); -1 for
-/// any other name.
+/// any other name. Blanks are not taken out here.
 int CameraButtonFromName( const std::string& name );
 
 /// Steers the game camera with ten held buttons, once more than 15 ms have passed: a step of
@@ -68,7 +68,7 @@ public:
         CCameraButtonCommand( CCameraMover& mover, bool down, const std::string& name );
         /// "Error, <name> needs a parameter".
         std::string Execute() override;
-        /// The first argument, white space removed, names the button: "". Not a string, or
+        /// The first argument, every blank removed, names the button: "". Not a string, or
         /// no such button: "Error, <name> Couldn't figure out the given parameter.".
         std::string Execute( ceng::CParameterList* params ) override;
 
