@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -203,6 +205,21 @@ TEST_F( ManagerTask, StopWithAScreenStopsOnlyTheScreenAndWithoutOneTearsTheConso
     manager->Stop();
     Run( "Game::gameplay_ballClickTimeout = 99" );
     EXPECT_EQ( quillo::Gameplay().ballClickTimeout, 1234u ) << "the console is gone";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F( ManagerTask, TheContentToolsRunFromItsConsole )
+{
+    WritePlayerLevelList( { { 1, Fixture( "ramp_to_star.xml" ) } } );
+    manager->Start();
+    EXPECT_TRUE( manager->Execute( "DevUpdateLevelMap()" ) );
+    std::ifstream map( flowtest::Documents() / "datamapmap_data.xml" );
+    const std::string text( ( std::istreambuf_iterator<char>( map ) ), std::istreambuf_iterator<char>() );
+    EXPECT_NE( text.find( Fixture( "ramp_to_star.xml" ) ), std::string::npos ) << "the map names the list's level";
+    EXPECT_TRUE( manager->Execute( "DevCreateThumbnails()" ) );
 }
 
 } // namespace
