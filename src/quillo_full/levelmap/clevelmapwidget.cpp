@@ -5,6 +5,8 @@
 #include "ceng/ui/modifiedbuttonwidget.h"
 #include "ceng/ui/uievent.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "mq/mq_paths.h"
 #include "quillo_full/cblackfader.h"
 #include "quillo_full/cdrawinginterface.h"
 #include "quillo_full/cquillodrawingdata.h"
@@ -63,6 +65,16 @@ bool MapEditing()
 ceng::CSmartPtr<ceng::CSprite> LoadSprite( const std::string& file )
 {
     return ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+}
+
+// A level's small picture: the one made in the game (the player's folder, where "cache/x"
+// lands as "cachex") before the bundle's.
+ceng::CSmartPtr<ceng::CSprite> LoadThumbnail( const std::string& level )
+{
+    const std::string file = GetSmallThumbFile( level );
+    if( isExistFile( file.c_str(), 1 ) )
+        return LoadSprite( ceng::XmlSavePath( file ) );
+    return LoadSprite( file );
 }
 
 Vec ToVec( const ceng::CPoint<int>& p )
@@ -185,7 +197,7 @@ ceng::CSmartPtr<ceng::CSprite> CLevelMapWidget::AltSprite( const LevelMapEntity&
     background->MoveTo( static_cast<int>( map_alt_background_pos.x ), static_cast<int>( map_alt_background_pos.y ) );
     background->SetZ( alt_background_z );
     collection->AddSprite( background );
-    const ceng::CSmartPtr<ceng::CSprite> thumbnail = LoadSprite( GetSmallThumbFile( node.LevelFilename ) );
+    const ceng::CSmartPtr<ceng::CSprite> thumbnail = LoadThumbnail( node.LevelFilename );
     ResizeTo( *thumbnail.Get(), map_alt_thumbnail_size );
     thumbnail->SetCenterPoint( static_cast<int>( map_alt_thumbnail_center.x ), static_cast<int>( map_alt_thumbnail_center.y ) );
     thumbnail->MoveTo( static_cast<int>( map_alt_thumbnail_pos.x ), static_cast<int>( map_alt_thumbnail_pos.y ) );
@@ -265,7 +277,7 @@ void CLevelMapWidget::DoLevelThumbnails()
     {
         if( !OnIsland( node ) )
             continue;
-        const ceng::CSmartPtr<ceng::CSprite> thumbnail = LoadSprite( GetSmallThumbFile( node.LevelFilename ) );
+        const ceng::CSmartPtr<ceng::CSprite> thumbnail = LoadThumbnail( node.LevelFilename );
         thumbnail->SetAlpha( thumbnail_alpha );
         ResizeTo( *thumbnail.Get(), map_thumbnail_size );
         thumbnail->MoveCenterTo( ToVec( node.GfxPosition ) + map_thumbnail_move );

@@ -225,3 +225,23 @@ TEST_F( LevelMapWidget, ATapOnAnInertNodeChangesNothing )
 }
 
 } // namespace
+
+namespace {
+
+TEST_F( LevelMapWidget, APictureMadeInTheGameIsShownBeforeTheBundlesOne )
+{
+    testsupport::CGraph graph = testsupport::Graph( "cc", { { 0, 1 } } );
+    graph.nodes[ 0 ].LevelFilename = Level( 0 );
+    graph.nodes[ 1 ].LevelFilename = Level( 1 );
+    const std::string made = folders.Saved( "cache/l0_small_thumb.png" ).string();
+    folders.WriteSaved( "cache/l0_small_thumb.png", "made in the game" );
+    bed.factory.AddImage( made, 256, 192, testsupport::CMemorySurface::Color( 9, 9, 9, 255 ) );
+    Debug().mapDeveloperMode = true;
+    Make( graph );
+    ASSERT_GE( widget->GetIslandBackgrounds().size(), 2u );
+    EXPECT_EQ( widget->GetIslandBackgrounds()[ 0 ]->GetFilename(), made );
+    EXPECT_TRUE( EndsWith( widget->GetIslandBackgrounds()[ 1 ]->GetFilename(), "cache/l1_small_thumb.png" ) )
+        << "the bundle's picture when the player has none: " << widget->GetIslandBackgrounds()[ 1 ]->GetFilename();
+}
+
+} // namespace
