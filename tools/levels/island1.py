@@ -18,6 +18,7 @@ def push():
 
 def bridge():
     L = Level("Bridge")
+    L.teach("Draw a line to bridge the gap.")
     L.terrain([(-16, -7), (-7, -1.5), (-3, -1.5)])
     L.terrain([(3, -1.5), (16, -1.5)])
     L.ball(-14.5, -7.2)
@@ -30,6 +31,7 @@ def bridge():
 
 def kick():
     L = Level("Kick")
+    L.teach("Tap the ball to give it a kick.")
     L.terrain([(-16, 3), (-3, 3)])
     L.terrain([(2, 3), (16, 3)])
     L.ball(-12, 2.25)
@@ -43,6 +45,7 @@ def kick():
 
 def remove():
     L = Level("Remove")
+    L.teach("Double-click white chalk to take it away.")
     L.block(-16, -8, -9, -7, "shelf")
     L.block(-6, -8, -2, -7, "shelf")
     L.chalk(slab((-9.6, -8.3), (-5.4, -8.3), 0.3))
@@ -59,6 +62,7 @@ def remove():
 
 def wall():
     L = Level("Wall")
+    L.teach("Draw a tall box to stop the ball.", top=285)
     L.terrain([(-16, -12), (-8, -7), (-4, -7)])
     L.terrain([(-4, 2), (2, 2)], ident="floor")
     L.ball(-14.5, -12.8)
@@ -71,6 +75,7 @@ def wall():
 
 def jump():
     L = Level("Jump")
+    L.teach("Draw a wedge: a ramp makes the ball jump.", top=285)
     L.terrain([(-16, -14), (-6, -2), (3, -2)])
     L.block(3, -2.6, 4, 6.5, "curb")
     L.terrain([(10, -2), (16, -2)])
@@ -84,6 +89,7 @@ def jump():
 
 def catch():
     L = Level("Catch")
+    L.teach("Draw under the falling ball to catch it.", top=100)
     L.terrain([(-16, 4.6), (-3, 4.6)])
     L.terrain([(1, 4.6), (16, 4.6)])
     L.ball(-1, -15)
@@ -96,6 +102,7 @@ def catch():
 
 def two_stars():
     L = Level("Two Stars")
+    L.teach("Collect every star to finish a level.")
     L.terrain([(-16, -11), (-9, -6), (-4, 1), (6, 1)])
     L.terrain([(6, -2), (16, -2)], ident="shelf")
     L.ball(-14.5, -12)
@@ -109,6 +116,7 @@ def two_stars():
 
 def wheel():
     L = Level("Wheel")
+    L.teach("Draw a circle: it rolls like a wheel.")
     L.terrain([(-16, -8), (-14, -8), (-5, 3), (3, 3), (16, -4)])
     L.ball(0, 2.2)
     L.star(10, -1)
@@ -120,6 +128,7 @@ def wheel():
 
 def seesaw():
     L = Level("Seesaw")
+    L.teach("Drop something heavy on the plank.")
     L.block(-16, 4.6, 16, 5.8)
     L.land([(-2.5, 4.6), (-1, 2.4), (0.5, 4.6)], "fulcrum")
     L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")

@@ -22,16 +22,18 @@ def switchback():
 
 
 def timed_bridge():
-    L = Level("Timed Bridge")
-    L.terrain([(-16, -6), (-9, 1), (-3, 1)])
+    L = Level("Rope Bridge")
+    L.terrain([(-16, -14), (-9, 1), (-3, 1)])
     L.terrain([(2, 1), (16, 1)])
     L.block(2, 2, 2.6, 2.6, "vent", VENT)
     L.blast(2, 2.3, 2000, 400, 3)
-    L.ball(-14.8, -6.9)
-    L.star(11, 0)
+    L.ball(-15, -14.6)
+    L.star(13, -3)
     s = L.solution
-    s.note("The vent throws every bridge away; one drawn just after a blast lasts until the ball is over.")
-    s.line(120, (-4, 0.7), (3, 0.7))
+    s.note("The vent throws every bridge away, but a rope pinned to both sides holds; a wedge")
+    s.note("beyond it throws the ball up to the star.")
+    f = s.rope(5, (-3.5, 0.95), (2.9, 0.95))
+    s.polygon(f + 2, [(5, 0.8), (9.5, 0.8), (9.5, -1.6)])
     return L
 
 
@@ -108,14 +110,15 @@ def hot_launch():
 def seesaw_catch():
     L = Level("Seesaw Catch")
     L.block(-16, 4.6, 16, 5.8)
-    L.land([(-2.5, 4.6), (-1, 2.4), (0.5, 4.6)], "fulcrum")
+    L.block(-1.3, 3.0, -0.7, 4.6, "post")
     L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
+    L.wall_pin(-1, 2.3)
     L.block(7.5, -5, 8.5, 4.6, "wall")
     L.ball(-7, 3.1)
     L.star(9.6, 3.3)
     s = L.solution
-    s.note("A big box on the high end of the plank throws the ball over the wall; a second wall")
-    s.note("drawn beyond the star stops it.")
+    s.note("The plank turns about the pin on the post. A big box on its high end throws the ball")
+    s.note("over the wall; a second wall drawn beyond the star stops it.")
     f = s.box(5, 10.8, -10, 14.5, 4.5)
     s.box(f + 2, 2, -14, 6.5, -9.5)
     return L

@@ -15,9 +15,10 @@ def double_timed():
     L.ball(-14.8, -6.9)
     L.star(14, 0)
     s = L.solution
-    s.note("Each vent throws away the bridge over its gap: each bridge drawn just after its blast.")
-    s.line(120, (3, 0.7), (-4, 0.7))
-    s.line(180, (12, 0.7), (5, 0.7))
+    s.note("Each vent throws away the bridge over its gap: the first bridge drawn just after its")
+    s.note("blast; over the second gap a rope pinned to both sides, which the vent cannot throw away.")
+    f = s.rope(5, (5.5, 0.95), (11.9, 0.95))
+    s.line(max(f, 120), (3, 0.7), (-4, 0.7))
     return L
 
 

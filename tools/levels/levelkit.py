@@ -224,17 +224,21 @@ class Body:
 
 
 def drawing_xml(element, outline, colour, centre):
-    """One pencil line through the points (metres) as drawing data. Brush colours are kept
-    with red and blue exchanged (the brush paints into surfaces laid out that way), so the
-    colour the screen shows is written with its red and blue swapped."""
+    """One pencil line through the points (metres) as drawing data."""
+    return pencil_xml(element, [to_screen(p) for p in outline], colour, to_screen(centre))
+
+
+def pencil_xml(element, points, colour, centre):
+    """One pencil line through the points (screen pixels) as drawing data, turning about centre
+    (pixels). Brush colours are kept with red and blue exchanged (the brush paints into
+    surfaces laid out that way), so the colour the screen shows is written with its red and
+    blue swapped."""
     b, g, r = colour
-    sx, sy = to_screen(centre)
-    data = "".join("%s,%s;" % (num(round(to_screen(p)[0] * FILE_X, 1)), num(round(to_screen(p)[1] * FILE_Y, 1)))
-                   for p in outline)
+    data = "".join("%s,%s;" % (num(round(x * FILE_X, 1)), num(round(y * FILE_Y, 1))) for x, y in points)
     return ['<%s is_erasable="0" version="1.3.1">' % element,
             '<Color a="255" b="%d" g="%d" r="%d"/>' % (b, g, r),
             '<BrushFile>%s</BrushFile>' % BRUSH,
-            '<CenterPoint x="%d" y="%d"/>' % (int(sx), int(sy)),
+            '<CenterPoint x="%d" y="%d"/>' % (int(centre[0]), int(centre[1])),
             '<Points>', '<DrawData>%s</DrawData>' % data, '</Points>',
             '<UncompressedPoints>', '<Vertices></Vertices>', '</UncompressedPoints>',
             '</%s>' % element]
@@ -271,6 +275,13 @@ class Level:
         self.bodies = []
         self.scripts = {}
         self.solution = Solution()
+        # The lesson shown over the level (text, top pixel) and its sprite file, which the
+        # level's writer names.
+        self.lesson = None
+        self.lesson_file = None
+        self.wall_pins = []
+        # The picture behind the level (a sprite file), which the level's writer names.
+        self.background_file = None
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -391,6 +402,24 @@ class Level:
         self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
 
+    def wall_pin(self, x, y):
+        """A pin of the level's: the body under it turns about it, and it holds the player's
+        drawings as a pin of theirs does."""
+        self.wall_pins.append((x, y))
+
+    def teach(self, text, top=42):
+        """Shows text over the level, on a plate from the pixel row top down, while it runs."""
+        self.lesson = (text, top)
+
+    def lesson_sprite(self):
+        """The text sprite of the lesson, in the game's font over the tutorial texts' plate."""
+        text, top = self.lesson
+        return "\n".join(['<Sprite type="sprite_text">', '<ImageRect x="30" y="%d" w="420" h="30"/>' % top, '<Z>0</Z>',
+                          '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="420" h="20"/>',
+                          '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
+                          '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
+                          '<Resize size_x="420" size_y="30"/>', '</Sprite>']) + "\n"
+
     def script_start(self, script):
         """Adds a line to the start-up script. Lines are joined by a bare ";": the console
         takes what follows it as it stands, and " Game::" names no task."""
@@ -404,11 +433,22 @@ class Level:
         for event in sorted(self.scripts):
             out += ['<OnEvent event="%s">' % event,
                     '<ExecuteScript>%s</ExecuteScript>' % self.scripts[event], '</OnEvent>']
-        out += ['</Events>', '<Background>', '</Background>', '<Collectables>']
+        out += ['</Events>', '<Background>']
+        if self.background_file:
+            out.append('<BackgroundFile>%s</BackgroundFile>' % self.background_file)
+        if self.lesson:
+            out += ['<BackgroundHandler>', '<BackgroundElement id="lesson" type="show_always">',
+                    '<BackgroundFile>%s</BackgroundFile>' % self.lesson_file, '</BackgroundElement>',
+                    '</BackgroundHandler>']
+        out += ['</Background>', '<Collectables>']
         for x, y in self.stars:
             out += ['<Collectable gfx_file="data/gfx/collectable.xml">',
                     '<Position x="%s" y="%s"/>' % (num(x), num(y)), '<Radius>1</Radius>', '</Collectable>']
-        out += ['</Collectables>', '<WallPins>', '</WallPins>', '<UserPins>', '</UserPins>', '<World>', '<Bodies>']
+        out += ['</Collectables>', '<WallPins>']
+        for x, y in self.wall_pins:
+            out += ['<WallPin gfx_file="data/gfx/pin_02.xml">', '<Position x="%s" y="%s"/>' % (num(x), num(y)),
+                    '<Radius>0.5</Radius>', '</WallPin>']
+        out += ['</WallPins>', '<UserPins>', '</UserPins>', '<World>', '<Bodies>']
         bx, by = self.ball_at
         out += ['<Body angularDamping="0" linearDamping="0">',
                 '<Position x="%s" y="%s"/>' % (num(bx), num(by)), '<Rotation>0</Rotation>', '<Shapes>',
@@ -473,6 +513,16 @@ class Solution:
 
     def circle(self, frame, centre, radius):
         return self.stroke(frame, circle_points(centre, radius, 16), closed=True)
+
+    def pin(self, frame, p):
+        """A scribble small enough to set a pin at p, on or next to a body."""
+        return self.stroke(frame, circle_points(p, 0.4, 12), closed=True)
+
+    def rope(self, frame, a, b):
+        """Two pins and a rope from the first to the second."""
+        f = self.pin(frame, a)
+        f = self.pin(f + 1, b)
+        return self.line(f + 1, a, b)
 
     def tap(self, frame, p):
         """A tap: on the ball it kicks the ball to the right."""

@@ -6,6 +6,7 @@
 Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/levels/levelNN.xml: the levels, five islands of ten (islandN.py);
 - bundle/data/level_list.xml: the game's level list, in playing order;
+- bundle/data/gfx/lesson_levelNN.xml: the lesson text of a level that has one;
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
   tests replay with levelrun.
 Running it again gives the same bytes.
@@ -26,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LEVELS = os.path.join(ROOT, "bundle", "data", "levels")
 SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
+GFX = os.path.join(ROOT, "bundle", "data", "gfx")
 
 
 def all_levels():
@@ -56,6 +58,10 @@ def main():
     for n, level in enumerate(levels, 1):
         if only and n not in only:
             continue
+        level.background_file = "data/gfx/level_background_%d.xml" % ((n - 1) // 10 + 1)
+        if level.lesson:
+            level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
+            write(os.path.join(GFX, "lesson_level%02d.xml" % n), level.lesson_sprite())
         write(os.path.join(LEVELS, "level%02d.xml" % n), level.xml())
         write(os.path.join(SOLUTIONS, "level%02d.txt" % n), level.solution.text(level.title))
     if not only:
