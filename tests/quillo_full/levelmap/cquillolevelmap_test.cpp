@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ceng/ui/uiconfig.h"
 #include "quillo_full/cblackfader.h"
 #include "quillo_full/collectable.h"
 #include "quillo_full/levelmap/cquillolevelmapimpl.h"
@@ -18,7 +19,12 @@ using quillo::CQuilloLevelMap;
 class LevelMap : public testsupport::LevelMapFixture
 {
 protected:
-    ~LevelMap() override { map.reset(); }
+    ~LevelMap() override
+    {
+        map.reset();
+        // A map made in map-editing mode frees the UI camera for good.
+        ceng::ui::config::SetIsFixedCamera( true );
+    }
 
     // A map (new caches) told that level was finished, shown.
     void Show( const std::string& level, bool justFinished )

@@ -5,7 +5,6 @@
 // fixture of tests/quillo_full/data/mapbundle and a two-node map.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,7 +47,7 @@ int Count( const platform::CDecodedImage& image, int x0, int y0, int x1, int y1,
     return count;
 }
 
-bool Green( int r, int g, int b ) { return g > 150 && r < 120 && b < 130; }
+bool Green( int r, int g, int b ) { return g > 170 && r < 120 && b < 130; }
 bool Yellow( int r, int g, int b ) { return r > 150 && g > 120 && b < 90; }
 bool Red( int r, int g, int b ) { return r > 150 && g < 90 && b < 90; }
 bool PaleGrey( int r, int g, int b ) { return r > 200 && g > 200 && b > 190; }
@@ -59,6 +58,8 @@ protected:
     LevelMapRun()
     {
         fs::copy( here / "../../../bundle", myBundle.Path(), fs::copy_options::recursive );
+        // The game's own map (islands, cameras, drawings) gives way to the two-node one.
+        fs::remove_all( myBundle.Path() / "data/map" );
         fs::copy( here / "../data/mapbundle", myBundle.Path(),
                   fs::copy_options::recursive | fs::copy_options::overwrite_existing );
         myBundle.Write( "data/map/map_data.xml",
@@ -105,14 +106,18 @@ TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersI
     // The map: the completed node (pale) centred, the next one (green) to its right, the ball
     // on the first, the path between them, the star display's icon in the corner.
     size_t map = 0;
-    while( map < frames.size() && Count( frames[ map ].image, 420, 140, 480, 200, Green ) < 1000 )
+    while( map < frames.size() && !( Count( frames[ map ].image, 420, 140, 480, 200, Green ) > 600 &&
+                                     Count( frames[ map ].image, 205, 110, 250, 150, Red ) > 150 ) )
         ++map;
     ASSERT_LT( map, frames.size() ) << "a frame shows the map";
-    const platform::CDecodedImage& shown = frames[ map ].image;
+    // A little later the map has faded in fully.
+    ASSERT_LT( map + 10, frames.size() );
+    const platform::CDecodedImage& shown = frames[ map + 10 ].image;
+    EXPECT_GT( Count( shown, 205, 110, 250, 150, Red ), 150 ) << "the ball, still on the first node";
     EXPECT_GT( Count( shown, 210, 140, 270, 200, PaleGrey ), 800 ) << "the completed node";
-    EXPECT_GT( Count( shown, 205, 110, 250, 150, Red ), 150 ) << "the ball on it";
-    EXPECT_GT( Count( shown, 275, 145, 415, 185, []( int r, int g, int b ) { return r > 15 && std::abs( r - g ) < 10 && std::abs( g - b ) < 15; } ),
-               150 )
+    // The path darkens the island along the line between the nodes, not beside it.
+    const auto darker = []( int, int g, int ) { return g < 140; };
+    EXPECT_GT( Count( shown, 275, 145, 415, 185, darker ), 10 * Count( shown, 275, 195, 415, 235, darker ) + 500 )
         << "the path";
     EXPECT_GT( Count( shown, 0, 0, 40, 40, Yellow ), 40 ) << "the star display";
 
