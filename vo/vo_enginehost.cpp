@@ -19,6 +19,7 @@
 #include "vo/quillophysicsappdelegate.h"
 #include "vo/vo_enginerunner.h"
 #include "vo/vo_framecapture.h"
+#include "vo/vo_levelrun.h"
 #include "vo/vo_runloop.h"
 
 namespace {
@@ -27,6 +28,8 @@ const int exit_ok = 0;
 const int exit_missing_file = 1;
 const int exit_usage = 2;
 const int window_scale = 2;
+// A replay stops after this many frames (51 s of play) unless --frames says otherwise.
+const long replay_frames = 3000;
 
 bool IsCount( const std::string& text )
 {
@@ -102,6 +105,10 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         {
             options.events = argv[ ++i ];
         }
+        else if( arg == "--replay" && hasValue )
+        {
+            options.replay = argv[ ++i ];
+        }
         else if( arg == "--capture" && hasValue )
         {
             options.capture = argv[ ++i ];
@@ -114,7 +121,7 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         {
             options.captureEvery = ceng::CastFromString<long>( argv[ ++i ] );
         }
-        else if( arg == "--script" || arg == "--events" )
+        else if( arg == "--script" || arg == "--events" || arg == "--replay" )
         {
             error = arg + " needs a file name";
             return false;
@@ -146,7 +153,7 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 std::string VoHostUsage()
 {
     return "Usage: quillo [--script FILE] [--passes N] [--events FILE] [--headless]\n"
-           "              [--capture DIR] [--frames N] [--capture-every K] [--help]\n"
+           "              [--capture DIR] [--frames N] [--capture-every K] [--replay FILE] [--help]\n"
            "Runs the engine with the start-up script until no task is left or the window is closed.\n"
            "  --script FILE      run FILE instead of the bundle's autoexec.txt (a bundle name or a path)\n"
            "  --passes N         stop after N engine passes\n"
@@ -155,6 +162,8 @@ std::string VoHostUsage()
            "  --capture DIR      save presented frames into DIR as frame_0001.png, ...\n"
            "  --frames N         stop once N frames have been presented\n"
            "  --capture-every K  save only every K-th frame (default 1: each one)\n"
+           "  --replay FILE      play the level of a play recording headless with its actions and\n"
+           "                     print the result; exit status 3 when the level does not finish\n"
            "  --help             show this text\n";
 }
 
@@ -174,6 +183,13 @@ int VoRunEngineHost( int argc, char** argv )
     }
 
     ceng::CLogListenerForFile toStderr;
+    if( !options.replay.empty() )
+    {
+        VoLevelRunOptions replay;
+        replay.replay = options.replay;
+        replay.frames = options.frames > 0 ? options.frames : replay_frames;
+        return VoRunLevel( replay );
+    }
     ceng::CLog* log = ceng::CLog::GetSingletonPtr();
     const std::string scriptProblem = ScriptProblem( options.script );
     if( !scriptProblem.empty() )

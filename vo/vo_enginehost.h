@@ -22,10 +22,12 @@ struct VoHostOptions
     long frames = -1;
     /// Save every k-th presented frame (1: each one).
     long captureEvery = 1;
+    /// A play recording to replay headless instead of running the start-up script; "" for none.
+    std::string replay;
 };
 
 /// Reads "--script FILE", "--passes N", "--events FILE", "--headless", "--capture DIR",
-/// "--frames N", "--capture-every K" and "--help" from the arguments after the program name.
+/// "--frames N", "--capture-every K", "--replay FILE" and "--help" from the arguments after the program name.
 /// Returns false, with error set to a one-line reason, for anything else.
 bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::string& error );
 
@@ -48,6 +50,12 @@ std::string VoHostUsage();
 /// when the script is no readable file (the "[ERROR]" line names where it was looked for),
 /// the events file does not exist or the capture folder cannot be made, 2 for a bad command
 /// line.
+///
+/// With --replay the engine host does not run: the recording's level is played headless on a
+/// fake clock, 17 ms (one gameplay step) per frame, with the recorded actions at their steps
+/// (VoRunLevel), until it finishes or --frames frames (default 3000) have passed. It prints
+/// what happens and the result line "result: time T s, objects O, kicks K"; the exit status
+/// is 0 when the level finished, 3 when it did not and 1 when the recording cannot be read.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif

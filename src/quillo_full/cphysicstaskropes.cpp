@@ -162,10 +162,11 @@ int CPhysicsTaskImpl::AddRopeObjectImpl( const Vec& position, float angle, const
     {
         CUserPin* first = myUserPins->GetUserPinAtPosition( points.front() + position, 0.0f );
         CUserPin* last = myUserPins->GetUserPinAtPosition( points.back() + position, 0.0f );
+        // A level's ropes are read before its pins are set: their ends wait for the pins.
         if( first )
-            first->AddBodyAndCreateJoint( pieces.front() );
+            first->JoinWhenSet( pieces.front() );
         if( last )
-            last->AddBodyAndCreateJoint( pieces.back() );
+            last->JoinWhenSet( pieces.back() );
     }
 
     if( myRopeRecords.count( id ) == 0 )

@@ -8,7 +8,9 @@
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cquillogameplaycommands.h"
 #include "quillo_full/cscriptedevents.h"
+#include "quillo_full/cplaybackrecorder.h"
 #include "quillo_full/iplayback.h"
+#include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "vo/cquilloutil.h"
 #include "vo/quillogamecentermanager.h"
@@ -79,6 +81,8 @@ void CQuilloGameplay::Construct()
 {
     myConsole.reset( new CQuilloGameplayConsole( this ) );
     myMouseController.SetPhysicsTask( myPhysicsTask );
+    if( CGlobalOptions::GetSingletonPtr()->debug->recordPlayback )
+        SetPlayback( new CPlaybackRecorder );
 }
 
 CQuilloGameplay::~CQuilloGameplay()

@@ -32,7 +32,8 @@ public:
     /// The console of the game's commands, bound to one gameplay interface.
     class CQuilloGameplayConsole;
 
-    /// Makes and owns a new, empty physics task.
+    /// Makes and owns a new, empty physics task. With the debug option "recordPlayback" each
+    /// new gameplay attaches a play recorder.
     CQuilloGameplay();
     /// Plays on task, which stays the caller's.
     explicit CQuilloGameplay( CPhysicsTask* task );

@@ -23,6 +23,8 @@
 #include "quillo_full/cphysicsconstantforce.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/cplaybackplayer.h"
+#include "quillo_full/cplaybackrecorder.h"
 #include "quillo_full/cquillographicsbridge.h"
 #include "quillo_full/cscriptedevents.h"
 #include "quillo_full/iquillogameplayinterface.h"
@@ -95,6 +97,7 @@ const char* const usage_constant_force =
 const char* const usage_push_cursor = "Error - MousePushCursor( cursor_id ) requires at least one parameter.";
 const char* const usage_clear_event = "Error: ClearEvent( script, time ) requires at least one parameter.";
 const char* const usage_load_shape = "Error - DebugLoadShape( filename ) requires at least one parameter.";
+const char* const usage_recording_play = "Error - RecordingPlay( filename ) requires at least one parameter.";
 const char* const usage_set_timeout = "Error: SetTimeout( script, time ) requires atleast two parameter.";
 const char* const usage_set_time_at = "Error: SetTimeAt( script, time ) requires atleast two parameter.";
 const char* const no_body = "Error - Couldn't find body with id: ";
@@ -587,6 +590,59 @@ public:
     using CGameplayCommandWithArgs::Execute;
 };
 
+// RecordingStart( [name] ): records the play from now on, into recordings named after name
+// ("solution" without one), replacing any recorder or player.
+class CRecordingStartCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override { return Execute( nullptr ); }
+    std::string Execute( CParameterList* params ) override
+    {
+        const std::string name = StringOrEmpty( params, 0 );
+        if( myTarget )
+            myTarget->SetPlayback( new CPlaybackRecorder( name.empty() ? "solution" : name ) );
+        return std::string();
+    }
+};
+
+// RecordingStop(): detaches and deletes the recorder or player.
+class CRecordingStopCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( myTarget )
+            myTarget->SetPlayback( nullptr );
+        return std::string();
+    }
+    using CGameplayCommand::Execute;
+};
+
+// RecordingPlay( filename ) and DebugOpenRecording( filename ): replays the recording, whose
+// level is loaded, replacing any recorder or player.
+class CRecordingPlayCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CRecordingPlayCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_recording_play )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        CPlaybackPlayer* player = new CPlaybackPlayer;
+        player->LoadFromFile( params->GetStr( 0 ) );
+        if( myTarget )
+            myTarget->SetPlayback( player );
+        else
+            delete player;
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
 } // namespace
 
 class CQuilloGameplayCommandsImpl
@@ -612,6 +668,9 @@ public:
         myPhysicsAddConstantForce( target ),
         myClearEvent( target ),
         myDebugLoadShape( target ),
+        myRecordingStart( target ),
+        myRecordingStop( target ),
+        myRecordingPlay( target ),
         mySetTimeout( target ),
         mySetTimeAt( target ),
         myClearTimed( target )
@@ -640,6 +699,10 @@ public:
                  { "PhysicsAddConstantForce", &myPhysicsAddConstantForce },
                  { "ClearEvent", &myClearEvent },
                  { "DebugLoadShape", &myDebugLoadShape },
+                 { "RecordingStart", &myRecordingStart },
+                 { "RecordingStop", &myRecordingStop },
+                 { "RecordingPlay", &myRecordingPlay },
+                 { "DebugOpenRecording", &myRecordingPlay },
                  { "Not", &myNot } };
     }
 
@@ -669,6 +732,9 @@ public:
     CPhysicsAddConstantForceCommand myPhysicsAddConstantForce;
     CClearEventCommand myClearEvent;
     CDebugLoadShapeCommand myDebugLoadShape;
+    CRecordingStartCommand myRecordingStart;
+    CRecordingStopCommand myRecordingStop;
+    CRecordingPlayCommand myRecordingPlay;
     CSetTimeoutCommand mySetTimeout;
     CSetTimeAtCommand mySetTimeAt;
     CClearTimedCommand myClearTimed;

@@ -12,6 +12,7 @@
 #include "quillo_full/ccameraanimator.h"
 #include "quillo_full/cmousecursor.h"
 #include "quillo_full/cquillotask.h"
+#include "quillo_full/editor/cleveleditortask.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/levelmapupdate.h"
 #include "quillo_full/utils/levelthumbnails.h"
@@ -23,15 +24,24 @@ namespace {
 const ceng::CTaskRegisterer<CQuilloManagerTask> theRegisterer( "quillo" );
 
 // The screen a switch names, new, or null for a name outside the table. The title menu
-// ("Menu", "MenuLL") and the level editor ("Editor") are added here as they are built.
+// ("Menu", "MenuLL") is added here as it is built.
 ceng::CTask* NewSubTask( const std::string& name )
 {
     if( name == "Game" )
         return new CQuilloTask;
+    if( name == "Editor" )
+        return new CLevelEditorTask;
     return nullptr;
 }
 
 } // namespace
+
+std::string SubTaskSwitchLine( const std::string& screen, const std::string& file )
+{
+    if( file.find( '"' ) != std::string::npos )
+        return std::string();
+    return "Game::StartSubTask( " + screen + ", \"" + file + "\", 1 )";
+}
 
 /// A switch asked for while a call into the screen was running: the screen's name and a copy
 /// of its arguments, whose list belonged to the asking console line.

@@ -12,11 +12,17 @@ class CParameterList;
 
 namespace quillo {
 
+/// The console line that switches the manager to screen with file as its first argument:
+/// "Game::StartSubTask( screen, "file", 1 )". The name goes between double quotes so that
+/// nothing in it is run; empty for a name holding a double quote, which cannot be quoted.
+std::string SubTaskSwitchLine( const std::string& screen, const std::string& file );
+
 /// The game's root task, started by the start-up script as type "quillo" under the name
 /// "Game"; its first start argument names the first screen. It runs one screen at a time, a
 /// sub-task it owns outside the kernel, and passes the kernel's calls on to it:
 ///
 ///     "Game"    the level task (CQuilloTask)
+///     "Editor"  the level editor (CLevelEditorTask)
 ///
 /// Names are compared exactly; any other name leaves the manager without a screen until the
 /// next switch. Every switch goes through the console line "Game::StartSubTask( Name, ... )":

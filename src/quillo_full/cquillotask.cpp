@@ -5,6 +5,7 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
+#include "quillo_full/cquillomanagertask.h"
 #include "quillo_full/cquillotaskimpl.h"
 
 namespace quillo {
@@ -18,15 +19,6 @@ const ceng::CTaskRegisterer<CQuilloTask> theRegisterer( "game" );
 void ExecuteOnApplicationConsole( const std::string& line )
 {
     ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
-}
-
-// The switch to the editor with the level, whose name goes between double quotes so that
-// nothing in it is run. Empty when the name cannot be quoted.
-std::string EditorSwitchLine( const std::string& level )
-{
-    if( level.find( '"' ) != std::string::npos )
-        return std::string();
-    return "Game::StartSubTask( Editor, \"" + level + "\", 1 )";
 }
 
 } // namespace
@@ -74,7 +66,7 @@ void CQuilloTask::Update()
         return;
     case CQuilloTaskImpl::switch_to_editor:
     {
-        const std::string line = EditorSwitchLine( myImpl->GetLevelFile() );
+        const std::string line = SubTaskSwitchLine( "Editor", myImpl->GetLevelFile() );
         if( line.empty() )
         {
             ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Game: the editor cannot open \"%s\": the name holds a double "

@@ -87,6 +87,10 @@ void CUserPin::Set( b2Body* body, const Vec& position, const ceng::CSmartPtr<cen
     }
     myPosition = position;
     ShowSprite( sprite );
+    std::vector<b2Body*> waiting;
+    waiting.swap( myWaitingBodies );
+    for( b2Body* waitingBody : waiting )
+        AddBodyAndCreateJoint( waitingBody );
 }
 
 void CUserPin::SetGamePin( const Vec& position, const ceng::CSmartPtr<ceng::CSprite>& sprite )
@@ -140,6 +144,19 @@ void CUserPin::AddBodyAndCreateJoint( b2Body* body )
     AddBody( body );
 }
 
+void CUserPin::JoinWhenSet( b2Body* body )
+{
+    if( myInitialized )
+        AddBodyAndCreateJoint( body );
+    else if( body )
+        myWaitingBodies.push_back( body );
+}
+
+bool CUserPin::IsWaiting( const b2Body* body ) const
+{
+    return std::find( myWaitingBodies.begin(), myWaitingBodies.end(), body ) != myWaitingBodies.end();
+}
+
 void CUserPin::AddBody( b2Body* body )
 {
     b2World* world = myWorld ? myWorld->GetB2World() : nullptr;
@@ -165,6 +182,7 @@ void CUserPin::AddBody( b2Body* body )
 
 void CUserPin::RemoveBody( b2Body* body )
 {
+    SwapRemoveWhere( myWaitingBodies, [body]( b2Body* b ) { return b == body; }, []( b2Body* ) {} );
     SwapRemoveWhere( myBodies, [body]( b2Body* b ) { return b == body; }, []( b2Body* ) {} );
     SwapRemoveWhere(
         myJoints, [body]( b2Joint* j ) { return j->GetBodyA() == body || j->GetBodyB() == body; },
@@ -310,7 +328,10 @@ void CUserPinsManager::InitializeUserPins()
     {
         if( pin->IsInitialized() )
             continue;
-        const std::vector<b2Body*> under = ceng::physics::FindBodiesAtPoint( pin->GetPosition(), myWorld, true );
+        // A rope end waiting for the pin lies on its point too; the pin stands on what is under both.
+        std::vector<b2Body*> under = ceng::physics::FindBodiesAtPoint( pin->GetPosition(), myWorld, true );
+        under.erase( std::remove_if( under.begin(), under.end(), [pin]( b2Body* b ) { return pin->IsWaiting( b ); } ),
+                     under.end() );
         b2Body* base = under.empty() ? ( myWorld ? myWorld->GetGroundBody() : nullptr ) : under.front();
         pin->Set( base, pin->GetPosition(), ceng::CSmartPtr<ceng::CSprite>() );
     }

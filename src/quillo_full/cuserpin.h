@@ -50,8 +50,9 @@ public:
     CUserPin& operator=( const CUserPin& ) = delete;
 
     /// Sets the pin at position (metres): with a body, that body becomes the base body and the
-    /// point is kept in its frame. Shows sprite, or a new "data/gfx/game_pin_01.xml" sprite
-    /// when it is empty, centred on the point's screen pixel.
+    /// point is kept in its frame, and the bodies waiting for the pin (JoinWhenSet) are joined
+    /// to it. Shows sprite, or a new "data/gfx/game_pin_01.xml" sprite when it is empty,
+    /// centred on the point's screen pixel.
     void Set( b2Body* body, const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite );
     /// Makes the pin a game pin at position (metres): not removable, not set, no base body;
     /// the sprite as for Set.
@@ -64,10 +65,16 @@ public:
     /// With a base body: joins body to it at the pin's position and adds it (AddBody).
     /// Nothing for a pin without a base body.
     void AddBodyAndCreateJoint( b2Body* body );
+    /// AddBodyAndCreateJoint for a pin that is set; a pin not set yet (one read with a level)
+    /// keeps body and joins it once it is set. The ends of a rope read with a level wait so.
+    void JoinWhenSet( b2Body* body );
+    /// True when body waits for the pin to be set.
+    bool IsWaiting( const b2Body* body ) const;
     /// Adds body to the pin's bodies, first keeping it from touching each body already there;
     /// rope pieces also stop touching what their rope lies on at the pin (base body included).
     void AddBody( b2Body* body );
-    /// Takes body out of the pin's bodies and destroys the pin's joints and suppressions on it.
+    /// Takes body out of the pin's bodies (and out of those waiting) and destroys the pin's
+    /// joints and suppressions on it.
     void RemoveBody( b2Body* body );
     /// Keeps rope pieces from touching other where they touch it: every other piece of
     /// ropeBody's rope, walking both ways from it.
@@ -117,6 +124,7 @@ private:
     ceng::math::CVector2<float> myPosition;
     float myRadius;
     std::vector<b2Body*> myBodies;
+    std::vector<b2Body*> myWaitingBodies;
     std::vector<b2Joint*> myJoints;
     std::vector<ceng::physics::CollisionHelper*> mySuppressions;
     ceng::CSmartPtr<ceng::CSprite> mySprite;
@@ -149,7 +157,7 @@ public:
     /// joined to it.
     void CheckUserPinsForBodyRemove( b2Body* body );
     /// Sets every pin not set yet on the first body containing its position (static ones
-    /// included), or on the world's ground body, with the picture "data/gfx/game_pin_01.xml".
+    /// included; not a body waiting for the pin), or on the world's ground body, with the picture "data/gfx/game_pin_01.xml".
     void InitializeUserPins();
     /// The first pin, in list order, whose reach grown by extraRadius (metres) holds p
     /// (metres); null when none.

@@ -278,6 +278,32 @@ TEST_F( Ropes, ARopeBetweenTwoPinsHangsFromThemAndKeepsClearOfWhatTheyAreSetOn )
     EXPECT_NEAR( end.x, 5.0f, 0.6f ) << "the rope's end stays at its pin";
 }
 
+TEST_F( Ropes, ARopeBetweenTwoPinsIsJoinedToThemAgainWhenTheLevelIsReadBack )
+{
+    Ledge( -6.0f, 0.5f, 4.0f, 1.0f );
+    Ledge( 6.0f, 0.5f, 4.0f, 1.0f );
+    ASSERT_TRUE( task.AddUserPin( Vec( -5.5f, 0.0f ), ceng::CSmartPtr<ceng::CSprite>(), rope_colour, true ) );
+    ASSERT_TRUE( task.AddUserPin( Vec( 5.5f, 0.0f ), ceng::CSmartPtr<ceng::CSprite>(), rope_colour, true ) );
+    Rope( Vec( -5.5f, 0.0f ), { Vec( 0.0f, 0.0f ), Vec( 5.5f, 1.5f ), Vec( 11.0f, 0.0f ) }, "da_rope_3" );
+    const std::unique_ptr<ceng::CXmlNode> saved = leveltest::Save( task );
+
+    task.SetAsData( saved.get(), false );
+    const std::vector<b2Body*> pieces = Pieces( "da_rope_3" );
+    ASSERT_GE( pieces.size(), 10u );
+    b2Body* left = task.GetObjectAtPosition( Vec( -7.5f, 0.5f ) );
+    b2Body* right = task.GetObjectAtPosition( Vec( 7.5f, 0.5f ) );
+    ASSERT_TRUE( left && right );
+    EXPECT_TRUE( Joined( left, pieces.front() ) ) << "the pin stands on the ledge, not on the rope's end";
+    EXPECT_TRUE( Joined( right, pieces.back() ) );
+
+    // The editor reads with pin set-up off: the ends wait until the level starts.
+    Impl()->SetAutomaticPinInit( false );
+    task.SetAsData( saved.get(), false );
+    EXPECT_EQ( pintest::Joints( Pieces( "da_rope_3" ).front() ).size(), 1u ) << "only its neighbour piece";
+    task.CheckForPins();
+    EXPECT_TRUE( Joined( task.GetObjectAtPosition( Vec( -7.5f, 0.5f ) ), Pieces( "da_rope_3" ).front() ) );
+}
+
 TEST_F( Ropes, RopesAreWrittenAsStrokesAndAStrokeWithABadPointIsLeftOutOfALevel )
 {
     Rope( Vec( -2.0f, -5.0f ), { Vec( 0.0f, 0.0f ), Vec( 3.5f, 0.0f ) }, "da_rope_9" );

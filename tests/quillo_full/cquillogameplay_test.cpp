@@ -17,6 +17,8 @@
 #include "quillo_full/controller_fixture.h"
 #include "quillo_full/cphysicstask.h"
 #include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/cplaybackplayer.h"
+#include "quillo_full/cplaybackrecorder.h"
 #include "quillo_full/drawing_fixture.h"
 #include "quillo_full/iplayback.h"
 #include "quillo_full/level_fixture.h"
@@ -397,6 +399,40 @@ TEST_F( GameplayTest, AFirstPlayableLevelADrawnRampCarriesTheBallToTheStar )
     EXPECT_EQ( Levels()->runKickingCount, 0 );
     EXPECT_GT( Levels()->runClearTime, 2.0f );
     EXPECT_LT( Levels()->runClearTime, 8.0f );
+}
+
+TEST_F( GameplayTest, ARampRecordedByTheConsoleCommandsReplaysToTheStar )
+{
+    // A folder of its own, as tests run in parallel and every recorder writes the same names.
+    const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", bed.folder.Path().c_str() );
+    const std::string level = leveltest::FixtureLevel( "ramp_to_star.xml" );
+    gameplay->LoadFromFile( level );
+    gameplay->Execute( "RecordingStart( \"ramp\" )" );
+    quillo::CPlaybackRecorder* recorder = dynamic_cast<quillo::CPlaybackRecorder*>( gameplay->GetRecorder() );
+    ASSERT_NE( recorder, nullptr );
+    Frames60( 3 );
+    gameplay->MouseMove( 195, 224 );
+    gameplay->MouseButtonDown( 1 );
+    for( const Vec& p : testsupport::LineStroke( Vec( 195.0f, 224.0f ), Vec( 293.0f, 224.0f ) ) )
+        gameplay->MouseMove( static_cast<int>( p.x ), static_cast<int>( p.y ) );
+    gameplay->MouseButtonUp( 1 );
+    ASSERT_EQ( recorder->GetActions().size(), 1u );
+    EXPECT_EQ( recorder->GetActions()[ 0 ].action, quillo::CPlaybackPlayer::action_stroke );
+    recorder->Finalize();
+    const std::string recording = recorder->GetLastRecording();
+    gameplay->Execute( "RecordingStop()" );
+    EXPECT_EQ( gameplay->GetRecorder(), nullptr );
+
+    gameplay->LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ) );
+    gameplay->Execute( "RecordingPlay( \"" + recording + "\" )" );
+    ASSERT_NE( gameplay->GetRecorder(), nullptr );
+    EXPECT_FALSE( gameplay->GetRecorder()->IsRecording() );
+    EXPECT_EQ( gameplay->GetLevelFile(), level ) << "the recording's level is loaded";
+    int frames = 0;
+    while( Levels()->runObjectCount < 0 && frames++ < 600 )
+        Frames60( 1 );
+    EXPECT_TRUE( gameplay->GetPhysicsTask()->IsLevelFinished() );
+    EXPECT_EQ( Levels()->runObjectCount, 1 ) << "the ramp was drawn again";
 }
 
 TEST_F( GameplayTest, WithoutTheRampTheBallIsLostInThePit )

@@ -100,6 +100,7 @@ TEST_F( ManagerTask, OnlyTheExactNamesOfTheTableStartAScreenAndAnyOtherLeavesNon
         const char* why;
     } cases[] = {
         { "StartSubTask( Game, \"" + Fixture( "ramp_to_star.xml" ) + "\" )", true, "the level screen" },
+        { "StartSubTask( Editor, \"" + Fixture( "ramp_to_star.xml" ) + "\", 1 )", true, "the level editor" },
         { "StartSubTask( game )", false, "names compare case included" },
         { "StartSubTask( 12 )", false, "a number is no name" },
         { "StartSubTask( Game )", true, "a level screen without a level name plays the first not completed" },
@@ -148,7 +149,7 @@ TEST_F( ManagerTask, ALevelLeavingForAScreenNotBuiltYetLeavesTheManagerWithoutOn
     EXPECT_EQ( LevelPlayed(), Fixture( "ramp_to_star.xml" ) );
 }
 
-TEST_F( ManagerTask, TheScreenDirectionCommandsLeaveALevelAsItIs )
+TEST_F( ManagerTask, TheScreenDirectionCommandsLeaveALevelAsItIsAndTurnTheEditor )
 {
     setScreenDirection( 0 );
     manager->Start();
@@ -161,6 +162,13 @@ TEST_F( ManagerTask, TheScreenDirectionCommandsLeaveALevelAsItIs )
     EXPECT_TRUE( manager->Execute( "NmlScr" ) );
     EXPECT_EQ( getScreenDirection(), 1 );
     setScreenDirection( 0 );
+
+    Start( { "Editor", Fixture( "ramp_to_star.xml" ) } );
+    EXPECT_EQ( manager->GetSubTask()->GetName(), "Editor" );
+    EXPECT_TRUE( manager->Execute( "RvsScr()" ) );
+    EXPECT_EQ( getScreenDirection(), 1 ) << "the editor turns";
+    EXPECT_TRUE( manager->Execute( "NmlScr()" ) );
+    EXPECT_EQ( getScreenDirection(), 0 );
 }
 
 TEST_F( ManagerTask, ItsVariablesReadAndChangeTheLiveOptions )

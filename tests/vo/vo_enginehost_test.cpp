@@ -119,6 +119,11 @@ TEST( EngineHostOptions, ReadsScriptPassesAndHelp )
     const CParsedOptions events( { "--events", "input.txt" } );
     ASSERT_TRUE( events.ok );
     EXPECT_EQ( events.options.events, "input.txt" );
+    const CParsedOptions replay( { "--replay", "data/recordings/level01.xml", "--frames", "600" } );
+    ASSERT_TRUE( replay.ok );
+    EXPECT_EQ( replay.options.replay, "data/recordings/level01.xml" );
+    EXPECT_EQ( replay.options.frames, 600 );
+    EXPECT_FALSE( CParsedOptions( { "--replay" } ).ok );
 }
 
 TEST( EngineHostOptions, ReadsTheCaptureFolderFrameCountAndStep )
