@@ -15,6 +15,8 @@
 #include "quillo_full/cquillotask.h"
 #include "quillo_full/editor/cleveleditortask.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/levelmapupdate.h"
+#include "quillo_full/utils/levelthumbnails.h"
 
 namespace quillo {
 
@@ -111,6 +113,20 @@ private:
     typedef CManagerCallCmd<&CQuilloManagerTask::ReverseScreen> CReverseScreenCmd;
     typedef CManagerCallCmd<&CQuilloManagerTask::NormalScreen> CNormalScreenCmd;
 
+    // A command without arguments that runs a content tool; the tool's own result is dropped.
+    template <class R, R ( *Tool )()>
+    class CToolCmd : public ceng::CConsoleCommand
+    {
+    public:
+        std::string Execute() override
+        {
+            Tool();
+            return std::string();
+        }
+    };
+    typedef CToolCmd<int, &CreateThumbnailsForAll> CDevCreateThumbnailsCmd;
+    typedef CToolCmd<void, &UpdateLevelMap> CDevUpdateLevelMapCmd;
+
     class CStartNewSubTaskCmd : public ceng::CConsoleCommand
     {
     public:
@@ -139,6 +155,8 @@ private:
     std::unique_ptr<CReverseScreenCmd> myReverseScreen;
     std::unique_ptr<CNormalScreenCmd> myNormalScreen;
     std::unique_ptr<CStartNewSubTaskCmd> myStartNewSubTask;
+    std::unique_ptr<CDevCreateThumbnailsCmd> myDevCreateThumbnails;
+    std::unique_ptr<CDevUpdateLevelMapCmd> myDevUpdateLevelMap;
     std::unique_ptr<ceng::CConsole> myConsole;
 };
 
@@ -146,11 +164,15 @@ CQuilloManagerTask::CConsoleImpl::CConsoleImpl( CQuilloManagerTask* manager ) :
     myReverseScreen( new CReverseScreenCmd( manager ) ),
     myNormalScreen( new CNormalScreenCmd( manager ) ),
     myStartNewSubTask( new CStartNewSubTaskCmd( manager ) ),
+    myDevCreateThumbnails( new CDevCreateThumbnailsCmd ),
+    myDevUpdateLevelMap( new CDevUpdateLevelMapCmd ),
     myConsole( ceng::CApplicationFactory::GetSingletonPtr()->GetNewConsole() )
 {
     myConsole->AddCommand( "StartSubTask", myStartNewSubTask.get() );
     myConsole->AddCommand( "RvsScr", myReverseScreen.get() );
     myConsole->AddCommand( "NmlScr", myNormalScreen.get() );
+    myConsole->AddCommand( "DevCreateThumbnails", myDevCreateThumbnails.get() );
+    myConsole->AddCommand( "DevUpdateLevelMap", myDevUpdateLevelMap.get() );
 
     CGlobalOptions* options = CGlobalOptions::GetSingletonPtr();
     options::COptionsDebug& debug = *options->debug;

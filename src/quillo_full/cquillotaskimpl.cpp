@@ -18,7 +18,7 @@
 #include "quillo_full/cquillotaskconsole.h"
 #include "quillo_full/iplayback.h"
 #include "quillo_full/options/cglobaloptions.h"
-#include "quillo_full/levelmap/ilevelmap.h"
+#include "quillo_full/levelmap/cquillolevelmap.h"
 #include "quillo_full/menus/cgamemenu.h"
 #include "quillo_full/menus/copenmenubutton.h"
 #include "quillo_full/menus/crestartlevelmenu.h"
@@ -104,6 +104,7 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& level ) :
     myGameplay.SetQuilloGameplayInterface( this );
     if( Gameplay().mouseOnlyMenu != 0 )
         myOpenMenuButton.reset( new COpenMenuButton() );
+    SetLevelMap( std::unique_ptr<ILevelMap>( new CQuilloLevelMap ) );
 
     // An empty name names no level: playing on from the list's current level would mark that
     // level completed with the results of no run.

@@ -144,8 +144,8 @@ public:
     /// The dots of light drawing.
     const CLightDrawDots& GetLightDrawDots() const { return myLightDrawDots; }
 
-    /// Puts in another level map (null for none), told of this level; for tests until the
-    /// map is made here.
+    /// Puts in another level map (null for none) in place of the island map made at the
+    /// start, told of this level.
     void SetLevelMap( std::unique_ptr<ILevelMap> map );
 
     /// The corner tab, or null ("mouseOnlyMenu" 0).

@@ -95,6 +95,12 @@ void CQuilloTask::CQuilloTaskImpl::HandleMenuCommand()
         menu.mySelectLevel = false;
         mySwitchRequest = switch_to_level_select;
     }
+    else if( menu.myOpenMap )
+    {
+        menu.myOpenMap = false;
+        OpenMap( myLevelFile, false );
+        FadeFromBlack( map_fade_ms );
+    }
     else if( menu.myQuitToTitle )
     {
         menu.myQuitToTitle = false;

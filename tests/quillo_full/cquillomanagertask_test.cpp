@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -240,6 +241,17 @@ TEST_F( ManagerTask, MenuAndMenuLLRunTheTitleScreen )
         manager->Stop();
     }
     delete ceng::ui::CDesktopWidget::GetSingletonPtr();
+}
+
+TEST_F( ManagerTask, TheContentToolsRunFromItsConsole )
+{
+    WritePlayerLevelList( { { 1, Fixture( "ramp_to_star.xml" ) } } );
+    manager->Start();
+    EXPECT_TRUE( manager->Execute( "DevUpdateLevelMap()" ) );
+    std::ifstream map( flowtest::Documents() / "datamapmap_data.xml" );
+    const std::string text( ( std::istreambuf_iterator<char>( map ) ), std::istreambuf_iterator<char>() );
+    EXPECT_NE( text.find( Fixture( "ramp_to_star.xml" ) ), std::string::npos ) << "the map names the list's level";
+    EXPECT_TRUE( manager->Execute( "DevCreateThumbnails()" ) );
 }
 
 } // namespace

@@ -76,7 +76,8 @@ TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follo
     const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
     const std::string events = ( here / "data/events/bridge_and_kick.txt" ).string();
-    ASSERT_EQ( Run( script, { "--events", events, "--frames", "520", "--passes", "50000", "--capture-every", "4" } ), 0 );
+    // The level ends once the star display, opened by the last star, has closed 5 s later.
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "1000", "--passes", "90000", "--capture-every", "4" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 
     // Level 1's results went to the player's file; the list moved on to level 2.

@@ -67,6 +67,7 @@ TEST_F( LevelTask, AFinishedLevelFadesToBlackAndTheNextLevelLoadsAfterMoreThanAS
 {
     WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     Start( "?open_map?" );
+    impl()->SetLevelMap( nullptr );
 
     ASSERT_TRUE( PassUntil( [this] { return impl()->GetPhysicsTask()->IsLevelFinished(); } ) );
     const unsigned int finishedAt = nowMs;

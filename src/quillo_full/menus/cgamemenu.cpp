@@ -25,6 +25,7 @@ void Connect( ceng::ui::CButtonWidget* button, CGameMenu* menu, void ( CGameMenu
 CGameMenu::CGameMenu( bool onMap ) :
     myRestart( false ),
     mySelectLevel( false ),
+    myOpenMap( false ),
     myQuitToTitle( false )
 {
     ceng::ui::CDesktopWidget* desktop = ceng::ui::CDesktopWidget::GetSingletonPtr();
@@ -41,6 +42,7 @@ CGameMenu::CGameMenu( bool onMap ) :
     Connect( panel->myRestartButton, this, &CGameMenu::Command_RestartLevel );
     Connect( panel->myContinueButton, this, &CGameMenu::Command_Resume );
     Connect( panel->mySelectLevelButton, this, &CGameMenu::Command_LoadLevel );
+    Connect( panel->myMapButton, this, &CGameMenu::Command_OpenMap );
     Connect( panel->myQuitButton, this, &CGameMenu::Command_QuitToMenu );
     Connect( panel->myLeaderboardButton, this, &CGameMenu::Command_OpenLeaderboard );
 }
@@ -96,6 +98,14 @@ void CGameMenu::Command_LoadLevel()
     if( IsClosing() )
         return;
     mySelectLevel = true;
+    FadeAndClose();
+}
+
+void CGameMenu::Command_OpenMap()
+{
+    if( IsClosing() )
+        return;
+    myOpenMap = true;
     FadeAndClose();
 }
 

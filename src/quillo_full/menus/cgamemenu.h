@@ -19,7 +19,7 @@ class CGameMenu
 public:
     /// The overlay and the panel: on the level map the map menu ("To the Map" resumes, "Quit
     /// to Title"), otherwise the game menu ("Resume Game", "Restart Game", "Select Level",
-    /// "Quit to Title" and, while the leaderboards can be used, "Leaderboard").
+    /// "To the Map", "Quit to Title" and, while the leaderboards can be used, "Leaderboard").
     explicit CGameMenu( bool onMap );
     /// Deletes the panel; the leaderboard delegate forgets this menu.
     ~CGameMenu();
@@ -42,6 +42,8 @@ public:
     void Command_RestartLevel();
     /// "Select Level": fades to black over 1400 ms and closes; the title's level strip follows.
     void Command_LoadLevel();
+    /// "To the Map": fades to black over 1400 ms and closes; the level map follows.
+    void Command_OpenMap();
     /// "Quit to Title": fades to black over 1400 ms and closes.
     void Command_QuitToMenu();
     /// Shows the leaderboard of the current level's group; the buttons come back to life when
@@ -60,6 +62,7 @@ public:
     // Commands noted for the level task, which clears each one as it acts on it.
     bool myRestart;
     bool mySelectLevel;
+    bool myOpenMap;
     bool myQuitToTitle;
 
     /// Cuts the buttons' connections to this menu when it dies.

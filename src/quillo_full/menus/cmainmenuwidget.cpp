@@ -77,17 +77,19 @@ CMainMenuWidget::CMainMenuWidget( ceng::ui::CWidget* parent, const ceng::CRect<i
     myHowToPlayButton( nullptr ),
     myOptionButton( nullptr ),
     myLeaderboardButton( nullptr ),
-    myAchievementsButton( nullptr )
+    myAchievementsButton( nullptr ),
+    myMapButton( nullptr )
 {
 }
 
 CMainMenuWidget::~CMainMenuWidget() = default;
 
-std::array<ceng::ui::CButtonWidget*, 15> CMainMenuWidget::Buttons() const
+std::array<ceng::ui::CButtonWidget*, 16> CMainMenuWidget::Buttons() const
 {
     return { myContinueButton, myNewGameButton, mySelectLevelButton, myEditorButton, myQuitButton,
              myRestartButton,  mySaveButton,    myFile1Button,       myFile2Button,  myFile3Button,
-             myWebButton,      myHowToPlayButton, myOptionButton,    myLeaderboardButton, myAchievementsButton };
+             myWebButton,      myHowToPlayButton, myOptionButton,    myLeaderboardButton, myAchievementsButton,
+             myMapButton };
 }
 
 ceng::ui::CButtonWidget* CMainMenuWidget::NewButton( const ceng::CRect<int>& rect, const std::string& sprite_file )
@@ -182,19 +184,20 @@ void CMainMenuWidget::CreateTextMenu( int x, const int* rows, int w, int h, cons
 
 void CMainMenuWidget::CreateGameMenu()
 {
-    static const int rows[] = { 126, 150, 174, 198, 222 };
+    static const int rows[] = { 126, 150, 174, 198, 222, 246 };
     static const CTextButton buttons[] = {
         { &CMainMenuWidget::myContinueButton, "Resume Game" },
         { &CMainMenuWidget::myRestartButton, "Restart Game" },
         { &CMainMenuWidget::mySelectLevelButton, "Select Level" },
+        { &CMainMenuWidget::myMapButton, "To the Map" },
         { &CMainMenuWidget::myQuitButton, "Quit to Title" },
         { &CMainMenuWidget::myLeaderboardButton, "Leaderboard" },
     };
     // The last row, "Leaderboard", only while the leaderboards can be used.
-    const int count = CQuilloUtil::CanUseGameCenter() ? 5 : 4;
+    const int count = CQuilloUtil::CanUseGameCenter() ? 6 : 5;
     CreateTextMenu( 140, rows, 197, 28, buttons, count );
     for( ceng::ui::CButtonWidget* button :
-         { myContinueButton, myRestartButton, mySelectLevelButton, myQuitButton, myLeaderboardButton } )
+         { myContinueButton, myRestartButton, mySelectLevelButton, myMapButton, myQuitButton, myLeaderboardButton } )
         SET_CAMERA_FIXED( button );
     CreateFadeIn();
 }

@@ -49,8 +49,9 @@ public:
     /// so that no button keeps a hover state from an earlier pointer. withContinue adds the
     /// continue label and button.
     void CreateMainMenu( bool withContinue );
-    /// The pause menu: "Resume Game", "Restart Game", "Select Level", "Quit to Title" and,
-    /// while the leaderboards can be used, "Leaderboard"; held still against the camera zoom.
+    /// The pause menu: "Resume Game", "Restart Game", "Select Level", "To the Map", "Quit to
+    /// Title" and, while the leaderboards can be used, "Leaderboard"; held still against the
+    /// camera zoom.
     void CreateGameMenu();
     /// The map menu: "To the Map", "Quit to Title".
     void CreateMapMenu();
@@ -92,6 +93,8 @@ public:
     ceng::ui::CButtonWidget* myOptionButton;
     ceng::ui::CButtonWidget* myLeaderboardButton;
     ceng::ui::CButtonWidget* myAchievementsButton;
+    /// The pause menu's way to the level map.
+    ceng::ui::CButtonWidget* myMapButton;
 
     ceng::CSmartPtr<ceng::CSprite> myTitleSprites[ title_slot_count ];
     ceng::CSmartPtr<ceng::CSprite> myFlowerSprite;
@@ -114,7 +117,7 @@ private:
     // Applies fade to every button sprite, title sprite and the flower.
     void FadeAll( void ( CMainMenuWidget::*fade )( const ceng::CSmartPtr<ceng::CSprite>& ) );
     // Every button member, made or not, in member order.
-    std::array<ceng::ui::CButtonWidget*, 15> Buttons() const;
+    std::array<ceng::ui::CButtonWidget*, 16> Buttons() const;
 };
 
 } // namespace quillo

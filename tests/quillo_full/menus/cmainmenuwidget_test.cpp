@@ -97,7 +97,7 @@ const struct
     { &CMainMenuWidget::myFile2Button, "file 2" },            { &CMainMenuWidget::myFile3Button, "file 3" },
     { &CMainMenuWidget::myWebButton, "web" },                 { &CMainMenuWidget::myHowToPlayButton, "how to play" },
     { &CMainMenuWidget::myOptionButton, "option" },           { &CMainMenuWidget::myLeaderboardButton, "leaderboard" },
-    { &CMainMenuWidget::myAchievementsButton, "achievements" },
+    { &CMainMenuWidget::myAchievementsButton, "achievements" }, { &CMainMenuWidget::myMapButton, "map" },
 };
 
 struct CExpectedButton
@@ -121,22 +121,25 @@ TEST_F( MainMenuWidgetTest, TextMenusMakeTheirButtonsWithLabelsAndRectanglesPerS
           { { &CMainMenuWidget::myContinueButton, "Resume Game", { 140, 126, 197, 28 } },
             { &CMainMenuWidget::myRestartButton, "Restart Game", { 140, 150, 197, 28 } },
             { &CMainMenuWidget::mySelectLevelButton, "Select Level", { 140, 174, 197, 28 } },
-            { &CMainMenuWidget::myQuitButton, "Quit to Title", { 140, 198, 197, 28 } },
-            { &CMainMenuWidget::myLeaderboardButton, "Leaderboard", { 140, 222, 197, 28 } } },
+            { &CMainMenuWidget::myMapButton, "To the Map", { 140, 198, 197, 28 } },
+            { &CMainMenuWidget::myQuitButton, "Quit to Title", { 140, 222, 197, 28 } },
+            { &CMainMenuWidget::myLeaderboardButton, "Leaderboard", { 140, 246, 197, 28 } } },
           "game menu, leaderboards usable" },
         { &CMainMenuWidget::CreateGameMenu,
           service_signed_out,
           { { &CMainMenuWidget::myContinueButton, "Resume Game", { 140, 126, 197, 28 } },
             { &CMainMenuWidget::myRestartButton, "Restart Game", { 140, 150, 197, 28 } },
             { &CMainMenuWidget::mySelectLevelButton, "Select Level", { 140, 174, 197, 28 } },
-            { &CMainMenuWidget::myQuitButton, "Quit to Title", { 140, 198, 197, 28 } } },
+            { &CMainMenuWidget::myMapButton, "To the Map", { 140, 198, 197, 28 } },
+            { &CMainMenuWidget::myQuitButton, "Quit to Title", { 140, 222, 197, 28 } } },
           "game menu, not signed in: no Leaderboard row" },
         { &CMainMenuWidget::CreateGameMenu,
           service_absent,
           { { &CMainMenuWidget::myContinueButton, "Resume Game", { 140, 126, 197, 28 } },
             { &CMainMenuWidget::myRestartButton, "Restart Game", { 140, 150, 197, 28 } },
             { &CMainMenuWidget::mySelectLevelButton, "Select Level", { 140, 174, 197, 28 } },
-            { &CMainMenuWidget::myQuitButton, "Quit to Title", { 140, 198, 197, 28 } } },
+            { &CMainMenuWidget::myMapButton, "To the Map", { 140, 198, 197, 28 } },
+            { &CMainMenuWidget::myQuitButton, "Quit to Title", { 140, 222, 197, 28 } } },
           "game menu, no service" },
         { &CMainMenuWidget::CreateMapMenu,
           service_signed_in,
@@ -305,7 +308,7 @@ TEST_F( MainMenuWidgetTest, PauseMenuButtonsKeepTheirScreenRectangleWhileTheCame
     CMainMenuWidget* fixed = Make( service_signed_in );
     quillo::CCamera::GetSingletonPtr()->SetTransformScale( 2.0f );
     fixed->CreateGameMenu();
-    EXPECT_EQ( fixed->myQuitButton->GetRect(), CRect<int>( 140, 198, 197, 28 ) );
+    EXPECT_EQ( fixed->myQuitButton->GetRect(), CRect<int>( 140, 222, 197, 28 ) );
     EXPECT_EQ( fixed->myQuitButton->GetSprite()->GetRect().w, 197 );
     delete fixed;
 
@@ -315,11 +318,11 @@ TEST_F( MainMenuWidgetTest, PauseMenuButtonsKeepTheirScreenRectangleWhileTheCame
     CMainMenuWidget* zoomed = new CMainMenuWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(),
                                                    CRect<int>( 0, 0, 480, 320 ), "mainmenu Window" );
     zoomed->CreateGameMenu();
-    const int rows[] = { 126, 150, 174, 198, 222 };
+    const int rows[] = { 126, 150, 174, 198, 222, 246 };
     const Member members[] = { &CMainMenuWidget::myContinueButton, &CMainMenuWidget::myRestartButton,
-                               &CMainMenuWidget::mySelectLevelButton, &CMainMenuWidget::myQuitButton,
-                               &CMainMenuWidget::myLeaderboardButton };
-    for( int i = 0; i < 5; ++i )
+                               &CMainMenuWidget::mySelectLevelButton, &CMainMenuWidget::myMapButton,
+                               &CMainMenuWidget::myQuitButton,     &CMainMenuWidget::myLeaderboardButton };
+    for( int i = 0; i < 6; ++i )
     {
         const ceng::math::CVector2<float> corner =
             quillo::CCamera::GetSingletonPtr()->ConvertMousePosition( ceng::CPoint<int>( 140, rows[ i ] ) );
@@ -380,10 +383,10 @@ TEST_F( MainMenuWidgetTest, SelectTypeAndAnimationReachEveryButton )
     panel->myLeaderboardButton->myClickSignal.Connect( new ceng::CSlot( &counter, &CCounter::Count ) );
 
     panel->SetSelectTipeAll( 0 );
-    testsupport::Click( 150, 230 );
+    testsupport::Click( 150, 254 );
     EXPECT_EQ( clicks, 0 ) << "select type 0: presses are ignored";
     panel->SetSelectTipeAll( 1 );
-    testsupport::Click( 150, 230 );
+    testsupport::Click( 150, 254 );
     EXPECT_EQ( clicks, 1 );
     panel->SetAnimationAll( "mouse_out" ); // text buttons hand it to their backdrop; nothing breaks
     delete panel;

@@ -1,0 +1,134 @@
+// The level map in the game as the bundled start-up script starts it, run by the quillo host
+// headless on a fake clock with an events file: from a completed level the pause menu's "To
+// the Map" shows the map (nodes, path, ball and star display), and a tap on the next node
+// rolls the ball there and enters that level. The bundle is the game's own plus the map
+// fixture of tests/quillo_full/data/mapbundle and a two-node map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/cquillolevellist.h"
+#include "support/temp_folder.h"
+#include "vo/host_frames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path here = fs::path( __FILE__ ).parent_path();
+const fs::path levels = here / "../data/levels";
+
+std::string ReadFile( const fs::path& file )
+{
+    std::ifstream in( file, std::ios::binary );
+    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+}
+
+std::string Completed() { return fs::weakly_canonical( levels / "bridge_and_kick.xml" ).string(); }
+std::string Next() { return fs::weakly_canonical( levels / "ledge_and_ground.xml" ).string(); }
+
+// Pixels of the rectangle that pass the test.
+template <class Test>
+int Count( const platform::CDecodedImage& image, int x0, int y0, int x1, int y1, Test test )
+{
+    const int step = image.bitsPerPixel / 8;
+    int count = 0;
+    for( int y = y0; y < y1; ++y )
+        for( int x = x0; x < x1; ++x )
+        {
+            const unsigned char* p = &image.pixels[ ( static_cast<size_t>( y ) * image.widthPx + x ) * step ];
+            count += test( p[ 0 ], p[ 1 ], p[ 2 ] ) ? 1 : 0;
+        }
+    return count;
+}
+
+bool Green( int r, int g, int b ) { return g > 170 && r < 120 && b < 130; }
+bool Yellow( int r, int g, int b ) { return r > 150 && g > 120 && b < 90; }
+bool Red( int r, int g, int b ) { return r > 150 && g < 90 && b < 90; }
+bool PaleGrey( int r, int g, int b ) { return r > 200 && g > 200 && b > 190; }
+
+class LevelMapRun : public testsupport::CHostFrameRun
+{
+protected:
+    LevelMapRun()
+    {
+        fs::copy( here / "../../../bundle", myBundle.Path(), fs::copy_options::recursive );
+        // The game's own map (islands, cameras, drawings) gives way to the two-node one.
+        fs::remove_all( myBundle.Path() / "data/map" );
+        fs::copy( here / "../data/mapbundle", myBundle.Path(),
+                  fs::copy_options::recursive | fs::copy_options::overwrite_existing );
+        myBundle.Write( "data/map/map_data.xml",
+                        "<MapData>\n"
+                        "<LevelEntry id=\"0\" type=\"0\" island_id=\"1\">\n<LevelFilename>\n" + Completed() +
+                            "\n</LevelFilename>\n<GfxPosition x=\"120\" y=\"170\"/>\n</LevelEntry>\n"
+                            "<LevelEntry id=\"1\" type=\"0\" island_id=\"1\">\n<LevelFilename>\n" + Next() +
+                            "\n</LevelFilename>\n<GfxPosition x=\"330\" y=\"170\"/>\n</LevelEntry>\n"
+                            "<Connection id_first=\"0\" id_second=\"1\"/>\n</MapData>\n" );
+        // The player has completed the first level (saved by the list, with its checksum).
+        ceng::CSingleton<quillo::CGlobalOptions>::Delete();
+        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" + Completed() +
+                                                            "\">\n</Level>\n<Level position=\"2\" filename=\"" + Next() +
+                                                            "\">\n</Level>\n</LevelList>\n" );
+        quillo::CQuilloLevelList* list = ceng::CSingleton<quillo::CQuilloLevelList>::GetSingletonPtr();
+        list->LoadedThisFile( Completed() );
+        list->GetNextLevel();
+        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+    }
+
+    testsupport::CTempFolder myBundle;
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myBundleEnv{ "QUILLO_BUNDLE", myBundle.Path().c_str() };
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+    testsupport::CScopedEnv myNoService{ "QUILLO_NO_SCORES", "1" };
+};
+
+TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersIt )
+{
+    // The game starts on the completed level instead of the first one not completed.
+    std::string script = ReadFile( here / "../../../bundle/autoexec.txt" );
+    const std::string open = "\"?open_map?\"";
+    ASSERT_NE( script.find( open ), std::string::npos );
+    script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
+    const std::string events = ( here / "../data/events/map_from_level.txt" ).string();
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "1600", "--passes", "300000", "--capture-every", "5" } ), 0 );
+    EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
+
+    const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
+    ASSERT_FALSE( frames.empty() );
+    EXPECT_GT( Count( frames[ 20 ].image, 360, 180, 420, 220, Yellow ), 50 ) << "the first level's star";
+
+    // The map: the completed node (pale) centred, the next one (green) to its right, the ball
+    // on the first, the path between them, the star display's icon in the corner.
+    size_t map = 0;
+    while( map < frames.size() && !( Count( frames[ map ].image, 420, 140, 480, 200, Green ) > 600 &&
+                                     Count( frames[ map ].image, 205, 110, 250, 150, Red ) > 150 ) )
+        ++map;
+    ASSERT_LT( map, frames.size() ) << "a frame shows the map";
+    // A little later the map has faded in fully.
+    ASSERT_LT( map + 10, frames.size() );
+    const platform::CDecodedImage& shown = frames[ map + 10 ].image;
+    EXPECT_GT( Count( shown, 205, 110, 250, 150, Red ), 150 ) << "the ball, still on the first node";
+    EXPECT_GT( Count( shown, 210, 140, 270, 200, PaleGrey ), 800 ) << "the completed node";
+    // The path darkens the island along the line between the nodes, not beside it.
+    const auto darker = []( int, int g, int ) { return g < 140; };
+    EXPECT_GT( Count( shown, 275, 145, 415, 185, darker ), 10 * Count( shown, 275, 195, 415, 235, darker ) + 500 )
+        << "the path";
+    EXPECT_GT( Count( shown, 0, 0, 40, 40, Yellow ), 40 ) << "the star display";
+
+    // The ball rolls towards the next node, then that level comes: its star sits higher.
+    size_t rolled = map;
+    while( rolled < frames.size() && Count( frames[ rolled ].image, 205, 110, 250, 150, Red ) > 50 )
+        ++rolled;
+    ASSERT_LT( rolled, frames.size() ) << "the ball leaves the first node";
+    const platform::CDecodedImage& last = frames.back().image;
+    EXPECT_GT( Count( last, 370, 145, 410, 180, Yellow ), 50 ) << "the next level's star";
+    EXPECT_EQ( Count( last, 420, 140, 480, 200, Green ), 0 ) << "the map is gone";
+}
+
+} // namespace
