@@ -16,9 +16,11 @@ namespace quillo {
 constexpr const char* map_data_file = "data/map/map_data.xml";
 constexpr const char* map_data_root = "MapData";
 
-/// Node ids a map file may use: an id is the node's index, so it is bounded.
+/// Node ids a map file may use: an id is the node's index and gaps are filled, so the bound
+/// keeps a short file from making (and writing back) thousands of nodes. Five islands of ten
+/// levels with their landings need fewer than a hundred.
 constexpr int map_node_id_min = 0;
-constexpr int map_node_id_max = 9999;
+constexpr int map_node_id_max = 999;
 
 /// One node of the level graph: a level button on an island, or a way to the sea map.
 /// In the file: element "LevelEntry" with attributes "id", "type", "island_id" and children

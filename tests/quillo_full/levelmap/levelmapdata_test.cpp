@@ -132,10 +132,10 @@ TEST_F( MapData, CompletedComesFromTheTypeTheLevelListOrMapEditing )
 TEST_F( MapData, IdsOutsideTheBoundsAreLeftOutWithAWarning )
 {
     const CLevelMapData map = Read( Node( -1, 0, 1, "data/levels/neg.xml" ) + Node( 0, 0, 1, "data/levels/a.xml" ) +
-                                    Node( 1000000000, 0, 1, "data/levels/huge.xml" ) + Node( 9999, 0, 2 ) + Edge( 0, 9999 ) );
-    ASSERT_EQ( map.nodes.size(), 10000u ) << "9999 is the largest id";
+                                    Node( 1000, 0, 1, "data/levels/huge.xml" ) + Node( 999, 0, 2 ) + Edge( 0, 999 ) );
+    ASSERT_EQ( map.nodes.size(), 1000u ) << "999 is the largest id";
     EXPECT_EQ( map.nodes[ 0 ].LevelFilename, "data/levels/a.xml" );
-    EXPECT_EQ( map.nodes[ 9999 ].island_id, 2 );
+    EXPECT_EQ( map.nodes[ 999 ].island_id, 2 );
     EXPECT_EQ( map.edges.size(), 1u );
 
     int warnings = 0;
@@ -144,7 +144,7 @@ TEST_F( MapData, IdsOutsideTheBoundsAreLeftOutWithAWarning )
             ++warnings;
     EXPECT_EQ( warnings, 2 );
     EXPECT_TRUE( folders.log.Contains( "\"data/levels/neg.xml\" has the id -1" ) );
-    EXPECT_TRUE( folders.log.Contains( "\"data/levels/huge.xml\" has the id 1000000000" ) );
+    EXPECT_TRUE( folders.log.Contains( "\"data/levels/huge.xml\" has the id 1000" ) );
 }
 
 TEST_F( MapData, WritesNodesThenEdgesAndReadsThemBack )
