@@ -237,15 +237,19 @@ def slider_marker(x, y):
     return rounded(x, y, 18, 28, 7, (255, 215, 120, 255), (120, 80, 30, 255), 2) or CLEAR
 
 
-# The help pages: a heading and three lines of text over a drawing of the idea.
+# The help pages: a heading and three lines of text over a drawing of the idea. The window
+# draws its white title on the dark band at the top and its back button at the top left, so
+# the heading is centred in the width right of the button.
+HELP_TITLE_BAND = 30
+HELP_BACK_BUTTON_RIGHT = 88
 HELP_PAGES = (
-    ("Draw with the mouse", ("Hold the left button and draw.", "A box, a circle or a line",
+    ("Draw a shape", ("Hold the left button and draw.", "A box, a circle or a line",
                              "becomes a real object.")),
-    ("Bring the ball to the stars", ("Your drawings fall and push.", "Roll the ball through",
+    ("Reach the stars", ("Your drawings fall and push.", "Roll the ball through",
                                      "every star of the level.")),
     ("Pins hold things", ("Draw a small circle on a drawing:", "it pins it to the wall.",
                           "A line between two pins is a rope.")),
-    ("When things go wrong", ("Double-click a drawing to take it away.", "Space starts the level again.",
+    ("Start again", ("Double-click a drawing to take it away.", "Space starts the level again.",
                               "Esc or the tab opens the menu.")),
 )
 
@@ -288,7 +292,8 @@ def help_drawing(page, x, y):
 
 def help_page(font, page):
     heading, lines = HELP_PAGES[page]
-    marks = font.stamp(heading, (W - font.width(heading, 2)) // 2, 44, 2)
+    room = W - 20 - HELP_BACK_BUTTON_RIGHT
+    marks = font.stamp(heading, HELP_BACK_BUTTON_RIGHT + (room - font.width(heading, 2)) // 2, 44, 2)
     body = {}
     for i, line in enumerate(lines):
         body.update(font.stamp(line, (W - font.width(line)) // 2, 100 + 24 * i))
@@ -297,7 +302,7 @@ def help_page(font, page):
 
     def pixel(x, y):
         paper = (250, 246, 232)
-        if min(x, y, W - 1 - x, H - 1 - y) < 8:
+        if min(x, W - 1 - x, H - 1 - y) < 8 or y < HELP_TITLE_BAND:
             paper = (60, 70, 100)
         drawn = help_drawing(page, x, y)
         colour = (drawn or paper) + (255,)
