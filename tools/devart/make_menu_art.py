@@ -273,8 +273,9 @@ TUTORIAL_TEXTS = (
     ("text_use_esc_to", "Press Esc or tap the tab for the menu."),
     ("text_cant_draw_anymore", "No more drawings fit in this level."),
 )
-# The tutorial texts sit near the top of the screen, below the kick bar and the menu tab.
-TUTORIAL_RECT = (30, 42, 420, 30)
+# The tutorial texts sit near the top of the screen, below the kick bar and the menu tab and
+# right of the level's name, record and time in the top-left corner.
+TUTORIAL_RECT = (82, 42, 394, 30)
 
 
 def text_width(folder, text):

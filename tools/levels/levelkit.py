@@ -414,11 +414,14 @@ class Level:
     def lesson_sprite(self):
         """The text sprite of the lesson, in the game's font over the tutorial texts' plate."""
         text, top = self.lesson
-        return "\n".join(['<Sprite type="sprite_text">', '<ImageRect x="30" y="%d" w="420" h="30"/>' % top, '<Z>0</Z>',
-                          '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="420" h="20"/>',
+        # The plate lies right of the level's name, record and time in the top-left corner.
+        left, width = 82, 394
+        return "\n".join(['<Sprite type="sprite_text">',
+                          '<ImageRect x="%d" y="%d" w="%d" h="30"/>' % (left, top, width), '<Z>0</Z>',
+                          '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="%d" h="20"/>' % width,
                           '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
                           '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
-                          '<Resize size_x="420" size_y="30"/>', '</Sprite>']) + "\n"
+                          '<Resize size_x="%d" size_y="30"/>' % width, '</Sprite>']) + "\n"
 
     def script_start(self, script):
         """Adds a line to the start-up script. Lines are joined by a bare ";": the console
