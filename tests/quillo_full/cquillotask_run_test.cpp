@@ -172,13 +172,14 @@ TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInT
     const char* const board = CQuilloGameCenterManager::INTRODUCTION_LEADERBORD_DOMAIN;
     // One run a level, each starting on the first level not completed, as a player who
     // quits after every level would play them; a run ends once the level's results are saved
-    // (within 900 passes: the longest, level 3, needs about 650).
+    // (within 1400 passes: the longest, level 3, needs about 650 and the star display stays
+    // 5 s after the last star).
     for( int level = 1; level <= 10; ++level )
     {
         char name[ 32 ];
         std::snprintf( name, sizeof( name ), "data/solutions/level%02d.txt", level );
         const std::string events = ( here / name ).string();
-        ASSERT_EQ( RunUntilSaved( script, { "--events", events, "--passes", "900" }, level ), 0 );
+        ASSERT_EQ( RunUntilSaved( script, { "--events", events, "--passes", "1400" }, level ), 0 );
         quillo::CQuilloLevelList saved;
         ASSERT_TRUE( saved.IsLevelCompleted( level ) ) << "level " << level << " is finished by its solution";
         int score = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/temp_folder.h"
@@ -91,7 +92,7 @@ protected:
 TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersIt )
 {
     // The game starts on the completed level instead of the first one not completed.
-    std::string script = ReadFile( here / "../../../bundle/autoexec.txt" );
+    std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../../bundle/autoexec.txt" ) );
     const std::string open = "\"?open_map?\"";
     ASSERT_NE( script.find( open ), std::string::npos );
     script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
