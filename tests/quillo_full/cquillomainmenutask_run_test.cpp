@@ -18,37 +18,16 @@ namespace {
 
 const std::filesystem::path here = std::filesystem::path( __FILE__ ).parent_path();
 
-std::string ReadFile( const std::filesystem::path& file )
-{
-    std::ifstream in( file, std::ios::binary );
-    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-}
-
-// Pixels of the rectangle that pass the test.
-template <class Test>
-int Count( const platform::CDecodedImage& image, int x0, int y0, int x1, int y1, Test test )
-{
-    const int step = image.bitsPerPixel / 8;
-    int count = 0;
-    for( int y = y0; y < y1; ++y )
-        for( int x = x0; x < x1; ++x )
-        {
-            const unsigned char* p = &image.pixels[ ( static_cast<size_t>( y ) * image.widthPx + x ) * step ];
-            count += test( p[ 0 ], p[ 1 ], p[ 2 ] ) ? 1 : 0;
-        }
-    return count;
-}
-
 // Green pixels of the title's tree crown, between the menu's apples.
 int CrownPixels( const platform::CDecodedImage& image )
 {
-    return Count( image, 220, 20, 460, 50, []( int r, int g, int b ) { return g > 90 && g > r + 30 && g > b + 30; } );
+    return testsupport::CountPixels( image, 220, 20, 460, 50, []( int r, int g, int b ) { return g > 90 && g > r + 30 && g > b + 30; } );
 }
 
 // Light pixels of the "Continue" caption (white text over its plate, right of "New Game").
 int ContinuePixels( const platform::CDecodedImage& image )
 {
-    return Count( image, 365, 72, 448, 92, []( int r, int g, int b ) { return r > 150 && g > 150 && b > 150; } );
+    return testsupport::CountPixels( image, 365, 72, 448, 92, []( int r, int g, int b ) { return r > 150 && g > 150 && b > 150; } );
 }
 
 class TitleRun : public testsupport::CHostFrameRun
@@ -74,7 +53,7 @@ protected:
 
 TEST_F( TitleRun, NewGamePlaysLevel1WhichIsRecordedAndTheNextStartOffersContinue )
 {
-    const std::string script = ReadFile( here / "../../bundle/autoexec.txt" );
+    const std::string script = testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" );
     const std::string events = ( here / "data/events/title_new_game.txt" ).string();
     ASSERT_EQ( RunInOwnProcess( script,
                                 { "--events", events, "--frames", "1300", "--passes", "300000", "--capture-every", "5" },

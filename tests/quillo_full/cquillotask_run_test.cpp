@@ -26,12 +26,6 @@ namespace {
 
 const std::filesystem::path here = std::filesystem::path( __FILE__ ).parent_path();
 
-std::string ReadFile( const std::filesystem::path& file )
-{
-    std::ifstream in( file, std::ios::binary );
-    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-}
-
 // The shell writes "Now Loading" into the bottom 50 rows of the view while a level loads. It
 // does so on its own timer, in wall-clock time, so on a busy machine the text may still be up
 // on frames the engine drew after the loading: the level's picture is judged above it.
@@ -73,7 +67,7 @@ protected:
 
 TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follows )
 {
-    const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
     const std::string events = ( here / "data/events/bridge_and_kick.txt" ).string();
     // The level ends once the star display, opened by the last star, has closed 5 s later.
@@ -124,7 +118,7 @@ protected:
     {
         char name[ 32 ];
         std::snprintf( name, sizeof( name ), "level%02d.xml\"", level );
-        const std::string text = ReadFile( myDocuments.Path() / "dataplayer_level_list.xml" );
+        const std::string text = testsupport::ReadWholeFile( myDocuments.Path() / "dataplayer_level_list.xml" );
         const size_t record = text.find( name );
         const size_t start = text.rfind( "<Level ", record );
         return record != std::string::npos && start != std::string::npos &&
@@ -167,7 +161,7 @@ protected:
 
 TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInTheStoreThatARestartReadsBack )
 {
-    const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
     const char* const board = CQuilloGameCenterManager::INTRODUCTION_LEADERBORD_DOMAIN;
     // One run a level, each starting on the first level not completed, as a player who

@@ -19,38 +19,17 @@ namespace {
 
 const std::filesystem::path here = std::filesystem::path( __FILE__ ).parent_path();
 
-std::string ReadFile( const std::filesystem::path& file )
-{
-    std::ifstream in( file, std::ios::binary );
-    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-}
-
-// Pixels of the rectangle that pass the test.
-template <class Test>
-int Count( const platform::CDecodedImage& image, int x0, int y0, int x1, int y1, Test test )
-{
-    const int step = image.bitsPerPixel / 8;
-    int count = 0;
-    for( int y = y0; y < y1; ++y )
-        for( int x = x0; x < x1; ++x )
-        {
-            const unsigned char* p = &image.pixels[ ( static_cast<size_t>( y ) * image.widthPx + x ) * step ];
-            count += test( p[ 0 ], p[ 1 ], p[ 2 ] ) ? 1 : 0;
-        }
-    return count;
-}
-
 // Light pixels of the "Resume Game" caption (white, fading in over the dark plate): the menu
 // is up.
 int CaptionPixels( const platform::CDecodedImage& image )
 {
-    return Count( image, 180, 132, 300, 147, []( int r, int g, int b ) { return r > 60 && g > 60 && b > 60; } );
+    return testsupport::CountPixels( image, 180, 132, 300, 147, []( int r, int g, int b ) { return r > 60 && g > 60 && b > 60; } );
 }
 
 // Lit pixels where the drawn box lies once it has fallen onto the ground.
 int BoxPixels( const platform::CDecodedImage& image )
 {
-    return Count( image, 255, 240, 315, 296, []( int r, int g, int b ) { return ( r | g | b ) != 0; } );
+    return testsupport::CountPixels( image, 255, 240, 315, 296, []( int r, int g, int b ) { return ( r | g | b ) != 0; } );
 }
 
 class MenuRun : public testsupport::CHostFrameRun
@@ -75,7 +54,7 @@ protected:
 
 TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt )
 {
-    const std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../bundle/autoexec.txt" ) );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
     const std::string events = ( here / "data/events/menu_restart_quit.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1200", "--passes", "200000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
@@ -105,7 +84,7 @@ TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt
         ++again;
     ASSERT_LT( again, frames.size() ) << "Esc opens the menu again";
     // The title's tree crown (green) shows where the level was.
-    EXPECT_GT( Count( frames.back().image, 220, 20, 460, 50,
+    EXPECT_GT( testsupport::CountPixels( frames.back().image, 220, 20, 460, 50,
                       []( int r, int g, int b ) { return g > 90 && g > r + 30 && g > b + 30; } ),
                2000 )
         << "Quit to Title shows the title";

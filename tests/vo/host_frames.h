@@ -84,6 +84,28 @@ inline int LitPixels( const platform::CDecodedImage& image )
     return lit;
 }
 
+// Pixels of the rectangle [x0, x1) x [y0, y1) whose red, green and blue pass the test.
+template <class Test>
+int CountPixels( const platform::CDecodedImage& image, int x0, int y0, int x1, int y1, Test test )
+{
+    const int step = image.bitsPerPixel / 8;
+    int count = 0;
+    for( int y = y0; y < y1; ++y )
+        for( int x = x0; x < x1; ++x )
+        {
+            const unsigned char* p = &image.pixels[ ( static_cast<size_t>( y ) * image.widthPx + x ) * step ];
+            count += test( p[ 0 ], p[ 1 ], p[ 2 ] ) ? 1 : 0;
+        }
+    return count;
+}
+
+// The whole file as text ("" when it cannot be read).
+inline std::string ReadWholeFile( const std::filesystem::path& file )
+{
+    std::ifstream in( file, std::ios::binary );
+    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+}
+
 // Pixels that differ between two pictures of one size.
 inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CDecodedImage& b )
 {

@@ -19,12 +19,6 @@ namespace {
 
 const std::filesystem::path data = std::filesystem::path( __FILE__ ).parent_path() / "../data/editor";
 
-std::string ReadFile( const std::filesystem::path& file )
-{
-    std::ifstream in( file, std::ios::binary );
-    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-}
-
 // Writes down the stars collected.
 class CStarLog : public quillo::ICollectableListener
 {
@@ -57,7 +51,7 @@ protected:
 
 TEST_F( EditorRun, ABoxAStarAndTheBallAreMadeInTheEditorAndTheTestCollectsTheStar )
 {
-    const std::string script = ReadFile( data / "editor_autoexec.txt" );
+    const std::string script = testsupport::ReadWholeFile( data / "editor_autoexec.txt" );
     ASSERT_NE( script.find( "\"Editor\", \"data/editor/empty_level.xml\"" ), std::string::npos );
     const std::string events = ( data / "box_star_ball.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "120", "--passes", "50000", "--capture-every", "10" } ), 0 );

@@ -24,29 +24,8 @@ namespace fs = std::filesystem;
 const fs::path here = fs::path( __FILE__ ).parent_path();
 const fs::path levels = here / "../data/levels";
 
-std::string ReadFile( const fs::path& file )
-{
-    std::ifstream in( file, std::ios::binary );
-    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-}
-
 std::string Completed() { return fs::weakly_canonical( levels / "bridge_and_kick.xml" ).string(); }
 std::string Next() { return fs::weakly_canonical( levels / "ledge_and_ground.xml" ).string(); }
-
-// Pixels of the rectangle that pass the test.
-template <class Test>
-int Count( const platform::CDecodedImage& image, int x0, int y0, int x1, int y1, Test test )
-{
-    const int step = image.bitsPerPixel / 8;
-    int count = 0;
-    for( int y = y0; y < y1; ++y )
-        for( int x = x0; x < x1; ++x )
-        {
-            const unsigned char* p = &image.pixels[ ( static_cast<size_t>( y ) * image.widthPx + x ) * step ];
-            count += test( p[ 0 ], p[ 1 ], p[ 2 ] ) ? 1 : 0;
-        }
-    return count;
-}
 
 bool Green( int r, int g, int b ) { return g > 170 && r < 120 && b < 130; }
 bool Yellow( int r, int g, int b ) { return r > 150 && g > 120 && b < 90; }
@@ -92,7 +71,7 @@ protected:
 TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersIt )
 {
     // The game starts on the completed level instead of the first one not completed.
-    std::string script = flowtest::StartOnFirstLevel( ReadFile( here / "../../../bundle/autoexec.txt" ) );
+    std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     const std::string open = "\"?open_map?\"";
     ASSERT_NE( script.find( open ), std::string::npos );
     script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
@@ -102,34 +81,34 @@ TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersI
 
     const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
     ASSERT_FALSE( frames.empty() );
-    EXPECT_GT( Count( frames[ 20 ].image, 360, 180, 420, 220, Yellow ), 50 ) << "the first level's star";
+    EXPECT_GT( testsupport::CountPixels( frames[ 20 ].image, 360, 180, 420, 220, Yellow ), 50 ) << "the first level's star";
 
     // The map: the completed node (pale) centred, the next one (green) to its right, the ball
     // on the first, the path between them, the star display's icon in the corner.
     size_t map = 0;
-    while( map < frames.size() && !( Count( frames[ map ].image, 420, 140, 480, 200, Green ) > 600 &&
-                                     Count( frames[ map ].image, 205, 110, 250, 150, Red ) > 150 ) )
+    while( map < frames.size() && !( testsupport::CountPixels( frames[ map ].image, 420, 140, 480, 200, Green ) > 600 &&
+                                     testsupport::CountPixels( frames[ map ].image, 205, 110, 250, 150, Red ) > 150 ) )
         ++map;
     ASSERT_LT( map, frames.size() ) << "a frame shows the map";
     // A little later the map has faded in fully.
     ASSERT_LT( map + 10, frames.size() );
     const platform::CDecodedImage& shown = frames[ map + 10 ].image;
-    EXPECT_GT( Count( shown, 205, 110, 250, 150, Red ), 150 ) << "the ball, still on the first node";
-    EXPECT_GT( Count( shown, 210, 140, 270, 200, PaleGrey ), 800 ) << "the completed node";
+    EXPECT_GT( testsupport::CountPixels( shown, 205, 110, 250, 150, Red ), 150 ) << "the ball, still on the first node";
+    EXPECT_GT( testsupport::CountPixels( shown, 210, 140, 270, 200, PaleGrey ), 800 ) << "the completed node";
     // The path darkens the island along the line between the nodes, not beside it.
     const auto darker = []( int, int g, int ) { return g < 140; };
-    EXPECT_GT( Count( shown, 275, 145, 415, 185, darker ), 10 * Count( shown, 275, 195, 415, 235, darker ) + 500 )
+    EXPECT_GT( testsupport::CountPixels( shown, 275, 145, 415, 185, darker ), 10 * testsupport::CountPixels( shown, 275, 195, 415, 235, darker ) + 500 )
         << "the path";
-    EXPECT_GT( Count( shown, 0, 0, 40, 40, Yellow ), 40 ) << "the star display";
+    EXPECT_GT( testsupport::CountPixels( shown, 0, 0, 40, 40, Yellow ), 40 ) << "the star display";
 
     // The ball rolls towards the next node, then that level comes: its star sits higher.
     size_t rolled = map;
-    while( rolled < frames.size() && Count( frames[ rolled ].image, 205, 110, 250, 150, Red ) > 50 )
+    while( rolled < frames.size() && testsupport::CountPixels( frames[ rolled ].image, 205, 110, 250, 150, Red ) > 50 )
         ++rolled;
     ASSERT_LT( rolled, frames.size() ) << "the ball leaves the first node";
     const platform::CDecodedImage& last = frames.back().image;
-    EXPECT_GT( Count( last, 370, 145, 410, 180, Yellow ), 50 ) << "the next level's star";
-    EXPECT_EQ( Count( last, 420, 140, 480, 200, Green ), 0 ) << "the map is gone";
+    EXPECT_GT( testsupport::CountPixels( last, 370, 145, 410, 180, Yellow ), 50 ) << "the next level's star";
+    EXPECT_EQ( testsupport::CountPixels( last, 420, 140, 480, 200, Green ), 0 ) << "the map is gone";
 }
 
 } // namespace

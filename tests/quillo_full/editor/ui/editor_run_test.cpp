@@ -21,12 +21,6 @@ namespace {
 const std::filesystem::path here = std::filesystem::path( __FILE__ ).parent_path();
 const std::filesystem::path data = here / "../../data";
 
-std::string ReadFile( const std::filesystem::path& file )
-{
-    std::ifstream in( file, std::ios::binary );
-    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
-}
-
 // Star-yellow pixels around where the star is placed (240, 150).
 int StarPixels( const platform::CDecodedImage& image )
 {
@@ -67,7 +61,7 @@ protected:
 
 TEST_F( EditorToolbarRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCollectsTheStar )
 {
-    const std::string script = ReadFile( data / "editor/editor_autoexec.txt" );
+    const std::string script = testsupport::ReadWholeFile( data / "editor/editor_autoexec.txt" );
     const std::string events = ( data / "editor/toolbar_save_slot.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--passes", "1400", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
@@ -84,7 +78,7 @@ TEST_F( EditorToolbarRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCo
     const std::vector<const ceng::CXmlNode*> bodies =
         Children( Children( Children( level.get(), "World" ).at( 0 ), "Bodies" ).at( 0 ), "Body" );
     EXPECT_EQ( bodies.size(), 2u ) << "the ball and the box";
-    EXPECT_NE( ReadFile( slot ).find( "da_ball" ), std::string::npos );
+    EXPECT_NE( testsupport::ReadWholeFile( slot ).find( "da_ball" ), std::string::npos );
 
     // The star shows once placed, and the simulation's falling ball collects it.
     const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
