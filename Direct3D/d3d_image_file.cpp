@@ -8,6 +8,7 @@
 #include "Direct3D/d3d_texture.h"
 #include "Direct3D/d3d_texture_impl.h"
 #include "mq/mq_paths.h"
+#include "platform/frame_image.h"
 #include "platform/image_decoder.h"
 #include "platform/vosystem.h"
 
@@ -212,6 +213,17 @@ HRESULT D3DXCreateTextureFromFileExA( IDirect3DDevice9*, const char* file, UINT,
         return D3DERR_INVALIDCALL;
     *texture = d3dimpl::WrapTexture( data );
     return D3D_OK;
+}
+
+HRESULT D3DXSaveRgbaToPngFileA( const char* path, UINT widthPx, UINT heightPx, const uint8_t* rgba, size_t byteCount,
+                                const char* comment )
+{
+    if( !path )
+        return D3DERR_INVALIDCALL;
+    // A size beyond int comes out negative and is refused, with its log line, by the writer.
+    const bool saved = platform::SaveRgbaAsPng( path, static_cast<int>( widthPx ), static_cast<int>( heightPx ), rgba,
+                                                byteCount, comment ? comment : "" );
+    return saved ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT D3DXGetImageInfoFromFileA( const char* file, D3DXIMAGE_INFO* info )

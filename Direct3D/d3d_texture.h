@@ -5,6 +5,7 @@
 // 1024 x 1024, mirrored into one GL texture. Writes go through locks; the rows written since
 // the last draw are uploaded when the texture is next bound (IDirect3DDevice9::SetTexture).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -126,6 +127,13 @@ HRESULT D3DXCreateTextureFromFileExA( IDirect3DDevice9* device, const char* file
 /// Reads Width and Height from the header of a ".png"/".PNG" or ".jpg"/".JPG" file (named as
 /// for loading). D3DERR_INVALIDCALL when the size cannot be read.
 HRESULT D3DXGetImageInfoFromFileA( const char* file, D3DXIMAGE_INFO* info );
+
+/// Writes widthPx x heightPx pixels of four bytes each (red, green, blue, alpha; rows top to
+/// bottom) to the file at path (a full path) as PNG, with comment as its "Comment" text unless
+/// comment is null or empty. D3DERR_INVALIDCALL (and a log line) when the size is not
+/// positive, byteCount is short or the file cannot be written.
+HRESULT D3DXSaveRgbaToPngFileA( const char* path, UINT widthPx, UINT heightPx, const uint8_t* rgba, size_t byteCount,
+                                const char* comment );
 
 /// Copies the source rectangle of src into the destination rectangle of dst, row by row, no
 /// scaling or conversion. D3DERR_INVALIDCALL when a rectangle is missing, their sizes differ,

@@ -11,10 +11,10 @@
 #include <box2d/b2_world.h>
 
 #include "ceng/gfx/sprites/sprite.h"
-#include "quillo_full/cmousepath.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/cshape.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/drawing/cshape.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 #include "ratio_reporter.h"
 #include "support/temp_folder.h"
 

@@ -12,8 +12,8 @@
 #include <box2d/b2_world.h>
 
 #include "ceng/gfx/sprites/sprite.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 
 namespace {
 

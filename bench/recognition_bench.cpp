@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "quillo_full/cmousepath.h"
-#include "quillo_full/cshaperecognition.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/drawing/cshaperecognition.h"
 #include "support/fresh_options.h"
 
 namespace {

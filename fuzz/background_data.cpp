@@ -7,7 +7,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "fuzz_support.h"
 #include "graphics_stand_in.h"
-#include "quillo_full/cbackgroundhandler.h"
+#include "quillo_full/world/cbackgroundhandler.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

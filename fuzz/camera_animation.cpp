@@ -4,8 +4,8 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "fuzz_support.h"
-#include "quillo_full/ccamera.h"
-#include "quillo_full/ccameraanimator.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/camera/ccameraanimator.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

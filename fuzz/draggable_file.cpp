@@ -2,8 +2,8 @@
 // dragged, turned and dropped, saved again, and the level played for a moment.
 #include "fuzz_support.h"
 #include "graphics_stand_in.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/idraggableinterface.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/idraggableinterface.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

@@ -5,8 +5,8 @@
 
 #include "ceng/tasks/task_debug/playbackmouse.h"
 #include "fuzz_support.h"
+#include "mySDL/input_script.h"
 #include "mySDL/sdl_events.h"
-#include "platform/input_script.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

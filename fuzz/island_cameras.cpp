@@ -1,8 +1,8 @@
 // The camera file of each island ("IslandsAndCameras"), read from a file through the map's
 // XML cache, looked up, written back into the cache and flushed into the player's folder.
 #include "fuzz_support.h"
-#include "quillo_full/levelmap/cxmlresourcemanager.h"
-#include "quillo_full/levelmap/islanddata.h"
+#include "quillo_full/drawing/cxmlresourcemanager.h"
+#include "quillo_full/ui/levelmap/islanddata.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

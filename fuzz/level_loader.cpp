@@ -5,7 +5,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "fuzz_support.h"
 #include "graphics_stand_in.h"
-#include "quillo_full/cphysicstask.h"
+#include "quillo_full/world/cphysicstask.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

@@ -5,8 +5,8 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "fuzz_support.h"
-#include "quillo_full/ccamera.h"
-#include "quillo_full/levelmap/cmousemovecamera.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/ui/levelmap/cmousemovecamera.h"
 #include "support/fake_clock.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )

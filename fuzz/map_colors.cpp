@@ -1,8 +1,8 @@
 // The map's palette ("ColorScheme"): read from a file through the map's XML cache, stepped
 // through both ways, and saved back through the cache into the player's folder.
 #include "fuzz_support.h"
-#include "quillo_full/levelmap/ccolorcollection.h"
-#include "quillo_full/levelmap/cxmlresourcemanager.h"
+#include "quillo_full/drawing/cxmlresourcemanager.h"
+#include "quillo_full/ui/levelmap/ccolorcollection.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

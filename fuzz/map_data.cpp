@@ -4,9 +4,9 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "fuzz_support.h"
-#include "quillo_full/levelmap/islanddata.h"
-#include "quillo_full/levelmap/levelmapdata.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/ui/levelmap/islanddata.h"
+#include "quillo_full/ui/levelmap/levelmapdata.h"
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

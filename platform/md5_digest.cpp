@@ -17,4 +17,17 @@ std::array<unsigned char, 16> Md5Digest( const std::string& text )
     return digest;
 }
 
+std::string Md5Hex( const std::string& text )
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve( 32 );
+    for( unsigned char byte : Md5Digest( text ) )
+    {
+        hex += digits[ byte >> 4 ];
+        hex += digits[ byte & 0x0f ];
+    }
+    return hex;
+}
+
 } // namespace platform

@@ -10,10 +10,10 @@
 
 #include "platform/desktop_touch.h"
 #include "vo/achievementnoticeview.h"
-#include "vo/eaglview_hooks.h"
 #include "vo/eaglview_overlay.h"
 #include "vo/eaglview_touches.h"
-#include "vo/vo_jobqueue.h"
+#include "vo/services/eaglview_hooks.h"
+#include "vo/services/vo_jobqueue.h"
 #include "vo/vo_runloop.h"
 
 class IEngineRunner;

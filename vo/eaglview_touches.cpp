@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/input_records.h"
+#include "mySDL/input_records.h"
 
 namespace {
 

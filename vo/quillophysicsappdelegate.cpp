@@ -4,10 +4,10 @@
 #include "mq/mq_sound_object.h"
 #include "mq/quillo_sound.h"
 #include "quillo_full/options/cglobaloptions.h"
-#include "vo/cquilloutil.h"
 #include "vo/eaglview.h"
-#include "vo/quillogamecentermanager.h"
-#include "vo/quillolevelresults.h"
+#include "vo/services/cquilloutil.h"
+#include "vo/services/quillogamecentermanager.h"
+#include "vo/services/quillolevelresults.h"
 #include "vo/vo_runloop.h"
 
 const char* const QuilloPhysicsAppDelegate::splash_marker = "havePrintedVoCI";

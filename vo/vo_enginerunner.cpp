@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ceng/ceng.h"
+#include "mySDL/input_script.h"
 #include "mySDL/sdl_timer.h"
-#include "platform/input_script.h"
 #include "vo/vo_framecapture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/tasks/fakethread.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "quillo_full/cdrawinginterface.h"
-#include "quillo_full/cquillodrawingdata.h"
-#include "quillo_full/cslowdrawer.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/drawing/cslowdrawer.h"
 #include "quillo_full/drawing_fixture.h"
 #include "support/fake_clock.h"
 

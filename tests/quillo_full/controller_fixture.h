@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ceng/utils/math/vector2.h"
-#include "quillo_full/cmousepath.h"
-#include "quillo_full/imousecontrollerlistener.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/gameplay/imousecontrollerlistener.h"
 
 namespace testsupport {
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "ceng/utils/console/parameterlist.h"
-#include "quillo_full/cblackfader.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/cquillotask.h"
-#include "quillo_full/cquillotaskimpl.h"
+#include "quillo_full/flow/cquillotask.h"
+#include "quillo_full/flow/cquillotaskimpl.h"
 #include "quillo_full/flow_fixture.h"
-#include "quillo_full/levelmap/ilevelmap.h"
-#include "quillo_full/levelmap/iquillolevelcallback.h"
+#include "quillo_full/ui/cblackfader.h"
+#include "quillo_full/ui/levelmap/ilevelmap.h"
+#include "quillo_full/ui/levelmap/iquillolevelcallback.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 
 namespace flowtest {
 

@@ -15,10 +15,10 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_joint.h>
 
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/cuserpin.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/cuserpin.h"
 #include "support/fake_clock.h"
 #include "support/memory_surface.h"
 

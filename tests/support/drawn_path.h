@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "quillo_full/cmousepath.h"
+#include "quillo_full/drawing/cmousepath.h"
 
 namespace testsupport {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "Direct3D/screen_direction.h"
+#include "mySDL/input_records.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/log_capture.h"
-#include "platform/input_records.h"
 #include "support/queued_events.h"
 #include "vo/eaglview.h"
-#include "vo/eaglview_hooks.h"
+#include "vo/services/eaglview_hooks.h"
 #include "vo/shell_fakes.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/taskfactory.h"
 #include "mq/quillo_sound.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/cquillogameplay.h"
+#include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/temp_folder.h"
 #include "vo/vo_enginehost.h"
 

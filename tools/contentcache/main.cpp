@@ -29,11 +29,11 @@
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/gl_layer.h"
-#include "quillo_full/levelmap/levelmapdata.h"
+#include "quillo_full/content/cupdatelevelstask.h"
+#include "quillo_full/content/levelthumbnails.h"
+#include "quillo_full/ui/levelmap/levelmapdata.h"
+#include "quillo_full/ui/levelmap/levelmapupdate.h"
 #include "quillo_full/utils/cquillolevellist.h"
-#include "quillo_full/utils/cupdatelevelstask.h"
-#include "quillo_full/utils/levelmapupdate.h"
-#include "quillo_full/utils/levelthumbnails.h"
 
 namespace fs = std::filesystem;
 

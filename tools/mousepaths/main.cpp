@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
-#include "quillo_full/cmousepath.h"
+#include "quillo_full/drawing/cmousepath.h"
 #include "support/fresh_options.h"
 
 namespace {

@@ -5,15 +5,15 @@
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/gfx/sprites/spritefactory.h"
-#include "quillo_full/cbackgroundhandler.h"
-#include "quillo_full/ccamera.h"
-#include "quillo_full/cdrawinginterface.h"
-#include "quillo_full/cmousepath.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cquillodrawingdata.h"
-#include "quillo_full/cwallpin.h"
-#include "quillo_full/idraggableinterface.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cwallpin.h"
+#include "quillo_full/world/idraggableinterface.h"
 
 namespace quillo {
 

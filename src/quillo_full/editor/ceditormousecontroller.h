@@ -6,7 +6,7 @@
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/rect/point.h"
 #include "ceng/utils/smartptr/smartptr.h"
-#include "quillo_full/cmousecontroller.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
 
 namespace quillo {
 

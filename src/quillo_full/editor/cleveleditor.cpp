@@ -7,15 +7,15 @@
 #include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
-#include "quillo_full/ccamera.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cquillogameplay.h"
-#include "quillo_full/cundohandler.h"
-#include "quillo_full/cwallpin.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
 #include "quillo_full/editor/editoruiseam.h"
 #include "quillo_full/editor/ileveleditorcommandset.h"
-#include "quillo_full/idraggableinterface.h"
+#include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cundohandler.h"
+#include "quillo_full/world/cwallpin.h"
+#include "quillo_full/world/idraggableinterface.h"
 
 namespace quillo {
 

@@ -5,9 +5,9 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
-#include "quillo_full/cquillomanagertask.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/editor/cleveleditortaskimpl.h"
+#include "quillo_full/subtaskswitch.h"
 
 namespace quillo {
 

@@ -11,13 +11,13 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/random/random.h"
-#include "quillo_full/ccamera.h"
-#include "quillo_full/cdrawinginterface.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/editor/editoruiseam.h"
-#include "quillo_full/menus/copenmenubutton.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/ui/menus/copenmenubutton.h"
 
 namespace quillo {
 

@@ -7,7 +7,7 @@
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/inputdevice/imouseable.h"
 #include "ceng/utils/smartptr/smartptr.h"
-#include "quillo_full/clightdrawdots.h"
+#include "quillo_full/drawing/clightdrawdots.h"
 #include "quillo_full/editor/cleveleditortask.h"
 
 namespace ceng {

@@ -5,7 +5,7 @@
 
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
-#include "quillo_full/ccamera.h"
+#include "quillo_full/camera/ccamera.h"
 
 namespace quillo {
 namespace options {

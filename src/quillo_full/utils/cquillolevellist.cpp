@@ -10,7 +10,7 @@
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
-#include "vo/cquilloutil.h"
+#include "platform/md5_digest.h"
 
 namespace quillo {
 
@@ -82,7 +82,9 @@ CQuilloLevelList::CQuilloLevelFile::CQuilloLevelFile( const std::string& filenam
 
 void CQuilloLevelList::CQuilloLevelFile::UpdateHash()
 {
-    hash = CQuilloUtil::GetMd5AsString( HashText( *this ) );
+    // The same digest text as CQuilloUtil::GetMd5AsString, taken from the platform directly so
+    // that the progress stays below the leaderboard services that read it.
+    hash = platform::Md5Hex( HashText( *this ) );
 }
 
 void CQuilloLevelList::CQuilloLevelFile::Reset()

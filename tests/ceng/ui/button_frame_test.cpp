@@ -5,9 +5,9 @@
 
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
+#include "mySDL/input_records.h"
 #include "mySDL/sdl_events.h"
 #include "platform/frame_image.h"
-#include "platform/input_records.h"
 #include "signal_log.h"
 #include "support/headless_ui_run.h"
 #include "support/pixel_near.h"

@@ -9,15 +9,15 @@
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/gfx/sprites/screenlayer.h"
-#include "support/shown_sprites.h"
-#include "quillo_full/cbackgroundhandler.h"
 #include "quillo_full/controller_fixture.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
-#include "quillo_full/cwallpin.h"
 #include "quillo_full/editor/editor_fixture.h"
 #include "quillo_full/flow_fixture.h"
-#include "quillo_full/idraggableinterface.h"
+#include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/cwallpin.h"
+#include "quillo_full/world/idraggableinterface.h"
+#include "support/shown_sprites.h"
 
 namespace {
 

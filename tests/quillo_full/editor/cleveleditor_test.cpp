@@ -13,14 +13,14 @@
 #include "Direct3D/screen_direction.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
-#include "quillo_full/cdrawinginterface.h"
 #include "quillo_full/controller_fixture.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
 #include "quillo_full/editor/editor_fixture.h"
 #include "quillo_full/editor/ileveleditorcommandset.h"
 #include "quillo_full/flow_fixture.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 
 namespace {
 

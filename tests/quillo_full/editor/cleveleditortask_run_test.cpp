@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "quillo_full/collectable.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "quillo_full/world/collectable.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 

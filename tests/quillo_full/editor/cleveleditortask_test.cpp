@@ -12,15 +12,15 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
-#include "quillo_full/cdrawinginterface.h"
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/editor/cleveleditortaskimpl.h"
 #include "quillo_full/editor/editor_fixture.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/rect/point.h"
-#include "quillo_full/ccamera.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/editor/editoruiseam.h"
 #include "quillo_full/level_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
-#include "quillo_full/cphysicstask.h"
-#include "quillo_full/cphysicstaskimpl.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 
 using ceng::physics::CollisionHelper;
 using quillo::CCheckCollision;

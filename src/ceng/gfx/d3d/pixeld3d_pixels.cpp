@@ -14,7 +14,6 @@
 #include "ceng/gfx/icolormixer.h"
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
-#include "platform/frame_image.h"
 
 namespace ceng {
 
@@ -150,7 +149,8 @@ bool CPixelD3D::SaveTo( const std::string& file )
     const std::string path = SavePath( file );
     if( path.empty() )
         return false;
-    return platform::SaveRgbaAsPng( path, w, h, bytes.data(), bytes.size(), "Created with LodePNG" );
+    return D3DXSaveRgbaToPngFileA( path.c_str(), static_cast<UINT>( w ), static_cast<UINT>( h ), bytes.data(),
+                                   bytes.size(), "Created with LodePNG" ) == D3D_OK;
 }
 
 IBrushBlittingInterface* CPixelD3D::GetBrushBlittingInterface()

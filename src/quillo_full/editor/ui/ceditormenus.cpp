@@ -5,9 +5,9 @@
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "quillo_full/cblackfader.h"
 #include "quillo_full/editor/cleveleditor.h"
-#include "quillo_full/menus/copenmenubutton.h"
+#include "quillo_full/ui/cblackfader.h"
+#include "quillo_full/ui/menus/copenmenubutton.h"
 
 namespace quillo {
 

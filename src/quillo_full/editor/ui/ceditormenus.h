@@ -7,9 +7,9 @@
 #include "ceng/utils/signalslot/signalslot.h"
 #include "ceng/utils/timer/timer.h"
 #include "quillo_full/editor/editoruiseam.h"
-#include "quillo_full/menus/cmainmenuwidget.h"
-#include "quillo_full/menus/cmenuoverlay.h"
-#include "quillo_full/menus/cownedwidget.h"
+#include "quillo_full/ui/menus/cmainmenuwidget.h"
+#include "quillo_full/ui/menus/cmenuoverlay.h"
+#include "quillo_full/ui/menus/cownedwidget.h"
 
 namespace quillo {
 

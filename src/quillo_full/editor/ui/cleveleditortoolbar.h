@@ -5,7 +5,7 @@
 #include "ceng/utils/rect/rect.h"
 #include "ceng/utils/timer/timer.h"
 #include "quillo_full/editor/editoruiseam.h"
-#include "quillo_full/menus/cownedwidget.h"
+#include "quillo_full/ui/menus/cownedwidget.h"
 
 namespace quillo {
 

@@ -12,8 +12,8 @@
 #include "ceng/inputdevice/imouseable.h"
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/tasks/task_d3d/taskeventd3d.h"
+#include "mySDL/input_records.h"
 #include "mySDL/sdl_events.h"
-#include "platform/input_records.h"
 
 namespace {
 

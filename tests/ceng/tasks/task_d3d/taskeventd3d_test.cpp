@@ -11,8 +11,8 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/kernel.h"
 #include "ceng/tasks/task_d3d/taskeventd3d.h"
+#include "mySDL/input_records.h"
 #include "mySDL/sdl_video.h"
-#include "platform/input_records.h"
 #include "support/probe_task.h"
 
 namespace {

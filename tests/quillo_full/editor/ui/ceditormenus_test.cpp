@@ -16,9 +16,9 @@
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "quillo_full/cphysicstask.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/flow_fixture.h"
+#include "quillo_full/world/cphysicstask.h"
 
 namespace {
 

@@ -1,0 +1,105 @@
+#include "quillo_full/camera/ccameraanimator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/timer/globalapptimer.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/camera/ccamera.h"
+
+namespace quillo {
+
+namespace {
+
+// The camera moves at most about 60 times a second, and a long gap (loading, a pause)
+// advances an animation by at most this much at once.
+const unsigned int min_step_ms = 16;
+const unsigned int max_step_ms = 350;
+
+} // namespace
+
+class CCameraAnimator::CCameraAnimatorImpl
+{
+public:
+    CCameraAnimatorImpl() : myTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ), myLastUpdateMs( 0 ) {}
+
+    ceng::CTimer myTimer;
+    unsigned int myLastUpdateMs;
+    std::unique_ptr<CCameraAnimation> myAnimation;
+};
+
+CCameraAnimator::CCameraAnimator() : myImpl( new CCameraAnimatorImpl )
+{
+}
+
+CCameraAnimator::~CCameraAnimator()
+{
+    Clear();
+}
+
+void CCameraAnimator::AnimateTo( const CCameraTarget& target, unsigned int ms )
+{
+    auto step = std::make_unique<CCameraSingleAnimation>();
+    const ceng::math::CVector2<float> zoom( target.zoom, 0.0f );
+    const ceng::math::CVector2<float> angle( target.angle, 0.0f );
+    step->AddUpdator( CCameraSingleAnimation::CreateCameraUpdator( CCameraAnimationBasics::type_scale, zoom, ms,
+                                                                   target.zoomEasing ) );
+    step->AddUpdator( CCameraSingleAnimation::CreateCameraUpdator( CCameraAnimationBasics::type_angle, angle, ms,
+                                                                   target.angleEasing ) );
+    step->AddUpdator( CCameraSingleAnimation::CreateCameraUpdator( CCameraAnimationBasics::type_offset, target.offset,
+                                                                   ms, target.offsetEasing ) );
+    myImpl->myAnimation = std::make_unique<CCameraAnimation>();
+    myImpl->myAnimation->AddStep( std::move( step ) );
+}
+
+bool CCameraAnimator::LoadAnimation( const std::string& file )
+{
+    myImpl->myAnimation.reset();
+    // An unreadable file has been reported by the reader.
+    const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( file );
+    if( !tree )
+        return false;
+    auto animation = std::make_unique<CCameraAnimation>();
+    ceng::XmlConvertTo( tree.get(), *animation );
+    if( !animation->HasSaneTargets() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write(
+            "%s Camera animation %s not played: a target is no number or beyond what the view can show\n",
+            ceng::warning_prefix, file.c_str() );
+        return false;
+    }
+    myImpl->myAnimation = std::move( animation );
+    return true;
+}
+
+void CCameraAnimator::Update()
+{
+    const unsigned int now = myImpl->myTimer.GetTime();
+    unsigned int dt = now - myImpl->myLastUpdateMs;
+    if( dt <= min_step_ms )
+        return;
+    myImpl->myLastUpdateMs = now;
+    dt = std::min( dt, max_step_ms );
+    if( !myImpl->myAnimation )
+        return;
+    myImpl->myAnimation->Update( dt, CCamera::GetSingletonPtr() );
+    if( myImpl->myAnimation->IsEmpty() )
+        myImpl->myAnimation.reset();
+}
+
+void CCameraAnimator::Clear()
+{
+    myImpl->myAnimation.reset();
+    CCamera* camera = CCamera::GetSingletonPtr();
+    camera->SetTransformAngle( 0.0f );
+    camera->SetTransformScale( 1.0f );
+    camera->SetTransformOffset( default_offset );
+}
+
+bool CCameraAnimator::IsEmpty() const
+{
+    return !myImpl->myAnimation;
+}
+
+} // namespace quillo

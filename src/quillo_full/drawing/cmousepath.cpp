@@ -1,0 +1,158 @@
+#include "quillo_full/drawing/cmousepath.h"
+
+#include <cfloat>
+#include <string>
+
+#include "ceng/utils/math/geometry.h"
+#include "ceng/utils/math/vector2_serialize.h"
+#include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/xml/cxmlcast.h"
+#include "quillo_full/options/cglobaloptions.h"
+
+namespace quillo {
+
+namespace {
+
+typedef ceng::math::CVector2<float> Vec;
+
+// Adds p to one point list. A point within the plot distance of the last one is dropped; a
+// last point that lies within the change tolerance of the segment from the point before it
+// to p was on a straight run and is replaced. Both thresholds are squared pixel distances.
+// The simplified list eases the tolerance by up to a tenth for points far beyond 90 times
+// the plot distance, so long jumps of a fast stroke keep their corners.
+void AddToList( std::vector<Vec>& list, const Vec& p, float plot, float change, bool easeFarPoints )
+{
+    if( list.size() < 2 )
+    {
+        list.push_back( p );
+        return;
+    }
+    const Vec last = list.back();
+    const Vec previous = list[ list.size() - 2 ];
+    const float distanceSquared = ( p - last ).LengthSquared();
+    if( distanceSquared <= plot )
+        return;
+    if( easeFarPoints )
+    {
+        const float ratio = plot * 90.0f / distanceSquared;
+        if( ratio < 1.0f )
+            change *= ( ratio + 9.0f ) * 0.1f;
+    }
+    if( ceng::math::DistanceFromLineSquared( previous, p, last ) <= change )
+        list.back() = p;
+    else
+        list.push_back( p );
+}
+
+// One point list as the element "PData" whose text is x,y; per point. Reading appends the
+// pieces that have at least two numbers and skips the rest.
+class CPDataSerializer
+{
+public:
+    explicit CPDataSerializer( std::vector<Vec>& points ) : myPoints( points ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        std::string text;
+        if( fs->IsWriting() )
+        {
+            for( const Vec& p : myPoints )
+                text += ceng::CastToString( p.x ) + "," + ceng::CastToString( p.y ) + ";";
+        }
+        ceng::XmlBindChild( fs, "PData", text );
+        if( fs->IsWriting() )
+            return;
+        for( const std::string& piece : ceng::Split( ";", text ) )
+        {
+            const std::vector<std::string> parts = ceng::Split( ",", piece );
+            if( parts.size() >= 2 )
+                myPoints.push_back( Vec( ceng::CastFromString<float>( parts[ 0 ] ), ceng::CastFromString<float>( parts[ 1 ] ) ) );
+        }
+    }
+
+private:
+    std::vector<Vec>& myPoints;
+};
+
+void BindPointList( ceng::CXmlFileSys* fs, const std::string& name, std::vector<Vec>& points )
+{
+    CPDataSerializer serializer( points );
+    ceng::XmlBindChild( fs, name, serializer );
+}
+
+} // namespace
+
+CMousePath::CMousePath()
+{
+    Clear();
+}
+
+void CMousePath::Clear()
+{
+    myPathPoints.clear();
+    mySimplifiedPathPoints.clear();
+    myPLeft = Vec( FLT_MAX, 0 );
+    myPRight = Vec( FLT_MIN, 0 );
+    myPTop = Vec( 0, FLT_MAX );
+    myPBottom = Vec( 0, FLT_MIN );
+    myRectMin = Vec( FLT_MAX, FLT_MAX );
+    myRectMax = Vec( FLT_MIN, FLT_MIN );
+    myStartPin = nullptr;
+}
+
+void CMousePath::AddPoint( const Vec& p )
+{
+    // Ties: the latest point wins on the right and bottom, the earliest on the left and top.
+    if( p.x >= myPRight.x )
+        myPRight = p;
+    if( p.x < myPLeft.x )
+        myPLeft = p;
+    if( p.y >= myPBottom.y )
+        myPBottom = p;
+    if( p.y < myPTop.y )
+        myPTop = p;
+
+    if( p.x < myRectMin.x )
+        myRectMin.x = p.x;
+    if( p.y < myRectMin.y )
+        myRectMin.y = p.y;
+    if( p.x > myRectMax.x )
+        myRectMax.x = p.x;
+    if( p.y > myRectMax.y )
+        myRectMax.y = p.y;
+
+    // Read on every point, so a changed option applies to the stroke being drawn.
+    const options::COptionsGameplay& options = *ceng::CSingleton<CGlobalOptions>::GetSingletonPtr()->gameplay;
+    AddToList( myPathPoints, p, options.highDetailPixelPlot, options.highDetailPixelChange, false );
+    AddToList( mySimplifiedPathPoints, p, options.lowDetailPixelPlot, options.lowDetailPixelChange, true );
+}
+
+bool CMousePath::IsEmpty() const
+{
+    return myPathPoints.empty() || mySimplifiedPathPoints.empty();
+}
+
+void CMousePath::Serialize( ceng::CXmlFileSys* fs )
+{
+    ceng::XmlBindChild( fs, "RectMin", myRectMin );
+    ceng::XmlBindChild( fs, "RectMax", myRectMax );
+    ceng::XmlBindChild( fs, "PLeft", myPLeft );
+    ceng::XmlBindChild( fs, "PRight", myPRight );
+    ceng::XmlBindChild( fs, "PTop", myPTop );
+    ceng::XmlBindChild( fs, "PBottom", myPBottom );
+    BindPointList( fs, "PathPoints", myPathPoints );
+    BindPointList( fs, "SimplifiedPathPoints", mySimplifiedPathPoints );
+}
+
+void CMousePath::PrependSimplifiedPoint( const ceng::math::CVector2<float>& p )
+{
+    mySimplifiedPathPoints.insert( mySimplifiedPathPoints.begin(), p );
+}
+
+void CMousePath::AppendSimplifiedPoint( const ceng::math::CVector2<float>& p )
+{
+    mySimplifiedPathPoints.push_back( p );
+}
+
+} // namespace quillo

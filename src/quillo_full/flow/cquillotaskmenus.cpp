@@ -1,0 +1,150 @@
+// The parts of a level that sit on top of it: the pause menu and the restart overlay with the
+// commands they carry out, the tutorial, the movie bars.
+#include "quillo_full/flow/cquillotaskimpl.h"
+
+#include "ceng/utils/timer/globalapptimer.h"
+#include "quillo_full/ui/cblackfader.h"
+#include "quillo_full/ui/levelmap/ilevelmap.h"
+#include "quillo_full/ui/menus/cgamemenu.h"
+#include "quillo_full/ui/menus/copenmenubutton.h"
+#include "quillo_full/ui/menus/crestartlevelmenu.h"
+#include "quillo_full/ui/menus/ctutorialrunner.h"
+
+namespace quillo {
+
+namespace {
+
+// A menu's command acts once the screen is dark from its fade (ms into the closing) ...
+const unsigned int command_after_ms = 1400;
+// ... and the menu goes a little later.
+const unsigned int menu_gone_after_ms = 1500;
+// The map comes back from black over this long (ms).
+const unsigned int map_fade_ms = 1000;
+
+} // namespace
+
+void CQuilloTask::CQuilloTaskImpl::OpenMenu()
+{
+    // One menu at a time: each counts once in the pause count, which only its end undoes.
+    if( myGameMenu )
+        return;
+    ++myPauseCount;
+    const bool onMap = IsMapShown();
+    if( onMap )
+        myLevelMap->SetMouseDrawingEnabled( false );
+    myGameMenu = std::make_unique<CGameMenu>( onMap );
+}
+
+void CQuilloTask::CQuilloTaskImpl::CloseMenu()
+{
+    if( myGameMenu )
+        myGameMenu->KillMe();
+    if( IsMapShown() )
+        myLevelMap->SetMouseDrawingEnabled( true );
+    myMenuAllowed = true;
+}
+
+void CQuilloTask::CQuilloTaskImpl::EscPressed()
+{
+    if( myGameMenu )
+        CloseMenu();
+    else
+        OpenMenu();
+}
+
+void CQuilloTask::CQuilloTaskImpl::OpenRestartLevelMenu()
+{
+    if( myRestartLevelMenu )
+        return;
+    ++myPauseCount;
+    if( IsMapShown() )
+        myLevelMap->SetMouseDrawingEnabled( false );
+    myRestartLevelMenu = std::make_unique<CRestartLevelMenu>();
+}
+
+void CQuilloTask::CQuilloTaskImpl::UpdateGameMenu()
+{
+    myGameMenu->Update();
+    if( !myGameMenu->IsClosing() )
+        return;
+    HandleMenuCommand();
+    if( !myGameMenu || myGameMenu->GetClosingTime() <= menu_gone_after_ms )
+        return;
+    if( myOpenMenuButton )
+        myOpenMenuButton->Show();
+    if( IsMapShown() )
+        myLevelMap->SetMouseDrawingEnabled( true );
+    myGameMenu.reset();
+    --myPauseCount;
+    myMenuAllowed = true;
+}
+
+void CQuilloTask::CQuilloTaskImpl::HandleMenuCommand()
+{
+    CGameMenu& menu = *myGameMenu;
+    const bool due = menu.GetClosingTime() > command_after_ms;
+    if( !due )
+        return;
+    if( menu.myRestart )
+    {
+        RestartLevel();
+        menu.myRestart = false;
+    }
+    else if( menu.mySelectLevel )
+    {
+        menu.mySelectLevel = false;
+        mySwitchRequest = switch_to_level_select;
+    }
+    else if( menu.myOpenMap )
+    {
+        menu.myOpenMap = false;
+        OpenMap( myLevelFile, false );
+        FadeFromBlack( map_fade_ms );
+    }
+    else if( menu.myQuitToTitle )
+    {
+        menu.myQuitToTitle = false;
+        mySwitchRequest = switch_to_menu;
+    }
+}
+
+void CQuilloTask::CQuilloTaskImpl::UpdateRestartLevelMenu()
+{
+    myRestartLevelMenu->Update();
+    if( !myRestartLevelMenu->IsClosing() )
+        return;
+    HandleRestartLevelMenuCommand();
+    if( myRestartLevelMenu->GetClosingTime() <= menu_gone_after_ms )
+        return;
+    if( myOpenMenuButton )
+        myOpenMenuButton->Show();
+    myRestartLevelMenu.reset();
+    --myPauseCount;
+    myMenuAllowed = true;
+}
+
+void CQuilloTask::CQuilloTaskImpl::HandleRestartLevelMenuCommand()
+{
+    if( myRestartLevelMenu->myRestartChosen && myRestartLevelMenu->GetClosingTime() > command_after_ms )
+    {
+        RestartLevel();
+        myRestartLevelMenu->myRestartChosen = false;
+    }
+}
+
+void CQuilloTask::CQuilloTaskImpl::StartTutorial()
+{
+    myTutorialRunner = std::make_unique<CTutorialRunner>();
+}
+
+void CQuilloTask::CQuilloTaskImpl::OpenMovieBars()
+{
+    quillo::OpenMovieBars( myMovieBars );
+}
+
+void CQuilloTask::CQuilloTaskImpl::CloseMovieBars()
+{
+    quillo::CloseMovieBars( myMovieBars );
+}
+
+} // namespace quillo

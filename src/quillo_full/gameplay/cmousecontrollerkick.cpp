@@ -1,0 +1,174 @@
+// The ball kick of the mouse controller: kicking distance, the kick, the ball cursor and the
+// cool-down with its bar.
+
+#include "quillo_full/gameplay/cmousecontroller.h"
+
+#include <algorithm>
+
+#include "ceng/gameutils/killspriteslowly.h"
+#include "ceng/gfx/animation/externalanimator.h"
+#include "ceng/gfx/sprites/slidersprite.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/timer/globalapptimer.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/drawing/cmousecursor.h"
+#include "quillo_full/gameplay/imousecontrollerlistener.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/cphysicstask.h"
+
+namespace quillo {
+
+using ceng::math::CVector2;
+
+namespace {
+
+const char* const bar_sprite_file = "data/gfx/ballkick_bar.xml";
+// The kicking distance in ball radii.
+const float kick_reach_radii = 2.5f;
+// A long gap between two updates counts as this much cool-down (ms).
+const unsigned int max_cool_down_step_ms = 50;
+// The bar fades in and out over this long (ms); the fade-out starts this long before the end.
+const unsigned int bar_fade_ms = 500;
+const unsigned int bar_fade_out_lead_ms = 350;
+// The bar is let go a little after its fade-out has ended (ms).
+const unsigned int bar_release_ms = 550;
+
+void FadeBar( ceng::CSprite* bar, unsigned char alpha )
+{
+    // The animator is the updater's from now on; it ends itself after the fade.
+    new ceng::CExternalAnimator( new ceng::CSpriteSetAlphaUpdator( bar, alpha, 1 ), bar_fade_ms, "t", true );
+}
+
+} // namespace
+
+bool CMouseController::IsWithinKickingDistance( const ceng::CPoint<int>& point ) const
+{
+    if( !myPhysicsTask )
+        return false;
+    const CVector2<float> p = CCamera::GetSingletonPtr()->ConvertScreenToPhysics( point );
+    const float reach = kick_reach_radii * Gameplay().quilloBallRadius;
+    return reach * reach > ( myPhysicsTask->GetBallPosition() - p ).LengthSquared();
+}
+
+bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVector2<float>& direction )
+{
+    const options::COptionsGameplay& options = Gameplay();
+    if( !options.ballClickForceInUse || myClickTimer || !IsWithinKickingDistance( point ) )
+        return false;
+
+    // Either button spins the ball the same way: only a direction pointing up turns it back.
+    const float sign = direction.Angle() < 0.0f ? -1.0f : 1.0f;
+    myPhysicsTask->AddBallClickForce( direction.Normalise() * options.ballClickForceLinear,
+                                      sign * options.ballClickForceAngular );
+
+    if( myListener )
+    {
+        if( direction.x > 0.0f )
+            myListener->OnMouseLeftClick( PointerAsInt() );
+        else
+            myListener->OnMouseRightClick( PointerAsInt() );
+    }
+
+    if( options.ballClickTimeout != 0 )
+        myClickTimer.reset( new CClickTimer( options.ballClickTimeout ) );
+
+    if( myOverBall && myCursorFeedback && options.customCursorsInUse )
+    {
+        // Shows the cool-down cursor in place of the kick cursor.
+        myOverBall = false;
+        CMouseCursor::GetSingletonPtr()->PopCursorState();
+        MouseMove( myPointer );
+    }
+
+    myPhysicsTask->SetKickingCount( std::max( myPhysicsTask->GetKickingCount(), 0 ) + 1 );
+    return true;
+}
+
+void CMouseController::CheckMouseCursorChanges()
+{
+    CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+    if( myMouseDown || IsEditor() || cursor->GetCursorType() == CMouseCursor::cursor_hidden_cursor )
+        return;
+
+    const bool active = myCursorFeedback && Gameplay().customCursorsInUse;
+    if( !IsWithinKickingDistance( PointerAsInt() ) )
+    {
+        if( myOverBall )
+        {
+            myOverBall = false;
+            if( active )
+                cursor->PopCursorState();
+        }
+    }
+    else if( !myOverBall )
+    {
+        myOverBall = true;
+        if( active )
+            cursor->PushCursorState( myClickTimer ? CMouseCursor::cursor_cantkickball_icon
+                                                  : CMouseCursor::cursor_kickball_icon );
+    }
+}
+
+void CMouseController::Update()
+{
+    CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+    const bool active = myCursorFeedback && Gameplay().customCursorsInUse;
+    // The ball may have rolled under a pointer that rests.
+    if( active && !myMouseDown )
+        MouseMove( myPointer );
+
+    if( !myClickTimer )
+        return;
+    myClickTimer->Update();
+    if( myClickTimer->IsOver() )
+    {
+        myClickTimer.reset();
+        if( myOverBall && active && cursor->GetCursorType() == CMouseCursor::cursor_cantkickball_icon )
+        {
+            // The move pushes the kick cursor again.
+            myOverBall = false;
+            cursor->PopCursorState();
+            MouseMove( myPointer );
+        }
+    }
+    if( myOverBall && active && cursor->GetCursorType() != CMouseCursor::cursor_cantkickball_icon )
+    {
+        myOverBall = false;
+        cursor->PopCursorState();
+        MouseMove( myPointer );
+    }
+}
+
+CMouseController::CClickTimer::CClickTimer( unsigned int durationMs ) :
+    myClock( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
+    myDurationMs( durationMs ),
+    myElapsedMs( 0 ),
+    myBar( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( bar_sprite_file ) ),
+    myFading( false )
+{
+    myBar->SetZoomability( false );
+    myBar->SetAlpha( 0 );
+    FadeBar( myBar.Get(), 255 );
+}
+
+CMouseController::CClickTimer::~CClickTimer() = default;
+
+void CMouseController::CClickTimer::Update()
+{
+    const unsigned int dt = myClock.GetTime();
+    myClock.Reset();
+    myElapsedMs += std::min( dt, max_cool_down_step_ms );
+
+    if( myBar->GetType() == ceng::CSprite::sprite_slider )
+        static_cast<ceng::CSliderSprite*>( myBar.Get() )
+            ->SetValue( 1.0f - static_cast<float>( myElapsedMs ) / static_cast<float>( myDurationMs ) );
+
+    if( !myFading && myDurationMs - myElapsedMs < bar_fade_out_lead_ms )
+    {
+        myFading = true;
+        FadeBar( myBar.Get(), 0 );
+        ceng::KillSpriteSlowly( myBar, bar_release_ms );
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,94 @@
+#ifndef QUILLO_GAMEPLAY_CPLAYBACKPLAYER_H
+#define QUILLO_GAMEPLAY_CPLAYBACKPLAYER_H
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "ceng/utils/rect/point.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/gameplay/iplayback.h"
+
+namespace ceng {
+class CXmlFileSys;
+}
+
+namespace quillo {
+
+/// Replays a play recording step by step: taps and strokes go to the mouse controller,
+/// restarts and level changes to the "Game" task on the application console. Reads the
+/// recorder's temporary text file ("...tmp") or a "Playback" XML recording ("...xml").
+/// Attached to a gameplay, it is given the mouse controller and the gameplay loads the level
+/// the recording names. Engine thread only.
+class CPlaybackPlayer : public IPlayback
+{
+public:
+    /// The action codes of recordings.
+    enum Action
+    {
+        action_right_tap = 1,
+        action_stroke = 2,
+        action_level_change = 3,
+        action_left_tap = 4,
+        action_restart = 5
+    };
+
+    /// One recorded action: tick, code, position (screen pixels) and its stroke (owned; null
+    /// when it has none).
+    struct PlaybackData
+    {
+        unsigned int time = 0;
+        int action = 0;
+        ceng::CPoint<int> position;
+        std::unique_ptr<CMousePath> stroke;
+
+        /// Deletes the stroke.
+        void Free() { stroke.reset(); }
+        /// Attributes "time" and "action", child "Position" ("x", "y") and, with a stroke,
+        /// child "MousePath". Reading always starts a stroke and drops it again when it is
+        /// empty or missing.
+        void Serialize( ceng::CXmlFileSys* fs );
+    };
+
+    CPlaybackPlayer();
+    ~CPlaybackPlayer() override;
+    CPlaybackPlayer( const CPlaybackPlayer& ) = delete;
+    CPlaybackPlayer& operator=( const CPlaybackPlayer& ) = delete;
+
+    /// False: a player.
+    bool IsRecording() const override { return false; }
+    /// The level file of the recording ("" until one is loaded).
+    std::string GetLevel() const override { return myLevel; }
+    /// One gameplay step: tick + 1, then every queued action whose time is at most the tick,
+    /// in queue order.
+    void Update() override;
+
+    /// A name ending in "tmp" is read by LoadFromTmp; one ending in "xml" as a "Playback"
+    /// document: the player's copy when one was saved (see ceng::XmlSavedCopyOrName), else by
+    /// the resource-path rules. Anything else, or a file that cannot be read, loads nothing.
+    void LoadFromFile( const std::string& name );
+    /// Reads the recorder's text file from the player's folder (ceng::XmlSavePath): the level
+    /// line, then "action|time|x|y|stroke file" lines until one has fewer than four pieces.
+    /// The queue is then sorted by time, keeping the order of equal times. An empty first line
+    /// loads nothing.
+    void LoadFromTmp( const std::string& name );
+    /// Reads or writes the "Playback" document: child "Level", then one "PlaybackData" per
+    /// record in queue order. Reading empties the queue and keeps document order.
+    void Serialize( ceng::CXmlFileSys* fs );
+    /// Performs one record on the mouse controller (nothing without one): a tap is a move to
+    /// its position and a press and release of button 4 (code 1) or 1 (code 4); a stroke is
+    /// added as if drawn (skipped with a "[WARNING]" when it has no points); codes 3 and 5
+    /// execute "Game::LoadNextLevel()" and "Game::Reset()". Other codes do nothing.
+    void DoAction( const PlaybackData& record );
+
+    /// The records not yet performed, in replay order.
+    const std::list<PlaybackData>& GetQueue() const { return myQueue; }
+
+private:
+    std::list<PlaybackData> myQueue;
+    std::string myLevel;
+};
+
+} // namespace quillo
+
+#endif

@@ -1,0 +1,132 @@
+#include "quillo_full/gameplay/cplaybackrecorder.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
+#include "quillo_full/gameplay/cplaybackplayer.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const temporary_file = "data/recordings/temp/current_recording.tmp";
+const char* const mouse_path_prefix = "data/recordings/temp/mouse_path_";
+const char* const recordings_prefix = "data/recordings/";
+
+// Counts the recordings written by all recorders of this run.
+int theFinalizeCounter = 0;
+
+bool Exists( const std::string& path )
+{
+    std::error_code error;
+    return std::filesystem::exists( path, error );
+}
+
+// The local time as "%y%m%d-%H%M" (24-hour clock, so a morning and an evening name differ).
+std::string LocalMinute()
+{
+    const std::time_t now = std::time( nullptr );
+    std::tm local{};
+    localtime_r( &now, &local );
+    char text[ 80 ];
+    std::strftime( text, sizeof( text ), "%y%m%d-%H%M", &local );
+    return text;
+}
+
+} // namespace
+
+CPlaybackRecorder::CPlaybackRecorder( const std::string& name ) : myPathCounter( 0 ), myName( name )
+{
+}
+
+CPlaybackRecorder::~CPlaybackRecorder()
+{
+    if( myMouseController && myMouseController->GetListener() == this )
+        myMouseController->SetListener( nullptr );
+}
+
+void CPlaybackRecorder::SetLevel( const std::string& level )
+{
+    myLevel = level;
+    myTemporaryFile = temporary_file;
+    std::ofstream( ceng::XmlSavePath( myTemporaryFile ), std::ios::trunc ) << myLevel << "\n";
+}
+
+void CPlaybackRecorder::SetMouseController( CMouseController* controller )
+{
+    if( myMouseController && myMouseController->GetListener() == this )
+        myMouseController->SetListener( nullptr );
+    IPlayback::SetMouseController( controller );
+    if( controller )
+        controller->SetListener( this );
+}
+
+void CPlaybackRecorder::Reset()
+{
+    if( !myTemporaryFile.empty() )
+        AddAction( CPlaybackPlayer::action_level_change, myTick, ceng::CPoint<int>( 0, 0 ), std::string() );
+    myTick = 0;
+    SetLevel( myLevel );
+    myActions.clear();
+}
+
+void CPlaybackRecorder::Finalize()
+{
+    ++theFinalizeCounter;
+    const std::string stem = recordings_prefix + myName + "_" + LocalMinute() + "_";
+    std::string name = stem + std::to_string( theFinalizeCounter ) + ".xml";
+    while( Exists( ceng::XmlSavePath( name ) ) )
+        name = stem + std::to_string( ++theFinalizeCounter ) + ".xml";
+    const std::string path = ceng::XmlSavePath( name );
+    if( !path.empty() && SaveRecording( path ) )
+        myLastRecording = name;
+}
+
+bool CPlaybackRecorder::SaveRecording( const std::string& path ) const
+{
+    CPlaybackPlayer scratch;
+    scratch.LoadFromFile( myTemporaryFile );
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( scratch, "Playback" ) );
+    return ceng::XmlWriteFile( tree.get(), path );
+}
+
+void CPlaybackRecorder::OnReset()
+{
+    AddAction( CPlaybackPlayer::action_restart, myTick, ceng::CPoint<int>( 0, 0 ), std::string() );
+}
+
+void CPlaybackRecorder::OnMouseDrawing( CMousePath* path )
+{
+    ++myPathCounter;
+    const std::string file = mouse_path_prefix + std::to_string( myPathCounter ) + ".xml";
+    if( path )
+        ceng::XmlSaveToFile( *path, file, "MousePath" );
+    AddAction( CPlaybackPlayer::action_stroke, myTick, ceng::CPoint<int>( 0, 0 ), file );
+}
+
+void CPlaybackRecorder::OnMouseRightClick( const ceng::CPoint<int>& point )
+{
+    AddAction( CPlaybackPlayer::action_right_tap, myTick, point, std::string() );
+}
+
+void CPlaybackRecorder::OnMouseLeftClick( const ceng::CPoint<int>& point )
+{
+    AddAction( CPlaybackPlayer::action_left_tap, myTick, point, std::string() );
+}
+
+void CPlaybackRecorder::AddAction( int action, unsigned int time, const ceng::CPoint<int>& position,
+                                   const std::string& text )
+{
+    myActions.push_back( PlaybackHelperData{ action, time, position, text } );
+    if( myTemporaryFile.empty() )
+        return;
+    std::ofstream( ceng::XmlSavePath( myTemporaryFile ), std::ios::app )
+        << action << "|" << time << "|" << position.x << "|" << position.y << "|" << text << "\n";
+}
+
+} // namespace quillo

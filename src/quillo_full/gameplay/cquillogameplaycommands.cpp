@@ -1,0 +1,776 @@
+#include "quillo_full/gameplay/cquillogameplaycommands.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <box2d/b2_body.h>
+
+#include "ceng/applicationfactory.h"
+#include "ceng/commands/basiccommands.h"
+#include "ceng/commands/commandargs.h"
+#include "ceng/commands/consolecommand.h"
+#include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/console/console.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/camera/ccameraanimator.h"
+#include "quillo_full/drawing/cmousecursor.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
+#include "quillo_full/gameplay/cplaybackplayer.h"
+#include "quillo_full/gameplay/cplaybackrecorder.h"
+#include "quillo_full/gameplay/iquillogameplayinterface.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/cphysicsconstantforce.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/cquillographicsbridge.h"
+#include "quillo_full/world/cscriptedevents.h"
+
+namespace quillo {
+
+namespace {
+
+using ceng::CParameterList;
+using ceng::CV_NUMBER;
+using ceng::CV_STRING;
+using ceng::math::CVector2;
+
+bool IsString( const CParameterList* params, int i )
+{
+    return ceng::ArgIs( params, i, CV_STRING );
+}
+
+bool IsNumber( const CParameterList* params, int i )
+{
+    return ceng::ArgIs( params, i, CV_NUMBER );
+}
+
+size_t Count( const CParameterList* params )
+{
+    return params ? params->size() : 0;
+}
+
+float NumberOr0( const CParameterList* params, int i )
+{
+    return IsNumber( params, i ) ? static_cast<float>( params->GetNum( i ) ) : 0.0f;
+}
+
+std::string StringOrEmpty( const CParameterList* params, int i )
+{
+    return IsString( params, i ) ? params->GetStr( i ) : std::string();
+}
+
+// Milliseconds of a positive script time, truncated; beyond the 32-bit range the longest.
+unsigned int ToMs( double time )
+{
+    if( time >= static_cast<double>( UINT_MAX ) )
+        return UINT_MAX;
+    return static_cast<unsigned int>( time );
+}
+
+// A damping from a script as the physics world takes it: the fraction of the velocity lost
+// per step, from 0 (none; also for NaN) to 1 (all).
+float ClampDamping( float damping )
+{
+    if( !( damping >= 0.0f ) )
+        return 0.0f;
+    return damping > 1.0f ? 1.0f : damping;
+}
+
+const char* const usage_set_property =
+    "Error - PhysicsSetProperty( object_id, property, value ) requires at least couple of parameters.";
+const char* const usage_collision_between =
+    "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) requires at least couple of parameters.";
+const char* const usage_remove_all_joints = "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter.";
+const char* const usage_rename = "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters.";
+const char* const usage_add_explosion =
+    "Error - PhysicsAddExplosion( position.x, position.y, radius, force ) requires at least couple of parameters.";
+const char* const usage_explode_object =
+    "Error - PhysicsExplodeObject( object_id, radius, force ) requires at least couple of parameters.";
+const char* const usage_constant_force =
+    "Error - PhysicsAddConstantForce( object_id, linear_force.x, linear_force.y, angular_force, apply_pos.x, "
+    "apply_pos.y, is_relative ) requires at least couple of parameters.";
+const char* const usage_push_cursor = "Error - MousePushCursor( cursor_id ) requires at least one parameter.";
+const char* const usage_clear_event = "Error: ClearEvent( script, time ) requires at least one parameter.";
+const char* const usage_load_shape = "Error - DebugLoadShape( filename ) requires at least one parameter.";
+const char* const usage_recording_play = "Error - RecordingPlay( filename ) requires at least one parameter.";
+const char* const usage_set_timeout = "Error: SetTimeout( script, time ) requires atleast two parameter.";
+const char* const usage_set_time_at = "Error: SetTimeAt( script, time ) requires atleast two parameter.";
+const char* const no_body = "Error - Couldn't find body with id: ";
+const char* const usage_camera_animation = "Error - CameraLoadAnimation requires at least one parameter.";
+const char* const usage_add_element = "Error - BackgroundAddElement requires at least two parameter.";
+const char* const usage_hide_element = "Error - BackgroundHideElement requires at least one parameter.";
+const char* const usage_show_element = "Error - BackgroundShowElement requires at least one parameter.";
+
+// A command acting on the bound gameplay interface.
+class CGameplayCommand : public ceng::CConsoleCommand
+{
+public:
+    explicit CGameplayCommand( IQuilloGameplayInterface* target ) : myTarget( target ) {}
+
+protected:
+    CPhysicsTask* PhysicsTask() const { return myTarget ? myTarget->GetPhysicsTask() : nullptr; }
+    CScriptedEvents* ScriptedEvents() const { return myTarget ? myTarget->GetScriptedEvents() : nullptr; }
+    CMouseController* MouseController() const { return myTarget ? myTarget->GetMouseController() : nullptr; }
+    CBackgroundHandler* Background() const { return myTarget ? myTarget->GetBackgroundHandler() : nullptr; }
+    physics::CPhysicsWorld* World() const
+    {
+        CPhysicsTask* task = PhysicsTask();
+        return task ? task->GetImpl()->GetWorld() : nullptr;
+    }
+    b2Body* FindBody( const std::string& id ) const
+    {
+        CPhysicsTask* task = PhysicsTask();
+        return task ? task->GetObjectWithId( id ) : nullptr;
+    }
+
+    IQuilloGameplayInterface* myTarget;
+};
+
+// A command that needs arguments: without a list it answers its usage text.
+class CGameplayCommandWithArgs : public CGameplayCommand
+{
+public:
+    CGameplayCommandWithArgs( IQuilloGameplayInterface* target, const char* usage ) :
+        CGameplayCommand( target ),
+        myUsage( usage )
+    {}
+    std::string Execute() override { return myUsage; }
+    using CGameplayCommand::Execute;
+
+protected:
+    const char* myUsage;
+};
+
+class CTutorialStartCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( myTarget )
+            myTarget->StartTutorial();
+        return std::string();
+    }
+};
+
+class CMenuOpenCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( myTarget )
+            myTarget->OpenMenu();
+        return std::string();
+    }
+};
+
+// --- Camera and background ------------------------------------------------------------------
+
+class CCameraLoadAnimationCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CCameraLoadAnimationCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_camera_animation )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        if( IsString( params, 0 ) )
+            ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr()->LoadAnimation( params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CBackgroundAddElementCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CBackgroundAddElementCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_add_element )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) || !IsString( params, 1 ) )
+            return Execute();
+        if( CBackgroundHandler* background = Background() )
+            background->AddABackgroundElement( params->GetStr( 0 ), params->GetStr( 1 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+// BackgroundHideElement and BackgroundShowElement: one element id.
+class CBackgroundElementCommand : public CGameplayCommandWithArgs
+{
+public:
+    using CGameplayCommandWithArgs::CGameplayCommandWithArgs;
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) )
+            return Execute();
+        if( CBackgroundHandler* background = Background() )
+            Act( *background, params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+
+protected:
+    virtual void Act( CBackgroundHandler& background, const std::string& id ) = 0;
+};
+
+class CBackgroundHideElementCommand : public CBackgroundElementCommand
+{
+public:
+    explicit CBackgroundHideElementCommand( IQuilloGameplayInterface* target ) :
+        CBackgroundElementCommand( target, usage_hide_element )
+    {}
+
+protected:
+    void Act( CBackgroundHandler& background, const std::string& id ) override { background.HideBackgroundElement( id ); }
+};
+
+class CBackgroundShowElementCommand : public CBackgroundElementCommand
+{
+public:
+    explicit CBackgroundShowElementCommand( IQuilloGameplayInterface* target ) :
+        CBackgroundElementCommand( target, usage_show_element )
+    {}
+
+protected:
+    void Act( CBackgroundHandler& background, const std::string& id ) override { background.ShowBackgroundElement( id ); }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class COptionsReloadCommand : public ceng::CConsoleCommand
+{
+public:
+    std::string Execute() override
+    {
+        CGlobalOptions::GetSingletonPtr()->Reload();
+        return std::string();
+    }
+};
+
+class CMousePushCursorCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CMousePushCursorCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_push_cursor )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        CMouseCursor::GetSingletonPtr()->PushCursorState( CMouseCursor::fromString( params->GetStr( 0 ) ) );
+        ++myPushCount;
+        // The script owns the cursor now: the controller leaves it alone until the pop.
+        if( CMouseController* controller = MouseController() )
+            controller->SetCursorFeedback( false );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+
+    /// States pushed and not yet popped, by every command set together.
+    static int myPushCount;
+};
+
+int CMousePushCursorCommand::myPushCount = 0;
+
+class CMousePopCursorCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        CMouseCursor::GetSingletonPtr()->PopCursorState();
+        --CMousePushCursorCommand::myPushCount;
+        if( CMouseController* controller = MouseController() )
+            controller->SetCursorFeedback( true );
+        return std::string();
+    }
+};
+
+class CMovieBarsOpenCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( myTarget )
+            myTarget->OpenMovieBars();
+        return std::string();
+    }
+};
+
+class CMovieBarsCloseCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( myTarget )
+            myTarget->CloseMovieBars();
+        return std::string();
+    }
+};
+
+class CPhysicsSetPropertyCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsSetPropertyCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_set_property )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 3 )
+            return Execute();
+        const std::string id = StringOrEmpty( params, 0 );
+        const std::string property = StringOrEmpty( params, 1 );
+        const float value = NumberOr0( params, 2 );
+        const float valueY = NumberOr0( params, 3 );
+        b2Body* body = FindBody( id );
+        if( !body )
+            return no_body + id;
+
+        physics::CPhysicsWorld* world = World();
+        if( property == "linearDamping" )
+            world->SetLinearDamping( body, ClampDamping( value ) );
+        else if( property == "angularDamping" )
+            world->SetAngularDamping( body, ClampDamping( value ) );
+        else if( property == "angularVelocity" )
+            world->SetVelocity( body, body->GetLinearVelocity(), value );
+        else if( property == "linearVelocity" )
+            world->SetVelocity( body, b2Vec2( value, valueY ), body->GetAngularVelocity() );
+        else
+            return "Error - Unknown property: " + property;
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsSetCollisionBetweenCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsSetCollisionBetweenCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_collision_between )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 3 )
+            return Execute();
+        if( !IsNumber( params, 2 ) )
+            return "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) collide wasn't a boolean value";
+        const std::string id1 = params->GetStr( 0 );
+        const std::string id2 = params->GetStr( 1 );
+        b2Body* body1 = FindBody( id1 );
+        if( !body1 )
+            return "Error - PhysicsSetCollisionBetween( object1, object_id2, collide ) couldn't find object with id: " + id1;
+        b2Body* body2 = FindBody( id2 );
+        if( !body2 )
+            return "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: " + id2;
+        PhysicsTask()->SetCollisionBetween( body1, body2, params->GetNum( 2 ) != 0 );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsRemoveAllJointsCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsRemoveAllJointsCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_remove_all_joints )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        const std::string id = params->GetStr( 0 );
+        b2Body* body = FindBody( id );
+        if( !body )
+            return "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: " + id;
+        PhysicsTask()->RemoveAllJointsFromABody( body );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsRenameObjectCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsRenameObjectCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_rename )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 2 )
+            return Execute();
+        const std::string id = params->GetStr( 0 );
+        b2Body* body = FindBody( id );
+        if( !body )
+            return "Error - PhysicsRenameObject( object_id, object_new_id ) couldn't find an object with id: " + id;
+        GetGraphicsBridge( body )->SetId( params->GetStr( 1 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsAddExplosionCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsAddExplosionCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_add_explosion )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        for( int i = 0; i < 4; ++i )
+            if( !IsNumber( params, i ) )
+                return Execute();
+        if( CPhysicsTask* task = PhysicsTask() )
+            task->AddExplosion( CVector2<float>( NumberOr0( params, 0 ), NumberOr0( params, 1 ) ), NumberOr0( params, 2 ),
+                                NumberOr0( params, 3 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsExplodeObjectCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsExplodeObjectCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_explode_object )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) || !IsNumber( params, 1 ) || !IsNumber( params, 2 ) )
+            return Execute();
+        const std::string id = params->GetStr( 0 );
+        b2Body* body = FindBody( id );
+        if( !body )
+            return "Error - PhysicsExplodeObject(), couldn't find object with id: " + id;
+        const b2Vec2 centre = body->GetWorldCenter();
+        PhysicsTask()->AddExplosion( CVector2<float>( centre.x, centre.y ), NumberOr0( params, 1 ), NumberOr0( params, 2 ) );
+        PhysicsTask()->ResetBody( body );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CPhysicsAddConstantForceCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CPhysicsAddConstantForceCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_constant_force )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 3 )
+            return Execute();
+        const std::string id = StringOrEmpty( params, 0 );
+        const CVector2<float> force( NumberOr0( params, 1 ), NumberOr0( params, 2 ) );
+        const float torque = NumberOr0( params, 3 );
+        const CVector2<float> point( NumberOr0( params, 4 ), NumberOr0( params, 5 ) );
+        bool relative = true;
+        if( Count( params ) >= 7 )
+        {
+            if( !IsNumber( params, 6 ) )
+                return "Error - PhysicsAddConstantForce( object_id, linear_force.x, linear_force.y, angular_force, "
+                       "apply_pos.x, apply_pos.y, is_relative ) is_relative wasn't a boolean value";
+            relative = params->GetNum( 6 ) != 0;
+        }
+        b2Body* body = FindBody( id );
+        if( !body )
+            return no_body + id;
+        PhysicsTask()->AddConstantForce( new CPhysicsRelativeForce( body, force, torque, point, relative ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+class CClearEventCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CClearEventCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_clear_event )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) )
+            return Execute();
+        if( CScriptedEvents* events = ScriptedEvents() )
+            events->ClearScriptForEvent( params->GetStr( 0 ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+// SetTimeout and SetTimeAt: a script and a time; a time of 0 or less runs the script now.
+class CTimedScriptCommand : public CGameplayCommandWithArgs
+{
+public:
+    using CGameplayCommandWithArgs::CGameplayCommandWithArgs;
+    std::string Execute( CParameterList* params ) override
+    {
+        if( !IsString( params, 0 ) || !IsNumber( params, 1 ) )
+            return Execute();
+        const std::string script = params->GetStr( 0 );
+        const double time = params->GetNum( 1 );
+        if( !( time > 0.0 ) )
+            ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( script, false );
+        else if( CScriptedEvents* events = ScriptedEvents() )
+            Queue( *events, script, ToMs( time ) );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+
+protected:
+    virtual void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs ) = 0;
+};
+
+class CSetTimeoutCommand : public CTimedScriptCommand
+{
+public:
+    explicit CSetTimeoutCommand( IQuilloGameplayInterface* target ) : CTimedScriptCommand( target, usage_set_timeout ) {}
+
+protected:
+    void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs ) override
+    {
+        events.StartTimeout( script, timeMs );
+    }
+};
+
+class CSetTimeAtCommand : public CTimedScriptCommand
+{
+public:
+    explicit CSetTimeAtCommand( IQuilloGameplayInterface* target ) : CTimedScriptCommand( target, usage_set_time_at ) {}
+
+protected:
+    void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs ) override
+    {
+        events.SetTimeAt( script, timeMs );
+    }
+};
+
+class CClearTimedCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( CScriptedEvents* events = ScriptedEvents() )
+            events->ClearTimed();
+        return std::string();
+    }
+};
+
+class CDebugLoadShapeCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CDebugLoadShapeCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_load_shape )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        // An unreadable file leaves the path empty, and an empty stroke makes nothing.
+        CMousePath path;
+        ceng::XmlLoadFromFile( path, params->GetStr( 0 ), "MousePath" );
+        if( CMouseController* controller = MouseController() )
+            controller->AddShapeToPlay( &path );
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+// RecordingStart( [name] ): records the play from now on, into recordings named after name
+// ("solution" without one), replacing any recorder or player.
+class CRecordingStartCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override { return Execute( nullptr ); }
+    std::string Execute( CParameterList* params ) override
+    {
+        const std::string name = StringOrEmpty( params, 0 );
+        if( myTarget )
+            myTarget->SetPlayback( new CPlaybackRecorder( name.empty() ? "solution" : name ) );
+        return std::string();
+    }
+};
+
+// RecordingStop(): detaches and deletes the recorder or player.
+class CRecordingStopCommand : public CGameplayCommand
+{
+public:
+    using CGameplayCommand::CGameplayCommand;
+    std::string Execute() override
+    {
+        if( myTarget )
+            myTarget->SetPlayback( nullptr );
+        return std::string();
+    }
+    using CGameplayCommand::Execute;
+};
+
+// RecordingPlay( filename ) and DebugOpenRecording( filename ): replays the recording, whose
+// level is loaded, replacing any recorder or player.
+class CRecordingPlayCommand : public CGameplayCommandWithArgs
+{
+public:
+    explicit CRecordingPlayCommand( IQuilloGameplayInterface* target ) :
+        CGameplayCommandWithArgs( target, usage_recording_play )
+    {}
+    std::string Execute( CParameterList* params ) override
+    {
+        if( Count( params ) < 1 )
+            return Execute();
+        CPlaybackPlayer* player = new CPlaybackPlayer;
+        player->LoadFromFile( params->GetStr( 0 ) );
+        if( myTarget )
+            myTarget->SetPlayback( player );
+        else
+            delete player;
+        return std::string();
+    }
+    using CGameplayCommandWithArgs::Execute;
+};
+
+} // namespace
+
+class CQuilloGameplayCommandsImpl
+{
+public:
+    explicit CQuilloGameplayCommandsImpl( IQuilloGameplayInterface* target ) :
+        myTutorialStart( target ),
+        myCameraLoadAnimation( target ),
+        myMenuOpen( target ),
+        myBackgroundAddElement( target ),
+        myBackgroundHideElement( target ),
+        myBackgroundShowElement( target ),
+        myMousePushCursor( target ),
+        myMousePopCursor( target ),
+        myMovieBarsOpen( target ),
+        myMovieBarsClose( target ),
+        myPhysicsSetProperty( target ),
+        myPhysicsSetCollisionBetween( target ),
+        myPhysicsRemoveAllJoints( target ),
+        myPhysicsRenameObject( target ),
+        myPhysicsAddExplosion( target ),
+        myPhysicsExplodeObject( target ),
+        myPhysicsAddConstantForce( target ),
+        myClearEvent( target ),
+        myDebugLoadShape( target ),
+        myRecordingStart( target ),
+        myRecordingStop( target ),
+        myRecordingPlay( target ),
+        mySetTimeout( target ),
+        mySetTimeAt( target ),
+        myClearTimed( target )
+    {}
+
+    /// The commands of the gameplay console, in the order they are registered.
+    std::vector<std::pair<const char*, ceng::CConsoleCommand*>> GameplayCommands()
+    {
+        return { { "TutorialStart", &myTutorialStart },
+                 { "CameraLoadAnimation", &myCameraLoadAnimation },
+                 { "MenuOpen", &myMenuOpen },
+                 { "OptionsReload", &myOptionsReload },
+                 { "BackgroundAddElement", &myBackgroundAddElement },
+                 { "BackgroundHideElement", &myBackgroundHideElement },
+                 { "BackgroundShowElement", &myBackgroundShowElement },
+                 { "MousePushCursor", &myMousePushCursor },
+                 { "MousePopCursor", &myMousePopCursor },
+                 { "MovieBarsOpen", &myMovieBarsOpen },
+                 { "MovieBarsClose", &myMovieBarsClose },
+                 { "PhysicsSetProperty", &myPhysicsSetProperty },
+                 { "PhysicsSetCollisionBetween", &myPhysicsSetCollisionBetween },
+                 { "PhysicsRemoveAllJoints", &myPhysicsRemoveAllJoints },
+                 { "PhysicsRenameObject", &myPhysicsRenameObject },
+                 { "PhysicsAddExplosion", &myPhysicsAddExplosion },
+                 { "PhysicsExplodeObject", &myPhysicsExplodeObject },
+                 { "PhysicsAddConstantForce", &myPhysicsAddConstantForce },
+                 { "ClearEvent", &myClearEvent },
+                 { "DebugLoadShape", &myDebugLoadShape },
+                 { "RecordingStart", &myRecordingStart },
+                 { "RecordingStop", &myRecordingStop },
+                 { "RecordingPlay", &myRecordingPlay },
+                 { "DebugOpenRecording", &myRecordingPlay },
+                 { "Not", &myNot } };
+    }
+
+    /// The commands of the application console.
+    std::vector<std::pair<const char*, ceng::CConsoleCommand*>> AppCommands()
+    {
+        return { { "SetTimeout", &mySetTimeout }, { "SetTimeAt", &mySetTimeAt }, { "ClearTimed", &myClearTimed } };
+    }
+
+    CTutorialStartCommand myTutorialStart;
+    CCameraLoadAnimationCommand myCameraLoadAnimation;
+    CMenuOpenCommand myMenuOpen;
+    COptionsReloadCommand myOptionsReload;
+    CBackgroundAddElementCommand myBackgroundAddElement;
+    CBackgroundHideElementCommand myBackgroundHideElement;
+    CBackgroundShowElementCommand myBackgroundShowElement;
+    CMousePushCursorCommand myMousePushCursor;
+    CMousePopCursorCommand myMousePopCursor;
+    CMovieBarsOpenCommand myMovieBarsOpen;
+    CMovieBarsCloseCommand myMovieBarsClose;
+    CPhysicsSetPropertyCommand myPhysicsSetProperty;
+    CPhysicsSetCollisionBetweenCommand myPhysicsSetCollisionBetween;
+    CPhysicsRemoveAllJointsCommand myPhysicsRemoveAllJoints;
+    CPhysicsRenameObjectCommand myPhysicsRenameObject;
+    CPhysicsAddExplosionCommand myPhysicsAddExplosion;
+    CPhysicsExplodeObjectCommand myPhysicsExplodeObject;
+    CPhysicsAddConstantForceCommand myPhysicsAddConstantForce;
+    CClearEventCommand myClearEvent;
+    CDebugLoadShapeCommand myDebugLoadShape;
+    CRecordingStartCommand myRecordingStart;
+    CRecordingStopCommand myRecordingStop;
+    CRecordingPlayCommand myRecordingPlay;
+    CSetTimeoutCommand mySetTimeout;
+    CSetTimeAtCommand mySetTimeAt;
+    CClearTimedCommand myClearTimed;
+    ceng::CConsoleCmdNot myNot;
+};
+
+CQuilloGameplayCommands::CQuilloGameplayCommands( IQuilloGameplayInterface* target ) :
+    myImpl( new CQuilloGameplayCommandsImpl( target ) )
+{
+}
+
+CQuilloGameplayCommands::~CQuilloGameplayCommands()
+{
+    ceng::CConsole* app = ceng::CApplicationFactory::GetSingletonPtr()->GetConsole();
+    for( const auto& command : myImpl->AppCommands() )
+        if( app->GetCCommand( command.first ) == command.second )
+            app->RemoveCommand( command.first );
+}
+
+void CQuilloGameplayCommands::Register( ceng::CConsole* console )
+{
+    if( console )
+        for( const auto& command : myImpl->GameplayCommands() )
+            console->AddCommand( command.first, command.second );
+    ceng::CConsole* app = ceng::CApplicationFactory::GetSingletonPtr()->GetConsole();
+    for( const auto& command : myImpl->AppCommands() )
+        app->AddCommand( command.first, command.second );
+}
+
+void CQuilloGameplayCommands::Clear()
+{
+    while( CMousePushCursorCommand::myPushCount > 0 )
+    {
+        --CMousePushCursorCommand::myPushCount;
+        CMouseCursor::GetSingletonPtr()->PopCursorState();
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,49 @@
+#ifndef QUILLO_GAMEPLAY_CQUILLOGAMEPLAYCOMMANDS_H
+#define QUILLO_GAMEPLAY_CQUILLOGAMEPLAYCOMMANDS_H
+
+#include <memory>
+
+namespace ceng {
+class CConsole;
+}
+
+namespace quillo {
+
+class CQuilloGameplayCommandsImpl;
+class IQuilloGameplayInterface;
+
+/// The game's console commands, bound to one gameplay interface (the gameplay driver, or the
+/// level task in its place). Each gameplay console makes one set and registers it. Lines
+/// reach them as "Game::PhysicsAddExplosion(0, 2, 3, 500)"; scripts call SetTimeout,
+/// SetTimeAt and ClearTimed, which live on the application console, without the prefix.
+///
+/// Every command answers "" when it acted and an error text otherwise ("Error - ...", for
+/// the timer commands and ClearEvent "Error: ..."), changing nothing then. Arguments that
+/// must be strings or numbers are tested for their kind, so a quoted number is no number.
+/// Positions in metres, forces in N, times in ms (truncated). Engine thread only.
+class CQuilloGameplayCommands
+{
+public:
+    /// Commands acting on target (not owned; null makes them do nothing or fail to find).
+    explicit CQuilloGameplayCommands( IQuilloGameplayInterface* target );
+    /// Takes its SetTimeout, SetTimeAt and ClearTimed off the application console where they
+    /// are still the ones in force, so that no script line reaches the deleted commands.
+    ~CQuilloGameplayCommands();
+    CQuilloGameplayCommands( const CQuilloGameplayCommands& ) = delete;
+    CQuilloGameplayCommands& operator=( const CQuilloGameplayCommands& ) = delete;
+
+    /// Adds the commands to console (replacing those of the same names) and SetTimeout,
+    /// SetTimeAt and ClearTimed to the application console, where the newest set's are in
+    /// force. The console must not run them after this set is gone.
+    void Register( ceng::CConsole* console );
+    /// Pops the cursor states that MousePushCursor pushed and no MousePopCursor took back, in
+    /// this set or any other: a level's cursor changes end with it.
+    void Clear();
+
+private:
+    std::unique_ptr<CQuilloGameplayCommandsImpl> myImpl;
+};
+
+} // namespace quillo
+
+#endif

@@ -1,0 +1,123 @@
+#ifndef QUILLO_UI_LEVELMAP_CSTARDISPLAY_H
+#define QUILLO_UI_LEVELMAP_CSTARDISPLAY_H
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/math/vector2.h"
+#include "ceng/utils/smartptr/smartptr.h"
+#include "ceng/utils/timer/timer.h"
+#include "quillo_full/ui/levelmap/csimpleanimator.h"
+#include "quillo_full/utils/numericfilters.h"
+
+namespace quillo {
+
+/// Holds an animation back until the fraction w of its time has passed, then runs it over
+/// the rest: 0 while t < w, (t - w) / (1 - w) from there (limited to 0 .. 1 with clamp).
+class CFilterWaitTill : public INumericFilter
+{
+public:
+    /// w: the fraction of the time waited, 0 .. 1.
+    explicit CFilterWaitTill( float w ) : myWait( w ) {}
+
+    float Filter( float t, bool clamp ) override;
+    /// -1.
+    int GetType() const override;
+
+    void SetWait( float w ) { myWait = w; }
+    float GetWait() const { return myWait; }
+
+private:
+    float myWait;
+};
+
+/// The small panel in the level map's top-left corner: the star icon with "x N / 54", the
+/// level's number, its record time and the time of the run. It fades in when opened, closes
+/// 5 s after the last opening unless opened permanently, and plays the star effects: a new
+/// star flies into the icon, which flashes; a star collected before floats up and fades.
+/// The texts come from the level list, the star count from its star manager. Times are the
+/// application timer's milliseconds; positions are pixels of the screen layer. Engine thread
+/// only.
+class CStarDisplay
+{
+public:
+    typedef ceng::math::CVector2<float> Vec;
+
+    /// Who opened the panel.
+    enum { state_closed = 0, state_open = 1, state_open_by_player = 2 };
+
+    /// Closed, no sprites yet, the star count read from the star manager, timed from now.
+    CStarDisplay();
+    ~CStarDisplay();
+    CStarDisplay( const CStarDisplay& ) = delete;
+    CStarDisplay& operator=( const CStarDisplay& ) = delete;
+
+    /// Makes the missing sprites and, unless a refresh is held back (IncreaseStarCount), sets
+    /// the texts: "x " + the star count + " / 54", "level " + the current level, the record
+    /// and the run's time.
+    void Refresh();
+    /// Refreshes and keeps the panel open until 5 s from now; a closed panel fades in. The
+    /// panel counts as opened by the game from then on.
+    void OpenDisplay();
+    /// An open panel fades out and closes.
+    void CloseDisplay();
+    /// Opens the panel for good (it never closes by time) and brings its sprites to Z 1.
+    void OpenPermanently();
+    /// The player opens a closed panel (hovering its corner); nothing when it is open.
+    void MouseOpenDisplay();
+    /// Closes the panel only when the player opened it.
+    void MouseCloseDisplay();
+    /// One more star; the count text shows it 1000 ms from now, when the flying star lands.
+    void IncreaseStarCount();
+    /// A new star taken at p: it flies into the icon (1500 ms) and the icon flashes.
+    void CollectedAStar( const Vec& p );
+    /// A star taken again at p: it floats 150 pixels up, shrinks and fades (1500 ms).
+    void CollectedAnOldStar( const Vec& p );
+
+    /// Call every frame: steps the fades and effects (after more than 16 ms), applies a held
+    /// back text refresh and the closing time once they have passed, and shows the run's time.
+    void Update();
+
+    /// True while a star effect plays.
+    bool IsShowingAnimation() const;
+    /// True while the panel is open (by the game or the player).
+    bool IsOpen() const { return myOpenState != state_closed; }
+    int GetOpenState() const { return myOpenState; }
+    int GetStarCount() const { return myStarCount; }
+    /// The fades and effects, for tools and tests that follow them.
+    const CSimpleAnimator& GetAnimator() const { return myAnimator; }
+    /// The panel's sprites (empty until the first refresh).
+    const ceng::CSmartPtr<ceng::CSprite>& GetCountText() const { return myCountText; }
+    const ceng::CSmartPtr<ceng::CSprite>& GetStarIcon() const { return myStarIcon; }
+    const ceng::CSmartPtr<ceng::CSprite>& GetStageText() const { return myStageText; }
+    const ceng::CSmartPtr<ceng::CSprite>& GetRecordText() const { return myRecordText; }
+    const ceng::CSmartPtr<ceng::CSprite>& GetTimeText() const { return myTimeText; }
+
+private:
+    unsigned int Now() const;
+    void CreateSprites();
+    // Fades the count text and the star icon in or out, turning a running fade back.
+    void Fade( bool in );
+    // A big star sprite with its centre point, at 66 x 63, centred at (p.x, p.y + 24.5).
+    ceng::CSmartPtr<ceng::CSprite> BigStarAt( const Vec& p, Vec& centre );
+    void Animate( const ceng::CSmartPtr<ceng::CSprite>& sprite, ISimpleAnimation* animation, unsigned int ms );
+
+    ceng::CTimer myTimer;
+    unsigned int myLastUpdate;
+    unsigned int myAnimationEnd;
+    unsigned int myTextRefreshTime;
+    unsigned int myCloseTime;
+    int myStarCount;
+    int myOpenState;
+    CSimpleAnimator myAnimator;
+    CFilterWaitTill myWaitFilterA;
+    CFilterWaitTill myWaitFilterB;
+    ceng::CSmartPtr<ceng::CSprite> myCountText;
+    ceng::CSmartPtr<ceng::CSprite> myStarIcon;
+    ceng::CSmartPtr<ceng::CSprite> myStageText;
+    ceng::CSmartPtr<ceng::CSprite> myRecordLabel;
+    ceng::CSmartPtr<ceng::CSprite> myRecordText;
+    ceng::CSmartPtr<ceng::CSprite> myTimeText;
+};
+
+} // namespace quillo
+
+#endif

@@ -1,0 +1,58 @@
+#include "quillo_full/ui/levelmap/islanddata.h"
+
+#include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/string/cast.h"
+#include "ceng/utils/xml/cxmlcast.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const island_element = "IslandEntry";
+const char* const camera_element = "IslandCameraData";
+
+} // namespace
+
+void IslandData::Serialize( ceng::CXmlFileSys* fs )
+{
+    ceng::XmlBindAttribute( fs, "island_id", island_id );
+    ceng::XmlBindAttribute( fs, "star_amount", star_amount );
+    ceng::XmlBindChild( fs, "ImageFile", ImageFile );
+    ceng::XmlBindChild( fs, "GfxPosition", GfxPosition );
+}
+
+void CIslandList::Serialize( ceng::CXmlFileSys* fs )
+{
+    ceng::XmlBindContainer( fs, island_element, islands );
+}
+
+void IslandCameraData::Serialize( ceng::CXmlFileSys* fs )
+{
+    ceng::XmlBindAttribute( fs, "island_id", island_id );
+    ceng::XmlBindAttribute( fs, "camera_filename", camera_filename );
+}
+
+void CIslandCameraTable::Serialize( ceng::CXmlFileSys* fs )
+{
+    std::vector<IslandCameraData> rows;
+    if( fs != nullptr && fs->IsWriting() )
+        for( const auto& camera : cameras )
+            rows.push_back( IslandCameraData{ camera.first, camera.second } );
+    ceng::XmlBindContainer( fs, camera_element, rows );
+    if( fs != nullptr && fs->IsReading() )
+        for( const IslandCameraData& row : rows )
+            cameras.insert( std::make_pair( row.island_id, row.camera_filename ) );
+}
+
+std::string CIslandCameraTable::GetCameraFilenameForIsland( int island ) const
+{
+    const auto found = cameras.find( island );
+    return found == cameras.end() ? std::string() : found->second;
+}
+
+std::string GetDrawingFilenameForIsland( int island )
+{
+    return "data/map/island0" + ceng::CastToString( island ) + "_drawing.xml";
+}
+
+} // namespace quillo

@@ -1,0 +1,148 @@
+#include "quillo_full/world/cbackgroundhandler.h"
+
+#include "ceng/gfx/gfx.h"
+#include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/options/coptionsgameplay.h"
+
+namespace quillo {
+
+namespace {
+
+// The editor's buffer lies behind the live stroke (100) and in front of drawn bodies (110).
+const int editor_buffer_z = 105;
+
+} // namespace
+
+CBackgroundDrawingDataImage* CBackgroundHandler::CBackgroundHandlerImpl::GetElementId( const std::string& id ) const
+{
+    for( const auto& element : myElements )
+        if( element->GetId() == id )
+            return element.get();
+    return nullptr;
+}
+
+CBackgroundHandler::CBackgroundHandler() : myImpl( new CBackgroundHandlerImpl )
+{
+}
+
+CBackgroundHandler::~CBackgroundHandler() = default;
+
+void CBackgroundHandler::Clear()
+{
+    myDrawings.reset();
+    myFileSprite = nullptr;
+    myDrawingSprite = nullptr;
+    myImpl.reset( new CBackgroundHandlerImpl );
+    myStrokeSprites.clear();
+}
+
+void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr )
+        return;
+    if( fs->IsReading() )
+        Clear();
+    BindBackgroundDrawings( fs, myDrawings );
+    std::string file = myFileSprite.Get() ? myFileSprite->GetFilename() : std::string();
+    ceng::XmlBindChild( fs, "BackgroundFile", file );
+    if( fs->IsWriting() )
+    {
+        fs->AddElement( "BackgroundHandler" );
+        for( const auto& element : myImpl->myElements )
+            fs->GetCurrentNode()->AddChild( ceng::XmlConvertFrom( *element, "BackgroundElement" ) );
+        fs->EndElement( "BackgroundHandler" );
+        return;
+    }
+    if( fs->HasChildNamed( "BackgroundHandler" ) )
+        ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
+    myFileSprite = BackgroundSprite( file );
+    if( myDrawings && !myDrawings->IsEmpty() )
+        myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
+}
+
+void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
+{
+    for( int i = 0; i < node->GetChildCount(); ++i )
+    {
+        ceng::CXmlNode* child = node->GetChild( i );
+        if( child->GetName() == "BackgroundElement" )
+        {
+            auto element = std::make_unique<CBackgroundDrawingDataImage>();
+            ceng::XmlConvertTo( child, *element );
+            myImpl->myElements.push_back( std::move( element ) );
+        }
+        else if( child->GetName() == "ExternalBackgroundElement" )
+        {
+            std::string file;
+            std::string id;
+            ceng::CXmlFileSys entry( child, ceng::CXmlFileSys::reading );
+            ceng::XmlBindAttribute( &entry, "filename", file );
+            ceng::XmlBindAttribute( &entry, "id", id );
+            AddABackgroundElement( file, id );
+        }
+    }
+}
+
+void CBackgroundHandler::AddABackgroundElement( const std::string& file, const std::string& id )
+{
+    const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( file );
+    if( !tree )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s Background element \"%s\" not added: its file %s cannot be read\n",
+                                              ceng::warning_prefix, id.c_str(), file.c_str() );
+        return;
+    }
+    auto element = std::make_unique<CBackgroundDrawingDataImage>();
+    ceng::XmlConvertTo( tree.get(), *element );
+    element->SetId( id );
+    myImpl->myElements.push_back( std::move( element ) );
+}
+
+void CBackgroundHandler::SetFileSprite( const std::string& file )
+{
+    myFileSprite = BackgroundSprite( file );
+}
+
+void CBackgroundHandler::HideBackgroundElement( const std::string& id )
+{
+    if( CBackgroundDrawingDataImage* element = myImpl->GetElementId( id ) )
+        element->Hide();
+}
+
+void CBackgroundHandler::ShowBackgroundElement( const std::string& id )
+{
+    if( CBackgroundDrawingDataImage* element = myImpl->GetElementId( id ) )
+        element->Show();
+}
+
+void CBackgroundHandler::OnDrawAUserPin()
+{
+    for( const auto& element : myImpl->myElements )
+        element->OnDrawAUserPin();
+}
+
+void CBackgroundHandler::AddDrawingData( CQuilloDrawingData* data, const ceng::CSmartPtr<ceng::CSprite>& sprite )
+{
+    if( sprite.Get() )
+        myStrokeSprites.push_back( sprite );
+    else if( !myDrawingSprite.Get() )
+    {
+        const options::COptionsGameplay& options = Gameplay();
+        myDrawingSprite = new ceng::CSprite;
+        myDrawingSprite->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
+        myDrawingSprite->MoveTo( 0, 0 );
+        myDrawingSprite->SetUseBackground( false );
+        myDrawingSprite->SetPixelData( ceng::Gfx::NewBuffer( options.screenWidth, options.screenHeight ) );
+        myDrawingSprite->SetZ( editor_buffer_z );
+    }
+    if( !myDrawings )
+        myDrawings = std::make_unique<CQuilloDrawingDataCollection>();
+    myDrawings->AddDrawing( data );
+}
+
+} // namespace quillo

@@ -1,0 +1,154 @@
+#include "quillo_full/world/cbackgroundimage.h"
+
+#include "ceng/gameutils/killspriteslowly.h"
+#include "ceng/gfx/animation/externalanimator.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/cxmlfilesys.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const type_names[] = { "show_always", "show_after_userpin", "hide_after_userpin", "hidden" };
+const int type_count = 4;
+
+const unsigned int fade_ms = 1000;
+// A hidden sprite outlives its fade a little, so that the fade is seen to its end.
+const unsigned int fade_out_keep_ms = 1150;
+const unsigned int replay_ms = 2000;
+
+// Fades the sprite's alpha from where it is to target (0 .. 255) over fade_ms; the animation
+// updater owns the fade and drops it when the sprite goes.
+void FadeAlpha( const ceng::CSmartPtr<ceng::CSprite>& sprite, unsigned char target )
+{
+    new ceng::CExternalAnimator( new ceng::CSpriteSetAlphaUpdator( sprite.Get(), target, 1 ), fade_ms, "t", true );
+}
+
+// Fades the sprite out, keeps it alive to the end of the fade and lets go of it here.
+void FadeOutAndRelease( ceng::CSmartPtr<ceng::CSprite>& sprite )
+{
+    if( !sprite.Get() )
+        return;
+    FadeAlpha( sprite, 0 );
+    ceng::KillSpriteSlowly( sprite, fade_out_keep_ms );
+    sprite = nullptr;
+}
+
+} // namespace
+
+std::string CBackgroundDrawingDataImage::TypeName( int type )
+{
+    return type_names[ type >= 0 && type < type_count ? type : type_show_always ];
+}
+
+int CBackgroundDrawingDataImage::TypeOfName( const std::string& name )
+{
+    for( int type = 0; type < type_count; ++type )
+        if( name == type_names[ type ] )
+            return type;
+    return type_show_always;
+}
+
+CBackgroundDrawingDataImage::CBackgroundDrawingDataImage() :
+    myType( type_show_always ),
+    myTriggered( false ),
+    myHidden( true )
+{
+}
+
+CBackgroundDrawingDataImage::~CBackgroundDrawingDataImage() = default;
+
+void CBackgroundDrawingDataImage::OnDrawAUserPin()
+{
+    if( myTriggered )
+        return;
+    myTriggered = true;
+    if( myType == type_show_after_userpin )
+        Show();
+    else if( myType == type_hide_after_userpin )
+        Hide();
+}
+
+void CBackgroundDrawingDataImage::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr )
+        return;
+    if( fs->IsReading() )
+        Clear();
+    ceng::XmlBindAttribute( fs, "id", myId );
+    std::string type = TypeName( myType );
+    ceng::XmlBindAttribute( fs, "type", type );
+    BindBackgroundDrawings( fs, myDrawings );
+    ceng::XmlBindChild( fs, "BackgroundFile", myFileName );
+    if( fs->IsWriting() )
+        return;
+    myType = TypeOfName( type );
+    if( myType == type_show_always || myType == type_hide_after_userpin )
+        MakeSprites( false );
+}
+
+void CBackgroundDrawingDataImage::Show()
+{
+    if( !myHidden )
+        return;
+    MakeSprites( true );
+    if( myFileSprite.Get() )
+        FadeAlpha( myFileSprite, 255 );
+}
+
+void CBackgroundDrawingDataImage::Hide()
+{
+    if( myHidden )
+        return;
+    myHidden = true;
+    FadeOutAndRelease( myFileSprite );
+    FadeOutAndRelease( myDrawingSprite );
+    myDrawings.reset();
+}
+
+void CBackgroundDrawingDataImage::Clear()
+{
+    myDrawings.reset();
+    myDrawingSprite = nullptr;
+    myFileSprite = nullptr;
+    myTriggered = false;
+    myHidden = true;
+}
+
+void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
+{
+    myHidden = false;
+    myFileSprite = BackgroundSprite( myFileName );
+    if( !myDrawings || myDrawings->IsEmpty() )
+        return;
+    if( slowly )
+        SetSlowDrawing( true, replay_ms );
+    myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
+    if( slowly )
+        SetSlowDrawing( false, replay_ms );
+}
+
+void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings )
+{
+    if( fs == nullptr )
+        return;
+    const char* const name = "BackgroundDrawingData";
+    if( fs->IsWriting() && !drawings )
+        drawings = std::make_unique<CQuilloDrawingDataCollection>();
+    else if( fs->IsReading() && fs->HasChildNamed( name ) && !drawings )
+        drawings = std::make_unique<CQuilloDrawingDataCollection>();
+    if( drawings )
+        ceng::XmlBindChild( fs, name, *drawings );
+}
+
+ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file )
+{
+    if( file.empty() )
+        return ceng::CSmartPtr<ceng::CSprite>();
+    return ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+}
+
+} // namespace quillo

@@ -1,0 +1,113 @@
+#ifndef QUILLO_WORLD_CBACKGROUNDIMAGE_H
+#define QUILLO_WORLD_CBACKGROUNDIMAGE_H
+
+#include <memory>
+#include <string>
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/smartptr/smartptr.h"
+
+namespace ceng {
+class CXmlFileSys;
+}
+
+namespace quillo {
+
+class CQuilloDrawingDataCollection;
+
+/// A piece of scenery behind a level, owned by the background handler.
+class IBackgroundImage
+{
+public:
+    virtual ~IBackgroundImage() = default;
+    /// False: an element stays until its background is cleared.
+    virtual bool IsDead() const = 0;
+    /// Told of each user pin the player sets.
+    virtual void OnDrawAUserPin() = 0;
+    /// Reads or writes the element the cursor stands on.
+    virtual void Serialize( ceng::CXmlFileSys* fs ) = 0;
+};
+
+/// A named background element: a picture file and drawings, shown or hidden by level scripts
+/// ("BackgroundShowElement", "BackgroundHideElement") and, by its type, by the first user pin.
+/// Showing fades the picture in over 1 s and replays the drawings stroke by stroke over 2 s;
+/// hiding fades both out over 1 s and throws the drawings away, so a later show brings back
+/// only the picture. Engine thread only.
+///
+/// XML ("BackgroundElement" in a level, or the root of a "BackgroundData" file): attributes
+/// "id" and "type" ("show_always" (the default, also for an unknown name),
+/// "show_after_userpin", "hide_after_userpin", "hidden"), children "BackgroundDrawingData" (a
+/// drawing collection) and "BackgroundFile" (a sprite file name). Read, a "show_always" or
+/// "hide_after_userpin" element is shown at once, without fade or replay.
+class CBackgroundDrawingDataImage : public IBackgroundImage
+{
+public:
+    static constexpr int type_show_always = 0;
+    static constexpr int type_show_after_userpin = 1;
+    static constexpr int type_hide_after_userpin = 2;
+    static constexpr int type_hidden = 3;
+    /// The name a type is stored as; "show_always" for a value outside 0 .. 3.
+    static std::string TypeName( int type );
+    /// The type a stored name gives; 0 ("show_always") for any other text.
+    static int TypeOfName( const std::string& name );
+
+    /// Hidden, of type "show_always", without id, picture or drawings.
+    CBackgroundDrawingDataImage();
+    ~CBackgroundDrawingDataImage() override;
+    CBackgroundDrawingDataImage( const CBackgroundDrawingDataImage& ) = delete;
+    CBackgroundDrawingDataImage& operator=( const CBackgroundDrawingDataImage& ) = delete;
+
+    bool IsDead() const override { return false; }
+    /// The first call only: a "show_after_userpin" element shows, a "hide_after_userpin" one
+    /// hides; later pins change nothing.
+    void OnDrawAUserPin() override;
+    /// Reading clears the element first.
+    void Serialize( ceng::CXmlFileSys* fs ) override;
+
+    /// Only when hidden: loads the picture and fades it in from its alpha to 255 over 1 s, and
+    /// replays the drawings (if any are left) over 2 s.
+    void Show();
+    /// Only when shown: fades picture and drawings out over 1 s (each sprite is kept alive
+    /// 1150 ms for it, then let go) and deletes the drawings.
+    void Hide();
+    /// Hidden, untriggered, without sprites or drawings; id, type and file name stay.
+    void Clear();
+
+    const std::string& GetId() const { return myId; }
+    void SetId( const std::string& id ) { myId = id; }
+    int GetType() const { return myType; }
+    bool IsHidden() const { return myHidden; }
+    /// The picture's sprite; empty while hidden.
+    const ceng::CSmartPtr<ceng::CSprite>& GetFileSprite() const { return myFileSprite; }
+    /// The drawings' sprite; empty while hidden or without drawings.
+    const ceng::CSmartPtr<ceng::CSprite>& GetDrawingSprite() const { return myDrawingSprite; }
+    /// The drawings (owned), or null when there are none.
+    CQuilloDrawingDataCollection* GetDrawings() const { return myDrawings.get(); }
+
+private:
+    // Makes the sprites of picture and drawings, the drawings replayed when slowly, and
+    // clears hidden.
+    void MakeSprites( bool slowly );
+
+    int myType;
+    bool myTriggered;
+    ceng::CSmartPtr<ceng::CSprite> myDrawingSprite;
+    ceng::CSmartPtr<ceng::CSprite> myFileSprite;
+    std::string myFileName;
+    std::string myId;
+    bool myHidden;
+    // Last, so that slow drawers still replaying them finish before the sprites go.
+    std::unique_ptr<CQuilloDrawingDataCollection> myDrawings;
+};
+
+/// Binds drawings to the child "BackgroundDrawingData" of the cursor's element. Writing makes
+/// an empty collection first when there is none, so the child is always written; reading
+/// makes one when the child is present.
+void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings );
+
+/// A sprite of the file by the sprite factory (on the screen layer); empty for an empty name.
+ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file );
+
+} // namespace quillo
+
+#endif

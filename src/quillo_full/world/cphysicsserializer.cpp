@@ -1,0 +1,398 @@
+#include "quillo_full/world/cphysicsserializer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/cquillographicsbridge.h"
+#include "quillo_full/world/physics/cphysicsworld.h"
+#include "quillo_full/world/physics/gate.h"
+#include "quillo_full/world/physics/shapedef.h"
+
+namespace quillo {
+
+namespace {
+
+using Vec2 = ceng::math::CVector2<float>;
+
+// Marks a density the record did not give (or gave below 0): the option's default replaces it.
+const float density_not_given = -1.0f;
+const int shape_type_none = -1;
+
+void Warn( const std::string& label, const std::string& what )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, label.c_str(), what.c_str() );
+}
+
+Vec2 ToVec( const b2Vec2& v )
+{
+    return Vec2( v.x, v.y );
+}
+
+b2Vec2 ToB2( const Vec2& v )
+{
+    return b2Vec2( v.x, v.y );
+}
+
+// "Vertices": one "Vertex" (x, y) per point. Reading keeps at most the first eight.
+class CPolygonVerticesSerializer
+{
+public:
+    explicit CPolygonVerticesSerializer( physics::CShapeDef& def ) : myDef( def ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        ceng::CXmlNode* node = fs->GetCurrentNode();
+        if( fs->IsWriting() )
+        {
+            for( int i = 0; i < myDef.vertexCount; ++i )
+            {
+                Vec2 point = ToVec( myDef.vertices[ i ] );
+                CLevelPointSerializer serializer( point );
+                node->AddChild( ceng::XmlConvertFrom( serializer, "Vertex" ) );
+            }
+            return;
+        }
+        myDef.vertexCount = 0;
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Vertex" ) )
+        {
+            if( myDef.vertexCount == b2_maxPolygonVertices )
+                break;
+            Vec2 point( 0.0f, 0.0f );
+            CLevelPointSerializer serializer( point );
+            ceng::XmlConvertTo( child, serializer );
+            myDef.vertices[ myDef.vertexCount++ ] = ToB2( point );
+        }
+    }
+
+private:
+    physics::CShapeDef& myDef;
+};
+
+// One "Shape". Writing describes a fixture of a live body; reading fills a definition, and
+// valid tells whether the record named a known type.
+class CShapeSerializer
+{
+public:
+    CShapeSerializer( physics::CShapeDef& def, int type ) : myDef( def ), myType( type ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        ceng::XmlBindAttribute( fs, "shape_type", myType );
+        if( fs->IsReading() )
+        {
+            if( myType != physics::CShapeDef::type_circle && myType != physics::CShapeDef::type_box &&
+                myType != physics::CShapeDef::type_polygon )
+                return;
+            myDef = physics::CShapeDef();
+            myDef.type = static_cast<physics::CShapeDef::Type>( myType );
+            myDef.density = density_not_given;
+        }
+        Vec2 local = ToVec( myDef.localPosition );
+        CLevelPointSerializer localSerializer( local );
+        ceng::XmlBindChild( fs, "LocalPosition", localSerializer );
+        myDef.localPosition = ToB2( local );
+        // Written as 0 and never used: a body keeps its shapes in its own frame.
+        float rotation = 0.0f;
+        BindLevelFloat( fs, "LocalRotation", rotation );
+        BindLevelFloat( fs, "Friction", myDef.friction );
+        BindLevelFloat( fs, "Restitution", myDef.restitution );
+        BindLevelFloat( fs, "Density", myDef.density );
+        if( fs->IsReading() && myDef.density < 0.0f )
+            myDef.density = CGlobalOptions::GetSingletonPtr()->gameplay->physicsDefaultDensity;
+        if( myDef.type == physics::CShapeDef::type_circle )
+            BindLevelFloat( fs, "Radius", myDef.radius );
+        else if( myDef.type == physics::CShapeDef::type_polygon )
+        {
+            CPolygonVerticesSerializer vertices( myDef );
+            ceng::XmlBindChild( fs, "Vertices", vertices );
+        }
+    }
+
+    /// After a read: true when the record named a shape type this reader makes.
+    bool IsKnownType() const
+    {
+        return myType == physics::CShapeDef::type_circle || myType == physics::CShapeDef::type_box ||
+               myType == physics::CShapeDef::type_polygon;
+    }
+
+private:
+    physics::CShapeDef& myDef;
+    int myType;
+};
+
+// The definition that describes a fixture of a live body, in the body's frame: a polygon's
+// "LocalPosition" is its centroid and its vertices are relative to it.
+physics::CShapeDef DescribeFixture( const b2Fixture* fixture )
+{
+    physics::CShapeDef def;
+    def.friction = fixture->GetFriction();
+    def.restitution = fixture->GetRestitution();
+    def.density = fixture->GetDensity();
+    const b2Shape* shape = fixture->GetShape();
+    if( shape->GetType() == b2Shape::e_circle )
+    {
+        def.type = physics::CShapeDef::type_circle;
+        def.localPosition = static_cast<const b2CircleShape*>( shape )->m_p;
+        def.radius = shape->m_radius;
+        return def;
+    }
+    const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>( shape );
+    def.type = physics::CShapeDef::type_polygon;
+    def.localPosition = polygon->m_centroid;
+    def.vertexCount = polygon->m_count;
+    for( int i = 0; i < polygon->m_count; ++i )
+        def.vertices[ i ] = polygon->m_vertices[ i ] - polygon->m_centroid;
+    return def;
+}
+
+} // namespace
+
+// --- One body -------------------------------------------------------------------------------
+
+class CBodySerializerImpl
+{
+public:
+    CBodySerializerImpl( const physics::CPhysicsWorld* world, b2Body* body, ceng::physics::IGraphicsBridgeFactory* factory,
+                         const std::string& label ) :
+        myWorld( world ), myBody( body ), myFactory( factory ), myLabel( label.empty() ? "Body record" : label )
+    {
+    }
+
+    void Write( ceng::CXmlFileSys* fs )
+    {
+        float angular = myWorld->GetAngularDamping( myBody );
+        float linear = myWorld->GetLinearDamping( myBody );
+        ceng::XmlBindAttribute( fs, "angularDamping", angular );
+        ceng::XmlBindAttribute( fs, "linearDamping", linear );
+        Vec2 position = ToVec( myBody->GetPosition() );
+        CLevelPointSerializer positionSerializer( position );
+        ceng::XmlBindChild( fs, "Position", positionSerializer );
+        float rotation = myBody->GetAngle();
+        BindLevelFloat( fs, "Rotation", rotation );
+
+        fs->AddElement( "Shapes" );
+        for( const b2Fixture* fixture = myBody->GetFixtureList(); fixture; fixture = fixture->GetNext() )
+        {
+            physics::CShapeDef def = DescribeFixture( fixture );
+            CShapeSerializer shape( def, def.type );
+            fs->GetCurrentNode()->AddChild( ceng::XmlConvertFrom( shape, "Shape" ) );
+        }
+        fs->EndElement( "Shapes" );
+
+        if( ceng::physics::IGraphicsBridge* bridge = GetGraphicsBridge( myBody ) )
+            ceng::XmlBindChild( fs, "Gfx", *bridge );
+    }
+
+    void Read( ceng::CXmlFileSys* fs )
+    {
+        BindLevelFloatAttribute( fs, "angularDamping", myDef.angularDamping );
+        BindLevelFloatAttribute( fs, "linearDamping", myDef.linearDamping );
+        Vec2 position( 0.0f, 0.0f );
+        CLevelPointSerializer positionSerializer( position );
+        ceng::XmlBindChild( fs, "Position", positionSerializer );
+        myDef.position = ToB2( position );
+        BindLevelFloat( fs, "Rotation", myDef.angle );
+
+        std::string fault;
+        if( !physics::CheckBodyDef( myDef, &fault ) )
+        {
+            Warn( myLabel, fault + "; the body is left out" );
+            return;
+        }
+        const int kept = ReadShapes( fs );
+        if( kept == 0 && myRefusedShapes > 0 )
+            return;
+        myUsable = true;
+        if( !myFactory )
+            return;
+        myBridge.reset( myFactory->CreateNew( nullptr ) );
+        if( myBridge && fs->HasChildNamed( "Gfx" ) )
+            ceng::XmlConvertTo( fs->FindChildByName( "Gfx" ), *myBridge );
+    }
+
+    // Reads "Shapes" into the definition, leaving out (with a warning each) the shapes the
+    // world could not take; returns how many were kept.
+    int ReadShapes( ceng::CXmlFileSys* fs )
+    {
+        if( !fs->HasChildNamed( "Shapes" ) )
+            return 0;
+        ceng::CXmlNode* shapes = fs->FindChildByName( "Shapes" );
+        // The number of each refused shape among the record's shapes, and why.
+        std::vector<std::pair<int, std::string> > faults;
+        int number = 0;
+        for( ceng::CXmlNode* child : ChildrenNamed( shapes, "Shape" ) )
+        {
+            ++number;
+            physics::CShapeDef def;
+            CShapeSerializer shape( def, shape_type_none );
+            ceng::XmlConvertTo( child, shape );
+            // A record of no known type describes no shape; one beyond the last slot is dropped.
+            if( !shape.IsKnownType() || myDef.shapes.size() >= static_cast<size_t>( physics::max_shapes_per_body ) )
+                continue;
+            physics::CBuiltShape built;
+            std::string fault;
+            if( physics::BuildShape( def, &built, &fault ) )
+                myDef.shapes.push_back( def );
+            else
+                faults.push_back( std::make_pair( number, fault ) );
+        }
+        myRefusedShapes = static_cast<int>( faults.size() );
+        for( size_t i = 0; i < faults.size(); ++i )
+        {
+            const bool bodyGoes = myDef.shapes.empty() && i + 1 == faults.size();
+            Warn( myLabel + ", shape " + std::to_string( faults[ i ].first ),
+                  faults[ i ].second + "; the shape is left out" + ( bodyGoes ? ", and the body with it" : "" ) );
+        }
+        return static_cast<int>( myDef.shapes.size() );
+    }
+
+    physics::CBodyDef myDef;
+    std::unique_ptr<ceng::physics::IGraphicsBridge> myBridge;
+
+    const physics::CPhysicsWorld* myWorld;
+    b2Body* myBody;
+    ceng::physics::IGraphicsBridgeFactory* myFactory;
+    std::string myLabel;
+    int myRefusedShapes = 0;
+    bool myUsable = false;
+};
+
+CBodySerializer::CBodySerializer( const physics::CPhysicsWorld* world, b2Body* body,
+                                  ceng::physics::IGraphicsBridgeFactory* factory, const std::string& label ) :
+    myImpl( new CBodySerializerImpl( world, body, factory, label ) )
+{
+}
+
+CBodySerializer::~CBodySerializer() = default;
+
+void CBodySerializer::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    if( fs->IsWriting() )
+    {
+        if( myImpl->myBody && myImpl->myWorld )
+            myImpl->Write( fs );
+        return;
+    }
+    myImpl->Read( fs );
+}
+
+bool CBodySerializer::IsUsable() const
+{
+    return myImpl->myUsable;
+}
+
+const physics::CBodyDef& CBodySerializer::GetBodyDef() const
+{
+    return myImpl->myDef;
+}
+
+ceng::physics::IGraphicsBridge* CBodySerializer::GetGraphicsBridge() const
+{
+    return myImpl->myBridge.get();
+}
+
+ceng::physics::IGraphicsBridge* CBodySerializer::ReleaseGraphicsBridge()
+{
+    return myImpl->myBridge.release();
+}
+
+b2Body* CBodySerializer::CreateBody( physics::CPhysicsWorld* world )
+{
+    if( !myImpl->myUsable || !myImpl->myBridge || world == nullptr )
+        return nullptr;
+    b2Body* body = world->CreateBody( myImpl->myDef );
+    if( !body )
+        return nullptr;
+    // The game's one kind of bridge: the task's factory makes nothing else.
+    CQuilloGraphicsBridge* bridge = static_cast<CQuilloGraphicsBridge*>( myImpl->myBridge.release() );
+    SetGraphicsBridge( body, bridge );
+    bridge->SetBody( body );
+    bridge->UpdatePosition( ToVec( body->GetPosition() ), body->GetAngle(), Vec2( 0.0f, 0.0f ) );
+    return body;
+}
+
+// --- The world --------------------------------------------------------------------------------
+
+namespace {
+
+// "Bodies": one "Body" per body.
+class CBodiesSerializer
+{
+public:
+    CBodiesSerializer( physics::CPhysicsWorld* world, ceng::physics::IGraphicsBridgeFactory* factory, const std::string& source ) :
+        myWorld( world ), myFactory( factory ), mySource( source )
+    {
+    }
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        if( fs->IsWriting() )
+            Write( fs );
+        else
+            Read( fs );
+    }
+
+private:
+    void Write( ceng::CXmlFileSys* fs )
+    {
+        for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
+        {
+            // Bodies without a bridge are not the level's; rope pieces are saved as ropes.
+            const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
+            if( !bridge || !bridge->GetSerializeMe() )
+                continue;
+            CBodySerializer serializer( myWorld, body, nullptr );
+            fs->GetCurrentNode()->AddChild( ceng::XmlConvertFrom( serializer, "Body" ) );
+        }
+    }
+
+    void Read( ceng::CXmlFileSys* fs )
+    {
+        ceng::CXmlNode* node = fs->GetCurrentNode();
+        int number = 0;
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "Body" ) )
+        {
+            ++number;
+            CBodySerializer serializer( myWorld, nullptr, myFactory, mySource + "body " + std::to_string( number ) );
+            ceng::XmlConvertTo( child, serializer );
+            serializer.CreateBody( myWorld );
+        }
+    }
+
+    physics::CPhysicsWorld* myWorld;
+    ceng::physics::IGraphicsBridgeFactory* myFactory;
+    std::string mySource;
+};
+
+} // namespace
+
+CPhysicsWorldSerializer::CPhysicsWorldSerializer( physics::CPhysicsWorld* world,
+                                                  ceng::physics::IGraphicsBridgeFactory* factory, const std::string& source ) :
+    myWorld( world ), myFactory( factory ), mySource( source )
+{
+}
+
+void CPhysicsWorldSerializer::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr || myWorld == nullptr )
+        return;
+    // Warnings name the level: "level \"x.xml\", body 3".
+    const std::string prefix = mySource.empty() ? "Level, " : "Level \"" + mySource + "\", ";
+    CBodiesSerializer bodies( myWorld, myFactory, prefix );
+    ceng::XmlBindChild( fs, "Bodies", bodies );
+}
+
+} // namespace quillo

@@ -1,0 +1,211 @@
+// The level file of the physics task: the "Level" element with its seven children, loading
+// and saving it, and the two lists whose records belong to the task itself, the stars and
+// the ropes.
+#include "quillo_full/world/cphysicstaskimpl.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include <box2d/b2_body.h>
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/math/color_serialize.h"
+#include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/utils/cvertexserializer.h"
+#include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/cphysicsserializer.h"
+#include "quillo_full/world/cuserpin.h"
+#include "quillo_full/world/cwallpin.h"
+
+namespace quillo {
+
+namespace {
+
+using Vec2 = ceng::math::CVector2<float>;
+
+const char* const rope_id_mark = "da_rope";
+
+// One "RopeBody": the rope's id, colour and stroke (world metres).
+class CRopeSerializer
+{
+public:
+    CRopeSerializer() : colour( 0, 0, 0, 255 ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        ceng::XmlBindAttribute( fs, "game_specific", name );
+        ceng::CColorSerializer<ceng::CColor<unsigned char> > colourSerializer( colour );
+        ceng::XmlBindChild( fs, "Color", colourSerializer );
+        CVertexSerializer<Vec2> pointSerializer( &points );
+        ceng::XmlBindChild( fs, "RopeData", pointSerializer );
+        badPoints = pointSerializer.GetSkippedCount();
+    }
+
+    std::string name;
+    ceng::CColor<unsigned char> colour;
+    std::vector<Vec2> points;
+    // Pieces of the stroke's text that were no points ("nan", a word).
+    int badPoints = 0;
+};
+
+} // namespace
+
+std::vector<Vec2> CRopeRecord::GetWorldPoints() const
+{
+    const float c = std::cos( angle );
+    const float s = std::sin( angle );
+    std::vector<Vec2> world;
+    world.reserve( points.size() );
+    for( const Vec2& p : points )
+        world.push_back( Vec2( p.x * c - p.y * s + position.x, p.x * s + p.y * c + position.y ) );
+    return world;
+}
+
+namespace {
+
+// "Ropes": one "RopeBody" per rope that has a record, in the order the world's body list
+// first meets one of its pieces.
+class CRopesSerializer
+{
+public:
+    CRopesSerializer( CPhysicsTaskImpl& task, const std::string& source ) : myTask( task ), mySource( source ) {}
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        if( fs->IsWriting() )
+            Write( fs );
+        else
+            Read( fs );
+    }
+
+private:
+    void Write( ceng::CXmlFileSys* fs )
+    {
+        const std::map<std::string, CRopeRecord>& records = myTask.GetRopeRecords();
+        std::set<std::string> written;
+        const physics::CPhysicsWorld* world = myTask.GetWorld();
+        for( b2Body* body = world->GetFirstBody(); body; body = world->GetNextBody( body ) )
+        {
+            const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
+            if( !bridge || !ceng::ContainsString( rope_id_mark, bridge->GetId() ) || written.count( bridge->GetId() ) )
+                continue;
+            const auto record = records.find( bridge->GetId() );
+            if( record == records.end() )
+                continue;
+            CRopeSerializer rope;
+            rope.name = bridge->GetId();
+            rope.colour = bridge->GetSpriteColor();
+            rope.points = record->second.GetWorldPoints();
+            fs->GetCurrentNode()->AddChild( ceng::XmlConvertFrom( rope, "RopeBody" ) );
+            written.insert( rope.name );
+        }
+    }
+
+    void Read( ceng::CXmlFileSys* fs )
+    {
+        ceng::CXmlNode* node = fs->GetCurrentNode();
+        for( ceng::CXmlNode* child : ChildrenNamed( node, "RopeBody" ) )
+        {
+            CRopeSerializer rope;
+            ceng::XmlConvertTo( child, rope );
+            // A stroke missing a point would be a different rope; one beyond the world is no
+            // rope the level can hold.
+            if( rope.badPoints > 0 )
+            {
+                WarnLevel( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
+                continue;
+            }
+            if( !InsideWorld( rope.points ) )
+            {
+                WarnLevel( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
+                continue;
+            }
+            myTask.AddRopeObjectImpl( Vec2( 0.0f, 0.0f ), 0.0f, rope.points, ceng::CSmartPtr<ceng::CSprite>(), 0, false,
+                                      rope.colour, rope.name );
+        }
+    }
+
+    bool InsideWorld( const std::vector<Vec2>& points ) const
+    {
+        const b2AABB& bounds = myTask.GetWorld()->GetBounds();
+        for( const Vec2& p : points )
+            if( !( p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
+                   p.y <= bounds.upperBound.y ) )
+                return false;
+        return true;
+    }
+
+    CPhysicsTaskImpl& myTask;
+    const std::string& mySource;
+};
+
+} // namespace
+
+void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    std::string version = level_version;
+    ceng::XmlBindAttribute( fs, "version", version );
+    const bool reading = fs->IsReading();
+    if( reading )
+    {
+        Clear();
+        if( version.compare( oldest_current_level_version ) < 0 )
+        {
+            ReadOlderLevel( fs, version );
+            return;
+        }
+    }
+
+    // Written always, in this order; read only when present, so that a missing child leaves
+    // that part of the level empty.
+    ceng::XmlBindChild( fs, "Events", myScriptedEvents );
+    ceng::XmlBindChild( fs, "Background", myBackground );
+    CCollectablesSerializer stars( myStars, myLevelSource );
+    ceng::XmlBindChild( fs, "Collectables", stars );
+    CWallPinsSerializer wallPins( myWallPins );
+    ceng::XmlBindChild( fs, "WallPins", wallPins );
+    ceng::XmlBindChild( fs, "UserPins", *myUserPins );
+    CPhysicsWorldSerializer world( myWorld.get(), reading ? &myBridgeFactory : nullptr, myLevelSource );
+    ceng::XmlBindChild( fs, "World", world );
+    CRopesSerializer ropes( *this, myLevelSource );
+    ceng::XmlBindChild( fs, "Ropes", ropes );
+    if( !reading )
+        return;
+
+    CheckForRestitution( false );
+    if( !myAutomaticPinInit )
+        return;
+    ResetRestableObjects();
+    CheckForPins();
+    myUserPins->InitializeUserPins();
+}
+
+bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
+{
+    // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
+    // always writes there): that copy is the one a later load means.
+    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
+    if( !tree )
+        return false;
+    myLevelSource = file;
+    ceng::XmlConvertTo( tree.get(), *this );
+    myLevelSource.clear();
+    return true;
+}
+
+void CPhysicsTaskImpl::SaveToFile( const std::string& file )
+{
+    ceng::XmlSaveToFile( *this, file, "Level" );
+}
+
+void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
+{
+    ceng::XmlLoadFromMemory( *this, root, "Level" );
+}
+
+} // namespace quillo

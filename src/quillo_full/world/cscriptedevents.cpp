@@ -1,0 +1,193 @@
+#include "quillo_full/world/cscriptedevents.h"
+
+#include <algorithm>
+
+#include "ceng/applicationfactory.h"
+#include "ceng/utils/console/console.h"
+#include "ceng/utils/random/random.h"
+#include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/cxmlfilesys.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/options/cglobaloptions.h"
+
+namespace quillo {
+
+namespace {
+
+const char* const event_names[] = { "", "event_startup", "event_levelend", "event_drawanobject" };
+const int event_count = 4;
+
+void RunOnAppConsole( const std::string& line )
+{
+    ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
+}
+
+// One "OnEvent" element of a level's events.
+struct COnEvent
+{
+    std::string name;
+    std::string script;
+
+    void Serialize( ceng::CXmlFileSys* fs )
+    {
+        ceng::XmlBindAttribute( fs, "event", name );
+        ceng::XmlBindChild( fs, "ExecuteScript", script );
+    }
+};
+
+// A random time (ms) of the soak test's level changes and resets.
+unsigned int SoakLevelTime( int offsetMs )
+{
+    return static_cast<unsigned int>( ceng::Random( 1, 20 ) * 1000 + offsetMs );
+}
+
+} // namespace
+
+void* CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+
+CScriptedEvents::CScriptedEvents() :
+    myTime( 0 )
+{
+}
+
+int CScriptedEvents::EventFromName( const std::string& name )
+{
+    for( int type = event_startup; type < event_count; ++type )
+        if( name == event_names[ type ] )
+            return type;
+    return event_none;
+}
+
+std::string CScriptedEvents::NameOfEvent( int type )
+{
+    if( type <= event_none || type >= event_count )
+        return std::string();
+    return event_names[ type ];
+}
+
+void CScriptedEvents::Clear()
+{
+    myEventScripts.clear();
+    myTimedScripts.clear();
+    myTime = 0;
+}
+
+void CScriptedEvents::ClearTimed()
+{
+    myTimedScripts.clear();
+}
+
+void CScriptedEvents::ClearScriptsForBody( void* body )
+{
+    myTimedScripts.remove_if( [ body ]( const TimeoutElements& e ) { return e.body == body; } );
+}
+
+void CScriptedEvents::ClearScriptForEvent( const std::string& name )
+{
+    const int type = EventFromName( name );
+    if( type != event_none )
+        myEventScripts[ type ].clear();
+}
+
+void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs )
+{
+    myTimedScripts.push_back( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody } );
+    // A stable sort keeps scripts due at the same time in the order they were queued.
+    myTimedScripts.sort( []( const TimeoutElements& a, const TimeoutElements& b ) { return a.time < b.time; } );
+}
+
+void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs )
+{
+    if( myTime <= timeMs )
+        StartTimeout( script, timeMs - myTime );
+}
+
+void CScriptedEvents::Update( unsigned int dtMs )
+{
+    myTime += dtMs;
+    // The script may queue, clear or reset anything here, so it runs from a copy taken off
+    // the queue first.
+    while( !myTimedScripts.empty() && myTimedScripts.front().time <= myTime )
+    {
+        const std::string script = myTimedScripts.front().script;
+        myTimedScripts.pop_front();
+        RunOnAppConsole( script );
+    }
+}
+
+void CScriptedEvents::ExecuteEvent( int type )
+{
+    const auto script = myEventScripts.find( type );
+    if( script == myEventScripts.end() )
+        return;
+    const std::string line = script->second;
+    RunOnAppConsole( line );
+}
+
+void CScriptedEvents::OnStartUp()
+{
+    ExecuteEvent( event_startup );
+    if( CGlobalOptions::GetSingletonPtr()->debug->runAutomatedTests )
+        QueueSoakTest();
+}
+
+void CScriptedEvents::OnDrawAnObject( int )
+{
+    ExecuteEvent( event_drawanobject );
+}
+
+void CScriptedEvents::QueueSoakTest()
+{
+    StartTimeout( "Game::RecordingStart(debug)", 0 );
+
+    const int strokes = ceng::Random( 1, 10 ) * ceng::Random( 1, 10 );
+    for( int i = 0; i < strokes; ++i )
+    {
+        const int k = ceng::Random( 1, 350 );
+        const int a = ceng::Random( 1, 30 );
+        const int b = ceng::Random( 1, 20 );
+        const int c = ceng::Random( 1, 200 );
+        SetTimeAt( "Game::DebugLoadShape(temp/debug/mouse_path_" + std::to_string( k ) + ".xml)",
+                   static_cast<unsigned int>( b * a * c ) );
+    }
+
+    SetTimeAt( "Game::LoadNextLevel()", SoakLevelTime( 15000 ) );
+    if( ceng::Random( 1, 100 ) < 50 )
+    {
+        SetTimeAt( "Game::LoadNextLevel()", SoakLevelTime( 15000 ) );
+    }
+    else
+    {
+        SetTimeAt( "Game::Reset()", SoakLevelTime( 0 ) );
+        SetTimeAt( "Game::Reset()", SoakLevelTime( 15000 ) );
+    }
+}
+
+void CScriptedEvents::Serialize( ceng::CXmlFileSys* fs )
+{
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    ceng::CXmlNode* node = fs->GetCurrentNode();
+    if( fs->IsWriting() )
+    {
+        for( auto& entry : myEventScripts )
+        {
+            COnEvent item{ NameOfEvent( entry.first ), entry.second };
+            node->AddChild( ceng::XmlConvertFrom( item, "OnEvent" ) );
+        }
+        return;
+    }
+
+    myEventScripts.clear();
+    for( int i = 0; i < node->GetChildCount(); ++i )
+    {
+        ceng::CXmlNode* child = node->GetChild( i );
+        if( child->GetName() != "OnEvent" )
+            continue;
+        COnEvent item;
+        ceng::XmlConvertTo( child, item );
+        myEventScripts.insert( std::make_pair( EventFromName( item.name ), item.script ) );
+    }
+}
+
+} // namespace quillo

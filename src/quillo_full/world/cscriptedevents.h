@@ -1,0 +1,103 @@
+#ifndef QUILLO_WORLD_CSCRIPTEDEVENTS_H
+#define QUILLO_WORLD_CSCRIPTEDEVENTS_H
+
+#include <list>
+#include <map>
+#include <string>
+
+namespace ceng {
+class CXmlFileSys;
+}
+
+namespace quillo {
+
+/// The scripts of one level: a script per event (run when the level starts and when the
+/// player draws an object), and a queue of timed scripts due on a script clock that counts
+/// simulated milliseconds: the physics task advances it 17 ms per step and clears it with its
+/// world. Scripts are console lines run on the application console, their answers dropped;
+/// they reach the game's commands with lines beginning "Game::". Engine thread only.
+class CScriptedEvents
+{
+public:
+    /// Events that carry a script; the names are those of level files and commands.
+    enum EventType
+    {
+        event_none = 0,          ///< any other name; kept and saved, never run
+        event_startup = 1,       ///< "event_startup": OnStartUp()
+        event_levelend = 2,      ///< "event_levelend": kept and saved, never run
+        event_drawanobject = 3   ///< "event_drawanobject": OnDrawAnObject()
+    };
+
+    /// One queued script: due at time (ms on the script clock), tied to body (a b2Body, or
+    /// null) so that it goes when that body is cleared.
+    struct TimeoutElements
+    {
+        unsigned int time;
+        std::string script;
+        void* body;
+    };
+
+    /// The body that scripts queued from now on belong to. Collision scripts set it to their
+    /// body while their line runs and back to null afterwards.
+    static void* myTimeoutPhysicsBody;
+
+    /// No scripts, an empty queue, the clock at 0.
+    CScriptedEvents();
+
+    /// Forgets the event scripts and the queue; the clock goes back to 0.
+    void Clear();
+    /// Empties the queue; the clock runs on.
+    void ClearTimed();
+    /// Drops the queued scripts tied to the body (a b2Body) that is going away.
+    void ClearScriptsForBody( void* body );
+    /// The event's script becomes empty (an empty one is made when there was none); a name
+    /// that is no event changes nothing.
+    void ClearScriptForEvent( const std::string& name );
+
+    /// Queues the script to run delayMs after the clock's now (wrapping like the clock),
+    /// tied to myTimeoutPhysicsBody; it goes after every script due at the same time.
+    void StartTimeout( const std::string& script, unsigned int delayMs );
+    /// Queues the script to run when the clock reaches timeMs; a time already passed drops it.
+    void SetTimeAt( const std::string& script, unsigned int timeMs );
+
+    /// Moves the clock on by dtMs and runs every queued script now due, earliest first; a
+    /// script queued by one of them that is already due runs in the same call.
+    void Update( unsigned int dtMs );
+
+    /// Runs the event's script, if it has one (an empty one runs an empty line).
+    void ExecuteEvent( int type );
+    /// Runs the start-up script; with the debug switch "debug_runAutomatedTests", then queues
+    /// a soak test of random strokes, resets and level changes.
+    void OnStartUp();
+    /// Runs the draw-an-object script; the argument is not used.
+    void OnDrawAnObject( int );
+
+    /// Reads or writes the event scripts as the "OnEvent" children of the cursor's element
+    /// (a level's "Events" element): attribute "event" (the name; "" for event_none) and
+    /// child "ExecuteScript". Reading replaces the event scripts, the first "OnEvent" of an
+    /// event winning; the queue and the clock are not touched.
+    void Serialize( ceng::CXmlFileSys* fs );
+
+    /// The clock: simulated ms since the last Clear().
+    unsigned int GetTime() const { return myTime; }
+    /// The queued scripts, the next due first.
+    const std::list<TimeoutElements>& GetTimedScripts() const { return myTimedScripts; }
+    /// The event scripts by EventType.
+    const std::map<int, std::string>& GetEventScripts() const { return myEventScripts; }
+
+    /// The event of a name above, or event_none.
+    static int EventFromName( const std::string& name );
+    /// The name of an event; "" for event_none and any other number.
+    static std::string NameOfEvent( int type );
+
+private:
+    void QueueSoakTest();
+
+    std::map<int, std::string> myEventScripts;
+    std::list<TimeoutElements> myTimedScripts;
+    unsigned int myTime;
+};
+
+} // namespace quillo
+
+#endif

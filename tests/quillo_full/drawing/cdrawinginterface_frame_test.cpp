@@ -1,0 +1,116 @@
+// Strokes painted with the game's pencil brush by the Direct3D-style back end on the headless
+// device, drawn through the screen layer as the graphics task draws a frame, and read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/sprites/screen_frame.h"
+#include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/utils/random/random.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+
+namespace {
+
+using ceng::CPoint;
+using ceng::CSmartPtr;
+using ceng::CSprite;
+using platform::CFrameImage;
+typedef ceng::math::CVector2<float> Vec;
+typedef ceng::CColor<unsigned char> Color;
+
+const Color chalk( 240, 240, 240, 255 );
+
+// True when a pixel within radius of (x, y) shows the light stroke on the dark screen.
+bool InkNear( const CFrameImage& frame, int x, int y, int radius = 3 )
+{
+    for( int dy = -radius; dy <= radius; ++dy )
+        for( int dx = -radius; dx <= radius; ++dx )
+        {
+            const platform::CRgba pixel = frame.GetPixel( x + dx, y + dy );
+            if( std::max( { pixel.r, pixel.g, pixel.b } ) > 100 )
+                return true;
+        }
+    return false;
+}
+
+struct CSpot
+{
+    int x, y;
+    bool ink;
+    const char* why;
+};
+
+template <size_t N>
+void ExpectInk( const CFrameImage& frame, const CSpot ( &spots )[ N ] )
+{
+    for( const CSpot& spot : spots )
+        EXPECT_EQ( InkNear( frame, spot.x, spot.y ), spot.ink ) << spot.why << " at " << spot.x << ", " << spot.y;
+}
+
+class DrawingFrameTest : public ::testing::Test
+{
+protected:
+    DrawingFrameTest()
+    {
+        ceng::Random( 0, 1 );
+        ceng::LGMRandom::SetSeed( 99 );
+        srand( 3 );
+    }
+
+    CFrameImage Draw()
+    {
+        ceng::CScreenLayer::GetSingletonPtr()->SetDrawAll();
+        return screen.Draw();
+    }
+
+    testsupport::CScreenFrame screen;
+};
+
+TEST_F( DrawingFrameTest, AStoredDrawingShowsItsStrokeWhereItWasDrawn )
+{
+    quillo::CQuilloDrawingData drawing( { Vec( 100.0f, 100.0f ), Vec( 300.0f, 100.0f ), Vec( 300.0f, 200.0f ) }, chalk,
+                                        CPoint<int>( 200, 150 ) );
+    CSmartPtr<CSprite> sprite = quillo::CreateDrawing( &drawing, false, 1.0f );
+    ASSERT_NE( sprite.Get(), nullptr );
+    const CFrameImage frame = Draw();
+    const CSpot spots[] = {
+        { 102, 100, true, "the start" },      { 200, 100, true, "along the top" },   { 300, 150, true, "down the side" },
+        { 300, 198, true, "the end" },         { 200, 150, false, "inside the turn" }, { 150, 190, false, "below it" },
+        { 400, 100, false, "past its end" },   { 60, 100, false, "before its start" },
+    };
+    ExpectInk( frame, spots );
+}
+
+TEST_F( DrawingFrameTest, TheLiveStrokeShowsWhileDrawingAndItsSpriteAfterwards )
+{
+    quillo::CDrawingInterface canvas( true );
+    canvas.SetDrawingColor( chalk );
+    canvas.StartDrawing( CPoint<int>( 60, 60 ) );
+    for( int y = 60; y <= 260; y += 20 )
+        canvas.DrawTo( CPoint<int>( 60, y ) );
+    const CSpot live[] = {
+        { 60, 160, true, "painted so far" },
+        { 200, 260, false, "not drawn yet" },
+    };
+    ExpectInk( Draw(), live );
+
+    for( int x = 80; x <= 400; x += 20 )
+        canvas.DrawTo( CPoint<int>( x, 260 ) );
+    CSmartPtr<CSprite> stroke = canvas.EndDrawing();
+    ASSERT_NE( stroke.Get(), nullptr );
+    const CSpot finished[] = {
+        { 60, 62, true, "the start" },       { 60, 160, true, "down" },        { 230, 260, true, "across" },
+        { 398, 260, true, "the end" },        { 200, 160, false, "off the stroke" }, { 440, 260, false, "past the end" },
+    };
+    ExpectInk( Draw(), finished );
+
+    stroke = nullptr;
+    const CSpot cleared[] = { { 60, 160, false, "the stroke's sprite is gone and the live stroke hidden" } };
+    ExpectInk( Draw(), cleared );
+}
+
+} // namespace

@@ -1,0 +1,451 @@
+#include "quillo_full/drawing/cquillodrawingdata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/drawing_fixture.h"
+
+namespace {
+
+using ceng::CPoint;
+using quillo::CQuilloDrawingData;
+using quillo::CQuilloDrawingDataCollection;
+typedef ceng::math::CVector2<float> Vec;
+typedef ceng::CColor<unsigned char> Color;
+
+// One file unit in pixels, across and down.
+constexpr float unit_x = 480.0f / 1024.0f;
+constexpr float unit_y = 320.0f / 768.0f;
+
+template <class T>
+std::string Written( T& drawing )
+{
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( drawing, "DrawData" ) );
+    return ceng::XmlWriteText( tree.get() );
+}
+
+template <class T>
+void Read( T& drawing, const std::string& xml )
+{
+    ceng::XmlLoadFromMemory( drawing, xml, "DrawData" );
+}
+
+// The first child of node called name, or null.
+ceng::CXmlNode* Child( ceng::CXmlNode* node, const std::string& name )
+{
+    for( int i = 0; node != nullptr && i < node->GetChildCount(); ++i )
+        if( node->GetChild( i )->GetName() == name )
+            return node->GetChild( i );
+    return nullptr;
+}
+
+// A single drawing of version 1.3.1 whose "Points" hold one "DrawData" text.
+std::string DrawingWithPointText( const std::string& text )
+{
+    return "<DrawData version=\"1.3.1\"><Points><DrawData>" + text + "</DrawData></Points></DrawData>";
+}
+
+// A single drawing along y = 0 from x = 0 to x = length, in the test brush.
+std::unique_ptr<CQuilloDrawingData> Line( const testsupport::CDrawingBed& bed, float length )
+{
+    std::unique_ptr<CQuilloDrawingData> line(
+        new CQuilloDrawingData( { Vec( 0.0f, 0.0f ), Vec( length, 0.0f ) }, Color( 0, 0, 0, 255 ), CPoint<int>( 0, 0 ) ) );
+    line->myBrushFile = bed.brushFile;
+    return line;
+}
+
+class DrawingDataTest : public ::testing::Test
+{
+protected:
+    testsupport::CDrawingBed bed;
+};
+
+TEST_F( DrawingDataTest, RoundTripKeepsEverythingAndThePointsWithinOneFileUnit )
+{
+    CQuilloDrawingData drawing( { Vec( 10.3f, 20.7f ), Vec( 100.2f, 50.9f ), Vec( 300.55f, 310.1f ), Vec( 479.9f, 0.4f ) },
+                                Color( 12, 34, 56, 200 ), CPoint<int>( 150, 160 ) );
+    drawing.myIsErasable = false;
+    drawing.myBrushFile = bed.brushFile;
+    drawing.myUncompressedPoints = { Vec( 1.5f, 2.25f ), Vec( 3.125f, -4.75f ), Vec( 123.457f, 0.015625f ) };
+
+    const std::string xml = Written( drawing );
+    EXPECT_NE( xml.find( "version=\"1.3.1\"" ), std::string::npos ) << xml;
+    CQuilloDrawingData back;
+    Read( back, xml );
+
+    EXPECT_EQ( back.myColor, Color( 12, 34, 56, 200 ) );
+    EXPECT_FALSE( back.myIsErasable );
+    EXPECT_EQ( back.myBrushFile, bed.brushFile );
+    EXPECT_FALSE( back.myBrush.IsEmpty() ) << "the brush is loaded from the file it names";
+    EXPECT_EQ( back.myCenterPoint, CPoint<int>( 150, 160 ) );
+    ASSERT_EQ( back.myPoints.size(), drawing.myPoints.size() );
+    for( size_t i = 0; i < drawing.myPoints.size(); ++i )
+    {
+        EXPECT_NEAR( back.myPoints[ i ].x, drawing.myPoints[ i ].x, unit_x ) << "point " << i;
+        EXPECT_NEAR( back.myPoints[ i ].y, drawing.myPoints[ i ].y, unit_y ) << "point " << i;
+    }
+    EXPECT_EQ( back.myUncompressedPoints, drawing.myUncompressedPoints ) << "stamps keep their pixels";
+    EXPECT_FLOAT_EQ( back.myRectMaxX, back.myPoints[ 3 ].x ) << "the rectangle is recomputed after reading";
+    EXPECT_FLOAT_EQ( back.myRectMinY, back.myPoints[ 3 ].y );
+    EXPECT_TRUE( bed.log.lines.empty() );
+}
+
+TEST_F( DrawingDataTest, OlderVersionsMoveTheCentreAndPointsAndSkipNewerChildren )
+{
+    struct Case
+    {
+        const char* versionAttribute;
+        CPoint<int> centre;
+        Vec first, last;
+        bool readsBrushFile;
+        size_t stamps;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "", { 122, 104 }, { 52.5f, 35.0f }, { 532.5f, 355.0f }, false, 0, "no version: the oldest form, 112, 84 off" },
+        { " version=\"1.0.9\"", { 122, 104 }, { 52.5f, 35.0f }, { 532.5f, 355.0f }, false, 0, "below 1.1.0" },
+        { " version=\"1.1.0\"", { 10, 20 }, { 0.0f, 0.0f }, { 480.0f, 320.0f }, false, 1, "no offset, no brush file" },
+        { " version=\"1.10.0\"", { 10, 20 }, { 0.0f, 0.0f }, { 480.0f, 320.0f }, false, 1, "text order: below 1.2.0" },
+        { " version=\"1.2.0\"", { 10, 20 }, { 0.0f, 0.0f }, { 480.0f, 320.0f }, true, 1, "reads the brush file" },
+        { " version=\"1.3.1\"", { 10, 20 }, { 0.0f, 0.0f }, { 480.0f, 320.0f }, true, 1, "the current version" },
+    };
+    for( const Case& c : cases )
+    {
+        CQuilloDrawingData drawing;
+        Read( drawing, std::string( "<DrawData" ) + c.versionAttribute + " is_erasable=\"0\">"
+                           "<Color r=\"1\" g=\"2\" b=\"3\" a=\"4\"/>"
+                           "<BrushFile>" + bed.brushFile + "</BrushFile>"
+                           "<CenterPoint x=\"10\" y=\"20\"/>"
+                           "<Points><DrawData>0,0;1024,768;</DrawData></Points>"
+                           "<UncompressedPoints><Vertices>5,6;</Vertices></UncompressedPoints></DrawData>" );
+        EXPECT_EQ( drawing.myCenterPoint, c.centre ) << c.why;
+        ASSERT_EQ( drawing.myPoints.size(), 2u ) << c.why;
+        EXPECT_FLOAT_EQ( drawing.myPoints[ 0 ].x, c.first.x ) << c.why;
+        EXPECT_FLOAT_EQ( drawing.myPoints[ 0 ].y, c.first.y ) << c.why;
+        EXPECT_FLOAT_EQ( drawing.myPoints[ 1 ].x, c.last.x ) << c.why;
+        EXPECT_FLOAT_EQ( drawing.myPoints[ 1 ].y, c.last.y ) << c.why;
+        EXPECT_EQ( drawing.myBrushFile, c.readsBrushFile ? bed.brushFile : std::string( quillo::default_brush_file ) ) << c.why;
+        EXPECT_EQ( drawing.myUncompressedPoints.size(), c.stamps ) << c.why;
+        EXPECT_EQ( drawing.myColor, Color( 1, 2, 3, 4 ) ) << c.why;
+        EXPECT_FALSE( drawing.myIsErasable ) << c.why;
+    }
+}
+
+TEST_F( DrawingDataTest, TheOldestPointElementsAreMovedInPixels )
+{
+    CQuilloDrawingData drawing;
+    Read( drawing, "<DrawData><Points><P x=\"10\" y=\"20\"/><Q x=\"1\" y=\"1\"/><DrawData>1024,768;</DrawData>"
+                   "<P y=\"5\"/></Points></DrawData>" );
+    const std::vector<Vec> expected = { Vec( 122.0f, 104.0f ), Vec( 532.5f, 355.0f ), Vec( 112.0f, 89.0f ) };
+    EXPECT_EQ( drawing.myPoints, expected ) << "in document order; other children ignored; a missing x is 0";
+}
+
+TEST_F( DrawingDataTest, PointsCloserThanAPixelToTheLastWrittenOneAreLeftOut )
+{
+    CQuilloDrawingData drawing( { Vec( 0.5f, 0.5f ), Vec( 10.0f, 10.0f ), Vec( 10.5f, 10.2f ), Vec( 20.0f, 20.0f ) },
+                                Color(), CPoint<int>() );
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( drawing, "DrawData" ) );
+    ceng::CXmlNode* text = Child( Child( tree.get(), "Points" ), "DrawData" );
+    ASSERT_NE( text, nullptr );
+    EXPECT_EQ( text->GetContent(), "21.3333,24;42.6667,48;" )
+        << "the first point lies within a pixel of the origin, the third within a pixel of the second";
+}
+
+TEST_F( DrawingDataTest, PointTextIsScannedAsTheFileWroteIt )
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<Vec> points;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "1024,768;512,384;", { { 480.0f, 320.0f }, { 240.0f, 160.0f } }, "pairs in file units" },
+        { "1024.9,768.9;", { { 480.0f, 320.0f } }, "numbers are made whole first" },
+        { "-1024,-768;", { { -480.0f, -320.0f } }, "negative numbers" },
+        { "abc,768;", { { 0.0f, 320.0f } }, "no digits read as 0" },
+        { "768;1024,768;", { { 480.0f, 320.0f } }, "a y without an x makes no point" },
+        { "0000000000000000000512,0;", { { 5.0f * unit_x, 0.0f } }, "a number keeps only its first 20 characters" },
+        { "1024,768;99", { { 480.0f, 320.0f } }, "text after the last semicolon is ignored" },
+        { "nan,768;", { { 0.0f, 320.0f } }, "a number that is not finite reads as 0" },
+        { "", {}, "no text, no points" },
+    };
+    for( const Case& c : cases )
+    {
+        CQuilloDrawingData drawing( { Vec( 1.0f, 1.0f ) }, Color(), CPoint<int>() );
+        Read( drawing, DrawingWithPointText( c.text ) );
+        EXPECT_EQ( drawing.myPoints, c.points ) << c.why;
+    }
+}
+
+TEST_F( DrawingDataTest, ACollectionKeepsItsOffsetThroughEverySaveAndLoad )
+{
+    // Written truncated to file units; read back rounded, so an offset never shrinks.
+    const CPoint<int> offsets[] = { { 2, 2 }, { -2, -3 }, { 1, 1 }, { 7, -5 }, { 240, 160 }, { 0, 0 } };
+    for( const CPoint<int>& offset : offsets )
+    {
+        CQuilloDrawingDataCollection collection;
+        collection.AddDrawing( new CQuilloDrawingData( { Vec( 10.0f, 10.0f ), Vec( 50.0f, 40.0f ) }, Color(), CPoint<int>() ) );
+        collection.myMoveBy = offset;
+        const std::string first = Written( collection );
+        EXPECT_EQ( Written( collection ), first ) << "saving twice writes the same " << offset;
+        for( int generation = 0; generation < 3; ++generation )
+        {
+            CQuilloDrawingDataCollection back;
+            Read( back, Written( collection ) );
+            EXPECT_EQ( back.myMoveBy, offset ) << "generation " << generation;
+            collection.myMoveBy = back.myMoveBy;
+        }
+    }
+}
+
+TEST_F( DrawingDataTest, ACollectionWritesItsNonEmptyChildrenAndReadsThemInOrder )
+{
+    CQuilloDrawingDataCollection collection;
+    collection.AddDrawing( new CQuilloDrawingData( { Vec( 10.0f, 10.0f ) }, Color( 1, 0, 0, 255 ), CPoint<int>() ) );
+    collection.AddDrawing( new CQuilloDrawingData );
+    collection.AddDrawing( new CQuilloDrawingData( { Vec( 20.0f, 20.0f ) }, Color( 2, 0, 0, 255 ), CPoint<int>() ) );
+    collection.myMoveBy = CPoint<int>( 15, 30 );
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( collection, "DrawingData" ) );
+    ceng::CXmlNode* moveBy = Child( tree.get(), "MoveBy" );
+    ASSERT_NE( moveBy, nullptr );
+    EXPECT_EQ( ceng::CAnyContainerCast<int>( moveBy->GetAttributeValue( "x" ) ), 32 ) << "15 px in file units";
+    EXPECT_EQ( ceng::CAnyContainerCast<int>( moveBy->GetAttributeValue( "y" ) ), 72 );
+
+    CQuilloDrawingDataCollection back;
+    back.AddDrawing( new CQuilloDrawingData( { Vec( 1.0f, 1.0f ) }, Color(), CPoint<int>() ) );
+    Read( back, ceng::XmlWriteText( tree.get() ) );
+    ASSERT_EQ( back.myDrawings.size(), 2u ) << "the empty child is not written; the old children are gone";
+    EXPECT_EQ( back.myDrawings[ 0 ]->myColor.r, 1 );
+    EXPECT_EQ( back.myDrawings[ 1 ]->myColor.r, 2 );
+    EXPECT_FALSE( collection.myDrawings[ 0 ]->IsEmpty() );
+
+    CQuilloDrawingDataCollection plain;
+    plain.myMoveBy = CPoint<int>( 3, 3 );
+    Read( plain, "<DrawingData><Other/><DrawData version=\"1.3.1\"/></DrawingData>" );
+    EXPECT_EQ( plain.myMoveBy, CPoint<int>( 0, 0 ) ) << "no MoveBy: no offset";
+    EXPECT_EQ( plain.myDrawings.size(), 1u ) << "only DrawData children become drawings";
+}
+
+TEST_F( DrawingDataTest, MovingShiftsPointsStampsAndRectangleAndTruncatesTheCentre )
+{
+    CQuilloDrawingData drawing( { Vec( 10.0f, 20.0f ), Vec( 30.0f, 40.0f ) }, Color(), CPoint<int>( 5, 5 ) );
+    drawing.myUncompressedPoints = { Vec( 12.0f, 22.0f ) };
+    drawing.MoveBy( Vec( 1.5f, -2.5f ) );
+    EXPECT_EQ( drawing.myPoints, ( std::vector<Vec>{ Vec( 11.5f, 17.5f ), Vec( 31.5f, 37.5f ) } ) );
+    EXPECT_EQ( drawing.myUncompressedPoints, ( std::vector<Vec>{ Vec( 13.5f, 19.5f ) } ) );
+    EXPECT_EQ( drawing.myCenterPoint, CPoint<int>( 6, 3 ) );
+    EXPECT_FLOAT_EQ( drawing.myRectMinX, 11.5f );
+    EXPECT_FLOAT_EQ( drawing.myRectMaxY, 37.5f );
+}
+
+TEST_F( DrawingDataTest, ResizeScalesAboutThePivotAndRoundsTheCentre )
+{
+    CQuilloDrawingData drawing( { Vec( 20.0f, 30.0f ) }, Color(), CPoint<int>( 15, 25 ) );
+    drawing.myUncompressedPoints = { Vec( 10.7f, 20.2f ) };
+    drawing.Resize( Vec( 2.0f, 0.5f ), Vec( 10.7f, 20.2f ) );
+    EXPECT_NEAR( drawing.myPoints[ 0 ].x, 29.3f, 1e-4f );
+    EXPECT_NEAR( drawing.myPoints[ 0 ].y, 25.1f, 1e-4f );
+    EXPECT_EQ( drawing.myUncompressedPoints[ 0 ], Vec( 10.7f, 20.2f ) ) << "the pivot stays";
+    EXPECT_EQ( drawing.myCenterPoint, CPoint<int>( 20, 23 ) ) << "about the whole pivot (10, 20)";
+    EXPECT_FLOAT_EQ( drawing.myRectMinX, 20.0f ) << "the rectangle waits for FindRect";
+}
+
+TEST_F( DrawingDataTest, EmptyDrawingsKeepTheirStartingBounds )
+{
+    CQuilloDrawingData drawing;
+    drawing.FindRect();
+    EXPECT_FLOAT_EQ( drawing.myRectMinX, 1000000.0f );
+    EXPECT_FLOAT_EQ( drawing.myRectMaxY, -1000000.0f );
+    EXPECT_EQ( drawing.FindLowestCorner(), Vec( 100000000.0f, 10000000.0f ) );
+    CQuilloDrawingDataCollection collection;
+    EXPECT_EQ( collection.FindLowestCorner(), Vec( 1000000.0f, 100000.0f ) );
+    EXPECT_TRUE( collection.IsEmpty() );
+
+    collection.AddDrawing( new CQuilloDrawingData( { Vec( 50.0f, 7.0f ) }, Color(), CPoint<int>() ) );
+    collection.AddDrawing( new CQuilloDrawingData( { Vec( 8.0f, 70.0f ) }, Color(), CPoint<int>() ) );
+    EXPECT_EQ( collection.FindLowestCorner(), Vec( 8.0f, 7.0f ) );
+}
+
+TEST_F( DrawingDataTest, PlaceholdersAreInvisibleButWidenACollection )
+{
+    std::unique_ptr<CQuilloDrawingData> placeholder( CQuilloDrawingData::CreateEmptyPlaceHolder( CPoint<int>( 1024, 768 ) ) );
+    EXPECT_EQ( placeholder->myColor, Color( 0, 0, 0, 0 ) );
+    EXPECT_EQ( placeholder->myPoints, ( std::vector<Vec>{ Vec( 1024.0f, 768.0f ) } ) );
+
+    CQuilloDrawingDataCollection level;
+    level.AddDrawing( new CQuilloDrawingData( { Vec( 100.0f, 100.0f ), Vec( 200.0f, 150.0f ) }, Color(), CPoint<int>() ) );
+    level.AddDrawing( CQuilloDrawingData::CreateEmptyPlaceHolder( CPoint<int>( 0, 0 ) ) );
+    level.AddDrawing( placeholder.release() );
+    level.FindRect();
+    EXPECT_FLOAT_EQ( level.myRectMinX, 0.0f );
+    EXPECT_FLOAT_EQ( level.myRectMinY, 0.0f );
+    EXPECT_FLOAT_EQ( level.myRectMaxX, 1024.0f );
+    EXPECT_FLOAT_EQ( level.myRectMaxY, 768.0f );
+}
+
+TEST_F( DrawingDataTest, AddingACollectionAddsItsInnermostDrawings )
+{
+    // Nested by hand: AddDrawing itself never nests.
+    std::unique_ptr<CQuilloDrawingDataCollection> inner( new CQuilloDrawingDataCollection );
+    inner->myDrawings.emplace_back( new CQuilloDrawingData( { Vec( 3.0f, 3.0f ) }, Color( 3, 0, 0, 255 ), CPoint<int>() ) );
+    std::unique_ptr<CQuilloDrawingDataCollection> middle( new CQuilloDrawingDataCollection );
+    middle->myDrawings.emplace_back( new CQuilloDrawingData( { Vec( 2.0f, 2.0f ) }, Color( 2, 0, 0, 255 ), CPoint<int>() ) );
+    middle->myDrawings.push_back( std::move( inner ) );
+
+    CQuilloDrawingDataCollection outer;
+    outer.AddDrawing( new CQuilloDrawingData( { Vec( 1.0f, 1.0f ) }, Color( 1, 0, 0, 255 ), CPoint<int>() ) );
+    outer.AddDrawing( middle.release() );
+    outer.AddDrawing( nullptr );
+    ASSERT_EQ( outer.myDrawings.size(), 3u );
+    for( int i = 0; i < 3; ++i )
+    {
+        EXPECT_EQ( outer.myDrawings[ static_cast<size_t>( i ) ]->GetType(), CQuilloDrawingData::type_single );
+        EXPECT_EQ( outer.myDrawings[ static_cast<size_t>( i ) ]->myColor.r, i + 1 ) << "in order";
+    }
+}
+
+TEST_F( DrawingDataTest, ClonesAreDeepCopiesOfTheTwoKnownTypes )
+{
+    class CStrangeDrawing : public CQuilloDrawingData
+    {
+    public:
+        int GetType() const override { return 3; }
+    };
+    EXPECT_EQ( CQuilloDrawingData::CreateClone( nullptr ), nullptr );
+    CStrangeDrawing strange;
+    EXPECT_EQ( CQuilloDrawingData::CreateClone( &strange ), nullptr );
+
+    CQuilloDrawingDataCollection collection;
+    collection.myMoveBy = CPoint<int>( 4, 5 );
+    collection.AddDrawing( new CQuilloDrawingData( { Vec( 1.0f, 2.0f ) }, Color( 9, 8, 7, 6 ), CPoint<int>( 1, 1 ) ) );
+    std::unique_ptr<CQuilloDrawingData> copy( CQuilloDrawingData::CreateClone( &collection ) );
+    ASSERT_EQ( copy->GetType(), CQuilloDrawingData::type_collection );
+    const CQuilloDrawingDataCollection& cloned = static_cast<const CQuilloDrawingDataCollection&>( *copy );
+    EXPECT_EQ( cloned.myMoveBy, CPoint<int>( 4, 5 ) );
+    ASSERT_EQ( cloned.myDrawings.size(), 1u );
+    EXPECT_NE( cloned.myDrawings[ 0 ].get(), collection.myDrawings[ 0 ].get() );
+    EXPECT_EQ( cloned.myDrawings[ 0 ]->myPoints, collection.myDrawings[ 0 ]->myPoints );
+    EXPECT_EQ( cloned.myDrawings[ 0 ]->myColor, Color( 9, 8, 7, 6 ) );
+}
+
+TEST_F( DrawingDataTest, RemoveAllDeletesOnlyErasableDrawings )
+{
+    CQuilloDrawingDataCollection collection;
+    for( int i = 0; i < 4; ++i )
+    {
+        CQuilloDrawingData* drawing = new CQuilloDrawingData( { Vec( 1.0f, 1.0f ) }, Color( i, 0, 0, 255 ), CPoint<int>() );
+        drawing->myIsErasable = i % 2 == 1;
+        collection.AddDrawing( drawing );
+    }
+    quillo::DrawingDataRemoveAll( &collection );
+    ASSERT_EQ( collection.myDrawings.size(), 2u );
+    EXPECT_EQ( collection.myDrawings[ 0 ]->myColor.r, 0 );
+    EXPECT_EQ( collection.myDrawings[ 1 ]->myColor.r, 2 );
+    quillo::DrawingDataRemoveAll( &collection );
+    EXPECT_EQ( collection.myDrawings.size(), 2u ) << "only keepers left";
+    quillo::DrawingDataRemoveAll( nullptr );
+}
+
+TEST_F( DrawingDataTest, TheEraserRubsOutStampsNearItAndEmptiesADrawingWithNothingLeft )
+{
+    // The test brush stamps every 2 pixels: a 20-pixel line has stamps at x = 2, 4, ..., 20.
+    std::unique_ptr<CQuilloDrawingData> line = Line( bed, 20.0f );
+    line->EraseMe( Vec( 30.0f, 0.0f ), 3.0f );
+    EXPECT_TRUE( line->myUncompressedPoints.empty() ) << "outside the rectangle grown by the radius: untouched";
+
+    line->EraseMe( Vec( 11.0f, 0.0f ), 3.0f );
+    std::vector<float> xs;
+    for( const Vec& stamp : line->myUncompressedPoints )
+        xs.push_back( stamp.x );
+    EXPECT_EQ( xs, ( std::vector<float>{ 2, 4, 6, 8, 8, 8, 14, 16, 18, 20 } ) )
+        << "the stamps at 10 and 12 collapse onto the one before them";
+    EXPECT_FALSE( line->IsEmpty() );
+
+    line->EraseMe( Vec( 10.0f, 0.0f ), 100.0f );
+    EXPECT_TRUE( line->IsEmpty() ) << "nothing survived";
+    EXPECT_TRUE( line->myUncompressedPoints.empty() );
+
+    std::unique_ptr<CQuilloDrawingData> dot = Line( bed, 2.0f );
+    dot->EraseMe( Vec( 2.0f, 0.0f ), 1.0f );
+    EXPECT_TRUE( dot->IsEmpty() ) << "a single stamp rubbed out empties both lists";
+
+    std::unique_ptr<CQuilloDrawingData> kept = Line( bed, 20.0f );
+    kept->myIsErasable = false;
+    kept->EraseMe( Vec( 10.0f, 0.0f ), 100.0f );
+    EXPECT_EQ( kept->myPoints.size(), 2u );
+    EXPECT_TRUE( kept->myUncompressedPoints.empty() ) << "a drawing that is not erasable never changes";
+}
+
+TEST_F( DrawingDataTest, ErasingAlongAPathStopsEveryStepAndRefusesASteplessPath )
+{
+    CQuilloDrawingDataCollection collection;
+    collection.AddDrawing( Line( bed, 100.0f ).release() );
+    const std::vector<Vec> path = { Vec( 0.0f, 0.0f ), Vec( 100.0f, 0.0f ) };
+
+    quillo::EraseMousePath( &collection, path, 1.5f, 0.0f );
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] Erasing along a path with a step of 0" ) );
+    EXPECT_TRUE( collection.myDrawings[ 0 ]->myUncompressedPoints.empty() ) << "nothing erased";
+
+    quillo::EraseMousePath( &collection, path, 1.5f, 10.0f );
+    const std::vector<Vec>& stamps = collection.myDrawings[ 0 ]->myUncompressedPoints;
+    ASSERT_EQ( stamps.size(), 50u );
+    for( size_t i = 0; i < stamps.size(); ++i )
+    {
+        const int x = static_cast<int>( stamps[ i ].x );
+        EXPECT_NE( x % 10, 0 ) << "stamp " << i << " lies on a stop and should have been rubbed out";
+        if( ( i + 1 ) % 5 == 0 )
+        {
+            EXPECT_EQ( x, static_cast<int>( 2 * ( i + 1 ) ) - 2 ) << "the stamp at a stop takes its neighbour's place";
+        }
+    }
+
+    CQuilloDrawingDataCollection other;
+    other.AddDrawing( Line( bed, 100.0f ).release() );
+    quillo::EraseMousePath( &other, { Vec( 50.0f, 0.0f ), Vec( 51.0f, 0.0f ) }, 1.5f, 10.0f );
+    const std::vector<Vec>& rubbed = other.myDrawings[ 0 ]->myUncompressedPoints;
+    EXPECT_EQ( std::count( rubbed.begin(), rubbed.end(), Vec( 48.0f, 0.0f ) ), 2 )
+        << "a segment shorter than the step erases at its start only";
+}
+
+TEST_F( DrawingDataTest, JitterMovesPointsFreelyAndStampsTogether )
+{
+    CQuilloDrawingDataCollection collection;
+    std::unique_ptr<CQuilloDrawingData> line = Line( bed, 200.0f );
+    for( int i = 0; i < 100; ++i )
+        line->myUncompressedPoints.emplace_back( static_cast<float>( 2 * i ), 0.0f );
+    const std::vector<Vec> points = line->myPoints;
+    const std::vector<Vec> stamps = line->myUncompressedPoints;
+    collection.AddDrawing( line.release() );
+
+    const float amount = 4.0f;
+    quillo::DrawingDataAddRandomness( &collection, amount );
+    const CQuilloDrawingData& jittered = *collection.myDrawings[ 0 ];
+    for( size_t i = 0; i < points.size(); ++i )
+    {
+        EXPECT_LE( std::fabs( jittered.myPoints[ i ].x - points[ i ].x ), amount );
+        EXPECT_LE( std::fabs( jittered.myPoints[ i ].y - points[ i ].y ), amount );
+    }
+    Vec previous( 0.0f, 0.0f );
+    bool moved = false;
+    for( size_t i = 0; i < stamps.size(); ++i )
+    {
+        const Vec offset = jittered.myUncompressedPoints[ i ] - stamps[ i ];
+        EXPECT_LE( std::fabs( offset.x ), amount );
+        EXPECT_LE( std::fabs( offset.y ), amount );
+        EXPECT_LE( std::fabs( offset.x - previous.x ), 0.1f * amount + 1e-4f ) << "stamp " << i;
+        EXPECT_LE( std::fabs( offset.y - previous.y ), 0.1f * amount + 1e-4f ) << "stamp " << i;
+        moved = moved || offset != Vec( 0.0f, 0.0f );
+        previous = offset;
+    }
+    EXPECT_TRUE( moved );
+}
+
+} // namespace

@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/drawing/cshaperecognition.h"
+#include "quillo_full/drawing/cshaperecognitionimpl.h"
+#include "support/drawn_path.h"
+#include "support/fresh_options.h"
+
+using quillo::CMousePath;
+using testsupport::DrawnPath;
+using quillo::CShape;
+using quillo::CShapeRecognition;
+typedef CShapeRecognition::CShapeRecognitionImpl Impl;
+typedef ceng::math::CVector2<float> Vec;
+typedef std::vector<Vec> Points;
+
+namespace {
+
+const float pi = 3.14159265f;
+
+CMousePath LoadCorpusPath( const std::string& name )
+{
+    const std::filesystem::path file =
+        std::filesystem::path( __FILE__ ).parent_path() / "data" / "mousepaths" / ( name + ".xml" );
+    CMousePath path;
+    ceng::XmlLoadFromFile( path, file.string(), "MousePath" );
+    return path;
+}
+
+// An ellipse of count points about centre, clockwise on the screen, the last point a step
+// short of the first.
+Points Ellipse( const Vec& centre, float rx, float ry, int count )
+{
+    Points points;
+    for( int k = 0; k < count; ++k )
+    {
+        const float a = 2 * pi * k / count;
+        points.push_back( centre + Vec( rx * std::cos( a ), ry * std::sin( a ) ) );
+    }
+    return points;
+}
+
+// The four corners of a 100 x 100 square at (100, 100) and back up to just below the start.
+Points Square()
+{
+    return { { 100, 100 }, { 200, 100 }, { 200, 200 }, { 100, 200 }, { 100, 105 } };
+}
+
+quillo::CCamera* Camera()
+{
+    return quillo::CCamera::GetSingletonPtr();
+}
+
+// A shape's size in whole screen pixels.
+ceng::CPoint<int> SizeInPixels( const CShape& shape )
+{
+    return Camera()->ConvertPhysicsRadiusToPixels( shape.GetSize() );
+}
+
+} // namespace
+
+// Every test draws with the default gameplay options in a throwaway player's folder.
+class ShapeRecognitionTest : public ::testing::Test
+{
+private:
+    testsupport::CFreshOptions myOptions;
+};
+
+TEST_F( ShapeRecognitionTest, OrientationAreaAndCentroid )
+{
+    Impl clockwise( DrawnPath( Square() ) );
+    EXPECT_TRUE( clockwise.IsClockwise() ) << "right, down, left, up is clockwise on a y-down screen";
+    EXPECT_FLOAT_EQ( 100 * 100, clockwise.ComputeArea() );
+    const Vec centroid = clockwise.ComputeCentroid( clockwise.ComputeArea() );
+    EXPECT_NEAR( 150, centroid.x, 0.01f );
+    EXPECT_NEAR( 150, centroid.y, 0.01f );
+    EXPECT_EQ( Vec(), clockwise.ComputeCentroid( 0 ) );
+
+    Points reversed = Square();
+    std::reverse( reversed.begin(), reversed.end() );
+    Impl counterClockwise( DrawnPath( reversed ) );
+    EXPECT_FALSE( counterClockwise.IsClockwise() );
+    EXPECT_FLOAT_EQ( clockwise.ComputeArea(), counterClockwise.ComputeArea() );
+
+    // Recognition turns a counter-clockwise stroke round before reading it.
+    counterClockwise.Recognition();
+    EXPECT_EQ( Square(), counterClockwise.myPathPoints );
+}
+
+TEST_F( ShapeRecognitionTest, CleanPathCutsTheStrokeAtTheLoopItCloses )
+{
+    struct Case
+    {
+        Points stroke;
+        Points cleaned;
+        const char* why;
+    };
+    const Case cases[] = {
+        { Square(), Square(), "nothing crosses: unchanged" },
+        { { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 5, 10 }, { 5, -5 } },
+          { { 5, 0 }, { 10, 0 }, { 10, 10 } },
+          "the crossing, then the points inside the loop up to the one before the crossing segment" },
+        { { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 5, 10 }, { 5, -5 }, { 20, -5 }, { 20, -8 } },
+          { { 5, 0 }, { 10, 0 }, { 10, 10 } },
+          "a tail that crosses nothing is cut off with the loop's start" },
+        { { { 0, 0 }, { 10, 0 }, { 10, 4 }, { 0, 4 }, { 0, 8 }, { 5, 10 }, { 5, -1 } },
+          { { 5, 0 }, { 10, 0 }, { 10, 4 }, { 0, 4 }, { 0, 8 } },
+          "of two crossed segments the earliest wins" },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        EXPECT_EQ( c.cleaned, Impl::CleanPath( c.stroke ) );
+    }
+}
+
+TEST_F( ShapeRecognitionTest, TurningAnglesGiveTheVerdict )
+{
+    struct Case
+    {
+        CMousePath path;
+        Impl::Verdict verdict;
+        const char* why;
+    };
+    Impl longStroke( DrawnPath( Ellipse( Vec( 240, 160 ), 100, 100, 64 ) ) );
+    longStroke.myRectMax = longStroke.myRectMin + Vec( 480, 360 );
+    const Case cases[] = {
+        { DrawnPath( Square() ), Impl::Verdict( 0, 0.75f ), "four right-angle corners: a box, 0.75 x its score" },
+        { DrawnPath( Ellipse( Vec( 240, 160 ), 100, 100, 64 ) ), Impl::Verdict( 1, 1.0f ), "a smooth round stroke" },
+        { DrawnPath( Ellipse( Vec( 240, 160 ), 110, 50, 80 ) ), Impl::Verdict( 1, 0.0f ), "too wide for a circle, no corners: all scores 0" },
+        { LoadCorpusPath( "open_c" ), Impl::Verdict( 52, 2.1f ), "ends far apart: open" },
+        { LoadCorpusPath( "scribble" ), Impl::Verdict( 50, 2.1f ), "sharp turns and many crossings" },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        Impl impl( c.path );
+        impl.Recognition();
+        EXPECT_EQ( c.verdict.first, impl.AnalyzePath().first );
+        EXPECT_FLOAT_EQ( c.verdict.second, impl.AnalyzePath().second );
+    }
+
+    // About as long as its rectangle is wide: straight (the rectangle of a recorded path is
+    // taken as stored, not recomputed).
+    longStroke.Recognition();
+    EXPECT_EQ( Impl::Verdict( 51, 2.0f ), longStroke.AnalyzePath() );
+}
+
+TEST_F( ShapeRecognitionTest, PriorRaisesTheGuessedKind )
+{
+    struct Case
+    {
+        Impl::Verdict verdict;
+        float box, polygon, circle;
+        const char* why;
+    };
+    const Case cases[] = {
+        { Impl::Verdict( 0, 0.75f ), 1.25f, 0.91f, 1.0f, "box guess: boxes x (1 + 0.75 / 3)" },
+        { Impl::Verdict( 1, 1.0f ), 0.9f, 0.91f, 4.0f / 3.0f, "circle guess: circle x 4/3, every box x 0.9" },
+        { Impl::Verdict( 0, 0.375f ), 1.0f, 0.91f, 1.0f, "a weak box guess (not above 0.45) changes nothing" },
+        { Impl::Verdict( 1, 0.0f ), 0.9f, 0.91f, 1.0f, "boxes lose 0.9 under any circle guess" },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        CShape polygon; // the polygon candidate keeps the default weight 0.91
+        polygon.SetType( CShape::type_polygon );
+        CShape circle( 240, 160, 0, 30, 30 );
+        circle.SetType( CShape::type_circle );
+        std::vector<CShape> candidates = { CShape( 240, 160, 0, 30, 30 ), polygon, circle };
+        Impl::WeightCandidates( candidates, c.verdict );
+        EXPECT_FLOAT_EQ( c.box, candidates[ 0 ].GetWeight() );
+        EXPECT_FLOAT_EQ( c.polygon, candidates[ 1 ].GetWeight() );
+        EXPECT_FLOAT_EQ( c.circle, candidates[ 2 ].GetWeight() );
+    }
+}
+
+TEST_F( ShapeRecognitionTest, MaskLongerSideIs200Pixels )
+{
+    struct Case
+    {
+        Points stroke;
+        float scale;
+        int width, height;
+    };
+    const Case cases[] = {
+        { Square(), 2.0f, 201, 201 },
+        { { { 100, 0 }, { 150, 0 }, { 150, 400 }, { 100, 400 } }, 0.5f, 26, 201 },
+    };
+    for( const Case& c : cases )
+    {
+        Impl impl( DrawnPath( c.stroke ) );
+        Impl::CStrokeMask stroke;
+        ASSERT_TRUE( impl.BuildMask( stroke ) );
+        EXPECT_EQ( c.scale, stroke.scale );
+        EXPECT_EQ( c.width, stroke.mask.GetWidth() );
+        EXPECT_EQ( c.height, stroke.mask.GetHeight() );
+        int set = 0;
+        for( int y = 0; y < stroke.mask.GetHeight(); ++y )
+            for( int x = 0; x < stroke.mask.GetWidth(); ++x )
+                set += stroke.mask.At( x, y );
+        EXPECT_GT( set, 0 );
+        EXPECT_EQ( static_cast<int>( set / c.scale ), stroke.pathPixels ) << "divided by the scale once";
+    }
+
+    // Less than a pixel across: no mask, no candidate, the empty result.
+    Impl tiny( DrawnPath( { { 10, 10 }, { 10.5f, 10 }, { 10.5f, 10.5f } } ) );
+    Impl::CStrokeMask stroke;
+    EXPECT_FALSE( tiny.BuildMask( stroke ) );
+    EXPECT_EQ( 0.91f, tiny.RasterRecognition( Impl::Verdict( 0, 0.75f ) ).GetWeight() );
+}
+
+TEST_F( ShapeRecognitionTest, StrokeThatFillsNoPixelScoresNothing )
+{
+    // A sliver one thousandth of a pixel high: every edge lies in mask row 0, nothing fills.
+    Impl impl( DrawnPath( Square() ) );
+    impl.myPathPoints = { { 100, 100 }, { 200, 100 }, { 150, 100.001f } };
+    impl.myRectMin = Vec( 100, 100 );
+    impl.myRectMax = Vec( 200, 100.001f );
+    const CShape result = impl.RasterRecognition( Impl::Verdict( 0, 0.75f ) );
+    EXPECT_EQ( CShape::type_box, result.GetType() );
+    EXPECT_EQ( Vec(), result.GetSize() );
+    EXPECT_EQ( 0.91f, result.GetWeight() ) << "the empty result";
+}
+
+TEST_F( ShapeRecognitionTest, CandidatesScoreByOverlap )
+{
+    Impl impl( DrawnPath( Square() ) );
+    impl.Recognition();
+    Impl::CStrokeMask stroke;
+    ASSERT_TRUE( impl.BuildMask( stroke ) );
+
+    const CShape fitting( 150, 150, 0, 100, 100 );
+    const float fits = impl.ScoreCandidate( fitting, stroke );
+    EXPECT_GT( fits, 0.9f );
+    EXPECT_LT( impl.ScoreCandidate( CShape( 150, 150, 0, 100, 200 ), stroke ), fits ) << "twice as tall covers no more";
+    EXPECT_EQ( 0.0f, impl.ScoreCandidate( CShape( 400, 300, 0, 40, 40 ), stroke ) ) << "no overlap";
+
+    CShape far;
+    far.SetType( CShape::type_circle );
+    EXPECT_EQ( 0.0f, impl.ScoreCandidate( far, stroke ) ) << "a circle of size 0 off the stroke";
+
+    // A polygon of 100 vertices is not scored, one of 99 is.
+    Points outline;
+    for( int i = 0; i < 100; ++i )
+        outline.push_back( Vec( -50 + i, i % 2 ? -50.0f : 50.0f ) );
+    CShape polygon;
+    polygon.SetType( CShape::type_polygon );
+    polygon.SetPosition( Vec( 150, 150 ) );
+    polygon.SetVertices( outline );
+    EXPECT_EQ( 0.0f, impl.ScoreCandidate( polygon, stroke ) );
+    outline.pop_back();
+    polygon.SetVertices( outline );
+    EXPECT_NE( 0.0f, impl.ScoreCandidate( polygon, stroke ) );
+}
+
+TEST_F( ShapeRecognitionTest, BoxCandidates )
+{
+    // An axis-aligned square: 7 bounding boxes, each side shrunk by 0.95 in turn (truncated to
+    // whole pixels), then 4 boxes on the quadrilateral of its extremes.
+    Impl square( DrawnPath( Square() ) );
+    const std::vector<CShape> boxes = square.SquareRecognition();
+    ASSERT_EQ( 11u, boxes.size() );
+    const int bounding[ 7 ][ 2 ] = { { 100, 100 }, { 95, 100 }, { 95, 95 }, { 90, 95 }, { 90, 90 }, { 85, 90 }, { 85, 85 } };
+    for( int i = 0; i < 7; ++i )
+    {
+        EXPECT_EQ( bounding[ i ][ 0 ], SizeInPixels( boxes[ i ] ).x ) << i;
+        EXPECT_EQ( bounding[ i ][ 1 ], SizeInPixels( boxes[ i ] ).y ) << i;
+        EXPECT_EQ( Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( 150, 150 ) ), boxes[ i ].GetPosition() );
+        EXPECT_EQ( 0.0f, boxes[ i ].GetAngle() );
+    }
+
+    // A thin stroke along a diagonal: its top is its right end and its bottom its left end.
+    // First come 11 boxes along the diagonal, thin to thick, then 7 bounding and 4 more.
+    Impl diagonal( DrawnPath( { { 100, 200 }, { 200, 100 }, { 202, 103 }, { 103, 202 } } ) );
+    const std::vector<CShape> turned = diagonal.SquareRecognition();
+    ASSERT_EQ( 22u, turned.size() );
+    const Vec topToBottom = Vec( 200, 100 ) - Vec( 103, 202 );
+    const int thickness[ 11 ] = { 2, 3, 4, 6, 10, 15, 22, 34, 51, 76, 115 };
+    for( int i = 0; i < 11; ++i )
+    {
+        EXPECT_FLOAT_EQ( topToBottom.Angle(), turned[ i ].GetAngle() ) << "the angle of top - bottom";
+        EXPECT_EQ( static_cast<int>( topToBottom.Length() + 5 ), static_cast<int>( turned[ i ].GetSize().x * 15.0f + 0.5f ) );
+        EXPECT_EQ( thickness[ i ], static_cast<int>( turned[ i ].GetSize().y * 40.0f / 3.0f + 0.5f ) ) << i;
+    }
+}
+
+TEST_F( ShapeRecognitionTest, CircleCandidateFitsARoundStroke )
+{
+    Impl impl( DrawnPath( Ellipse( Vec( 240, 160 ), 50, 50, 48 ) ) );
+    impl.Recognition();
+    Impl::CStrokeMask stroke;
+    ASSERT_TRUE( impl.BuildMask( stroke ) );
+    const CShape circle = impl.CircleRecognition( stroke.mask, stroke.scale );
+    EXPECT_EQ( CShape::type_circle, circle.GetType() );
+    EXPECT_EQ( 1.0f, circle.GetWeight() );
+    EXPECT_NEAR( 100, SizeInPixels( circle ).x, 3 );
+    const Vec centre = Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( 240, 160 ) );
+    EXPECT_NEAR( centre.x, circle.GetPosition().x, 0.1f ) << "the centroid, truncated to a whole pixel";
+    EXPECT_NEAR( centre.y, circle.GetPosition().y, 0.1f );
+}
+
+TEST_F( ShapeRecognitionTest, AxisAlignedBoxMustBeFollowedByTheStroke )
+{
+    const CShape box( 150, 150, 0, 100, 100 );
+    struct Case
+    {
+        Points stroke;
+        bool follows;
+        const char* why;
+    };
+    const Case cases[] = {
+        { Square(), true, "every corner visited, nothing far from the outline" },
+        { { { 108, 108 }, { 194, 108 }, { 194, 194 }, { 108, 194 } }, true, "each corner has a point within 10 pixels" },
+        { { { 100, 100 }, { 200, 100 }, { 200, 170 }, { 170, 200 }, { 100, 200 } }, false,
+          "a corner cut off: no point within 10 pixels of it" },
+        { { { 100, 100 }, { 200, 100 }, { 200, 200 }, { 100, 200 }, { 150, 150 } }, false, "a point 50 pixels inside the outline" },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        EXPECT_EQ( c.follows, Impl::StrokeFollowsBox( box, c.stroke ) );
+    }
+}
+
+TEST_F( ShapeRecognitionTest, FacadeDemotesAnUnvisitedBoxToAPolygon )
+{
+    // A square with a notch in one corner still rasters best as its bounding box, but its
+    // stroke never comes near that corner of the box.
+    const CMousePath cut = DrawnPath( { { 100, 100 }, { 200, 100 }, { 200, 185 }, { 185, 185 }, { 185, 200 }, { 100, 200 }, { 100, 105 } } );
+    Impl impl( cut );
+    EXPECT_EQ( CShape::type_box, impl.Recognition().GetType() );
+    EXPECT_EQ( CShape::type_polygon, CShapeRecognition().Recognition( cut ).GetType() );
+}
+
+TEST_F( ShapeRecognitionTest, DegenerateStrokes )
+{
+    // One or two points: a line through the simplified points, placed at screen (0, 0).
+    const CShape dot = CShapeRecognition().Recognition( DrawnPath( { { 30, 40 }, { 60, 40 } } ) );
+    EXPECT_EQ( CShape::type_line, dot.GetType() );
+    EXPECT_NEAR( -16.0f, dot.GetPosition().x, 1e-5f );
+    EXPECT_NEAR( -243.0f * 3.0f / 40.0f, dot.GetPosition().y, 1e-4f );
+    const Points vertices = dot.GetVertices( dot.GetPosition(), 0 );
+    ASSERT_EQ( 2u, vertices.size() );
+    EXPECT_EQ( Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( 30, 40 ) ), vertices[ 0 ] );
+    EXPECT_EQ( Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( 60, 40 ) ), vertices[ 1 ] );
+
+    // A stroke back and forth along one straight line has no area. The empty result is a box
+    // of size 0 at the physics origin (240, 243): it stands only for a stroke right there.
+    const CShape farLine = CShapeRecognition().Recognition( DrawnPath( { { 100, 100 }, { 300, 100 }, { 150, 100 } } ) );
+    EXPECT_EQ( CShape::type_polygon, farLine.GetType() );
+    const CShape atOrigin = CShapeRecognition().Recognition( DrawnPath( { { 230, 243 }, { 250, 243 }, { 240, 243 } } ) );
+    EXPECT_EQ( CShape::type_box, atOrigin.GetType() );
+    EXPECT_EQ( Vec(), atOrigin.GetSize() );
+}
+
+// The recorded corpus: every stroke, drawn both ways round, is what it looks like.
+TEST_F( ShapeRecognitionTest, RecordedCorpus )
+{
+    struct Row
+    {
+        const char* name;
+        int type;
+        Vec centrePx;  // box and circle: expected centre, screen pixels
+        Vec sizePx;    // box: side lengths; circle: diameter, screen pixels
+    };
+    const Row rows[] = {
+        { "square", CShape::type_box, { 240, 160 }, { 120, 120 } },
+        { "diamond", CShape::type_box, { 240, 160 }, { 127, 127 } },
+        { "circle", CShape::type_circle, { 240, 160 }, { 140, 140 } },
+        { "ellipse", CShape::type_polygon, {}, {} },
+        { "triangle", CShape::type_polygon, {}, {} },
+        { "open_c", CShape::type_line, {}, {} },
+        { "line", CShape::type_line, {}, {} },
+        { "scribble", CShape::type_line, {}, {} },
+        { "loop_with_tail", CShape::type_circle, { 240, 160 }, { 120, 120 } },
+    };
+    for( const Row& row : rows )
+    {
+        for( const std::string suffix : { "", "_reversed" } )
+        {
+            const std::string name = row.name + suffix;
+            SCOPED_TRACE( name );
+            const CMousePath path = LoadCorpusPath( name );
+            ASSERT_FALSE( path.IsEmpty() );
+            const CShape shape = CShapeRecognition().Recognition( path );
+            EXPECT_EQ( row.type, shape.GetType() );
+
+            if( row.type == CShape::type_box || row.type == CShape::type_circle )
+            {
+                const Vec centre = Impl::PhysicsToScreen( shape.GetPosition() );
+                EXPECT_NEAR( row.centrePx.x, centre.x, 3 );
+                EXPECT_NEAR( row.centrePx.y, centre.y, 3 );
+                EXPECT_NEAR( row.sizePx.x, SizeInPixels( shape ).x, 6 );
+                EXPECT_NEAR( row.sizePx.y, SizeInPixels( shape ).y, 6 );
+                if( row.type == CShape::type_box )
+                {
+                    // Upright or standing on a corner, whichever side the box is measured from.
+                    const float quarter = pi / 2;
+                    const float expected = row.name == std::string( "diamond" ) ? pi / 4 : 0;
+                    const float off = std::fmod( std::fabs( shape.GetAngle() - expected ), quarter );
+                    EXPECT_LT( std::min( off, quarter - off ), 0.05f ) << shape.GetAngle();
+                }
+                continue;
+            }
+
+            // Polygons and lines carry the simplified stroke, turned round when it was drawn
+            // counter-clockwise.
+            const Points absolute = shape.GetVertices( shape.GetPosition(), 0 );
+            Points simplified = path.GetSimplifiedPathPoints();
+            ASSERT_EQ( simplified.size(), absolute.size() );
+            if( !Impl( path ).IsClockwise() )
+                std::reverse( simplified.begin(), simplified.end() );
+            for( size_t i = 0; i < absolute.size(); ++i )
+            {
+                const Vec expected = Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( simplified[ i ].x, simplified[ i ].y ) );
+                EXPECT_NEAR( expected.x, absolute[ i ].x, 1e-3f ) << "vertex " << i;
+                EXPECT_NEAR( expected.y, absolute[ i ].y, 1e-3f ) << "vertex " << i;
+            }
+        }
+    }
+}

@@ -1,0 +1,208 @@
+// The game as the bundled start-up script starts it, run by the quillo host headless on a
+// fake clock with an events file: level 1 is played to its end, fades to black and level 2
+// follows, with level 1's results in the player's file; the game's first ten levels played
+// with their solutions put the introduction board's total into the local store.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mySDL/sdl_events.h"
+#include "quillo_full/level_start_script.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/cquillolevellist.h"
+#include "support/temp_folder.h"
+#include "vo/host_frames.h"
+#include "vo/services/local_game_service.h"
+#include "vo/services/quillogamecentermanager.h"
+
+namespace {
+
+const std::filesystem::path here = std::filesystem::path( __FILE__ ).parent_path();
+
+// The shell writes "Now Loading" into the bottom 50 rows of the view while a level loads. It
+// does so on its own timer, in wall-clock time, so on a busy machine the text may still be up
+// on frames the engine drew after the loading: the level's picture is judged above it.
+const int loading_text_rows = 50;
+
+// The summed brightness of a frame above the loading text (0: every pixel black).
+long long Brightness( const platform::CDecodedImage& image )
+{
+    const int step = image.bitsPerPixel / 8;
+    long long sum = 0;
+    for( int y = 0; y < image.heightPx - loading_text_rows; ++y )
+        for( int x = 0; x < image.widthPx; ++x )
+        {
+            const size_t i = size_t( y ) * size_t( image.bytesPerRow ) + size_t( x ) * size_t( step );
+            sum += image.pixels[ i ] + image.pixels[ i + 1 ] + image.pixels[ i + 2 ];
+        }
+    return sum;
+}
+
+class GameRun : public testsupport::CHostFrameRun
+{
+protected:
+    GameRun()
+    {
+        // A fresh player whose first two levels are test levels, so the run does not depend on
+        // the game's content.
+        ceng::CSingleton<quillo::CGlobalOptions>::Delete();
+        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
+                                                            ( here / "data/levels/bridge_and_kick.xml" ).string() +
+                                                            "\">\n</Level>\n<Level position=\"2\" filename=\"" +
+                                                            ( here / "data/levels/ramp_to_star.xml" ).string() +
+                                                            "\">\n</Level>\n</LevelList>\n" );
+    }
+
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+};
+
+TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follows )
+{
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
+    ASSERT_FALSE( script.empty() );
+    const std::string events = ( here / "data/events/bridge_and_kick.txt" ).string();
+    // The level ends once the star display, opened by the last star, has closed 5 s later.
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "1000", "--passes", "90000", "--capture-every", "4" } ), 0 );
+    EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
+
+    // Level 1's results went to the player's file; the list moved on to level 2.
+    quillo::CQuilloLevelList saved;
+    EXPECT_TRUE( saved.IsLevelCompleted( 1 ) );
+    EXPECT_EQ( saved.GetLevelObjectCount( 1 ), 1 );
+    EXPECT_EQ( saved.GetLevelKickingCount( 1 ), 1 );
+    EXPECT_GT( saved.GetLevelClearTime( 1 ), 0.0f );
+    EXPECT_EQ( quillo::CQuilloLevelList::GetSingletonPtr()->GetCurrentLevel(), 2 ) << "level 2 is played";
+
+    // The frames: level 1 darkens frame by frame to a black screen (the first), then level 2
+    // shows.
+    const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
+    size_t black = 0;
+    while( black < frames.size() && Brightness( frames[ black ].image ) != 0 )
+        ++black;
+    ASSERT_LT( black, frames.size() ) << "the screen went black";
+    size_t fadeStart = black;
+    while( fadeStart > 0 && Brightness( frames[ fadeStart - 1 ].image ) > Brightness( frames[ fadeStart ].image ) )
+        --fadeStart;
+    EXPECT_GE( black - fadeStart, 8u ) << "captured every 4th frame, the fade darkens the screen step by step";
+    size_t shown = black;
+    while( shown < frames.size() && Brightness( frames[ shown ].image ) == 0 )
+        ++shown;
+    ASSERT_LT( shown, frames.size() ) << "a level shows after the black";
+    EXPECT_GT( testsupport::DifferentPixels( frames.back().image, frames[ fadeStart ].image ), 1000 )
+        << "and it is level 2, not level 1";
+}
+
+// A fresh player on the game's own level list, the leaderboard service on.
+class GameRunOnTheGamesLevels : public testsupport::CHostFrameRun
+{
+protected:
+    GameRunOnTheGamesLevels()
+    {
+        ceng::CSingleton<quillo::CGlobalOptions>::Delete();
+        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+        ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
+    }
+    ~GameRunOnTheGamesLevels() override { ceng::CSingletonPtr<platform::CLocalGameService>::Delete(); }
+
+    // Whether the player's file, as saved so far, has the level completed.
+    bool SavedAsCompleted( int level ) const
+    {
+        char name[ 32 ];
+        std::snprintf( name, sizeof( name ), "level%02d.xml\"", level );
+        const std::string text = testsupport::ReadWholeFile( myDocuments.Path() / "dataplayer_level_list.xml" );
+        const size_t record = text.find( name );
+        const size_t start = text.rfind( "<Level ", record );
+        return record != std::string::npos && start != std::string::npos &&
+               text.substr( start, record - start ).find( "completed=\"1\"" ) != std::string::npos;
+    }
+
+    // Runs the host in a process of its own, as RunInOwnProcess does, and ends the run as
+    // closing the window would once the player's file has the level completed, so that each
+    // run takes only as long as its level. Returns the exit code, or -1.
+    int RunUntilSaved( const std::string& script, const std::vector<std::string>& args, int level )
+    {
+        const pid_t child = fork();
+        if( child == 0 )
+        {
+            // Asked again and again: a level's loading drops the input waiting in the queue.
+            std::thread( [this, level] {
+                for( ;; )
+                {
+                    if( SavedAsCompleted( level ) )
+                    {
+                        SDL_Event quit{};
+                        quit.type = SDL_QUIT;
+                        mySDL_PushEventAt( quit, 1 );
+                    }
+                    std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+                }
+            } ).detach();
+            _exit( Run( script, args, "" ) );
+        }
+        int status = 0;
+        if( child < 0 || waitpid( child, &status, 0 ) != child || !WIFEXITED( status ) )
+            return -1;
+        return WEXITSTATUS( status );
+    }
+
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+    testsupport::CScopedEnv myServiceOn{ "QUILLO_NO_SCORES", nullptr };
+};
+
+TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInTheStoreThatARestartReadsBack )
+{
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
+    ASSERT_FALSE( script.empty() );
+    const char* const board = CQuilloGameCenterManager::INTRODUCTION_LEADERBORD_DOMAIN;
+    // One run a level, each starting on the first level not completed, as a player who
+    // quits after every level would play them; a run ends once the level's results are saved
+    // (within 1400 passes: the longest, level 3, needs about 650 and the star display stays
+    // 5 s after the last star).
+    for( int level = 1; level <= 10; ++level )
+    {
+        char name[ 32 ];
+        std::snprintf( name, sizeof( name ), "data/solutions/level%02d.txt", level );
+        const std::string events = ( here / name ).string();
+        ASSERT_EQ( RunUntilSaved( script, { "--events", events, "--passes", "1400" }, level ), 0 );
+        quillo::CQuilloLevelList saved;
+        ASSERT_TRUE( saved.IsLevelCompleted( level ) ) << "level " << level << " is finished by its solution";
+        int score = 0;
+        EXPECT_EQ( platform::CLocalGameService::GetSingletonPtr()->GetBestScore( board, score ), level == 10 )
+            << "the board's total exists once all ten levels are completed (after level " << level << ")";
+        ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
+    }
+
+    // The total is the sum of the ten best times the player's file holds, in whole seconds;
+    // a new process reads it from the store.
+    quillo::CQuilloLevelList saved;
+    float total = 0.0f;
+    for( int level = 1; level <= 10; ++level )
+        total += saved.GetLevelClearTime( level );
+    EXPECT_GT( total, 10.0f );
+    int score = -1;
+    ASSERT_TRUE( platform::CLocalGameService::GetSingletonPtr()->GetBestScore( board, score ) );
+    EXPECT_EQ( score, static_cast<int>( total ) );
+    EXPECT_NEAR( platform::CLocalGameService::GetSingletonPtr()->GetAchievements().at(
+                     CQuilloGameCenterManager::ALL_CLEAR_ACHIEVEMENT_DOMAIN ),
+                 20.0, 1e-9 )
+        << "ten of fifty levels";
+
+    // The game run again reads the store and keeps the total.
+    ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
+    ASSERT_EQ( RunInOwnProcess( script, { "--passes", "50" }, "" ), 0 );
+    score = -1;
+    EXPECT_TRUE( platform::CLocalGameService::GetSingletonPtr()->GetBestScore( board, score ) );
+    EXPECT_EQ( score, static_cast<int>( total ) );
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+#include "quillo_full/flow/cquillotask.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/inputdevice/mouse.h"
+#include "ceng/utils/console/parameterlist.h"
+#include "mySDL/sdl_events.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/flow/cquillotaskimpl.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
+#include "quillo_full/level_task_fixture.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/ui/cblackfader.h"
+#include "quillo_full/ui/levelmap/ilevelmap.h"
+#include "quillo_full/ui/levelmap/iquillolevelcallback.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+
+namespace {
+
+using flowtest::CFakeLevelMap;
+using flowtest::FadeFrame;
+using flowtest::Impl;
+using flowtest::Levels;
+using flowtest::LevelTask;
+using flowtest::Stars;
+using quillo::CQuilloTask;
+
+TEST_F( LevelTask, IsTheSubTaskGameThatPlaysTheNamedLevelAndThenTheFirstNotCompletedForOpenMap )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    EXPECT_EQ( task.GetName(), "Game" );
+    EXPECT_TRUE( task.SuspendIfAppLosesFocus() );
+
+    Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    ASSERT_NE( impl(), nullptr );
+    EXPECT_EQ( impl()->GetLevelFile(), Fixture( "ramp_to_star.xml" ) );
+    EXPECT_EQ( Levels()->GetCurrentLevel(), 2 ) << "the list follows the level played";
+    EXPECT_EQ( Levels()->lastPlayedLevel, Fixture( "ramp_to_star.xml" ) );
+    EXPECT_EQ( Stars( impl() ), 1 );
+
+    Start( "?open_map?" );
+    EXPECT_EQ( impl()->GetLevelFile(), Fixture( "star_under_ball.xml" ) ) << "a fresh player: the first level";
+}
+
+TEST_F( LevelTask, AnEmptyNameIsWarnedAboutAndPlaysTheFirstLevelNotCompletedWithoutCompletingAnything )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    Levels()->LoadedThisFile( Fixture( "ramp_to_star.xml" ) );
+    Start( nullptr );
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] Game: no level named" ) );
+    EXPECT_EQ( impl()->GetLevelFile(), Fixture( "star_under_ball.xml" ) );
+    EXPECT_FALSE( Levels()->IsLevelCompleted( 2 ) ) << "the level in the list's hand is not marked completed";
+    EXPECT_EQ( PlayerFile(), std::string( "<LevelList>\n<Level position=\"1\" filename=\"" ) +
+                                 Fixture( "star_under_ball.xml" ) + "\">\n</Level>\n<Level position=\"2\" filename=\"" +
+                                 Fixture( "ramp_to_star.xml" ) + "\">\n</Level>\n</LevelList>\n" )
+        << "nothing was saved";
+}
+
+TEST_F( LevelTask, AFinishedLevelFadesToBlackAndTheNextLevelLoadsAfterMoreThanASecondWithTheResultsSaved )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    Start( "?open_map?" );
+    impl()->SetLevelMap( nullptr );
+
+    ASSERT_TRUE( PassUntil( [this] { return impl()->GetPhysicsTask()->IsLevelFinished(); } ) );
+    const unsigned int finishedAt = nowMs;
+    EXPECT_TRUE( impl()->IsLevelEnding() ) << "without a star display to wait for, the end starts at once";
+    EXPECT_FALSE( impl()->IsMenuAllowed() );
+    EXPECT_EQ( FadeFrame(), 7 ) << "the fade to black has begun";
+    EXPECT_EQ( Levels()->runObjectCount, 0 ) << "the gameplay wrote the run's results";
+    EXPECT_EQ( Levels()->GetCurrentLevel(), 1 );
+
+    std::vector<int> frames{ FadeFrame() };
+    ASSERT_TRUE( PassUntil(
+        [&] {
+            if( FadeFrame() != frames.back() && impl()->IsLevelEnding() )
+                frames.push_back( FadeFrame() );
+            return impl()->GetLevelFile() == Fixture( "ramp_to_star.xml" );
+        },
+        3000 ) );
+    const unsigned int loadedAt = nowMs;
+    EXPECT_GT( loadedAt - finishedAt, 1000u ) << "the fade to black runs its whole second first";
+    EXPECT_LE( loadedAt - finishedAt, 1000u + 2 * 17 );
+    EXPECT_EQ( frames, ( std::vector<int>{ 7, 6, 5, 4, 3, 2, 1, 0 } ) ) << "eight frames, the darkest last";
+
+    EXPECT_EQ( FadeFrame(), 0 ) << "the next level fades in from black";
+    EXPECT_EQ( quillo::GetFadeSprite()->GetAlpha(), 255 );
+    EXPECT_FALSE( impl()->IsLevelEnding() );
+    EXPECT_TRUE( impl()->IsMenuAllowed() );
+    EXPECT_EQ( Levels()->GetCurrentLevel(), 2 );
+    EXPECT_TRUE( Levels()->IsLevelCompleted( 1 ) );
+    EXPECT_EQ( Levels()->GetLevelObjectCount( 1 ), 0 );
+    EXPECT_NE( PlayerFile().find( "completed=\"1\" didntKick=\"1\" filename=\"" + Fixture( "star_under_ball.xml" ) ),
+               std::string::npos )
+        << PlayerFile();
+
+    EXPECT_TRUE( PassUntil( [] { return quillo::GetFadeSprite() == nullptr; }, 1300 ) ) << "and the cover goes";
+    EXPECT_FALSE( impl()->GetPhysicsTask()->IsLevelFinished() );
+}
+
+TEST_F( LevelTask, AFinishedLevelWaitsForTheStarDisplayToCloseBeforeItEnds )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    Start( "?open_map?" );
+    CFakeLevelMap* map = new CFakeLevelMap;
+    map->displayOpen = true;
+    impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( map ) );
+    EXPECT_EQ( map->callback, impl() );
+    EXPECT_EQ( map->currentLevel, Fixture( "star_under_ball.xml" ) );
+
+    ASSERT_TRUE( PassUntil( [this] { return impl()->GetPhysicsTask()->IsLevelFinished(); } ) );
+    for( int i = 0; i < 100; ++i )
+        Pass();
+    EXPECT_FALSE( impl()->IsLevelEnding() ) << "the star display is still open";
+    EXPECT_FALSE( impl()->IsMenuAllowed() ) << "but the menu can no longer open";
+
+    map->displayOpen = false;
+    Pass();
+    EXPECT_TRUE( impl()->IsLevelEnding() );
+    EXPECT_GT( map->updates, 100 );
+}
+
+TEST_F( LevelTask, WithTheMapAfterEachLevelTheFinishedLevelIsStoredAndTheMapOpensOnIt )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    quillo::CGlobalOptions::GetSingletonPtr()->gameplay->showMapAfterLevelFinish = true;
+    Start( "?open_map?" );
+    CFakeLevelMap* map = new CFakeLevelMap;
+    impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( map ) );
+
+    ASSERT_TRUE( PassUntil( [map] { return map->shown; } ) );
+    EXPECT_EQ( map->calls, ( std::vector<std::string>{ "FinishedLevel " + Fixture( "star_under_ball.xml" ), "Show 1" } ) );
+    EXPECT_EQ( impl()->GetPauseCount(), 1 );
+    EXPECT_TRUE( Levels()->IsLevelCompleted( 1 ) );
+    EXPECT_EQ( Stars( impl() ), 0 ) << "no level behind the map";
+
+    map->callback->SelectedLevel( Fixture( "ramp_to_star.xml" ) );
+    EXPECT_EQ( impl()->GetLevelFile(), Fixture( "ramp_to_star.xml" ) );
+    EXPECT_FALSE( impl()->IsLevelEnding() );
+    EXPECT_EQ( impl()->GetPauseCount(), 0 );
+}
+
+TEST_F( LevelTask, ANextLevelWhoseFileIsMissingIsAnEmptyWorldThatNeverCompletesItself )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, "data/levels/no_such_level.xml" } } );
+    Start( "?open_map?" );
+    ASSERT_TRUE( PassUntil( [this] { return impl()->GetLevelFile() == "data/levels/no_such_level.xml"; } ) );
+    for( int i = 0; i < 300; ++i )
+        Pass();
+    EXPECT_FALSE( impl()->IsLevelEnding() );
+    EXPECT_EQ( Levels()->GetCurrentLevel(), 2 );
+    EXPECT_FALSE( Levels()->IsLevelCompleted( 2 ) );
+    EXPECT_EQ( Stars( impl() ), 0 );
+}
+
+TEST_F( LevelTask, AfterTheLastLevelOfTheListItsResultsAreSavedTheLevelIsDeletedAndTheTitleMenuAskedFor )
+{
+    const int last = Levels()->GetNumberOfLevels() - 1;
+    WritePlayerLevelList( { { last, Fixture( "star_under_ball.xml" ) } } );
+    Start( Fixture( "star_under_ball.xml" ).c_str() );
+    ASSERT_EQ( Levels()->GetCurrentLevel(), last );
+    onGameLine = [this]( const std::string& ) { EXPECT_EQ( task.GetImpl(), nullptr ) << "deleted before the switch"; };
+
+    ASSERT_TRUE( PassUntil( [this] { return !gameLines.empty(); } ) );
+    EXPECT_EQ( gameLines, ( std::vector<std::string>{ "StartSubTask( Menu )" } ) );
+    EXPECT_EQ( impl(), nullptr );
+    EXPECT_FALSE( quillo::NOW_GAMING_FLAG );
+    Pass();
+    EXPECT_EQ( gameLines.size(), 1u ) << "a task without a level does nothing";
+
+    // The last level's results reached the player's file like every other level's.
+    EXPECT_TRUE( Levels()->IsLevelCompleted( last ) );
+    quillo::CQuilloLevelList saved;
+    EXPECT_TRUE( saved.IsLevelCompleted( last ) );
+    EXPECT_EQ( saved.GetLevelObjectCount( last ), 0 );
+}
+
+TEST_F( LevelTask, EachSwitchRequestDeletesTheLevelThenSendsItsLineWithTheLevelNameQuoted )
+{
+    struct
+    {
+        Impl::SwitchRequest request;
+        std::string level;
+        std::vector<std::string> lines;
+        bool nowGaming;
+        const char* why;
+    } cases[] = {
+        { Impl::switch_to_menu, Fixture( "ramp_to_star.xml" ), { "StartSubTask( Menu )" }, false, "the title menu" },
+        { Impl::switch_to_level_select, Fixture( "ramp_to_star.xml" ), { "StartSubTask( MenuLL )" }, true,
+          "its level-select window, telling it the level was left" },
+        { Impl::switch_to_editor, Fixture( "ramp_to_star.xml" ),
+          { "StartSubTask( Editor, \"" + Fixture( "ramp_to_star.xml" ) + "\", 1 )" }, false,
+          "the editor, the name a literal" },
+        { Impl::switch_to_editor, bed.folder.Write( "a;b )c.xml", leveltest::Level( "" ) ).string(),
+          { "StartSubTask( Editor, \"" + ( bed.folder.Path() / "a;b )c.xml" ).string() + "\", 1 )" }, false,
+          "a name with the console's separators stays one literal" },
+    };
+    for( const auto& c : cases )
+    {
+        quillo::NOW_GAMING_FLAG = false;
+        gameLines.clear();
+        Start( c.level.c_str() );
+        onGameLine = [this]( const std::string& ) { EXPECT_EQ( task.GetImpl(), nullptr ); };
+        impl()->RequestSwitch( c.request );
+        Pass();
+        onGameLine = nullptr;
+        EXPECT_EQ( gameLines, c.lines ) << c.why;
+        EXPECT_EQ( impl(), nullptr ) << c.why;
+        EXPECT_EQ( quillo::NOW_GAMING_FLAG, c.nowGaming ) << c.why;
+    }
+    quillo::NOW_GAMING_FLAG = false;
+}
+
+TEST_F( LevelTask, ALevelNameThatCannotBeQuotedIsRefusedForTheEditorAndTheLevelGoesOn )
+{
+    const std::string level = bed.folder.Write( "say \"hi\".xml", leveltest::Level( "" ) ).string();
+    Start( level.c_str() );
+    impl()->RequestSwitch( Impl::switch_to_editor );
+    Pass();
+    EXPECT_TRUE( gameLines.empty() );
+    ASSERT_NE( impl(), nullptr );
+    EXPECT_EQ( impl()->GetSwitchRequest(), Impl::switch_none );
+    EXPECT_TRUE( bed.log.Contains( "[ERROR] Game: the editor cannot open" ) );
+}
+
+TEST_F( LevelTask, ARestartLoadsTheLevelFileAgainDropsQueuedInputAndLetsGoOfTheStroke )
+{
+    const std::string level = bed.folder.Write( "level.xml", leveltest::Level( leveltest::World(
+                                                                 leveltest::Body( "0", "0", leveltest::Square(), "one" ) ) ) )
+                                  .string();
+    Start( level.c_str() );
+    Pass();
+    EXPECT_EQ( leveltest::BodyIds( *impl()->GetPhysicsTask() ), ( std::vector<std::string>{ "one" } ) );
+
+    // The file changes on disk; a stroke is under way and a click waits in the queue.
+    bed.folder.Write( "level.xml", leveltest::Level( leveltest::World(
+                                       leveltest::Body( "0", "0", leveltest::Square(), "one" ) +
+                                       leveltest::Body( "3", "0", leveltest::Square(), "two" ) ) ) );
+    impl()->MouseMove( 100, 100 );
+    impl()->MouseButtonDown( 1 );
+    impl()->MouseMove( 140, 100 );
+    ASSERT_TRUE( impl()->GetMouseController()->IsMouseDown() );
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    mySDL_PushEventAt( click, 1 );
+
+    impl()->RestartLevel();
+    EXPECT_EQ( leveltest::BodyIds( *impl()->GetPhysicsTask() ), ( std::vector<std::string>{ "two", "one" } ) )
+        << "loaded again from the file";
+    SDL_Event left{};
+    EXPECT_EQ( SDL_PollEvent( &left ), 0 ) << "queued input belongs to the level that was left";
+    EXPECT_FALSE( impl()->GetMouseController()->IsMouseDown() );
+    EXPECT_TRUE( impl()->IsMenuAllowed() );
+    EXPECT_EQ( impl()->GetLevelFile(), level );
+}
+
+TEST_F( LevelTask, TheLevelHearsTheMouseWhileItLivesAndNeverAfterwards )
+{
+    Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    quillo::CMouseController* controller = impl()->GetMouseController();
+    ceng::CMouse* mouse = ceng::CMouse::GetSingletonPtr();
+    mouse->MouseMove( 100, 60 );
+    mouse->MouseButtonDown( 1 );
+    EXPECT_TRUE( controller->IsMouseDown() );
+    mouse->MouseButtonUp( 1 );
+
+    task.Stop();
+    // Under the address sanitizer a call into the deleted level would fail here.
+    mouse->MouseMove( 120, 60 );
+    mouse->MouseButtonDown( 1 );
+    mouse->MouseButtonUp( 1 );
+}
+
+TEST_F( LevelTask, WhileTheMapIsOpenTheLevelStandsAndHearsNoInputUntilALevelIsChosen )
+{
+    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    CFakeLevelMap* map = new CFakeLevelMap;
+    impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( map ) );
+
+    impl()->OpenMap( "", false );
+    EXPECT_EQ( impl()->GetPauseCount(), 1 );
+    EXPECT_EQ( map->calls, ( std::vector<std::string>{ "FinishedLevel " + Fixture( "ramp_to_star.xml" ), "Show 0" } ) )
+        << "an empty name is the level last played";
+    EXPECT_EQ( Stars( impl() ), 0 ) << "the world is emptied behind the map";
+
+    impl()->MouseMove( 100, 60 );
+    impl()->MouseButtonDown( 1 );
+    EXPECT_FALSE( impl()->GetMouseController()->IsMouseDown() );
+    EXPECT_EQ( map->moves, 0 );
+
+    map->callback->SelectedLevel( Fixture( "star_under_ball.xml" ) );
+    EXPECT_EQ( impl()->GetPauseCount(), 0 );
+    EXPECT_EQ( map->calls.back(), "OpenSmallDisplay" );
+    EXPECT_FALSE( map->shown );
+    EXPECT_EQ( impl()->GetLevelFile(), Fixture( "star_under_ball.xml" ) );
+    EXPECT_EQ( map->currentLevel, Fixture( "star_under_ball.xml" ) );
+    EXPECT_EQ( FadeFrame(), 0 ) << "the chosen level fades in";
+    impl()->MouseMove( 100, 60 );
+    EXPECT_EQ( map->moves, 1 ) << "the pointer over the level reaches the map's star display";
+}
+
+TEST_F( LevelTask, LightDrawingLaysADotEveryEightPixelsAndEndsTheStrokeWhenTheDotsRunOut )
+{
+    Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    bOptionsGamePlayLightDraw = true;
+    impl()->MouseMove( 10, 20 );
+    impl()->MouseButtonDown( 1 );
+    impl()->MouseMove( 10, 20 );
+    EXPECT_EQ( impl()->GetLightDrawDots().GetUsedCount(), 1 ) << "the first dot on the point";
+    impl()->MouseMove( 90, 20 );
+    EXPECT_EQ( impl()->GetLightDrawDots().GetUsedCount(), 11 ) << "80 pixels: 0, 8, ... 72 back from the point";
+    EXPECT_NEAR( impl()->GetLightDrawDots().GetDots()[ 1 ]->GetCenterPos().x, 90.0f, 1.0f );
+    EXPECT_NEAR( impl()->GetLightDrawDots().GetDots()[ 2 ]->GetCenterPos().x, 82.0f, 1.0f );
+    impl()->MouseMove( 90, 20 );
+    EXPECT_EQ( impl()->GetLightDrawDots().GetUsedCount(), 11 ) << "no distance, no dot";
+
+    // Back and forth across the screen, 57 or 58 dots a move, until the trail is used up.
+    int moves = 0;
+    while( impl()->GetMouseController()->IsMouseDown() && moves < 20 )
+        impl()->MouseMove( ++moves % 2 ? 470 : 10, 20 );
+    EXPECT_EQ( moves, 9 );
+    EXPECT_EQ( impl()->GetLightDrawDots().GetUsedCount(), 500 ) << "out of dots, the stroke ended";
+
+    impl()->MouseButtonDown( 1 );
+    EXPECT_EQ( impl()->GetLightDrawDots().GetUsedCount(), 0 ) << "a new stroke starts a new trail";
+    bOptionsGamePlayLightDraw = false;
+}
+
+} // namespace

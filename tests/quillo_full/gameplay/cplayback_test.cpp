@@ -1,0 +1,312 @@
+#include "quillo_full/gameplay/cplaybackplayer.h"
+#include "quillo_full/gameplay/cplaybackrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/controller_fixture.h"
+#include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/drawing_fixture.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
+#include "quillo_full/script_fixture.h"
+#include "quillo_full/world/cphysicstask.h"
+
+namespace {
+
+using quillo::CPlaybackPlayer;
+using quillo::CPlaybackRecorder;
+typedef std::vector<std::string> Calls;
+typedef ceng::math::CVector2<float> Vec;
+
+const char* const tmp_name = "data/recordings/temp/current_recording.tmp";
+
+// The lines of a file of the player's folder.
+Calls LinesOf( const std::string& name )
+{
+    std::ifstream file( ceng::XmlSavePath( name ) );
+    Calls lines;
+    for( std::string line; std::getline( file, line ); )
+        lines.push_back( line );
+    return lines;
+}
+
+void WriteText( const std::string& name, const std::string& text )
+{
+    std::ofstream( ceng::XmlSavePath( name ), std::ios::trunc ) << text;
+}
+
+// A controller that writes down the pointer events it gets and, through its listener, the
+// strokes it is handed.
+class CLoggingController : public quillo::CMouseController
+{
+public:
+    explicit CLoggingController( Calls& calls ) : myCalls( calls ) {}
+    void MouseMove( const Vec& p ) override
+    {
+        myCalls.push_back( "move " + std::to_string( static_cast<int>( p.x ) ) + "," + std::to_string( static_cast<int>( p.y ) ) );
+    }
+    void MouseButtonDown( unsigned int button ) override { myCalls.push_back( "down " + std::to_string( button ) ); }
+    void MouseButtonUp( unsigned int button ) override { myCalls.push_back( "up " + std::to_string( button ) ); }
+
+private:
+    Calls& myCalls;
+};
+
+class PlaybackTest : public ::testing::Test
+{
+protected:
+    PlaybackTest() : controller( calls )
+    {
+        controller.SetPhysicsTask( &task );
+        controller.SetListener( &heard );
+        scripttest::StartGameTaskStandIn();
+        scripttest::CGameTaskStandIn::target = [this]( const std::string& line ) { calls.push_back( "game " + line ); };
+    }
+    ~PlaybackTest() override { scripttest::CGameTaskStandIn::target = nullptr; }
+
+    // A player loaded from text of the temporary format, attached to the controller.
+    void LoadTmp( CPlaybackPlayer& player, const std::string& text )
+    {
+        WriteText( "fixture.tmp", text );
+        player.LoadFromFile( "fixture.tmp" );
+        player.SetMouseController( &controller );
+    }
+
+    // Runs updates, returning what each performed ("|" between updates).
+    std::string Run( CPlaybackPlayer& player, int updates )
+    {
+        std::string trace;
+        for( int i = 0; i < updates; ++i )
+        {
+            calls.clear();
+            player.Update();
+            for( const std::string& call : calls )
+                trace += call + ";";
+            trace += "|";
+        }
+        return trace;
+    }
+
+    // The stroke a recorder hears.
+    static quillo::CMousePath Stroke( const Vec& from, const Vec& to )
+    {
+        quillo::CMousePath path;
+        for( const Vec& p : testsupport::LineStroke( from, to, 6.0f ) )
+            path.AddPoint( p );
+        return path;
+    }
+
+    testsupport::CDrawingBed bed;
+    // A folder of its own, as tests run in parallel and every recorder writes the same names.
+    testsupport::CScopedEnv documents{ "QUILLO_DOCUMENTS", bed.folder.Path().c_str() };
+    quillo::CPhysicsTask task;
+    Calls calls;
+    CLoggingController controller;
+    testsupport::CControllerLog heard;
+};
+
+TEST_F( PlaybackTest, RecorderWritesOneLinePerActionInTheOrderRecorded )
+{
+    CPlaybackRecorder recorder;
+    recorder.SetLevel( "data/levels/level07.xml" );
+    for( int i = 0; i < 120; ++i )
+        recorder.Update();
+    recorder.OnReset();
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 30, -4 ) );
+    recorder.OnMouseRightClick( ceng::CPoint<int>( 7, 8 ) );
+    recorder.Update();
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 1, 2 ) );
+    EXPECT_EQ( LinesOf( tmp_name ),
+               ( Calls{ "data/levels/level07.xml", "5|120|0|0|", "4|120|30|-4|", "1|120|7|8|", "4|121|1|2|" } ) );
+    EXPECT_EQ( recorder.GetActions().size(), 4u );
+}
+
+TEST_F( PlaybackTest, AfterResetOnlyTheLevelLineRemainsAndTheListIsEmpty )
+{
+    CPlaybackRecorder recorder;
+    recorder.SetLevel( "data/levels/level02.xml" );
+    recorder.Update();
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 1, 1 ) );
+    recorder.Reset();
+    EXPECT_EQ( LinesOf( tmp_name ), Calls{ "data/levels/level02.xml" } ) << "the level change line is overwritten";
+    EXPECT_TRUE( recorder.GetActions().empty() );
+    EXPECT_EQ( recorder.GetTick(), 0u );
+}
+
+TEST_F( PlaybackTest, WithoutALevelNothingIsWrittenAndResetRecordsNoLevelChange )
+{
+    CPlaybackRecorder recorder;
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 1, 1 ) );
+    EXPECT_FALSE( std::filesystem::exists( ceng::XmlSavePath( tmp_name ) ) );
+    EXPECT_EQ( recorder.GetActions().size(), 1u ) << "kept in memory";
+    recorder.Reset();
+    EXPECT_EQ( LinesOf( tmp_name ), Calls{ "" } ) << "a fresh file for the (empty) level, no level change";
+    EXPECT_TRUE( recorder.GetActions().empty() );
+}
+
+TEST_F( PlaybackTest, RecorderListensToTheControllerWhileItLives )
+{
+    {
+        CPlaybackRecorder recorder;
+        recorder.SetMouseController( &controller );
+        EXPECT_EQ( controller.GetListener(), &recorder );
+    }
+    EXPECT_EQ( controller.GetListener(), nullptr );
+}
+
+TEST_F( PlaybackTest, StrokesAreNumberedFilesReadBackFromTheSamePlace )
+{
+    CPlaybackRecorder recorder;
+    recorder.SetLevel( "data/levels/level03.xml" );
+    quillo::CMousePath first = Stroke( Vec( 10, 10 ), Vec( 100, 10 ) );
+    quillo::CMousePath second = Stroke( Vec( 10, 50 ), Vec( 10, 200 ) );
+    recorder.OnMouseDrawing( &first );
+    recorder.Reset();
+    recorder.Update();
+    recorder.OnMouseDrawing( &second );
+    EXPECT_EQ( LinesOf( tmp_name ),
+               ( Calls{ "data/levels/level03.xml", "2|1|0|0|data/recordings/temp/mouse_path_2.xml" } ) )
+        << "the counter goes on after Reset";
+
+    CPlaybackPlayer player;
+    player.LoadFromFile( tmp_name );
+    EXPECT_EQ( player.GetLevel(), "data/levels/level03.xml" );
+    ASSERT_EQ( player.GetQueue().size(), 1u );
+    const CPlaybackPlayer::PlaybackData& record = player.GetQueue().front();
+    ASSERT_NE( record.stroke, nullptr ) << "the stroke is read from where it was saved";
+    EXPECT_EQ( record.stroke->GetPathPoints(), second.GetPathPoints() );
+}
+
+TEST_F( PlaybackTest, TmpRecordsReplayInTimeOrderAndEqualTimesKeepTheirOrder )
+{
+    CPlaybackPlayer player;
+    LoadTmp( player, "level.xml\n4|3|5|6|\n1|2|7|8|\n5|3|0|0|\n3|2|0|0|\n" );
+    EXPECT_EQ( player.GetLevel(), "level.xml" );
+    EXPECT_EQ( Run( player, 3 ), "|move 7,8;down 4;up 4;game LoadNextLevel();|"
+                                 "move 5,6;down 1;up 1;game Reset();|" );
+}
+
+TEST_F( PlaybackTest, TimesZeroAndOneBothRunInTheFirstUpdate )
+{
+    CPlaybackPlayer player;
+    LoadTmp( player, "level.xml\n4|0|1|1|\n4|1|2|2|\n4|2|3|3|\n" );
+    EXPECT_EQ( Run( player, 2 ), "move 1,1;down 1;up 1;move 2,2;down 1;up 1;|move 3,3;down 1;up 1;|" );
+}
+
+TEST_F( PlaybackTest, BrokenTmpFiles )
+{
+    struct
+    {
+        const char* text;
+        size_t records;
+        const char* level;
+        const char* why;
+    } cases[] = {
+        { "\n4|1|1|1|\n", 0, "", "an empty first line loads nothing" },
+        { "lvl\n4|5|1|1|\n4|2|1|1|\n4|7|1\n4|1|1|1|\n", 2, "lvl", "a short line ends the reading, keeping what came before" },
+        { "lvl\n4|x|1|1|\n", 1, "lvl", "a piece that is no number reads as 0" },
+        { "lvl\n5|120|0|0|\n", 1, "lvl", "an action without text has four pieces" },
+    };
+    for( const auto& c : cases )
+    {
+        CPlaybackPlayer player;
+        LoadTmp( player, c.text );
+        EXPECT_EQ( player.GetQueue().size(), c.records ) << c.why;
+        EXPECT_EQ( player.GetLevel(), c.level ) << c.why;
+        for( const CPlaybackPlayer::PlaybackData& record : player.GetQueue() )
+            EXPECT_EQ( record.stroke, nullptr ) << c.why;
+    }
+    CPlaybackPlayer sorted;
+    LoadTmp( sorted, cases[ 1 ].text );
+    EXPECT_EQ( sorted.GetQueue().front().time, 2u ) << "sorted";
+}
+
+TEST_F( PlaybackTest, AnXmlRecordingReplaysInDocumentOrder )
+{
+    CPlaybackPlayer player;
+    ceng::XmlLoadFromMemory( player,
+                             "<Playback><Level>data/levels/level05.xml</Level>"
+                             "<PlaybackData time=\"3\" action=\"4\"><Position x=\"9\" y=\"9\"/></PlaybackData>"
+                             "<PlaybackData time=\"1\" action=\"1\"><Position x=\"2\" y=\"2\"/></PlaybackData>"
+                             "<PlaybackData time=\"3\" action=\"5\"/></Playback>",
+                             "Playback" );
+    player.SetMouseController( &controller );
+    EXPECT_EQ( player.GetLevel(), "data/levels/level05.xml" );
+    EXPECT_EQ( Run( player, 3 ), "||move 9,9;down 1;up 1;move 2,2;down 4;up 4;game Reset();|" );
+}
+
+TEST_F( PlaybackTest, AStrokeReplaysAsDrawnAndOneWithoutPointsIsSkippedWithAWarning )
+{
+    quillo::CMousePath stroke = Stroke( Vec( 100, 100 ), Vec( 220, 100 ) );
+    std::string strokeXml;
+    ceng::XmlSaveToMemory( stroke, strokeXml, "MousePath" );
+    CPlaybackPlayer player;
+    ceng::XmlLoadFromMemory( player,
+                             "<Playback><Level>l.xml</Level>"
+                             "<PlaybackData time=\"1\" action=\"2\"><Position x=\"0\" y=\"0\"/>" + strokeXml +
+                                 "</PlaybackData>"
+                                 "<PlaybackData time=\"2\" action=\"2\"><Position x=\"0\" y=\"0\"/><MousePath/></PlaybackData>"
+                                 "<PlaybackData time=\"3\" action=\"2\"/></Playback>",
+                             "Playback" );
+    player.SetMouseController( &controller );
+    Run( player, 1 );
+    EXPECT_EQ( heard.events, Calls{ "drawing " + std::to_string( stroke.GetPathPoints().size() ) } );
+    Run( player, 2 );
+    EXPECT_EQ( heard.events.size(), 1u );
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] A recorded stroke at step 2 has no points" ) );
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] A recorded stroke at step 3 has no points" ) );
+}
+
+TEST_F( PlaybackTest, ResetDoesNotReplayAgainAndWithoutAControllerRecordsAreDropped )
+{
+    CPlaybackPlayer player;
+    LoadTmp( player, "level.xml\n4|1|1|1|\n4|3|3|3|\n" );
+    Run( player, 1 );
+    player.Reset();
+    EXPECT_EQ( player.GetTick(), 0u );
+    EXPECT_EQ( Run( player, 2 ), "||" );
+    player.SetMouseController( nullptr );
+    EXPECT_EQ( Run( player, 1 ), "|" );
+    EXPECT_TRUE( player.GetQueue().empty() ) << "dropped unperformed";
+}
+
+TEST_F( PlaybackTest, FinalizeWritesANewRecordingEachTimeThatReadsBackAsRecorded )
+{
+    CPlaybackRecorder recorder( "unit" );
+    recorder.SetLevel( "data/levels/level09.xml" );
+    recorder.Update();
+    quillo::CMousePath stroke = Stroke( Vec( 10, 10 ), Vec( 100, 40 ) );
+    recorder.OnMouseDrawing( &stroke );
+    recorder.OnMouseRightClick( ceng::CPoint<int>( -3, 4 ) );
+    recorder.Finalize();
+    const std::string first = recorder.GetLastRecording();
+    recorder.Finalize();
+    const std::string second = recorder.GetLastRecording();
+    ASSERT_FALSE( first.empty() );
+    EXPECT_NE( first, second ) << "no recording is overwritten";
+    EXPECT_EQ( first.compare( 0, 21, "data/recordings/unit_" ), 0 ) << first;
+    EXPECT_EQ( recorder.GetActions().size(), 2u ) << "the recorder goes on";
+
+    CPlaybackPlayer player;
+    player.LoadFromFile( first );
+    EXPECT_EQ( player.GetLevel(), "data/levels/level09.xml" );
+    ASSERT_EQ( player.GetQueue().size(), 2u );
+    const CPlaybackPlayer::PlaybackData& drawn = player.GetQueue().front();
+    EXPECT_EQ( drawn.action, CPlaybackPlayer::action_stroke );
+    EXPECT_EQ( drawn.time, 1u );
+    ASSERT_NE( drawn.stroke, nullptr );
+    EXPECT_EQ( drawn.stroke->GetPathPoints(), stroke.GetPathPoints() );
+    const CPlaybackPlayer::PlaybackData& tap = player.GetQueue().back();
+    EXPECT_EQ( tap.action, CPlaybackPlayer::action_right_tap );
+    EXPECT_EQ( tap.position.x, -3 );
+    EXPECT_EQ( tap.position.y, 4 );
+    EXPECT_EQ( tap.stroke, nullptr );
+}
+
+} // namespace

@@ -1,0 +1,404 @@
+#include "quillo_full/gameplay/cquillogameplaycommands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/camera/ccameraanimator.h"
+#include "quillo_full/drawing/cmousecursor.h"
+#include "quillo_full/script_fixture.h"
+#include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/cwallpin.h"
+#include "support/temp_folder.h"
+
+using ceng::math::CVector2;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+// A level with the ball, a crate and a static wall; the commands on the gameplay console.
+class GameplayCommands : public scripttest::ScriptFixture
+{
+protected:
+    GameplayCommands()
+    {
+        task.AddTheBall( CVector2<float>( 0.0f, 0.0f ), false );
+        ball = task.GetObjectWithId( "da_ball" );
+        crate = AddBox( 5.0f, 0.0f, 0.5f, 0.5f, 1.0f, "crate" );
+        wall = AddBox( -5.0f, 0.0f, 0.5f, 2.0f, 0.0f, "wall" );
+    }
+
+    std::string Game( const std::string& line ) { return console->Execute( line, false ); }
+    std::string App( const std::string& line ) { return AppConsole()->Execute( line, false ); }
+
+    quillo::physics::CPhysicsWorld& World() { return *task.GetImpl()->GetWorld(); }
+
+    b2Body* ball;
+    b2Body* crate;
+    b2Body* wall;
+};
+
+const std::string usage_set_property =
+    "Error - PhysicsSetProperty( object_id, property, value ) requires at least couple of parameters.";
+const std::string usage_collision =
+    "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) requires at least couple of parameters.";
+const std::string usage_explosion =
+    "Error - PhysicsAddExplosion( position.x, position.y, radius, force ) requires at least couple of parameters.";
+const std::string usage_explode = "Error - PhysicsExplodeObject( object_id, radius, force ) requires at least couple of parameters.";
+const std::string force_signature = "Error - PhysicsAddConstantForce( object_id, linear_force.x, linear_force.y, "
+                                    "angular_force, apply_pos.x, apply_pos.y, is_relative )";
+const std::string usage_timeout = "Error: SetTimeout( script, time ) requires atleast two parameter.";
+const std::string usage_time_at = "Error: SetTimeAt( script, time ) requires atleast two parameter.";
+
+} // namespace
+
+TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
+{
+    struct Case
+    {
+        bool onApp; // the application console, else the gameplay console
+        const char* line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Commands without arguments ignore any given.
+        { false, "TutorialStart", "" },
+        { false, "MenuOpen(1, 2)", "" },
+        { false, "MovieBarsOpen()", "" },
+        { false, "MovieBarsClose", "" },
+        { false, "OptionsReload()", "" },
+        { false, "MousePopCursor()", "" },
+        { false, "MousePushCursor", "Error - MousePushCursor( cursor_id ) requires at least one parameter." },
+        { false, "MousePushCursor()", "Error - MousePushCursor( cursor_id ) requires at least one parameter." },
+        { false, "MousePushCursor(42)", "" },
+
+        { false, "PhysicsSetProperty", usage_set_property },
+        { false, "PhysicsSetProperty(crate, linearVelocity)", usage_set_property },
+        { false, "PhysicsSetProperty(nobody, linearVelocity, 1)", "Error - Couldn't find body with id: nobody" },
+        { false, "PhysicsSetProperty(7, linearVelocity, 1)", "Error - Couldn't find body with id: " },
+        { false, "PhysicsSetProperty(crate, spin, 1)", "Error - Unknown property: spin" },
+        { false, "PhysicsSetProperty(crate, LinearVelocity, 1)", "Error - Unknown property: LinearVelocity" },
+        { false, "PhysicsSetProperty(crate, 3, 1)", "Error - Unknown property: " },
+        { false, "PhysicsSetProperty(\"crate\", \"angularVelocity\", \"2\", 5)", "" },
+
+        { false, "PhysicsSetCollisionBetween", usage_collision },
+        { false, "PhysicsSetCollisionBetween(crate, wall)", usage_collision },
+        { false, "PhysicsSetCollisionBetween(crate, wall, \"1\")",
+          "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) collide wasn't a boolean value" },
+        { false, "PhysicsSetCollisionBetween(nobody, nothing, \"1\")",
+          "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) collide wasn't a boolean value" },
+        { false, "PhysicsSetCollisionBetween(nobody, wall, 1)",
+          "Error - PhysicsSetCollisionBetween( object1, object_id2, collide ) couldn't find object with id: nobody" },
+        { false, "PhysicsSetCollisionBetween(crate, nothing, 0)",
+          "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: nothing" },
+        { false, "PhysicsSetCollisionBetween(crate, wall, 1)", "" },
+
+        { false, "PhysicsRemoveAllJoints", "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter." },
+        { false, "PhysicsRemoveAllJoints()", "Error - PhysicsRemoveAllJoints( object_id ) requires at least one parameter." },
+        { false, "PhysicsRemoveAllJoints(nobody)",
+          "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: nobody" },
+        { false, "PhysicsRemoveAllJoints(crate)", "" },
+
+        { false, "PhysicsRenameObject", "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
+        { false, "PhysicsRenameObject(crate)",
+          "Error - PhysicsRenameObject( object_id, object_new_id ) requires at least two parameters." },
+        { false, "PhysicsRenameObject(nobody, other)",
+          "Error - PhysicsRenameObject( object_id, object_new_id ) couldn't find an object with id: nobody" },
+
+        { false, "PhysicsAddExplosion", usage_explosion },
+        { false, "PhysicsAddExplosion(0, 2, 3)", usage_explosion },
+        { false, "PhysicsAddExplosion(0, 2, \"3\", 500)", usage_explosion },
+        { false, "PhysicsAddExplosion(0, 2, 3, 500)", "" },
+
+        { false, "PhysicsExplodeObject", usage_explode },
+        { false, "PhysicsExplodeObject(crate, 3)", usage_explode },
+        { false, "PhysicsExplodeObject(7, 3, 500)", usage_explode },
+        { false, "PhysicsExplodeObject(crate, \"3\", 500)", usage_explode },
+        { false, "PhysicsExplodeObject(nobody, 3, 500)", "Error - PhysicsExplodeObject(), couldn't find object with id: nobody" },
+
+        { false, "PhysicsAddConstantForce", force_signature + " requires at least couple of parameters." },
+        { false, "PhysicsAddConstantForce(crate, 1)", force_signature + " requires at least couple of parameters." },
+        { false, "PhysicsAddConstantForce(nobody, 1, 2, 0, 0, 0, \"1\")", force_signature + " is_relative wasn't a boolean value" },
+        { false, "PhysicsAddConstantForce(nobody, 1, 2)", "Error - Couldn't find body with id: nobody" },
+        { false, "PhysicsAddConstantForce(7, 1, 2)", "Error - Couldn't find body with id: " },
+
+        { false, "ClearEvent", "Error: ClearEvent( script, time ) requires at least one parameter." },
+        { false, "ClearEvent(3)", "Error: ClearEvent( script, time ) requires at least one parameter." },
+        { false, "ClearEvent(no_such_event)", "" },
+
+        { false, "DebugLoadShape", "Error - DebugLoadShape( filename ) requires at least one parameter." },
+        { false, "DebugLoadShape()", "Error - DebugLoadShape( filename ) requires at least one parameter." },
+        { false, "DebugLoadShape(no_such_stroke.xml)", "" },
+
+        { false, "CameraLoadAnimation", "Error - CameraLoadAnimation requires at least one parameter." },
+        { false, "CameraLoadAnimation()", "Error - CameraLoadAnimation requires at least one parameter." },
+        { false, "CameraLoadAnimation(3)", "" },
+        { false, "BackgroundAddElement(\"rock.xml\")", "Error - BackgroundAddElement requires at least two parameter." },
+        { false, "BackgroundAddElement(\"rock.xml\", 2)", "Error - BackgroundAddElement requires at least two parameter." },
+        { false, "BackgroundHideElement", "Error - BackgroundHideElement requires at least one parameter." },
+        { false, "BackgroundHideElement(2)", "Error - BackgroundHideElement requires at least one parameter." },
+        { false, "BackgroundHideElement(\"nothing\")", "" },
+        { false, "BackgroundShowElement()", "Error - BackgroundShowElement requires at least one parameter." },
+        { false, "BackgroundShowElement(2)", "Error - BackgroundShowElement requires at least one parameter." },
+        { false, "BackgroundShowElement(\"nothing\")", "" },
+
+        { false, "Not", "Error: Not( value ) requires at least one parameter." },
+        { false, "Not(0)", "1" },
+        { false, "Not(\"true\")", "0" },
+        { false, "Not(maybe)", "Error - Couldn't figure out the whole thing" },
+
+        // The timers live on the application console, with names matched without case.
+        { true, "SetTimeout", usage_timeout },
+        { true, "SetTimeout(\"Probe(x)\")", usage_timeout },
+        { true, "SetTimeout(\"Probe(x)\", \"1000\")", usage_timeout },
+        { true, "SetTimeout(7, 1000)", usage_timeout },
+        { true, "SetTimeOut( \"Probe(x)\", 1000 );", "\n" },
+        { true, "SetTimeAt(\"Probe(x)\")", usage_time_at },
+        { true, "SetTimeAt(\"Probe(x)\", \"50\")", usage_time_at },
+        { true, "SetTimeAt(\"Probe(x)\", 5000)", "" },
+        { true, "ClearTimed()", "" },
+        { true, "ClearTimed(1, 2)", "" },
+        { false, "SetTimeout(\"Probe(x)\", 1000)", "SetTimeout(\"Probe(x)\", 1000)" },
+    };
+    for( const Case& c : cases )
+        EXPECT_EQ( c.onApp ? App( c.line ) : Game( c.line ), c.expected ) << c.line;
+    quillo::CMouseCursor::GetSingletonPtr()->Clear();
+}
+
+TEST_F( GameplayCommands, TheTargetHearsTheCallsThatDoNothingInTheGameplay )
+{
+    Game( "TutorialStart()" );
+    Game( "MenuOpen()" );
+    Game( "MovieBarsOpen()" );
+    Game( "MovieBarsClose()" );
+    EXPECT_EQ( gameplay.calls, ( Calls{ "StartTutorial", "OpenMenu", "OpenMovieBars", "CloseMovieBars" } ) );
+
+    // A set without a target does nothing and fails to find bodies.
+    quillo::CQuilloGameplayCommands lost( nullptr );
+    std::unique_ptr<ceng::CConsole> other( ceng::CApplicationFactory::GetSingletonPtr()->GetNewConsole() );
+    lost.Register( other.get() );
+    EXPECT_EQ( other->Execute( "TutorialStart()", false ), "" );
+    EXPECT_EQ( other->Execute( "PhysicsRenameObject(crate, x)", false ),
+               "Error - PhysicsRenameObject( object_id, object_new_id ) couldn't find an object with id: crate" );
+    EXPECT_EQ( App( "SetTimeout(\"Probe(x)\", 10)" ), "" );
+    EXPECT_EQ( App( "SetTimeout(\"Probe(now)\", 0)" ), "" );
+    EXPECT_EQ( probe.calls, ( Calls{ "now" } ) );
+    EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( GameplayCommands, ScriptsMoveTheCameraAndShowAndHideBackgroundElements )
+{
+    testsupport::CTempFolder folder;
+    const std::string pan = folder.Write( "pan.xml", "<CameraAnimation><Animation><Translate type=\"offset\" length=\"100\">"
+                                                     "<Target x=\"200\" y=\"100\"/></Translate></Animation></CameraAnimation>" )
+                                .string();
+    const std::string rock = folder.Write( "rock.xml", "<BackgroundData id=\"inner\" type=\"hidden\"/>" ).string();
+    quillo::CCameraAnimator* animator = ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr();
+    animator->Clear();
+
+    EXPECT_EQ( Game( "CameraLoadAnimation(7)" ), "" );
+    EXPECT_TRUE( animator->IsEmpty() ) << "a number names no file";
+    EXPECT_EQ( Game( "CameraLoadAnimation(\"" + pan + "\")" ), "" );
+    EXPECT_FALSE( animator->IsEmpty() );
+    animator->Clear();
+
+    quillo::CBackgroundHandler& background = *task.GetBackgroundHandler();
+    EXPECT_EQ( Game( "BackgroundAddElement(\"" + rock + "\", \"rock\")" ), "" );
+    const quillo::CBackgroundDrawingDataImage* element = background.GetImpl()->GetElementId( "rock" );
+    ASSERT_NE( element, nullptr );
+    EXPECT_TRUE( element->IsHidden() );
+    EXPECT_EQ( Game( "BackgroundShowElement(\"rock\")" ), "" );
+    EXPECT_FALSE( element->IsHidden() );
+    EXPECT_EQ( Game( "BackgroundHideElement(\"rock\")" ), "" );
+    EXPECT_TRUE( element->IsHidden() );
+}
+
+TEST_F( GameplayCommands, DampingsAreStoredAsGivenClampedToWhatTheWorldTakes )
+{
+    struct Case
+    {
+        const char* value;
+        float stored;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "0.25", 0.25f, "a fraction lost per step: factor 0.75" },
+        { "\"0.25\"", 0.0f, "a quoted number counts as 0: factor 1" },
+        { "-0.5", 0.0f, "speeding up is not possible" },
+        { "3", 1.0f, "more than all of it is all of it" },
+    };
+    for( const Case& c : cases )
+    {
+        const std::string value = c.value;
+        EXPECT_EQ( Game( "PhysicsSetProperty(da_ball, linearDamping, " + value + ")" ), "" ) << c.why;
+        EXPECT_EQ( Game( "PhysicsSetProperty(da_ball, angularDamping, " + value + ")" ), "" ) << c.why;
+        EXPECT_FLOAT_EQ( World().GetLinearDamping( ball ), c.stored ) << c.why;
+        EXPECT_FLOAT_EQ( World().GetAngularDamping( ball ), c.stored ) << c.why;
+    }
+}
+
+TEST_F( GameplayCommands, VelocitiesAreSetFromTheNumbersGiven )
+{
+    Game( "PhysicsSetProperty(crate, linearVelocity, 3)" );
+    EXPECT_FLOAT_EQ( crate->GetLinearVelocity().x, 3.0f );
+    EXPECT_FLOAT_EQ( crate->GetLinearVelocity().y, 0.0f );
+    Game( "PhysicsSetProperty(crate, angularVelocity, 1.5)" );
+    Game( "PhysicsSetProperty(crate, linearVelocity, -1, 2)" );
+    EXPECT_EQ( crate->GetLinearVelocity(), b2Vec2( -1.0f, 2.0f ) );
+    EXPECT_FLOAT_EQ( crate->GetAngularVelocity(), 1.5f );
+}
+
+TEST_F( GameplayCommands, BodiesAreRenamedAndPushedByConstantForces )
+{
+    EXPECT_EQ( Game( "PhysicsRenameObject(crate, \"removeable\")" ), "" );
+    EXPECT_EQ( task.GetObjectWithId( "crate" ), nullptr );
+    EXPECT_EQ( task.GetObjectWithId( "removeable" ), crate );
+
+    // (4, 0) with nothing else given: turning with the body, at its origin, no torque.
+    EXPECT_EQ( Game( "PhysicsAddConstantForce(removeable, 4, 0)" ), "" );
+    Step();
+    EXPECT_GT( crate->GetLinearVelocity().x, 0.0f );
+    EXPECT_FLOAT_EQ( crate->GetAngularVelocity(), 0.0f );
+
+    // The forces go with their body.
+    task.GetImpl()->ReleaseBody( crate, false );
+    EXPECT_EQ( Game( "PhysicsAddConstantForce(removeable, 1, 2)" ), "Error - Couldn't find body with id: removeable" );
+    Step();
+}
+
+TEST_F( GameplayCommands, ExplodingABodyPushesWhatIsNearAndPutsItBack )
+{
+    b2Body* near = AddBox( 1.5f, 0.0f, 0.5f, 0.5f, 1.0f, "near" );
+    ball->SetLinearVelocity( b2Vec2( 0.0f, 3.0f ) );
+    EXPECT_EQ( Game( "PhysicsExplodeObject(da_ball, 3, 500)" ), "" );
+    EXPECT_EQ( ball->GetLinearVelocity(), b2Vec2( 0.0f, 0.0f ) ) << "the ball is back at its rest record";
+    Step();
+    EXPECT_GT( near->GetLinearVelocity().x, 1.0f );
+}
+
+TEST_F( GameplayCommands, CollisionsBetweenTwoBodiesAreSwitchedOffAndOn )
+{
+    // The crate rests on a floor; a lid above it falls through it onto the floor.
+    AddBox( 5.0f, 1.0f, 2.0f, 0.5f, 0.0f, "floor" );
+    b2Body* lid = AddBox( 5.0f, -1.0f, 0.5f, 0.5f, 1.0f, "lid" );
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(crate, lid, 0)" ), "" );
+    for( int step = 0; step < 60; ++step )
+        Step();
+    EXPECT_NEAR( lid->GetPosition().y, crate->GetPosition().y, 0.05f );
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(crate, lid, 1)" ), "" );
+}
+
+TEST_F( GameplayCommands, PushedCursorsArePoppedByTheNextLevel )
+{
+    quillo::CMouseCursor* cursor = quillo::CMouseCursor::GetSingletonPtr();
+    cursor->Clear();
+    Game( "MousePushCursor(cursor_hidden_cursor)" );
+    Game( "MousePushCursor(\"no_such_cursor\")" );
+    EXPECT_EQ( cursor->GetSavedStateCount(), 2 );
+    EXPECT_EQ( cursor->GetCursorType(), quillo::CMouseCursor::cursor_normal_arrow ) << "an unknown name is the arrow";
+
+    // Another command set (the next gameplay) pops what this one pushed.
+    quillo::CQuilloGameplayCommands next( &gameplay );
+    next.Clear();
+    EXPECT_EQ( cursor->GetSavedStateCount(), 0 );
+    next.Clear();
+    EXPECT_EQ( cursor->GetSavedStateCount(), 0 );
+
+    // A pop without a push leaves a debt that Clear does not pop.
+    Game( "MousePopCursor()" );
+    Game( "MousePushCursor(cursor_draw_icon)" );
+    next.Clear();
+    EXPECT_EQ( cursor->GetSavedStateCount(), 1 );
+    cursor->Clear();
+}
+
+TEST_F( GameplayCommands, ClearEventEmptiesAnEventsScript )
+{
+    ceng::XmlLoadFromMemory( Events(),
+                             "<Events><OnEvent event=\"event_drawanobject\"><ExecuteScript>Probe(drawn)</ExecuteScript>"
+                             "</OnEvent></Events>",
+                             "Events" );
+    EXPECT_EQ( Game( "ClearEvent(\"event_drawanobject\")" ), "" );
+    EXPECT_EQ( Game( "ClearEvent(\"event_startup\")" ), "" );
+    Events().OnDrawAnObject( 0 );
+    Events().OnStartUp();
+    EXPECT_TRUE( probe.calls.empty() );
+    EXPECT_EQ( Events().GetEventScripts().size(), 2u );
+}
+
+TEST_F( GameplayCommands, TimersQueueOnTheLevelsScriptsOrRunAtOnce )
+{
+    App( "SetTimeout(\"Probe(zero)\", 0)" );
+    App( "SetTimeout(\"Probe(negative)\", -5)" );
+    App( "SetTimeAt(\"Probe(at zero)\", 0)" );
+    EXPECT_EQ( probe.calls, ( Calls{ "zero", "negative", "at zero" } ) );
+
+    App( "SetTimeout(\"Probe(half)\", 16.9)" );
+    App( "SetTimeAt(\"Probe(at 34)\", 34)" );
+    App( "SetTimeout(\"Probe(cleared)\", 5000)" );
+    ASSERT_EQ( Events().GetTimedScripts().size(), 3u );
+    EXPECT_EQ( Events().GetTimedScripts().front().time, 16u ) << "times are truncated";
+    Step();
+    Step();
+    EXPECT_EQ( probe.calls, ( Calls{ "zero", "negative", "at zero", "half", "at 34" } ) );
+    App( "ClearTimed()" );
+    EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( GameplayCommands, AStartUpTimeoutExplodesAtStep59 )
+{
+    // A box resting on a slab beside the explosion: nothing moves it sideways but the push.
+    task.GetImpl()->ReleaseBody( crate, false );
+    task.GetImpl()->ReleaseBody( ball, false );
+    AddBox( 1.5f, 3.0f, 3.0f, 0.5f, 0.0f, "slab" );
+    b2Body* target = AddBox( 1.5f, 2.0f, 0.5f, 0.5f, 1.0f, "target" );
+    ceng::XmlLoadFromMemory( Events(),
+                             "<Events><OnEvent event=\"event_startup\"><ExecuteScript>"
+                             "SetTimeout(\"Game::PhysicsAddExplosion(0, 2, 3, 500)\", 1000)"
+                             "</ExecuteScript></OnEvent></Events>",
+                             "Events" );
+    Events().OnStartUp();
+    ASSERT_EQ( Events().GetTimedScripts().size(), 1u );
+
+    for( int step = 1; step <= 58; ++step )
+        Step();
+    EXPECT_EQ( Events().GetTimedScripts().size(), 1u ) << "still waiting after 58 steps";
+    EXPECT_NEAR( target->GetLinearVelocity().x, 0.0f, 1e-3f );
+    Step();
+    EXPECT_TRUE( Events().GetTimedScripts().empty() ) << "fired in step 59, at 1003 ms";
+    EXPECT_EQ( Events().GetTime(), 1003u );
+    Step();
+    EXPECT_GT( target->GetLinearVelocity().x, 1.0f ) << "pushed away from the centre";
+}
+
+TEST_F( GameplayCommands, TheApplicationConsoleForgetsTheTimersOfADestroyedSet )
+{
+    std::unique_ptr<quillo::CQuilloGameplayCommands> newer( new quillo::CQuilloGameplayCommands( &gameplay ) );
+    std::unique_ptr<ceng::CConsole> newerConsole( ceng::CApplicationFactory::GetSingletonPtr()->GetNewConsole() );
+    newer->Register( newerConsole.get() );
+
+    // The older set goes: the newer set's timers stay in force.
+    commands.reset();
+    EXPECT_EQ( App( "SetTimeout(\"Probe(x)\")" ), usage_timeout );
+
+    // The newer goes too: the names are unknown again, and the line is only echoed.
+    newer.reset();
+    EXPECT_EQ( App( "SetTimeout(\"Probe(x)\", 0)" ), "SetTimeout(\"Probe(x)\", 0)" );
+    EXPECT_EQ( App( "ClearTimed()" ), "ClearTimed()" );
+    EXPECT_TRUE( probe.calls.empty() );
+}
+
+TEST_F( GameplayCommands, RemovingAllJointsOfABodyLetsItGoFromItsPinsAndWallPins )
+{
+    quillo::CWallPin* wallPin = new quillo::CWallPin;
+    wallPin->SetPhysicsPosition( CVector2<float>( 5.0f, 0.0f ) );
+    task.AddWallPin( wallPin, false );
+    task.CheckForPins();
+    ASSERT_NE( crate->GetJointList(), nullptr ) << "the wall pin holds the crate";
+    EXPECT_EQ( Game( "PhysicsRemoveAllJoints(\"crate\")" ), "" );
+    EXPECT_EQ( crate->GetJointList(), nullptr );
+    EXPECT_TRUE( task.GetImpl()->GetWallPins().empty() );
+}

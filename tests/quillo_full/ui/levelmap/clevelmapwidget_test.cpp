@@ -1,0 +1,247 @@
+#include "quillo_full/ui/levelmap/clevelmapwidget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ceng/ui/desktopwidget.h"
+#include "ceng/utils/random/random.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/ui/levelmap/graph_fixture.h"
+#include "quillo_full/ui/levelmap/levelmap_fixture.h"
+#include "quillo_full/ui/levelmap/mappaths.h"
+#include "quillo_full/ui/menus/cownedwidget.h"
+
+namespace {
+
+using quillo::CLevelMapWidget;
+typedef ceng::math::CVector2<float> Vec;
+typedef ceng::CColor<unsigned char> Color;
+
+bool EndsWith( const std::string& text, const std::string& tail )
+{
+    return text.size() >= tail.size() && text.compare( text.size() - tail.size(), tail.size(), tail ) == 0;
+}
+
+// Squared distance of p from the line through a and b.
+float LineDistance( const Vec& p, const Vec& a, const Vec& b )
+{
+    const Vec d = ( b - a ).Normalise();
+    const Vec r = p - a;
+    return std::fabs( r.x * d.y - r.y * d.x );
+}
+
+class LevelMapWidget : public testsupport::LevelMapFixture
+{
+protected:
+    ~LevelMapWidget() override { widget.Reset( nullptr ); }
+
+    // A widget on island 2 over the graph (see graph_fixture.h), the level just finished named.
+    CLevelMapWidget& Make( const testsupport::CGraph& graph, const std::string& finished = "" )
+    {
+        widget.Reset( new CLevelMapWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(), Caches() ) );
+        widget->SetFinishedLevel( finished );
+        widget->SetIsland( 2 );
+        widget->CreateButtons( graph.nodes, graph.edges );
+        widget->CreateConnections( graph.edges );
+        return *widget.Get();
+    }
+
+    // The button sprite file of node i, without its folder.
+    std::string ButtonFile( int i )
+    {
+        for( const auto& button : widget->GetCheapUi().GetWidgets() )
+            if( button->GetId() == i )
+            {
+                const std::string file = button->GetSprite()->GetFilename();
+                return file.substr( file.rfind( '/' ) + 1 );
+            }
+        return "(no button)";
+    }
+
+    // The strokes of a path drawing in the colour.
+    static int Strokes( const ceng::CSmartPtr<quillo::CQuilloDrawingDataCollection>& drawing, const Color& colour )
+    {
+        int count = 0;
+        for( const auto& stroke : drawing->myDrawings )
+            if( stroke->myColor == colour )
+                ++count;
+        return count;
+    }
+
+    quillo::COwnedWidget<CLevelMapWidget> widget;
+};
+
+const Color access( 65, 65, 65, 225 );
+const Color deny( 125, 125, 125, 200 );
+
+TEST_F( LevelMapWidget, EachNodeShowsTheButtonOfItsState )
+{
+    // 0 completed - 1 open - 2 two edges away; 3 landing, 4 sea; 5 touches only the sea node;
+    // 6 lies on another island and gets no button.
+    testsupport::CGraph graph = testsupport::Graph( "cuuLSuu", { { 0, 1 }, { 1, 2 }, { 0, 3 }, { 4, 5 }, { 0, 6 } } );
+    graph.nodes[ 6 ].island_id = 3;
+    Make( graph );
+    const struct
+    {
+        int node;
+        const char* file;
+    } cases[] = {
+        { 0, "map_select_empty.xml" },       { 1, "map_select_filled.xml" },
+        { 2, "map_select_unreachable.xml" }, { 3, "map_select_seastuff.xml" },
+        { 4, "map_select_seastuff.xml" },    { 5, "map_select_unreachable.xml" },
+        { 6, "(no button)" },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( ButtonFile( c.node ), c.file ) << "node " << c.node;
+    EXPECT_EQ( widget->GetCheapUi().GetWidgets()[ 0 ]->GetSprite()->GetRect().x, 0 - 29 ) << "centred on the node";
+}
+
+TEST_F( LevelMapWidget, PathsAreOpenDeniedOrNewByTheirEnds )
+{
+    const struct
+    {
+        const char* kinds;
+        int island;  // of every node
+        const char* finished;
+        int open, denied, fresh;
+        const char* why;
+    } cases[] = {
+        { "cu", 2, "", 1, 0, 0, "a completed end opens the path" },
+        { "uu", 2, "", 0, 1, 0, "two uncompleted ends deny it" },
+        { "Su", 2, "", 0, 1, 0, "a sea node opens nothing" },
+        { "Lu", 1, "", 0, 1, 0, "the landing of island 1 opens nothing uncompleted" },
+        { "Lc", 1, "", 1, 0, 0, "... but leads to a completed level" },
+        { "cu", 2, "data/levels/l0.xml", 0, 1, 1, "just opened: grey now, the dark one drawn over it later" },
+        { "cc", 2, "data/levels/l0.xml", 1, 0, 0, "a completed neighbour is no news" },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CGraph graph = testsupport::Graph( c.kinds, { { 0, 1 } } );
+        for( size_t i = 0; i < graph.nodes.size(); ++i )
+        {
+            graph.nodes[ i ].island_id = c.island;
+            graph.nodes[ i ].LevelFilename = Level( static_cast<int>( i ) );
+            graph.nodes[ i ].GfxPosition = ceng::CPoint<int>( 300 * static_cast<int>( i ), 0 );
+        }
+        widget.Reset( new CLevelMapWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(), Caches() ) );
+        widget->SetFinishedLevel( c.finished );
+        widget->SetIsland( c.island );
+        widget->CreateButtons( graph.nodes, graph.edges );
+        widget->CreateConnections( graph.edges );
+        EXPECT_EQ( Strokes( widget->GetPathDrawing(), access ), c.open ) << c.why;
+        EXPECT_EQ( Strokes( widget->GetPathDrawing(), deny ), c.denied ) << c.why;
+        EXPECT_EQ( Strokes( widget->GetNewPathDrawing(), access ), c.fresh ) << c.why;
+        ASSERT_NE( widget->GetPathSprite().Get(), nullptr ) << c.why;
+        EXPECT_EQ( widget->GetPathSprite()->GetAlpha(), 128 );
+        EXPECT_EQ( widget->GetNewPathSprite().Get(), nullptr ) << "new paths wait for the widget's update";
+    }
+}
+
+TEST_F( LevelMapWidget, ANewPathIsDrawnHalfASecondAfterTheWidgetCame )
+{
+    testsupport::CGraph graph = testsupport::Graph( "cu", { { 0, 1 } } );
+    graph.nodes[ 0 ].LevelFilename = Level( 0 );
+    graph.nodes[ 1 ].GfxPosition = ceng::CPoint<int>( 300, 0 );
+    for( auto& node : graph.nodes )
+        node.island_id = 2;
+    Make( graph, Level( 0 ) );
+    clock.Advance( 500 );
+    widget->Update();
+    EXPECT_EQ( widget->GetNewPathSprite().Get(), nullptr ) << "not at 500 ms";
+    clock.Advance( 1 );
+    widget->Update();
+    ASSERT_NE( widget->GetNewPathSprite().Get(), nullptr );
+    EXPECT_EQ( widget->GetNewPathSprite()->GetZ(), 58 );
+}
+
+TEST( MapPaths, AWobblyLineStopsShortOfBothNodesStaysNearTheLineAndRepeatsWithItsSeed )
+{
+    const ceng::CPoint<int> a( 0, 0 );
+    const ceng::CPoint<int> b( 300, 400 );
+    ceng::LGMRandom::SetSeed( 12345 );
+    const std::vector<Vec> first = quillo::GeneratePath( a, b );
+    ceng::LGMRandom::SetSeed( 12345 );
+    const std::vector<Vec> again = quillo::GeneratePath( a, b );
+    ASSERT_EQ( first.size(), again.size() );
+    for( size_t i = 0; i < first.size(); ++i )
+        EXPECT_EQ( first[ i ], again[ i ] ) << i;
+
+    // 500 units less 2 x 32.5: 435 units, a point every 2 units or so, start and end added.
+    EXPECT_EQ( first.size(), 217u + 2u );
+    EXPECT_NEAR( first.front().x, 19.5f, 1e-3f );
+    EXPECT_NEAR( first.front().y, 26.0f, 1e-3f );
+    EXPECT_NEAR( first.back().x, 280.5f, 1e-3f );
+    EXPECT_NEAR( first.back().y, 374.0f, 1e-3f );
+    for( const Vec& p : first )
+        EXPECT_LT( LineDistance( p, Vec( 0, 0 ), Vec( 300, 400 ) ), 5.0f + 2.1f );
+
+    ceng::LGMRandom::SetSeed( 999 );
+    const std::vector<Vec> other = quillo::GeneratePath( a, b );
+    EXPECT_NE( other[ 100 ], first[ 100 ] ) << "another seed, another wobble";
+}
+
+TEST( MapPaths, ALineShorterThanTwoUnitsIsItsStartAndEnd )
+{
+    const std::vector<Vec> path = quillo::GeneratePath( ceng::CPoint<int>( 0, 0 ), ceng::CPoint<int>( 66, 0 ) );
+    ASSERT_EQ( path.size(), 2u );
+    EXPECT_NEAR( path[ 0 ].x, 32.5f, 1e-3f );
+    EXPECT_NEAR( path[ 1 ].x, 33.5f, 1e-3f );
+    const std::vector<Vec> same = quillo::GeneratePath( ceng::CPoint<int>( 5, 5 ), ceng::CPoint<int>( 5, 5 ) );
+    EXPECT_EQ( same.size(), 2u ) << "one node twice: no steps, no division by zero";
+}
+
+TEST( MapPaths, AThickPathScribblesToBothSidesWithinItsBand )
+{
+    ceng::LGMRandom::SetSeed( 777 );
+    const std::vector<Vec> band = quillo::GeneratePathThick( ceng::CPoint<int>( 0, 0 ), ceng::CPoint<int>( 400, 0 ) );
+    ASSERT_GT( band.size(), 100u );
+    int above = 0;
+    int below = 0;
+    for( const Vec& p : band )
+    {
+        EXPECT_LT( std::fabs( p.y ), 18.0f + 5.0f + 2.0f );
+        ( p.y < 0.0f ? above : below ) += 1;
+    }
+    EXPECT_GT( above, 40 );
+    EXPECT_GT( below, 40 );
+}
+
+TEST_F( LevelMapWidget, ATapOnAnInertNodeChangesNothing )
+{
+    testsupport::CGraph graph = testsupport::Graph( "cu", { { 0, 1 } } );
+    graph.nodes[ 1 ].type = quillo::LevelMapEntity::type_inert;
+    graph.nodes[ 1 ].LevelFilename = Level( 1 );
+    Make( graph );
+    ceng::CSmartPtr<quillo::CBallRoller> roller( new quillo::CBallRoller( graph.nodes, graph.edges ) );
+    roller->SetWhereWeAre( 0 );
+    widget->SetBallRoller( roller );
+    widget->PrivateSignalCaller( 1 );
+    widget->PrivateSignalCaller( 7 );
+    EXPECT_EQ( widget->GetSelectedLevel(), "" );
+    EXPECT_FALSE( roller->IsMoving() );
+    EXPECT_FALSE( roller->GetEnter() );
+}
+
+} // namespace
+
+namespace {
+
+TEST_F( LevelMapWidget, APictureMadeInTheGameIsShownBeforeTheBundlesOne )
+{
+    testsupport::CGraph graph = testsupport::Graph( "cc", { { 0, 1 } } );
+    graph.nodes[ 0 ].LevelFilename = Level( 0 );
+    graph.nodes[ 1 ].LevelFilename = Level( 1 );
+    const std::string made = folders.Saved( "cache/l0_small_thumb.png" ).string();
+    folders.WriteSaved( "cache/l0_small_thumb.png", "made in the game" );
+    bed.factory.AddImage( made, 256, 192, testsupport::CMemorySurface::Color( 9, 9, 9, 255 ) );
+    Debug().mapDeveloperMode = true;
+    Make( graph );
+    ASSERT_GE( widget->GetIslandBackgrounds().size(), 2u );
+    EXPECT_EQ( widget->GetIslandBackgrounds()[ 0 ]->GetFilename(), made );
+    EXPECT_TRUE( EndsWith( widget->GetIslandBackgrounds()[ 1 ]->GetFilename(), "cache/l1_small_thumb.png" ) )
+        << "the bundle's picture when the player has none: " << widget->GetIslandBackgrounds()[ 1 ]->GetFilename();
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The level-select strip: which tap picks which level, the first drag that does not move it,
+// the limits of drags, flings and arrows, and a frozen window once a level is chosen.
+#include "quillo_full/ui/menus/cloadlevelwidget.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ceng/gfx/ctextsprite.h"
+#include "ceng/tasks/fakethread.h"
+#include "ceng/ui/buttonwidget.h"
+#include "ceng/ui/desktopwidget.h"
+#include "ceng/ui/modifiedbuttonwidget.h"
+#include "ceng/ui/widget_probe.h"
+#include "quillo_full/flow_fixture.h"
+
+namespace {
+
+using ceng::ui::types::event_end;
+using ceng::ui::types::mouse_button_down;
+using ceng::ui::types::mouse_button_up;
+using ceng::ui::types::mouse_move;
+using quillo::CLoadLevelWidget;
+
+class LoadLevelWidget : public flowtest::FlowFixture
+{
+protected:
+    ~LoadLevelWidget() override { delete ceng::ui::CDesktopWidget::GetSingletonPtr(); }
+
+    CLoadLevelWidget* Make( bool continueMode = false )
+    {
+        CLoadLevelWidget* window = new CLoadLevelWidget( testsupport::Desktop(), ceng::CRect<int>( 0, 0, 480, 320 ),
+                                                         "loadgame Window", continueMode );
+        window->myLevelSelected.Connect( new ceng::CSlot( this, &LoadLevelWidget::Chosen ) );
+        return window;
+    }
+    void Chosen( int level ) { chosen.push_back( level ); }
+    static int StripX( const CLoadLevelWidget* window ) { return window->myStrip->GetRect().x; }
+    // A drag over the window by the pointer from x to x + dx, in steps of step pixels, with
+    // the end of each event batch; the button is released at the end.
+    static void Drag( int x, int dx, int step )
+    {
+        testsupport::SendMouse( mouse_button_down, x, 150, 1 );
+        const int sign = dx < 0 ? -1 : 1;
+        for( int i = 1; i * step <= dx * sign; ++i )
+        {
+            testsupport::SendMouse( mouse_move, x + sign * i * step, 150, 1 );
+            testsupport::SendMouse( event_end, x + sign * i * step, 150, 1 );
+        }
+        testsupport::SendMouse( mouse_button_up, x + dx, 150, 1 );
+    }
+
+    std::vector<int> chosen;
+
+public:
+    ceng::CMyIncomingSignals myIncomingSignals;
+};
+
+TEST_F( LoadLevelWidget, ATapPicksTheNumberUnderItAndNothingInTheGaps )
+{
+    // x measured from the strip's left edge: a 48-pixel box every 68 pixels.
+    const struct
+    {
+        int x;
+        int level; // 0: nothing
+    } cases[] = { { 0, 1 }, { 47, 1 }, { 48, 0 }, { 60, 0 }, { 67, 0 }, { 68, 2 }, { 115, 2 }, { 116, 0 }, { 136, 3 } };
+    for( const auto& c : cases )
+    {
+        CLoadLevelWidget* window = Make();
+        chosen.clear();
+        window->PrivateSignalCallerXY( c.x, 10 );
+        if( c.level == 0 )
+        {
+            EXPECT_TRUE( chosen.empty() ) << "x " << c.x;
+            EXPECT_FALSE( window->myIsSelected ) << "x " << c.x;
+        }
+        else
+        {
+            EXPECT_EQ( chosen, std::vector<int>{ c.level } ) << "x " << c.x;
+            // The highlight sits on the chosen number.
+            const ceng::CRect<int> b = window->myBackdrop->GetRect();
+            EXPECT_NEAR( b.x + b.w / 2.0, 43 - 44 + 68 * c.level, 1 ) << "x " << c.x;
+        }
+        delete window;
+    }
+}
+
+TEST_F( LoadLevelWidget, TapsPastTheLastNumberChooseNothing )
+{
+    CLoadLevelWidget* window = Make();
+    const int last = flowtest::Levels()->GetNumberOfLevels() - 2;
+    ASSERT_GT( last, 1 );
+    window->PrivateSignalCallerXY( ( last - 1 ) * 68, 10 );
+    EXPECT_EQ( chosen, std::vector<int>{ last } );
+
+    CLoadLevelWidget* second = Make();
+    chosen.clear();
+    second->PrivateSignalCallerXY( last * 68, 10 );
+    second->PrivateSignalCallerXY( 49 * 68 + 10, 10 );
+    EXPECT_TRUE( chosen.empty() );
+    delete window;
+}
+
+TEST_F( LoadLevelWidget, TheStripShowsOneToTheRecordCountLessTwo )
+{
+    WritePlayerLevelList( { { 12, "twelve.xml" } } );
+    CLoadLevelWidget* window = Make();
+    const int records = flowtest::Levels()->GetNumberOfLevels();
+    const auto* text = dynamic_cast<const ceng::CTextSprite*>( window->myStrip->GetSprite().Get() );
+    ASSERT_NE( text, nullptr );
+    const std::string shown = text->GetText();
+    EXPECT_EQ( shown.substr( 0, 8 ), "_1_ _2_ " );
+    const std::string last = std::to_string( records - 2 );
+    EXPECT_EQ( shown.substr( shown.size() - last.size() - 1 ), " " + last );
+}
+
+TEST_F( LoadLevelWidget, AfterAChoiceTapsDragsAndFlingsAreIgnored )
+{
+    CLoadLevelWidget* window = Make();
+    window->PrivateSignalCallerXY( 70, 10 );
+    window->PrivateSignalCallerXY( 140, 10 );
+    EXPECT_EQ( chosen, std::vector<int>{ 2 } );
+    const int x = StripX( window );
+    window->myVelocity = -20;
+    EXPECT_FALSE( window->AutoScroll() );
+    Drag( 300, -100, 10 );
+    EXPECT_EQ( StripX( window ), x );
+}
+
+TEST_F( LoadLevelWidget, TheFirstDragMovesOnlyAfterFiveMovesAndAnEarlyReleaseCancelsIt )
+{
+    CLoadLevelWidget* window = Make();
+    // Four moves, then the release: nothing moves, and no fling follows.
+    Drag( 300, -40, 10 );
+    EXPECT_EQ( StripX( window ), 43 );
+    EXPECT_EQ( window->myVelocity, 0 );
+    // The next drag moves the strip with the pointer.
+    Drag( 300, -40, 10 );
+    EXPECT_EQ( StripX( window ), 3 );
+}
+
+TEST_F( LoadLevelWidget, TheFirstDragFollowsOnceFiveMovesHavePassed )
+{
+    CLoadLevelWidget* window = Make();
+    Drag( 300, -100, 10 );
+    // The moves before the fifth count too: they wait in the pending distance.
+    EXPECT_EQ( StripX( window ), 43 - 100 );
+}
+
+TEST_F( LoadLevelWidget, DragsAndFlingsStopAtTheEnds )
+{
+    CLoadLevelWidget* window = Make();
+    window->myIgnoreFirstDrag = false;
+    // To the right: the left edge never passes x 43.
+    Drag( 100, 200, 10 );
+    EXPECT_EQ( StripX( window ), 43 );
+
+    // A fling to the left runs until the right end reaches 393.
+    window->myVelocity = -25;
+    int ticks = 0;
+    while( window->AutoScroll() && ticks < 1000 )
+        ++ticks;
+    const ceng::CRect<int> r = window->myStrip->GetRect();
+    EXPECT_EQ( r.x + r.w - 4, 393 );
+    EXPECT_EQ( window->myVelocity, 0 );
+
+    // A fling to the right stops at 43; the fling runs on the cooperative thread too.
+    window->myVelocity = 30;
+    for( int i = 0; i < 400; ++i )
+        Threads( 17 );
+    EXPECT_EQ( StripX( window ), 43 );
+}
+
+TEST_F( LoadLevelWidget, AFastFlingToTheRightIsCutTo30 )
+{
+    CLoadLevelWidget* window = Make();
+    window->myIgnoreFirstDrag = false;
+    window->MoveButtons( -1000 );
+    testsupport::SendMouse( mouse_button_down, 100, 150, 1 );
+    testsupport::SendMouse( mouse_move, 150, 150, 1 );
+    testsupport::SendMouse( mouse_button_up, 150, 150, 1 );
+    EXPECT_EQ( window->myVelocity, 30 );
+    testsupport::SendMouse( mouse_button_down, 300, 150, 1 );
+    testsupport::SendMouse( mouse_move, 250, 150, 1 );
+    testsupport::SendMouse( mouse_button_up, 250, 150, 1 );
+    EXPECT_EQ( window->myVelocity, -50 ); // the other way is not cut
+}
+
+TEST_F( LoadLevelWidget, ArrowsLeaveTheScreenAtTheLimitsAndStepByOneNumber )
+{
+    CLoadLevelWidget* window = Make();
+    EXPECT_EQ( window->myPrevButton->GetRect().x, 9 - 480 );
+    EXPECT_EQ( window->myNextButton->GetRect().x, 442 );
+    window->NextLevels();
+    EXPECT_EQ( StripX( window ), 43 - 68 );
+    EXPECT_EQ( window->myPrevButton->GetRect().x, 9 );
+    window->PrevLevels();
+    EXPECT_EQ( StripX( window ), 43 );
+    EXPECT_EQ( window->myPrevButton->GetRect().x, 9 - 480 );
+    window->MoveButtons( -5000 );
+    EXPECT_EQ( window->myNextButton->GetRect().x, 442 - 480 );
+}
+
+TEST_F( LoadLevelWidget, ExitClosesOrContinuesTheCurrentLevel )
+{
+    CLoadLevelWidget* closing = Make( false );
+    testsupport::Click( 9 + 33, 35 + 27 );
+    EXPECT_TRUE( closing->myIsDying );
+    EXPECT_TRUE( chosen.empty() );
+    delete closing;
+
+    flowtest::Levels()->LoadedThisFile( flowtest::Levels()->GetLevelFile( 3 ) );
+    CLoadLevelWidget* continuing = Make( true );
+    testsupport::Click( 9 + 33, 35 + 27 );
+    EXPECT_FALSE( continuing->myIsDying );
+    EXPECT_EQ( chosen, std::vector<int>{ 3 } );
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "quillo_full/world/cbackgroundhandler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/background_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using ceng::CSmartPtr;
+using ceng::CSprite;
+using quillo::CBackgroundDrawingDataImage;
+using quillo::CBackgroundHandler;
+
+class BackgroundHandler : public backgroundtest::BackgroundFixture
+{
+protected:
+    // Reads a level's "Background" element with the given children.
+    void ReadLevel( const std::string& children )
+    {
+        ceng::XmlLoadFromMemory( handler, "<Background>" + children + "</Background>", "Background" );
+    }
+
+    std::string Written()
+    {
+        const std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlSaveToMemory( handler, "Background" ) );
+        return ceng::XmlWriteText( tree.get() );
+    }
+
+    static std::string Normalised( const std::string& xml )
+    {
+        return ceng::XmlWriteText( ceng::XmlLoadTreeFromText( xml ).get() );
+    }
+
+    std::vector<CBackgroundDrawingDataImage*> Elements() const
+    {
+        std::vector<CBackgroundDrawingDataImage*> elements;
+        for( const auto& element : handler.GetImpl()->myElements )
+            elements.push_back( element.get() );
+        return elements;
+    }
+
+    testsupport::CTempFolder files;
+    CBackgroundHandler handler;
+};
+
+TEST_F( BackgroundHandler, ALevelsBackgroundShowsItsPictureAndPaintsItsDrawings )
+{
+    ReadLevel( Drawings() + "<BackgroundFile>/hill.png</BackgroundFile><BackgroundHandler/>" );
+    ASSERT_NE( handler.GetFileSprite().Get(), nullptr );
+    EXPECT_EQ( handler.GetFileSprite()->GetFilename(), backgroundtest::picture );
+    ASSERT_NE( handler.GetDrawingSprite().Get(), nullptr );
+    EXPECT_EQ( handler.GetDrawingSprite()->GetZ(), 110 ) << "with the drawn bodies, which come later and lie in front";
+    ASSERT_NE( handler.GetDrawingData(), nullptr );
+    EXPECT_EQ( handler.GetDrawingData()->myDrawings.size(), 1u );
+    EXPECT_EQ( Written(), Normalised( "<Background>" + Drawings() +
+                                      "<BackgroundFile>/hill.png</BackgroundFile><BackgroundHandler/></Background>" ) );
+}
+
+TEST_F( BackgroundHandler, AnEmptyOrMissingBackgroundHasNoSpritesAndWritesAnEmptyCollection )
+{
+    for( const std::string& children : { Drawings( false ), std::string() } )
+    {
+        ReadLevel( children );
+        EXPECT_EQ( handler.GetDrawingSprite().Get(), nullptr ) << children;
+        EXPECT_EQ( handler.GetFileSprite().Get(), nullptr ) << children;
+        EXPECT_EQ( Written(), Normalised( "<Background>" + Drawings( false ) +
+                                          "<BackgroundFile></BackgroundFile><BackgroundHandler/></Background>" ) )
+            << children;
+    }
+}
+
+TEST_F( BackgroundHandler, ElementsComeInlineOrFromFilesAndAreWrittenInline )
+{
+    const std::string external = files.Write( "rock.xml", Element( "BackgroundData", "inner_id", "hidden", Drawings() ) ).string();
+    ReadLevel( Drawings( false ) + "<BackgroundFile/><BackgroundHandler>" +
+               Element( "BackgroundElement", "tree", "show_always", Drawings() ) + "<Unknown/>" +
+               "<ExternalBackgroundElement filename=\"" + external + "\" id=\"rock\"/>" +
+               "<ExternalBackgroundElement filename=\"" + ( files.Path() / "nowhere.xml" ).string() + "\" id=\"ghost\"/>" +
+               "</BackgroundHandler>" );
+
+    ASSERT_EQ( Elements().size(), 2u ) << "the unreadable file adds nothing";
+    EXPECT_EQ( Elements()[ 0 ]->GetId(), "tree" );
+    EXPECT_EQ( Elements()[ 1 ]->GetId(), "rock" ) << "the level's id, not the file's";
+    EXPECT_TRUE( Elements()[ 1 ]->IsHidden() );
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] Background element \"ghost\" not added" ) );
+
+    EXPECT_EQ( Written(), Normalised( "<Background>" + Drawings( false ) + "<BackgroundFile></BackgroundFile><BackgroundHandler>" +
+                                      Element( "BackgroundElement", "tree", "show_always", Drawings() ) +
+                                      Element( "BackgroundElement", "rock", "hidden", Drawings() ) +
+                                      "</BackgroundHandler></Background>" ) );
+}
+
+TEST_F( BackgroundHandler, ElementsAreFoundByTheirFirstId )
+{
+    ReadLevel( "<BackgroundHandler>" + Element( "BackgroundElement", "bush", "hidden", Drawings() ) +
+               Element( "BackgroundElement", "bush", "hidden", Drawings() ) + "</BackgroundHandler>" );
+    const std::vector<CBackgroundDrawingDataImage*> bushes = Elements();
+    EXPECT_EQ( handler.GetImpl()->GetElementId( "bush" ), bushes[ 0 ] );
+    EXPECT_EQ( handler.GetImpl()->GetElementId( "tree" ), nullptr );
+
+    handler.ShowBackgroundElement( "bush" );
+    EXPECT_FALSE( bushes[ 0 ]->IsHidden() );
+    EXPECT_TRUE( bushes[ 1 ]->IsHidden() ) << "only the first of a shared id";
+    handler.ShowBackgroundElement( "bush" );
+    EXPECT_TRUE( bushes[ 1 ]->IsHidden() ) << "the first is shown already; the second stays";
+    handler.HideBackgroundElement( "bush" );
+    EXPECT_TRUE( bushes[ 0 ]->IsHidden() );
+    handler.ShowBackgroundElement( "tree" );
+    handler.HideBackgroundElement( "tree" );
+    EXPECT_TRUE( bushes[ 0 ]->IsHidden() && bushes[ 1 ]->IsHidden() ) << "an unknown id does nothing";
+}
+
+TEST_F( BackgroundHandler, AUserPinReachesEveryElement )
+{
+    ReadLevel( "<BackgroundHandler>" + Element( "BackgroundElement", "a", "show_after_userpin", Drawings() ) +
+               Element( "BackgroundElement", "b", "hide_after_userpin", Drawings() ) +
+               Element( "BackgroundElement", "c", "show_after_userpin", Drawings() ) + "</BackgroundHandler>" );
+    handler.OnDrawAUserPin();
+    EXPECT_FALSE( Elements()[ 0 ]->IsHidden() );
+    EXPECT_TRUE( Elements()[ 1 ]->IsHidden() );
+    EXPECT_FALSE( Elements()[ 2 ]->IsHidden() );
+}
+
+TEST_F( BackgroundHandler, EditorStrokesJoinTheDrawingsOverOneScreenSizedBuffer )
+{
+    const CSmartPtr<CSprite> stroke( new CSprite );
+    handler.AddDrawingData( new quillo::CQuilloDrawingData, stroke );
+    EXPECT_EQ( handler.GetDrawingSprite().Get(), nullptr ) << "a stroke with its sprite needs no buffer";
+    ASSERT_EQ( handler.GetStrokeSprites().size(), 1u );
+    EXPECT_EQ( handler.GetStrokeSprites()[ 0 ].Get(), stroke.Get() );
+
+    handler.AddDrawingData( new quillo::CQuilloDrawingData, CSmartPtr<CSprite>() );
+    const CSmartPtr<CSprite> buffer = handler.GetDrawingSprite();
+    ASSERT_NE( buffer.Get(), nullptr );
+    EXPECT_EQ( buffer->GetZ(), 105 );
+    EXPECT_EQ( buffer->GetX(), 0 );
+    EXPECT_EQ( buffer->GetY(), 0 );
+    ASSERT_FALSE( bed.factory.myBuffers.empty() );
+    EXPECT_EQ( bed.factory.myBuffers.back()->GetWidth(), 480 );
+    EXPECT_EQ( bed.factory.myBuffers.back()->GetHeight(), 320 );
+
+    handler.AddDrawingData( new quillo::CQuilloDrawingData, CSmartPtr<CSprite>() );
+    EXPECT_EQ( handler.GetDrawingSprite().Get(), buffer.Get() ) << "one buffer serves every later stroke";
+    ASSERT_NE( handler.GetDrawingData(), nullptr );
+    EXPECT_EQ( handler.GetDrawingData()->myDrawings.size(), 3u );
+}
+
+TEST_F( BackgroundHandler, ClearLeavesNothing )
+{
+    ReadLevel( Drawings() + "<BackgroundFile>/hill.png</BackgroundFile><BackgroundHandler>" +
+               Element( "BackgroundElement", "tree", "show_always", Drawings() ) + "</BackgroundHandler>" );
+    handler.AddDrawingData( new quillo::CQuilloDrawingData, CSmartPtr<CSprite>( new CSprite ) );
+    handler.Clear();
+    EXPECT_EQ( handler.GetFileSprite().Get(), nullptr );
+    EXPECT_EQ( handler.GetDrawingSprite().Get(), nullptr );
+    EXPECT_EQ( handler.GetDrawingData(), nullptr );
+    EXPECT_TRUE( handler.GetStrokeSprites().empty() );
+    EXPECT_TRUE( Elements().empty() );
+}
+
+} // namespace

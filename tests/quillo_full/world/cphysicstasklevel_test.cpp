@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/level_fixture.h"
+#include "quillo_full/world/cquillographicsbridge.h"
+#include "quillo_full/world/cwallpin.h"
+#include "support/log_capture.h"
+#include "support/memory_surface.h"
+#include "support/temp_folder.h"
+
+using ceng::math::CVector2;
+using leveltest::Body;
+using leveltest::Child;
+using leveltest::Circle;
+using leveltest::Level;
+using leveltest::Square;
+using leveltest::World;
+
+namespace {
+
+// What the gameplay passes for each 17 ms step.
+const float play_dt = 0.016f;
+
+std::string Star( const std::string& x, const std::string& y, const std::string& extra = "" )
+{
+    return "<Collectable gfx_file=\"data/gfx/collectable.xml\"><Position x=\"" + x + "\" y=\"" + y + "\"/>" + extra +
+           "</Collectable>";
+}
+
+std::string Stars( const std::string& stars )
+{
+    return "<Collectables>" + stars + "</Collectables>\n";
+}
+
+// A ball record, restitution 0 unless given.
+std::string Ball( const std::string& x, const std::string& y, const std::string& restitution = "0" )
+{
+    return "<Body><Position x=\"" + x + "\" y=\"" + y + "\"/><Shapes>" +
+           Circle( "0.75", "<Density>1</Density><Restitution>" + restitution + "</Restitution>" ) +
+           "</Shapes><Gfx><GameSpecificData>da_ball</GameSpecificData></Gfx></Body>";
+}
+
+class StarListener : public quillo::ICollectableListener
+{
+public:
+    StarListener() { quillo::Collectable::mGlobalListener = this; }
+    ~StarListener() override { quillo::Collectable::mGlobalListener = nullptr; }
+    void CollectableKilled( int index, const CVector2<float>& ) override { told.push_back( index ); }
+
+    std::vector<int> told;
+};
+
+class LevelFile : public ::testing::Test
+{
+protected:
+    const std::vector<quillo::Collectable>& StarList() { return task.GetImpl()->GetCollectables(); }
+
+    testsupport::CFakeGfxFactory gfx;
+    quillo::CPhysicsTask task;
+};
+
+} // namespace
+
+TEST_F( LevelFile, VersionsBelowOneThreeZeroAsTextGoToTheOlderReader )
+{
+    const struct
+    {
+        const char* attribute;
+        bool current;
+    } cases[] = {
+        { " version=\"1.2.9\"", false }, { " version=\"1.3.0\"", true }, { " version=\"1.4\"", true },
+        { " version=\"1.10.0\"", false }, // compared as text: "1.1" < "1.3"
+        { "", true },                      // a missing version is the current format
+        { " version=\"1.6.1\"", true },
+    };
+    // Each reader takes its own body records from "World" and passes over the other's.
+    const std::string world = "<World><Bodies>" + Body( "0", "0", Square(), "current" ) +
+                              "</Bodies><Body shape=\"0\"><Radius x=\"1\" y=\"1\"/>"
+                              "<GameSpecificData>old</GameSpecificData></Body></World>";
+    for( const auto& c : cases )
+    {
+        leveltest::Load( task, "<Level>" + Stars( Star( "9", "9" ) ) + "</Level>" );
+        leveltest::Load( task, std::string( "<Level" ) + c.attribute + ">" + Stars( Star( "1", "2" ) ) + world + "</Level>" );
+        // Both readers start from an empty level.
+        ASSERT_EQ( StarList().size(), 1u ) << c.attribute;
+        EXPECT_EQ( StarList()[ 0 ].position, CVector2<float>( 1.0f, 2.0f ) ) << c.attribute;
+        EXPECT_EQ( leveltest::BodyIds( task ), std::vector<std::string>{ c.current ? "current" : "old" } ) << c.attribute;
+    }
+}
+
+TEST_F( LevelFile, AWrittenLevelHasTheCurrentVersionAndAllSevenChildrenInOrder )
+{
+    std::unique_ptr<ceng::CXmlNode> empty = leveltest::Save( task );
+    EXPECT_EQ( empty->GetName(), "Level" );
+    EXPECT_EQ( empty->GetAttributeValue( "version" ).GetValue(), "1.6.1" );
+    EXPECT_EQ( leveltest::ChildNames( empty.get() ),
+               ( std::vector<std::string>{ "Events", "Background", "Collectables", "WallPins", "UserPins", "World", "Ropes" } ) );
+    EXPECT_EQ( leveltest::ChildNames( Child( empty.get(), "World" ) ), std::vector<std::string>{ "Bodies" } );
+
+    // A reader looks children up by name: their order in the file does not matter.
+    leveltest::Load( task, Level( World( Body( "0", "0", Square(), "box" ) ) + "<Unknown/>" + Stars( Star( "3", "0" ) ) +
+                                  "<WallPins><WallPin><Position x=\"1\" y=\"2\"/></WallPin><Other/></WallPins>" ) );
+    EXPECT_EQ( StarList().size(), 1u );
+    EXPECT_EQ( leveltest::BodyIds( task ), std::vector<std::string>{ "box" } );
+    ASSERT_EQ( task.GetImpl()->GetWallPins().size(), 1u );
+    EXPECT_EQ( task.GetImpl()->GetWallPins()[ 0 ]->GetPhysicsPosition(), CVector2<float>( 1.0f, 2.0f ) );
+    std::unique_ptr<ceng::CXmlNode> saved = leveltest::Save( task );
+    EXPECT_EQ( leveltest::ChildNames( Child( saved.get(), "WallPins" ) ), std::vector<std::string>{ "WallPin" } );
+}
+
+TEST_F( LevelFile, StarsAreWrittenUncollectedAndComeBackNumberedAndCentredOnTheirPoints )
+{
+    task.AddCollectable( CVector2<float>( -3.0f, 0.0f ), false );
+    task.AddCollectable( CVector2<float>( 0.0f, 1.0f ), false );
+    task.AddCollectable( CVector2<float>( 3.0f, 2.5f ), false );
+    task.GetImpl()->RemoveCollectable( 1, false );
+    ASSERT_TRUE( StarList()[ 1 ].collected );
+
+    std::unique_ptr<ceng::CXmlNode> saved = leveltest::Save( task );
+    leveltest::Load( task, ceng::XmlWriteText( saved.get() ) );
+    ASSERT_EQ( StarList().size(), 3u );
+    ceng::CSmartPtr<ceng::CSprite> reference( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( "data/gfx/collectable.xml" ) );
+    for( int i = 0; i < 3; ++i )
+    {
+        const quillo::Collectable& star = StarList()[ static_cast<size_t>( i ) ];
+        EXPECT_EQ( star.index, i );
+        EXPECT_FALSE( star.collected );
+        EXPECT_FLOAT_EQ( star.radius, 1.0f );
+        ASSERT_NE( star.sprite.Get(), nullptr ) << "a collected star comes back with its picture";
+        const ceng::CPoint<int> screen = quillo::CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( star.position );
+        reference->MoveCenterTo( screen.x, screen.y );
+        EXPECT_EQ( star.sprite->GetRect(), reference->GetRect() );
+    }
+    EXPECT_EQ( StarList()[ 2 ].position, CVector2<float>( 3.0f, 2.5f ) );
+
+    // A star without a picture, and one whose numbers are bad (left out with a warning).
+    testsupport::CLogCapture log;
+    leveltest::Load( task, Level( Stars( "<Collectable><Radius>2</Radius></Collectable>" + Star( "nan", "0" ) +
+                                         Star( "1", "1", "<Radius>-1</Radius>" ) + Star( "5", "5" ) ) ) );
+    ASSERT_EQ( StarList().size(), 2u );
+    EXPECT_EQ( StarList()[ 0 ].sprite.Get(), nullptr );
+    EXPECT_FLOAT_EQ( StarList()[ 0 ].radius, 2.0f );
+    EXPECT_EQ( StarList()[ 1 ].index, 1 );
+    EXPECT_EQ( leveltest::Warnings( log ).size(), 2u );
+    EXPECT_TRUE( log.Contains( "Level: star 2: its position or radius is not a number" ) );
+    saved = leveltest::Save( task );
+    EXPECT_EQ( Child( Child( saved.get(), "Collectables" ), "Collectable" )->GetAttributeValue( "gfx_file" ).GetValue(), "" );
+}
+
+TEST_F( LevelFile, ARopeIsWrittenOnceFromItsRecordAndRebuiltFromTheFile )
+{
+    quillo::CPhysicsTaskImpl* impl = task.GetImpl();
+    leveltest::Load( task, Level( World( Body( "0", "0", Square(), "da_rope_1" ) + Body( "1", "0", Square(), "da_rope_1" ) +
+                                         Body( "2", "0", Square(), "removeable_da_rope_2" ) ) ) );
+    for( b2Body* body : leveltest::Bodies( task ) )
+        quillo::GetGraphicsBridge( body )->SetSerializeMe( false );
+    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 1 ] )->SetSpriteColor( ceng::CColor<unsigned char>( 99, 20, 30, 255 ) );
+    // Only the first rope has a stroke: (1, 0) and (0, 1) relative to (5, 5), turned a quarter.
+    // Its one piece, the newest body, is the first piece met.
+    impl->AddRopeObjectImpl( CVector2<float>( 5.0f, 5.0f ), 1.5707964f, { { 1.0f, 0.0f }, { 0.0f, 1.0f } },
+                             ceng::CSmartPtr<ceng::CSprite>(), 0, false, ceng::CColor<unsigned char>( 10, 20, 30, 255 ),
+                             "da_rope_1" );
+
+    std::unique_ptr<ceng::CXmlNode> saved = leveltest::Save( task );
+    EXPECT_TRUE( leveltest::ChildNames( Child( Child( saved.get(), "World" ), "Bodies" ) ).empty() ) << "pieces are no bodies";
+    const ceng::CXmlNode* ropes = Child( saved.get(), "Ropes" );
+    ASSERT_EQ( leveltest::ChildNames( ropes ), std::vector<std::string>{ "RopeBody" } );
+    const ceng::CXmlNode* rope = ropes->GetChild( 0 );
+    EXPECT_EQ( rope->GetAttributeValue( "game_specific" ).GetValue(), "da_rope_1" );
+    EXPECT_EQ( Child( rope, "Color" )->GetAttributeValue( "r" ).GetValue(), "10" ) << "the colour of the first piece met";
+    EXPECT_EQ( Child( Child( rope, "RopeData" ), "Vertices" )->GetContent(), "5,6;4,5;" );
+
+    // Reading makes the rope from world points; other children of "Ropes" are no ropes.
+    testsupport::CLogCapture log;
+    leveltest::Load( task, Level( "<Ropes><RopeBody game_specific=\"da_rope_7\"><RopeData><Vertices>1,2;3,4;</Vertices>"
+                                  "</RopeData></RopeBody><Other game_specific=\"x\"/><RopeBody game_specific=\"far\">"
+                                  "<RopeData><Vertices>0,0;1000,0;</Vertices></RopeData></RopeBody></Ropes>" ) );
+    ASSERT_EQ( impl->GetRopeRecords().size(), 1u );
+    const quillo::CRopeRecord& record = impl->GetRopeRecords().at( "da_rope_7" );
+    EXPECT_EQ( record.position, CVector2<float>( 0.0f, 0.0f ) );
+    EXPECT_EQ( record.points, ( std::vector<CVector2<float> >{ { 1.0f, 2.0f }, { 3.0f, 4.0f } } ) );
+    EXPECT_TRUE( log.Contains( "the rope \"far\" lies outside the world" ) );
+}
+
+TEST_F( LevelFile, AFileThatGivesNoLevelLeavesTheLevelInPlace )
+{
+    leveltest::Load( task, Level( Stars( Star( "1", "1" ) ) + World( Body( "0", "0", Square(), "kept" ) ) ) );
+    testsupport::CTempFolder folder;
+    const std::string cut = folder.Write( "cut.xml", "<Level version=\"1.6.1\">\n<Collectables>\n" ).string();
+    for( const std::string& file : { std::string( "no_such_level.xml" ), cut } )
+    {
+        testsupport::CLogCapture log;
+        EXPECT_FALSE( task.LoadFromFile( file, false ) ) << file;
+        EXPECT_EQ( StarList().size(), 1u ) << file;
+        EXPECT_EQ( leveltest::BodyIds( task ), std::vector<std::string>{ "kept" } ) << file;
+        EXPECT_FALSE( leveltest::Warnings( log ).empty() ) << file;
+    }
+    // A tree in memory that is null changes nothing either.
+    task.SetAsData( nullptr, false );
+    EXPECT_EQ( StarList().size(), 1u );
+}
+
+TEST_F( LevelFile, AfterLoadingTheBallIsBouncyAndRestRecordsTakeTheirPosesUnlessPinInitIsOff )
+{
+    const std::string level = Level( World( Ball( "2", "-1" ) + Body( "0", "3", Square( "<Density>1</Density>" ), "other" ) ) );
+    for( const bool automatic : { true, false } )
+    {
+        task.GetImpl()->SetAutomaticPinInit( automatic );
+        leveltest::Load( task, level );
+        b2Body* ball = task.GetImpl()->GetBallPhysicsObject();
+        ASSERT_NE( ball, nullptr );
+        EXPECT_FLOAT_EQ( ball->GetFixtureList()->GetRestitution(), 0.3f ) << "the ball's 0 becomes the option's";
+        EXPECT_FLOAT_EQ( leveltest::Bodies( task )[ 0 ]->GetFixtureList()->GetRestitution(), 0.0f ) << "other bodies keep 0";
+        const quillo::CRestRecord* rest = quillo::GetGraphicsBridge( ball )->GetRestRecord();
+        ASSERT_NE( rest, nullptr ) << "the ball always has a rest record";
+        EXPECT_FLOAT_EQ( rest->x, automatic ? 2.0f : 0.0f );
+        EXPECT_FLOAT_EQ( rest->y, automatic ? -1.0f : 0.0f );
+    }
+}
+
+TEST_F( LevelFile, ALevelSavedUnderABundleNameIsTheOneALaterLoadOfThatNameReads )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    const std::string name = "data/levels/level01.xml";
+    ASSERT_TRUE( task.LoadFromFile( name, false ) );
+    const size_t bundleStars = StarList().size();
+    ASSERT_GT( bundleStars, 0u ) << "the bundle's level";
+    std::vector<std::string> bodies = leveltest::BodyIds( task );
+    ASSERT_FALSE( bodies.empty() );
+
+    task.AddCollectable( CVector2<float>( 0.0f, -8.0f ), false );
+    task.SaveToFile( name );
+    EXPECT_TRUE( std::filesystem::exists( documents.Path() / "datalevelslevel01.xml" ) );
+    quillo::CPhysicsTask other;
+    other.LoadFromFile( name, false );
+    EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the saved copy wins over the bundle's";
+    // Saving writes the bodies in list order and loading makes each the newest: the order turns.
+    std::reverse( bodies.begin(), bodies.end() );
+    EXPECT_EQ( leveltest::BodyIds( other ), bodies );
+
+    other.LoadFromFile( "datalevelslevel01.xml", false );
+    EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the player's file by its own name";
+}
+
+TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame )
+{
+    StarListener stars;
+    task.LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ), false );
+    EXPECT_EQ( leveltest::BodyIds( task ), ( std::vector<std::string>{ "slab", "da_ball" } ) );
+    std::unique_ptr<ceng::CXmlNode> first = leveltest::Save( task );
+
+    int steps = 0;
+    while( !task.IsLevelFinished() && steps < 60 )
+    {
+        task.Update( play_dt );
+        ++steps;
+    }
+    EXPECT_TRUE( task.IsLevelFinished() );
+    EXPECT_EQ( stars.told, std::vector<int>{ 0 } );
+
+    // The level as loaded, saved and loaded twice: the body order turns round each time.
+    quillo::CPhysicsTask copy;
+    copy.SetAsData( first.get(), false );
+    EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "da_ball", "slab" } ) );
+    std::unique_ptr<ceng::CXmlNode> second = leveltest::Save( copy );
+    copy.SetAsData( second.get(), false );
+    EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "slab", "da_ball" } ) );
+    EXPECT_EQ( ceng::XmlWriteText( leveltest::Save( copy ).get() ), ceng::XmlWriteText( first.get() ) );
+    ASSERT_EQ( copy.GetImpl()->GetCollectables().size(), 1u );
+    EXPECT_FALSE( copy.GetImpl()->GetCollectables()[ 0 ].collected );
+}
+
+TEST_F( LevelFile, BadNumbersLeaveOutTheirBodiesAndShapesWithThreeWarningsAndTheRestLoads )
+{
+    testsupport::CLogCapture log;
+    task.LoadFromFile( leveltest::FixtureLevel( "bad_numbers.xml" ), false );
+    // The fake graphics has no brush pictures and says so; the level's own warnings are these.
+    std::vector<std::string> warnings;
+    for( const std::string& line : leveltest::Warnings( log ) )
+        if( line.find( "[WARNING] Level " ) == 0 )
+            warnings.push_back( line );
+    ASSERT_EQ( warnings.size(), 3u ) << testing::PrintToString( warnings );
+    EXPECT_NE( warnings[ 0 ].find( "bad_numbers.xml\", body 3: a body position" ), std::string::npos ) << warnings[ 0 ];
+    EXPECT_NE( warnings[ 1 ].find( "body 4, shape 1" ), std::string::npos ) << warnings[ 1 ];
+    EXPECT_NE( warnings[ 2 ].find( "body 5, shape 1: a polygon needs 3 to 8 points" ), std::string::npos ) << warnings[ 2 ];
+    EXPECT_EQ( leveltest::BodyIds( task ), ( std::vector<std::string>{ "two_vertices", "slab", "da_ball" } ) );
+    EXPECT_EQ( StarList().size(), 1u );
+    for( int step = 0; step < 60; ++step )
+        task.Update( play_dt );
+    EXPECT_TRUE( task.IsLevelFinished() );
+}

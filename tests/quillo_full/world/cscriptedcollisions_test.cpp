@@ -1,0 +1,336 @@
+#include "quillo_full/world/cscriptedcollisions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/script_fixture.h"
+#include "quillo_full/world/ccannoncollision.h"
+
+using ceng::math::CVector2;
+using quillo::CCannonCollision;
+using quillo::CScriptedCollisions;
+using quillo::ICollisionListener;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+// A static slab (id "slab") with a removable box resting on it, and a listener on the slab.
+class CollisionListeners : public scripttest::ScriptFixture
+{
+protected:
+    CollisionListeners()
+    {
+        slab = AddBox( 0.0f, 5.5f, 5.0f, 0.5f, 0.0f, "slab" );
+        box = AddBox( 0.0f, 4.5f, 0.5f, 0.5f, 1.0f, "removeable" );
+    }
+
+    // Gives the slab a scripted listener read from the entries' XML.
+    CScriptedCollisions* ListenOnSlab( const std::string& entries )
+    {
+        CScriptedCollisions* listener = new CScriptedCollisions;
+        ceng::XmlLoadFromMemory( *listener, "<CollisionListener type=\"scripted\">" + entries + "</CollisionListener>",
+                                 "CollisionListener" );
+        quillo::GetGraphicsBridge( slab )->SetCollisionListener( listener );
+        quillo::GetGraphicsBridge( slab )->SetBody( slab );
+        return listener;
+    }
+
+    static std::string Entry( const std::string& attributes, const std::string& script )
+    {
+        const std::string open = attributes.empty() ? "<OnCollision>" : "<OnCollision " + attributes + ">";
+        return open + "<ExecuteScript>" + script + "</ExecuteScript></OnCollision>";
+    }
+
+    b2Body* slab;
+    b2Body* box;
+};
+
+ceng::impl::CDirect3DDebugLines& DebugLines()
+{
+    return ceng::impl::CGlobalD3D::GetSingletonPtr()->myDebugLines;
+}
+
+} // namespace
+
+TEST( CollisionListenerFactory, MakesTheTwoKindsByName )
+{
+    for( const char* type : { "scripted", "cannon" } )
+    {
+        std::unique_ptr<ICollisionListener> listener( ICollisionListener::CreateNew( type ) );
+        ASSERT_NE( listener, nullptr ) << type;
+        EXPECT_EQ( listener->GetType(), type );
+    }
+    for( const char* type : { "", "Scripted", "rocket" } )
+        EXPECT_EQ( ICollisionListener::CreateNew( type ), nullptr ) << type;
+}
+
+TEST_F( CollisionListeners, EntriesTestTheImpactByTheirLimitType )
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        int limitType;
+        float min;
+        float max;
+        float impact;
+        bool fires;
+        const char* why;
+    };
+    const Case cases[] = {
+        { 0, 0.0f, 0.0f, 99.0f, true, "always" },
+        { 1, 1.0f, 2.0f, 1.0f, true, "inside includes min" },
+        { 1, 1.0f, 2.0f, 2.0f, true, "inside includes max" },
+        { 1, 1.0f, 2.0f, 2.5f, false, "above the range" },
+        { 1, nan, 2.0f, 1.5f, false, "NaN min" },
+        { 1, 1.0f, 2.0f, nan, false, "NaN impact" },
+        { 2, 0.5f, 0.0f, 0.0f, true, "below min: resting bodies" },
+        { 2, 0.5f, 0.0f, 0.5f, false, "below is strict" },
+        { 3, 0.0f, 20.0f, 20.5f, true, "above max" },
+        { 3, 0.0f, 20.0f, 20.0f, false, "above is strict" },
+        { 4, 0.0f, 0.0f, 1.0f, false, "no such type" },
+        { -1, 0.0f, 0.0f, 1.0f, false, "no such type" },
+    };
+    for( const Case& c : cases )
+    {
+        CScriptedCollisions::CScriptHelper entry;
+        entry.limitType = c.limitType;
+        entry.minImpact = c.min;
+        entry.maxImpact = c.max;
+        EXPECT_EQ( entry.CheckForImpact( box, c.impact, CVector2<float>() ), c.fires ) << c.why;
+    }
+}
+
+TEST_F( CollisionListeners, EntriesFireOnlyForRemovableBodiesAndRestForTheirTimeOut )
+{
+    b2Body* levelBody = AddBox( 8.0f, 0.0f, 0.5f, 0.5f, 1.0f, "level_rock" );
+    b2Body* staticRemovable = AddBox( -8.0f, 0.0f, 0.5f, 0.5f, 0.0f, "removeable" );
+    CScriptedCollisions::CScriptHelper entry;
+    EXPECT_TRUE( entry.CheckForImpact( box, 0.0f, CVector2<float>() ) );
+    EXPECT_FALSE( entry.CheckForImpact( levelBody, 0.0f, CVector2<float>() ) );
+    EXPECT_FALSE( entry.CheckForImpact( staticRemovable, 0.0f, CVector2<float>() ) );
+    EXPECT_FALSE( entry.CheckForImpact( nullptr, 0.0f, CVector2<float>() ) );
+    entry.onlyWithRemoveableBodies = false;
+    EXPECT_TRUE( entry.CheckForImpact( levelBody, 0.0f, CVector2<float>() ) );
+
+    const unsigned int now = ceng::CGlobalAppTimer::GetSingletonPtr()->GetTime();
+    entry.timeOutMs = 1000;
+    entry.lastFiredMs = now - 999;
+    EXPECT_FALSE( entry.CheckForImpact( box, 0.0f, CVector2<float>() ) );
+    entry.lastFiredMs = now - 1000;
+    EXPECT_TRUE( entry.CheckForImpact( box, 0.0f, CVector2<float>() ) );
+}
+
+TEST_F( CollisionListeners, ReadingTakesNumbersOrScriptVariablesAsLimitsAndWritesItBack )
+{
+    CScriptedCollisions* listener = ListenOnSlab(
+        Entry( "limit_type=\"1\" min_impact=\"2.5\" max_impact=\"rocketImpactThreshold\" time_out=\"300\"", "Probe(a)" ) +
+        "<Ignored/>" + Entry( "limit_type=\"3\" max_impact=\"unknown_name\"", "Probe(b)" ) +
+        "<OnCollision/>" );
+    const std::vector<CScriptedCollisions::CScriptHelper> entries( listener->GetScripts().begin(),
+                                                                    listener->GetScripts().end() );
+    ASSERT_EQ( entries.size(), 3u );
+    EXPECT_EQ( entries[ 0 ].limitType, 1 );
+    EXPECT_FLOAT_EQ( entries[ 0 ].minImpact, 2.5f );
+    EXPECT_FLOAT_EQ( entries[ 0 ].maxImpact, quillo::CGlobalOptions::GetSingletonPtr()->gameplay->rocketImpactThreshold );
+    EXPECT_EQ( entries[ 0 ].maxImpactText, "rocketImpactThreshold" );
+    EXPECT_EQ( entries[ 0 ].timeOutMs, 300u );
+    EXPECT_EQ( entries[ 0 ].script, "Probe(a)" );
+    EXPECT_EQ( entries[ 1 ].limitType, 3 );
+    EXPECT_FLOAT_EQ( entries[ 1 ].maxImpact, 0.0f ) << "an unknown variable is 0";
+    EXPECT_EQ( entries[ 2 ].limitType, 0 );
+    EXPECT_EQ( entries[ 2 ].minImpactText, "0" );
+    EXPECT_TRUE( entries[ 2 ].onlyWithRemoveableBodies );
+    EXPECT_EQ( entries[ 2 ].script, "" );
+
+    std::unique_ptr<ceng::CXmlNode> node( ceng::XmlSaveToMemory( *listener, "CollisionListener" ) );
+    EXPECT_EQ( node->GetAttributeValue( "type" ).GetValue(), "scripted" );
+    ASSERT_EQ( node->GetChildCount(), 3 );
+    EXPECT_EQ( node->GetChild( 0 )->GetAttributeValue( "max_impact" ).GetValue(), "rocketImpactThreshold" );
+    EXPECT_EQ( node->GetChild( 0 )->GetAttributeValue( "time_out" ).GetValue(), "300" );
+
+    // Reading again replaces the entries rather than adding to them.
+    ceng::XmlLoadFromMemory( *listener, node.get(), "CollisionListener" );
+    EXPECT_EQ( listener->GetScripts().size(), 3u );
+}
+
+TEST_F( CollisionListeners, TheUniqueIdFillsTheScriptsAgainAndAgain )
+{
+    CScriptedCollisions* listener = ListenOnSlab( Entry( "", "Probe(door_[UID][/UID])" ) );
+    ASSERT_EQ( listener->GetScripts().size(), 1u );
+    EXPECT_EQ( listener->GetScripts().front().script, "Probe(door_[UID][/UID])" );
+    listener->SetUniqueId( 12 );
+    EXPECT_EQ( listener->GetScripts().front().script, "Probe(door_[UID]12[/UID])" );
+    listener->SetUniqueId( 7 );
+    EXPECT_EQ( listener->GetScripts().front().script, "Probe(door_[UID]7[/UID])" );
+}
+
+TEST_F( CollisionListeners, WithATimeOutOf1000MsAListenerFiresAtMostOnceASecond )
+{
+    ListenOnSlab( Entry( "time_out=\"1000\"", "Probe(hit)" ) );
+    for( int step = 0; step < 150; ++step ) // 2.55 s of contact
+        Step();
+    ASSERT_EQ( probe.calls.size(), 3u );
+    for( size_t i = 1; i < probe.appTimesMs.size(); ++i )
+    {
+        const unsigned int gap = probe.appTimesMs[ i ] - probe.appTimesMs[ i - 1 ];
+        EXPECT_GE( gap, 1000u );
+        EXPECT_LT( gap, 1000u + 17u ) << "it fires again at the first step allowed";
+    }
+}
+
+TEST_F( CollisionListeners, WithoutATimeOutRestingBodiesFireEveryStep )
+{
+    ListenOnSlab( Entry( "limit_type=\"2\" min_impact=\"0.5\"", "Probe(rest)" ) );
+    for( int step = 0; step < 60; ++step )
+        Step();
+    const size_t early = probe.calls.size();
+    ASSERT_GT( early, 0u );
+    for( int step = 0; step < 10; ++step )
+        Step();
+    // Both contact points of the resting box fire.
+    EXPECT_EQ( probe.calls.size(), early + 20u );
+}
+
+TEST_F( CollisionListeners, TheBallAndLevelBodiesNeverFireAScriptedEntry )
+{
+    task.GetImpl()->ReleaseBody( box, false );
+    task.AddTheBall( CVector2<float>( 2.0f, 4.0f ), false );
+    AddBox( -2.0f, 4.5f, 0.5f, 0.5f, 1.0f, "level_crate" );
+    ListenOnSlab( Entry( "", "Probe(hit)" ) );
+    for( int step = 0; step < 60; ++step )
+        Step();
+    EXPECT_TRUE( probe.calls.empty() );
+}
+
+TEST_F( CollisionListeners, TimedScriptsOfACollisionScriptBelongToTheListenersBody )
+{
+    ListenOnSlab( Entry( "time_out=\"5000\"", "SetTimeout(\"Probe(later)\", 500)" ) );
+    for( int step = 0; step < 20 && Events().GetTimedScripts().empty(); ++step )
+        Step();
+    ASSERT_EQ( Events().GetTimedScripts().size(), 1u );
+    EXPECT_EQ( Events().GetTimedScripts().front().body, slab );
+    EXPECT_EQ( quillo::CScriptedEvents::myTimeoutPhysicsBody, nullptr );
+
+    Events().StartTimeout( "Probe(level)", 500 );
+    task.GetImpl()->ReleaseBody( slab, false );
+    ASSERT_EQ( Events().GetTimedScripts().size(), 1u );
+    EXPECT_EQ( Events().GetTimedScripts().front().script, "Probe(level)" );
+}
+
+TEST_F( CollisionListeners, ScriptsMayReleaseBodiesOrClearTheLevelInsideTheContactWalk )
+{
+    // Commands that throw away the listener's own body, or the whole world, while it runs.
+    class CRemoveCommand : public ceng::CConsoleCommand
+    {
+    public:
+        explicit CRemoveCommand( quillo::CPhysicsTask& task ) : myTask( task ) {}
+        std::string Execute() override
+        {
+            myTask.GetImpl()->RemoveBodiesWithId( "slab", true );
+            return std::string();
+        }
+        std::string Execute( ceng::CParameterList* ) override
+        {
+            myTask.Clear();
+            return std::string();
+        }
+
+    private:
+        quillo::CPhysicsTask& myTask;
+    } remove( task );
+    AppConsole()->AddCommand( "RemoveForTest", &remove );
+
+    // Two entries: the second still runs after the first took its body away.
+    ListenOnSlab( Entry( "", "Probe(first); RemoveForTest" ) + Entry( "", "Probe(second)" ) );
+    for( int step = 0; step < 40 && probe.calls.empty(); ++step )
+        Step();
+    EXPECT_EQ( probe.calls, ( Calls{ "first", "second" } ) );
+    EXPECT_EQ( task.GetObjectWithId( "slab" ), nullptr );
+    Step();
+    EXPECT_EQ( probe.calls.size(), 2u );
+
+    slab = AddBox( 0.0f, 5.5f, 5.0f, 0.5f, 0.0f, "slab" );
+    ListenOnSlab( Entry( "", "RemoveForTest(); Probe(cleared)" ) + Entry( "", "Probe(after)" ) );
+    for( int step = 0; step < 60 && probe.calls.size() < 3; ++step )
+        Step();
+    // The listener outlives the clear, but the box it met is no removable body any more.
+    EXPECT_EQ( probe.calls, ( Calls{ "first", "second", "cleared" } ) );
+    EXPECT_EQ( task.GetImpl()->GetWorld()->GetBodyCount(), 0 );
+    Step();
+    AppConsole()->RemoveCommand( "RemoveForTest" );
+}
+
+TEST_F( CollisionListeners, WithTheDebugSwitchContactsDrawBoxesEvenWithoutListeners )
+{
+    bool& boxes = quillo::CGlobalOptions::GetSingletonPtr()->debug->physicsShowCollisions;
+    for( int frame = 0; frame <= ceng::impl::CDirect3DDebugLines::frames_shown + 1; ++frame )
+        DebugLines().RenderTo( nullptr );
+    for( int step = 0; step < 30; ++step )
+        Step();
+    EXPECT_TRUE( DebugLines().IsEmpty() );
+    boxes = true;
+    Step();
+    boxes = false;
+    EXPECT_FALSE( DebugLines().IsEmpty() );
+}
+
+TEST_F( CollisionListeners, ACannonQueuesAnExplosionBesideItsBodyAndRests )
+{
+    CCannonCollision* cannon = new CCannonCollision;
+    ceng::XmlLoadFromMemory( *cannon,
+                             "<CollisionListener type=\"cannon\"><RelativePosition x=\"0.5\" y=\"-1.25\"/>"
+                             "<ExplosionRadius>3</ExplosionRadius><ExplosionForce>0.000125</ExplosionForce>"
+                             "<ExplosionTime>250</ExplosionTime></CollisionListener>",
+                             "CollisionListener" );
+    quillo::GetGraphicsBridge( slab )->SetCollisionListener( cannon );
+    quillo::GetGraphicsBridge( slab )->SetBody( slab );
+
+    std::vector<unsigned int> shotsMs;
+    for( int step = 0; step < 200; ++step )
+    {
+        const size_t queued = Events().GetTimedScripts().size();
+        Step();
+        if( Events().GetTimedScripts().size() > queued )
+        {
+            shotsMs.push_back( clock.Now() );
+            EXPECT_EQ( Events().GetTimedScripts().back().script, "Game::PhysicsAddExplosion(0.5, 4.25, 3, 0.000125)" );
+            EXPECT_EQ( Events().GetTimedScripts().back().time, Events().GetTime() + 250u );
+        }
+    }
+    ASSERT_GE( shotsMs.size(), 2u );
+    for( size_t i = 1; i < shotsMs.size(); ++i )
+        EXPECT_GT( shotsMs[ i ] - shotsMs[ i - 1 ], 1250u );
+
+    std::unique_ptr<ceng::CXmlNode> node( ceng::XmlSaveToMemory( *cannon, "CollisionListener" ) );
+    EXPECT_EQ( node->GetAttributeValue( "type" ).GetValue(), "cannon" );
+    ASSERT_EQ( node->GetChildCount(), 4 );
+    EXPECT_EQ( node->GetChild( 0 )->GetName(), "RelativePosition" );
+    EXPECT_EQ( node->GetChild( 3 )->GetContent(), "250" );
+}
+
+TEST_F( CollisionListeners, ACannonWithoutABodyOrWithNoDelayFiresAtMostEvery1001Ms )
+{
+    CCannonCollision cannon;
+    cannon.OnCollision( box, 10.0f, CVector2<float>() );
+    EXPECT_EQ( cannon.lastFiredMs, 0u ) << "no body";
+
+    cannon.SetBody( box );
+    const unsigned int before = ceng::CGlobalAppTimer::GetSingletonPtr()->GetTime() - 1000;
+    cannon.lastFiredMs = before;
+    cannon.OnCollision( nullptr, 0.0f, CVector2<float>() );
+    EXPECT_EQ( cannon.lastFiredMs, before ) << "1000 ms is not enough";
+    clock.Advance( 1 );
+    cannon.OnCollision( nullptr, 0.0f, CVector2<float>() );
+    EXPECT_EQ( cannon.lastFiredMs, before + 1001 );
+    // A delay of 0 runs the explosion at once: nothing waits in the queue.
+    EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}

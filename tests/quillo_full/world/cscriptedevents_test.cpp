@@ -1,0 +1,203 @@
+#include "quillo_full/world/cscriptedevents.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/script_fixture.h"
+
+using quillo::CScriptedEvents;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+// Scripts call "Probe(name)" on the application console, so the probe shows what ran when.
+class ScriptedEvents : public scripttest::ScriptFixture
+{
+protected:
+    CScriptedEvents events;
+
+    static std::string ProbeLine( const std::string& name ) { return "Probe(\"" + name + "\")"; }
+};
+
+// An "Events" element read from XML text.
+void LoadEvents( CScriptedEvents& events, const std::string& xml )
+{
+    ceng::XmlLoadFromMemory( events, xml, "Events" );
+}
+
+} // namespace
+
+TEST_F( ScriptedEvents, ATimeoutOf1000MsRunsInThe59thStepAt1003 )
+{
+    events.StartTimeout( ProbeLine( "late" ), 1000 );
+    int steps = 0;
+    while( probe.calls.empty() && steps < 100 )
+    {
+        events.Update( 17 );
+        ++steps;
+    }
+    EXPECT_EQ( steps, 59 );
+    EXPECT_EQ( events.GetTime(), 1003u );
+    EXPECT_TRUE( events.GetTimedScripts().empty() );
+}
+
+TEST_F( ScriptedEvents, ScriptsDueTogetherRunInQueueOrderAndEarlierOnesFirst )
+{
+    events.StartTimeout( ProbeLine( "a" ), 34 );
+    events.StartTimeout( ProbeLine( "b" ), 34 );
+    events.StartTimeout( ProbeLine( "early" ), 17 );
+    events.StartTimeout( ProbeLine( "c" ), 34 );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "early" } ) );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "early", "a", "b", "c" } ) );
+}
+
+TEST_F( ScriptedEvents, AScriptDueNowThatAScriptQueuesRunsInTheSameUpdate )
+{
+    // The task's own events, which the timer commands reach.
+    Events().Update( 17 );
+    Events().StartTimeout( "Probe(first); SetTimeAt(\"Probe(inner)\", 34)", 17 );
+    Events().StartTimeout( ProbeLine( "second" ), 17 );
+    Events().Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "first", "second", "inner" } ) );
+    EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( ScriptedEvents, SetTimeAtRunsAtItsTimeAndDropsTimesPassed )
+{
+    events.Update( 34 );
+    events.SetTimeAt( ProbeLine( "now" ), 34 );
+    events.SetTimeAt( ProbeLine( "passed" ), 33 );
+    events.SetTimeAt( ProbeLine( "at 51" ), 51 );
+    EXPECT_EQ( events.GetTimedScripts().size(), 2u );
+    events.Update( 0 );
+    EXPECT_EQ( probe.calls, ( Calls{ "now" } ) );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "now", "at 51" } ) );
+
+    // Clearing the queue keeps the clock: a small time is then already passed.
+    events.SetTimeAt( ProbeLine( "later" ), 1000 );
+    events.ClearTimed();
+    EXPECT_EQ( events.GetTime(), 51u );
+    events.SetTimeAt( ProbeLine( "small" ), 20 );
+    EXPECT_TRUE( events.GetTimedScripts().empty() );
+
+    events.Clear();
+    EXPECT_EQ( events.GetTime(), 0u );
+}
+
+TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
+{
+    int body = 0;
+    CScriptedEvents::myTimeoutPhysicsBody = &body;
+    events.StartTimeout( ProbeLine( "body" ), 10 );
+    CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+    events.StartTimeout( ProbeLine( "level" ), 10 );
+    ASSERT_EQ( events.GetTimedScripts().front().body, &body );
+
+    events.ClearScriptsForBody( &body );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "level" } ) );
+}
+
+TEST_F( ScriptedEvents, EventScriptsRunOnStartUpAndOnDrawing )
+{
+    LoadEvents( events,
+                "<Events>"
+                "<OnEvent event=\"event_startup\"><ExecuteScript>Probe(\"start\")</ExecuteScript></OnEvent>"
+                "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Probe(\"drawn\")</ExecuteScript></OnEvent>"
+                "<OnEvent event=\"event_levelend\"><ExecuteScript>Probe(\"end\")</ExecuteScript></OnEvent>"
+                "</Events>" );
+    events.OnStartUp();
+    events.OnDrawAnObject( 7 );
+    events.OnDrawAnObject( 0 );
+    EXPECT_EQ( probe.calls, ( Calls{ "start", "drawn", "drawn" } ) );
+
+    // Cleared before it runs, the start-up script runs an empty line.
+    events.ClearScriptForEvent( "event_startup" );
+    events.ClearScriptForEvent( "no_such_event" );
+    events.OnStartUp();
+    EXPECT_EQ( probe.calls.size(), 3u );
+    EXPECT_EQ( events.GetEventScripts().at( CScriptedEvents::event_startup ), "" );
+    EXPECT_EQ( events.GetEventScripts().size(), 3u );
+}
+
+TEST_F( ScriptedEvents, ReadingKeepsTheFirstScriptOfAnEventAndUnknownNamesAsNone )
+{
+    LoadEvents( events,
+                "<Events>"
+                "<OnEvent event=\"event_startup\"><ExecuteScript>first</ExecuteScript></OnEvent>"
+                "<OnEvent event=\"event_startup\"><ExecuteScript>second</ExecuteScript></OnEvent>"
+                "<OnEvent event=\"event_typo\"><ExecuteScript>odd</ExecuteScript></OnEvent>"
+                "<OnEvent><ExecuteScript>unnamed</ExecuteScript></OnEvent>"
+                "<Other event=\"event_drawanobject\"><ExecuteScript>skipped</ExecuteScript></Other>"
+                "<OnEvent event=\"event_drawanobject\"/>"
+                "</Events>" );
+    const std::map<int, std::string> expected = {
+        { CScriptedEvents::event_none, "odd" },
+        { CScriptedEvents::event_startup, "first" },
+        { CScriptedEvents::event_drawanobject, "" },
+    };
+    EXPECT_EQ( events.GetEventScripts(), expected );
+
+    // A type-0 script never runs and is written back without a name.
+    std::unique_ptr<ceng::CXmlNode> root( ceng::XmlSaveToMemory( events, "Events" ) );
+    ASSERT_EQ( root->GetChildCount(), 3 );
+    EXPECT_EQ( root->GetChild( 0 )->GetAttributeValue( "event" ).GetValue(), "" );
+    EXPECT_EQ( root->GetChild( 1 )->GetAttributeValue( "event" ).GetValue(), "event_startup" );
+    EXPECT_EQ( root->GetChild( 2 )->GetAttributeValue( "event" ).GetValue(), "event_drawanobject" );
+
+    CScriptedEvents again;
+    ceng::XmlLoadFromMemory( again, root.get(), "Events" );
+    EXPECT_EQ( again.GetEventScripts(), expected );
+}
+
+TEST_F( ScriptedEvents, ReadingReplacesTheScriptsButNotTheQueueOrClock )
+{
+    events.Update( 17 );
+    events.StartTimeout( ProbeLine( "queued" ), 100 );
+    LoadEvents( events, "<Events><OnEvent event=\"event_startup\"><ExecuteScript>a</ExecuteScript></OnEvent></Events>" );
+    LoadEvents( events, "<Events/>" );
+    EXPECT_TRUE( events.GetEventScripts().empty() );
+    EXPECT_EQ( events.GetTimedScripts().size(), 1u );
+    EXPECT_EQ( events.GetTime(), 17u );
+}
+
+TEST_F( ScriptedEvents, TheSoakTestQueuesARecordingStrokesAndLevelChanges )
+{
+    bool& soak = quillo::CGlobalOptions::GetSingletonPtr()->debug->runAutomatedTests;
+    soak = true;
+    events.OnStartUp();
+    soak = false;
+
+    const auto& queue = events.GetTimedScripts();
+    ASSERT_GE( queue.size(), 3u );
+    EXPECT_EQ( queue.front().script, "Game::RecordingStart(debug)" );
+    EXPECT_EQ( queue.front().time, 0u );
+    int strokes = 0;
+    int levelChanges = 0;
+    for( const CScriptedEvents::TimeoutElements& entry : queue )
+    {
+        if( entry.script.rfind( "Game::DebugLoadShape(temp/debug/mouse_path_", 0 ) == 0 )
+        {
+            ++strokes;
+            EXPECT_LE( entry.time, 30u * 20u * 200u );
+        }
+        else if( entry.script == "Game::LoadNextLevel()" || entry.script == "Game::Reset()" )
+        {
+            ++levelChanges;
+            EXPECT_GE( entry.time, 1000u );
+            EXPECT_LE( entry.time, 35000u );
+        }
+    }
+    EXPECT_GE( strokes, 1 );
+    EXPECT_LE( strokes, 100 );
+    EXPECT_TRUE( levelChanges == 2 || levelChanges == 3 );
+}

@@ -1,8 +1,0 @@
-#include "vo/quillogamecenterdelegate.h"
-
-#include "vo/quillogamecentermanager.h"
-
-CQuilloGameCenterDelegateAdapter::~CQuilloGameCenterDelegateAdapter()
-{
-    CQuilloGameCenterManager::ForgetViewDelegate( this );
-}

@@ -1,0 +1,163 @@
+#include "vo/services/local_game_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/xml/cxmlfile.h"
+
+namespace platform {
+
+const char* const CLocalGameService::store_file = "gameservice.xml";
+const char* const CLocalGameService::error_domain = "LocalGameServiceErrorDomain";
+
+namespace {
+
+const char* const root_name = "GameService";
+
+struct CScoreRecord
+{
+    std::string category;
+    int value = 0;
+
+    void Serialize( ceng::CXmlFileSys* filesys )
+    {
+        ceng::XmlBindAttribute( filesys, "category", category );
+        ceng::XmlBindAttribute( filesys, "value", value );
+    }
+};
+
+struct CAchievementRecord
+{
+    std::string identifier;
+    float percent = 0.0f;
+
+    void Serialize( ceng::CXmlFileSys* filesys )
+    {
+        ceng::XmlBindAttribute( filesys, "identifier", identifier );
+        ceng::XmlBindAttribute( filesys, "percent", percent );
+    }
+};
+
+// Keeps score as the best of category when it is the first or a lower one; true when kept.
+bool KeepBetterScore( std::map<std::string, int>& scores, const std::string& category, int score )
+{
+    const auto stored = scores.find( category );
+    if( stored != scores.end() && stored->second <= score )
+        return false;
+    scores[ category ] = score;
+    return true;
+}
+
+// Raises the achievement to percent, clamped to 0 .. 100 (nothing for NaN); true when raised.
+bool RaiseAchievement( std::map<std::string, double>& achievements, const std::string& identifier, double percent )
+{
+    if( std::isnan( percent ) )
+        return false;
+    percent = std::min( std::max( percent, 0.0 ), 100.0 );
+    const auto stored = achievements.find( identifier );
+    if( stored != achievements.end() && stored->second >= percent )
+        return false;
+    achievements[ identifier ] = percent;
+    return true;
+}
+
+} // namespace
+
+bool CLocalGameService::IsAvailable()
+{
+    const char* off = std::getenv( "QUILLO_NO_SCORES" );
+    return off == nullptr || std::string( off ) != "1";
+}
+
+CLocalGameService::CLocalGameService() : mySignedIn( false )
+{
+    const std::string path = ceng::XmlSavePath( store_file );
+    std::error_code error;
+    if( path.empty() || !std::filesystem::exists( path, error ) )
+        return;
+    std::string problem;
+    std::unique_ptr<ceng::CXmlNode> root = ceng::XmlParseFile( path, problem );
+    if( root == nullptr || !problem.empty() || root->GetName() != root_name )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The score store \"%s\" is not readable (%s); starting empty\n",
+                                              path.c_str(), problem.empty() ? "no GameService root" : problem.c_str() );
+        return;
+    }
+    ceng::XmlConvertTo( root.get(), *this );
+}
+
+void CLocalGameService::SignIn()
+{
+    mySignedIn = true;
+}
+
+int CLocalGameService::ReportScore( const std::string& category, int score )
+{
+    if( !mySignedIn )
+        return error_not_signed_in;
+    return KeepBetterScore( myScores, category, score ) ? Store() : 0;
+}
+
+bool CLocalGameService::GetBestScore( const std::string& category, int& score ) const
+{
+    const auto stored = myScores.find( category );
+    if( stored == myScores.end() )
+        return false;
+    score = stored->second;
+    return true;
+}
+
+int CLocalGameService::SubmitAchievement( const std::string& identifier, double percent )
+{
+    if( !mySignedIn )
+        return error_not_signed_in;
+    return RaiseAchievement( myAchievements, identifier, percent ) ? Store() : 0;
+}
+
+int CLocalGameService::ResetAchievements()
+{
+    if( !mySignedIn )
+        return error_not_signed_in;
+    myAchievements.clear();
+    return Store();
+}
+
+void CLocalGameService::Serialize( ceng::CXmlFileSys* filesys )
+{
+    std::vector<CScoreRecord> scores;
+    std::vector<CAchievementRecord> achievements;
+    if( filesys->IsWriting() )
+    {
+        for( const auto& score : myScores )
+            scores.push_back( CScoreRecord{ score.first, score.second } );
+        for( const auto& achievement : myAchievements )
+            achievements.push_back( CAchievementRecord{ achievement.first, static_cast<float>( achievement.second ) } );
+    }
+    ceng::XmlBindContainer( filesys, "Score", scores );
+    ceng::XmlBindContainer( filesys, "Achievement", achievements );
+    if( filesys->IsWriting() )
+        return;
+    // Read through the same rules as a report, so a hand-edited file cannot hold what a report
+    // could not have stored.
+    for( const CScoreRecord& score : scores )
+        if( !score.category.empty() )
+            KeepBetterScore( myScores, score.category, score.value );
+    for( const CAchievementRecord& achievement : achievements )
+        if( !achievement.identifier.empty() )
+            RaiseAchievement( myAchievements, achievement.identifier, achievement.percent );
+}
+
+int CLocalGameService::Store()
+{
+    std::unique_ptr<ceng::CXmlNode> root( ceng::XmlConvertFrom( *this, root_name ) );
+    return ceng::XmlWriteFile( root.get(), ceng::XmlSavePath( store_file ) ) ? 0 : error_not_stored;
+}
+
+} // namespace platform
