@@ -29,7 +29,7 @@ const float pi = 3.14159265f;
 CMousePath LoadCorpusPath( const std::string& name )
 {
     const std::filesystem::path file =
-        std::filesystem::path( __FILE__ ).parent_path() / "data" / "mousepaths" / ( name + ".xml" );
+        std::filesystem::path( __FILE__ ).parent_path() / ".." / "data" / "mousepaths" / ( name + ".xml" );
     CMousePath path;
     ceng::XmlLoadFromFile( path, file.string(), "MousePath" );
     return path;

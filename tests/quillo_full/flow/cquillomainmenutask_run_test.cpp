@@ -40,9 +40,9 @@ protected:
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
         myDocuments.Write( "havePrintedINTRO", "" );
         myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
-                                                            ( here / "data/levels/bridge_and_kick.xml" ).string() +
+                                                            ( here / "../data/levels/bridge_and_kick.xml" ).string() +
                                                             "\">\n</Level>\n<Level position=\"2\" filename=\"" +
-                                                            ( here / "data/levels/ramp_to_star.xml" ).string() +
+                                                            ( here / "../data/levels/ramp_to_star.xml" ).string() +
                                                             "\">\n</Level>\n</LevelList>\n" );
     }
 
@@ -53,8 +53,8 @@ protected:
 
 TEST_F( TitleRun, NewGamePlaysLevel1WhichIsRecordedAndTheNextStartOffersContinue )
 {
-    const std::string script = testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" );
-    const std::string events = ( here / "data/events/title_new_game.txt" ).string();
+    const std::string script = testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" );
+    const std::string events = ( here / "../data/events/title_new_game.txt" ).string();
     ASSERT_EQ( RunInOwnProcess( script,
                                 { "--events", events, "--frames", "1300", "--passes", "300000", "--capture-every", "5" },
                                 "first" ),

@@ -55,9 +55,9 @@ protected:
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
         myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
-                                                            ( here / "data/levels/bridge_and_kick.xml" ).string() +
+                                                            ( here / "../data/levels/bridge_and_kick.xml" ).string() +
                                                             "\">\n</Level>\n<Level position=\"2\" filename=\"" +
-                                                            ( here / "data/levels/ramp_to_star.xml" ).string() +
+                                                            ( here / "../data/levels/ramp_to_star.xml" ).string() +
                                                             "\">\n</Level>\n</LevelList>\n" );
     }
 
@@ -67,9 +67,9 @@ protected:
 
 TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follows )
 {
-    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
-    const std::string events = ( here / "data/events/bridge_and_kick.txt" ).string();
+    const std::string events = ( here / "../data/events/bridge_and_kick.txt" ).string();
     // The level ends once the star display, opened by the last star, has closed 5 s later.
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1000", "--passes", "90000", "--capture-every", "4" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
@@ -161,7 +161,7 @@ protected:
 
 TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInTheStoreThatARestartReadsBack )
 {
-    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
     const char* const board = CQuilloGameCenterManager::INTRODUCTION_LEADERBORD_DOMAIN;
     // One run a level, each starting on the first level not completed, as a player who
@@ -171,7 +171,7 @@ TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInT
     for( int level = 1; level <= 10; ++level )
     {
         char name[ 32 ];
-        std::snprintf( name, sizeof( name ), "data/solutions/level%02d.txt", level );
+        std::snprintf( name, sizeof( name ), "../data/solutions/level%02d.txt", level );
         const std::string events = ( here / name ).string();
         ASSERT_EQ( RunUntilSaved( script, { "--events", events, "--passes", "1400" }, level ), 0 );
         quillo::CQuilloLevelList saved;

@@ -43,7 +43,7 @@ protected:
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
         myDocuments.Write( "havePrintedINTRO", "" ); // the title comes without the intro
         myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
-                                                            ( here / "data/levels/bridge_and_kick.xml" ).string() +
+                                                            ( here / "../data/levels/bridge_and_kick.xml" ).string() +
                                                             "\">\n</Level>\n</LevelList>\n" );
     }
 
@@ -54,8 +54,8 @@ protected:
 
 TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt )
 {
-    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../bundle/autoexec.txt" ) );
-    const std::string events = ( here / "data/events/menu_restart_quit.txt" ).string();
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
+    const std::string events = ( here / "../data/events/menu_restart_quit.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1200", "--passes", "200000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 

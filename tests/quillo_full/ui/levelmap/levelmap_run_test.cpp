@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path here = fs::path( __FILE__ ).parent_path();
-const fs::path levels = here / "../data/levels";
+const fs::path levels = here / "../../data/levels";
 
 std::string Completed() { return fs::weakly_canonical( levels / "bridge_and_kick.xml" ).string(); }
 std::string Next() { return fs::weakly_canonical( levels / "ledge_and_ground.xml" ).string(); }
@@ -37,10 +37,10 @@ class LevelMapRun : public testsupport::CHostFrameRun
 protected:
     LevelMapRun()
     {
-        fs::copy( here / "../../../bundle", myBundle.Path(), fs::copy_options::recursive );
+        fs::copy( here / "../../../../bundle", myBundle.Path(), fs::copy_options::recursive );
         // The game's own map (islands, cameras, drawings) gives way to the two-node one.
         fs::remove_all( myBundle.Path() / "data/map" );
-        fs::copy( here / "../data/mapbundle", myBundle.Path(),
+        fs::copy( here / "../../data/mapbundle", myBundle.Path(),
                   fs::copy_options::recursive | fs::copy_options::overwrite_existing );
         myBundle.Write( "data/map/map_data.xml",
                         "<MapData>\n"
@@ -75,7 +75,7 @@ TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersI
     const std::string open = "\"?open_map?\"";
     ASSERT_NE( script.find( open ), std::string::npos );
     script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
-    const std::string events = ( here / "../data/events/map_from_level.txt" ).string();
+    const std::string events = ( here / "../../data/events/map_from_level.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1600", "--passes", "300000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 
