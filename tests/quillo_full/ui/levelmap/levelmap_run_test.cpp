@@ -71,7 +71,7 @@ protected:
 TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersIt )
 {
     // The game starts on the completed level instead of the first one not completed.
-    std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
+    std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../../bundle/autoexec.txt" ) );
     const std::string open = "\"?open_map?\"";
     ASSERT_NE( script.find( open ), std::string::npos );
     script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
