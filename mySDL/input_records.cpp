@@ -65,6 +65,18 @@ int ZoomCentre( int x, int y )
     return static_cast<Sint32>( packed );
 }
 
+std::vector<SDL_Event> KeyPressRecords( int key )
+{
+    const int character = key >= 1 && key <= 127 ? key : 0;
+    return { KeyRecord( true, key, 0, 0, character ), KeyRecord( false, key, 0, 0, 0 ) };
+}
+
+void PushKeyPress( int key )
+{
+    for( const SDL_Event& event : KeyPressRecords( key ) )
+        mySDL_PushEventAt( event, 1 );
+}
+
 std::vector<SDL_Event> ShakeRecords()
 {
     return { KeyRecord( true, 32, 1, 0x1000, 27 ), KeyRecord( false, 32, 0, 0x1000, 0 ) };

@@ -25,6 +25,12 @@ SDL_Event KeyRecord( bool down, int key, int scancode, unsigned int modifiers, i
 /// A quit record.
 SDL_Event QuitRecord();
 
+/// A press of an SDL key as the keyboard types it: key down (its character when it is one
+/// below 128), then key up.
+std::vector<SDL_Event> KeyPressRecords( int key );
+/// Pushes a key press at the back of the queue.
+void PushKeyPress( int key );
+
 /// A shake: key 32 down (scan code 1, modifiers 0x1000, character 27), then key 32 up (scan
 /// code 0, character 0).
 std::vector<SDL_Event> ShakeRecords();

@@ -104,16 +104,32 @@ void CDesktopTouch::RightButton( bool down )
 {
     if( !down )
     {
-        if( !myPan.empty() )
-            myReceiver.TouchesEnded( myPan );
-        myPan.clear();
+        const bool click = std::fabs( ScreenX() - myPanStartX ) <= double_tap_distance &&
+                           std::fabs( ScreenY() - myPanStartY ) <= double_tap_distance;
+        if( !EndPan() || !click )
+            return;
+        std::vector<CTouch> tap = { Finger( myNextId++, 0, 0 ) };
+        tap.front().tapCount = 2;
+        myReceiver.TouchesBegan( tap );
+        myReceiver.TouchesEnded( tap );
         return;
     }
     if( !myFinger.empty() || !myPan.empty() )
         return;
+    myPanStartX = ScreenX();
+    myPanStartY = ScreenY();
     myPan = { Finger( myNextId, -pan_half_gap, 0 ), Finger( myNextId + 1, pan_half_gap, 0 ) };
     myNextId += 2;
     myReceiver.TouchesBegan( myPan );
+}
+
+bool CDesktopTouch::EndPan()
+{
+    if( myPan.empty() )
+        return false;
+    myReceiver.TouchesEnded( myPan );
+    myPan.clear();
+    return true;
 }
 
 void CDesktopTouch::Wheel( double steps )
@@ -132,7 +148,7 @@ void CDesktopTouch::Wheel( double steps )
 void CDesktopTouch::LiftAll()
 {
     LeftButton( false, 0 );
-    RightButton( false );
+    EndPan();
 }
 
 } // namespace platform

@@ -33,7 +33,9 @@ public:
 /// Turns desktop pointer input into the handheld's fingers (main thread):
 /// - left button = one finger that follows the pointer while held; a double click makes its
 ///   second press a double tap (tap count 2);
-/// - right-button drag = two fingers 40 points apart moving together (a two-finger pan);
+/// - right-button drag = two fingers 40 points apart moving together (a two-finger pan); a
+///   right click (lifted within double_tap_distance of where it was pressed) is a double tap
+///   there, the game's remove gesture (the editor's delete);
 /// - wheel = two fingers 100 points apart around the pointer that spread by 1.1 a step up, or
 ///   close by that much a step down (a pinch), then lift.
 /// While one gesture is held the others are ignored. Window positions are in window pixels,
@@ -68,6 +70,8 @@ private:
     double ScreenY() const;
     // A finger at the screen point (sx, sy) offset by (dx, dy) view points.
     CTouch Finger( int id, double dx, double dy ) const;
+    // Lifts the pan's fingers; false when none was held.
+    bool EndPan();
     // Moves each finger to its new place, keeping the old one as its previous place.
     static void MoveTo( std::vector<CTouch>& fingers, const std::vector<CTouch>& places );
 
@@ -77,6 +81,9 @@ private:
     double myY = 0;
     std::vector<CTouch> myFinger;
     std::vector<CTouch> myPan;
+    // Where the right button went down, screen pixels.
+    double myPanStartX = 0;
+    double myPanStartY = 0;
     int myNextId = 1;
     bool myHadTap = false;
     unsigned int myLastTapMs = 0;

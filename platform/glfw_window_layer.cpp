@@ -188,8 +188,9 @@ private:
         case GLFW_KEY_RIGHT: listener->KeyPressed( EWindowKey::tilt_right ); break;
         case GLFW_KEY_Y:
         case GLFW_KEY_ENTER: listener->KeyPressed( EWindowKey::yes ); break;
-        case GLFW_KEY_N:
-        case GLFW_KEY_ESCAPE: listener->KeyPressed( EWindowKey::no ); break;
+        case GLFW_KEY_N: listener->KeyPressed( EWindowKey::no ); break;
+        case GLFW_KEY_ESCAPE: listener->KeyPressed( EWindowKey::escape ); break;
+        case GLFW_KEY_SPACE: listener->KeyPressed( EWindowKey::space ); break;
         default: break;
         }
     }

@@ -70,6 +70,14 @@ void MyWindow::KeyPressed( platform::EWindowKey key )
         if( myDelegate != nullptr )
             myDelegate->AnswerKey( key == platform::EWindowKey::yes );
         break;
+    case platform::EWindowKey::escape:
+        if( myDelegate != nullptr )
+            myDelegate->EscapePressed();
+        break;
+    case platform::EWindowKey::space:
+        if( myDelegate != nullptr )
+            myDelegate->SpacePressed();
+        break;
     }
 }
 

@@ -17,6 +17,10 @@ public:
     virtual void Shaken() = 0;
     /// The prompt's answer keys: yes (true) or no.
     virtual void AnswerKey( bool yes ) = 0;
+    /// Esc: the prompt's "no" while it shows, else the game's Esc key.
+    virtual void EscapePressed() = 0;
+    /// Space: the game's space key.
+    virtual void SpacePressed() = 0;
     /// The window gained (true) or lost the keyboard focus.
     virtual void FocusChanged( bool focused ) = 0;
     /// The window was minimised (true) or restored.
@@ -28,7 +32,8 @@ public:
 /// The application window: the game view's GL layer (a desktop window, or headless), the
 /// overlays drawn over it, and the desktop's stand-ins for the handheld's input: the mouse
 /// becomes fingers (see platform::CDesktopTouch), the arrow keys tilt the device (left: home
-/// button on the left, the reversed landscape; right: the normal one), S shakes it. Main thread.
+/// button on the left, the reversed landscape; right: the normal one), S shakes it; Esc and
+/// space go to the delegate. Main thread.
 class MyWindow : public platform::IWindowListener
 {
 public:

@@ -3,6 +3,7 @@
 #include "mq/mq_paths.h"
 #include "mq/mq_sound_object.h"
 #include "mq/quillo_sound.h"
+#include "mySDL/input_records.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "vo/eaglview.h"
 #include "vo/services/cquilloutil.h"
@@ -25,6 +26,10 @@ public:
 };
 
 const CLevelListResults the_level_results;
+
+// SDL key numbers of the keys the game reads itself.
+const int key_escape = 27;
+const int key_space = 32;
 
 } // namespace
 
@@ -150,6 +155,19 @@ void QuilloPhysicsAppDelegate::AnswerKey( bool yes )
 {
     if( glView.IsPromptShown() )
         glView.clickedButtonAtIndex( yes ? 0 : 1 );
+}
+
+void QuilloPhysicsAppDelegate::EscapePressed()
+{
+    if( glView.IsPromptShown() )
+        glView.clickedButtonAtIndex( 1 );
+    else
+        platform::PushKeyPress( key_escape );
+}
+
+void QuilloPhysicsAppDelegate::SpacePressed()
+{
+    platform::PushKeyPress( key_space );
 }
 
 void QuilloPhysicsAppDelegate::FocusChanged( bool focused )

@@ -56,6 +56,8 @@ public:
     // IMyWindowDelegate
     void Shaken() override;
     void AnswerKey( bool yes ) override;
+    void EscapePressed() override;
+    void SpacePressed() override;
     void FocusChanged( bool focused ) override;
     void Iconified( bool iconified ) override;
     void CloseRequested() override;

@@ -20,6 +20,7 @@
 #include "vo/vo_enginerunner.h"
 #include "vo/vo_framecapture.h"
 #include "vo/vo_levelrun.h"
+#include "vo/vo_quitsignals.h"
 #include "vo/vo_runloop.h"
 
 namespace {
@@ -163,7 +164,8 @@ std::string VoHostUsage()
            "  --frames N         stop once N frames have been presented\n"
            "  --capture-every K  save only every K-th frame (default 1: each one)\n"
            "  --replay FILE      play the level of a play recording headless with its actions and\n"
-           "                     print the result; exit status 3 when the level does not finish\n"
+           "                     print the result (--capture, --capture-every and --frames apply);\n"
+           "                     exit status 3 when the level does not finish\n"
            "  --help             show this text\n";
 }
 
@@ -188,6 +190,8 @@ int VoRunEngineHost( int argc, char** argv )
         VoLevelRunOptions replay;
         replay.replay = options.replay;
         replay.frames = options.frames > 0 ? options.frames : replay_frames;
+        replay.capture = options.capture;
+        replay.captureEvery = options.captureEvery;
         return VoRunLevel( replay );
     }
     ceng::CLog* log = ceng::CLog::GetSingletonPtr();
@@ -222,10 +226,14 @@ int VoRunEngineHost( int argc, char** argv )
         EAGLView glView( window, loop, engine );
         glView.SetOnEngineEnded( [ &loop ] { loop.Stop(); } );
         QuilloPhysicsAppDelegate application( window, glView, loop );
+        CQuitSignals quitSignals;
         application.applicationDidFinishLaunching();
         while( !loop.IsStopped() )
         {
             window.Layer().WaitEvents( loop.TimeToNextTimer() );
+            // Ctrl+C or a kill ends the game as closing its window does.
+            if( CQuitSignals::IsQuitAsked() )
+                application.CloseRequested();
             loop.FireDue();
         }
         application.applicationWillTerminate();

@@ -40,7 +40,8 @@ std::string VoHostUsage();
 /// with the start-up script) and the application delegate, and launches: the intro splash
 /// (first windowed start only), the music, and the frame timer, which runs the engine on its
 /// own thread. The main thread then runs the shell's timers and the window's events until the
-/// run is over: no task is left, the pass or frame limit is reached, or the window is closed.
+/// run is over: no task is left, the pass or frame limit is reached, the window is closed, or
+/// SIGINT or SIGTERM arrived (see CQuitSignals; the run then ends as a closed window does).
 /// Termination pushes a quit at the front of the queue, stops and joins the engine thread,
 /// makes one more pass that delivers the quit, and tears the sound down. Before each pass the
 /// records of the events file that are due are pushed into the event queue (see
@@ -54,8 +55,10 @@ std::string VoHostUsage();
 /// With --replay the engine host does not run: the recording's level is played headless on a
 /// fake clock, 17 ms (one gameplay step) per frame, with the recorded actions at their steps
 /// (VoRunLevel), until it finishes or --frames frames (default 3000) have passed. It prints
-/// what happens and the result line "result: time T s, objects O, kicks K"; the exit status
-/// is 0 when the level finished, 3 when it did not and 1 when the recording cannot be read.
+/// what happens and the result line "result: time T s, objects O, kicks K"; --capture and
+/// --capture-every save its frames as in a run of the engine. The exit status is 0 when the
+/// level finished, 3 when it did not and 1 when the recording cannot be read or the capture
+/// folder cannot be made.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif

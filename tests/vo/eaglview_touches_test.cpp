@@ -206,6 +206,26 @@ TEST_F( DesktopPointer, ARightButtonDragIsATwoFingerPan )
     EXPECT_EQ( DrainQueue(), ( Records{ "user 0 10 -5", "user 0 0 0", "user 0 1 3" } ) );
 }
 
+TEST_F( DesktopPointer, ARightClickIsADoubleTapWhereItWasPressed )
+{
+    // In place, or wobbling a few pixels: the remove gesture at the press.
+    CDesktopTouch touch = Pointer( 2 );
+    touch.CursorMoved( 200, 200 );
+    touch.RightButton( true );
+    touch.RightButton( false );
+    EXPECT_EQ( DrainQueue(), ( Records{ "motion 100 100 rel 1 1", "down 3 at 100", "up 3 at 100", "up 3 at 100" } ) );
+    touch.RightButton( true );
+    touch.CursorMoved( 210, 206 ); // 5 and 3 screen pixels away
+    touch.RightButton( false );
+    EXPECT_EQ( DrainQueue(), ( Records{ "user 0 5 3", "motion 105 103 rel 1 1", "down 3 at 105", "up 3 at 105", "up 3 at 105" } ) );
+
+    // Losing the focus with the button held lifts the pan only: no click.
+    touch.RightButton( true );
+    touch.LiftAll();
+    touch.RightButton( false );
+    EXPECT_EQ( DrainQueue(), Records{} );
+}
+
 TEST_F( DesktopPointer, TheWheelIsAPinchAtThePointer )
 {
     CDesktopTouch touch = Pointer( 2 );

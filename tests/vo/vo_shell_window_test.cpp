@@ -1,13 +1,15 @@
 // The shell in a real window on a virtual X display (Xvfb): the intro splash shows once, a
 // stroke drawn with the pointer becomes a body, losing the focus pauses the engine and the
 // music and regaining it resumes them, and closing the window ends the program cleanly. The
-// test is skipped when no X server can be started.
+// game's keys and the right button, pressed on the X display, reach the game through the
+// window's own callbacks. The tests are skipped when no X server can be started.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -29,6 +31,15 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/taskfactory.h"
 #include "mq/quillo_sound.h"
+#include "quillo_full/editor/cleveleditor.h"
+#include "quillo_full/editor/cleveleditortask.h"
+#include "quillo_full/editor/cleveleditortaskimpl.h"
+#include "quillo_full/flow/cquillomainmenutask.h"
+#include "quillo_full/flow/cquillomainmenutaskimpl.h"
+#include "quillo_full/flow/cquillomanagertask.h"
+#include "quillo_full/flow/cquillotask.h"
+#include "quillo_full/flow/cquillotaskimpl.h"
+#include "quillo_full/level_start_script.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -48,6 +59,11 @@ struct CSharedState
     std::atomic<int> musicPauses;
     std::atomic<int> musicStarts;
     std::atomic<int> silenced;
+    // What the game shows (see CGameProbe).
+    std::atomic<int> screen;
+    std::atomic<int> pauseMenu;
+    std::atomic<int> restartOffer;
+    std::atomic<int> editorBodies;
 };
 
 CSharedState* theShared = nullptr;
@@ -102,6 +118,44 @@ private:
 };
 
 const ceng::CTaskRegisterer<CLevelProbe> level_probe_type( "shell_level_probe" );
+
+// What the game shows, read each pass from the manager task "Game": the title with its intro
+// (1) or without (2), a level (3) with its pause menu or restart offer, the editor (4) with
+// its bodies.
+class CGameProbe : public ceng::CTask
+{
+public:
+    enum { other = 0, title_intro = 1, title = 2, level = 3, editor = 4 };
+
+    void Update() override
+    {
+        ++theShared->passes;
+        auto* game = dynamic_cast<quillo::CQuilloManagerTask*>( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Game" ) );
+        ceng::CTask* screen = game != nullptr ? game->GetSubTask() : nullptr;
+        int shown = other;
+        if( auto* menu = dynamic_cast<quillo::CQuilloMainMenuTask*>( screen ) )
+            shown = menu->GetImpl() != nullptr && menu->GetImpl()->HasIntro() ? title_intro : title;
+        else if( auto* levelTask = dynamic_cast<quillo::CQuilloTask*>( screen ) )
+        {
+            shown = level;
+            if( quillo::CQuilloTask::CQuilloTaskImpl* impl = levelTask->GetImpl() )
+            {
+                theShared->pauseMenu = impl->GetGameMenu() != nullptr ? 1 : 0;
+                theShared->restartOffer = impl->GetRestartLevelMenu() != nullptr ? 1 : 0;
+            }
+        }
+        else if( auto* editorTask = dynamic_cast<quillo::CLevelEditorTask*>( screen ) )
+        {
+            shown = editor;
+            if( editorTask->GetImpl() != nullptr )
+                theShared->editorBodies =
+                    editorTask->GetImpl()->GetEditor().GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount();
+        }
+        theShared->screen = shown;
+    }
+};
+
+const ceng::CTaskRegisterer<CGameProbe> game_probe_type( "shell_game_probe" );
 
 // The music engine of the child: silent, counting what the shell asks of it.
 class CMusicProbe : public IQuilloSoundEngine
@@ -228,9 +282,17 @@ public:
         XTestFakeMotionEvent( myDisplay, DefaultScreen( myDisplay ), rootX, rootY, CurrentTime );
         XFlush( myDisplay );
     }
-    void Button( bool down ) const
+    void Button( bool down, unsigned int button = 1 ) const
     {
-        XTestFakeButtonEvent( myDisplay, 1, down ? True : False, CurrentTime );
+        XTestFakeButtonEvent( myDisplay, button, down ? True : False, CurrentTime );
+        XFlush( myDisplay );
+    }
+    // Presses and lets go of the key of keysym.
+    void Key( KeySym keysym ) const
+    {
+        const KeyCode code = XKeysymToKeycode( myDisplay, keysym );
+        XTestFakeKeyEvent( myDisplay, code, True, CurrentTime );
+        XTestFakeKeyEvent( myDisplay, code, False, CurrentTime );
         XFlush( myDisplay );
     }
     void Focus( Window window ) const
@@ -298,14 +360,22 @@ protected:
         theShared = nullptr;
     }
 
-    // Starts the program in a child process on the display with the game's start-up script
-    // and the level probe.
-    pid_t Start( const std::string& display )
+    // The game's start-up script.
+    static std::string BundledScript()
     {
         std::ifstream bundled( std::string( std::getenv( "QUILLO_BUNDLE" ) ) + "/autoexec.txt" );
         std::stringstream script;
-        script << bundled.rdbuf() << "\nstarttask( \"shell_level_probe\" )\n";
-        const std::string path = myFolder.Write( "start.txt", script.str() ).string();
+        script << bundled.rdbuf();
+        return script.str();
+    }
+
+    // Starts the program in a child process on the display with the game's start-up script
+    // (or startScript) and the probe task of type probe.
+    pid_t Start( const std::string& display, const std::string& probe = "shell_level_probe",
+                 const std::string& startScript = BundledScript() )
+    {
+        const std::string path =
+            myFolder.Write( "start.txt", startScript + "\nstarttask( \"" + probe + "\" )\n" ).string();
         new( theShared ) CSharedState();
         const pid_t child = fork();
         if( child == 0 )
@@ -411,6 +481,84 @@ TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
     window = 0;
     EXPECT_FALSE( LogoShowsBeforeTheFirstPass( display, window ) );
     ASSERT_NE( window, 0u );
+    display.Close( window );
+    EXPECT_EQ( Finish( child ), 0 );
+}
+
+// The window's keys and buttons as a player meets them: Esc skips the title's intro, opens
+// and closes a level's pause menu, space offers a restart, and in the editor a right click
+// deletes what lies under the pointer.
+TEST_F( ShellWindow, EscSpaceAndTheRightButtonReachTheGame )
+{
+    ASSERT_NE( theShared, nullptr );
+    CVirtualDisplay display;
+    if( display.Get() == nullptr )
+        GTEST_SKIP() << "no X server (Xvfb) could be started";
+    myDocuments.Write( "havePrintedVoCI", "" ); // no window logo: the game starts at once
+    const std::filesystem::path introMarker = myDocuments.Path() / "havePrintedINTRO";
+    const std::string script = BundledScript();
+    const auto shows = []( int screen ) { return [ screen ] { return theShared->screen == screen; }; };
+    // The window, focused, once the game shows screen.
+    const auto open = [ & ]( int screen ) {
+        Window window = 0;
+        EXPECT_TRUE( WaitFor( [ & ] { return ( window = display.FindGameWindow() ) != 0 && theShared->screen == screen; } ) )
+            << "screen " << screen << " never showed";
+        display.Focus( window );
+        return window;
+    };
+
+    // The title's intro: Esc ends it (so the intro's marker is not written).
+    pid_t child = Start( display.Name(), "shell_game_probe", script );
+    Window window = open( CGameProbe::title_intro );
+    display.Key( XK_Escape );
+    EXPECT_TRUE( WaitFor( shows( CGameProbe::title ), 3 ) ) << "Esc did not skip the intro";
+    EXPECT_FALSE( std::filesystem::exists( introMarker ) );
+    display.Close( window );
+    EXPECT_EQ( Finish( child ), 0 );
+
+    // A level: Esc opens the pause menu and Esc closes it; space offers a restart.
+    child = Start( display.Name(), "shell_game_probe", flowtest::StartOnFirstLevel( script ) );
+    window = open( CGameProbe::level );
+    const int settled = theShared->passes + 60;
+    WaitFor( [ & ] { return theShared->passes > settled; } );
+    display.Key( XK_Escape );
+    EXPECT_TRUE( WaitFor( [] { return theShared->pauseMenu == 1; }, 5 ) ) << "Esc opened no pause menu";
+    display.Key( XK_Escape );
+    EXPECT_TRUE( WaitFor( [] { return theShared->pauseMenu == 0; }, 5 ) ) << "Esc did not close the pause menu";
+    EXPECT_EQ( theShared->restartOffer, 0 );
+    display.Key( XK_space );
+    EXPECT_TRUE( WaitFor( [] { return theShared->restartOffer == 1; }, 5 ) ) << "space offered no restart";
+    display.Close( window );
+    EXPECT_EQ( Finish( child ), 0 );
+
+    // The editor: a square drawn with the left button becomes a body; a right click on it
+    // deletes it.
+    const std::string title = "starttask( \"quillo\", \"Game\", 100, \"Menu\" )";
+    std::string editorScript = script;
+    ASSERT_NE( editorScript.find( title ), std::string::npos );
+    editorScript.replace( editorScript.find( title ), title.size(),
+                          "starttask( \"quillo\", \"Game\", 100, \"Editor\", \"data/editor/empty_level.xml\" )" );
+    child = Start( display.Name(), "shell_game_probe", editorScript );
+    window = open( CGameProbe::editor );
+    WaitFor( [ & ] { return theShared->passes > 30; } );
+    const int bodies = theShared->editorBodies;
+    const int corners[][ 2 ] = { { 380, 200 }, { 580, 200 }, { 580, 400 }, { 380, 400 }, { 382, 204 } };
+    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
+    display.Button( true );
+    for( int side = 0; side + 1 < 5; ++side )
+        for( int step = 1; step <= 20; ++step )
+        {
+            display.Pointer( window, corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20,
+                             corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20 );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
+        }
+    display.Button( false );
+    ASSERT_TRUE( WaitFor( [ & ] { return theShared->editorBodies > bodies; }, 10 ) ) << "the square made no body";
+    display.Pointer( window, 480, 300 );
+    std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+    display.Button( true, 3 );
+    display.Button( false, 3 );
+    EXPECT_TRUE( WaitFor( [ & ] { return theShared->editorBodies == bodies; }, 10 ) ) << "the right click deleted nothing";
     display.Close( window );
     EXPECT_EQ( Finish( child ), 0 );
 }

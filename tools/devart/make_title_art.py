@@ -247,7 +247,7 @@ HELP_PAGES = (
                              "becomes a real object.")),
     ("Reach the stars", ("Your drawings fall and push.", "Roll the ball through",
                                      "every star of the level.")),
-    ("Pins hold things", ("Draw a small circle on a drawing:", "it pins it to the wall.",
+    ("Pins hold things", ("Scribble a small circle: a pin.", "What you draw over it next turns on it.",
                           "A line between two pins is a rope.")),
     ("Start again", ("Double-click a drawing to take it away.", "Space starts the level again.",
                               "Esc or the tab opens the menu.")),

@@ -37,10 +37,15 @@ void CGameCenterScreen::OnMouseEvent( ceng::ui::CMouseEvent* event )
     else if( event->GetType() == ceng::ui::types::mouse_button_up && myPressed )
     {
         myPressed = false;
-        // Last: the action may delete this screen.
-        const std::function<void()> close = myOnClose;
-        close();
+        Close();
     }
+}
+
+void CGameCenterScreen::Close()
+{
+    // Last: the action may delete this screen.
+    const std::function<void()> close = myOnClose;
+    close();
 }
 
 void CGameCenterScreen::ZChanged()

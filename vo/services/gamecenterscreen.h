@@ -23,6 +23,8 @@ public:
 
     /// A left press followed by a left release on the screen runs the close action.
     void OnMouseEvent( ceng::ui::CMouseEvent* event ) override;
+    /// Runs the close action now (Esc), which may delete the screen.
+    void Close();
     /// Keeps the backdrop and the text at their own depth, whatever the widget's place.
     void ZChanged() override;
     /// The backdrop covers the rectangle; the text keeps a 20-pixel margin inside it.

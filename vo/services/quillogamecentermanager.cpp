@@ -3,6 +3,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "vo/services/gamecenterdelegate.h"
 #include "vo/services/gamecentermanager.h"
+#include "vo/services/gamecenterscreen.h"
 #include "vo/services/quillolevelresults.h"
 
 #define QUILLO_SERVICE_PREFIX "quillo"
@@ -250,6 +251,17 @@ void CQuilloGameCenterManager::ShowAchievements( IQuilloGameCenterDelegate* dele
     AuthenticateLocalUser();
     if( delegate != nullptr )
         delegate->AchievementViewControllerDidFinish();
+}
+
+bool CQuilloGameCenterManager::CloseScreen()
+{
+    if( the_manager == nullptr || the_manager->myGameCenterDelegate == nullptr )
+        return false;
+    CGameCenterScreen* screen = the_manager->myGameCenterDelegate->GetScreen();
+    if( screen == nullptr )
+        return false;
+    screen->Close();
+    return true;
 }
 
 void CQuilloGameCenterManager::ForgetViewDelegate( IQuilloGameCenterDelegate* delegate )

@@ -93,6 +93,9 @@ public:
     /// Makes the manager forget delegate, if it waits for a screen to close. Does nothing
     /// when no manager exists.
     static void ForgetViewDelegate( IQuilloGameCenterDelegate* delegate );
+    /// Closes the open leaderboard or achievement screen as a click on it does (its delegate
+    /// hears of it at the next engine pass). False when no screen is open or no manager exists.
+    static bool CloseScreen();
 
     /// Shows one notice (types 0 to 8 with their value) when the service is present.
     void ShowAchivementAleart( int type, int value );

@@ -49,8 +49,9 @@ public:
     void Stop() override;
     void OnSuspend() override;
     void OnResume() override;
-    /// "EscPressed()": ends the intro (without writing the marker) and closes an open
-    /// level-select or help window. Other lines are ignored. Always true.
+    /// "EscPressed()": closes an open leaderboard or achievement screen; else ends the intro
+    /// (without writing the marker) and closes an open level-select, help, options or
+    /// leaderboard window. Other lines are ignored. Always true.
     bool Execute( const std::string& line ) override;
     /// True.
     bool SuspendIfAppLosesFocus() const override;

@@ -293,12 +293,19 @@ void Impl::Execute( const std::string& line )
 
 void Impl::EscPressed()
 {
+    // A leaderboard or achievement screen lies over everything: Esc closes it alone.
+    if( CQuilloGameCenterManager::CloseScreen() )
+        return;
     if( myIntro )
         myIntro->myIsDone = true;
     if( myLoadLevelWindow.Get() != nullptr )
         myLoadLevelWindow->KillMe();
     if( myHelpWindow.Get() != nullptr )
         myHelpWindow->KillMe();
+    if( myOptionWindow.Get() != nullptr )
+        myOptionWindow->KillMe();
+    if( myLeaderboardWindow.Get() != nullptr )
+        myLeaderboardWindow->KillMe();
 }
 
 bool Impl::Guard() const

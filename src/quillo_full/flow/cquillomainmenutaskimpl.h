@@ -44,8 +44,9 @@ public:
     void Update();
     /// "EscPressed()" calls EscPressed(); other lines are ignored.
     void Execute( const std::string& line );
-    /// Ends the intro (the menu comes at the next frame, no marker written) and closes an
-    /// open level-select or help window.
+    /// Closes an open leaderboard or achievement screen and nothing else; without one, ends
+    /// the intro (the menu comes at the next frame, no marker written) and closes an open
+    /// level-select, help, options or leaderboard window.
     void EscPressed();
     /// Builds the menu: signs in to the leaderboards, drops the intro, makes the title menu
     /// (continue offered when level 1 is completed), connects its buttons, loads the title

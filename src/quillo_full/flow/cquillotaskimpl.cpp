@@ -137,7 +137,10 @@ void CQuilloTask::CQuilloTaskImpl::Update()
 
     CameraAnimator()->Update();
     if( myTutorialRunner )
+    {
+        myTutorialRunner->SetPaused( myPauseCount != 0 );
         myTutorialRunner->Update();
+    }
     if( myPauseCount != 0 )
         myGameplay.PauseGameplayTimer();
     else
@@ -206,6 +209,9 @@ void CQuilloTask::CQuilloTaskImpl::EndLevelSmoothly()
 
 void CQuilloTask::CQuilloTaskImpl::Reset()
 {
+    // The first level's lessons belong to it: another level must not show them.
+    if( myTutorialRunner && !myRestartInProgress )
+        myTutorialRunner->EndLessons();
     EAGLViewStartNowLoading();
     if( myGameMenu )
         myGameMenu->KillMe();

@@ -88,7 +88,8 @@ public:
     void OpenMenu() override;
     /// Starts closing the pause menu; the level may open its menu again.
     void CloseMenu();
-    /// Closes the pause menu when one is open, otherwise opens it.
+    /// Closes an open leaderboard screen; else closes the pause menu when one is open,
+    /// otherwise opens it.
     void EscPressed();
     /// Opens the restart overlay and pauses the level. Nothing while one is open.
     void OpenRestartLevelMenu();

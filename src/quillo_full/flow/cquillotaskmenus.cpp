@@ -9,6 +9,7 @@
 #include "quillo_full/ui/menus/copenmenubutton.h"
 #include "quillo_full/ui/menus/crestartlevelmenu.h"
 #include "quillo_full/ui/menus/ctutorialrunner.h"
+#include "vo/services/quillogamecentermanager.h"
 
 namespace quillo {
 
@@ -46,6 +47,9 @@ void CQuilloTask::CQuilloTaskImpl::CloseMenu()
 
 void CQuilloTask::CQuilloTaskImpl::EscPressed()
 {
+    // The pause menu's leaderboard screen lies over the menu: Esc closes it first.
+    if( CQuilloGameCenterManager::CloseScreen() )
+        return;
     if( myGameMenu )
         CloseMenu();
     else

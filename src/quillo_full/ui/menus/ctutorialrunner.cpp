@@ -79,6 +79,25 @@ void CTutorialRunner::SwapNext()
         myFinished = true;
 }
 
+void CTutorialRunner::EndLessons()
+{
+    myFinished = true;
+    myAdvanceWhenDue = false;
+    if( myText.Get() == nullptr )
+        return;
+    StartAlphaFade( myText.Get(), 0, text_fade_ms );
+    ceng::KillSpriteSlowly( myText, retire_ms );
+    myText = nullptr;
+}
+
+void CTutorialRunner::SetPaused( bool paused )
+{
+    if( paused )
+        myTimer.Pause();
+    else
+        myTimer.Resume();
+}
+
 void CTutorialRunner::OnMouseReleased( unsigned int button, unsigned int nowMs, unsigned int previousMs )
 {
     if( myState == 0 && button == left_button )

@@ -52,6 +52,12 @@ public:
 
     /// Ends the lessons: from now on only the note is ever shown.
     void SetFinished() { myFinished = true; }
+    /// Ends the lessons of a level that is left: the text up fades out over 1400 ms and no
+    /// other follows; the note may still show.
+    void EndLessons();
+    /// Holds (true) or lets run the lesson clock, so that a lesson waits while the level is
+    /// paused.
+    void SetPaused( bool paused );
     /// True once the lessons are over.
     bool IsFinished() const { return myFinished; }
     /// The index of the current text (0 to 3; 4 after the last).

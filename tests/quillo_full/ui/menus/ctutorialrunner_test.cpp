@@ -172,3 +172,39 @@ TEST_F( TutorialRunnerTest, TheNoteTakesTheTextsPlaceAndFreezesTheLesson )
 }
 
 } // namespace
+
+TEST_F( TutorialRunnerTest, EndedLessonsFadeTheirTextAndShowNoOther )
+{
+    At( 2001 );
+    ASSERT_NE( runner->GetText().Get(), nullptr );
+    runner->EndLessons();
+    EXPECT_EQ( runner->GetText().Get(), nullptr );
+    EXPECT_TRUE( runner->IsFinished() );
+    // However long the next level runs, no lesson of the first comes back.
+    for( unsigned int ms : { 4000u, 20000u, 60000u } )
+    {
+        At( ms );
+        EXPECT_EQ( runner->GetText().Get(), nullptr ) << ms;
+    }
+    // The note still can show, and go.
+    runner->OnShowCantCreateAnymore();
+    EXPECT_NE( runner->GetNote().Get(), nullptr );
+    runner->OnHideCantCreateAnymore();
+    EXPECT_EQ( runner->GetText().Get(), nullptr );
+}
+
+TEST_F( TutorialRunnerTest, APausedLessonWaits )
+{
+    At( 2001 );
+    ASSERT_NE( runner->GetText().Get(), nullptr );
+    runner->SetPaused( true );
+    At( 30000 ); // far past the 15 s a lesson waits for its answer
+    EXPECT_EQ( runner->GetState(), 0 );
+    EXPECT_NE( runner->GetText().Get(), nullptr );
+    runner->SetPaused( false );
+    myStart += 30000 - 2001; // the paused time does not count
+    At( 15000 );
+    EXPECT_EQ( runner->GetState(), 0 );
+    At( 15002 );
+    EXPECT_EQ( runner->GetState(), 1 );
+}
