@@ -14,6 +14,7 @@
 #include "platform/gl_layer.h"
 #include "support/headless_device.h"
 #include "support/log_capture.h"
+#include "support/own_process.h"
 #include "support/pixel_near.h"
 #include "support/temp_folder.h"
 
@@ -290,8 +291,11 @@ TEST( D3DDevice, SpriteAndLineObjectsNeedAnEmptyOutPointer )
     EXPECT_EQ( line->Release(), 0u );
 }
 
+// The GL set-up runs once per process: this needs one where no device was made yet.
 TEST( D3DDevice, CreateDeviceWithoutALayerFailsAndSaysSo )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     testsupport::CLogCapture log;
     IDirect3D9* d3d = Direct3DCreate9( D3D_SDK_VERSION );
     IDirect3DDevice9* device = nullptr;

@@ -14,6 +14,7 @@
 #include "mq/sound_engine.h"
 #include "platform/audio_queue.h"
 #include "support/music_files.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "support/wave_capture.h"
 
@@ -26,7 +27,8 @@ namespace {
 // Music played through the real engine with OpenAL's wave writer as the sound card. The
 // writer mixes in real time as far as the machine lets it, so the test's steps are timed by
 // the writer's file, not by a clock: on a busy machine the file runs behind the clock, and
-// steps timed by the clock would land elsewhere in it. A test takes about four seconds.
+// steps timed by the clock would land elsewhere in it. A test takes about four seconds, in a
+// process of its own: OpenAL reads its driver settings once per process.
 class BackgroundMusicCapture : public ::testing::Test
 {
 protected:
@@ -106,6 +108,8 @@ double Strength( const SCapturedSound& sound, size_t from, size_t to, double hz 
 
 TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string low = ( myTemp.Path() / "low.m4a" ).string();
     ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );
 
@@ -156,6 +160,8 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
 
 TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string low = ( myTemp.Path() / "low.m4a" ).string();
     const std::string high = ( myTemp.Path() / "high.m4a" ).string();
     ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );

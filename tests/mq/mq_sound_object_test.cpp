@@ -9,6 +9,7 @@
 #include "platform/audio_session.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
+#include "support/own_process.h"
 #include "support/sound_bytes.h"
 #include "support/temp_folder.h"
 
@@ -228,6 +229,8 @@ TEST_F( MqSoundObjectTest, GeneratingSlotsWithoutSoundLatchesTheError )
 
 TEST( MqSoundSystem, StaysClosedWhileAnotherApplicationPlaysAudio )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;   // "sound is off" is said once per process
     testsupport::CLoopbackSound sound;
     CLogCapture log;
     platform::SetOtherAudioPlaying( true );

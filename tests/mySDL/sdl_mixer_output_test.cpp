@@ -1,6 +1,6 @@
 // The mixer on real OpenAL output devices rather than the loopback device. OpenAL reads its
-// driver settings once per process, at its first call, so each of these tests needs a process
-// of its own (as CTest runs them).
+// driver settings once per process, at its first call, so each of these tests runs in a
+// process of its own.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
+#include "support/own_process.h"
 #include "support/sound_bytes.h"
 #include "support/temp_folder.h"
 #include "support/wave_capture.h"
@@ -28,6 +29,8 @@ namespace {
 // only as far as the machine lets it, so on a busy machine its file runs behind the clock.
 TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CWaveCapture capture;
     CLogCapture log;
 
@@ -81,6 +84,8 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
 
 TEST( SdlMixerOutput, WithoutASoundDeviceEverythingIsSilentAndSaidOnce )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CScopedEnv drivers( "ALSOFT_DRIVERS", "no-such-driver" );
     CLogCapture log;
 

@@ -3,9 +3,12 @@
 #include <thread>
 
 #include "mySDL/sdl_timer.h"
+#include "support/own_process.h"
 
 TEST( SdlTimer, CountsMillisecondsFromTheFirstCall )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;   // the first call of the process is what it looks at
     // The first call may have come from a static initialiser, moments before this test; a
     // count from boot or from 1970 would be far larger.
     const unsigned int first = SDL_GetTicks();

@@ -10,6 +10,7 @@
 #include "platform/gl_layer.h"
 #include "platform/gl_oes.h"
 #include "support/log_capture.h"
+#include "support/own_process.h"
 
 using platform::CFrameImage;
 using platform::CGLLayer;
@@ -17,7 +18,8 @@ using platform::CRgba;
 
 namespace {
 
-// One layer for the test's process.
+// One layer for the test's process: each test that uses it runs in a process of its own, as
+// the layer's first context is what they look at.
 CGLLayer& KeptLayer()
 {
     static std::unique_ptr<CGLLayer> layer = platform::CreateHeadlessLayer();
@@ -54,6 +56,8 @@ GLuint BindLayerFramebuffer( CGLLayer& layer )
 
 TEST( GLLayer, HeadlessContextIsMadeOnceAndTakenOnOneThreadAtATime )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CGLLayer& layer = KeptLayer();
     EXPECT_FALSE( layer.HasContext() );
     EXPECT_FALSE( layer.MakeCurrent() ) << "no context yet";
@@ -87,6 +91,8 @@ TEST( GLLayer, HeadlessContextIsMadeOnceAndTakenOnOneThreadAtATime )
 
 TEST( GLLayer, ScaleSetsTheDrawableSize )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CGLLayer& layer = KeptLayer();
     EXPECT_EQ( layer.GetPixelWidth(), 320 );
     EXPECT_EQ( layer.GetPixelHeight(), 480 );
@@ -102,6 +108,8 @@ TEST( GLLayer, ScaleSetsTheDrawableSize )
 
 TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CGLLayer& layer = KeptLayer();
     ASSERT_TRUE( layer.CreateContext() );
     ASSERT_TRUE( layer.MakeCurrent() );
@@ -133,6 +141,8 @@ TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
 
 TEST( GLLayer, WithoutReadBackAPresentOnlyCountsTheFrame )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CGLLayer& layer = KeptLayer();
     ASSERT_TRUE( layer.CreateContext() );
     ASSERT_TRUE( layer.MakeCurrent() );
@@ -177,6 +187,8 @@ TEST( GLLayer, WithoutReadBackAPresentOnlyCountsTheFrame )
 
 TEST( GLLayer, NothingToPresentWithoutStorageOrContext )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CGLLayer& layer = KeptLayer();
     EXPECT_FALSE( layer.PresentRenderbuffer() );
     EXPECT_FALSE( layer.RenderbufferStorage() );
@@ -251,6 +263,8 @@ TEST( GLLayer, WindowPresentShowsTheFrameAndPutsTheDeviceStateBack )
 
 TEST( GLLayer, HeadlessLayerHasNoWindow )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     CGLLayer& layer = KeptLayer();
     EXPECT_FALSE( layer.IsWindow() );
     EXPECT_FALSE( layer.IsCloseRequested() );

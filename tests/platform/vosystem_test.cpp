@@ -9,6 +9,7 @@ namespace {
 
 TEST( VoSystem, IsOneObjectOnAModernSystemWithTheMachinesName )
 {
+    VoSystem::releaseInstance();   // the object an earlier test made has printed its line
     testing::internal::CaptureStdout();
     VoSystem* system = VoSystem::getInstance();
     EXPECT_EQ( testing::internal::GetCapturedStdout(), "sdk version 16.\n" );

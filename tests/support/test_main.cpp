@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "support/test_isolation.h"
+
 namespace {
 
 __attribute__(( constructor( 101 ) )) void SetTestEnvironment()
@@ -44,5 +46,6 @@ extern "C" const char* __lsan_default_suppressions()
 int main( int argc, char** argv )
 {
     ::testing::InitGoogleMock( &argc, argv );
+    ::testing::UnitTest::GetInstance()->listeners().Append( new testsupport::CTestIsolation );
     return RUN_ALL_TESTS();
 }

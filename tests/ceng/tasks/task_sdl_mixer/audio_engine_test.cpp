@@ -1,6 +1,5 @@
 // The audio task in a running engine, started by a script and played through console lines
-// addressed to "Audio", with the game's own sounds from the bundle. The capture test needs a
-// process of its own (OpenAL reads its driver settings once), as CTest runs it.
+// addressed to "Audio", with the game's own sounds from the bundle.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
+#include "support/own_process.h"
 #include "support/sound_bytes.h"
 #include "support/temp_folder.h"
 #include "support/wave_capture.h"
@@ -98,41 +98,57 @@ std::vector<double> CapturedLevels( const std::string& path, double& windowSecon
     return levels;
 }
 
+// The writer mixes in real time only as far as the machine lets it, so on a busy machine its
+// file runs behind the clock: the test's steps are timed by the samples in the file.
 TEST( AudioInTheEngine, AnEffectPlayedByConsoleLineRaisesTheCapturedMixAtThatTime )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;   // OpenAL reads its driver settings once per process
     testsupport::CWaveCapture capture;
     CLogCapture log;
     {
         CScriptedEngine engine;
-        const auto started = std::chrono::steady_clock::now();
-        const auto elapsed = [ & ] { return std::chrono::duration<double>( std::chrono::steady_clock::now() - started ).count(); };
-        double playedAt = 0.0;
-        // The writer mixes in real time: run passes for 1.2 s, the effect (0.4 s) at 0.5 s.
-        while( elapsed() < 1.2 )
-        {
-            if( playedAt == 0.0 && elapsed() >= 0.5 )
+        const auto written = [ & ] { return testsupport::CaptureProgressSoFar( capture.Path() ); };
+        // Runs passes until the writer's file holds ms of sound (or the writer seems stuck).
+        const auto passUntil = [ & ]( unsigned int ms ) {
+            for( int pass = 0; pass < 6000; ++pass )
             {
-                playedAt = elapsed();
-                RunLine( "Audio::PlayEffect( \"data/sfx/chime.wav\" )" );
-                EXPECT_EQ( Mix_Playing( -1 ), 1 );
+                const testsupport::SCaptureProgress progress = written();
+                if( progress.rateHz > 0 && progress.samples >= size_t( progress.rateHz ) * ms / 1000 )
+                    return true;
+                if( !engine.Pass() )
+                    return false;
+                std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
             }
-            ASSERT_TRUE( engine.Pass() );
-            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
-        }
+            return false;
+        };
+        // 0.5 s of silence, the effect (0.4 s), then sound until 1.2 s.
+        ASSERT_TRUE( passUntil( 500 ) );
+        const size_t writtenBefore = written().samples;
+        RunLine( "Audio::PlayEffect( \"data/sfx/chime.wav\" )" );
+        const size_t writtenAfter = written().samples;
+        EXPECT_EQ( Mix_Playing( -1 ), 1 );
+        ASSERT_TRUE( passUntil( 1200 ) );
         RunLine( "quit" );
         EXPECT_FALSE( engine.Pass() );   // the audio task stops and closes the device: the file is done
 
+        testsupport::SCapturedSound sound;
+        ASSERT_TRUE( testsupport::ReadCapturedWav( capture.Path(), sound ) );
+        ASSERT_GT( sound.rateHz, 0 );
         double window = 0.0;
         const std::vector<double> levels = CapturedLevels( capture.Path(), window );
+        const size_t windowSamples = size_t( sound.rateHz ) / 50;
         ASSERT_GT( levels.size(), 40u );
         size_t firstLoud = levels.size();
         for( size_t i = 0; i < levels.size() && firstLoud == levels.size(); ++i )
             if( levels[ i ] > 0.01 )
                 firstLoud = i;
         ASSERT_LT( firstLoud, levels.size() ) << "the effect was not heard";
-        // Silent before, loud at the time the line ran (the writer may start a little early).
-        EXPECT_NEAR( firstLoud * window, playedAt, 0.2 );
-        for( size_t i = 0; i < firstLoud; ++i )
+        // Silent in what the file held before the line ran; loud from the window the line fell
+        // in, at most the writer's period and file buffer (well under 0.2 s) after it.
+        EXPECT_GE( ( firstLoud + 1 ) * windowSamples, writtenBefore );
+        EXPECT_LT( firstLoud * windowSamples, writtenAfter + size_t( sound.rateHz ) / 5 );
+        for( size_t i = 0; ( i + 1 ) * windowSamples <= writtenBefore; ++i )
             EXPECT_LT( levels[ i ], 0.001 ) << i;
         EXPECT_GT( *std::max_element( levels.begin(), levels.end() ), 0.05 );
     }

@@ -257,7 +257,9 @@ TEST_F( ToolbarTest, TheDragHintShowsOverTheButtonAndFadesBetweenOneAndTwoSecond
         }
         EXPECT_EQ( window->IsDragMeShown(), s.shown ) << s.atMs;
         if( s.shown )
+        {
             EXPECT_EQ( window->GetDragMe()->GetAlpha(), s.alpha ) << s.atMs;
+        }
     }
     EXPECT_TRUE( master.calls.empty() ) << "no drop, nothing made";
 }

@@ -156,10 +156,14 @@ TEST_F( MapContent, ThePathFinderLeadsThroughEveryLevelInOrder )
         const int ball = n == 0 ? target : firstOfIsland ? Landing( Island( n ) ) : nodeOf[ levels[ n - 1 ].file ];
         EXPECT_TRUE( Reaches( nodes, ball, target ) ) << "to " << levels[ n ].file;
         if( Island( n ) > 1 )
+        {
             EXPECT_TRUE( Reaches( nodes, Landing( Island( n ) ), target ) ) << "from the landing to " << levels[ n ].file;
+        }
         if( n + 1 < levels.size() && !( ( n + 1 ) % levels_per_island == 0 ) )
+        {
             EXPECT_FALSE( Reaches( nodes, ball, nodeOf[ levels[ n + 1 ].file ] ) )
                 << levels[ n + 1 ].file << " waits for " << levels[ n ].file;
+        }
     }
 }
 
@@ -178,7 +182,9 @@ TEST_F( MapContent, IslandsOpenByRisingStarCountsTheLevelsPay )
         const quillo::IslandData& island = islands.islands[ k ];
         EXPECT_EQ( island.island_id, static_cast<int>( k ) + 1 );
         if( k > 0 )
+        {
             EXPECT_GT( island.star_amount, islands.islands[ k - 1 ].star_amount ) << "island " << k + 1;
+        }
         int before = 0;
         for( size_t i = 0; i < k * levels_per_island; ++i )
             before += levels[ i ].stars;
@@ -224,7 +230,9 @@ TEST_F( MapContent, EachIslandCameraShowsItsNodes )
             const Vec after = view->ConvertMousePosition( ceng::CPoint<int>( 240, 160 ) );
             EXPECT_LE( ( after - p ).Length(), ( before - p ).Length() ) << "node " << node.id;
             if( island > 0 && ( before - p ).Length() > 100.0f )
+            {
                 EXPECT_LT( ( after - p ).Length(), ( before - p ).Length() - 50.0f ) << "node " << node.id;
+            }
         }
     }
 }

@@ -64,9 +64,13 @@ TEST_F( HelpWidget, NextAndPreviousStepThroughTheFourPagesAndHideTheArrowsAtTheE
         EXPECT_EQ( NextShown(), c.next ) << c.nexts << " presses";
         // A hidden arrow waits exactly one screen to the left.
         if( !c.prev )
+        {
             EXPECT_EQ( help->myPrevButton->GetRect().x, 9 - 480 );
+        }
         if( !c.next )
+        {
             EXPECT_EQ( help->myNextButton->GetRect().x, 442 - 480 );
+        }
     }
     // Back from the last page to the first; a further "previous" changes nothing.
     for( int i = 0; i < 4; ++i )

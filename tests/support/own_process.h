@@ -1,0 +1,18 @@
+#ifndef QUILLO_TESTS_SUPPORT_OWN_PROCESS_H
+#define QUILLO_TESTS_SUPPORT_OWN_PROCESS_H
+
+namespace testsupport {
+
+/// For a test of what a process does only once (OpenAL reads its settings at its first call,
+/// the GL set-up runs once, a host run keeps the engine's singletons): runs the current test
+/// again, alone, in a new process of this program started with the environment the test
+/// began with, and reports that run's failures (with its output) as failures here. Returns
+/// true in the first process, whose test body then returns at once; false in the new process,
+/// where the body runs. Call it first in the body:
+///     if( testsupport::RanInOwnProcess() )
+///         return;
+bool RanInOwnProcess();
+
+} // namespace testsupport
+
+#endif

@@ -1,0 +1,111 @@
+#include "support/test_isolation.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "Direct3D/screen_direction.h"
+#include "ceng/utils/timer/globaltimer.h"
+#include "mySDL/sdl_events.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+Environment ReadEnvironment()
+{
+    Environment environment;
+    for( char** entry = environ; entry && *entry; ++entry )
+    {
+        const std::string text( *entry );
+        const size_t equals = text.find( '=' );
+        if( equals != std::string::npos )
+            environment[ text.substr( 0, equals ) ] = text.substr( equals + 1 );
+    }
+    return environment;
+}
+
+// Sets and unsets variables until the environment is the one given.
+void RestoreEnvironment( const Environment& wanted )
+{
+    for( const auto& variable : ReadEnvironment() )
+        if( wanted.count( variable.first ) == 0 )
+            unsetenv( variable.first.c_str() );
+    for( const auto& variable : wanted )
+        setenv( variable.first.c_str(), variable.second.c_str(), 1 );
+}
+
+// The environment the running test began with; empty between tests.
+Environment& TestStartEnvironment()
+{
+    static Environment environment;
+    return environment;
+}
+
+} // namespace
+
+struct CTestIsolation::SImpl
+{
+    std::filesystem::path folder;
+    ceng::CSmartPtr<ceng::IGlobalTimerImpl> clockSource;
+    unsigned int clockOffsetMs = 0;
+    unsigned int clockPauseMs = 0;
+    bool clockPaused = false;
+    int screenDirection = 0;
+    std::unique_ptr<CTempFolder> documents;
+};
+
+CTestIsolation::CTestIsolation() : myImpl( new SImpl ) {}
+
+CTestIsolation::~CTestIsolation() = default;
+
+void CTestIsolation::OnTestStart( const ::testing::TestInfo& )
+{
+    TestStartEnvironment() = ReadEnvironment();
+    std::error_code ignored;
+    myImpl->folder = std::filesystem::current_path( ignored );
+    myImpl->clockSource = ceng::CGlobalTimer::myImpl;
+    myImpl->clockOffsetMs = ceng::CGlobalTimer::myOffSet;
+    myImpl->clockPauseMs = ceng::CGlobalTimer::myPauseTime;
+    myImpl->clockPaused = ceng::CGlobalTimer::myPause;
+    myImpl->screenDirection = getScreenDirection();
+    // Whatever an earlier test saved in the player's folder stays out of this one.
+    myImpl->documents.reset( new CTempFolder );
+    setenv( "QUILLO_DOCUMENTS", myImpl->documents->Path().c_str(), 1 );
+}
+
+void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
+{
+    mySDL_ClearAllEvent();
+    unlockScreenDirection();
+    setScreenDirection( myImpl->screenDirection );
+    ceng::CGlobalTimer::myImpl = myImpl->clockSource;
+    ceng::CGlobalTimer::myOffSet = myImpl->clockOffsetMs;
+    ceng::CGlobalTimer::myPauseTime = myImpl->clockPauseMs;
+    ceng::CGlobalTimer::myPause = myImpl->clockPaused;
+    myImpl->clockSource = nullptr;
+    std::error_code ignored;
+    std::filesystem::current_path( myImpl->folder, ignored );
+    RestoreEnvironment( TestStartEnvironment() );
+    TestStartEnvironment().clear();
+    myImpl->documents.reset();
+}
+
+std::vector<std::string> CTestIsolation::EnvironmentAtStart()
+{
+    const Environment environment = TestStartEnvironment().empty() ? ReadEnvironment() : TestStartEnvironment();
+    std::vector<std::string> entries;
+    for( const auto& variable : environment )
+        entries.push_back( variable.first + "=" + variable.second );
+    return entries;
+}
+
+} // namespace testsupport

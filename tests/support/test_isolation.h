@@ -1,0 +1,38 @@
+#ifndef QUILLO_TESTS_SUPPORT_TEST_ISOLATION_H
+#define QUILLO_TESTS_SUPPORT_TEST_ISOLATION_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+/// Puts the process-wide state every test may touch back as it found it, so that a test
+/// program passes run whole as well as one test per process. Before each test: notes the
+/// environment, the current folder, the engine's global clock and the screen direction, and
+/// points the player's folder ($QUILLO_DOCUMENTS) at a fresh
+/// empty folder of the test's own. After each test: restores all of them, empties the event
+/// queue and removes the test's folder. Installed by the test programs' main.
+class CTestIsolation : public ::testing::EmptyTestEventListener
+{
+public:
+    CTestIsolation();
+    ~CTestIsolation() override;
+
+    void OnTestStart( const ::testing::TestInfo& test ) override;
+    void OnTestEnd( const ::testing::TestInfo& test ) override;
+
+    /// The environment ("NAME=value" each) as the running test began, before its folder was
+    /// set; the process's environment when no test runs.
+    static std::vector<std::string> EnvironmentAtStart();
+
+private:
+    struct SImpl;
+    std::unique_ptr<SImpl> myImpl;
+};
+
+} // namespace testsupport
+
+#endif
