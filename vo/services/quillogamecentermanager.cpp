@@ -1,6 +1,7 @@
 #include "vo/services/quillogamecentermanager.h"
 
 #include "quillo_full/options/cglobaloptions.h"
+#include "vo/services/cquilloutil.h"
 #include "vo/services/gamecenterdelegate.h"
 #include "vo/services/gamecentermanager.h"
 #include "vo/services/quillolevelresults.h"
@@ -107,11 +108,6 @@ void CQuilloGameCenterManager::SetLevelResults( const IQuilloLevelResults* resul
 void CQuilloGameCenterManager::SetNoticeHook( std::function<void( int, int )> hook )
 {
     myNoticeHook = std::move( hook );
-}
-
-void CQuilloGameCenterManager::SetMainMenuUpdateHook( std::function<void()> hook )
-{
-    myMainMenuUpdateHook = std::move( hook );
 }
 
 bool CQuilloGameCenterManager::IsGameCenterAvailable() const
@@ -330,8 +326,7 @@ void CQuilloGameCenterManager::ProcessGameCenterAuth( int code, std::string /*do
     }
     else if( code == auth_refused )
         myEnabled = false;
-    if( myMainMenuUpdateHook )
-        myMainMenuUpdateHook();
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
     myAuthenticating = false;
 }
 
