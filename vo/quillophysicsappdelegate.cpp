@@ -133,6 +133,12 @@ void QuilloPhysicsAppDelegate::applicationDidBecomeActive()
     // Before the game has started (the splash runs) there is nothing to restart.
     if( myLaunched )
         glView.startAnimation();
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
+}
+
+void QuilloPhysicsAppDelegate::applicationWillEnterForeground()
+{
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
 }
 
 void QuilloPhysicsAppDelegate::applicationWillTerminate()

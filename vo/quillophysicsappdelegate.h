@@ -40,9 +40,11 @@ public:
     /// engine stop, and the screen direction is checked.
     void applicationWillResignActive();
     /// The music resumes at its volume when the option "soundPlayOnStart" is on; the frame
-    /// timer restarts (and with it the engine thread).
+    /// timer restarts (and with it the engine thread); the title menu is asked to rebuild its
+    /// leaderboard items, as the sign-in may have changed meanwhile.
     void applicationDidBecomeActive();
-    void applicationWillEnterForeground() {}
+    /// Asks the title menu to rebuild its leaderboard items.
+    void applicationWillEnterForeground();
     void applicationDidEnterBackground() {}
     /// The engine is told to quit, stopped and joined; then the music and the sound effects
     /// are torn down.

@@ -19,6 +19,7 @@
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "quillo_full/gameplay/cquillogameplaycommands.h"
+#include "quillo_full/gameplay/iplayback.h"
 #include "quillo_full/gameplay/iquillogameplayinterface.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -95,9 +96,15 @@ public:
     quillo::CPhysicsTask* GetPhysicsTask() override { return &myTask; }
     quillo::CScriptedEvents* GetScriptedEvents() override { return myTask.GetScriptedEvents(); }
     quillo::CMouseController* GetMouseController() override { return nullptr; }
-    void SetPlayback( quillo::IPlayback* ) override { calls.push_back( "SetPlayback" ); }
+    void SetPlayback( quillo::IPlayback* attached ) override
+    {
+        calls.push_back( "SetPlayback" );
+        playback.reset( attached );
+    }
 
     std::vector<std::string> calls;
+    /// What the last SetPlayback attached (owned, as the gameplay owns it).
+    std::unique_ptr<quillo::IPlayback> playback;
 
 private:
     quillo::CPhysicsTask& myTask;

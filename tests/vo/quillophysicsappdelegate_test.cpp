@@ -5,6 +5,7 @@
 
 #include "mq/mq_paths.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "support/menu_items_requests.h"
 #include "support/temp_folder.h"
 #include "vo/quillophysicsappdelegate.h"
 #include "vo/shell_fakes.h"
@@ -83,6 +84,22 @@ TEST_F( AppDelegate, BecomingActiveWithTheMusicOffLeavesItPaused )
     EXPECT_TRUE( myApp.IsActive() );
     EXPECT_EQ( myMusic.Take(), Calls{} );
     EXPECT_TRUE( myView->IsAnimating() );
+}
+
+TEST_F( AppDelegate, BecomingActiveAndEnteringTheForegroundAskTheTitleMenuToRebuildItsServiceItems )
+{
+    myApp.applicationDidFinishLaunching();
+    testsupport::CMenuItemsRequests requests;
+    myApp.FocusChanged( false );
+    EXPECT_EQ( requests.count, 0 ) << "resigning asks nothing";
+    myApp.FocusChanged( true );
+    EXPECT_EQ( requests.count, 1 ) << "becoming active";
+    myApp.Iconified( true );
+    EXPECT_EQ( requests.count, 1 );
+    myApp.Iconified( false );
+    EXPECT_EQ( requests.count, 3 ) << "entering the foreground, then becoming active";
+    myApp.applicationWillEnterForeground();
+    EXPECT_EQ( requests.count, 4 ) << "the foreground alone asks too";
 }
 
 TEST_F( AppDelegate, ClosingTheWindowEndsTheRunLoop )

@@ -1,5 +1,7 @@
 #include "vo/services/cquilloutil.h"
 
+#include <utility>
+
 #include "platform/md5_digest.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
@@ -28,6 +30,13 @@ int CountLevels( int first, int last, Test test )
         if( test( level ) )
             ++count;
     return count;
+}
+
+// Made on first use, so that a registration during start-up finds it whatever the order.
+std::function<void()>& MainMenuItemsHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 } // namespace
@@ -124,4 +133,16 @@ std::string CQuilloUtil::GetLastSubmitTimeToGameCenterAsString()
 void CQuilloUtil::UpdateLastSubmitTimeToGameCenter()
 {
     GameplayOptions().UpdateLastSubmitTime();
+}
+
+void CQuilloUtil::UpdateMainMenuItemsForGameCenter()
+{
+    if( MainMenuItemsHook() )
+        MainMenuItemsHook()();
+}
+
+std::function<void()> CQuilloUtil::SetMainMenuItemsHook( std::function<void()> hook )
+{
+    std::swap( hook, MainMenuItemsHook() );
+    return hook;
 }

@@ -1,12 +1,14 @@
 #ifndef VO_SERVICES_CQUILLOUTIL_H
 #define VO_SERVICES_CQUILLOUTIL_H
 
+#include <functional>
 #include <string>
 
 /// Questions about the player's progress asked for the leaderboards and achievements, the
-/// leaderboard settings among the gameplay options, and the MD5 text of the level list's
-/// checksums. Static members only, no state: every query fetches the level list or options
-/// singleton and reads it. Levels are numbered from 1; a range first .. last
+/// leaderboard settings among the gameplay options, the title menu's rebuild request, and the
+/// MD5 text of the level list's checksums. Static members only; the one state is the hook
+/// through which the game takes the rebuild request. Every query fetches the level list or
+/// options singleton and reads it. Levels are numbered from 1; a range first .. last
 /// includes both ends and is empty when first > last. A level is fast when it has a best
 /// clear time of at most 15.0 seconds.
 class CQuilloUtil
@@ -52,6 +54,14 @@ public:
     /// Records now as the time of the last leaderboard submission (the gameplay option
     /// "lastSubmitTime"; it reaches the option file with the next options save).
     static void UpdateLastSubmitTimeToGameCenter();
+
+    /// Asks the title menu to show or hide its leaderboard and achievement items at its next
+    /// update, through the hook the game registers; nothing without one. Any thread (the
+    /// hook is registered before the engine and the shell run).
+    static void UpdateMainMenuItemsForGameCenter();
+    /// Makes hook what UpdateMainMenuItemsForGameCenter calls (an empty one detaches) and
+    /// returns the hook it replaces. The title menu registers its request at start-up.
+    static std::function<void()> SetMainMenuItemsHook( std::function<void()> hook );
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "vo/services/quillogamecentermanager.h"
 
 #include "quillo_full/options/cglobaloptions.h"
+#include "vo/services/cquilloutil.h"
 #include "vo/services/gamecenterdelegate.h"
 #include "vo/services/gamecentermanager.h"
 #include "vo/services/gamecenterscreen.h"
@@ -108,11 +109,6 @@ void CQuilloGameCenterManager::SetLevelResults( const IQuilloLevelResults* resul
 void CQuilloGameCenterManager::SetNoticeHook( std::function<void( int, int )> hook )
 {
     myNoticeHook = std::move( hook );
-}
-
-void CQuilloGameCenterManager::SetMainMenuUpdateHook( std::function<void()> hook )
-{
-    myMainMenuUpdateHook = std::move( hook );
 }
 
 bool CQuilloGameCenterManager::IsGameCenterAvailable() const
@@ -342,8 +338,7 @@ void CQuilloGameCenterManager::ProcessGameCenterAuth( int code, std::string /*do
     }
     else if( code == auth_refused )
         myEnabled = false;
-    if( myMainMenuUpdateHook )
-        myMainMenuUpdateHook();
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
     myAuthenticating = false;
 }
 

@@ -18,9 +18,10 @@ class IQuilloLevelResults;
 /// screen and notice request does nothing. Made on first use; engine thread only (the shell
 /// may make it on its main thread before the engine thread starts).
 ///
-/// Three things come from outside: the player's results (SetLevelResults), the notice strip
-/// (SetNoticeHook) and the title menu's rebuild request (SetMainMenuUpdateHook). Until they
-/// are handed over, no level reads as finished and notices and rebuild requests go nowhere.
+/// Two things come from outside: the player's results (SetLevelResults) and the notice strip
+/// (SetNoticeHook). Until they are handed over, no level reads as finished and notices go
+/// nowhere. A sign-in result asks the title menu to rebuild its items
+/// (CQuilloUtil::UpdateMainMenuItemsForGameCenter).
 class CQuilloGameCenterManager : public IQuilloGameCenterDelegate, public ceng::CSingleton<CQuilloGameCenterManager>
 {
 public:
@@ -42,8 +43,6 @@ public:
     void SetLevelResults( const IQuilloLevelResults* results );
     /// Where notices go: called with (type, value) as ShowAchivementAleart gets them.
     void SetNoticeHook( std::function<void( int type, int value )> hook );
-    /// Asks the title menu to rebuild its items (after a sign-in finished).
-    void SetMainMenuUpdateHook( std::function<void()> hook );
 
     /// True when the platform has the service.
     bool IsGameCenterAvailable() const;
@@ -142,7 +141,6 @@ private:
     IQuilloGameCenterDelegate* myViewDelegate;
     const IQuilloLevelResults* myLevelResults;
     std::function<void( int, int )> myNoticeHook;
-    std::function<void()> myMainMenuUpdateHook;
 };
 
 #endif

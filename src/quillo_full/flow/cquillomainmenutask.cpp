@@ -6,6 +6,7 @@
 #include "mq/mq_paths.h"
 #include "quillo_full/flow/cquillomainmenutaskimpl.h"
 #include "quillo_full/ui/cblackfader.h"
+#include "vo/services/cquilloutil.h"
 
 namespace quillo {
 
@@ -13,6 +14,17 @@ namespace {
 
 const ceng::CTaskRegisterer<CQuilloMainMenuTask> theMenuRegisterer( "menu" );
 const ceng::CTaskRegisterer<CQuilloOptionsTask> theOptionsRegisterer( "options" );
+
+// The shell and the leaderboard service ask the title menu for a rebuild through
+// CQuilloUtil, which does not know the game; the request is taken from start-up on.
+struct CMainMenuItemsHookRegisterer
+{
+    CMainMenuItemsHookRegisterer()
+    {
+        CQuilloUtil::SetMainMenuItemsHook( [] { SetNeedsUpdateMainMenuItems( true ); } );
+    }
+};
+const CMainMenuItemsHookRegisterer theMainMenuItemsHook;
 
 // After the final fade: the screen goes this many ms after its choice.
 const unsigned int end_wait_ms = 1100;

@@ -125,7 +125,6 @@ Impl::CQuilloMainMenuTaskImpl( bool showIntro, bool openLoadLevel ) :
     mySlowDrawingSet( false )
 {
     ceng::LGMRandom::SetSeed( static_cast<double>( std::time( nullptr ) ) );
-    CQuilloGameCenterManager::GetSingletonPtr()->SetMainMenuUpdateHook( [] { SetNeedsUpdateMainMenuItems( true ); } );
     {
         std::lock_guard<std::mutex> lock( theLiveScreenMutex );
         theLiveScreen = this;

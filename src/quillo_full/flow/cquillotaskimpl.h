@@ -28,9 +28,9 @@ class ILevelMap;
 /// destruction), the commands' gameplay interface, the level map's callback, and the flow
 /// from a level's start over its end to the next level.
 ///
-/// On top of the level: the corner tab and Esc open the pause menu; "Reset()" (space) opens the
-/// restart overlay; the first level's tutorial; the movie bars of level scripts; the level's
-/// console verbs (CQuilloTaskConsole).
+/// On top of the level: the corner tab and Esc open the pause menu (with its level-select
+/// strip); "Reset()" (space) opens the restart overlay; the first level's tutorial; the movie
+/// bars of level scripts; the level's console verbs (CQuilloTaskConsole).
 ///
 /// Per level: loading (the loading overlay shows until the next pass) -> playing -> paused
 /// while an overlay (menu, restart overlay, map) is open: no gameplay, no input, the level
@@ -164,9 +164,11 @@ private:
     void LightDrawTo( int x, int y );
     void ReleaseStroke();
     bool IsMapShown() const;
-    // The pause menu's pass: its overlay, its command once due, its end after 1500 ms.
+    // The pause menu's pass: its overlay, its command once due, its end after 1500 ms (once
+    // its level-select strip has gone).
     void UpdateGameMenu();
-    // Carries out the pause menu's command 1400 ms into its closing.
+    // Carries out the pause menu's command 1400 ms into its closing; a level chosen on the
+    // strip at once.
     void HandleMenuCommand();
     // The restart overlay's pass, the same way.
     void UpdateRestartLevelMenu();

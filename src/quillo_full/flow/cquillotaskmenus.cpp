@@ -72,7 +72,8 @@ void CQuilloTask::CQuilloTaskImpl::UpdateGameMenu()
     if( !myGameMenu->IsClosing() )
         return;
     HandleMenuCommand();
-    if( !myGameMenu || myGameMenu->GetClosingTime() <= menu_gone_after_ms )
+    // The menu stays while its level-select strip is open.
+    if( !myGameMenu || myGameMenu->GetClosingTime() <= menu_gone_after_ms || myGameMenu->HasLoadLevelStrip() )
         return;
     if( myOpenMenuButton )
         myOpenMenuButton->Show();
@@ -85,27 +86,27 @@ void CQuilloTask::CQuilloTaskImpl::UpdateGameMenu()
 
 void CQuilloTask::CQuilloTaskImpl::HandleMenuCommand()
 {
+    // "Select Level" is no command here: the menu opens its level-select strip itself, and a
+    // level chosen there loads at once, behind the strip as it fades out.
     CGameMenu& menu = *myGameMenu;
     const bool due = menu.GetClosingTime() > command_after_ms;
-    if( !due )
-        return;
-    if( menu.myRestart )
+    if( due && menu.myRestart )
     {
         RestartLevel();
         menu.myRestart = false;
     }
-    else if( menu.mySelectLevel )
-    {
-        menu.mySelectLevel = false;
-        mySwitchRequest = switch_to_level_select;
-    }
-    else if( menu.myOpenMap )
+    else if( due && menu.myOpenMap )
     {
         menu.myOpenMap = false;
         OpenMap( myLevelFile, false );
         FadeFromBlack( map_fade_ms );
     }
-    else if( menu.myQuitToTitle )
+    else if( menu.myLevelChosen )
+    {
+        menu.myLevelChosen = false;
+        LoadLevel( menu.myChosenLevel );
+    }
+    else if( due && menu.myQuitToTitle )
     {
         menu.myQuitToTitle = false;
         mySwitchRequest = switch_to_menu;

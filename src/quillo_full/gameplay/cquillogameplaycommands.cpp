@@ -620,8 +620,8 @@ public:
     using CGameplayCommand::Execute;
 };
 
-// RecordingPlay( filename ) and DebugOpenRecording( filename ): replays the recording, whose
-// level is loaded, replacing any recorder or player.
+// RecordingPlay( filename ): replays the recording, whose level is loaded, replacing any
+// recorder or player.
 class CRecordingPlayCommand : public CGameplayCommandWithArgs
 {
 public:
@@ -641,6 +641,16 @@ public:
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
+};
+
+// DebugOpenRecording( [filename] ): with a file name as RecordingPlay; without one nothing
+// happens and nothing is wrong.
+class CDebugOpenRecordingCommand : public CRecordingPlayCommand
+{
+public:
+    using CRecordingPlayCommand::CRecordingPlayCommand;
+    std::string Execute() override { return std::string(); }
+    using CRecordingPlayCommand::Execute;
 };
 
 } // namespace
@@ -668,6 +678,7 @@ public:
         myPhysicsAddConstantForce( target ),
         myClearEvent( target ),
         myDebugLoadShape( target ),
+        myDebugOpenRecording( target ),
         myRecordingStart( target ),
         myRecordingStop( target ),
         myRecordingPlay( target ),
@@ -699,10 +710,10 @@ public:
                  { "PhysicsAddConstantForce", &myPhysicsAddConstantForce },
                  { "ClearEvent", &myClearEvent },
                  { "DebugLoadShape", &myDebugLoadShape },
+                 { "DebugOpenRecording", &myDebugOpenRecording },
                  { "RecordingStart", &myRecordingStart },
                  { "RecordingStop", &myRecordingStop },
                  { "RecordingPlay", &myRecordingPlay },
-                 { "DebugOpenRecording", &myRecordingPlay },
                  { "Not", &myNot } };
     }
 
@@ -732,6 +743,7 @@ public:
     CPhysicsAddConstantForceCommand myPhysicsAddConstantForce;
     CClearEventCommand myClearEvent;
     CDebugLoadShapeCommand myDebugLoadShape;
+    CDebugOpenRecordingCommand myDebugOpenRecording;
     CRecordingStartCommand myRecordingStart;
     CRecordingStopCommand myRecordingStop;
     CRecordingPlayCommand myRecordingPlay;

@@ -1,5 +1,6 @@
 // The title screen on a fake clock: the intro once per installation, the console line of each
-// final choice, the windows it opens one at a time, "MenuLL", and the continue item.
+// final choice, the windows it opens one at a time, "MenuLL", the continue item, and the
+// leaderboard items rebuilt on request.
 #include "quillo_full/flow/cquillomainmenutask.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/tasks/fakethread.h"
+#include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
 #include "quillo_full/flow/cquillomainmenutaskimpl.h"
@@ -23,7 +27,9 @@
 #include "quillo_full/ui/menus/cmainmenuwidget.h"
 #include "quillo_full/ui/menus/coptionwidget.h"
 #include "support/log_capture.h"
+#include "support/shown_sprites.h"
 #include "support/temp_folder.h"
+#include "vo/services/cquilloutil.h"
 #include "vo/services/local_game_service.h"
 #include "vo/services/quillogamecentermanager.h"
 
@@ -292,6 +298,71 @@ TEST_F( MainMenuTask, TheServiceWindowsNeedTheService )
     screen->Command_Option();
     Run( 1460 );
     EXPECT_NE( screen->GetOptionWindow(), nullptr );
+}
+
+} // namespace
+
+namespace {
+
+// The title screen with the leaderboard service and a layer that knows what it shows.
+class MainMenuTaskWithService : public MainMenuTask
+{
+protected:
+    MainMenuTaskWithService()
+    {
+        // A service signed in by an earlier test would answer at once.
+        ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
+        ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
+        ceng::CFakeThread::RunThreads( 0 );
+        ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
+    }
+    ~MainMenuTaskWithService() override
+    {
+        if( task )
+            task->Stop();
+        task.reset();
+        delete ceng::ui::CDesktopWidget::GetSingletonPtr();
+        ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
+    }
+
+    bool Shown( const ceng::CSmartPtr<ceng::CSprite>& sprite ) const { return shown.count( sprite.Get() ) == 1; }
+
+    testsupport::CScopedEnv service{ "QUILLO_NO_SCORES", nullptr };
+    std::set<const ceng::CSprite*> shown;
+};
+
+TEST_F( MainMenuTaskWithService, ARebuildRequestShowsOrHidesTheServiceItemsAtTheNextFrame )
+{
+    WriteMarker();
+    Impl* screen = Start(); // signs in
+    Run( 10 );
+    quillo::CMainMenuWidget* menu = screen->GetMenu();
+    ASSERT_NE( menu->myLeaderboardButton, nullptr );
+    const ceng::CSmartPtr<ceng::CSprite> items[] = { menu->myLeaderboardButterfly, menu->myAchievementsButterfly,
+                                                     menu->myLeaderboardButton->GetSprite(),
+                                                     menu->myAchievementsButton->GetSprite() };
+    for( const auto& item : items )
+        EXPECT_TRUE( Shown( item ) ) << "signed in";
+
+    // A refused sign-in turns the service off and asks for the rebuild itself.
+    CQuilloGameCenterManager* manager = CQuilloGameCenterManager::GetSingletonPtr();
+    manager->ProcessGameCenterAuth( 2, "" );
+    for( const auto& item : items )
+        EXPECT_TRUE( Shown( item ) ) << "not before the next frame";
+    Run( 10 );
+    for( const auto& item : items )
+        EXPECT_FALSE( Shown( item ) ) << "turned down";
+
+    // Turned on again without a new sign-in: nothing asks, until the shell does (as on
+    // coming back to the foreground).
+    manager->ClickedAlertButton( nullptr, 0 );
+    Run( 10 );
+    for( const auto& item : items )
+        EXPECT_FALSE( Shown( item ) ) << "no request yet";
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
+    Run( 10 );
+    for( const auto& item : items )
+        EXPECT_TRUE( Shown( item ) ) << "rebuilt on request";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The in-level menus on a running level: the corner tab and Esc open the pause menu, its
-// commands act 1400 ms into its closing, the restart overlay, the tutorial, the movie bars and
-// the level's console verbs.
+// commands act 1400 ms into its closing, its level-select strip, the restart overlay, the
+// tutorial, the movie bars and the level's console verbs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
+#include "ceng/ui/modifiedbuttonwidget.h"
 #include "ceng/ui/widget_probe.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mySDL/sdl_events.h"
@@ -19,6 +20,7 @@
 #include "quillo_full/level_task_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/ui/menus/cgamemenu.h"
+#include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/copenmenubutton.h"
 #include "quillo_full/ui/menus/crestartlevelmenu.h"
 #include "quillo_full/ui/menus/ctutorialrunner.h"
@@ -157,30 +159,85 @@ TEST_F( LevelMenus, RestartFromTheMenuReloadsTheLevelOnceTheScreenIsDarkDropsQue
     EXPECT_TRUE( impl()->IsLevelEnding() );
 }
 
-TEST_F( LevelMenus, QuitAndSelectLevelAskForTheirScreensOnceTheScreenIsDark )
+TEST_F( LevelMenus, QuitAsksForTheTitleOnceTheScreenIsDark )
+{
+    StartOnBox();
+    impl()->OpenMenu();
+    Tap( Panel()->myQuitButton );
+    PassClosingTo( 1400 );
+    EXPECT_TRUE( gameLines.empty() ) << "not before 1400 ms";
+    Pass();
+    EXPECT_EQ( gameLines, ( std::vector<std::string>{ "StartSubTask( Menu )" } ) );
+    EXPECT_EQ( impl(), nullptr ) << "the level is gone";
+}
+
+TEST_F( LevelMenus, SelectLevelOpensTheStripOverThePausedLevelAndAChosenLevelLoadsAtOnce )
+{
+    const std::string second =
+        bed.folder.Write( "second.xml", leveltest::Level( leveltest::World( Box( "3", "two" ) ) ) ).string();
+    WritePlayerLevelList( { { 2, second } } );
+    StartOnBox();
+    impl()->OpenMenu();
+    Tap( Panel()->mySelectLevelButton );
+    PassClosingTo( 1500 );
+    EXPECT_EQ( Menu()->GetLoadLevelStrip(), nullptr ) << "not before 1500 ms";
+    Pass();
+    quillo::CLoadLevelWidget* strip = Menu()->GetLoadLevelStrip();
+    ASSERT_NE( strip, nullptr ) << "the menu stays for its strip";
+    EXPECT_EQ( strip->GetName(), "loadgame Window" );
+    EXPECT_EQ( strip->GetRect(), ceng::CRect<int>( 0, 0, 480, 320 ) );
+    EXPECT_TRUE( gameLines.empty() ) << "the level is not left";
+    EXPECT_EQ( impl()->GetPauseCount(), 1 );
+    for( int i = 0; i < 120; ++i )
+        Pass();
+    ASSERT_EQ( Menu()->GetLoadLevelStrip(), strip ) << "the strip waits for the player";
+
+    // Number 2 on the strip, through the desktop as the player taps it.
+    const ceng::CRect<int> numbers = strip->myStrip->GetRect();
+    testsupport::Click( numbers.x + 68 + 24, numbers.y + 22 );
+    EXPECT_TRUE( strip->myIsDying );
+    const unsigned int closedAtMs = nowMs;
+    Pass();
+    EXPECT_EQ( impl()->GetLevelFile(), second ) << "loaded at once";
+    EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "two" } ) );
+    EXPECT_EQ( Levels()->GetCurrentLevel(), 2 );
+    EXPECT_FALSE( Menu()->myLevelChosen ) << "the command ran once";
+
+    // The strip goes 1450 ms after its closing began, the menu with it, and the level runs.
+    ASSERT_TRUE( PassUntil( [this] { return Menu() == nullptr; } ) );
+    EXPECT_GT( nowMs - closedAtMs, 1450u );
+    EXPECT_LE( nowMs - closedAtMs, 1450u + 17 );
+    EXPECT_EQ( impl()->GetPauseCount(), 0 );
+    EXPECT_EQ( impl()->GetLevelFile(), second );
+    EXPECT_TRUE( gameLines.empty() );
+}
+
+TEST_F( LevelMenus, TheStripsExitButtonAndEscLeadBackToTheLevel )
 {
     const struct
     {
-        ceng::ui::CButtonWidget* CMainMenuWidget::*button;
-        const char* line;
-    } cases[] = {
-        { &CMainMenuWidget::myQuitButton, "StartSubTask( Menu )" },
-        { &CMainMenuWidget::mySelectLevelButton, "StartSubTask( MenuLL )" },
-    };
+        bool esc; // else the exit button
+        const char* why;
+    } cases[] = { { false, "the exit button" }, { true, "Esc" } };
     for( const auto& c : cases )
     {
-        gameLines.clear();
-        quillo::NOW_GAMING_FLAG = false;
         StartOnBox();
         impl()->OpenMenu();
-        Tap( Panel()->*c.button );
-        PassClosingTo( 1400 );
-        EXPECT_TRUE( gameLines.empty() ) << c.line << ": not before 1400 ms";
-        Pass();
-        EXPECT_EQ( gameLines, ( std::vector<std::string>{ c.line } ) );
-        EXPECT_EQ( impl(), nullptr ) << "the level is gone";
+        Tap( Panel()->mySelectLevelButton );
+        ASSERT_TRUE( PassUntil( [this] { return Menu()->GetLoadLevelStrip() != nullptr; } ) ) << c.why;
+        quillo::CLoadLevelWidget* strip = Menu()->GetLoadLevelStrip();
+        if( c.esc )
+            task.Execute( "EscPressed()" );
+        else
+            Tap( strip->myExitButton );
+        EXPECT_TRUE( strip->myIsDying ) << c.why;
+        ASSERT_NE( Menu(), nullptr ) << c.why << ": only the strip closes";
+        ASSERT_TRUE( PassUntil( [this] { return Menu() == nullptr; } ) ) << c.why;
+        EXPECT_EQ( impl()->GetPauseCount(), 0 ) << c.why;
+        EXPECT_EQ( impl()->GetLevelFile(), level ) << c.why;
+        EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "one" } ) ) << c.why << ": the level as it was";
+        EXPECT_TRUE( gameLines.empty() ) << c.why;
     }
-    quillo::NOW_GAMING_FLAG = false;
 }
 
 TEST_F( LevelMenus, OnTheMapTheMenuIsTheMapMenuAndMapDrawingWaitsForItToGo )

@@ -133,6 +133,11 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { false, "DebugLoadShape()", "Error - DebugLoadShape( filename ) requires at least one parameter." },
         { false, "DebugLoadShape(no_such_stroke.xml)", "" },
 
+        { false, "RecordingPlay", "Error - RecordingPlay( filename ) requires at least one parameter." },
+        { false, "RecordingPlay()", "Error - RecordingPlay( filename ) requires at least one parameter." },
+        { false, "DebugOpenRecording", "" },
+        { false, "DebugOpenRecording()", "" },
+
         { false, "CameraLoadAnimation", "Error - CameraLoadAnimation requires at least one parameter." },
         { false, "CameraLoadAnimation()", "Error - CameraLoadAnimation requires at least one parameter." },
         { false, "CameraLoadAnimation(3)", "" },
@@ -187,6 +192,22 @@ TEST_F( GameplayCommands, TheTargetHearsTheCallsThatDoNothingInTheGameplay )
     EXPECT_EQ( App( "SetTimeout(\"Probe(now)\", 0)" ), "" );
     EXPECT_EQ( probe.calls, ( Calls{ "now" } ) );
     EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( GameplayCommands, DebugOpenRecordingWithoutAFileChangesNothingAndWithOneReplaysIt )
+{
+    Game( "RecordingStart()" );
+    ASSERT_NE( gameplay.playback, nullptr );
+    const quillo::IPlayback* recorder = gameplay.playback.get();
+    gameplay.calls.clear();
+    EXPECT_EQ( Game( "DebugOpenRecording()" ), "" );
+    EXPECT_EQ( gameplay.calls, Calls{} );
+    EXPECT_EQ( gameplay.playback.get(), recorder ) << "the recorder goes on";
+
+    EXPECT_EQ( Game( "DebugOpenRecording( \"no_such_recording.xml\" )" ), "" );
+    EXPECT_EQ( gameplay.calls, Calls{ "SetPlayback" } );
+    ASSERT_NE( gameplay.playback, nullptr );
+    EXPECT_FALSE( gameplay.playback->IsRecording() ) << "a player, as RecordingPlay attaches";
 }
 
 TEST_F( GameplayCommands, ScriptsMoveTheCameraAndShowAndHideBackgroundElements )

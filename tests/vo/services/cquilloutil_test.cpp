@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "ceng/utils/string/string_utils.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/menu_items_requests.h"
 #include "support/temp_folder.h"
 #include "vo/services/cquilloutil.h"
 
@@ -46,6 +48,23 @@ TEST( QuilloUtil, LeaderboardSettingsAreTheGameplayOptions )
     EXPECT_EQ( CQuilloUtil::GetLastSubmitTimeToGameCenterAsString(), gameplay.GetLastSubmitTimeAsString() );
     EXPECT_EQ( CQuilloUtil::GetLastSubmitTimeToGameCenterAsString().size(), 19u );
     ceng::CSingleton<quillo::CGlobalOptions>::Delete();
+}
+
+TEST( QuilloUtil, TitleMenuRebuildRequestsGoToTheRegisteredHook )
+{
+    testsupport::CMenuItemsRequests requests;
+    EXPECT_TRUE( requests.Previous() ) << "the game registers its hook at start-up";
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
+    EXPECT_EQ( requests.count, 2 );
+
+    // Without a hook a request goes nowhere.
+    const std::function<void()> counting = CQuilloUtil::SetMainMenuItemsHook( nullptr );
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
+    EXPECT_EQ( requests.count, 2 );
+    CQuilloUtil::SetMainMenuItemsHook( counting );
+    CQuilloUtil::UpdateMainMenuItemsForGameCenter();
+    EXPECT_EQ( requests.count, 3 );
 }
 
 // Ten levels; levels 1 to 9 finished with the run values of the table, level 10 not.

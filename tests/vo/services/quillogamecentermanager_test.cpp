@@ -12,6 +12,7 @@
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/uitask.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "support/menu_items_requests.h"
 #include "support/temp_folder.h"
 #include "vo/services/cquilloutil.h"
 #include "vo/services/gamecenterdelegate.h"
@@ -106,7 +107,6 @@ protected:
         Manager* manager = Manager::GetSingletonPtr();
         manager->SetLevelResults( &results );
         manager->SetNoticeHook( [this]( int type, int value ) { notices.emplace_back( type, value ); } );
-        manager->SetMainMenuUpdateHook( [this]() { ++menuUpdates; } );
         return manager;
     }
     Manager* Restart()
@@ -142,7 +142,7 @@ protected:
     testsupport::CScopedEnv myServiceOn{ "QUILLO_NO_SCORES", nullptr };
     CFakeResults results;
     Notices notices;
-    int menuUpdates = 0;
+    testsupport::CMenuItemsRequests menuRequests;
 };
 
 TEST( GameCenterCategory, EachLevelBelongsToTheBoardOfItsGroupOfTen )
@@ -288,17 +288,17 @@ TEST_F( GameCenterTest, SignInCodeZeroEnablesCodeTwoDisablesAndEitherEndsTheRequ
     EXPECT_FALSE( manager->IsAuthenticating() );
     EXPECT_TRUE( manager->HasAuthenticated() );
     EXPECT_TRUE( manager->IsEnabled() );
-    EXPECT_EQ( menuUpdates, 1 );
+    EXPECT_EQ( menuRequests.count, 1 );
     EXPECT_FALSE( manager->AuthenticateLocalUser() ) << "already signed in";
 
     manager->ProcessGameCenterAuth( 2, "LocalGameServiceErrorDomain" );
     EXPECT_FALSE( manager->IsEnabled() );
-    EXPECT_EQ( menuUpdates, 2 );
+    EXPECT_EQ( menuRequests.count, 2 );
     manager->ProcessGameCenterAuth( 3, "LocalGameServiceErrorDomain" );
     EXPECT_FALSE( manager->IsEnabled() ) << "other codes change nothing";
     manager->ProcessGameCenterAuth( 0, "" );
     EXPECT_TRUE( manager->IsEnabled() );
-    EXPECT_EQ( menuUpdates, 4 );
+    EXPECT_EQ( menuRequests.count, 4 );
 }
 
 TEST_F( GameCenterTest, TheServiceCanBeUsedOnlyWhenSignedInAndNotTurnedDown )
@@ -465,7 +465,7 @@ TEST_F( GameCenterTest, WithoutTheServiceNothingIsReportedShownOrCalledBack )
     EnginePass();
     EXPECT_TRUE( heard.empty() );
     EXPECT_TRUE( notices.empty() );
-    EXPECT_EQ( menuUpdates, 0 );
+    EXPECT_EQ( menuRequests.count, 0 );
     EXPECT_FALSE( std::filesystem::exists( myDocuments.Path() / platform::CLocalGameService::store_file ) );
 }
 

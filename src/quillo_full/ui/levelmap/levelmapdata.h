@@ -75,9 +75,9 @@ public:
     /// Reading replaces both lists: each "LevelEntry" is stored at the index its id names,
     /// growing the list with default nodes as needed (a later entry replaces an earlier one
     /// of the same id), each "Connection" is appended, other children are ignored, and every
-    /// node's id then becomes its index. An id outside 0 .. 9999 is refused with a
-    /// "[WARNING]" and its entry left out. Writing puts every node, then every edge; in
-    /// map-editing mode FixTheLevelIslands runs on the lists first.
+    /// node's id then becomes its index. An id outside map_node_id_min .. map_node_id_max
+    /// (0 .. 999) is refused with a "[WARNING]" and its entry left out. Writing puts every
+    /// node, then every edge; in map-editing mode FixTheLevelIslands runs on the lists first.
     void Serialize( ceng::CXmlFileSys* fs );
 
     /// The nodes, by index.

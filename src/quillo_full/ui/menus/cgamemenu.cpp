@@ -12,6 +12,12 @@ namespace {
 
 // The commands act while the screen is dark from this fade (ms).
 const unsigned int command_fade_ms = 1400;
+// The level-select strip opens this long into the closing (ms), after the level task has
+// acted on every other command ...
+const unsigned int strip_opens_after_ms = 1500;
+// ... over a fade from black of this long, and so it goes once it has closed (ms).
+const unsigned int strip_fade_in_ms = 1500;
+const ceng::CRect<int> full_screen( 0, 0, 480, 320 );
 
 // Connects the button's click to handler of menu; nothing for a missing button.
 void Connect( ceng::ui::CButtonWidget* button, CGameMenu* menu, void ( CGameMenu::*handler )() )
@@ -26,7 +32,10 @@ CGameMenu::CGameMenu( bool onMap ) :
     myRestart( false ),
     mySelectLevel( false ),
     myOpenMap( false ),
-    myQuitToTitle( false )
+    myQuitToTitle( false ),
+    myLevelChosen( false ),
+    myChosenLevel( 0 ),
+    myHasChosenLevel( false )
 {
     ceng::ui::CDesktopWidget* desktop = ceng::ui::CDesktopWidget::GetSingletonPtr();
     CMainMenuWidget* panel = new CMainMenuWidget( desktop, desktop->GetRect(), "mainmenu Window" );
@@ -57,11 +66,36 @@ CGameMenu::~CGameMenu()
 
 void CGameMenu::Update()
 {
+    if( CLoadLevelWidget* strip = GetLoadLevelStrip() )
+    {
+        if( strip->IsClosed() )
+        {
+            myLoadLevelStrip.Reset( nullptr );
+            FadeFromBlack( strip_fade_in_ms );
+        }
+        return;
+    }
     myOverlay.Animate();
+    if( mySelectLevel && IsClosing() && GetClosingTime() > strip_opens_after_ms )
+    {
+        // The strip is the level's own: its exit button leads back to the level.
+        mySelectLevel = false;
+        CLoadLevelWidget* strip =
+            new CLoadLevelWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(), full_screen, "loadgame Window", false );
+        myLoadLevelStrip.Reset( strip );
+        strip->myLevelSelected.Connect( new ceng::CSlot( this, &CGameMenu::Command_FromLoadLevel ) );
+        FadeFromBlack( strip_fade_in_ms );
+    }
 }
 
 void CGameMenu::KillMe()
 {
+    CLoadLevelWidget* strip = GetLoadLevelStrip();
+    if( strip != nullptr && !strip->myIsDying )
+    {
+        strip->KillMe();
+        return;
+    }
     if( IsClosing() )
         return;
     myOverlay.StartClosing();
@@ -126,6 +160,18 @@ void CGameMenu::Command_OpenLeaderboard()
     const int level = CQuilloLevelList::GetSingletonPtr()->GetCurrentLevel();
     CQuilloGameCenterManager::GetSingletonPtr()->ShowLeaderboard( &delegate,
                                                                   CQuilloGameCenterManager::GetLeaderboardCategory( level ) );
+}
+
+void CGameMenu::Command_FromLoadLevel( int level )
+{
+    if( myHasChosenLevel )
+        return;
+    myHasChosenLevel = true;
+    myLevelChosen = true;
+    myChosenLevel = level;
+    if( CLoadLevelWidget* strip = GetLoadLevelStrip() )
+        strip->KillMe();
+    KillMe();
 }
 
 CGameMenuGameCenterDelegate& CGameMenuGameCenterDelegate::Get()

@@ -2,6 +2,7 @@
 #define QUILLO_UI_MENUS_CGAMEMENU_H
 
 #include "ceng/utils/signalslot/signalslot.h"
+#include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/cmainmenuwidget.h"
 #include "quillo_full/ui/menus/cmenuoverlay.h"
 #include "quillo_full/ui/menus/cownedwidget.h"
@@ -13,7 +14,13 @@ namespace quillo {
 /// ("mainmenu Window", over the whole desktop). A choice notes a command and closes the menu;
 /// the level task acts on the command 1400 ms into the closing (the screen is then dark from
 /// the command's 1400 ms fade) and deletes the menu after 1500 ms. Once closing, every further
-/// choice is ignored. Engine thread only.
+/// choice is ignored.
+///
+/// "Select Level" opens the level-select strip ("loadgame Window") over the paused level
+/// 1500 ms into the closing; the menu stays until the strip has gone. A number tapped there
+/// is noted for the level task, which loads that level at once, and closes the strip; the
+/// strip's exit button closes it and the level goes on. A closed strip goes 1450 ms later,
+/// uncovering the screen over 1500 ms. Engine thread only.
 class CGameMenu
 {
 public:
@@ -27,10 +34,12 @@ public:
     CGameMenu( const CGameMenu& ) = delete;
     CGameMenu& operator=( const CGameMenu& ) = delete;
 
-    /// Animates the overlay.
+    /// Animates the overlay and opens the level-select strip when it is due; with the strip
+    /// open, only deletes it once it has closed.
     void Update();
-    /// Starts closing: the overlay clears and the panel fades out over 1200 ms. Nothing when
-    /// closing already.
+    /// Starts closing: the overlay clears and the panel fades out over 1200 ms. With the
+    /// level-select strip open (and not closing), closes only the strip. Nothing when closing
+    /// already.
     void KillMe();
     /// New random targets for the overlay; nothing once closing.
     void CreateRandomAlphaValues();
@@ -40,7 +49,7 @@ public:
     void Command_Resume();
     /// Restart: fades to black over 1400 ms and closes.
     void Command_RestartLevel();
-    /// "Select Level": fades to black over 1400 ms and closes; the title's level strip follows.
+    /// "Select Level": fades to black over 1400 ms and closes; the level-select strip follows.
     void Command_LoadLevel();
     /// "To the Map": fades to black over 1400 ms and closes; the level map follows.
     void Command_OpenMap();
@@ -49,6 +58,9 @@ public:
     /// Shows the leaderboard of the current level's group; the buttons come back to life when
     /// it closes.
     void Command_OpenLeaderboard();
+    /// A level number tapped on the strip: noted for the level task (myLevelChosen,
+    /// myChosenLevel), and the strip closes. Ignored once a level has been chosen.
+    void Command_FromLoadLevel( int level );
 
     /// True once closing.
     bool IsClosing() const { return myOverlay.IsClosing(); }
@@ -56,6 +68,10 @@ public:
     unsigned int GetClosingTime() const { return myOverlay.GetClosingTime(); }
     /// The panel, or null once the widget tree has deleted it.
     CMainMenuWidget* GetWidget() const { return myWidget.Get(); }
+    /// The level-select strip, or null while none is open.
+    CLoadLevelWidget* GetLoadLevelStrip() const { return myLoadLevelStrip.Get(); }
+    /// True while the level-select strip is open or due to open: the menu must stay.
+    bool HasLoadLevelStrip() const { return mySelectLevel || GetLoadLevelStrip() != nullptr; }
     /// The overlay, for tests.
     const CMenuOverlay& GetOverlay() const { return myOverlay; }
 
@@ -64,6 +80,9 @@ public:
     bool mySelectLevel;
     bool myOpenMap;
     bool myQuitToTitle;
+    /// A level was tapped on the strip: the level task loads level myChosenLevel of the list.
+    bool myLevelChosen;
+    int myChosenLevel;
 
     /// Cuts the buttons' connections to this menu when it dies.
     ceng::CMyIncomingSignals myIncomingSignals;
@@ -74,6 +93,9 @@ private:
 
     CMenuOverlay myOverlay;
     COwnedWidget<CMainMenuWidget> myWidget;
+    // Set by the first level chosen on the strip; later choices are ignored.
+    bool myHasChosenLevel;
+    COwnedWidget<CLoadLevelWidget> myLoadLevelStrip;
 };
 
 /// The level's one listener for the leaderboard screen that a pause menu opened: when the

@@ -1,5 +1,6 @@
 #include "quillo_full/ui/menus/cloadlevelwidget.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ceng/gfx/sprites/spritefactory.h"
@@ -24,6 +25,8 @@ const int strip_end_margin = 4;
 const int fling_max = 30;
 const int fling_min = 4;
 const unsigned int scroll_period_ms = 17;
+// The strip is at least this wide (fifty numbers), and wider when the list has more levels.
+const int strip_min_width = 3380;
 
 // The one fling thread, shared by the windows one after another; null while none runs.
 LevelScrollUpdator* myLevelScrollUpdator = nullptr;
@@ -39,6 +42,12 @@ std::string StripText( int lastLevel )
             text += " ";
     }
     return text;
+}
+
+// The strip's width in pixels for numbers 1 .. lastLevel: the last number ends its row.
+int StripWidth( int lastLevel )
+{
+    return std::max( strip_min_width, lastLevel * button_difference - ( button_difference - number_width ) );
 }
 
 } // namespace
@@ -72,10 +81,11 @@ CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect
     myStrip( nullptr ),
     myIsSelected( false ),
     myContinueMode( continueMode ),
-    myLastLevel( CQuilloLevelList::GetSingletonPtr()->GetNumberOfLevels() - 2 )
+    // Record 0 of the list is its placeholder; every record after it is a level to offer.
+    myLastLevel( CQuilloLevelList::GetSingletonPtr()->GetNumberOfLevels() - 1 )
 {
-    myStrip = new ceng::ui::CModifiedButtonWidget( this, ceng::CRect<int>( 43, 251, 3380, 45 ), false, "load_button",
-                                                   "data/gfx/ui/loadmenu_levelnum.xml", 1, 0 );
+    myStrip = new ceng::ui::CModifiedButtonWidget( this, ceng::CRect<int>( 43, 251, StripWidth( myLastLevel ), 45 ),
+                                                   false, "load_button", "data/gfx/ui/loadmenu_levelnum.xml", 1, 0 );
     // Moves over the strip belong to the window, which drags the strip.
     myStrip->SetEventIgnore( ceng::ui::types::mouse_move, true );
     if( myStrip->GetSprite().Get() != nullptr )

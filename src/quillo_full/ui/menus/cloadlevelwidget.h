@@ -20,8 +20,8 @@ namespace quillo {
 /// the start of its cell.
 extern const int button_difference;
 
-/// The level-select window: one long strip of level numbers (1 to the level list's record
-/// count − 2) that the player drags or flings sideways, arrows that step it by one number, an
+/// The level-select window: one long strip of level numbers (every level of the level list:
+/// 1 to its record count − 1) that the player drags or flings sideways, arrows that step it by one number, an
 /// exit button and a highlight on the chosen number. A tap on a number fires myLevelSelected
 /// once with that number and freezes the window. Taps on the gaps between numbers and past
 /// the last number choose nothing. The first drag after opening only moves the strip after

@@ -87,9 +87,7 @@ COptionWidget::COptionWidget( ceng::ui::CWidget* parent, const ceng::CRect<int>&
     mySubmitButton( nullptr ),
     mySubmitCountdown( 0 ),
     myMarkerX( track_left ),
-    myIsDragging( false ),
-    mySubmitStart( 0 ),
-    mySubmitted( false )
+    myIsDragging( false )
 {
     if( CQuilloUtil::CanUseGameCenter() )
     {
@@ -232,22 +230,16 @@ void COptionWidget::OnSubmit()
         return;
     if( mySubmitButton != nullptr && mySubmitButton->GetSprite().Get() != nullptr )
         mySubmitButton->GetSprite()->SetAlpha( dimmed_alpha );
-    mySubmitStart = myTimer.GetTime();
-    mySubmitted = false;
-    mySubmitCountdown = submit_dimmed_ms;
+    mySubmitCountdown = submit_dimmed_frames;
 }
 
 void COptionWidget::Update()
 {
     if( mySubmitCountdown <= 0 )
         return;
-    const int elapsed = static_cast<int>( myTimer.GetTime() - mySubmitStart );
-    mySubmitCountdown = std::max( submit_dimmed_ms - elapsed, 0 );
-    if( !mySubmitted && elapsed >= submit_delay_ms )
-    {
-        mySubmitted = true;
+    --mySubmitCountdown;
+    if( mySubmitCountdown == submit_dimmed_frames - submit_delay_frames )
         CQuilloGameCenterManager::GetSingletonPtr()->SubmitAndReportWithDialog();
-    }
     if( mySubmitCountdown == 0 )
         UpdateLastSubmitTime();
 }

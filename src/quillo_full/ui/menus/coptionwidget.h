@@ -20,16 +20,19 @@ public:
     /// The slider track: x of volume 0.0 and its length in pixels (volume 1.0 at 412).
     static constexpr int track_left = 136;
     static constexpr int track_length = 276;
-    /// How long the submit button stays dimmed after a tap, and when the submission starts, ms.
-    static constexpr int submit_dimmed_ms = 500;
-    static constexpr int submit_delay_ms = 10;
+    /// How long the submit button stays dimmed after a tap, and when the submission starts, in
+    /// frames (calls of Update).
+    static constexpr int submit_dimmed_frames = 500;
+    static constexpr int submit_delay_frames = 10;
 
     /// The window under parent at rect (absolute), showing the current options.
     COptionWidget( ceng::ui::CWidget* parent, const ceng::CRect<int>& rect, const std::string& name );
     /// Writes the gameplay options file.
     ~COptionWidget() override;
 
-    /// Called by the owner once per frame: paces a score submission.
+    /// Called by the owner once per frame: paces a score submission, which starts on the tenth
+    /// frame after the tap; the button is undimmed and the last-submit line renewed on the
+    /// 500th.
     void Update();
     /// Presses on the switches and the marker, the marker drag; nothing while dying.
     void OnMouseEvent( ceng::ui::CMouseEvent* event ) override;
@@ -65,7 +68,7 @@ public:
     ceng::ui::CButtonWidget* mySubmitButton;
     /// Empty without the service.
     ceng::CSmartPtr<ceng::CSprite> myLastSubmitText;
-    /// Ms left of the submission under way; 0 for none.
+    /// Frames left of the submission under way; 0 for none.
     int mySubmitCountdown;
     ceng::CSmartPtr<ceng::CSprite> myVersionText;
     /// The marker's centre x.
@@ -73,11 +76,6 @@ public:
     bool myIsDragging;
     /// The pointer at the press or the last drag step.
     ceng::CPoint<int> myDragStart;
-
-private:
-    // The window clock when the submission under way began.
-    unsigned int mySubmitStart;
-    bool mySubmitted;
 };
 
 } // namespace quillo

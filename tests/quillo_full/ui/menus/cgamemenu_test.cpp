@@ -11,6 +11,7 @@
 #include "ceng/ui/widget_probe.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/ui/cblackfader.h"
+#include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/crestartlevelmenu.h"
 #include "support/temp_folder.h"
 #include "vo/services/local_game_service.h"
@@ -111,6 +112,65 @@ TEST_F( GameMenuTest, ASecondChoiceWhileClosingIsIgnored )
     EXPECT_FALSE( opened.myQuitToTitle );
     EXPECT_FALSE( opened.myRestart );
     EXPECT_FALSE( opened.mySelectLevel );
+}
+
+TEST_F( GameMenuTest, SelectLevelOpensTheStripAt1500MsAndEscClosesOnlyTheStrip )
+{
+    CGameMenu& opened = Open();
+    Tap( Panel()->mySelectLevelButton );
+    EXPECT_TRUE( opened.HasLoadLevelStrip() ) << "due: the menu must wait for it";
+    while( opened.GetClosingTime() + 17 <= 1500 )
+    {
+        Threads( 17 );
+        opened.Update();
+    }
+    EXPECT_EQ( opened.GetLoadLevelStrip(), nullptr ) << "not before 1500 ms";
+    Threads( 17 );
+    opened.Update();
+    quillo::CLoadLevelWidget* strip = opened.GetLoadLevelStrip();
+    ASSERT_NE( strip, nullptr );
+    EXPECT_FALSE( opened.mySelectLevel ) << "opened once";
+    EXPECT_FALSE( strip->myContinueMode ) << "its exit leads back to the level";
+
+    opened.KillMe();
+    EXPECT_TRUE( strip->myIsDying );
+    const unsigned int closingMs = opened.GetClosingTime();
+    // Deleted once more than 1450 ms of its own clock have passed since it began closing.
+    for( int i = 0; i < 85; ++i )
+    {
+        Threads( 17 );
+        opened.Update();
+    }
+    ASSERT_EQ( opened.GetLoadLevelStrip(), strip ) << "1445 ms";
+    Threads( 17 );
+    opened.Update();
+    EXPECT_EQ( opened.GetLoadLevelStrip(), nullptr );
+    EXPECT_FALSE( opened.HasLoadLevelStrip() );
+    EXPECT_GT( opened.GetClosingTime(), closingMs ) << "the menu itself was closing all along";
+    EXPECT_FALSE( opened.myLevelChosen );
+}
+
+TEST_F( GameMenuTest, TheFirstLevelChosenOnTheStripIsNotedAndClosesTheStrip )
+{
+    CGameMenu& opened = Open();
+    Tap( Panel()->mySelectLevelButton );
+    while( opened.GetLoadLevelStrip() == nullptr && opened.GetClosingTime() < 5000 )
+    {
+        Threads( 17 );
+        opened.Update();
+    }
+    quillo::CLoadLevelWidget* strip = opened.GetLoadLevelStrip();
+    ASSERT_NE( strip, nullptr );
+    strip->PrivateSignalCallerXY( 2 * 68 + 5, 10 );
+    EXPECT_TRUE( opened.myLevelChosen );
+    EXPECT_EQ( opened.myChosenLevel, 3 );
+    EXPECT_TRUE( strip->myIsDying );
+
+    // Once chosen, later choices are ignored, also after the level task has taken the first.
+    opened.myLevelChosen = false;
+    opened.Command_FromLoadLevel( 7 );
+    EXPECT_FALSE( opened.myLevelChosen );
+    EXPECT_EQ( opened.myChosenLevel, 3 );
 }
 
 TEST_F( GameMenuTest, OnTheMapToTheMapResumesAndQuitQuits )

@@ -85,33 +85,56 @@ TEST_F( LoadLevelWidget, ATapPicksTheNumberUnderItAndNothingInTheGaps )
     }
 }
 
-TEST_F( LoadLevelWidget, TapsPastTheLastNumberChooseNothing )
+TEST_F( LoadLevelWidget, TheLastLevelOfTheListCanBePickedAndTapsPastItChooseNothing )
 {
+    // Record 0 is the list's placeholder: the game's fifty levels are records 1 to 50.
     CLoadLevelWidget* window = Make();
-    const int last = flowtest::Levels()->GetNumberOfLevels() - 2;
-    ASSERT_GT( last, 1 );
+    const int last = flowtest::Levels()->GetNumberOfLevels() - 1;
+    ASSERT_EQ( last, 50 );
     window->PrivateSignalCallerXY( ( last - 1 ) * 68, 10 );
     EXPECT_EQ( chosen, std::vector<int>{ last } );
 
     CLoadLevelWidget* second = Make();
     chosen.clear();
     second->PrivateSignalCallerXY( last * 68, 10 );
-    second->PrivateSignalCallerXY( 49 * 68 + 10, 10 );
+    second->PrivateSignalCallerXY( 60 * 68 + 10, 10 );
     EXPECT_TRUE( chosen.empty() );
     delete window;
 }
 
-TEST_F( LoadLevelWidget, TheStripShowsOneToTheRecordCountLessTwo )
+TEST_F( LoadLevelWidget, EveryLevelOfTheListIsOnTheStripAndCanBePickedThere )
 {
-    WritePlayerLevelList( { { 12, "twelve.xml" } } );
-    CLoadLevelWidget* window = Make();
-    const int records = flowtest::Levels()->GetNumberOfLevels();
-    const auto* text = dynamic_cast<const ceng::CTextSprite*>( window->myStrip->GetSprite().Get() );
-    ASSERT_NE( text, nullptr );
-    const std::string shown = text->GetText();
-    EXPECT_EQ( shown.substr( 0, 8 ), "_1_ _2_ " );
-    const std::string last = std::to_string( records - 2 );
-    EXPECT_EQ( shown.substr( shown.size() - last.size() - 1 ), " " + last );
+    const struct
+    {
+        int lastPosition; // the highest position the player's list names
+        int lastShown;
+        const char* why;
+    } cases[] = {
+        { 12, 50, "a short player's list leaves the game's fifty" },
+        { 63, 63, "a longer list: the strip grows to hold every number" },
+    };
+    for( const auto& c : cases )
+    {
+        WritePlayerLevelList( { { c.lastPosition, "more.xml" } } );
+        ASSERT_EQ( flowtest::Levels()->GetNumberOfLevels(), c.lastShown + 1 ) << c.why;
+        CLoadLevelWidget* window = Make();
+        const auto* text = dynamic_cast<const ceng::CTextSprite*>( window->myStrip->GetSprite().Get() );
+        ASSERT_NE( text, nullptr );
+        const std::string shown = text->GetText();
+        EXPECT_EQ( shown.substr( 0, 8 ), "_1_ _2_ " ) << c.why;
+        const std::string last = std::to_string( c.lastShown );
+        EXPECT_EQ( shown.substr( shown.size() - last.size() - 1 ), " " + last ) << c.why;
+
+        // Moved to its end, the strip shows its last number, and a tap there picks it.
+        window->MoveButtons( -100000 );
+        const ceng::CRect<int> strip = window->myStrip->GetRect();
+        const int lastCentreX = strip.x + ( c.lastShown - 1 ) * 68 + 24;
+        EXPECT_LT( lastCentreX, 480 ) << c.why;
+        chosen.clear();
+        testsupport::Click( lastCentreX, strip.y + 22 );
+        EXPECT_EQ( chosen, std::vector<int>{ c.lastShown } ) << c.why;
+        delete window;
+    }
 }
 
 TEST_F( LoadLevelWidget, AfterAChoiceTapsDragsAndFlingsAreIgnored )

@@ -1,6 +1,6 @@
 // The options window: the switches, the volume slider and its clamped relative drag, the
-// paced score submission, the items that need the leaderboard service, and the options file
-// written when the window goes.
+// score submission paced in frames, the items that need the leaderboard service, and the
+// options file written when the window goes.
 #include "quillo_full/ui/menus/coptionwidget.h"
 
 #include <gtest/gtest.h>
@@ -137,26 +137,25 @@ TEST_F( OptionWidget, TheMarkerFollowsTheDragAndStaysOnTheTrack )
     EXPECT_FALSE( window->myIsDragging );
 }
 
-TEST_F( OptionWidget, ScoreSubmitIsPacedInMillisecondsAndRefusesASecondTap )
+TEST_F( OptionWidget, ScoreSubmitStartsOnTheTenthFrameKeepsTheButtonDimFor500FramesAndRefusesASecondTap )
 {
     COptionWidget* window = Make( true );
     ASSERT_NE( window->mySubmitButton, nullptr );
     ASSERT_NE( window->myLastSubmitText.Get(), nullptr );
+    Options().lastSubmitTime = 0;
     window->OnSubmit();
     EXPECT_EQ( window->mySubmitButton->GetSprite()->GetAlpha(), 64 );
-    window->Update();
-    EXPECT_GT( window->mySubmitCountdown, 0 );
-    Threads( 200 );
-    window->Update();
-    window->OnSubmit(); // ignored: the first one runs
-    Threads( 299 );
-    window->Update();
-    EXPECT_EQ( window->mySubmitCountdown, 1 );
-    EXPECT_EQ( window->mySubmitButton->GetSprite()->GetAlpha(), 64 );
-    Threads( 1 );
-    window->Update();
+    // Frames of the game's 17 ms; the service's answers arrive within each.
+    for( int frame = 1; frame <= 500; ++frame )
+    {
+        window->Update();
+        Threads( 17 );
+        if( frame == 5 )
+            window->OnSubmit(); // ignored: the first one runs
+        EXPECT_EQ( Options().lastSubmitTime != 0, frame >= 10 ) << "frame " << frame;
+        EXPECT_EQ( window->mySubmitButton->GetSprite()->GetAlpha(), frame < 500 ? 64 : 255 ) << "frame " << frame;
+    }
     EXPECT_EQ( window->mySubmitCountdown, 0 );
-    EXPECT_EQ( window->mySubmitButton->GetSprite()->GetAlpha(), 255 );
     const auto* line = dynamic_cast<const ceng::CTextSprite*>( window->myLastSubmitText.Get() );
     ASSERT_NE( line, nullptr );
     EXPECT_NE( line->GetText(), " LastSubmit: " ) << "the submission recorded its time";
