@@ -1,6 +1,7 @@
 // The progress file: the player's level list read over the game's list as the game starts,
-// every record asked for, and saved again at a level's end. Then the same bytes as the game's
-// own list.
+// every record asked for, a level finished and the list written back (to memory: a save's
+// flush to disk would make each input take longer than the reading it tests). Then the same
+// bytes as the game's own list.
 #include <string>
 
 #include "ceng/utils/xml/cxmlfile.h"
@@ -30,7 +31,9 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
         quillo::CQuilloLevelList list;
         AskEveryRecord( list );
         list.LoadedThisFile( list.FindFirstLevelNotCompleted() );
-        list.GetNextLevel();
+        list.SetLevelHasCompletedIfNever( list.GetLevelNum( list.lastPlayedLevel ), true );
+        std::string written;
+        ceng::XmlSaveToMemory( list, written, "LevelList" );
     }
     quillo::CQuilloLevelList bundled;
     ceng::XmlLoadFromMemory( bundled, fuzz::Text( data, size ), "LevelList" );
