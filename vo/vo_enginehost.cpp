@@ -12,6 +12,7 @@
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
 #include "mySDL/input_script.h"
+#include "platform/folder_lock.h"
 #include "platform/gl_layer.h"
 #include "platform/platform_files.h"
 #include "vo/eaglview.h"
@@ -28,6 +29,7 @@ namespace {
 const int exit_ok = 0;
 const int exit_missing_file = 1;
 const int exit_usage = 2;
+const int exit_folder_in_use = 4;
 const int window_scale = 2;
 // A replay stops after this many frames (51 s of play) unless --frames says otherwise.
 const long replay_frames = 3000;
@@ -166,7 +168,9 @@ std::string VoHostUsage()
            "  --replay FILE      play the level of a play recording headless with its actions and\n"
            "                     print the result (--capture, --capture-every and --frames apply);\n"
            "                     exit status 3 when the level does not finish\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "Exit status: 0 after a normal end, 1 for a missing or unreadable file, 2 for a bad command\n"
+           "line, 3 when a replayed level does not finish, 4 when another game runs on the player's folder.\n";
 }
 
 int VoRunEngineHost( int argc, char** argv )
@@ -205,6 +209,22 @@ int VoRunEngineHost( int argc, char** argv )
     platform::CInputScript events;
     if( !options.events.empty() && !events.Load( options.events ) )
         return exit_missing_file;
+
+    // Two games saving into one folder would each overwrite the other's newer progress.
+    const std::string documents = platform::DocumentsFolder();
+    const platform::CFolderLock folderLock( documents );
+    if( folderLock.IsHeldElsewhere() )
+    {
+        log->Write( "[ERROR] Another game is already running on the player's folder %s; this one ends so that neither "
+                    "overwrites the other's progress. Close the other game, or choose another folder with "
+                    "QUILLO_DOCUMENTS.\n",
+                    documents.c_str() );
+        return exit_folder_in_use;
+    }
+    if( !folderLock.IsHeld() )
+        log->Write( "[WARNING] The player's folder could not be locked (%s); a second game on it would not be "
+                    "noticed.\n",
+                    folderLock.GetProblem().c_str() );
 
     // The window hands its layer to the device layer before the engine exists, and outlives it.
     MyWindow window( MakeViewLayer( options.headless ) );

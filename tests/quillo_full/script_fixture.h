@@ -21,6 +21,7 @@
 #include "quillo_full/gameplay/cquillogameplaycommands.h"
 #include "quillo_full/gameplay/iplayback.h"
 #include "quillo_full/gameplay/iquillogameplayinterface.h"
+#include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cquillographicsbridge.h"
@@ -111,7 +112,8 @@ private:
 };
 
 /// A level's physics task on a fake clock with the game's commands registered on a gameplay
-/// console reached as "Game::", and the command "Probe" on the application console.
+/// console reached as "Game::", and the command "Probe" on the application console and on the
+/// level console, where a level's lines run.
 class ScriptFixture : public ::testing::Test
 {
 protected:
@@ -126,16 +128,19 @@ protected:
         CGameTaskStandIn::target = [this]( const std::string& line ) { console->Execute( line, false ); };
         commands->Register( console.get() );
         AppConsole()->AddCommand( "Probe", &probe );
+        LevelConsole()->AddCommand( "Probe", &probe );
     }
 
     ~ScriptFixture() override
     {
         AppConsole()->RemoveCommand( "Probe" );
+        LevelConsole()->RemoveCommand( "Probe" );
         CGameTaskStandIn::target = nullptr;
         commands.reset();
     }
 
     static ceng::CConsole* AppConsole() { return ceng::CApplicationFactory::GetSingletonPtr()->GetConsole(); }
+    static ceng::CConsole* LevelConsole() { return quillo::CLevelConsole::GetSingletonPtr(); }
 
     /// A body with a bridge of that id: a box of half extents (hx, hy) metres at (x, y),
     /// static when density is 0.

@@ -116,8 +116,10 @@ inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CD
 }
 
 // A headless host run on the game's bundle (the test environment points at it) with a script
-// and frames in a folder of its own. The clock moves 1 ms with every reading, so which pass
-// draws which frame does not depend on the machine's speed.
+// and frames in a folder of its own, and a player's folder of its own: a run holds its
+// player's folder for itself, and tests run in parallel (a derived fixture or a test may set
+// QUILLO_DOCUMENTS to another). The clock moves 1 ms with every reading, so which pass draws
+// which frame does not depend on the machine's speed.
 class CHostFrameRun : public ::testing::Test
 {
 protected:
@@ -160,6 +162,8 @@ protected:
     std::filesystem::path Frames( const std::string& name = "frames" ) const { return myFolder.Path() / name; }
 
     testsupport::CTempFolder myFolder;
+    testsupport::CTempFolder myOwnDocuments;
+    testsupport::CScopedEnv myOwnDocumentsEnv{ "QUILLO_DOCUMENTS", myOwnDocuments.Path().c_str() };
     testsupport::CFakeClock myClock;
     std::string myErr;
 };

@@ -6,6 +6,7 @@
 
 #include "ceng/taskfactory.h"
 #include "ceng/tester/tester.h"
+#include "platform/folder_lock.h"
 #include "support/probe_task.h"
 #include "support/queued_events.h"
 #include "support/temp_folder.h"
@@ -157,6 +158,7 @@ TEST( EngineHostOptions, ReadsTheCaptureFolderFrameCountAndStep )
     }
 }
 
+// A bundle and a player's folder of its own: a run holds its player's folder for itself.
 class EngineHost : public ::testing::Test
 {
 protected:
@@ -164,6 +166,8 @@ protected:
 
     testsupport::CTempFolder myBundle;
     testsupport::CScopedEnv myBundleEnv;
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
 };
 
 TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
@@ -253,6 +257,28 @@ TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
     EXPECT_EQ( run.err, expected + "Self-tests: all passed\n" );
 }
 
+TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
+{
+    myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Second\" )\n" );
+    {
+        const platform::CFolderLock first( myDocuments.Path().string() ); // the game already running
+        ASSERT_TRUE( first.IsHeld() );
+        const CHostRun second( { "--headless", "--passes", "2" } );
+        EXPECT_EQ( second.exitCode, 4 );
+        EXPECT_NE( second.err.find( "[ERROR] Another game is already running on the player's folder " +
+                                    myDocuments.Path().string() ),
+                   std::string::npos )
+            << second.err;
+        EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Second" ), nullptr ) << "nothing ran";
+    }
+
+    // The first game has ended (or crashed: the system drops its lock either way).
+    const CHostRun next( { "--headless", "--passes", "2" } );
+    EXPECT_EQ( next.exitCode, 0 ) << next.err;
+    EXPECT_NE( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Second" ), nullptr );
+    EXPECT_TRUE( platform::CFolderLock( myDocuments.Path().string() ).IsHeld() ) << "the run let it go";
+}
+
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 {
     const CHostRun help( { "--help" } );
@@ -274,6 +300,8 @@ TEST( EngineHostBundle, TheBundledStartUpScriptRunsWithoutErrors )
 {
     // The test environment points QUILLO_BUNDLE at the repository's bundle. The script starts
     // tasks that run until quit, so the run is bounded by a pass count.
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     const CHostRun run( { "--headless", "--passes", "30" } );
     EXPECT_EQ( run.exitCode, 0 );
     EXPECT_EQ( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
 
 namespace platform {
@@ -76,20 +73,9 @@ bool CLocalGameService::IsAvailable()
     return off == nullptr || std::string( off ) != "1";
 }
 
-CLocalGameService::CLocalGameService() : mySignedIn( false )
+CLocalGameService::CLocalGameService() : mySignedIn( false ), myStore( store_file, "score store" )
 {
-    const std::string path = ceng::XmlSavePath( store_file );
-    std::error_code error;
-    if( path.empty() || !std::filesystem::exists( path, error ) )
-        return;
-    std::string problem;
-    std::unique_ptr<ceng::CXmlNode> root = ceng::XmlParseFile( path, problem );
-    if( root == nullptr || !problem.empty() || root->GetName() != root_name )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The score store \"%s\" is not readable (%s); starting empty\n",
-                                              path.c_str(), problem.empty() ? "no GameService root" : problem.c_str() );
-        return;
-    }
+    std::unique_ptr<ceng::CXmlNode> root = myStore.Load( root_name );
     ceng::XmlConvertTo( root.get(), *this );
 }
 
@@ -157,7 +143,7 @@ void CLocalGameService::Serialize( ceng::CXmlFileSys* filesys )
 int CLocalGameService::Store()
 {
     std::unique_ptr<ceng::CXmlNode> root( ceng::XmlConvertFrom( *this, root_name ) );
-    return ceng::XmlWriteFile( root.get(), ceng::XmlSavePath( store_file ) ) ? 0 : error_not_stored;
+    return myStore.Save( root.get() ) ? 0 : error_not_stored;
 }
 
 } // namespace platform

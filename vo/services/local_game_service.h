@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/xml/cplayerfile.h"
 
 namespace ceng {
 class CXmlFileSys;
@@ -60,15 +61,16 @@ public:
 
 private:
     friend class ceng::CSingletonPtr<CLocalGameService>;
-    /// Reads the store file; a missing file gives an empty store, a broken one an empty store
-    /// and a "[WARNING]" (the file is replaced at the next change: all of it is derived from
-    /// the player's results and is sent again).
+    /// Reads the store file; a missing file gives an empty store, a broken one (or one whose
+    /// root is not "GameService") an empty store and a "[WARNING]", and its bytes are kept as
+    /// "gameservice.xml.unreadable" before the next change replaces it (see ceng::CPlayerFile).
     CLocalGameService();
 
     // Writes the store atomically; the result code of the change that asked for it.
     int Store();
 
     bool mySignedIn;
+    ceng::CPlayerFile myStore;
     std::map<std::string, int> myScores;
     std::map<std::string, double> myAchievements;
 };

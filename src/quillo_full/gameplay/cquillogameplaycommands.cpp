@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "quillo_full/gameplay/iquillogameplayinterface.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsconstantforce.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -522,8 +524,9 @@ public:
             return Execute();
         const std::string script = params->GetStr( 0 );
         const double time = params->GetNum( 1 );
+        // The script is a level's line whoever asked: it runs where a level's lines run.
         if( !( time > 0.0 ) )
-            ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( script, false );
+            CLevelConsole::GetSingletonPtr()->Run( script );
         else if( CScriptedEvents* events = ScriptedEvents() )
             Queue( *events, script, ToMs( time ) );
         return std::string();
@@ -723,6 +726,22 @@ public:
         return { { "SetTimeout", &mySetTimeout }, { "SetTimeAt", &mySetTimeAt }, { "ClearTimed", &myClearTimed } };
     }
 
+    /// The commands a level's own lines may use, on the level console: the world's commands
+    /// and the timers. Not the developer's recording and shape tools, which read and write
+    /// files and switch levels.
+    std::vector<std::pair<const char*, ceng::CConsoleCommand*>> LevelCommands()
+    {
+        const std::set<ceng::CConsoleCommand*> developerTools = { &myDebugLoadShape, &myRecordingStart, &myRecordingStop,
+                                                                  &myRecordingPlay };
+        std::vector<std::pair<const char*, ceng::CConsoleCommand*>> commands;
+        for( const auto& command : GameplayCommands() )
+            if( developerTools.count( command.second ) == 0 )
+                commands.push_back( command );
+        for( const auto& command : AppCommands() )
+            commands.push_back( command );
+        return commands;
+    }
+
     CTutorialStartCommand myTutorialStart;
     CCameraLoadAnimationCommand myCameraLoadAnimation;
     CMenuOpenCommand myMenuOpen;
@@ -764,6 +783,10 @@ CQuilloGameplayCommands::~CQuilloGameplayCommands()
     for( const auto& command : myImpl->AppCommands() )
         if( app->GetCCommand( command.first ) == command.second )
             app->RemoveCommand( command.first );
+    CLevelConsole* level = CLevelConsole::GetSingletonPtr();
+    for( const auto& command : myImpl->LevelCommands() )
+        if( level->GetCCommand( command.first ) == command.second )
+            level->RemoveCommand( command.first );
 }
 
 void CQuilloGameplayCommands::Register( ceng::CConsole* console )
@@ -774,6 +797,9 @@ void CQuilloGameplayCommands::Register( ceng::CConsole* console )
     ceng::CConsole* app = ceng::CApplicationFactory::GetSingletonPtr()->GetConsole();
     for( const auto& command : myImpl->AppCommands() )
         app->AddCommand( command.first, command.second );
+    CLevelConsole* level = CLevelConsole::GetSingletonPtr();
+    for( const auto& command : myImpl->LevelCommands() )
+        level->AddCommand( command.first, command.second );
 }
 
 void CQuilloGameplayCommands::Clear()

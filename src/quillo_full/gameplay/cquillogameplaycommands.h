@@ -26,15 +26,17 @@ class CQuilloGameplayCommands
 public:
     /// Commands acting on target (not owned; null makes them do nothing or fail to find).
     explicit CQuilloGameplayCommands( IQuilloGameplayInterface* target );
-    /// Takes its SetTimeout, SetTimeAt and ClearTimed off the application console where they
-    /// are still the ones in force, so that no script line reaches the deleted commands.
+    /// Takes its commands off the application console and the level console where they are
+    /// still the ones in force, so that no script line reaches the deleted commands.
     ~CQuilloGameplayCommands();
     CQuilloGameplayCommands( const CQuilloGameplayCommands& ) = delete;
     CQuilloGameplayCommands& operator=( const CQuilloGameplayCommands& ) = delete;
 
-    /// Adds the commands to console (replacing those of the same names) and SetTimeout,
-    /// SetTimeAt and ClearTimed to the application console, where the newest set's are in
-    /// force. The console must not run them after this set is gone.
+    /// Adds the commands to console (replacing those of the same names), SetTimeout,
+    /// SetTimeAt and ClearTimed to the application console, and the commands a level may use
+    /// (all but the recording and shape-loading developer tools, with the three timers) to
+    /// the level console (quillo::CLevelConsole); on the shared consoles the newest set's are
+    /// in force. The console must not run them after this set is gone.
     void Register( ceng::CConsole* console );
     /// Pops the cursor states that MousePushCursor pushed and no MousePopCursor took back, in
     /// this set or any other: a level's cursor changes end with it.

@@ -23,7 +23,7 @@ bool WriteGameplay( options::COptionsGameplay& gameplay, const char* fileName )
 CGlobalOptions::CGlobalOptions() :
     debug( new options::COptionsDebug ),
     gameplay( new options::COptionsGameplay ),
-    myPlayerFileUnreadable( false )
+    myPlayerFile( player_file, "player's gameplay options" )
 {
     // An existing defaults file is never overwritten, even when it does not parse: the loader
     // reports it and the built-in defaults stay.
@@ -38,25 +38,15 @@ CGlobalOptions::~CGlobalOptions() = default;
 
 void CGlobalOptions::Reload()
 {
-    if( isExistFile( player_file, 1 ) )
-    {
-        std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( player_file );
-        myPlayerFileUnreadable = tree == nullptr;
-        ceng::XmlConvertTo( tree.get(), *gameplay );
-    }
+    std::unique_ptr<ceng::CXmlNode> tree = myPlayerFile.Load();
+    ceng::XmlConvertTo( tree.get(), *gameplay );
     gameplay->mouseOnlyMenu = 1;
 }
 
 bool CGlobalOptions::SaveGamePlayOptions()
 {
-    // A player's file that could not be read keeps its bytes beside the new one.
-    if( myPlayerFileUnreadable )
-    {
-        if( !ceng::XmlKeepUnreadableFile( player_file ) )
-            return false;
-        myPlayerFileUnreadable = false;
-    }
-    return WriteGameplay( *gameplay, player_file );
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( *gameplay, gameplay_root ) );
+    return myPlayerFile.Save( tree.get() );
 }
 
 void CGlobalOptions::ResetGameplay()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/xml/cplayerfile.h"
 #include "ceng/utils/smartptr/smartptr.h"
 #include "quillo_full/options/coptionsdebug.h"
 #include "quillo_full/options/coptionsgameplay.h"
@@ -26,7 +27,8 @@ public:
     /// file changes nothing), then turns the in-level menu tab back on.
     void Reload();
     /// Writes the gameplay options to the player's option file; false (logged) on failure. A
-    /// player's file that could not be read is first kept as "<name>.unreadable".
+    /// player's file that could not be read is first kept as "<name>.unreadable"; a folder in
+    /// its place is reported once and the save is refused (see ceng::CPlayerFile).
     bool SaveGamePlayOptions();
     /// Restores the gameplay options from the cached options tree, when one was cached.
     void ResetGameplay();
@@ -44,7 +46,7 @@ private:
     CGlobalOptions();
 
     ceng::CSmartPtr<ceng::CXmlNode> myCachedOptions;
-    bool myPlayerFileUnreadable;   ///< the next save first keeps the broken file's bytes
+    ceng::CPlayerFile myPlayerFile;
 };
 
 /// The gameplay options, read-only, for code that only tunes itself by them.

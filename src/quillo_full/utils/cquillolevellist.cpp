@@ -9,7 +9,6 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
-#include "mq/mq_paths.h"
 #include "platform/md5_digest.h"
 
 namespace quillo {
@@ -101,23 +100,13 @@ void CQuilloLevelList::CQuilloLevelFile::Reset()
 // --- The list ----------------------------------------------------------------------------------
 
 CQuilloLevelList::CQuilloLevelList()
-    : runClearTime( 0.0f ), runObjectCount( -1 ), runKickingCount( -1 ), myCurrentLevel( 0 ), myPlayerFileUnreadable( false )
+    : runClearTime( 0.0f ), runObjectCount( -1 ), runKickingCount( -1 ), myCurrentLevel( 0 ),
+      myPlayerFile( player_list_file, "player's level list" )
 {
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );
 
-    // No player's file yet is the normal first start, not worth a warning.
-    if( !isExistFile( player_list_file, 1 ) )
-        return;
-    std::unique_ptr<ceng::CXmlNode> player = ceng::XmlLoadTree( player_list_file );
-    if( player != nullptr )
-        ceng::XmlConvertTo( player.get(), *this );
-    else
-    {
-        myPlayerFileUnreadable = true;
-        ceng::CLog::GetSingletonPtr()->Write( "%s The player's level list \"%s\" could not be read; the game goes on "
-                                              "without it and keeps the file\n",
-                                              ceng::warning_prefix, player_list_file );
-    }
+    std::unique_ptr<ceng::CXmlNode> player = myPlayerFile.Load();
+    ceng::XmlConvertTo( player.get(), *this );
 }
 
 CQuilloLevelList::~CQuilloLevelList() = default;
@@ -290,13 +279,8 @@ std::string CQuilloLevelList::GetNextLevel()
 
 void CQuilloLevelList::Save()
 {
-    if( myPlayerFileUnreadable )
-    {
-        if( !ceng::XmlKeepUnreadableFile( player_list_file ) )
-            return;
-        myPlayerFileUnreadable = false;
-    }
-    ceng::XmlSaveToFile( *this, player_list_file, list_root );
+    std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( *this, list_root ) );
+    myPlayerFile.Save( tree.get() );
 }
 
 void CQuilloLevelList::LoadedThisFile( const std::string& file )

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/xml/cplayerfile.h"
 #include "quillo_full/utils/cstarmanager.h"
 
 namespace ceng {
@@ -25,8 +26,9 @@ namespace quillo {
 /// At construction the game's list "data/level_list.xml" (bundle) is read, then the player's
 /// list "dataplayer_level_list.xml" (player's folder) over it; the player's file only
 /// overlays, so levels the game's list adds later always appear. A player's file that exists
-/// but cannot be read is reported and left as it is: the first save keeps a copy of it (see
-/// ceng::XmlKeepUnreadableFile) before replacing it, and gives up when the copy fails.
+/// but cannot be read is reported and left as it is: the first save keeps a copy of it before
+/// replacing it, and gives up when the copy fails; a folder in its place is reported once and
+/// the results wait in memory for the first save after it has gone (see ceng::CPlayerFile).
 class CQuilloLevelList : public ceng::CSingleton<CQuilloLevelList>
 {
 public:
@@ -187,8 +189,7 @@ private:
 
     std::vector<CQuilloLevelFile> myRecords;
     int myCurrentLevel;
-    // The player's file exists but could not be read: keep its bytes before the first save.
-    bool myPlayerFileUnreadable;
+    ceng::CPlayerFile myPlayerFile;
 };
 
 } // namespace quillo

@@ -4,11 +4,10 @@
 
 #include <box2d/b2_body.h>
 
-#include "ceng/applicationfactory.h"
-#include "ceng/utils/console/console.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "quillo_full/world/clevelconsole.h"
 
 namespace quillo {
 
@@ -38,7 +37,8 @@ void CCannonCollision::OnCollision( void*, float, const ceng::math::CVector2<flo
     line << "SetTimeOut( \"Game::PhysicsAddExplosion(" << static_cast<double>( at.x ) << ", "
          << static_cast<double>( at.y ) << ", " << static_cast<double>( explosionRadius ) << ", "
          << static_cast<double>( explosionForce ) << ")\", " << explosionTimeMs << ");";
-    ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line.str(), false );
+    // The line is made of the level's numbers: it runs where the level's own lines do.
+    CLevelConsole::GetSingletonPtr()->Run( line.str() );
 }
 
 void CCannonCollision::Serialize( ceng::CXmlFileSys* fs )

@@ -1,11 +1,10 @@
 #include "quillo_full/world/cscriptedcollisions.h"
 
-#include "ceng/applicationfactory.h"
-#include "ceng/utils/console/console.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/physics_utils.h"
 #include "quillo_full/world/scripting_utils.h"
@@ -104,7 +103,7 @@ void CScriptedCollisions::ExecuteLine( const std::string& line )
     // A copy: the line may change this listener's entries or reset the whole level.
     const std::string script = line;
     CScriptedEvents::myTimeoutPhysicsBody = myBody;
-    ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( script, false );
+    CLevelConsole::GetSingletonPtr()->Run( script );
     CScriptedEvents::myTimeoutPhysicsBody = nullptr;
 }
 

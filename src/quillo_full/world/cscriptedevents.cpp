@@ -9,6 +9,7 @@
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/clevelconsole.h"
 
 namespace quillo {
 
@@ -17,9 +18,14 @@ namespace {
 const char* const event_names[] = { "", "event_startup", "event_levelend", "event_drawanobject" };
 const int event_count = 4;
 
-void RunOnAppConsole( const std::string& line )
+// The soak test is the game's own developer tool and drives the whole game; every other
+// script is the level's and runs where only a level's commands are.
+void RunScript( const std::string& line, bool fromGame )
 {
-    ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
+    if( fromGame )
+        ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
+    else
+        CLevelConsole::GetSingletonPtr()->Run( line );
 }
 
 // One "OnEvent" element of a level's events.
@@ -70,6 +76,7 @@ void CScriptedEvents::Clear()
     myEventScripts.clear();
     myTimedScripts.clear();
     myTime = 0;
+    CLevelConsole::GetSingletonPtr()->ForgetRefusals();
 }
 
 void CScriptedEvents::ClearTimed()
@@ -91,15 +98,25 @@ void CScriptedEvents::ClearScriptForEvent( const std::string& name )
 
 void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs )
 {
-    myTimedScripts.push_back( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody } );
-    // A stable sort keeps scripts due at the same time in the order they were queued.
-    myTimedScripts.sort( []( const TimeoutElements& a, const TimeoutElements& b ) { return a.time < b.time; } );
+    Queue( script, delayMs, false );
 }
 
 void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs )
 {
+    QueueAt( script, timeMs, false );
+}
+
+void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame )
+{
+    myTimedScripts.push_back( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame } );
+    // A stable sort keeps scripts due at the same time in the order they were queued.
+    myTimedScripts.sort( []( const TimeoutElements& a, const TimeoutElements& b ) { return a.time < b.time; } );
+}
+
+void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame )
+{
     if( myTime <= timeMs )
-        StartTimeout( script, timeMs - myTime );
+        Queue( script, timeMs - myTime, fromGame );
 }
 
 void CScriptedEvents::Update( unsigned int dtMs )
@@ -110,8 +127,9 @@ void CScriptedEvents::Update( unsigned int dtMs )
     while( !myTimedScripts.empty() && myTimedScripts.front().time <= myTime )
     {
         const std::string script = myTimedScripts.front().script;
+        const bool fromGame = myTimedScripts.front().fromGame;
         myTimedScripts.pop_front();
-        RunOnAppConsole( script );
+        RunScript( script, fromGame );
     }
 }
 
@@ -121,7 +139,7 @@ void CScriptedEvents::ExecuteEvent( int type )
     if( script == myEventScripts.end() )
         return;
     const std::string line = script->second;
-    RunOnAppConsole( line );
+    RunScript( line, false );
 }
 
 void CScriptedEvents::OnStartUp()
@@ -138,7 +156,7 @@ void CScriptedEvents::OnDrawAnObject( int )
 
 void CScriptedEvents::QueueSoakTest()
 {
-    StartTimeout( "Game::RecordingStart(debug)", 0 );
+    Queue( "Game::RecordingStart(debug)", 0, true );
 
     const int strokes = ceng::Random( 1, 10 ) * ceng::Random( 1, 10 );
     for( int i = 0; i < strokes; ++i )
@@ -147,19 +165,19 @@ void CScriptedEvents::QueueSoakTest()
         const int a = ceng::Random( 1, 30 );
         const int b = ceng::Random( 1, 20 );
         const int c = ceng::Random( 1, 200 );
-        SetTimeAt( "Game::DebugLoadShape(temp/debug/mouse_path_" + std::to_string( k ) + ".xml)",
-                   static_cast<unsigned int>( b * a * c ) );
+        QueueAt( "Game::DebugLoadShape(temp/debug/mouse_path_" + std::to_string( k ) + ".xml)",
+                 static_cast<unsigned int>( b * a * c ), true );
     }
 
-    SetTimeAt( "Game::LoadNextLevel()", SoakLevelTime( 15000 ) );
+    QueueAt( "Game::LoadNextLevel()", SoakLevelTime( 15000 ), true );
     if( ceng::Random( 1, 100 ) < 50 )
     {
-        SetTimeAt( "Game::LoadNextLevel()", SoakLevelTime( 15000 ) );
+        QueueAt( "Game::LoadNextLevel()", SoakLevelTime( 15000 ), true );
     }
     else
     {
-        SetTimeAt( "Game::Reset()", SoakLevelTime( 0 ) );
-        SetTimeAt( "Game::Reset()", SoakLevelTime( 15000 ) );
+        QueueAt( "Game::Reset()", SoakLevelTime( 0 ), true );
+        QueueAt( "Game::Reset()", SoakLevelTime( 15000 ), true );
     }
 }
 

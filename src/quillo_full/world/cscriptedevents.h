@@ -14,8 +14,10 @@ namespace quillo {
 /// The scripts of one level: a script per event (run when the level starts and when the
 /// player draws an object), and a queue of timed scripts due on a script clock that counts
 /// simulated milliseconds: the physics task advances it 17 ms per step and clears it with its
-/// world. Scripts are console lines run on the application console, their answers dropped;
-/// they reach the game's commands with lines beginning "Game::". Engine thread only.
+/// world. Scripts are console lines run on the level's console (quillo::CLevelConsole), which
+/// holds only what a level may use, their answers dropped; they reach the game's commands with
+/// lines beginning "Game::". Only the soak test's own lines run on the application console.
+/// Engine thread only.
 class CScriptedEvents
 {
 public:
@@ -29,12 +31,14 @@ public:
     };
 
     /// One queued script: due at time (ms on the script clock), tied to body (a b2Body, or
-    /// null) so that it goes when that body is cleared.
+    /// null) so that it goes when that body is cleared; fromGame marks the soak test's lines,
+    /// which run on the application console.
     struct TimeoutElements
     {
         unsigned int time;
         std::string script;
         void* body;
+        bool fromGame = false;
     };
 
     /// The body that scripts queued from now on belong to. Collision scripts set it to their
@@ -44,7 +48,8 @@ public:
     /// No scripts, an empty queue, the clock at 0.
     CScriptedEvents();
 
-    /// Forgets the event scripts and the queue; the clock goes back to 0.
+    /// Forgets the event scripts and the queue; the clock goes back to 0; the level console
+    /// reports refused names anew.
     void Clear();
     /// Empties the queue; the clock runs on.
     void ClearTimed();
@@ -54,7 +59,7 @@ public:
     /// that is no event changes nothing.
     void ClearScriptForEvent( const std::string& name );
 
-    /// Queues the script to run delayMs after the clock's now (wrapping like the clock),
+    /// Queues the level's script to run delayMs after the clock's now (wrapping like the clock),
     /// tied to myTimeoutPhysicsBody; it goes after every script due at the same time.
     void StartTimeout( const std::string& script, unsigned int delayMs );
     /// Queues the script to run when the clock reaches timeMs; a time already passed drops it.
@@ -92,6 +97,8 @@ public:
 
 private:
     void QueueSoakTest();
+    void Queue( const std::string& script, unsigned int delayMs, bool fromGame );
+    void QueueAt( const std::string& script, unsigned int timeMs, bool fromGame );
 
     std::map<int, std::string> myEventScripts;
     std::list<TimeoutElements> myTimedScripts;

@@ -60,7 +60,7 @@ CQuilloLevelList* Levels()
 }
 
 // A gameplay on a fake clock over ink surfaces, whose console the application console reaches
-// as "Game::", with the command "Probe" on the application console.
+// as "Game::", with the command "Probe" on the application console and the level console.
 class GameplayTest : public ::testing::Test
 {
 protected:
@@ -69,6 +69,7 @@ protected:
         scripttest::StartGameTaskStandIn();
         scripttest::CGameTaskStandIn::target = [this]( const std::string& line ) { gameplay->Execute( line ); };
         AppConsole()->AddCommand( "Probe", &probe );
+        quillo::CLevelConsole::GetSingletonPtr()->AddCommand( "Probe", &probe );
         gameplay.reset( new CQuilloGameplay );
         Levels()->runClearTime = 0.0f;
         Levels()->runObjectCount = -1;
@@ -78,6 +79,7 @@ protected:
     {
         gameplay.reset();
         AppConsole()->RemoveCommand( "Probe" );
+        quillo::CLevelConsole::GetSingletonPtr()->RemoveCommand( "Probe" );
         scripttest::CGameTaskStandIn::target = nullptr;
     }
 

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -410,6 +416,69 @@ TEST_F( GameplayCommands, TheApplicationConsoleForgetsTheTimersOfADestroyedSet )
     EXPECT_EQ( App( "SetTimeout(\"Probe(x)\", 0)" ), "SetTimeout(\"Probe(x)\", 0)" );
     EXPECT_EQ( App( "ClearTimed()" ), "ClearTimed()" );
     EXPECT_TRUE( probe.calls.empty() );
+}
+
+TEST_F( GameplayCommands, TheLevelConsoleHasTheWorldsCommandsAndTheTimersButNoDeveloperTool )
+{
+    ceng::CConsole* level = LevelConsole();
+    const struct
+    {
+        const char* name;
+        bool forLevels;
+    } commandsOfSet[] = {
+        { "TutorialStart", true },         { "CameraLoadAnimation", true },   { "MenuOpen", true },
+        { "OptionsReload", true },         { "BackgroundAddElement", true },  { "BackgroundHideElement", true },
+        { "BackgroundShowElement", true }, { "MousePushCursor", true },       { "MousePopCursor", true },
+        { "MovieBarsOpen", true },         { "MovieBarsClose", true },        { "PhysicsSetProperty", true },
+        { "PhysicsSetCollisionBetween", true }, { "PhysicsRemoveAllJoints", true }, { "PhysicsRenameObject", true },
+        { "PhysicsAddExplosion", true },   { "PhysicsExplodeObject", true },  { "PhysicsAddConstantForce", true },
+        { "ClearEvent", true },            { "Not", true },                   { "SetTimeout", true },
+        { "SetTimeAt", true },             { "ClearTimed", true },
+        // They write recordings into the player's folder, read files and change levels.
+        { "DebugLoadShape", false },       { "DebugOpenRecording", false },   { "RecordingStart", false },
+        { "RecordingStop", false },        { "RecordingPlay", false },
+    };
+    for( const auto& command : commandsOfSet )
+    {
+        EXPECT_TRUE( console->GetCCommand( command.name ) || AppConsole()->GetCCommand( command.name ) )
+            << command.name << " belongs to the set";
+        EXPECT_EQ( level->GetCCommand( command.name ) != nullptr, command.forLevels ) << command.name;
+    }
+
+    // A timer asked for at once from the developer's console still runs a level's line.
+    scripttest::CProbeCommand reached;
+    AppConsole()->AddCommand( "quit", &reached );
+    App( "SetTimeout(\"quit()\", 0)" );
+    EXPECT_TRUE( reached.calls.empty() );
+    AppConsole()->RemoveCommand( "quit" );
+
+    // A destroyed set leaves nothing of its own behind.
+    commands.reset();
+    for( const auto& command : commandsOfSet )
+        EXPECT_EQ( level->GetCCommand( command.name ), nullptr ) << command.name;
+}
+
+TEST_F( GameplayCommands, EveryCommandTheBundledLevelsUseIsOnTheLevelConsole )
+{
+    // Every name called in a script of the game's levels, with or without "Game::".
+    const std::filesystem::path levels = std::filesystem::path( std::getenv( "QUILLO_BUNDLE" ) ) / "data" / "levels";
+    std::set<std::string> names;
+    const std::regex call( "(?:Game::)?([A-Za-z_]+)\\s*\\(" );
+    for( const auto& entry : std::filesystem::directory_iterator( levels ) )
+    {
+        std::ifstream in( entry.path() );
+        const std::string text( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+        const std::regex script( "<ExecuteScript>([^<]*)</ExecuteScript>" );
+        for( std::sregex_iterator it( text.begin(), text.end(), script ), end; it != end; ++it )
+        {
+            const std::string line = ( *it )[ 1 ];
+            for( std::sregex_iterator c( line.begin(), line.end(), call ); c != end; ++c )
+                names.insert( ( *c )[ 1 ] );
+        }
+    }
+    ASSERT_GE( names.size(), 4u ) << "the levels' scripts were found";
+    for( const std::string& name : names )
+        EXPECT_NE( LevelConsole()->GetCCommand( name ), nullptr ) << name << " is used by a bundled level";
 }
 
 TEST_F( GameplayCommands, RemovingAllJointsOfABodyLetsItGoFromItsPinsAndWallPins )

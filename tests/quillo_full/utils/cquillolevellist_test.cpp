@@ -473,6 +473,30 @@ TEST_F( LevelList, AnUnreadablePlayersFileThatCannotBeKeptIsNotSavedOver )
     EXPECT_EQ( ReadAll( PlayerPath() ), "<LevelList" );
 }
 
+TEST_F( LevelList, AFolderInPlaceOfThePlayersFileIsReportedOnceAndTheResultsAreSavedOnceItHasGone )
+{
+    WriteGameList( 3 );
+    std::filesystem::create_directory( PlayerPath() );
+    CQuilloLevelList* list = Start();
+
+    CLogCapture log;
+    Finish( list, 1, 5.0f, 1, 0 );
+    Finish( list, 2, 7.0f, 2, 0 );
+    int reports = 0;
+    for( const std::string& line : log.lines )
+        reports += line.find( "[ERROR] The player's level list cannot be saved" ) != std::string::npos ? 1 : 0;
+    EXPECT_EQ( reports, 1 ) << "one clear report for the session";
+    EXPECT_TRUE( log.Contains( "is a folder, not a file" ) );
+    EXPECT_FALSE( log.Contains( "Could not keep a copy" ) );
+
+    std::filesystem::remove( PlayerPath() );
+    Finish( list, 3, 9.0f, 1, 1 );
+    CQuilloLevelList* restarted = Start();
+    for( int level = 1; level <= 3; ++level )
+        EXPECT_TRUE( restarted->IsLevelCompleted( level ) ) << "level " << level << " of the session is saved";
+    EXPECT_FLOAT_EQ( restarted->GetLevelClearTime( 1 ), 5.0f );
+}
+
 TEST( LevelListBundle, TheGameListNamesLevelsFromOneOn )
 {
     CTempFolder documents; // the bundle is the program's own

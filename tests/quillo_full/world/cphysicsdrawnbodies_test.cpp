@@ -245,8 +245,8 @@ TEST_F( DrawnBodies, TheFacadeRefusesTooSmallOrTooFewBeforeMakingAnything )
 {
     // The level's draw script runs for every drawing that passes the checks.
     scripttest::CProbeCommand probe;
-    ceng::CConsole* app = ceng::CApplicationFactory::GetSingletonPtr()->GetConsole();
-    app->AddCommand( "Probe", &probe );
+    ceng::CConsole* level = quillo::CLevelConsole::GetSingletonPtr();
+    level->AddCommand( "Probe", &probe );
     ceng::XmlLoadFromMemory( *task.GetScriptedEvents(),
                              "<Events><OnEvent event=\"event_drawanobject\"><ExecuteScript>Probe(\"drawn\")"
                              "</ExecuteScript></OnEvent></Events>",
@@ -283,7 +283,7 @@ TEST_F( DrawnBodies, TheFacadeRefusesTooSmallOrTooFewBeforeMakingAnything )
     EXPECT_EQ( Impl()->GetWorld()->GetBodyCount(), objects );
     EXPECT_EQ( probe.calls.size(), static_cast<size_t>( objects + 2 ) )
         << "the unknown type and the line of no number passed the checks: drawn, though nothing was made";
-    app->RemoveCommand( "Probe" );
+    level->RemoveCommand( "Probe" );
 }
 
 TEST_F( DrawnBodies, ABodyShowsTheSpriteItIsHandedAtItsPoseAndTakesTheCallersFlags )

@@ -14,6 +14,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/world/ccannoncollision.h"
+#include "support/log_capture.h"
 
 using ceng::math::CVector2;
 using quillo::CCannonCollision;
@@ -187,6 +188,20 @@ TEST_F( CollisionListeners, WithATimeOutOf1000MsAListenerFiresAtMostOnceASecond 
     }
 }
 
+TEST_F( CollisionListeners, ACollisionScriptReachesOnlyTheLevelsCommands )
+{
+    scripttest::CProbeCommand reached;
+    AppConsole()->AddCommand( "quit", &reached );
+    ListenOnSlab( Entry( "time_out=\"1000\"", "quit(); Probe(hit)" ) );
+    testsupport::CLogCapture log;
+    for( int step = 0; step < 10; ++step )
+        Step();
+    EXPECT_FALSE( probe.calls.empty() ) << "the level's own command ran";
+    EXPECT_TRUE( reached.calls.empty() );
+    EXPECT_TRUE( log.Contains( "[WARNING] A level's script asked for the command \"quit\"" ) );
+    AppConsole()->RemoveCommand( "quit" );
+}
+
 TEST_F( CollisionListeners, WithoutATimeOutRestingBodiesFireEveryStep )
 {
     ListenOnSlab( Entry( "limit_type=\"2\" min_impact=\"0.5\"", "Probe(rest)" ) );
@@ -247,7 +262,7 @@ TEST_F( CollisionListeners, ScriptsMayReleaseBodiesOrClearTheLevelInsideTheConta
     private:
         quillo::CPhysicsTask& myTask;
     } remove( task );
-    AppConsole()->AddCommand( "RemoveForTest", &remove );
+    LevelConsole()->AddCommand( "RemoveForTest", &remove );
 
     // Two entries: the second still runs after the first took its body away.
     ListenOnSlab( Entry( "", "Probe(first); RemoveForTest" ) + Entry( "", "Probe(second)" ) );
@@ -266,7 +281,7 @@ TEST_F( CollisionListeners, ScriptsMayReleaseBodiesOrClearTheLevelInsideTheConta
     EXPECT_EQ( probe.calls, ( Calls{ "first", "second", "cleared" } ) );
     EXPECT_EQ( task.GetImpl()->GetWorld()->GetBodyCount(), 0 );
     Step();
-    AppConsole()->RemoveCommand( "RemoveForTest" );
+    LevelConsole()->RemoveCommand( "RemoveForTest" );
 }
 
 TEST_F( CollisionListeners, WithTheDebugSwitchContactsDrawBoxesEvenWithoutListeners )

@@ -10,6 +10,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/script_fixture.h"
+#include "support/log_capture.h"
 
 using quillo::CScriptedEvents;
 using Calls = std::vector<std::string>;
@@ -129,6 +130,34 @@ TEST_F( ScriptedEvents, EventScriptsRunOnStartUpAndOnDrawing )
     EXPECT_EQ( events.GetEventScripts().size(), 3u );
 }
 
+TEST_F( ScriptedEvents, ALevelsScriptsReachOnlyTheLevelsCommands )
+{
+    // Stand-ins for what the application console offers the player and the developer.
+    scripttest::CProbeCommand reached;
+    for( const char* name : { "quit", "load", "bind" } )
+        AppConsole()->AddCommand( name, &reached );
+    LoadEvents( events,
+                "<Events>"
+                "<OnEvent event=\"event_startup\"><ExecuteScript>quit(); load(\"/etc/passwd\"); "
+                "Game::RecordingStart(spy); SetTimeout(\"bind(a, 1); Probe(later)\", 17); Probe(start)"
+                "</ExecuteScript></OnEvent>"
+                "<OnEvent event=\"event_drawanobject\"><ExecuteScript>Game::DebugLoadShape(x.xml); Probe(drawn)"
+                "</ExecuteScript></OnEvent>"
+                "</Events>" );
+    testsupport::CLogCapture log;
+    events.OnStartUp();
+    events.OnDrawAnObject( 0 );
+    Events().Update( 17 ); // the timers queue on the task's own events
+    EXPECT_EQ( probe.calls, ( Calls{ "start", "drawn", "later" } ) ) << "the level's own lines run on";
+    EXPECT_TRUE( reached.calls.empty() ) << "nothing outside the level ran";
+    EXPECT_EQ( gameplay.calls, ( std::vector<std::string>{} ) ) << "no recording was attached";
+    for( const char* name : { "quit", "load", "RecordingStart", "DebugLoadShape", "bind" } )
+        EXPECT_TRUE( log.Contains( std::string( "[WARNING] A level's script asked for the command \"" ) + name + "\"" ) )
+            << name;
+    for( const char* name : { "quit", "load", "bind" } )
+        AppConsole()->RemoveCommand( name );
+}
+
 TEST_F( ScriptedEvents, ReadingKeepsTheFirstScriptOfAnEventAndUnknownNamesAsNone )
 {
     LoadEvents( events,
@@ -200,4 +229,13 @@ TEST_F( ScriptedEvents, TheSoakTestQueuesARecordingStrokesAndLevelChanges )
     EXPECT_GE( strokes, 1 );
     EXPECT_LE( strokes, 100 );
     EXPECT_TRUE( levelChanges == 2 || levelChanges == 3 );
+
+    // The soak test is the game's own tool: its lines reach the whole game, not only what a
+    // level may use.
+    for( const CScriptedEvents::TimeoutElements& entry : queue )
+        EXPECT_TRUE( entry.fromGame ) << entry.script;
+    std::vector<std::string> reachedGame;
+    scripttest::CGameTaskStandIn::target = [&reachedGame]( const std::string& line ) { reachedGame.push_back( line ); };
+    events.Update( 0 );
+    EXPECT_EQ( reachedGame, ( std::vector<std::string>{ "RecordingStart(debug)" } ) );
 }

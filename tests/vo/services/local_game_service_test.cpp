@@ -126,6 +126,30 @@ TEST_F( LocalGameServiceTest, ABrokenStoreIsReportedAndTheServiceStartsEmpty )
     EXPECT_EQ( ReadText( StoreFile() ), broken ) << "left as it was until something changes";
 }
 
+TEST_F( LocalGameServiceTest, AnUnreadableStoreIsKeptBeforeTheFirstChangeReplacesIt )
+{
+    const struct
+    {
+        const char* contents;
+        const char* why;
+    } cases[] = {
+        { "<GameService>\n<Score category=\"a\" value=\"12\"/>\n", "cut off" },
+        { "<Playback>\n<Level>\ndata/levels/level01.xml\n</Level>\n</Playback>\n", "another root" },
+    };
+    for( const auto& c : cases )
+    {
+        std::filesystem::remove( StoreFile().string() + ".unreadable" );
+        myDocuments.Write( CLocalGameService::store_file, c.contents );
+        CLocalGameService* service = Restart();
+        service->SignIn();
+        EXPECT_EQ( service->ReportScore( "b", 60 ), 0 ) << c.why;
+        EXPECT_EQ( ReadText( StoreFile().string() + ".unreadable" ), c.contents ) << c.why;
+        int best = 0;
+        EXPECT_TRUE( Restart()->GetBestScore( "b", best ) ) << c.why;
+        EXPECT_EQ( best, 60 ) << c.why;
+    }
+}
+
 TEST_F( LocalGameServiceTest, AHandEditedStoreCannotHoldWhatAReportCouldNot )
 {
     myDocuments.Write( CLocalGameService::store_file, "<GameService>\n"

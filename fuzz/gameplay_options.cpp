@@ -1,0 +1,12 @@
+// The player's gameplay options ("GameplayOptions") read as the options reload them, then
+// saved again.
+#include "fuzz_support.h"
+#include "quillo_full/options/cglobaloptions.h"
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
+    fuzz::WriteScratch( std::string( "documents/" ) + quillo::CGlobalOptions::player_file, data, size );
+    quillo::CGlobalOptions* options = quillo::CGlobalOptions::GetSingletonPtr();
+    options->Reload();
+    options->SaveGamePlayOptions();
+}

@@ -1,0 +1,75 @@
+#include "ceng/utils/xml/cplayerfile.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+
+namespace ceng {
+
+CPlayerFile::CPlayerFile( const std::string& fileName, const std::string& what ) :
+    myFileName( fileName ),
+    myWhat( what ),
+    myUnreadable( false ),
+    myBlockedReported( false )
+{
+}
+
+CPlayerFile::~CPlayerFile() = default;
+
+bool CPlayerFile::IsBlocked()
+{
+    const std::string path = XmlSavePath( myFileName );
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status( path, error );
+    if( !std::filesystem::exists( status ) || std::filesystem::is_regular_file( status ) )
+        return false;
+    if( !myBlockedReported )
+    {
+        myBlockedReported = true;
+        CLog::GetSingletonPtr()->Write( "%s The %s cannot be saved: \"%s\" is %s, not a file. Nothing is saved "
+                                        "there until it is moved away; what this session changes is kept and saved "
+                                        "at the first save after that\n",
+                                        error_prefix, myWhat.c_str(), path.c_str(),
+                                        std::filesystem::is_directory( status ) ? "a folder" : "something else" );
+    }
+    return true;
+}
+
+std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
+{
+    const std::string path = XmlSavePath( myFileName );
+    std::error_code error;
+    // A missing file is the normal first start, not worth a word; a folder in its place holds
+    // nothing to read and is reported when a save needs the place.
+    if( path.empty() || !std::filesystem::is_regular_file( path, error ) )
+        return nullptr;
+    std::unique_ptr<CXmlNode> tree = XmlLoadTree( path );
+    if( tree != nullptr && !rootName.empty() && tree->GetName() != rootName )
+        tree.reset();
+    if( tree == nullptr )
+    {
+        myUnreadable = true;
+        CLog::GetSingletonPtr()->Write( "%s The %s \"%s\" could not be read; the game goes on without it and keeps "
+                                        "the file\n",
+                                        warning_prefix, myWhat.c_str(), myFileName.c_str() );
+    }
+    return tree;
+}
+
+bool CPlayerFile::Save( CXmlNode* root )
+{
+    if( IsBlocked() )
+        return false;
+    const std::string path = XmlSavePath( myFileName );
+    std::error_code error;
+    // A broken file that has since been moved away leaves nothing to keep.
+    if( myUnreadable && std::filesystem::exists( path, error ) && !XmlKeepUnreadableFile( myFileName ) )
+        return false;
+    myUnreadable = false;
+    return XmlWriteFile( root, path );
+}
+
+} // namespace ceng

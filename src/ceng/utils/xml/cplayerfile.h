@@ -1,0 +1,58 @@
+#ifndef CENG_UTILS_XML_CPLAYERFILE_H
+#define CENG_UTILS_XML_CPLAYERFILE_H
+
+#include <memory>
+#include <string>
+
+namespace ceng {
+
+class CXmlNode;
+
+/// One XML file in the player's data folder that its owner reads at start and replaces at
+/// every save (the progress, the options, the score store), guarded so that no save loses
+/// what the player had:
+/// - a file that exists but cannot be read is reported, and its bytes are kept as
+///   "<name>.unreadable" before the first save replaces it (no save happens while that copy
+///   cannot be made);
+/// - something other than a file in its place (a folder) holds nothing to read; the first save
+///   it refuses reports it, once, as an "[ERROR]" that says what to do; every later save tries
+///   again, so the owner's state, kept in memory, is written by the first save after it has
+///   gone.
+/// Engine thread only.
+class CPlayerFile
+{
+public:
+    /// fileName is a name in the player's folder (ceng::XmlSavePath); what names the file in
+    /// messages ("player's level list").
+    CPlayerFile( const std::string& fileName, const std::string& what );
+    ~CPlayerFile();
+    CPlayerFile( const CPlayerFile& ) = delete;
+    CPlayerFile& operator=( const CPlayerFile& ) = delete;
+
+    /// The file's tree. Null, quietly, when there is no file; null with a "[WARNING]" when it
+    /// does not give one complete element or, with rootName not empty, its root is named
+    /// otherwise (the next Save keeps its bytes first); null, quietly, when a folder or other
+    /// non-file stands in its place.
+    std::unique_ptr<CXmlNode> Load( const std::string& rootName = std::string() );
+
+    /// Replaces the file with root (atomically, see ceng::XmlWriteFile), first keeping an
+    /// unreadable file's bytes. Returns false, changing nothing on disk, when the copy cannot
+    /// be made ("[ERROR]"), a non-file is in the way (reported once) or the write fails.
+    bool Save( CXmlNode* root );
+
+    /// The name in the player's folder.
+    const std::string& GetFileName() const { return myFileName; }
+
+private:
+    // True when a non-file stands where the file should be; the first time, reports it.
+    bool IsBlocked();
+
+    std::string myFileName;
+    std::string myWhat;
+    bool myUnreadable;
+    bool myBlockedReported;
+};
+
+} // namespace ceng
+
+#endif

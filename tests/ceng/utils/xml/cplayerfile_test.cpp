@@ -1,0 +1,139 @@
+#include "ceng/utils/xml/cplayerfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using ceng::CPlayerFile;
+using testsupport::CLogCapture;
+
+std::string ReadAll( const std::filesystem::path& path )
+{
+    std::ifstream in( path, std::ios::binary );
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int CountContaining( const CLogCapture& log, const std::string& text )
+{
+    int count = 0;
+    for( const std::string& line : log.lines )
+        count += line.find( text ) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// A player's folder of its own and a tree to save ("<Store><Value>n</Value></Store>").
+class PlayerFile : public ::testing::Test
+{
+protected:
+    std::filesystem::path Path() const { return myDocuments.Path() / "store.xml"; }
+    std::filesystem::path Kept() const { return myDocuments.Path() / "store.xml.unreadable"; }
+    static std::unique_ptr<ceng::CXmlNode> Tree( const std::string& value )
+    {
+        std::string problem;
+        return ceng::XmlParseText( "<Store>\n<Value>\n" + value + "\n</Value>\n</Store>\n", problem );
+    }
+
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+};
+
+TEST_F( PlayerFile, AMissingFileLoadsNothingQuietlyAndTheFirstSaveMakesIt )
+{
+    CPlayerFile file( "store.xml", "test store" );
+    CLogCapture log;
+    EXPECT_EQ( file.Load( "Store" ), nullptr );
+    EXPECT_TRUE( log.lines.empty() );
+    ASSERT_TRUE( file.Save( Tree( "1" ).get() ) );
+    EXPECT_NE( ReadAll( Path() ).find( "<Store>" ), std::string::npos );
+    EXPECT_FALSE( std::filesystem::exists( Kept() ) );
+    ASSERT_NE( CPlayerFile( "store.xml", "test store" ).Load( "Store" ), nullptr );
+}
+
+TEST_F( PlayerFile, AnUnreadableFileIsKeptOnceBeforeTheFirstSaveReplacesIt )
+{
+    const struct
+    {
+        const char* contents;
+        const char* why;
+    } cases[] = {
+        { "<Store>\n<Value>\n1\n", "cut off" },
+        { "", "empty" },
+        { "<Other>\n</Other>\n", "another root" },
+        { "\x89PNG\r\n", "not XML at all" },
+    };
+    for( const auto& c : cases )
+    {
+        std::filesystem::remove( Kept() );
+        myDocuments.Write( "store.xml", c.contents );
+        CPlayerFile file( "store.xml", "test store" );
+        CLogCapture log;
+        EXPECT_EQ( file.Load( "Store" ), nullptr ) << c.why;
+        EXPECT_TRUE( log.Contains( "[WARNING] The test store \"store.xml\" could not be read" ) ) << c.why;
+        EXPECT_EQ( ReadAll( Path() ), c.contents ) << c.why << ": reading leaves it as it was";
+
+        ASSERT_TRUE( file.Save( Tree( "2" ).get() ) ) << c.why;
+        EXPECT_EQ( ReadAll( Kept() ), c.contents ) << c.why;
+        ASSERT_TRUE( file.Save( Tree( "3" ).get() ) ) << c.why;
+        EXPECT_EQ( ReadAll( Kept() ), c.contents ) << c.why << ": a later save does not copy its own file over";
+        EXPECT_NE( ReadAll( Path() ).find( "3" ), std::string::npos ) << c.why;
+    }
+}
+
+TEST_F( PlayerFile, AnUnreadableFileThatCannotBeKeptIsNotSavedOver )
+{
+    myDocuments.Write( "store.xml", "<Store" );
+    std::filesystem::create_directory( Kept() ); // blocks the copy
+    CPlayerFile file( "store.xml", "test store" );
+    file.Load( "Store" );
+    CLogCapture log;
+    EXPECT_FALSE( file.Save( Tree( "1" ).get() ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] Could not keep a copy of the unreadable file \"store.xml\"" ) );
+    EXPECT_EQ( ReadAll( Path() ), "<Store" );
+}
+
+TEST_F( PlayerFile, ABrokenFileMovedAwayBeforeTheSaveLeavesNothingToKeep )
+{
+    myDocuments.Write( "store.xml", "<Store" );
+    CPlayerFile file( "store.xml", "test store" );
+    file.Load( "Store" );
+    std::filesystem::remove( Path() );
+    EXPECT_TRUE( file.Save( Tree( "1" ).get() ) );
+    EXPECT_FALSE( std::filesystem::exists( Kept() ) );
+}
+
+TEST_F( PlayerFile, AFolderInThePlaceIsReportedOnceAndTheFirstSaveAfterItHasGoneWrites )
+{
+    std::filesystem::create_directory( Path() );
+    CPlayerFile file( "store.xml", "test store" );
+    CLogCapture log;
+    EXPECT_EQ( file.Load( "Store" ), nullptr );
+    EXPECT_TRUE( log.lines.empty() ) << "nothing to read, nothing lost yet";
+
+    EXPECT_FALSE( file.Save( Tree( "1" ).get() ) );
+    EXPECT_FALSE( file.Save( Tree( "2" ).get() ) );
+    EXPECT_EQ( CountContaining( log, "[ERROR] The test store cannot be saved" ), 1 );
+    EXPECT_TRUE( log.Contains( "is a folder, not a file" ) );
+    EXPECT_FALSE( log.Contains( "Could not keep a copy" ) ) << "a folder is no unreadable file";
+    EXPECT_EQ( log.lines.size(), 1u ) << "reported once: " << log.lines.back();
+    EXPECT_TRUE( std::filesystem::is_directory( Path() ) ) << "the folder is left alone";
+
+    std::filesystem::remove( Path() );
+    ASSERT_TRUE( file.Save( Tree( "3" ).get() ) );
+    EXPECT_NE( ReadAll( Path() ).find( "3" ), std::string::npos );
+    EXPECT_FALSE( std::filesystem::exists( Kept() ) );
+}
+
+} // namespace

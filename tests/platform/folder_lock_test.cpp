@@ -1,0 +1,75 @@
+#include "platform/folder_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::CFolderLock;
+
+TEST( FolderLock, OneHolderAtATimeAndTheNextOnceItIsGone )
+{
+    testsupport::CTempFolder folder;
+    auto first = std::make_unique<CFolderLock>( folder.Path().string() );
+    ASSERT_TRUE( first->IsHeld() ) << first->GetProblem();
+    EXPECT_TRUE( first->GetProblem().empty() );
+
+    const CFolderLock second( folder.Path().string() );
+    EXPECT_FALSE( second.IsHeld() );
+    EXPECT_TRUE( second.IsHeldElsewhere() );
+    EXPECT_NE( second.GetProblem().find( "quillo.lock" ), std::string::npos ) << second.GetProblem();
+
+    testsupport::CTempFolder other;
+    EXPECT_TRUE( CFolderLock( other.Path().string() ).IsHeld() ) << "another folder is another lock";
+
+    first.reset();
+    EXPECT_TRUE( CFolderLock( folder.Path().string() ).IsHeld() );
+}
+
+TEST( FolderLock, AKilledHolderLeavesNoLockBehind )
+{
+    testsupport::CTempFolder folder;
+    int ready[ 2 ];
+    ASSERT_EQ( pipe( ready ), 0 );
+    const pid_t child = fork();
+    if( child == 0 )
+    {
+        const CFolderLock held( folder.Path().string() );
+        const char taken = held.IsHeld() ? 'y' : 'n';
+        if( write( ready[ 1 ], &taken, 1 ) != 1 )
+            _exit( 1 );
+        for( ;; )
+            pause(); // killed below, as a crash would end it
+    }
+    ASSERT_GT( child, 0 );
+    char taken = 0;
+    ASSERT_EQ( read( ready[ 0 ], &taken, 1 ), 1 );
+    EXPECT_EQ( taken, 'y' );
+    EXPECT_TRUE( CFolderLock( folder.Path().string() ).IsHeldElsewhere() ) << "the child holds it";
+
+    kill( child, SIGKILL );
+    int status = 0;
+    ASSERT_EQ( waitpid( child, &status, 0 ), child );
+    EXPECT_TRUE( WIFSIGNALED( status ) );
+    EXPECT_TRUE( CFolderLock( folder.Path().string() ).IsHeld() ) << "nothing stale is left";
+    close( ready[ 0 ] );
+    close( ready[ 1 ] );
+}
+
+TEST( FolderLock, AFolderThatCannotHoldTheLockFileIsAProblemNotAnotherHolder )
+{
+    testsupport::CTempFolder folder;
+    const CFolderLock lock( ( folder.Path() / "missing" ).string() );
+    EXPECT_FALSE( lock.IsHeld() );
+    EXPECT_FALSE( lock.IsHeldElsewhere() );
+    EXPECT_NE( lock.GetProblem().find( "missing/quillo.lock" ), std::string::npos ) << lock.GetProblem();
+}
+
+} // namespace
