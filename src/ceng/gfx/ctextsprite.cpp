@@ -219,6 +219,13 @@ void CTextSprite::MoveTo( int x, int y )
         myBackdrop->MoveTo( x, y );
 }
 
+void CTextSprite::SetVisibility( bool visible )
+{
+    CSprite::SetVisibility( visible );
+    if( myBackdrop != nullptr )
+        myBackdrop->SetVisibility( visible );
+}
+
 void CTextSprite::PlayAnimation( const std::string& name )
 {
     if( myBackdrop != nullptr )

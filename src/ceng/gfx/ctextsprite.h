@@ -68,6 +68,8 @@ public:
     void SetAlpha( unsigned char alpha ) override;
     /// Also moves the backdrop to (x, y).
     void MoveTo( int x, int y ) override;
+    /// Also shows or hides the backdrop.
+    void SetVisibility( bool visible ) override;
     /// Played by the backdrop, when there is one.
     void PlayAnimation( const std::string& name ) override;
     /// Shows text from the next draw; nothing when it is the current text.

@@ -173,6 +173,12 @@ Impl::CLevelEditorTaskImpl( const std::string& file ) :
     myOpenMenuButton.reset( new COpenMenuButton() );
     if( IEditorUiFactory* ui = GetEditorUiFactory() )
         myMenus = ui->CreateMenus( *myEditor, myOpenMenuButton.get() );
+    myCantCreateNotice = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( cant_create_notice_file );
+    if( myCantCreateNotice.Get() )
+    {
+        myCantCreateNotice->MoveCenterTo( notice_x, notice_y );
+        myCantCreateNotice->SetVisibility( false );
+    }
 }
 
 Impl::~CLevelEditorTaskImpl()
@@ -269,20 +275,16 @@ void Impl::RandomDrawingColor()
     myEditor->SetDrawingColor( global_drawing_colours[ ceng::Random( 0, 10 ) ] );
 }
 
-// The notice is made when shown and let go when hidden: hiding a text sprite would leave its
-// backdrop on the screen.
 void Impl::ShowCantCreateAnymore()
 {
     if( myCantCreateNotice.Get() )
-        return;
-    myCantCreateNotice = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( cant_create_notice_file );
-    if( myCantCreateNotice.Get() )
-        myCantCreateNotice->MoveCenterTo( notice_x, notice_y );
+        myCantCreateNotice->SetVisibility( true );
 }
 
 void Impl::HideCantCreateAnymore()
 {
-    myCantCreateNotice = nullptr;
+    if( myCantCreateNotice.Get() )
+        myCantCreateNotice->SetVisibility( false );
 }
 
 void Impl::EscPressed()

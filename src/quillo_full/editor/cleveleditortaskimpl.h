@@ -76,7 +76,7 @@ public:
     /// The menus, or null without the editor's UI.
     IEditorMenus* GetMenus() const { return myMenus.get(); }
     COpenMenuButton* GetOpenMenuButton() const { return myOpenMenuButton.get(); }
-    /// The notice that no more objects can be drawn, while it is shown; empty otherwise.
+    /// The notice that no more objects can be drawn, made hidden with the editor (may be empty).
     const ceng::CSmartPtr<ceng::CSprite>& GetCantCreateNotice() const { return myCantCreateNotice; }
     const CLightDrawDots& GetLightDrawDots() const { return myLightDrawDots; }
     bool GetDrawingToBackground() const { return myDrawingToBackground; }

@@ -339,6 +339,8 @@ void CQuilloTask::CQuilloTaskImpl::OpenMap( std::string level, bool justFinished
     if( !myLevelMap )
         return;
     myGameplay.GetPhysicsTask()->Clear();
+    // The level's lessons and notes belong to the level that is left, not over the map.
+    myTutorialRunner.reset();
     myLevelMap->FinishedLevel( level );
     myLevelMap->Show( justFinished );
     ++myPauseCount;

@@ -181,10 +181,15 @@ public:
         float rotation = myBody->GetAngle();
         BindLevelFloat( fs, "Rotation", rotation );
 
-        fs->AddElement( "Shapes" );
+        // The body keeps its newest shape first; written oldest first, a read makes them again
+        // in the order they were made.
+        std::vector<const b2Fixture*> fixtures;
         for( const b2Fixture* fixture = myBody->GetFixtureList(); fixture; fixture = fixture->GetNext() )
+            fixtures.push_back( fixture );
+        fs->AddElement( "Shapes" );
+        for( auto fixture = fixtures.rbegin(); fixture != fixtures.rend(); ++fixture )
         {
-            physics::CShapeDef def = DescribeFixture( fixture );
+            physics::CShapeDef def = DescribeFixture( *fixture );
             CShapeSerializer shape( def, def.type );
             fs->GetCurrentNode()->AddChild( ceng::XmlConvertFrom( shape, "Shape" ) );
         }
@@ -348,7 +353,9 @@ public:
 private:
     void Write( ceng::CXmlFileSys* fs )
     {
-        for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
+        // Written in the order the bodies were made, which is the order a read makes them in:
+        // a level saved after a load is the file it came from.
+        for( b2Body* body : myWorld->GetBodiesOldestFirst() )
         {
             // Bodies without a bridge are not the level's; rope pieces are saved as ropes.
             const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );

@@ -66,8 +66,8 @@ std::vector<Vec2> CRopeRecord::GetWorldPoints() const
 
 namespace {
 
-// "Ropes": one "RopeBody" per rope that has a record, in the order the world's body list
-// first meets one of its pieces.
+// "Ropes": one "RopeBody" per rope that has a record, in the order its first piece was made,
+// which is the order a read makes the ropes in.
 class CRopesSerializer
 {
 public:
@@ -86,8 +86,7 @@ private:
     {
         const std::map<std::string, CRopeRecord>& records = myTask.GetRopeRecords();
         std::set<std::string> written;
-        const physics::CPhysicsWorld* world = myTask.GetWorld();
-        for( b2Body* body = world->GetFirstBody(); body; body = world->GetNextBody( body ) )
+        for( b2Body* body : myTask.GetWorld()->GetBodiesOldestFirst() )
         {
             const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
             if( !bridge || !ceng::ContainsString( rope_id_mark, bridge->GetId() ) || written.count( bridge->GetId() ) )

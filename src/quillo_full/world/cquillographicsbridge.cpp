@@ -43,6 +43,9 @@ const char* const type_drawing = "drawing";
 const char* const type_drawing_collection = "drawing_collection";
 // A "CenterPoint" component at or below this was not given.
 const float no_centre = -10000.0f;
+// A centre written from a whole pixel comes back, after six digits, a hair short of it; this
+// much (in pixels) is added before the fraction of a pixel is dropped.
+const float centre_pixel_slack = 0.001f;
 // GetDrawingData leaves this many pixels between the drawing and the sprite's corner.
 const float drawing_margin = 5.0f;
 
@@ -195,12 +198,20 @@ void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "InitialRotation", myInitialRotation );
 
     // The turning point as a fraction of the sprite's size; a sprite of no size counts as centred.
+    // A turned sprite keeps its pivot relative to where the turned picture lies, so the pivot
+    // is turned back onto the unturned picture, where it was set in whole pixels: written as
+    // it stands, every load would turn it once more.
     const ceng::CRect<int> rect = mySprite->GetRect();
     ceng::math::CVector2<float> centre( 0.5f, 0.5f );
     const ceng::CSprite::CCenterPointImpl* pivot = mySprite->GetCenterPointImpl();
     if( pivot && rect.w > 0 && rect.h > 0 )
-        centre = ceng::math::CVector2<float>( pivot->myCenterX / static_cast<float>( rect.w ),
-                                              pivot->myCenterY / static_cast<float>( rect.h ) );
+    {
+        const ceng::math::CVector2<float> middle( 0.5f * static_cast<float>( rect.w ), 0.5f * static_cast<float>( rect.h ) );
+        ceng::math::CVector2<float> unturned( pivot->myCenterX, pivot->myCenterY );
+        unturned.Rotate( middle, -pivot->myAngle );
+        centre = ceng::math::CVector2<float>( std::round( unturned.x ) / static_cast<float>( rect.w ),
+                                              std::round( unturned.y ) / static_cast<float>( rect.h ) );
+    }
     CPointSerializer<ceng::math::CVector2<float> > centreSerializer( &centre );
     ceng::XmlBindChild( fs, "CenterPoint", centreSerializer );
 
@@ -255,8 +266,8 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     if( mySprite.Get() && centre.x > no_centre && centre.y > no_centre )
     {
         const ceng::CRect<int> rect = mySprite->GetRect();
-        mySprite->SetCenterPoint( static_cast<int>( centre.x * static_cast<float>( rect.w ) ),
-                                  static_cast<int>( centre.y * static_cast<float>( rect.h ) ) );
+        mySprite->SetCenterPoint( static_cast<int>( centre.x * static_cast<float>( rect.w ) + centre_pixel_slack ),
+                                  static_cast<int>( centre.y * static_cast<float>( rect.h ) + centre_pixel_slack ) );
     }
     if( !IsWhite( mySpriteColor ) )
         SetSpriteColor( mySpriteColor );

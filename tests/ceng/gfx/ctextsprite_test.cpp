@@ -2,17 +2,20 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/tester/tester.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
+#include "support/shown_sprites.h"
 #include "support/temp_folder.h"
 
 using ceng::CFont;
@@ -323,6 +326,30 @@ TEST_F( TextSpriteTest, ItsBackdropFollowsPositionAlphaAndZoom )
     const auto state = Sheet( *sprite )->myStates.find( ceng::IPixel::state_zoomability );
     ASSERT_NE( state, Sheet( *sprite )->myStates.end() );
     EXPECT_FALSE( ceng::CAnyContainerCast<bool>( state->second ) );
+}
+
+TEST_F( TextSpriteTest, HidingItHidesItsBackdropAndShowingItBringsBothBack )
+{
+    std::set<const ceng::CSprite*> shown;
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
+    std::unique_ptr<CTextSprite> sprite =
+        FromXml( "<BackdropFile>\ndata/gui/backdrop.png\n</BackdropFile>\n<FontFile>\nnothing\n</FontFile>\n" );
+    ceng::CSprite* backdrop = sprite->GetBackdrop();
+    ASSERT_NE( backdrop, nullptr );
+    backdrop->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
+    sprite->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
+    ASSERT_EQ( shown.size(), 2u );
+
+    for( int round = 0; round < 2; ++round )
+    {
+        sprite->SetVisibility( false );
+        EXPECT_TRUE( shown.empty() ) << "neither the text nor its backdrop, round " << round;
+        sprite->SetVisibility( true );
+        EXPECT_EQ( shown.count( sprite.get() ), 1u ) << "round " << round;
+        EXPECT_EQ( shown.count( backdrop ), 1u ) << "round " << round;
+    }
+    sprite.reset();
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
 }
 
 TEST_F( TextSpriteTest, SelfTestSavesADefaultTextSprite )

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <box2d/b2_body.h>
 
 #include "Direct3D/screen_direction.h"
+#include "ceng/gfx/ctextsprite.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
@@ -22,6 +25,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/log_capture.h"
+#include "support/shown_sprites.h"
 
 namespace {
 
@@ -172,16 +176,26 @@ TEST_F( EditorTask, AGrabbedObjectIsExportedAndImportedAtThePointer )
 
 TEST_F( EditorTask, TheNoticeFollowsThePhysicsTasksLines )
 {
-    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), nullptr );
-    Line( "ShowCantCreateAnymore()" );
-    ASSERT_NE( impl()->GetCantCreateNotice().Get(), nullptr );
-    const ceng::CSprite* notice = impl()->GetCantCreateNotice().Get();
+    std::set<const ceng::CSprite*> shown;
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
+    const ceng::CSmartPtr<ceng::CSprite>& notice = impl()->GetCantCreateNotice();
+    ASSERT_NE( notice.Get(), nullptr );
     EXPECT_NEAR( notice->GetCenterPos().x, 240.0f, 1.0f );
     EXPECT_NEAR( notice->GetCenterPos().y, 20.0f, 1.0f );
-    Line( "ShowCantCreateAnymore()" );
-    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), notice ) << "shown once";
-    Line( "HideCantCreateAnymore()" );
-    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), nullptr );
+    const ceng::CTextSprite* text = dynamic_cast<const ceng::CTextSprite*>( notice.Get() );
+    ASSERT_NE( text, nullptr );
+    ASSERT_NE( text->GetBackdrop(), nullptr ) << "the notice sits on a plate";
+
+    for( int round = 0; round < 2; ++round )
+    {
+        Line( "ShowCantCreateAnymore()" );
+        EXPECT_EQ( shown.count( notice.Get() ), 1u ) << "round " << round;
+        EXPECT_EQ( shown.count( text->GetBackdrop() ), 1u ) << "round " << round;
+        Line( "HideCantCreateAnymore()" );
+        EXPECT_TRUE( shown.empty() ) << "neither the text nor its plate stays, round " << round;
+    }
+    EXPECT_EQ( impl()->GetCantCreateNotice().Get(), notice.Get() ) << "one notice, shown and hidden";
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
 }
 
 TEST_F( EditorTask, WhileAMenuIsOpenTheEditorHearsNoInputAndStandsStill )

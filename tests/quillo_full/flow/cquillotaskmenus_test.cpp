@@ -389,6 +389,19 @@ TEST_F( LevelMenus, ResetOpensTheRestartOverlayOnlyUntilTheLevelIsFinished )
     EXPECT_EQ( impl()->GetPauseCount(), 0 );
 }
 
+TEST_F( LevelMenus, TheLessonOnTheScreenGoesWithItsLevelWhenTheMapOpens )
+{
+    StartOnBox();
+    impl()->StartTutorial();
+    quillo::CTutorialRunner* runner = impl()->GetTutorialRunner();
+    ASSERT_NE( runner, nullptr );
+    ASSERT_TRUE( PassUntil( [runner] { return runner->GetText().Get() != nullptr; } ) );
+
+    impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( new CFakeLevelMap ) );
+    impl()->OpenMap( "", false );
+    EXPECT_EQ( impl()->GetTutorialRunner(), nullptr ) << "no lesson and no note over the map";
+}
+
 TEST_F( LevelMenus, TheTutorialHearsTheReleasesAndEscAnswersItsLastLesson )
 {
     StartOnBox();

@@ -218,19 +218,36 @@ TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLo
     }
 }
 
-TEST_F( BodyRecords, SavingAndLoadingReversesTheBodyOrderAndLeavesRopePiecesOut )
+// The shape types of a body, in its own (newest first) order.
+std::vector<int> ShapeTypes( const b2Body* body )
 {
-    leveltest::Load( task, Level( World( Body( "-2", "0", Square(), "first" ) + Body( "0", "0", Circle( "1" ), "second" ) +
-                                         Body( "2", "0", Square(), "third" ) ) ) );
-    EXPECT_EQ( leveltest::BodyIds( task ), ( std::vector<std::string>{ "third", "second", "first" } ) );
-    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 1 ] )->SetSerializeMe( false );
+    std::vector<int> types;
+    for( const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext() )
+        types.push_back( f->GetShape()->GetType() );
+    return types;
+}
+
+TEST_F( BodyRecords, SavingAndLoadingKeepsTheOrderOfBodiesAndShapesAndLeavesRopePiecesOut )
+{
+    const std::string twoShapes = Circle( "0.5" ) + Square();
+    leveltest::Load( task, Level( World( Body( "-2", "0", twoShapes, "first" ) + Body( "0", "0", Circle( "1" ), "second" ) +
+                                         Body( "2", "0", Square(), "third" ) + Body( "4", "0", twoShapes, "fourth" ) ) ) );
+    const std::vector<std::string> loaded{ "fourth", "third", "second", "first" };
+    EXPECT_EQ( leveltest::BodyIds( task ), loaded ) << "the world keeps its newest body first";
+    const std::vector<int> shapes = ShapeTypes( leveltest::Bodies( task )[ 0 ] );
+    ASSERT_EQ( shapes.size(), 2u );
+    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 2 ] )->SetSerializeMe( false );
 
     saved = leveltest::Save( task );
-    leveltest::Load( task, ceng::XmlWriteText( saved.get() ) );
-    EXPECT_EQ( leveltest::BodyIds( task ), ( std::vector<std::string>{ "first", "third" } ) );
+    const std::string text = ceng::XmlWriteText( saved.get() );
+    EXPECT_LT( text.find( "first" ), text.find( "fourth" ) ) << "written in the order the bodies were made";
+    leveltest::Load( task, text );
+    EXPECT_EQ( leveltest::BodyIds( task ), ( std::vector<std::string>{ "fourth", "third", "first" } ) );
     const std::vector<b2Body*> bodies = leveltest::Bodies( task );
-    EXPECT_NEAR( bodies[ 0 ]->GetPosition().x, -2.0f, 1e-5f );
+    EXPECT_EQ( ShapeTypes( bodies[ 0 ] ), shapes );
+    EXPECT_EQ( ShapeTypes( bodies[ 2 ] ), shapes );
     EXPECT_NEAR( bodies[ 1 ]->GetPosition().x, 2.0f, 1e-5f );
+    EXPECT_EQ( ceng::XmlWriteText( leveltest::Save( task ).get() ), text ) << "and saved again, the same text";
 }
 
 TEST_F( BodyRecords, ABodyIsReadIntoADefinitionAndABridgeForItsCaller )

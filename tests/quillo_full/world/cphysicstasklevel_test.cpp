@@ -164,9 +164,9 @@ TEST_F( LevelFile, ARopeIsWrittenOnceFromItsRecordAndRebuiltFromTheFile )
                                          Body( "2", "0", Square(), "removeable_da_rope_2" ) ) ) );
     for( b2Body* body : leveltest::Bodies( task ) )
         quillo::GetGraphicsBridge( body )->SetSerializeMe( false );
-    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 1 ] )->SetSpriteColor( ceng::CColor<unsigned char>( 99, 20, 30, 255 ) );
+    quillo::GetGraphicsBridge( leveltest::Bodies( task )[ 2 ] )->SetSpriteColor( ceng::CColor<unsigned char>( 99, 20, 30, 255 ) );
     // Only the first rope has a stroke: (1, 0) and (0, 1) relative to (5, 5), turned a quarter.
-    // Its one piece, the newest body, is the first piece met.
+    // Its pieces are met in the order they were made: the level's first body comes first.
     impl->AddRopeObjectImpl( CVector2<float>( 5.0f, 5.0f ), 1.5707964f, { { 1.0f, 0.0f }, { 0.0f, 1.0f } },
                              ceng::CSmartPtr<ceng::CSprite>(), 0, false, ceng::CColor<unsigned char>( 10, 20, 30, 255 ),
                              "da_rope_1" );
@@ -177,7 +177,7 @@ TEST_F( LevelFile, ARopeIsWrittenOnceFromItsRecordAndRebuiltFromTheFile )
     ASSERT_EQ( leveltest::ChildNames( ropes ), std::vector<std::string>{ "RopeBody" } );
     const ceng::CXmlNode* rope = ropes->GetChild( 0 );
     EXPECT_EQ( rope->GetAttributeValue( "game_specific" ).GetValue(), "da_rope_1" );
-    EXPECT_EQ( Child( rope, "Color" )->GetAttributeValue( "r" ).GetValue(), "10" ) << "the colour of the first piece met";
+    EXPECT_EQ( Child( rope, "Color" )->GetAttributeValue( "r" ).GetValue(), "99" ) << "the colour of the first piece met";
     EXPECT_EQ( Child( Child( rope, "RopeData" ), "Vertices" )->GetContent(), "5,6;4,5;" );
 
     // Reading makes the rope from world points; other children of "Ropes" are no ropes.
@@ -245,9 +245,7 @@ TEST_F( LevelFile, ALevelSavedUnderABundleNameIsTheOneALaterLoadOfThatNameReads 
     quillo::CPhysicsTask other;
     other.LoadFromFile( name, false );
     EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the saved copy wins over the bundle's";
-    // Saving writes the bodies in list order and loading makes each the newest: the order turns.
-    std::reverse( bodies.begin(), bodies.end() );
-    EXPECT_EQ( leveltest::BodyIds( other ), bodies );
+    EXPECT_EQ( leveltest::BodyIds( other ), bodies ) << "the bodies in the order they had";
 
     other.LoadFromFile( "datalevelslevel01.xml", false );
     EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the player's file by its own name";
@@ -269,16 +267,44 @@ TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame
     EXPECT_TRUE( task.IsLevelFinished() );
     EXPECT_EQ( stars.told, std::vector<int>{ 0 } );
 
-    // The level as loaded, saved and loaded twice: the body order turns round each time.
+    // The level as loaded, saved and loaded twice: the bodies keep their order.
     quillo::CPhysicsTask copy;
     copy.SetAsData( first.get(), false );
-    EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "da_ball", "slab" } ) );
+    EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "slab", "da_ball" } ) );
     std::unique_ptr<ceng::CXmlNode> second = leveltest::Save( copy );
     copy.SetAsData( second.get(), false );
     EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "slab", "da_ball" } ) );
     EXPECT_EQ( ceng::XmlWriteText( leveltest::Save( copy ).get() ), ceng::XmlWriteText( first.get() ) );
     ASSERT_EQ( copy.GetImpl()->GetCollectables().size(), 1u );
     EXPECT_FALSE( copy.GetImpl()->GetCollectables()[ 0 ].collected );
+}
+
+TEST_F( LevelFile, ALevelSavedAndReadBackKeepsItsBodiesInTheirOrderRoundAfterRound )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    const struct
+    {
+        const char* level;
+        const char* why;
+    } cases[] = {
+        { "data/levels/level47.xml", "drawings turned to many angles" },
+        { "data/levels/level50.xml", "bodies of several shapes" },
+        { "data/levels/level21.xml", "bodies with collision listeners" },
+    };
+    for( const auto& c : cases )
+    {
+        ASSERT_TRUE( task.LoadFromFile( c.level, false ) ) << c.level;
+        const std::vector<std::string> bodies = leveltest::BodyIds( task );
+        ASSERT_GT( bodies.size(), 2u ) << c.level;
+        for( int round = 0; round < 3; ++round )
+        {
+            const std::string name = "round" + std::to_string( round ) + ".xml";
+            task.SaveToFile( name );
+            ASSERT_TRUE( task.LoadFromFile( name, false ) ) << c.level;
+            EXPECT_EQ( leveltest::BodyIds( task ), bodies ) << c.level << ", round " << round << ": " << c.why;
+        }
+    }
 }
 
 TEST_F( LevelFile, BadNumbersLeaveOutTheirBodiesAndShapesWithThreeWarningsAndTheRestLoads )

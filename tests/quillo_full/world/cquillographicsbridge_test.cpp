@@ -289,6 +289,41 @@ TEST_F( GraphicsBridge, AFileOrDrawingSpriteIsMadeAgainFromTheElementItWrote )
     EXPECT_EQ( read.GetSprite()->GetCenterPointImpl()->myCenterY, static_cast<float>( rect.h / 2 ) );
 }
 
+TEST_F( GraphicsBridge, ThePictureCentreIsWrittenAsSetWhateverTheBodysAngle )
+{
+    // The 20 x 10 picture turns about (7, 3), which is off its middle.
+    sprite->SetCenterPoint( 7, 3 );
+    CQuilloGraphicsBridge bridge( sprite );
+    for( float angle : { 0.0f, 0.9f, 2.5f, -1.2f, 3.1f } )
+    {
+        bridge.UpdatePosition( CVector2<float>( 1.0f, 1.0f ), angle, CVector2<float>() );
+        const std::unique_ptr<ceng::CXmlNode> gfx = WriteGfx( bridge );
+        const ceng::CXmlNode* centre = gfx->GetChild( 2 );
+        ASSERT_EQ( centre->GetName(), "CenterPoint" );
+        EXPECT_EQ( centre->GetAttributeValue( "x" ).GetValue(), "0.35" ) << "angle " << angle;
+        EXPECT_EQ( centre->GetAttributeValue( "y" ).GetValue(), "0.3" ) << "angle " << angle;
+    }
+}
+
+TEST_F( GraphicsBridge, APictureCentreWrittenFromAWholePixelReadsBackAsThatPixel )
+{
+    // Six digits of a third fall just short of the tenth pixel of the 30-pixel picture.
+    const struct
+    {
+        const char* x;
+        float pixel;
+    } cases[] = { { "0.333333", 10.0f }, { "0.5", 15.0f }, { "0.99", 29.0f }, { "0.1", 3.0f }, { "0.116667", 3.0f } };
+    for( const auto& c : cases )
+    {
+        CQuilloGraphicsBridge file( ( ceng::CSmartPtr<ceng::CSprite>() ) );
+        ReadGfx( file, std::string( "<Gfx type=\"file\"><GfxFilename>data/gfx/collectable.xml</GfxFilename>"
+                                    "<CenterPoint x=\"" ) +
+                           c.x + "\" y=\"0\"/></Gfx>" );
+        ASSERT_NE( file.GetSprite().Get(), nullptr );
+        EXPECT_EQ( file.GetSprite()->GetCenterPointImpl()->myCenterX, c.pixel ) << c.x;
+    }
+}
+
 TEST_F( GraphicsBridge, EachBodyReadWithAListenerGetsTheNextUniqueNumberInItsId )
 {
     const std::string gfx = "<Gfx><GameSpecificData>rocket_[UID][/UID]</GameSpecificData>"

@@ -39,6 +39,8 @@ public:
     /// A sprite shown only while the button is hovered, kept centred on the finger; its
     /// visibility follows the hover state at once. An empty one removes it.
     void SetAltSprite( const ceng::CSmartPtr<ceng::CSprite>& sprite );
+    /// The alternate sprite; empty when the button has none.
+    const ceng::CSmartPtr<ceng::CSprite>& GetAltSprite() const { return myAltSprite; }
 
     /// The number every signal carries (the level map stores the node index).
     void SetId( int id ) { myId = id; }

@@ -7,6 +7,7 @@
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/content/levelthumbnails.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
@@ -181,7 +182,8 @@ void CLevelMapWidget::CreateButton( int index )
     sprite->MoveCenterTo( ToVec( node.GfxPosition ) );
     CCheapWidget* button = myUi.CreateNewWidget( sprite );
     button->SetId( index );
-    if( node.completed || reachable )
+    // A node that names no level (a landing or sea node) has no picture to preview.
+    if( ( node.completed || reachable ) && !node.LevelFilename.empty() )
         button->SetAltSprite( AltSprite( node ) );
     if( MapEditing() )
         CreateHandle( index );
@@ -275,7 +277,7 @@ void CLevelMapWidget::DoLevelThumbnails()
     myBackgrounds.clear();
     for( const LevelMapEntity& node : myNodes )
     {
-        if( !OnIsland( node ) )
+        if( !OnIsland( node ) || node.LevelFilename.empty() )
             continue;
         const ceng::CSmartPtr<ceng::CSprite> thumbnail = LoadThumbnail( node.LevelFilename );
         thumbnail->SetAlpha( thumbnail_alpha );
@@ -312,7 +314,10 @@ void CLevelMapWidget::InitCamera()
     myCameraManager->LoadIsland( island );
     if( ValidNode( ballNode ) )
     {
+        // The offset that centres the node is worked out for the island's zoom, so the view
+        // takes that zoom at once too: the first frame already shows the ball's level.
         CMouseMoveCamera& camera = myCameraManager->GetMouseMoveCamera();
+        CCamera::GetSingletonPtr()->SetTransformScale( camera.GetCameraScale() );
         camera.SetCameraOffset( camera.CenterCameraTo( ToVec( myNodes[ static_cast<size_t>( ballNode ) ].GfxPosition ) ) );
     }
 }

@@ -100,11 +100,11 @@ unsigned int CStarDisplay::Now() const
 
 void CStarDisplay::CreateSprites()
 {
-    // The count and the icon start hidden and fade in with the panel; the stage text keeps
-    // the zoom its file gives.
+    // The count and the icon start hidden and fade in with the panel. Every piece is placed
+    // in screen pixels: the map's camera zooms and pans the islands, never the panel.
     MakeSprite( myCountText, count_text_file, sprite_hidden | sprite_unzoomed );
     MakeSprite( myStarIcon, star_icon_file, sprite_hidden | sprite_unzoomed );
-    MakeSprite( myStageText, stage_text_file, 0 );
+    MakeSprite( myStageText, stage_text_file, sprite_unzoomed );
     MakeSprite( myRecordLabel, record_label_file, sprite_unzoomed );
     MakeSprite( myRecordText, record_text_file, sprite_unzoomed | sprite_fixed_width );
     MakeSprite( myTimeText, time_text_file, sprite_unzoomed | sprite_fixed_width );

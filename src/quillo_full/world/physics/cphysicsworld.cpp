@@ -1,5 +1,6 @@
 #include "quillo_full/world/physics/cphysicsworld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -436,6 +437,15 @@ b2Body* CPhysicsWorld::GetFirstBody() const
 b2Body* CPhysicsWorld::GetNextBody( const b2Body* body ) const
 {
     return body ? myImpl->SkipHidden( const_cast<b2Body*>( body )->GetNext() ) : nullptr;
+}
+
+std::vector<b2Body*> CPhysicsWorld::GetBodiesOldestFirst() const
+{
+    std::vector<b2Body*> bodies;
+    for( b2Body* body = GetFirstBody(); body; body = GetNextBody( body ) )
+        bodies.push_back( body );
+    std::reverse( bodies.begin(), bodies.end() );
+    return bodies;
 }
 
 int CPhysicsWorld::GetBodyCount() const

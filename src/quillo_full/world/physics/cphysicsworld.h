@@ -111,6 +111,8 @@ public:
     b2Body* GetNextBody( const b2Body* body ) const;
     /// The bodies GetFirstBody walks.
     int GetBodyCount() const;
+    /// The bodies GetFirstBody walks, oldest first: the order in which they were made.
+    std::vector<b2Body*> GetBodiesOldestFirst() const;
 
     /// Puts the body's origin (its centre of mass) at position and turns it to angle. False,
     /// with a warning, when the world is locked or a number is not finite.

@@ -7,7 +7,9 @@
 
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/utils/random/random.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/ui/levelmap/cballroller.h"
 #include "quillo_full/ui/levelmap/graph_fixture.h"
 #include "quillo_full/ui/levelmap/levelmap_fixture.h"
 #include "quillo_full/ui/levelmap/mappaths.h"
@@ -96,6 +98,34 @@ TEST_F( LevelMapWidget, EachNodeShowsTheButtonOfItsState )
     for( const auto& c : cases )
         EXPECT_EQ( ButtonFile( c.node ), c.file ) << "node " << c.node;
     EXPECT_EQ( widget->GetCheapUi().GetWidgets()[ 0 ]->GetSprite()->GetRect().x, 0 - 29 ) << "centred on the node";
+}
+
+TEST_F( LevelMapWidget, OnlyANodeThatNamesALevelPreviewsItsPicture )
+{
+    // 0 completed and 1 open name levels; 2 (landing) and 3 (sea) name none; 4 is out of reach.
+    testsupport::CGraph graph = testsupport::Graph( "cuLSu", { { 0, 1 }, { 0, 2 }, { 1, 3 } } );
+    for( int i : { 0, 1, 4 } )
+        graph.nodes[ static_cast<size_t>( i ) ].LevelFilename = Level( i );
+    Make( graph );
+    const bool previews[] = { true, true, false, false, false };
+    for( const auto& button : widget->GetCheapUi().GetWidgets() )
+        EXPECT_EQ( button->GetAltSprite().Get() != nullptr, previews[ button->GetId() ] ) << "node " << button->GetId();
+}
+
+TEST_F( LevelMapWidget, TheViewOpensAtTheIslandsZoomCentredOnTheBall )
+{
+    Cameras( { 1.0f, 1.0f, 0.5f } );
+    quillo::CCamera* view = quillo::CCamera::GetSingletonPtr();
+    view->SetTransformScale( 1.0f ); // as a level leaves it
+    testsupport::CGraph graph = testsupport::Graph( "cu", { { 0, 1 } } );
+    Make( graph );
+    ceng::CSmartPtr<quillo::CBallRoller> roller( new quillo::CBallRoller( graph.nodes, graph.edges ) );
+    roller->SetWhereWeAre( 1 );
+    widget->SetBallRoller( roller );
+    widget->InitCamera();
+    EXPECT_EQ( view->GetTransformScale(), 0.5f ) << "island 2's zoom from the first frame";
+    const quillo::CMouseMoveCamera& camera = widget->GetCameraManager()->GetMouseMoveCamera();
+    EXPECT_EQ( view->GetTransformOffset(), camera.CenterCameraTo( Vec( 100.0f, 0.0f ) ) ) << "on the ball's node";
 }
 
 TEST_F( LevelMapWidget, PathsAreOpenDeniedOrNewByTheirEnds )

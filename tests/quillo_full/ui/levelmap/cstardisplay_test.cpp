@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ceng/gfx/cfont.h"
 #include "ceng/gfx/ctextsprite.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "quillo_full/ui/levelmap/map_fixture.h"
@@ -167,6 +168,31 @@ TEST_F( StarDisplay, TheOtherTextsComeFromTheLevelListAndTheTimeFollowsTheRun )
     ceng::CSingleton<quillo::CQuilloLevelList>::GetSingletonPtr()->runClearTime = 83.0f;
     At( 5 ); // no animation step yet, but the time text follows every update
     EXPECT_EQ( TextOf( display->GetTimeText() ), "01:23" );
+}
+
+TEST_F( StarDisplay, ItsTextsStayInTheScreensCornerWhereverTheMapCameraLooks )
+{
+    display->OpenPermanently();
+    const struct
+    {
+        const ceng::CSmartPtr<ceng::CSprite>& sprite;
+        const char* name;
+    } texts[] = {
+        { display->GetCountText(), "count" },
+        { display->GetStageText(), "level line" },
+        { display->GetRecordText(), "record" },
+        { display->GetTimeText(), "time" },
+    };
+    for( const auto& text : texts )
+    {
+        const ceng::CTextSprite* sprite = dynamic_cast<const ceng::CTextSprite*>( text.sprite.Get() );
+        ASSERT_NE( sprite, nullptr ) << text.name;
+        const auto* sheet = dynamic_cast<const testsupport::CMemorySurface*>( sprite->GetFont()->GetPixelData() );
+        ASSERT_NE( sheet, nullptr ) << text.name;
+        const auto state = sheet->myStates.find( ceng::IPixel::state_zoomability );
+        ASSERT_NE( state, sheet->myStates.end() ) << text.name << " keeps the camera's zoom and pan";
+        EXPECT_FALSE( ceng::CAnyContainerCast<bool>( state->second ) ) << text.name;
+    }
 }
 
 TEST_F( StarDisplay, StarEffectsPlayForTheirTimeAndLeaveNothingBehind )

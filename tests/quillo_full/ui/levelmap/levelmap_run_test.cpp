@@ -2,7 +2,8 @@
 // headless on a fake clock with an events file: from a completed level the pause menu's "To
 // the Map" shows the map (nodes, path, ball and star display), and a tap on the next node
 // rolls the ball there and enters that level. The bundle is the game's own plus the map
-// fixture of tests/quillo_full/data/mapbundle and a two-node map.
+// fixture of tests/quillo_full/data/mapbundle and a two-node map. The game's own map is
+// opened the same way from the first level, with its lessons on the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path here = fs::path( __FILE__ ).parent_path();
-const fs::path levels = here / "../../data/levels";
+const fs::path data = here / "../../data";
+const fs::path levels = data / "levels";
+const fs::path bundle = here / "../../../../bundle";
 
 std::string Completed() { return fs::weakly_canonical( levels / "bridge_and_kick.xml" ).string(); }
 std::string Next() { return fs::weakly_canonical( levels / "ledge_and_ground.xml" ).string(); }
@@ -37,10 +40,10 @@ class LevelMapRun : public testsupport::CHostFrameRun
 protected:
     LevelMapRun()
     {
-        fs::copy( here / "../../../../bundle", myBundle.Path(), fs::copy_options::recursive );
+        fs::copy( bundle, myBundle.Path(), fs::copy_options::recursive );
         // The game's own map (islands, cameras, drawings) gives way to the two-node one.
         fs::remove_all( myBundle.Path() / "data/map" );
-        fs::copy( here / "../../data/mapbundle", myBundle.Path(),
+        fs::copy( data / "mapbundle", myBundle.Path(),
                   fs::copy_options::recursive | fs::copy_options::overwrite_existing );
         myBundle.Write( "data/map/map_data.xml",
                         "<MapData>\n"
@@ -71,11 +74,11 @@ protected:
 TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersIt )
 {
     // The game starts on the completed level instead of the first one not completed.
-    std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../../bundle/autoexec.txt" ) );
+    std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( bundle / "autoexec.txt" ) );
     const std::string open = "\"?open_map?\"";
     ASSERT_NE( script.find( open ), std::string::npos );
     script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
-    const std::string events = ( here / "../../data/events/map_from_level.txt" ).string();
+    const std::string events = ( data / "events/map_from_level.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "1600", "--passes", "300000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 
@@ -109,6 +112,47 @@ TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersI
     const platform::CDecodedImage& last = frames.back().image;
     EXPECT_GT( testsupport::CountPixels( last, 370, 145, 410, 180, Yellow ), 50 ) << "the next level's star";
     EXPECT_EQ( testsupport::CountPixels( last, 420, 140, 480, 200, Green ), 0 ) << "the map is gone";
+}
+
+// The game's own bundle and map, a new player: the game starts on the first level.
+class FirstLevelToTheMap : public testsupport::CHostFrameRun
+{
+protected:
+    testsupport::CTempFolder myDocuments;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+    testsupport::CScopedEnv myNoService{ "QUILLO_NO_SCORES", "1" };
+};
+
+bool MapGround( int r, int g, int b ) { return g > r + 10 && g > b + 10; }
+bool BallBlue( int r, int g, int b ) { return b > 30 && b > 2 * r && b > g + 15; }
+bool TextWhite( int r, int g, int b ) { return r > 180 && g > 180 && b > 180; }
+
+TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOfTheLevelLeftOver )
+{
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( bundle / "autoexec.txt" ) );
+    // The pause menu's button, then "To the Map", while the first lesson is up.
+    const std::string events = myFolder.Write( "events.txt", "p600 motion 441 5\np603 down 441 5 1\np610 up 441 5 1\n"
+                                                             "p1600 motion 238 212\np1603 down 238 212 1\np1610 up 238 212 1\n" )
+                                   .string();
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "2400", "--passes", "300000", "--capture-every", "10" } ), 0 );
+    EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
+    EXPECT_EQ( myErr.find( "_small_thumb" ), std::string::npos ) << "a landing node has no level to picture: " << myErr;
+
+    const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
+    size_t map = 0;
+    while( map < frames.size() &&
+           !( frames[ map ].pass > 1610 && testsupport::CountPixels( frames[ map ].image, 0, 0, 480, 320, MapGround ) > 480 * 320 / 2 ) )
+        ++map;
+    ASSERT_LT( map + 5, frames.size() ) << "the map shows, and a little later it has faded in";
+
+    // The ball stands on its level from the first frame on: island 1's view at its zoom, as
+    // near to centring the level as the island's edge lets it, puts the level at (135, 218).
+    for( size_t at : { map, map + 5 } )
+        EXPECT_GT( testsupport::CountPixels( frames[ at ].image, 110, 190, 160, 245, BallBlue ), 40 )
+            << "the ball on its level in frame " << frames[ at ].number;
+    const platform::CDecodedImage& shown = frames[ map + 5 ].image;
+    EXPECT_GT( testsupport::CountPixels( shown, 8, 30, 188, 56, TextWhite ), 20 ) << "the star display's level line";
+    EXPECT_EQ( testsupport::CountPixels( shown, 200, 40, 470, 75, TextWhite ), 0 ) << "no lesson over the map";
 }
 
 } // namespace
