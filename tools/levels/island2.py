@@ -134,6 +134,7 @@ def chute():
 
 def trampoline():
     L = Level("Trampoline")
+    L.teach("Purple springs throw the ball back up.")
     L.terrain([(-16, -10.5), (-10, -10.5), (-8, -9.5), (-8, 4)])
     L.spring(-8, 3.4, 2, 4.2)
     L.terrain([(2, 4), (5, 4)], smooth=False)

@@ -1,6 +1,6 @@
 """The fourth island, Hard: three ideas a level and actions that must come at the right time."""
 
-from levelkit import VENT, Level, slab
+from levelkit import Level, slab
 
 
 def switchback():
@@ -23,9 +23,10 @@ def switchback():
 
 def timed_bridge():
     L = Level("Rope Bridge")
+    L.teach("Scribble pins, then a line from pin to pin.", top=285)
     L.terrain([(-16, -14), (-9, 1), (-3, 1)])
     L.terrain([(2, 1), (16, 1)])
-    L.block(2, 2, 2.6, 2.6, "vent", VENT)
+    L.vent_cap(2, 2, 2.6, 2.6)
     L.blast(2, 2.3, 2000, 400, 3)
     L.ball(-15, -14.6)
     L.star(13, -3)
@@ -95,7 +96,7 @@ def hot_launch():
     L = Level("Hot Launch")
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
     L.terrain([(-2, -3), (5, -3)])
-    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.vent_cap(-2, -2, -1.4, -1.4)
     L.blast(-2, -1.7, 2000, 400, 3)
     L.cannon(1, -3.4, 4, -2.8, (-2.5, 1), 3, 1300)
     L.block(8, -12, 16, 6.5, "tower")
@@ -109,6 +110,7 @@ def hot_launch():
 
 def seesaw_catch():
     L = Level("Seesaw Catch")
+    L.teach("A plank on a wall pin turns about the pin.")
     L.block(-16, 4.6, 16, 5.8)
     L.block(-1.3, 3.0, -0.7, 4.6, "post")
     L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
@@ -169,7 +171,7 @@ def grand_tour():
     L = Level("Grand Tour")
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
     L.terrain([(-2, -3), (6, -3)])
-    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.vent_cap(-2, -2, -1.4, -1.4)
     L.blast(-2, -1.7, 2000, 400, 3)
     L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
     L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
