@@ -26,14 +26,14 @@ def switch():
     L.block(-10.6, -6, -10, -4, "cup")
     L.ball(-14.2, -4.75)
     L.terrain([(-10, -4), (-4, -4)], bottom=-3)
-    L.terrain([(0, -4), (4, -4), (14, 3), (16, 3)])
+    L.terrain([(3, -4), (5, -4), (14, 3), (16, 3)])
     L.block(-16, 4.6, 16, 6.5, "floor")
     L.block(14.8, -6, 15.4, 3, "post")
     L.switch(13.6, -6.8, 16, -6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1400)")
     L.star(12, 1.5)
     s = L.solution
     s.note("A bridge over the gap, then a box dropped on the orange switch blows the ball out of its cup.")
-    f = s.line(5, (-5, -4.3), (1, -4.3))
+    f = s.line(5, (-5, -4.3), (4, -4.3))
     s.box(f + 2, 13.2, -11, 15.9, -8)
     return L
 
