@@ -120,6 +120,9 @@ def chute():
     L.block(-13.6, -16, -13, -11.5, "chute")
     L.block(-10.5, -16, -9.9, -11.5, "chute")
     L.chalk(slab((-13, -11.6), (-10.5, -11.6), 0.4))
+    # Lips under the chalk's ends hold it, and the ball on it, until it is removed.
+    L.block(-13, -11.2, -12.7, -10.9, "lip")
+    L.block(-10.8, -11.2, -10.5, -10.9, "lip")
     L.ball(-11.75, -12.4)
     L.block(-12.5, -6, -11.5, -5.2, "peg")
     L.block(-4.5, -4.6, -3.5, -3.8, "peg")
