@@ -9,13 +9,17 @@ def switchback():
     L.block(7, -12, 10, -11, "shelf")
     L.block(14, -18.5, 16, 6.5, "wall")
     L.plank((0, -3), (14, -6), 0.6, "slope")
+    # A trough under the top gap keeps a ball that falls through it from the slope.
+    L.block(1.5, -8.4, 7.5, -7.8, "trough")
+    L.block(1.5, -9.4, 2, -8.4, "trough")
+    L.block(7, -9.4, 7.5, -8.4, "trough")
     L.block(-9, -3, -4, -2.4, "shelf")
     L.block(-16, 4.6, -8, 6.5, "floor")
     L.block(-16, -9.5, -15.4, 4.6, "wall")
     L.star(-12, 3.6)
     L.ball(-14.8, -14.9)
     s = L.solution
-    s.note("A bridge at the top; the ball comes back along the slope; a second bridge below it.")
+    s.note("A bridge at the top over the trough; the ball comes back along the slope; a second bridge below it.")
     f = s.line(5, (1, -12.3), (8, -12.3))
     s.line(f + 2, (-5, -3.3), (0.7, -3.3))
     return L
