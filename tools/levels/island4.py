@@ -158,10 +158,11 @@ def lift_relay():
     L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
     L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
     L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
-    L.block(1.1, -8.4, 16, -7.4, "shelf")
+    # The top shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
+    L.terrain([(1.1, -8.4), (4.5, -8.6), (16, -8.6)], bottom=-7.4, ident="shelf")
     L.block(1.1, -7.4, 2, 6.5, "shelf")
     L.ball(-10, 1.25)
-    L.star(7, -9.5)
+    L.star(8, -9.7)
     s = L.solution
     s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
     s.note("calls it; at its top a second tap rolls the ball to the star.")
