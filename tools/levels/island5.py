@@ -10,6 +10,9 @@ def double_timed():
     L.terrain([(11, 1), (16, 1)])
     L.vent_cap(2, 2, 2.6, 2.6)
     L.blast(2, 2.3, 2000, 400, 3)
+    # A vent at each side of the second gap throws away a plank pinned at one end only.
+    L.vent_cap(5.4, 2, 6, 2.6)
+    L.blast(6, 2.3, 3000, 400, 3)
     L.vent_cap(11, 2, 11.6, 2.6)
     L.blast(11, 2.3, 3000, 400, 3)
     L.ball(-14.8, -6.9)
