@@ -101,7 +101,8 @@ def three_stars():
 
 def boulder():
     L = Level("Boulder")
-    L.terrain([(-16, -8), (-11, -8), (-3, 1), (1, 1)])
+    # The boulder rests on the flat, clear of the curve into the slope, until pushed.
+    L.terrain([(-16, -8), (-9, -8), (-3, 1), (1, 1)])
     L.terrain([(4, 1), (16, 1)])
     L.block(4.6, 0.85, 5.4, 1, "curb")
     L.block(-0.4, -4, 1.2, -0.9, "roof")
@@ -111,7 +112,7 @@ def boulder():
     s = L.solution
     s.note("A bridge over the gap; a box pushes the boulder down the hill into the ball.")
     f = s.line(5, (0.2, 0.7), (4.5, 0.7))
-    s.box(f + 2, -15.5, -14, -12.5, -11)
+    s.box(f + 2, -14.8, -15, -11.8, -12)
     return L
 
 
