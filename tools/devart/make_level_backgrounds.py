@@ -3,8 +3,8 @@
 with level_background_N.xml (N 1 to 5; the level generator names them in every level).
 
 Each is a dark sheet of slate, lighter at the top, with a soft grain of paper and a few faint
-hand-drawn hills along the bottom, tinted after its island (dusk blue, teal, plum, olive, rust)
-so that the sand-coloured land, the white chalk and the bright drawings of the player stand out
+hand-drawn hills along the bottom, tinted after its island (dusk blue, teal, plum, indigo, midnight),
+all cool and dark so that the sand-coloured land, the white chalk and the bright drawings of the player stand out
 on it. Drawn at half the 600 x 400 pixels the sprite shows them at (a little more than the
 480 x 320 screen, so that a camera that moves a little shows no edge); behind the drawings and
 bodies (Z 120). The grain comes from a fixed-seed value noise, so running this again gives the
@@ -28,8 +28,8 @@ Z = 120
 TINTS = [((46, 58, 84), (20, 24, 38)),
          ((34, 70, 74), (16, 30, 34)),
          ((64, 44, 76), (28, 20, 36)),
-         ((58, 64, 40), (26, 28, 18)),
-         ((76, 46, 38), (34, 20, 18))]
+         ((44, 42, 88), (18, 16, 40)),
+         ((28, 40, 62), (10, 14, 26))]
 
 
 def lattice(rng, cells_x, cells_y):

@@ -101,7 +101,8 @@ def three_stars():
 
 def boulder():
     L = Level("Boulder")
-    L.terrain([(-16, -8), (-11, -8), (-3, 1), (1, 1)])
+    # The boulder rests on the flat, clear of the curve into the slope, until pushed.
+    L.terrain([(-16, -8), (-9, -8), (-3, 1), (1, 1)])
     L.terrain([(4, 1), (16, 1)])
     L.block(4.6, 0.85, 5.4, 1, "curb")
     L.block(-0.4, -4, 1.2, -0.9, "roof")
@@ -111,7 +112,7 @@ def boulder():
     s = L.solution
     s.note("A bridge over the gap; a box pushes the boulder down the hill into the ball.")
     f = s.line(5, (0.2, 0.7), (4.5, 0.7))
-    s.box(f + 2, -15.5, -14, -12.5, -11)
+    s.box(f + 2, -14.8, -15, -11.8, -12)
     return L
 
 
@@ -120,6 +121,9 @@ def chute():
     L.block(-13.6, -16, -13, -11.5, "chute")
     L.block(-10.5, -16, -9.9, -11.5, "chute")
     L.chalk(slab((-13, -11.6), (-10.5, -11.6), 0.4))
+    # Lips under the chalk's ends hold it, and the ball on it, until it is removed.
+    L.block(-13, -11.2, -12.7, -10.9, "lip")
+    L.block(-10.8, -11.2, -10.5, -10.9, "lip")
     L.ball(-11.75, -12.4)
     L.block(-12.5, -6, -11.5, -5.2, "peg")
     L.block(-4.5, -4.6, -3.5, -3.8, "peg")
@@ -134,6 +138,7 @@ def chute():
 
 def trampoline():
     L = Level("Trampoline")
+    L.teach("Purple springs throw the ball back up.")
     L.terrain([(-16, -10.5), (-10, -10.5), (-8, -9.5), (-8, 4)])
     L.spring(-8, 3.4, 2, 4.2)
     L.terrain([(2, 4), (5, 4)], smooth=False)

@@ -1,10 +1,11 @@
 """The third island, Middle: launch pads, switches, vents and lifts, with the ideas before."""
 
-from levelkit import VENT, Level
+from levelkit import Level
 
 
 def launch_pad():
     L = Level("Launch Pad")
+    L.teach("Magenta pads with arrows throw the ball.", top=285)
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
     L.terrain([(-2, -3), (6, -3)])
     L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1300)
@@ -12,45 +13,48 @@ def launch_pad():
     L.ball(-14.8, -8.8)
     L.star(12, -13.2)
     s = L.solution
-    s.note("A bridge over the gap; the red pad throws the ball onto the tower.")
+    s.note("A bridge over the gap; the magenta pad throws the ball onto the tower.")
     s.line(5, (-8, -3.3), (-1, -3.3))
     return L
 
 
 def switch():
     L = Level("Switch")
+    L.teach("Drop something on the orange switch.")
     L.block(-16, -4, -10, -3, "cup")
     L.block(-16, -7, -15.4, -4, "cup")
     L.block(-10.6, -6, -10, -4, "cup")
     L.ball(-14.2, -4.75)
     L.terrain([(-10, -4), (-4, -4)], bottom=-3)
-    L.terrain([(0, -4), (4, -4), (14, 3), (16, 3)])
+    L.terrain([(3, -4), (5, -4), (14, 3), (16, 3)])
     L.block(-16, 4.6, 16, 6.5, "floor")
     L.block(14.8, -6, 15.4, 3, "post")
     L.switch(13.6, -6.8, 16, -6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1400)")
     L.star(12, 1.5)
     s = L.solution
     s.note("A bridge over the gap, then a box dropped on the orange switch blows the ball out of its cup.")
-    f = s.line(5, (-5, -4.3), (1, -4.3))
+    f = s.line(5, (-5, -4.3), (4, -4.3))
     s.box(f + 2, 13.2, -11, 15.9, -8)
     return L
 
 
 def vent():
     L = Level("Vent")
+    L.teach("Yellow vents blow once their lines rise.", top=285)
     L.terrain([(-16, 1), (-3, 1), (-3, 2)])
     L.vent(-3, -0.6, 2, 3000, 1400, reach=1.6)
     L.terrain([(-0.6, 2), (-0.6, 1), (16, 1)])
     L.ball(-8, 0.25)
     L.star(-1.8, -7.5)
     s = L.solution
-    s.note("A box pushes the ball into the notch of the green vent; the next blast throws it up.")
+    s.note("A box pushes the ball into the notch of the yellow vent; the next blast throws it up.")
     s.box(5, -11.6, -5, -8.6, -2)
     return L
 
 
 def elevator():
     L = Level("Elevator")
+    L.teach("Lifts rise, wait at the top and sink back.")
     L.lift(-4, 2, 2.4, 2.8, 2, 3000)
     L.block(2.5, -3.2, 16, 6.5, "shelf")
     L.block(-16, -3, -4.5, 6.5, "ledge")
@@ -72,7 +76,7 @@ def bounce_back():
     L.ball(-14.8, -3.9)
     L.star(-4, -9.3)
     s = L.solution
-    s.note("A bridge over the gap; the red pad on the wall throws the ball back up onto the shelf.")
+    s.note("A bridge over the gap; the magenta pad on the wall throws the ball back up onto the shelf.")
     s.line(5, (-4, 1.7), (3, 1.7))
     return L
 
@@ -96,7 +100,7 @@ def hot_floor():
     L = Level("Hot Floor")
     L.terrain([(-16, 1), (-3, 1)])
     L.terrain([(2, 1), (16, 1)])
-    L.block(-3.6, 2, -3, 2.6, "vent", VENT)
+    L.vent_cap(-3.6, 2, -3, 2.6)
     L.blast(-3, 2.3, 4000, 400, 3)
     L.ball(-6.5, 0.25)
     L.star(11, 0)
@@ -111,9 +115,10 @@ def call_the_lift():
     L = Level("Call the Lift")
     L.terrain([(-16, -5), (-4.2, 2)])
     L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (12, -4, 15, -3.2))
-    L.block(3.2, -3.2, 16, 6.5, "shelf")
+    # The shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
+    L.terrain([(3.2, -3.2), (7, -3.4), (16, -3.4)], ident="shelf")
     L.ball(-14.8, -5.9)
-    L.star(8, -4.2)
+    L.star(10, -4.4)
     s = L.solution
     s.note("A box on the orange switch calls the lift; at the top a tap on the ball rolls it onto the shelf.")
     s.box(200, 12, -9, 15, -6)
@@ -124,7 +129,7 @@ def call_the_lift():
 def vent_hop():
     L = Level("Vent Hop")
     L.terrain([(-16, 1), (-9.5, 1), (-9.5, 2)])
-    L.block(-9.5, 2, -7.5, 2.6, "vent", VENT)
+    L.vent_cap(-9.5, 2, -7.5, 2.6)
     L.blast(-9.3, 2.6, 3000, 1700, 1.2)
     L.terrain([(-7.5, 2), (-7.5, 1), (-4, 1)])
     L.block(-1, -3, 2, 6.5, "step")

@@ -1,6 +1,6 @@
 """The fourth island, Hard: three ideas a level and actions that must come at the right time."""
 
-from levelkit import VENT, Level, slab
+from levelkit import Level, slab
 
 
 def switchback():
@@ -9,13 +9,17 @@ def switchback():
     L.block(7, -12, 10, -11, "shelf")
     L.block(14, -18.5, 16, 6.5, "wall")
     L.plank((0, -3), (14, -6), 0.6, "slope")
+    # A trough under the top gap keeps a ball that falls through it from the slope.
+    L.block(1.5, -8.4, 7.5, -7.8, "trough")
+    L.block(1.5, -9.4, 2, -8.4, "trough")
+    L.block(7, -9.4, 7.5, -8.4, "trough")
     L.block(-9, -3, -4, -2.4, "shelf")
     L.block(-16, 4.6, -8, 6.5, "floor")
     L.block(-16, -9.5, -15.4, 4.6, "wall")
     L.star(-12, 3.6)
     L.ball(-14.8, -14.9)
     s = L.solution
-    s.note("A bridge at the top; the ball comes back along the slope; a second bridge below it.")
+    s.note("A bridge at the top over the trough; the ball comes back along the slope; a second bridge below it.")
     f = s.line(5, (1, -12.3), (8, -12.3))
     s.line(f + 2, (-5, -3.3), (0.7, -3.3))
     return L
@@ -23,9 +27,10 @@ def switchback():
 
 def timed_bridge():
     L = Level("Rope Bridge")
+    L.teach("Scribble pins, then a line from pin to pin.", top=285)
     L.terrain([(-16, -14), (-9, 1), (-3, 1)])
     L.terrain([(2, 1), (16, 1)])
-    L.block(2, 2, 2.6, 2.6, "vent", VENT)
+    L.vent_cap(2, 2, 2.6, 2.6)
     L.blast(2, 2.3, 2000, 400, 3)
     L.ball(-15, -14.6)
     L.star(13, -3)
@@ -95,7 +100,7 @@ def hot_launch():
     L = Level("Hot Launch")
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
     L.terrain([(-2, -3), (5, -3)])
-    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.vent_cap(-2, -2, -1.4, -1.4)
     L.blast(-2, -1.7, 2000, 400, 3)
     L.cannon(1, -3.4, 4, -2.8, (-2.5, 1), 3, 1300)
     L.block(8, -12, 16, 6.5, "tower")
@@ -109,6 +114,7 @@ def hot_launch():
 
 def seesaw_catch():
     L = Level("Seesaw Catch")
+    L.teach("A plank on a wall pin turns about the pin.")
     L.block(-16, 4.6, 16, 5.8)
     L.block(-1.3, 3.0, -0.7, 4.6, "post")
     L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
@@ -152,10 +158,11 @@ def lift_relay():
     L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
     L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
     L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
-    L.block(1.1, -8.4, 16, -7.4, "shelf")
+    # The top shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
+    L.terrain([(1.1, -8.4), (4.5, -8.6), (16, -8.6)], bottom=-7.4, ident="shelf")
     L.block(1.1, -7.4, 2, 6.5, "shelf")
     L.ball(-10, 1.25)
-    L.star(7, -9.5)
+    L.star(8, -9.7)
     s = L.solution
     s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
     s.note("calls it; at its top a second tap rolls the ball to the star.")
@@ -169,7 +176,7 @@ def grand_tour():
     L = Level("Grand Tour")
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
     L.terrain([(-2, -3), (6, -3)])
-    L.block(-2, -2, -1.4, -1.4, "vent", VENT)
+    L.vent_cap(-2, -2, -1.4, -1.4)
     L.blast(-2, -1.7, 2000, 400, 3)
     L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
     L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")

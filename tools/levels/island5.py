@@ -1,6 +1,6 @@
 """The fifth island, Very Hard: long chains of the ideas before, with little room for error."""
 
-from levelkit import VENT, Level, slab
+from levelkit import Level, slab
 
 
 def double_timed():
@@ -8,9 +8,12 @@ def double_timed():
     L.terrain([(-16, -6), (-10, 1), (-3, 1)])
     L.terrain([(2, 1), (6, 1)])
     L.terrain([(11, 1), (16, 1)])
-    L.block(2, 2, 2.6, 2.6, "vent", VENT)
+    L.vent_cap(2, 2, 2.6, 2.6)
     L.blast(2, 2.3, 2000, 400, 3)
-    L.block(11, 2, 11.6, 2.6, "vent", VENT)
+    # A vent at each side of the second gap throws away a plank pinned at one end only.
+    L.vent_cap(5.4, 2, 6, 2.6)
+    L.blast(6, 2.3, 3000, 400, 3)
+    L.vent_cap(11, 2, 11.6, 2.6)
     L.blast(11, 2.3, 3000, 400, 3)
     L.ball(-14.8, -6.9)
     L.star(14, 0)
@@ -46,7 +49,7 @@ def lift_and_timed_bridge():
     L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
     L.block(2.5, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
-    L.block(10, -2.2, 10.6, -1.6, "vent", VENT)
+    L.vent_cap(10, -2.2, 10.6, -1.6)
     L.blast(10, -1.9, 5000, 400, 3)
     L.ball(1.2, 1.25)
     L.star(13, -4.2)
@@ -90,7 +93,7 @@ def hot_switchback():
     L.block(14, -18.5, 16, 6.5, "wall")
     L.plank((0, -3), (14, -6), 0.6, "slope")
     L.block(-9, -3, -4, -2.4, "shelf")
-    L.block(-4.6, -2.4, -4, -1.8, "vent", VENT)
+    L.vent_cap(-4.6, -2.4, -4, -1.8)
     L.blast(-4, -2.1, 2000, 400, 3)
     L.block(-16, 4.6, -8, 6.5, "floor")
     L.block(-16, -9.5, -15.4, 4.6, "wall")
@@ -115,7 +118,7 @@ def lift_to_pad():
     L.ball(1.2, 1.25)
     L.star(-2, -13)
     s = L.solution
-    s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the red pad,")
+    s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the magenta pad,")
     s.note("which throws it back over the lift onto the high shelf.")
     s.line(5, (5, -3.5), (10, -3.5))
     s.tap(220, (1.2, -4.7))
@@ -131,7 +134,7 @@ def hot_relay():
     L.block(1.1, -8.4, 5, -7.4, "shelf")
     L.block(1.1, -7.4, 2, 6.5, "shelf")
     L.block(8, -8.4, 16, -7.4, "shelf")
-    L.block(8, -7.4, 8.6, -6.8, "vent", VENT)
+    L.vent_cap(8, -7.4, 8.6, -6.8)
     L.blast(8, -7.1, 3000, 400, 3)
     L.ball(-10, 1.25)
     L.star(11, -9.5)
@@ -148,7 +151,7 @@ def hot_relay():
 def vent_ladder():
     L = Level("Vent Ladder")
     L.terrain([(-16, 1), (-9.5, 1), (-9.5, 2)])
-    L.block(-9.5, 2, -7.5, 2.6, "vent", VENT)
+    L.vent_cap(-9.5, 2, -7.5, 2.6)
     L.blast(-9.3, 2.6, 3000, 1700, 1.2)
     L.terrain([(-7.5, 2), (-7.5, 1), (-4, 1)])
     L.block(-1, -3, 2, 6.5, "step")
@@ -162,7 +165,7 @@ def vent_ladder():
     L.ball(-13, 0.25)
     L.star(12, -16)
     s = L.solution
-    s.note("A box pushes the ball into the first vent; a wall behind the red pad stops the ball on")
+    s.note("A box pushes the ball into the first vent; a wall behind the magenta pad stops the ball on")
     s.note("it; the pad throws it into the notch of the last vent, which throws it up.")
     f = s.box(5, -16, -4, -13.2, -1)
     s.box(f + 2, 4.1, -11.5, 6, -3.1)
@@ -184,7 +187,7 @@ def crate_and_pad():
     L.star(13.5, -15.2)
     s = L.solution
     s.note("The chalk under the crate goes and the crate fills the hole; a bridge over the gap; the")
-    s.note("red pad throws the ball onto the tower.")
+    s.note("magenta pad throws the ball onto the tower.")
     f = s.double_tap(5, (-4.9, -12.65))
     s.line(f + 60, (0.2, -6.3), (5.8, -6.3))
     return L
@@ -196,7 +199,7 @@ def last_star():
     L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
     L.block(2.5, -3.2, 6, 6.5, "shelf")
     L.terrain([(9, -3.2), (11.5, -2.2), (16, -2.2)])
-    L.block(9, -2.2, 9.6, -1.6, "vent", VENT)
+    L.vent_cap(9, -2.2, 9.6, -1.6)
     L.blast(9, -1.9, 5000, 400, 3)
     L.cannon(12.5, -2.6, 15.5, -2, (-0.8, 2), 3, 1500)
     L.block(-8, -12, 4, -11, "roof")
@@ -204,7 +207,7 @@ def last_star():
     L.star(-2, -13)
     s = L.solution
     s.note("At the top of the lift a tap rolls the ball on; a bridge drawn just after the vent has")
-    s.note("blown carries it to the red pad, which throws it back over the lift onto the high shelf.")
+    s.note("blown carries it to the magenta pad, which throws it back over the lift onto the high shelf.")
     s.tap(220, (1.2, -4.7))
     s.line(297, (10, -3.5), (5, -3.5))
     return L

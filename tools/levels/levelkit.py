@@ -26,15 +26,37 @@ FILE_Y = 768.0 / 320.0
 BRUSH = "data/gfx/quillo_brush.xml"
 BALL_RADIUS = 0.75
 
+# The vent's cue: it winds up for this long before each blast (milliseconds), in two
+# pictures, then puffs; each stage is a background element over the blast point.
+CUE_MS = 1000
+CUE_STAGES = ("windup", "windup_high", "puff")
+CUE_SOUND = "data/sfx/whoosh.wav"
+# Each stage's picture (bundle/data/gfx/vent_<stage>.png, tools/devart/make_vent_cues.py) and
+# its size in screen pixels; the picture stands on the blast point.
+CUE_SIZE_PX = {"windup": (24, 20), "windup_high": (24, 34), "puff": (44, 34)}
+
 # Colours of the level's pencil (r, g, b): the land, things that move, launch pads, switches.
+# The player's strokes are red, blue and green, so no piece of the level takes those hues:
+# crates are wood, pads magenta, vents yellow.
 LAND = (190, 160, 120)
 STONE = (150, 150, 165)
-CRATE = (120, 170, 220)
-CANNON = (230, 90, 70)
-SWITCH = (240, 170, 40)
-SPRING = (200, 120, 230)
+CRATE = (176, 120, 66)
+CANNON = (236, 84, 196)
+SWITCH = (245, 160, 30)
+SPRING = (170, 120, 240)
 CHALK = (235, 235, 225)
-VENT = (110, 200, 120)
+VENT = (240, 226, 90)
+# The marks drawn on pads, switches and vents, over their filling.
+MARK = (255, 255, 250)
+# A piece is filled with its own colour darkened by this much, under its outline, so that solid
+# ground and empty space never look alike.
+FILL_SHADE = 0.55
+# The filling's brush (tools/devart/make_fill_brush.py), a tip about 13 pixels wide, and its
+# columns, in screen pixels apart.
+FILL_BRUSH = "data/gfx/fill_brush.xml"
+FILL_STEP_PX = 8.0
+# How far the filling's columns keep inside the outline, in screen pixels.
+FILL_INSET_PX = 5.0
 
 
 def to_screen(p):
@@ -139,8 +161,10 @@ class Body:
     collision listener (its XML element, written as it is)."""
 
     def __init__(self, ident, shapes, colour, density=0.0, friction=0.3, restitution=0.15, listener=None,
-                 outline=None, hidden=False, angular_damping=0.0):
+                 outline=None, hidden=False, angular_damping=0.0, marks=()):
         self.ident = ident
+        # Lines (metres) drawn over the filling that say what the piece does.
+        self.marks = list(marks)
         self.angular_damping = angular_damping
         self.outline = outline
         self.hidden = hidden
@@ -181,7 +205,8 @@ class Body:
         out.append('</Shapes>')
         moving = self.density > 0 and not self.hidden
         single = len(self.shapes) == 1 or self.outline is not None
-        kind = "drawing" if single else "drawing_collection"
+        # Every piece is a collection: its filling, its outline and its marks.
+        kind = "drawing_collection"
         rest = 'reset_phys_pos="1" ' if moving else ''
         if self.hidden:
             out.append('<Gfx %s>' % rest.strip() if rest else '<Gfx>')
@@ -193,17 +218,19 @@ class Body:
         if self.hidden:
             return out + ['</Gfx>', '</Body>']
         line = self.outline if self.outline is not None else self.shapes[0].outline()
-        out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(line)]
-        if single:
-            out += drawing_xml("DrawingData", line, self.colour, (cx, cy))
-        else:
-            out += ['<DrawingData>', '<MoveBy x="0" y="0"/>']
-            for shape in self.shapes:
-                out += drawing_xml("DrawData", shape.outline(), self.colour, (cx, cy))
-            out.append('</DrawingData>')
-        out += ['</Gfx>', '</Body>']
+        out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(line),
+                '<DrawingData>', '<MoveBy x="0" y="0"/>']
+        outlines = [line] if single else [shape.outline() for shape in self.shapes]
+        shade = tuple(int(c * FILL_SHADE) for c in self.colour)
+        for outline in outlines:
+            for column in fill_strokes([to_screen(p) for p in outline]):
+                out += pencil_xml("DrawData", column, shade, to_screen((cx, cy)), FILL_BRUSH)
+        for outline in outlines:
+            out += drawing_xml("DrawData", outline, self.colour, (cx, cy))
+        for mark in self.marks:
+            out += drawing_xml("DrawData", mark, MARK, (cx, cy))
+        out += ['</DrawingData>', '</Gfx>', '</Body>']
         return out
-
 
     def picture_centre(self, line):
         """Where in its picture the body's origin lies, as a part of the picture's size. A
@@ -223,12 +250,41 @@ class Body:
                 num(round((com[1] - min(ys) + margin) / (max(ys) - min(ys) + 2 * margin), 4)))
 
 
+def fill_strokes(outline):
+    """Pencil strokes (screen pixels) that fill the closed outline: columns FILL_STEP_PX
+    apart, kept FILL_INSET_PX inside it, joined up and down into one zigzag wherever a column
+    crosses the outline's inside once."""
+    ring = list(outline) + [outline[0]]
+    xs = [p[0] for p in ring]
+    strokes, current, downwards = [], [], True
+    x = min(xs) + min(FILL_INSET_PX, (max(xs) - min(xs)) / 2)
+    while x <= max(xs) - FILL_INSET_PX or x == min(xs) + (max(xs) - min(xs)) / 2:
+        cuts = sorted(y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+                      for (x0, y0), (x1, y1) in zip(ring, ring[1:]) if min(x0, x1) <= x < max(x0, x1))
+        # A thin piece gets one stamp in the middle of each column.
+        spans = [(a + FILL_INSET_PX, b - FILL_INSET_PX) if b - a > 2 * FILL_INSET_PX else ((a + b) / 2,) * 2
+                 for a, b in zip(cuts[::2], cuts[1::2]) if b - a > 2]
+        if len(spans) == 1:
+            top, bottom = spans[0]
+            current += [(x, top), (x, bottom)] if downwards else [(x, bottom), (x, top)]
+            downwards = not downwards
+        else:
+            if current:
+                strokes.append(current)
+            current = []
+            strokes += [[(x, top), (x, bottom)] for top, bottom in spans]
+        x += FILL_STEP_PX
+    if current:
+        strokes.append(current)
+    return strokes
+
+
 def drawing_xml(element, outline, colour, centre):
     """One pencil line through the points (metres) as drawing data."""
     return pencil_xml(element, [to_screen(p) for p in outline], colour, to_screen(centre))
 
 
-def pencil_xml(element, points, colour, centre):
+def pencil_xml(element, points, colour, centre, brush=BRUSH):
     """One pencil line through the points (screen pixels) as drawing data, turning about centre
     (pixels). Brush colours are kept with red and blue exchanged (the brush paints into
     surfaces laid out that way), so the colour the screen shows is written with its red and
@@ -237,11 +293,34 @@ def pencil_xml(element, points, colour, centre):
     data = "".join("%s,%s;" % (num(round(x * FILE_X, 1)), num(round(y * FILE_Y, 1))) for x, y in points)
     return ['<%s is_erasable="0" version="1.3.1">' % element,
             '<Color a="255" b="%d" g="%d" r="%d"/>' % (b, g, r),
-            '<BrushFile>%s</BrushFile>' % BRUSH,
+            '<BrushFile>%s</BrushFile>' % brush,
             '<CenterPoint x="%d" y="%d"/>' % (int(centre[0]), int(centre[1])),
             '<Points>', '<DrawData>%s</DrawData>' % data, '</Points>',
             '<UncompressedPoints>', '<Vertices></Vertices>', '</UncompressedPoints>',
             '</%s>' % element]
+
+
+def chevrons(x0, y0, x1, y1):
+    """The mark of a launch pad: arrows pointing up along it (metres)."""
+    middle, half = (y0 + y1) / 2, min(0.2, (y1 - y0) / 3)
+    count = max(1, int((x1 - x0) / 1.0))
+    step = (x1 - x0) / count
+    return [[(x0 + step * (i + 0.5) - 0.3, middle + half), (x0 + step * (i + 0.5), middle - half),
+             (x0 + step * (i + 0.5) + 0.3, middle + half)] for i in range(count)]
+
+
+def button(x0, y0, x1, y1):
+    """The mark of a switch: a round button in its middle (metres)."""
+    radius = min(0.3, (y1 - y0) / 3)
+    ring = circle_points(((x0 + x1) / 2, (y0 + y1) / 2), radius, 10)
+    return ring + [ring[0]]
+
+
+def grate(x0, y0, x1, y1):
+    """The mark of a vent: upright bars across it (metres)."""
+    count = max(1, int((x1 - x0) / 0.5))
+    step = (x1 - x0) / (count + 1)
+    return [[(x0 + step * (i + 1), y0 + 0.15), (x0 + step * (i + 1), y1 - 0.15)] for i in range(count)]
 
 
 def cannon_listener(offset, radius, force, delay_ms=0):
@@ -282,6 +361,10 @@ class Level:
         self.wall_pins = []
         # The picture behind the level (a sprite file), which the level's writer names.
         self.background_file = None
+        # The vents' cues: (element id, stage, blast point in screen pixels), and the sprite
+        # file of each element, which cue_sprites() names.
+        self.cues = []
+        self.cue_files = {}
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -335,12 +418,13 @@ class Level:
         """A static launch pad from (x0, y0) to (x1, y1); offset is the explosion point from
         the pad's middle."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CANNON,
-                                listener=cannon_listener(offset, radius, force, delay_ms)))
+                                listener=cannon_listener(offset, radius, force, delay_ms),
+                                marks=chevrons(x0, y0, x1, y1)))
 
     def switch(self, x0, y0, x1, y1, script, ident="switch", time_out_ms=3000):
         """A static switch that runs the script when something drawn touches it."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SWITCH,
-                                listener=switch_listener(script, time_out_ms)))
+                                listener=switch_listener(script, time_out_ms), marks=[button(x0, y0, x1, y1)]))
 
     def clock(self, period_ms, script):
         """Runs the script every period_ms for as long as the level runs, from the first step
@@ -355,14 +439,30 @@ class Level:
     def vent(self, x0, x1, y, period_ms, force, reach=3.0, ident="vent"):
         """A grate in the floor from x0 to x1 whose top is at y; every period_ms a blast from
         under its middle throws up whatever lies on it."""
-        self.bodies.append(Body(ident, [Shape(rect(x0, y, x1, y + 0.6))], VENT))
+        self.vent_cap(x0, y, x1, y + 0.6, ident)
         self.blast((x0 + x1) / 2, y + 0.6, period_ms, force, reach)
+
+    def vent_cap(self, x0, y0, x1, y1, ident="vent"):
+        """The grate of a vent, from corner (x0, y0) to (x1, y1); blast() makes it blow."""
+        self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], VENT, marks=grate(x0, y0, x1, y1)))
 
     def blast(self, x, y, period_ms, force, reach):
         """Every period_ms an explosion at (x, y) pushes away what is near: a ball within
         reach metres, and a polygon whose squared distance is below reach (so a drawn plank
-        only when much closer)."""
-        self.clock(period_ms, "Game::PhysicsAddExplosion(%s, %s, %s, %s)" % (num(x), num(y), num(reach), num(force)))
+        only when much closer). Before each blast but the first, which comes as the level
+        starts, the vent winds up: rising lines over it for the last CUE_MS, the second half
+        taller; the blast itself puffs a cloud that fades, with a whoosh."""
+        cue = "vent%d_" % (len([e for e in self.cues if e[1] == "puff"]) + 1)
+        for stage in CUE_STAGES:
+            self.cues.append((cue + stage, stage, to_screen((x, y))))
+        explode = "Game::PhysicsAddExplosion(%s, %s, %s, %s)" % (num(x), num(y), num(reach), num(force))
+        lines = [explode]
+        lines += ["Game::BackgroundHideElement(%s)" % (cue + stage) for stage in CUE_STAGES if stage != "puff"]
+        lines += ["Game::BackgroundShowElement(%spuff)" % cue, "Game::BackgroundHideElement(%spuff)" % cue,
+                  'Audio::PlayEffect("%s")' % CUE_SOUND]
+        lines += ['SetTimeout("Game::BackgroundShowElement(%s%s)", %d)' % (cue, stage, period_ms - lead)
+                  for stage, lead in (("windup", CUE_MS), ("windup_high", CUE_MS // 2))]
+        self.clock(period_ms, ";".join(lines))
 
     def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0):
         """A heavy platform that floats, rises for travel_ms at speed (metres a second), waits
@@ -423,6 +523,20 @@ class Level:
                           '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
                           '<Resize size_x="%d" size_y="30"/>' % width, '</Sprite>']) + "\n"
 
+    def cue_sprites(self, folder):
+        """The sprite files of the vents' cues, as {file name under data/: text}; each element's
+        file name is kept for the level file. folder is the data folder they go to."""
+        out = {}
+        for ident, stage, (x, y) in self.cues:
+            w, h = CUE_SIZE_PX[stage]
+            name = "%s/%s.xml" % (folder, ident)
+            self.cue_files[ident] = "data/" + name
+            out[name] = "\n".join(['<Sprite type="sprite_base">',
+                                    '<ImageFilename>data/gfx/vent_%s.png</ImageFilename>' % stage,
+                                    '<ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (round(x - w / 2), round(y - h), w, h),
+                                    '<Z>0</Z>', '</Sprite>']) + "\n"
+        return out
+
     def script_start(self, script):
         """Adds a line to the start-up script. Lines are joined by a bare ";": the console
         takes what follows it as it stands, and " Game::" names no task."""
@@ -439,10 +553,16 @@ class Level:
         out += ['</Events>', '<Background>']
         if self.background_file:
             out.append('<BackgroundFile>%s</BackgroundFile>' % self.background_file)
+        elements = []
         if self.lesson:
-            out += ['<BackgroundHandler>', '<BackgroundElement id="lesson" type="show_always">',
-                    '<BackgroundFile>%s</BackgroundFile>' % self.lesson_file, '</BackgroundElement>',
-                    '</BackgroundHandler>']
+            elements += ['<BackgroundElement id="lesson" type="show_always">',
+                         '<BackgroundFile>%s</BackgroundFile>' % self.lesson_file, '</BackgroundElement>']
+        for ident, _, _ in self.cues:
+            # Shown and hidden by the vent's script.
+            elements += ['<BackgroundElement id="%s" type="hidden">' % ident,
+                         '<BackgroundFile>%s</BackgroundFile>' % self.cue_files[ident], '</BackgroundElement>']
+        if elements:
+            out += ['<BackgroundHandler>'] + elements + ['</BackgroundHandler>']
         out += ['</Background>', '<Collectables>']
         for x, y in self.stars:
             out += ['<Collectable gfx_file="data/gfx/collectable.xml">',
@@ -471,22 +591,36 @@ class Solution:
     """The player's input that finishes a level: strokes drawn at three points a frame, taps
     and double taps, each starting at a given frame. Positions are in metres. A stroke that
     begins within reach of the ball kicks it instead, and one smaller than 40 x 40 pixels will
-    set a pin, so strokes start away from the ball and span 3 metres or more."""
+    set a pin, so strokes start away from the ball and span 3 metres or more.
+
+    Each call that draws or taps is one action of the player's; the events file marks where
+    each begins ("# action N: kind"), so that the audit can play the solution without any one
+    of them. An action the level can do without is marked optional, with the reason."""
 
     POINTS_PER_FRAME = 3
     STEP_PX = 3.0
 
     def __init__(self):
-        self.lines = []
+        # Notes (text) and actions ([kind, event lines, reason it is optional or None]), in order.
+        self.items = []
+        self._open = None
 
     def note(self, text):
-        self.lines.append("# " + text)
+        self.items.append("# " + text)
+
+    def optional(self, reason):
+        """Marks the action just added as one the level finishes without, saying why."""
+        last = [item for item in self.items if not isinstance(item, str)][-1]
+        last[2] = reason
+
+    def _action(self, kind, lines):
+        self.items.append([kind, lines, None])
 
     def _point(self, p):
         x, y = to_screen(p)
         return int(round(x)), int(round(y))
 
-    def stroke(self, frame, points, closed=False):
+    def stroke(self, frame, points, closed=False, kind="stroke"):
         """Draws through the points (metres); returns the frame after the stroke ends."""
         corners = [self._point(p) for p in points]
         if closed:
@@ -496,50 +630,63 @@ class Solution:
             steps = max(1, int(math.hypot(x1 - x0, y1 - y0) / self.STEP_PX))
             for i in range(1, steps + 1):
                 path.append((int(round(x0 + (x1 - x0) * i / steps)), int(round(y0 + (y1 - y0) * i / steps))))
-        self.lines.append("p%d motion %d %d" % (frame, path[0][0], path[0][1]))
-        self.lines.append("p%d down %d %d 1" % (frame, path[0][0], path[0][1]))
+        lines = ["p%d motion %d %d" % (frame, path[0][0], path[0][1]),
+                 "p%d down %d %d 1" % (frame, path[0][0], path[0][1])]
         for i, (x, y) in enumerate(path[1:]):
-            self.lines.append("p%d motion %d %d" % (frame + 1 + i // self.POINTS_PER_FRAME, x, y))
+            lines.append("p%d motion %d %d" % (frame + 1 + i // self.POINTS_PER_FRAME, x, y))
         end = frame + 1 + (len(path) - 2) // self.POINTS_PER_FRAME + 1
-        self.lines.append("p%d up %d %d 1" % (end, path[-1][0], path[-1][1]))
+        lines.append("p%d up %d %d 1" % (end, path[-1][0], path[-1][1]))
+        self._action(kind, lines)
         return end + 1
 
     def line(self, frame, a, b):
         """A straight stroke: a plank of the player's."""
-        return self.stroke(frame, [a, b])
+        return self.stroke(frame, [a, b], kind="line")
 
     def box(self, frame, x0, y0, x1, y1):
-        return self.stroke(frame, rect(x0, y0, x1, y1), closed=True)
+        return self.stroke(frame, rect(x0, y0, x1, y1), closed=True, kind="box")
 
     def polygon(self, frame, points):
-        return self.stroke(frame, points, closed=True)
+        return self.stroke(frame, points, closed=True, kind="polygon")
 
     def circle(self, frame, centre, radius):
-        return self.stroke(frame, circle_points(centre, radius, 16), closed=True)
+        return self.stroke(frame, circle_points(centre, radius, 16), closed=True, kind="circle")
 
     def pin(self, frame, p):
         """A scribble small enough to set a pin at p, on or next to a body."""
-        return self.stroke(frame, circle_points(p, 0.4, 12), closed=True)
+        return self.stroke(frame, circle_points(p, 0.4, 12), closed=True, kind="pin")
 
     def rope(self, frame, a, b):
         """Two pins and a rope from the first to the second."""
         f = self.pin(frame, a)
         f = self.pin(f + 1, b)
-        return self.line(f + 1, a, b)
+        return self.stroke(f + 1, [a, b], kind="rope")
 
     def tap(self, frame, p):
         """A tap: on the ball it kicks the ball to the right."""
         x, y = self._point(p)
-        self.lines += ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 1" % (frame, x, y),
-                       "p%d up %d %d 1" % (frame + 1, x, y)]
+        self._action("tap", ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 1" % (frame, x, y),
+                             "p%d up %d %d 1" % (frame + 1, x, y)])
         return frame + 2
 
     def double_tap(self, frame, p):
         """A double tap: it removes a drawn object, and kicks the ball to the left."""
         x, y = self._point(p)
-        self.lines += ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 3" % (frame, x, y),
-                       "p%d up %d %d 3" % (frame + 1, x, y)]
+        self._action("double tap", ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 3" % (frame, x, y),
+                                    "p%d up %d %d 3" % (frame + 1, x, y)])
         return frame + 2
 
     def text(self, title):
-        return "# A solution of the level \"%s\".\n" % title + "\n".join(self.lines) + "\n"
+        out = ["# A solution of the level \"%s\"." % title]
+        number = 0
+        for item in self.items:
+            if isinstance(item, str):
+                out.append(item)
+                continue
+            kind, lines, optional = item
+            number += 1
+            out.append("# action %d: %s" % (number, kind))
+            if optional:
+                out.append("# optional: " + optional)
+            out += lines
+        return "\n".join(out) + "\n"

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Writes the game's fifty levels, their list and a solution for each.
 
-    python3 tools/levels/make_levels.py [only level numbers...]
+    python3 tools/levels/make_levels.py [--audit LEVELRUN] [only level numbers...]
 
 Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/levels/levelNN.xml: the levels, five islands of ten (islandN.py);
 - bundle/data/level_list.xml: the game's level list, in playing order;
 - bundle/data/gfx/lesson_levelNN.xml: the lesson text of a level that has one;
+- bundle/data/gfx/cues/levelNN/ventK_STAGE.xml: where the cues of a level's vents show;
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
   tests replay with levelrun.
-Running it again gives the same bytes.
+Running it again gives the same bytes. With --audit, the levels written are then checked by
+audit_levels.py, played by the levelrun program named (the exit status is the audit's).
 """
 
 import os
@@ -22,12 +24,14 @@ import island2  # noqa: E402
 import island3  # noqa: E402
 import island4  # noqa: E402
 import island5  # noqa: E402
+import audit_levels  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LEVELS = os.path.join(ROOT, "bundle", "data", "levels")
 SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
-GFX = os.path.join(ROOT, "bundle", "data", "gfx")
+DATA = os.path.join(ROOT, "bundle", "data")
+GFX = os.path.join(DATA, "gfx")
 
 
 def all_levels():
@@ -51,7 +55,11 @@ def write(path, text):
 
 
 def main():
-    only = {int(arg) for arg in sys.argv[1:]}
+    args = sys.argv[1:]
+    levelrun = None
+    if args[:1] == ["--audit"] and len(args) > 1:
+        levelrun, args = args[1], args[2:]
+    only = {int(arg) for arg in args}
     levels = all_levels()
     os.makedirs(LEVELS, exist_ok=True)
     os.makedirs(SOLUTIONS, exist_ok=True)
@@ -62,11 +70,18 @@ def main():
         if level.lesson:
             level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
             write(os.path.join(GFX, "lesson_level%02d.xml" % n), level.lesson_sprite())
+        for name, text in level.cue_sprites("gfx/cues/level%02d" % n).items():
+            os.makedirs(os.path.dirname(os.path.join(DATA, name)), exist_ok=True)
+            write(os.path.join(DATA, name), text)
         write(os.path.join(LEVELS, "level%02d.xml" % n), level.xml())
         write(os.path.join(SOLUTIONS, "level%02d.txt" % n), level.solution.text(level.title))
     if not only:
         write(os.path.join(ROOT, "bundle", "data", "level_list.xml"), level_list(len(levels)))
+    if levelrun:
+        names = ["level%02d" % n for n in sorted(only)] if only else []
+        return audit_levels.audit(levelrun, names)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
