@@ -41,7 +41,7 @@ CAudioFile::~CAudioFile() = default;
 
 OSStatus CAudioFile::Open( const std::string& path, std::unique_ptr<CAudioFile>& file )
 {
-    QuietFFmpegLog();
+    SetUpFFmpeg();
     AVFormatContext* opened = nullptr;
     const int openResult = avformat_open_input( &opened, path.c_str(), nullptr, nullptr );
     if( openResult < 0 )

@@ -449,7 +449,7 @@ CAudioQueue::~CAudioQueue()
 OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, AudioQueueOutputCallback callback,
                                  void* userData, std::unique_ptr<CAudioQueue>& queue )
 {
-    QuietFFmpegLog();
+    SetUpFFmpeg();
     if( CodecForFormat( format ) == AV_CODEC_ID_NONE || format.mChannelsPerFrame == 0 || format.mSampleRate <= 0.0 )
         return audio_err_unsupported_format;
     // The queue plays in the device layer's sound system, whose context must be current.

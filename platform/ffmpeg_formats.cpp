@@ -43,10 +43,13 @@ const SCompressedCodec compressed_codecs[] = {
 
 } // namespace
 
-void QuietFFmpegLog()
+void SetUpFFmpeg()
 {
     static std::once_flag once;
-    std::call_once( once, [] { av_log_set_level( AV_LOG_FATAL ); } );
+    std::call_once( once, [] {
+        av_log_set_level( AV_LOG_FATAL );
+        av_max_alloc( max_ffmpeg_allocation_bytes );
+    } );
 }
 
 bool FormatForCodec( const AVCodecParameters& codec, AudioStreamBasicDescription& format )

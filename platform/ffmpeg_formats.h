@@ -16,8 +16,15 @@ extern "C" {
 
 namespace platform {
 
-/// Keeps FFmpeg's own console messages down to fatal ones: our callers log what failed.
-void QuietFFmpegLog();
+/// The most FFmpeg may allocate at once, in bytes: far above what a music file of ours needs,
+/// far below what a crafted file's sizes can ask the demuxer for.
+constexpr size_t max_ffmpeg_allocation_bytes = 64u * 1024u * 1024u;
+
+/// Sets FFmpeg up once for the process before its first use: its own console messages down
+/// to fatal ones (our callers log what failed), and no single allocation above
+/// max_ffmpeg_allocation_bytes, so that a hostile file fails at once instead of asking for
+/// gigabytes.
+void SetUpFFmpeg();
 
 /// The format of a stream FFmpeg describes; false when the codec has no format of ours.
 bool FormatForCodec( const AVCodecParameters& codec, AudioStreamBasicDescription& format );
