@@ -11,16 +11,13 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
-#include "Direct3D/d3d_device.h"
-#include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/gfx/sprites/sprite.h"
-#include "ceng/tasks/task_d3d/taskgfxd3d.h"
-#include "platform/gl_layer.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "headless_graphics.h"
 #include "ratio_reporter.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
@@ -31,29 +28,6 @@ typedef ceng::math::CVector2<float> Vec;
 
 // Steps timed on one world before it is built anew, so the body is still moving throughout.
 const int steps_per_world = 120;
-
-// The graphics task's device on a headless layer: strokes are painted into its surfaces as in
-// the game.
-class CHeadlessGraphics
-{
-public:
-    CHeadlessGraphics() : myLayer( platform::CreateHeadlessLayer() )
-    {
-        setD3DLayer( myLayer.get() );
-        myGfx.Start();
-        ceng::impl::CGlobalD3D::GetSingletonPtr()->myUseSpriteDevice = false;
-    }
-    ~CHeadlessGraphics()
-    {
-        myGfx.Stop();
-        myLayer->ReleaseCurrent();
-        setD3DLayer( nullptr );
-    }
-
-private:
-    std::unique_ptr<platform::CGLLayer> myLayer;
-    ceng::CTaskGfxD3D myGfx;
-};
 
 // A hand-drawn wobbly blob of 300 full-detail points (radius 82 to 138 pixels with 7 bulges;
 // points alternate half a pixel in and out so the path keeps every one), as the mouse has
@@ -149,6 +123,6 @@ int main( int argc, char** argv )
     // The options' defaults file goes into a throwaway player's folder; time stands still.
     const testsupport::CFreshOptions options;
     const testsupport::CFakeClock clock( 100000 );
-    const CHeadlessGraphics graphics;
+    const benchsupport::CHeadlessGraphics graphics;
     return benchsupport::RunComparing( argc, argv, "StrokeToBody", "Box2DStep" );
 }

@@ -68,13 +68,18 @@ bool CGLLayer::PresentRenderbuffer()
     if( !IsCurrent() || width <= 0 || height <= 0 )
         return false;
 
-    // Headless without read-back the picture goes nowhere: presenting only counts it.
     if( IsWindow() || myReadBack )
     {
         if( !myTurn )
             myTurn.reset( new CLandscapeTurn );
         if( !myTurn->Take( width, height ) || !ShowTaken() )
             return false;
+    }
+    else
+    {
+        // Headless without read-back the picture goes nowhere, but the frame's drawing is
+        // finished here: otherwise the renderer's work piles up unseen and frame times lie.
+        glFinish();
     }
     std::lock_guard<std::mutex> lock( myFrameLock );
     ++myPresentCount;

@@ -89,7 +89,8 @@ public:
     /// The context must be current. False when GL refuses it.
     bool RenderbufferStorage();
     /// Presents the bound framebuffer's picture: shows it where there is a window and, while
-    /// read-back is on, reads it back as the latest frame. The context must be current. False
+    /// read-back is on, reads it back as the latest frame; headless without read-back it
+    /// waits until GL has finished the frame's drawing. The context must be current. False
     /// when there is no storage or GL refused the picture.
     bool PresentRenderbuffer();
 

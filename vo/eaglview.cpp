@@ -150,7 +150,9 @@ void EAGLView::cengRun()
                 myEngineOver = true;
                 break;
             }
-            mq_sleep( 1 );
+            // Sleeps until the next frame or timed work instead of polling: a screen where
+            // nothing moves then costs one pass a frame.
+            mq_sleep( myEngine.MsUntilNextPass() );
         }
     }
     catch( const std::bad_alloc& )

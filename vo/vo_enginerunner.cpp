@@ -57,3 +57,10 @@ bool CEngineRunner::SingleLoopOnlyGfx()
         myOver = true;
     return !myOver;
 }
+
+int CEngineRunner::MsUntilNextPass()
+{
+    if( myOver || !ceng_engine )
+        return 0;
+    return ceng_engine->GetMsUntilNextPass();
+}

@@ -21,6 +21,9 @@ public:
     virtual bool SingleLoop() = 0;
     /// A pass that updates only the graphics task. False when the run is over.
     virtual bool SingleLoopOnlyGfx() = 0;
+    /// Ms to wait before the next pass: until the next frame or timed work is due, at most
+    /// one frame; 0 when a pass is due now.
+    virtual int MsUntilNextPass() = 0;
 };
 
 /// The quillo program's engine: the process-wide ceng::Ceng on a start-up script, with the
@@ -49,6 +52,7 @@ public:
     void CreateEngine() override;
     bool SingleLoop() override;
     bool SingleLoopOnlyGfx() override;
+    int MsUntilNextPass() override;
 
     /// Passes made so far.
     long GetPassCount() const { return myPasses; }

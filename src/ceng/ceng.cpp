@@ -26,6 +26,11 @@ bool Ceng::SingleLoop()
     return myKernel->SingleLoop();
 }
 
+int Ceng::GetMsUntilNextPass() const
+{
+    return myKernel->GetMsUntilNextPass();
+}
+
 bool Ceng::SingleLoopOnlyGfx()
 {
     return myKernel->SingleLoopOnlyGfx();

@@ -24,6 +24,9 @@ public:
     bool SingleLoop();
     /// A pass that updates only the task named "Gfx". True while tasks remain.
     bool SingleLoopOnlyGfx();
+    /// Ms the host may wait before the next pass (the next frame or timed work); see
+    /// CKernel::GetMsUntilNextPass.
+    int GetMsUntilNextPass() const;
 
 private:
     CKernel* myKernel;

@@ -245,6 +245,30 @@ bool CKernel::SingleLoopOnlyGfx()
     return !myTasks.empty();
 }
 
+const int CKernel::pass_period_ms;
+
+int CKernel::GetMsUntilNextPass() const
+{
+    // An empty kernel, or one told to remove everything, ends the run at the next pass.
+    if( myTasks.empty() || myRemoveEverything )
+        return 0;
+    int wait = pass_period_ms;
+    // A removed task still listed until the next pass has no work left to wait for.
+    for( const CTask* task : myTasks )
+    {
+        const int due = task->IsDead() ? CTask::no_own_timing : task->GetMsUntilDue();
+        if( due != CTask::no_own_timing )
+            wait = std::min( wait, std::max( due, 0 ) );
+    }
+    if( myRunFakeThreads )
+    {
+        const int due = CFakeThread::MsUntilNextRun();
+        if( due >= 0 )
+            wait = std::min( wait, due );
+    }
+    return wait;
+}
+
 void CKernel::UnlinkLive( TaskList::iterator entry )
 {
     if( myWalking && entry == myWalkEntry )

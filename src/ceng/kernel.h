@@ -74,6 +74,16 @@ public:
     /// there was no live task; otherwise true while tasks remain.
     bool SingleLoopOnlyGfx();
 
+    /// Ms the host may wait before the next pass without delaying anything: the soonest
+    /// time a live task (a frame, a timed task) or a cooperative thread is due, and at most
+    /// pass_period_ms, so that tasks without timing of their own still run once a frame.
+    /// 0 when something is due now, or when the next pass ends the run (no live task, or
+    /// everything is to be removed). Times are those the last pass read: asking reads no
+    /// clock, so a clock that moves as it is read keeps its pace.
+    int GetMsUntilNextPass() const;
+    /// The longest wait between two passes, in ms: one frame at 60 frames per second.
+    static const int pass_period_ms = 16;
+
 private:
     using TaskList = std::list<CTask*>;
 

@@ -23,7 +23,8 @@ CTaskTimedTasks::CTaskTimedTasks( CKernel* kernel ) :
     myKernel( kernel ),
     myTrash( false ),
     myRunning( nullptr ),
-    myRunningGone( false )
+    myRunningGone( false ),
+    myLastSeenMs( 0 )
 {
     SetName( "TimedTasks" );
     SetPriority( 100 );
@@ -34,6 +35,22 @@ CTaskTimedTasks::~CTaskTimedTasks() = default;
 bool CTaskTimedTasks::Start()
 {
     return !myTimedTasks.empty();
+}
+
+int CTaskTimedTasks::GetMsUntilDue() const
+{
+    const unsigned int now = myLastSeenMs;
+    int soonest = no_own_timing;
+    for( const CTimedHelper& entry : myTimedTasks )
+    {
+        if( entry.myTask->IsDead() )
+            continue;
+        // Due once the clock has passed myNextDue (see Update).
+        const int wait = entry.myNextDue < now ? 0 : static_cast<int>( entry.myNextDue - now ) + 1;
+        if( soonest == no_own_timing || wait < soonest )
+            soonest = wait;
+    }
+    return soonest;
 }
 
 void CTaskTimedTasks::Update()
@@ -52,7 +69,8 @@ void CTaskTimedTasks::Update()
             myTimedTasks.pop_front();
             continue;
         }
-        if( CGlobalTimer::GetTime() <= first.myNextDue )
+        myLastSeenMs = CGlobalTimer::GetTime();
+        if( myLastSeenMs <= first.myNextDue )
             break;
 
         CTask* task = first.myTask;

@@ -40,6 +40,9 @@ public:
     bool Start() override;
     /// Runs the due timed tasks (see the class comment); dead ones are dropped unrun.
     void Update() override;
+    /// Ms until the first running timed task is due (0 when one is due now), from the time
+    /// its last update read (asking reads no clock); no_own_timing when none is scheduled.
+    int GetMsUntilDue() const override;
     /// Removes every running timed task (as RemoveEverything()).
     void Stop() override;
 
@@ -69,6 +72,8 @@ private:
     // The entry whose task is being updated, and whether it was taken out meanwhile.
     const CTimedHelper* myRunning;
     bool myRunningGone;
+    // The global time (ms) the last update read.
+    unsigned int myLastSeenMs;
 };
 
 } // namespace ceng

@@ -364,3 +364,76 @@ TEST_F( KernelTest, RemovedTaskLeavesTheLiveListAtTheNextPass )
 }
 
 } // namespace
+
+namespace {
+
+// A task with timing of its own: due a fixed number of ms from now.
+class CDueTask : public CProbeTask
+{
+public:
+    CDueTask( const std::string& name, int dueMs ) : CProbeTask( name ), myDueMs( dueMs ) {}
+    int GetMsUntilDue() const override { return myDueMs; }
+
+private:
+    int myDueMs;
+};
+
+TEST_F( KernelTest, WaitBeforeTheNextPassIsTheSoonestDueWorkAtMostAFrame )
+{
+    struct Case
+    {
+        const char* reason;
+        std::vector<int> dues;  // one task each; no_own_timing for a task without timing
+        int threadDueMs;        // a cooperative thread due then; negative for none
+        int expected;
+    };
+    const int none = ceng::CTask::no_own_timing;
+    const Case cases[] = {
+        { "tasks without timing run once a frame", { none, none }, -1, CKernel::pass_period_ms },
+        { "a frame due sooner shortens the wait", { none, 5 }, -1, 5 },
+        { "the soonest of several", { 9, 3, 12 }, -1, 3 },
+        { "nothing waits longer than a frame", { 100 }, -1, CKernel::pass_period_ms },
+        { "a due cooperative thread means no wait", { none }, 0, 0 },
+        { "a cooperative thread due soonest", { 7 }, 4, 4 },
+    };
+    for( const Case& c : cases )
+    {
+        std::vector<std::unique_ptr<CDueTask>> tasks;
+        for( int due : c.dues )
+        {
+            tasks.push_back( std::make_unique<CDueTask>( "t", due ) );
+            kernel->AddTask( tasks.back().get(), nullptr );
+        }
+        if( c.threadDueMs >= 0 )
+        {
+            CRecordingThread* thread = new CRecordingThread;
+            thread->SetFrequency( static_cast<unsigned int>( c.threadDueMs ) );
+            thread->Start();
+            // The first run is at once; afterwards the thread is due one period later.
+            ceng::CFakeThread::RunThreads( 0 );
+        }
+        EXPECT_EQ( kernel->GetMsUntilNextPass(), c.expected ) << c.reason;
+
+        for( ceng::CFakeThread* thread : ceng::CFakeThread::GetList() )
+            thread->Stop();
+        ceng::CFakeThread::RunThreads( 0 );
+        for( const auto& task : tasks )
+            kernel->RemoveTask( task.get() );
+        kernel->RemoveTheTrash();
+    }
+}
+
+TEST_F( KernelTest, NoWaitBeforeThePassThatEndsTheRunAndNoneForRemovedTasks )
+{
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), 0 ) << "an empty kernel: the next pass ends the run at once";
+    CDueTask removed( "removed", 2 );
+    CProbeTask kept( "kept" );
+    kernel->AddTask( &removed, nullptr );
+    kernel->AddTask( &kept, nullptr );
+    kernel->RemoveTask( &removed );
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), CKernel::pass_period_ms ) << "a removed task's timing counts no more";
+    kernel->RemoveEverything();
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), 0 ) << "the next pass removes everything";
+}
+
+} // namespace

@@ -57,6 +57,22 @@ TEST_F( TimedTasksTest, RunsOncePerMissedPeriodAfterEachDueTime )
     EXPECT_EQ( task.Count( "update" ), 5 );
 }
 
+TEST_F( TimedTasksTest, TheEngineWaitsUntilJustPastTheNextDueTime )
+{
+    CProbeTask task( "t", 10, 50 );
+    kernel->AddTask( &task, nullptr );
+    PassAt( 1045 );
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), 6 ) << "due at 1050, run once the clock reads 1051";
+    clock.Set( 1049 );
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), 6 ) << "from the time the pass read, not a new reading";
+    PassAt( 1051 );
+    EXPECT_EQ( task.Count( "update" ), 1 );
+    PassAt( 1090 );
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), 11 ) << "next due at 1100";
+    kernel->RemoveTask( &task );
+    EXPECT_EQ( kernel->GetMsUntilNextPass(), CKernel::pass_period_ms ) << "a removed task is waited for no more";
+}
+
 TEST_F( TimedTasksTest, DueTasksRunInDueOrderAndEqualTimesFirstInFirstOut )
 {
     CProbeTask slow( "slow", 10, 50 );

@@ -51,6 +51,7 @@ public:
         ++gfxPasses;
         return true;
     }
+    int MsUntilNextPass() override { return waitMs; }
 
     /// Holds the engine thread's next pass until Release.
     void Hold()
@@ -76,6 +77,8 @@ public:
     std::atomic<int> mainPasses{ 0 };
     std::atomic<int> gfxPasses{ 0 };
     std::atomic<int> endAtPass{ -1 };
+    /// What the engine says it may wait between passes, in ms.
+    std::atomic<int> waitMs{ 1 };
 
 private:
     std::thread::id myMainThread = std::this_thread::get_id();

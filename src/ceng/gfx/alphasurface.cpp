@@ -76,19 +76,23 @@ unsigned int Sample( const CAlphaSurface& surface, const math::CVector2<float>& 
 
 } // namespace
 
-CAlphaSurface* RotateAlphaSurface( CAlphaSurface* surface, double angle )
+void RotateAlphaSurfaceInto( const CAlphaSurface& surface, double angle, CAlphaSurface& turned )
 {
-    if( surface == nullptr )
-        return nullptr;
-    const float hw = static_cast<float>( surface->myWidth * 0.5 );
-    const float hh = static_cast<float>( surface->myHeight * 0.5 );
+    const float hw = static_cast<float>( surface.myWidth * 0.5 );
+    const float hh = static_cast<float>( surface.myHeight * 0.5 );
     const math::Mat22<float> m( static_cast<float>( angle ) );
     // The corner (-w/2, -h/2) turned gives the extent; it covers every square mask.
     const math::CVector2<float> corner = m * math::CVector2<float>( -hw, -hh );
     const float r = std::max( { corner.x, -corner.x, corner.y, -corner.y } );
     const int n = static_cast<int>( 2.0 * r + 0.5 );
 
-    CAlphaSurface* turned = new CAlphaSurface( n, n );
+    turned.myWidth = n;
+    turned.myHeight = n;
+    turned.myPitch = n;
+    turned.myScale = 1.0f;
+    turned.myFilename.clear();
+    // assign keeps the vector's storage, so a reused mask allocates nothing.
+    turned.myData.assign( static_cast<size_t>( n ) * static_cast<size_t>( n ), 0u );
     const math::Mat22<float> back = m.Invert();
     const math::CVector2<float> step = back * math::CVector2<float>( 1.0f, 0.0f );
     for( int j = 0; j < n; ++j )
@@ -96,10 +100,18 @@ CAlphaSurface* RotateAlphaSurface( CAlphaSurface* surface, double angle )
         math::CVector2<float> p = back * math::CVector2<float>( -r, -r + static_cast<float>( j ) );
         for( int i = 0; i < n; ++i )
         {
-            turned->myData[ static_cast<size_t>( turned->myPitch ) * j + i ] = Sample( *surface, p );
+            turned.myData[ static_cast<size_t>( n ) * j + i ] = Sample( surface, p );
             p += step;
         }
     }
+}
+
+CAlphaSurface* RotateAlphaSurface( CAlphaSurface* surface, double angle )
+{
+    if( surface == nullptr )
+        return nullptr;
+    CAlphaSurface* turned = new CAlphaSurface( 0, 0 );
+    RotateAlphaSurfaceInto( *surface, angle, *turned );
     return turned;
 }
 

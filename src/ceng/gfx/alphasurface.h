@@ -39,6 +39,9 @@ CAlphaSurface* LoadAlphaSurfaceFromFile( const std::string& file );
 /// its centre, sampled bilinearly; its side is (int)(2r + 0.5), r the largest extent of the
 /// turned corner (-w/2, -h/2). The source is unchanged. Null for a null source.
 CAlphaSurface* RotateAlphaSurface( CAlphaSurface* surface, double angle );
+/// RotateAlphaSurface into turned, which takes the new size (scale 1, no file name) and
+/// reuses its storage: a brush turning for every stamp allocates nothing.
+void RotateAlphaSurfaceInto( const CAlphaSurface& surface, double angle, CAlphaSurface& turned );
 
 } // namespace ceng
 

@@ -14,6 +14,7 @@ public:
 
     /// The colour that replaces dst when src is stamped on it. src's alpha is the stamp's
     /// coverage at that pixel (0..255); maxAlpha is the drawing colour's alpha, the cap.
+    /// A coverage of 0 must give dst unchanged: stamping skips such pixels.
     virtual CColor<unsigned char> MixColors( const CColor<unsigned char>& src, const CColor<unsigned char>& dst,
                                              unsigned char maxAlpha ) = 0;
 };

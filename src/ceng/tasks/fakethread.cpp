@@ -8,6 +8,7 @@ CFakeThread::CFakeThread() :
     myPaused( true ),
     myFrequency( 10 ),
     myNextRun( 0 ),
+    myLastSeenMs( 0 ),
     myDead( false )
 {
     // A new thread counts no time until it is started.
@@ -37,6 +38,7 @@ void CFakeThread::Start()
     myPaused = false;
     myTimer.Reset();
     myTimer.Resume();
+    myLastSeenMs = 0;
 }
 
 void CFakeThread::Stop()
@@ -79,6 +81,23 @@ void CFakeThread::RunThreads( unsigned int budgetMs )
     } while( stopwatch.GetTime() < budgetMs );
 }
 
+int CFakeThread::MsUntilNextRun()
+{
+    if( myAutoListPointerList == nullptr )
+        return -1;
+    int soonest = -1;
+    for( const CFakeThread* thread : *myAutoListPointerList )
+    {
+        if( thread->myDead || thread->myPaused )
+            continue;
+        const unsigned int time = thread->myLastSeenMs;
+        const int wait = time >= thread->myNextRun ? 0 : static_cast<int>( thread->myNextRun - time );
+        if( soonest < 0 || wait < soonest )
+            soonest = wait;
+    }
+    return soonest;
+}
+
 bool CFakeThread::RunPass()
 {
     if( myAutoListPointerList == nullptr )
@@ -89,11 +108,18 @@ bool CFakeThread::RunPass()
     {
         CFakeThread* thread = *entry;
         // A thread that is not due yet is passed over, so it never holds back a later one.
-        if( !thread->myDead && thread->GetTime() >= thread->myNextRun )
+        if( !thread->myDead )
         {
-            thread->Run();
-            // Scheduled from the time after the run, so a late pass delays the next run.
-            thread->myNextRun = thread->GetTime() + thread->myFrequency;
+            const unsigned int time = thread->GetTime();
+            thread->myLastSeenMs = time;
+            if( time >= thread->myNextRun )
+            {
+                thread->Run();
+                // Scheduled from the time after the run, so a late pass delays the next run.
+                const unsigned int after = thread->GetTime();
+                thread->myNextRun = after + thread->myFrequency;
+                thread->myLastSeenMs = after;
+            }
         }
         if( !thread->myDead )
         {

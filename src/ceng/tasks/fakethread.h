@@ -46,6 +46,9 @@ public:
     /// Repeats such passes until budgetMs of global time have gone by (0: exactly one pass).
     /// Returns at once when the last thread has been deleted.
     static void RunThreads( unsigned int budgetMs );
+    /// Ms until the first running thread is due (0 when one is due now), from each thread's
+    /// time as the last pass read it (asking reads no clock); -1 when no thread runs.
+    static int MsUntilNextRun();
 
 private:
     // One pass over the threads; false when the last thread was deleted or no thread
@@ -56,6 +59,8 @@ private:
     bool myPaused;
     unsigned int myFrequency;
     unsigned int myNextRun;
+    // The thread's time when a pass last looked at it.
+    unsigned int myLastSeenMs;
     bool myDead;
 };
 

@@ -99,4 +99,11 @@ bool CTask::SuspendIfAppLosesFocus() const
     return false;
 }
 
+const int CTask::no_own_timing;
+
+int CTask::GetMsUntilDue() const
+{
+    return no_own_timing;
+}
+
 } // namespace ceng

@@ -63,6 +63,12 @@ public:
     /// False by default.
     virtual bool SuspendIfAppLosesFocus() const;
 
+    /// Ms until the task next has work of its own timing (0: due now), so the engine can
+    /// wait instead of polling; no_own_timing (the default) for a task that simply runs
+    /// once a pass.
+    virtual int GetMsUntilDue() const;
+    static const int no_own_timing = -1;
+
 private:
     std::string myName;
     int myPriority;

@@ -265,6 +265,8 @@ public:
     ceng::CPoint<int> myLastPoint;
     ceng::CRect<int> myView;
     ceng::CRect<int> myDirty;
+    // Screen pixels the stroke has run so far; past the drawing bound nothing more is painted.
+    float myStrokeLengthPx = 0.0f;
     bool myDrawing;
     bool myZoomable;
     int myDrawingZ;
@@ -285,6 +287,7 @@ void CDrawingInterface::StartDrawing( const ceng::CPoint<int>& p )
     impl.myDirty = ceng::CRect<int>( p.x - half.x, p.y - half.y, 2 * half.x, 2 * half.y );
     impl.myView = ceng::CRect<int>( p.x - view_start_half, p.y - view_start_half, 2 * view_start_half, 2 * view_start_half );
     impl.myStrokeSprite->SetScrollRect( impl.myView );
+    impl.myStrokeLengthPx = 0.0f;
     impl.myDrawing = true;
 }
 
@@ -292,6 +295,10 @@ void CDrawingInterface::DrawTo( const ceng::CPoint<int>& p )
 {
     CDrawingInterfaceImpl& impl = *myImpl;
     if( impl.myDrawing )
+        impl.myStrokeLengthPx += Vec2( static_cast<float>( p.x - impl.myLastPoint.x ),
+                                       static_cast<float>( p.y - impl.myLastPoint.y ) ).Length();
+    // The stored drawing keeps no more than this; painting on would only cost time.
+    if( impl.myDrawing && impl.myStrokeLengthPx <= max_drawing_length_px )
     {
         const ceng::CPoint<int> size = impl.myBrush.GetMaxSize();
         ReachAxis( impl.myDirty.x, impl.myDirty.w, p.x, size.x );

@@ -61,8 +61,8 @@ public:
     /// Starts a stroke at p. During a stroke it only moves the point the next DrawTo
     /// continues from; the stroke's rectangles stay.
     void StartDrawing( const ceng::CPoint<int>& p );
-    /// During a stroke, paints the segment from the last point to p and grows the rectangles;
-    /// in every case p becomes the last point.
+    /// During a stroke, paints the segment from the last point to p and grows the rectangles,
+    /// until the stroke has run max_drawing_length_px; in every case p becomes the last point.
     void DrawTo( const ceng::CPoint<int>& p );
     /// Ends the stroke: a new sprite (on the screen layer, at the output Z) holding the painted
     /// area, placed where it was painted; the live stroke is hidden and its buffer cleaned.

@@ -8,6 +8,8 @@
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/logger/logger.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
 
 namespace quillo {
@@ -99,10 +101,21 @@ void CMousePath::Clear()
     myRectMin = Vec( FLT_MAX, FLT_MAX );
     myRectMax = Vec( FLT_MIN, FLT_MIN );
     myStartPin = nullptr;
+    myBoundReported = false;
 }
 
 void CMousePath::AddPoint( const Vec& p )
 {
+    // A stroke past the drawing bound adds nothing more: what follows would be cut from the
+    // drawing anyway, and recognising it would take ever longer.
+    if( myPathPoints.size() >= max_drawing_points )
+    {
+        if( !myBoundReported )
+            ceng::CLog::GetSingletonPtr()->Write( "%s A stroke reached %d points; the rest of it is left out.\n",
+                                                  ceng::warning_prefix, static_cast<int>( max_drawing_points ) );
+        myBoundReported = true;
+        return;
+    }
     // Ties: the latest point wins on the right and bottom, the earliest on the left and top.
     if( p.x >= myPRight.x )
         myPRight = p;
@@ -143,6 +156,11 @@ void CMousePath::Serialize( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "PBottom", myPBottom );
     BindPointList( fs, "PathPoints", myPathPoints );
     BindPointList( fs, "SimplifiedPathPoints", mySimplifiedPathPoints );
+    if( fs != nullptr && fs->IsReading() )
+    {
+        BoundDrawingPoints( myPathPoints, "A stroke's \"PathPoints\"" );
+        BoundDrawingPoints( mySimplifiedPathPoints, "A stroke's \"SimplifiedPathPoints\"" );
+    }
 }
 
 void CMousePath::PrependSimplifiedPoint( const ceng::math::CVector2<float>& p )

@@ -33,6 +33,8 @@ public:
     /// from the point before to it. Distances are the gameplay options' "highDetailPixelPlot"
     /// and "highDetailPixelChange" (full list), "lowDetailPixelPlot" and
     /// "lowDetailPixelChange" (simplified list), all compared with squared pixel distances.
+    /// Once the full list holds max_drawing_points, further points are ignored (one
+    /// "[WARNING]" a stroke).
     void AddPoint( const ceng::math::CVector2<float>& p );
 
     /// True when either list is empty.
@@ -44,7 +46,7 @@ public:
     /// "PBottom" (attributes "x" and "y"), then "PathPoints" and "SimplifiedPathPoints", each
     /// holding one "PData" whose text is every point as x,y; in order. Reading appends the
     /// points to the lists and leaves any member whose element is missing unchanged; nothing
-    /// is recomputed.
+    /// is recomputed. Lists read beyond the drawing bounds are cut with a "[WARNING]".
     void Serialize( ceng::CXmlFileSys* fs );
 
     /// The full-detail points, in drawing order (a copy).
@@ -80,6 +82,8 @@ private:
     ceng::math::CVector2<float> myRectMin;
     ceng::math::CVector2<float> myRectMax;
     CUserPin* myStartPin;
+    // The bound's warning was given for this stroke.
+    bool myBoundReported;
 };
 
 } // namespace quillo

@@ -150,6 +150,7 @@ public:
         if( points.size() != before )
             ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"Points\": %d points that are not numbers were left out.\n",
                                                   ceng::warning_prefix, static_cast<int>( before - points.size() ) );
+        BoundDrawingPoints( points, "Drawing \"Points\"" );
         myDrawing->FindRect();
     }
 
@@ -168,6 +169,33 @@ private:
 };
 
 } // namespace
+
+size_t DrawingPointsWithinBounds( const std::vector<Vec2>& points )
+{
+    const size_t most = std::min( points.size(), max_drawing_points );
+    float length = 0.0f;
+    for( size_t i = 1; i < most; ++i )
+    {
+        length += ( points[ i ] - points[ i - 1 ] ).Length();
+        if( !( length <= max_drawing_length_px ) )
+            return i;
+    }
+    return most;
+}
+
+bool BoundDrawingPoints( std::vector<Vec2>& points, const std::string& what )
+{
+    const size_t kept = DrawingPointsWithinBounds( points );
+    if( kept == points.size() )
+        return false;
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %d of %d points left out; a drawing keeps at most %d points and %g "
+                                          "pixels of stroke.\n",
+                                          ceng::warning_prefix, what.c_str(), static_cast<int>( points.size() - kept ),
+                                          static_cast<int>( points.size() ), static_cast<int>( max_drawing_points ),
+                                          max_drawing_length_px );
+    points.resize( kept );
+    return true;
+}
 
 // --- Single drawing ---------------------------------------------------------------------
 
@@ -188,6 +216,7 @@ CQuilloDrawingData::CQuilloDrawingData( const std::vector<Vec2>& points, const c
     CQuilloDrawingData()
 {
     myPoints = points;
+    BoundDrawingPoints( myPoints, "A drawn stroke" );
     myColor = colour;
     myCenterPoint = centre;
     FindRect();
@@ -238,6 +267,15 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
         return;
     CVertexSerializer<Vec2> stamps( &myUncompressedPoints );
     ceng::XmlBindChild( fs, "UncompressedPoints", stamps );
+    if( fs->IsReading() && myUncompressedPoints.size() > max_drawing_stamps )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"UncompressedPoints\": %d stamps beyond the first %d were left "
+                                              "out.\n",
+                                              ceng::warning_prefix,
+                                              static_cast<int>( myUncompressedPoints.size() - max_drawing_stamps ),
+                                              static_cast<int>( max_drawing_stamps ) );
+        myUncompressedPoints.resize( max_drawing_stamps );
+    }
 }
 
 void CQuilloDrawingData::MoveBy( const Vec2& d )

@@ -21,6 +21,23 @@ constexpr const char* default_brush_file = "data/gfx/quillo_brush.xml";
 /// The version a single drawing writes. Versions are compared as text, byte by byte.
 constexpr const char* drawing_data_version = "1.3.1";
 
+/// Most points one drawing keeps: far above any drawing of the game (the longest of its
+/// levels has 61), low enough that a broken file or a runaway stroke paints in moments.
+constexpr size_t max_drawing_points = 5000;
+/// Longest stroke one drawing keeps, in screen pixels along its points (the longest of the
+/// game's levels is about 1,400). Painting costs a brush stamp every few pixels of it.
+constexpr float max_drawing_length_px = 20000.0f;
+/// Most stamps one drawing keeps: one a pixel of the longest stroke.
+constexpr size_t max_drawing_stamps = 20000;
+
+/// How many of points (screen pixels, in drawing order) one drawing keeps: the first ones,
+/// at most max_drawing_points, up to the point where the stroke along them would pass
+/// max_drawing_length_px.
+size_t DrawingPointsWithinBounds( const std::vector<ceng::math::CVector2<float> >& points );
+/// Cuts points to DrawingPointsWithinBounds. When that leaves points out, logs one
+/// "[WARNING]" saying where (what, e.g. "Drawing \"Points\"") and how many; returns true then.
+bool BoundDrawingPoints( std::vector<ceng::math::CVector2<float> >& points, const std::string& what );
+
 /// What the player drew, in the form that is stored: the stroke's points in screen pixels,
 /// its colour, the brush that paints it and the point its sprite turns about. A polymorphic
 /// value: GetType() tells a single drawing (1) from a collection (2). Destroying a drawing
@@ -42,8 +59,9 @@ public:
     /// No points, erasable, opaque black, centre (0, 0), the default brush file (the brush
     /// itself not loaded), cached rectangle all 0.
     CQuilloDrawingData();
-    /// A stroke: the points (screen pixels) and colour copied, centre (screen pixels) about
-    /// which its sprite turns; the rectangle is computed at once.
+    /// A stroke: the points (screen pixels, cut to the drawing bounds with a "[WARNING]") and
+    /// colour copied, centre (screen pixels) about which its sprite turns; the rectangle is
+    /// computed at once.
     CQuilloDrawingData( const std::vector<ceng::math::CVector2<float> >& points, const ceng::CColor<unsigned char>& colour,
                         const ceng::CPoint<int>& centre );
     /// Member-wise; the brush copy shares its brush images.
@@ -57,7 +75,8 @@ public:
     /// True when there are no points.
     virtual bool IsEmpty() const;
     /// Reads or writes the element (see the class comment). Reading loads the brush named by
-    /// the file and empties the stamp list before the stored one is read.
+    /// the file and empties the stamp list before the stored one is read; points and stamps
+    /// beyond the drawing bounds are left out with a "[WARNING]", the rest is kept.
     virtual void Serialize( ceng::CXmlFileSys* fs );
     /// Moves points, stamps and the cached rectangle by d pixels; the centre by d truncated.
     virtual void MoveBy( const ceng::math::CVector2<float>& d );

@@ -85,6 +85,25 @@ TEST( AlphaSurface, AnEighthTurnGrowsTheSquare )
     EXPECT_EQ( ceng::RotateAlphaSurface( nullptr, 1.0 ), nullptr );
 }
 
+TEST( AlphaSurface, TurningIntoAReusedMaskGivesWhatAFreshTurnGives )
+{
+    CAlphaSurface mask = Numbered();
+    CAlphaSurface reused( 30, 30 );
+    reused.myScale = 2.0f;
+    reused.myFilename = "old.png";
+    // Larger, then smaller, then larger again: nothing of an earlier turn may show through.
+    for( double angle : { half_pi / 2, 0.0, 0.3, half_pi / 2 } )
+    {
+        const std::unique_ptr<CAlphaSurface> fresh( ceng::RotateAlphaSurface( &mask, angle ) );
+        ceng::RotateAlphaSurfaceInto( mask, angle, reused );
+        EXPECT_EQ( reused.myWidth, fresh->myWidth ) << angle;
+        EXPECT_EQ( reused.myPitch, fresh->myPitch ) << angle;
+        EXPECT_EQ( reused.myData, fresh->myData ) << angle;
+        EXPECT_EQ( reused.myScale, 1.0f );
+        EXPECT_EQ( reused.myFilename, "" );
+    }
+}
+
 // An 8 x 6 picture whose alpha is 10 x + y (colour white).
 CRgba Graded( int x, int y )
 {

@@ -7,9 +7,11 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/drawing/cmousepath.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/drawn_path.h"
 #include "support/fresh_options.h"
+#include "support/log_capture.h"
 
 using quillo::CMousePath;
 using testsupport::DrawnPath;
@@ -153,4 +155,37 @@ TEST_F( MousePathTest, ReadingAppendsWhatIsThereAndLeavesTheRest )
     ceng::XmlLoadFromMemory( onlyFull, "<MousePath>\n<PathPoints>\n<PData>\n1,2;\n</PData>\n</PathPoints>\n</MousePath>\n",
                              "MousePath" );
     EXPECT_TRUE( onlyFull.IsEmpty() ) << "no simplified points";
+}
+
+TEST_F( MousePathTest, AStrokeStopsGrowingAtTheDrawingBoundAndSaysSoOnce )
+{
+    testsupport::CLogCapture log;
+    CMousePath path;
+    // Every point a new corner, 10 pixels from the last: each one is kept.
+    const size_t most = quillo::max_drawing_points;
+    for( size_t i = 0; i < most + 50; ++i )
+        path.AddPoint( Vec( static_cast<float>( i % 2 == 0 ? 0 : 10 ), static_cast<float>( 10 * ( i / 2 ) ) ) );
+    EXPECT_EQ( path.GetPathPoints().size(), most );
+    EXPECT_LT( path.GetRectMax().y, static_cast<float>( 10 * ( ( most + 49 ) / 2 ) ) ) << "ignored points count nowhere";
+    int warnings = 0;
+    for( const std::string& line : log.lines )
+        warnings += line.find( "[WARNING] A stroke reached" ) != std::string::npos ? 1 : 0;
+    EXPECT_EQ( warnings, 1 );
+
+    path.Clear();
+    path.AddPoint( Vec( 1, 1 ) );
+    EXPECT_EQ( path.GetPathPoints().size(), 1u ) << "a new stroke starts below the bound again";
+}
+
+TEST_F( MousePathTest, AReadStrokeBeyondTheBoundKeepsItsFirstPoints )
+{
+    std::string text;
+    for( size_t i = 0; i < quillo::max_drawing_points + 2; ++i )
+        text += i % 2 == 0 ? "0,0;" : "1,0;";
+    testsupport::CLogCapture log;
+    CMousePath path;
+    ceng::XmlLoadFromMemory( path, "<MousePath>\n<PathPoints>\n<PData>\n" + text + "\n</PData>\n</PathPoints>\n</MousePath>\n",
+                             "MousePath" );
+    EXPECT_EQ( path.GetPathPoints().size(), quillo::max_drawing_points );
+    EXPECT_TRUE( log.Contains( "[WARNING] A stroke's \"PathPoints\": 2 of" ) );
 }

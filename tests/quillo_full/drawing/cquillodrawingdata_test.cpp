@@ -11,6 +11,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/drawing_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -183,6 +184,62 @@ TEST_F( DrawingDataTest, PointTextIsScannedAsTheFileWroteIt )
         Read( drawing, DrawingWithPointText( c.text ) );
         EXPECT_EQ( drawing.myPoints, c.points ) << c.why;
     }
+}
+
+// n points in a zigzag whose segments are step pixels long.
+std::vector<Vec> Zigzag( size_t n, float step )
+{
+    std::vector<Vec> points;
+    for( size_t i = 0; i < n; ++i )
+        points.emplace_back( i % 2 == 0 ? 0.0f : step, 0.0f );
+    return points;
+}
+
+TEST( DrawingBounds, ADrawingKeepsItsFirstPointsUpToTheCountAndLengthBounds )
+{
+    const size_t most = quillo::max_drawing_points;
+    const float longest = quillo::max_drawing_length_px;
+    struct Case
+    {
+        std::vector<Vec> points;
+        size_t kept;
+        const char* why;
+    };
+    const Case cases[] = {
+        { {}, 0, "nothing to bound" },
+        { Zigzag( most, 1.0f ), most, "exactly the most points" },
+        { Zigzag( most + 1, 1.0f ), most, "one point too many" },
+        { Zigzag( 3, longest / 2.0f ), 3, "exactly the longest stroke" },
+        { Zigzag( 4, longest / 2.0f ), 3, "the segment that passes the length is left out" },
+        { Zigzag( 10, longest * 4.0f ), 1, "one segment too long keeps the first point" },
+        { { Vec( 0.0f, 0.0f ), Vec( NAN, 0.0f ) }, 1, "a length that is not a number passes no bound" },
+    };
+    for( const Case& c : cases )
+        EXPECT_EQ( quillo::DrawingPointsWithinBounds( c.points ), c.kept ) << c.why;
+}
+
+TEST_F( DrawingDataTest, AStoredDrawingBeyondTheBoundsLoadsItsFirstPartWithAWarning )
+{
+    std::string text;
+    for( size_t i = 0; i < quillo::max_drawing_points + 7; ++i )
+        text += i % 2 == 0 ? "0,0;" : "2,0;";
+    std::string stamps;
+    for( size_t i = 0; i < quillo::max_drawing_stamps + 3; ++i )
+        stamps += "1,1;";
+    CQuilloDrawingData drawing;
+    testsupport::CLogCapture log;
+    Read( drawing, "<DrawData version=\"1.3.1\"><Points><DrawData>" + text +
+                       "</DrawData></Points><UncompressedPoints><Vertices>" + stamps +
+                       "</Vertices></UncompressedPoints></DrawData>" );
+    EXPECT_EQ( drawing.myPoints.size(), quillo::max_drawing_points );
+    EXPECT_EQ( drawing.myPoints[ 1 ], Vec( 2.0f * unit_x, 0.0f ) ) << "the first points are kept as stored";
+    EXPECT_EQ( drawing.myUncompressedPoints.size(), quillo::max_drawing_stamps );
+    EXPECT_TRUE( log.Contains( "[WARNING] Drawing \"Points\": 7 of" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Drawing \"UncompressedPoints\": 3 stamps" ) );
+
+    CQuilloDrawingData stroke( Zigzag( 3, quillo::max_drawing_length_px ), Color(), CPoint<int>() );
+    EXPECT_EQ( stroke.myPoints.size(), 2u ) << "a stroke is bounded as it becomes a drawing";
+    EXPECT_TRUE( log.Contains( "[WARNING] A drawn stroke: 1 of 3 points left out" ) );
 }
 
 TEST_F( DrawingDataTest, ACollectionKeepsItsOffsetThroughEverySaveAndLoad )

@@ -57,11 +57,12 @@ void CBrushImage::Rotate( float angle )
 {
     if( mySourceSurface == nullptr )
         return;
-    if( myCurrentSurface != mySourceSurface )
-        delete myCurrentSurface;
-    myCurrentSurface = RotateAlphaSurface( mySourceSurface, angle );
-    myWidth = myCurrentSurface != nullptr ? myCurrentSurface->myWidth : 0;
-    myHeight = myCurrentSurface != nullptr ? myCurrentSurface->myHeight : 0;
+    // The turned mask is kept and refilled: turning happens for every stamp.
+    if( myCurrentSurface == mySourceSurface )
+        myCurrentSurface = new CAlphaSurface( 0, 0 );
+    RotateAlphaSurfaceInto( *mySourceSurface, angle, *myCurrentSurface );
+    myWidth = myCurrentSurface->myWidth;
+    myHeight = myCurrentSurface->myHeight;
 }
 
 void CBrushImage::SetDrawingColor( const CColor<unsigned char>& colour )

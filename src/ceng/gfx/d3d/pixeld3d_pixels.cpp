@@ -218,12 +218,15 @@ void CPixelD3D::CBrushBlittingInterfaceD3D::DrawTo( IPixel* dst, CAlphaSurface* 
     {
         for( int column = 0; column < w; ++column )
         {
-            uint32_t* word = WordAt( locked, column, row );
-            const CColor<unsigned char> under( *word );
             const size_t index =
                 static_cast<size_t>( sx + column ) + static_cast<size_t>( stamp->myPitch ) * ( sy + row );
             base.a = static_cast<unsigned char>( stamp->myData[ index ] & 0xFFu );
-            *word = mixer->MixColors( base, under, maxAlpha ).Get32();
+            // No coverage leaves the pixel as it is with every mixer; a turned mask's corners
+            // are empty, so this skips a good part of each stamp.
+            if( base.a == 0 )
+                continue;
+            uint32_t* word = WordAt( locked, column, row );
+            *word = mixer->MixColors( base, CColor<unsigned char>( *word ), maxAlpha ).Get32();
         }
     }
     record.myTexture->UnlockRect( 0 );

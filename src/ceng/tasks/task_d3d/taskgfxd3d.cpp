@@ -120,6 +120,7 @@ bool CTaskGfxD3D::Start()
     CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<CScreenLayerImmediateMode>() );
     AppConsole()->AddVariable( sprite_device_variable, Global()->myUseSpriteDevice );
     myLastFrameMs = 0;
+    myLastSeenMs = 0;
     return CTaskGfx::Start();
 }
 
@@ -129,11 +130,21 @@ void CTaskGfxD3D::Update()
     if( !myScreen )
         return;
     const unsigned int now = myFrameTimer.GetTime();
+    myLastSeenMs = now;
     if( now - myLastFrameMs < static_cast<unsigned int>( myMinimumFrameMs ) )
         return;
     myLastFrameMs = now;
     CTaskGfx::Update();
     myScreen->Flip();
+}
+
+int CTaskGfxD3D::GetMsUntilDue() const
+{
+    if( !myScreen )
+        return no_own_timing;
+    const unsigned int since = myLastSeenMs - myLastFrameMs;
+    const unsigned int period = static_cast<unsigned int>( myMinimumFrameMs );
+    return since >= period ? 0 : static_cast<int>( period - since );
 }
 
 void CTaskGfxD3D::Stop()

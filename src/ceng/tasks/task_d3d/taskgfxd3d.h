@@ -40,6 +40,9 @@ public:
     /// Draws a frame (animations, screen layer, present) when at least 16 ms have passed on
     /// the frame timer since the last one; otherwise does nothing.
     void Update() override;
+    /// Ms until the next frame may be drawn (0: now), from the frame time the last update
+    /// read (asking reads no clock); no_own_timing while nothing is drawn.
+    int GetMsUntilDue() const override;
     /// Removes the console variable, empties the screen layer, stops listening, uninstalls
     /// and deletes the factory and the screen, releases the textures and the device.
     void Stop() override;
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<CPixelScreenD3D> myScreen;
     int myMinimumFrameMs;
     unsigned int myLastFrameMs;
+    // The frame timer's reading (ms) at the last update.
+    unsigned int myLastSeenMs = 0;
     int myScreenWidth;
     int myScreenHeight;
 };

@@ -390,4 +390,23 @@ TEST( PixelD3DPixels, GeometryAndStateTable )
     EXPECT_TRUE( named.GetPixelData().GetWidth() == 0 );
 }
 
+TEST( PixelD3DPixels, StampPixelsWithoutCoverageAreLeftAsTheyAre )
+{
+    CSurfaceTestBed bed;
+    IPixel* buffer = Gfx::NewBuffer( 8, 8 );
+    const Colour under( 9, 8, 7, 6 );
+    buffer->PutPixel( 3, 3, under );
+    buffer->PutPixel( 4, 3, under );
+    // A 2 x 1 mask centred on (4, 4) covers (3, 3) and (4, 3); only the second has coverage.
+    CAlphaSurface mask( 2, 1 );
+    mask.myData[ 1 ] = 200;
+    CReplaceMixer mixer;
+    buffer->GetBrushBlittingInterface()->DrawTo( buffer, &mask, CPoint<int>( 4, 4 ), Colour( 1, 2, 3, 255 ), &mixer,
+                                                 255 );
+    EXPECT_EQ( mixer.calls, 1 ) << "the empty pixel is not mixed";
+    EXPECT_EQ( buffer->GetPixelData().At( 3, 3 ), under );
+    EXPECT_EQ( buffer->GetPixelData().At( 4, 3 ), Colour( 1, 2, 3, 200 ) );
+    Gfx::FreeImage( buffer );
+}
+
 } // namespace
