@@ -4,6 +4,7 @@
 
 #include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -22,6 +23,19 @@ const char* const list_root = "LevelList";
 const char* const level_element = "Level";
 const int highest_position = 9999;
 const int stars_per_level = 5;
+// A clear time beyond a day is no play of one level: a damaged or hand-made record.
+const float longest_clear_time_seconds = 24.0f * 60.0f * 60.0f;
+
+bool IsSaneClearTime( float seconds )
+{
+    return seconds >= 0.0f && seconds <= longest_clear_time_seconds;
+}
+
+void Warn( const std::string& what )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "%s The player's level list \"%s\": %s.\n", ceng::warning_prefix,
+                                          player_list_file, what.c_str() );
+}
 
 std::string HashText( const CQuilloLevelList::CQuilloLevelFile& record )
 {
@@ -101,15 +115,29 @@ void CQuilloLevelList::CQuilloLevelFile::Reset()
 // --- The list ----------------------------------------------------------------------------------
 
 CQuilloLevelList::CQuilloLevelList()
-    : runClearTime( 0.0f ), runObjectCount( -1 ), runKickingCount( -1 ), myCurrentLevel( 0 ), myPlayerFileUnreadable( false )
+    : runClearTime( 0.0f ),
+      runObjectCount( -1 ),
+      runKickingCount( -1 ),
+      myCurrentLevel( 0 ),
+      myGameLevelCount( -1 ),
+      myPlayerFileUnreadable( false ),
+      myPlayerFileNotApplied( false )
 {
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );
+    myGameLevelCount = GetNumberOfLevels();
 
     // No player's file yet is the normal first start, not worth a warning.
     if( !isExistFile( player_list_file, 1 ) )
         return;
     std::unique_ptr<ceng::CXmlNode> player = ceng::XmlLoadTree( player_list_file );
-    if( player != nullptr )
+    if( player != nullptr && myGameLevelCount == 0 )
+    {
+        // Results belong to the game's levels; without them the file is kept for a later start.
+        myPlayerFileNotApplied = true;
+        Warn( "the game's level list \"" + std::string( game_list_file ) +
+              "\" names no levels, so the results are not read and the file is not saved over" );
+    }
+    else if( player != nullptr )
         ceng::XmlConvertTo( player.get(), *this );
     else
     {
@@ -250,6 +278,8 @@ bool CQuilloLevelList::SetLevelClearTimeIfFaster( int level, float seconds )
     const float stored = GetLevelClearTime( level );
     if( stored > 0.0f && ( seconds <= 0.0f || stored <= seconds ) )
         return false;
+    if( !IsSaneClearTime( seconds ) )
+        return false;
     SetLevelClearTime( level, seconds );
     return true;
 }
@@ -290,6 +320,8 @@ std::string CQuilloLevelList::GetNextLevel()
 
 void CQuilloLevelList::Save()
 {
+    if( myPlayerFileNotApplied )
+        return;
     if( myPlayerFileUnreadable )
     {
         if( !ceng::XmlKeepUnreadableFile( player_list_file ) )
@@ -297,6 +329,19 @@ void CQuilloLevelList::Save()
         myPlayerFileUnreadable = false;
     }
     ceng::XmlSaveToFile( *this, player_list_file, list_root );
+}
+
+bool CQuilloLevelList::FindGameLevel( const std::string& file, int& position ) const
+{
+    if( position < myGameLevelCount && myRecords[ position ].filename == file )
+        return true;
+    for( int level = 1; level < myGameLevelCount; ++level )
+        if( myRecords[ level ].filename == file )
+        {
+            position = level;
+            return true;
+        }
+    return false;
 }
 
 void CQuilloLevelList::LoadedThisFile( const std::string& file )
@@ -360,6 +405,8 @@ void CQuilloLevelList::AddNewLevel( const std::string& file )
 
 std::string CQuilloLevelList::GetTimeString( float seconds )
 {
+    if( !IsSaneClearTime( seconds ) )
+        return "--:--";
     const int whole = static_cast<int>( seconds );
     return ceng::FormatString( "%02d:%02d", whole / 60, whole % 60 );
 }
@@ -371,7 +418,7 @@ std::string CQuilloLevelList::GetGameplayTimeString() const
 
 std::string CQuilloLevelList::GetCurrentLevelRecordString() const
 {
-    if( !GetLevelHasCompleted( myCurrentLevel ) )
+    if( !GetLevelHasCompleted( myCurrentLevel ) || GetLevelClearTime( myCurrentLevel ) <= 0.0f )
         return "--:--";
     return GetTimeString( GetLevelClearTime( myCurrentLevel ) );
 }
@@ -408,6 +455,14 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
             BindLevel( &levelReader, position, record );
             if( position < 1 || position > highest_position )
                 continue;
+            // The player's file holds results only: which file a level number loads is the
+            // game's to say. A level the game's list moved keeps its results by name.
+            if( myGameLevelCount >= 0 && !FindGameLevel( record.filename, position ) )
+            {
+                Warn( "the results for \"" + ceng::PrintableText( record.filename ) + "\" (position " +
+                      std::to_string( position ) + ") name no level of the game; they are not read" );
+                continue;
+            }
 
             const std::string savedHash = record.hash;
             record.UpdateHash();
@@ -419,6 +474,12 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
                     ceng::CLog::GetSingletonPtr()->Write( "%s The results of level %d (\"%s\") fail their checksum and "
                                                           "are reset\n",
                                                           ceng::warning_prefix, position, record.filename.c_str() );
+            }
+            if( !IsSaneClearTime( record.clearTime ) )
+            {
+                Warn( "the best time of level " + std::to_string( position ) + " (" + ceng::CastToString( record.clearTime ) +
+                      " s) is not a time between 0 and a day; it is not kept" );
+                record.clearTime = 0.0f;
             }
             // Grow only: a shorter file must not drop the levels behind it.
             if( position >= GetNumberOfLevels() )
