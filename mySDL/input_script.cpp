@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/warninglimit.h"
 #include "ceng/utils/string/cast.h"
 #include "mySDL/input_records.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 const int push_front = 0;
 const int push_back = 1;
+// Bad lines reported in full per file; a file of a million bad lines must not flood the log.
+const int shown_line_warnings = 20;
 
 // A whole token of decimal digits, optionally negative, that fits a long.
 bool ReadNumber( const std::string& token, long& value )
@@ -53,6 +56,7 @@ void CInputScript::Parse( const std::string& text, const std::string& name )
 {
     std::istringstream lines( text );
     std::string line;
+    ceng::CWarningLimit warnings( name, shown_line_warnings );
     for( int number = 1; std::getline( lines, line ); ++number )
     {
         const size_t comment = line.find( '#' );
@@ -65,8 +69,7 @@ void CInputScript::Parse( const std::string& text, const std::string& name )
         if( ParseLine( line, record, problem ) )
             myRecords.push_back( record );
         else
-            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s:%d: %s; the line is skipped.\n", name.c_str(), number,
-                                                  problem.c_str() );
+            warnings.Warn( "line " + std::to_string( number ) + ": " + problem + "; the line is skipped" );
     }
 }
 

@@ -12,9 +12,6 @@ namespace platform {
 
 namespace {
 
-// Links followed before giving up, as the kernel does for a path.
-const int max_link_hops = 40;
-
 std::string Reason( int error )
 {
     return std::strerror( error );
@@ -41,48 +38,6 @@ public:
 private:
     int myFd;
 };
-
-std::string FolderOf( const std::string& path )
-{
-    const size_t slash = path.rfind( '/' );
-    if( slash == std::string::npos )
-        return ".";
-    return slash == 0 ? "/" : path.substr( 0, slash );
-}
-
-// The file that path finally names, following symbolic links. exists tells whether that file
-// is there; info describes it then. False, with the reason, when a link cannot be read or
-// the links do not end.
-bool FinalTarget( const std::string& path, std::string& target, bool& exists, struct stat& info, std::string& problem )
-{
-    target = path;
-    for( int hop = 0; hop <= max_link_hops; ++hop )
-    {
-        if( lstat( target.c_str(), &info ) != 0 )
-        {
-            exists = false;
-            if( errno == ENOENT )
-                return true;
-            problem = Reason( errno );
-            return false;
-        }
-        exists = true;
-        if( !S_ISLNK( info.st_mode ) )
-            return true;
-
-        std::string link( static_cast<size_t>( info.st_size > 0 ? info.st_size : 256 ) + 1, '\0' );
-        const ssize_t length = readlink( target.c_str(), link.data(), link.size() );
-        if( length < 0 || static_cast<size_t>( length ) >= link.size() )
-        {
-            problem = "its symbolic link cannot be read";
-            return false;
-        }
-        link.resize( static_cast<size_t>( length ) );
-        target = !link.empty() && link[ 0 ] == '/' ? link : FolderOf( target ) + "/" + link;
-    }
-    problem = "its symbolic links do not end";
-    return false;
-}
 
 // A new, empty file "<target>.tmp" beside target, opened for writing. Whatever has that name
 // (a file left by an interrupted save, a link) is removed first, not written through, and
@@ -127,12 +82,19 @@ bool ReplaceFileContents( const std::string& path, const std::string& contents, 
         problem = "no file name";
         return false;
     }
-    std::string target;
-    bool exists = false;
+    // The name itself is replaced, never what a symbolic link there points at: a link planted
+    // in the player's folder must not turn a save into a write anywhere else.
+    const std::string& target = path;
     struct stat info{};
-    if( !FinalTarget( path, target, exists, info, problem ) )
+    bool exists = lstat( target.c_str(), &info ) == 0;
+    if( !exists && errno != ENOENT )
+    {
+        problem = Reason( errno );
         return false;
-    if( exists && !S_ISREG( info.st_mode ) )
+    }
+    if( exists && S_ISLNK( info.st_mode ) )
+        exists = false;
+    else if( exists && !S_ISREG( info.st_mode ) )
     {
         problem = S_ISDIR( info.st_mode ) ? "it is a folder" : "it is not a regular file";
         return false;

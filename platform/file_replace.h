@@ -8,11 +8,11 @@ namespace platform {
 /// Replaces the contents of the file at path all at once: the bytes go to a new temporary
 /// file "<file>.tmp" in the same folder (whatever had that name is removed first), which is
 /// flushed to disk and then renamed over the file, so a crash leaves either the old file or
-/// the new one. A symbolic link is followed to the file it
-/// names (the link stays a link); a file that exists keeps its permission bits. Returns false,
-/// with the reason in problem and the file untouched, when path is empty, names something
-/// other than a regular file (a folder, a device, a pipe, a link loop), names a read-only
-/// file, or the temporary file cannot be written or renamed. beforeRename, when given, is
+/// the new one. A symbolic link at path is replaced by the new file, never written through
+/// (what it pointed at stays as it was); a file that exists keeps its permission bits.
+/// Returns false, with the reason in problem and the file untouched, when path is empty,
+/// names something other than a regular file or a link (a folder, a device, a pipe), names
+/// a read-only file, or the temporary file cannot be written or renamed. beforeRename, when given, is
 /// called with the temporary file's path once it is complete, just before the rename (a
 /// test seam: a test can stop the program exactly there).
 bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem,

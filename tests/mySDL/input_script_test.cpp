@@ -78,9 +78,22 @@ TEST_F( InputScript, MalformedLinesAreSkippedWithAWarning )
     script.Parse( text, "bad.txt" );
     EXPECT_EQ( script.GetCount(), 1 );
     ASSERT_EQ( myLog.lines.size(), sizeof( lines ) / sizeof( lines[ 0 ] ) );
-    EXPECT_EQ( myLog.lines[ 0 ], "[WARNING] bad.txt:1: \"30\" is no time (write p<pass> or <milliseconds>ms); the line is skipped.\n" );
-    EXPECT_EQ( myLog.lines[ 4 ], "[WARNING] bad.txt:5: \"wiggle\" with these numbers is no record (see the format); the line is skipped.\n" );
-    EXPECT_EQ( myLog.lines[ 6 ], "[WARNING] bad.txt:7: \"1.5\" is not a whole number; the line is skipped.\n" );
+    EXPECT_EQ( myLog.lines[ 0 ], "[WARNING] bad.txt: line 1: \"30\" is no time (write p<pass> or <milliseconds>ms); the line is skipped.\n" );
+    EXPECT_EQ( myLog.lines[ 4 ], "[WARNING] bad.txt: line 5: \"wiggle\" with these numbers is no record (see the format); the line is skipped.\n" );
+    EXPECT_EQ( myLog.lines[ 6 ], "[WARNING] bad.txt: line 7: \"1.5\" is not a whole number; the line is skipped.\n" );
+}
+
+TEST_F( InputScript, AFileOfBadLinesPrintsAFewWarningsAndACount )
+{
+    std::string text;
+    for( int i = 0; i < 100000; ++i )
+        text += "p1 wiggle 1 2\n";
+    text += "p2 motion 3 4\n";
+    CInputScript script;
+    script.Parse( text, "flood.txt" );
+    EXPECT_EQ( script.GetCount(), 1 ) << "the good line after them still counts";
+    ASSERT_EQ( myLog.lines.size(), 21u );
+    EXPECT_EQ( myLog.lines.back(), "[WARNING] flood.txt: 99980 more warnings like these were not shown.\n" );
 }
 
 TEST_F( InputScript, RecordsArePushedOnceWhenTheirPassOrTimeComes )

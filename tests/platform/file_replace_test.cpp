@@ -53,24 +53,36 @@ TEST_F( FileReplace, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions )
     EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << "no temporary file is left behind";
 }
 
-TEST_F( FileReplace, ASymbolicLinkIsFollowedAndStaysALink )
+TEST_F( FileReplace, ASymbolicLinkIsReplacedNotWrittenThrough )
 {
     const fs::path target = myFolder.Write( "real/save.xml", "old" );
-    const fs::path link = myFolder.Path() / "save.xml";
-    fs::create_symlink( "real/save.xml", link );
-    const fs::path chain = myFolder.Path() / "chain.xml";
-    fs::create_symlink( link, chain );
-
-    ASSERT_TRUE( Replace( chain, "new" ) ) << myProblem;
-    EXPECT_TRUE( fs::is_symlink( fs::symlink_status( link ) ) );
-    EXPECT_TRUE( fs::is_symlink( fs::symlink_status( chain ) ) );
-    EXPECT_EQ( ReadAll( target ), "new" );
-
-    // A link to a file not made yet makes it.
-    const fs::path dangling = myFolder.Path() / "later.xml";
-    fs::create_symlink( "real/later.xml", dangling );
-    ASSERT_TRUE( Replace( dangling, "made" ) ) << myProblem;
-    EXPECT_EQ( ReadAll( myFolder.Path() / "real" / "later.xml" ), "made" );
+    const fs::path readOnly = myFolder.Write( "real/readonly.xml", "keep" );
+    fs::permissions( readOnly, fs::perms::owner_read );
+    struct Case
+    {
+        const char* name;
+        fs::path pointsAt;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "save.xml", "real/save.xml", "a link to a file" },
+        { "chain.xml", "save2.xml", "a link to a link" },
+        { "later.xml", "real/later.xml", "a link to no file yet" },
+        { "link.xml", "real/readonly.xml", "a link to a read-only file" },
+        { "loop.xml", "loop.xml", "a link to itself" },
+    };
+    fs::create_symlink( "real/save.xml", myFolder.Path() / "save2.xml" );
+    for( const Case& c : cases )
+    {
+        const fs::path link = myFolder.Path() / c.name;
+        fs::create_symlink( c.pointsAt, link );
+        ASSERT_TRUE( Replace( link, "new" ) ) << c.why << ": " << myProblem;
+        EXPECT_TRUE( fs::is_regular_file( fs::symlink_status( link ) ) ) << c.why;
+        EXPECT_EQ( ReadAll( link ), "new" ) << c.why;
+    }
+    EXPECT_EQ( ReadAll( target ), "old" ) << "what the links named is untouched";
+    EXPECT_EQ( ReadAll( readOnly ), "keep" );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "real" / "later.xml" ) );
 }
 
 TEST_F( FileReplace, WhateverHasTheTemporaryNameIsRemovedNotWrittenThrough )
@@ -101,10 +113,6 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     fs::create_directory( folder );
     const fs::path pipe = myFolder.Path() / "pipe.xml";
     ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
-    const fs::path loop = myFolder.Path() / "loop.xml";
-    fs::create_symlink( "loop.xml", loop );
-    const fs::path linkToReadOnly = myFolder.Path() / "link.xml";
-    fs::create_symlink( "readonly.xml", linkToReadOnly );
 
     struct Case
     {
@@ -113,11 +121,9 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     };
     const Case cases[] = {
         { readOnly, "it is read-only" },
-        { linkToReadOnly, "it is read-only" },
         { folder, "it is a folder" },
         { pipe, "it is not a regular file" },
         { "/dev/null", "it is not a regular file" },
-        { loop, "its symbolic links do not end" },
         { "", "no file name" },
         { myFolder.Path() / "nosuch" / "save.xml", nullptr },
     };
@@ -133,7 +139,7 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     EXPECT_TRUE( fs::is_directory( folder ) );
     EXPECT_TRUE( fs::is_fifo( pipe ) );
     EXPECT_TRUE( fs::is_character_file( "/dev/null" ) );
-    EXPECT_EQ( EntriesIn( myFolder.Path() ), 5 ) << "no temporary file is left behind";
+    EXPECT_EQ( EntriesIn( myFolder.Path() ), 3 ) << "no temporary file is left behind";
 }
 
 } // namespace

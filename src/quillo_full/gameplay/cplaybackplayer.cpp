@@ -13,6 +13,8 @@
 #include "mq/mq_paths.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/gameplay/cmousecontroller.h"
+#include "quillo_full/utils/levelxml.h"
+#include "ceng/utils/logger/warninglimit.h"
 
 namespace quillo {
 
@@ -42,8 +44,23 @@ void ExecuteOnAppConsole( const std::string& line )
 
 void CPlaybackPlayer::PlaybackData::Serialize( ceng::CXmlFileSys* fs )
 {
-    ceng::XmlBindAttribute( fs, "time", time );
-    ceng::XmlBindAttribute( fs, "action", action );
+    if( fs->IsWriting() )
+    {
+        ceng::XmlBindAttribute( fs, "time", time );
+        ceng::XmlBindAttribute( fs, "action", action );
+    }
+    else
+    {
+        // A missing number keeps its 0; one that is there must be exactly a number.
+        std::string text;
+        ceng::XmlBindAttribute( fs, "time", text );
+        if( fs->GetCurrentNode()->HasAttribute( "time" ) && !ceng::TryCastWholeString( text, time ) )
+            badNumber = "step \"" + text + "\"";
+        text.clear();
+        ceng::XmlBindAttribute( fs, "action", text );
+        if( fs->GetCurrentNode()->HasAttribute( "action" ) && !ceng::TryCastWholeString( text, action ) )
+            badNumber = "action \"" + text + "\"";
+    }
     ceng::XmlBindChild( fs, "Position", position );
     if( fs->IsWriting() )
     {
@@ -99,19 +116,35 @@ void CPlaybackPlayer::LoadFromTmp( const std::string& name )
     std::string line;
     if( !std::getline( file, line ) || line.empty() )
         return;
+    const std::string owner = "Recording \"" + name + "\"";
+    if( !IsContainedFileName( owner, line ) )
+        return;
     myLevel = line;
-    while( std::getline( file, line ) )
+    ceng::CWarningLimit warnings( owner );
+    for( int number = 2; std::getline( file, line ); ++number )
     {
+        // The recorder ends every line; a blank one (an editor's trailing newline) holds nothing.
+        if( line.find_first_not_of( " \t\r" ) == std::string::npos )
+            continue;
         const std::vector<std::string> pieces = ceng::Split( "|", line );
         if( pieces.size() < 4 )
+        {
+            warnings.Warn( "line " + std::to_string( number ) + " has fewer than four fields; the rest is not read" );
             break;
+        }
         PlaybackData record;
-        record.action = ceng::CastFromString<int>( pieces[ 0 ] );
-        record.time = ceng::CastFromString<unsigned int>( pieces[ 1 ] );
-        record.position.x = ceng::CastFromString<int>( pieces[ 2 ] );
-        record.position.y = ceng::CastFromString<int>( pieces[ 3 ] );
+        if( !ceng::TryCastWholeString( pieces[ 0 ], record.action ) || !ceng::TryCastWholeString( pieces[ 1 ], record.time ) ||
+            !ceng::TryCastWholeString( pieces[ 2 ], record.position.x ) ||
+            !ceng::TryCastWholeString( pieces[ 3 ], record.position.y ) )
+        {
+            warnings.Warn( "line " + std::to_string( number ) + " has a field that is not a whole number (\"" +
+                           ceng::PrintableText( line, 80 ) + "\"); the action is skipped" );
+            continue;
+        }
         if( pieces.size() > 4 )
         {
+            if( !IsContainedFileName( owner + ", line " + std::to_string( number ), pieces[ 4 ] ) )
+                continue;
             record.stroke.reset( new CMousePath );
             ceng::XmlLoadFromFile( *record.stroke, ceng::XmlSavedCopyOrName( pieces[ 4 ] ), "MousePath" );
         }
@@ -123,10 +156,29 @@ void CPlaybackPlayer::LoadFromTmp( const std::string& name )
 
 void CPlaybackPlayer::Serialize( ceng::CXmlFileSys* fs )
 {
-    ceng::XmlBindChild( fs, "Level", myLevel );
-    if( fs->IsReading() )
-        myQueue.clear();
+    if( fs->IsWriting() )
+    {
+        ceng::XmlBindChild( fs, "Level", myLevel );
+        ceng::XmlBindContainer( fs, "PlaybackData", myQueue );
+        return;
+    }
+    std::string level = myLevel;
+    ceng::XmlBindChild( fs, "Level", level );
+    if( IsContainedFileName( "Recording", level ) )
+        myLevel = level;
+    myQueue.clear();
     ceng::XmlBindContainer( fs, "PlaybackData", myQueue );
+    ceng::CWarningLimit warnings( "Recording" );
+    for( auto record = myQueue.begin(); record != myQueue.end(); )
+    {
+        if( record->badNumber.empty() )
+        {
+            ++record;
+            continue;
+        }
+        warnings.Warn( "the " + ceng::PrintableText( record->badNumber, 80 ) + " is not a whole number; the action is skipped" );
+        record = myQueue.erase( record );
+    }
 }
 
 void CPlaybackPlayer::DoAction( const PlaybackData& record )

@@ -41,6 +41,9 @@ public:
         int action = 0;
         ceng::CPoint<int> position;
         std::unique_ptr<CMousePath> stroke;
+        /// After a read: which number was present but not a whole number ("" when none was);
+        /// the player skips such a record.
+        std::string badNumber;
 
         /// Deletes the stroke.
         void Free() { stroke.reset(); }
@@ -69,11 +72,15 @@ public:
     void LoadFromFile( const std::string& name );
     /// Reads the recorder's text file from the player's folder (ceng::XmlSavePath): the level
     /// line, then "action|time|x|y|stroke file" lines until one has fewer than four pieces.
-    /// The queue is then sorted by time, keeping the order of equal times. An empty first line
-    /// loads nothing.
+    /// Blank lines are skipped; a line whose four numbers are not all whole numbers that fit
+    /// (see ceng::TryCastWholeString), or whose stroke file is absolute or climbs out with
+    /// "..", is skipped with a "[WARNING]". The queue is then sorted by time, keeping the
+    /// order of equal times. An empty first line, or an absolute level name, loads nothing.
     void LoadFromTmp( const std::string& name );
     /// Reads or writes the "Playback" document: child "Level", then one "PlaybackData" per
-    /// record in queue order. Reading empties the queue and keeps document order.
+    /// record in queue order. Reading empties the queue and keeps document order; a record
+    /// whose "time" or "action" is there but not a whole number is left out with a
+    /// "[WARNING]", and an absolute level name (or one with "..") is refused likewise.
     void Serialize( ceng::CXmlFileSys* fs );
     /// Performs one record on the mouse controller (nothing without one): a tap is a move to
     /// its position and a press and release of button 4 (code 1) or 1 (code 4); a stroke is

@@ -4,6 +4,7 @@
 
 #include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -21,6 +22,19 @@ const char* const list_root = "LevelList";
 const char* const level_element = "Level";
 const int highest_position = 9999;
 const int stars_per_level = 5;
+// A clear time beyond a day is no play of one level: a damaged or hand-made record.
+const float longest_clear_time_seconds = 24.0f * 60.0f * 60.0f;
+
+bool IsSaneClearTime( float seconds )
+{
+    return seconds >= 0.0f && seconds <= longest_clear_time_seconds;
+}
+
+void Warn( const std::string& what )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "%s The player's level list \"%s\": %s.\n", ceng::warning_prefix,
+                                          player_list_file, what.c_str() );
+}
 
 std::string HashText( const CQuilloLevelList::CQuilloLevelFile& record )
 {
@@ -100,13 +114,27 @@ void CQuilloLevelList::CQuilloLevelFile::Reset()
 // --- The list ----------------------------------------------------------------------------------
 
 CQuilloLevelList::CQuilloLevelList()
-    : runClearTime( 0.0f ), runObjectCount( -1 ), runKickingCount( -1 ), myCurrentLevel( 0 ),
-      myPlayerFile( player_list_file, "player's level list" )
+    : runClearTime( 0.0f ),
+      runObjectCount( -1 ),
+      runKickingCount( -1 ),
+      myCurrentLevel( 0 ),
+      myGameLevelCount( -1 ),
+      myPlayerFile( player_list_file, "player's level list" ),
+      myPlayerFileNotApplied( false )
 {
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );
+    myGameLevelCount = GetNumberOfLevels();
 
     std::unique_ptr<ceng::CXmlNode> player = myPlayerFile.Load();
-    ceng::XmlConvertTo( player.get(), *this );
+    if( player != nullptr && myGameLevelCount == 0 )
+    {
+        // Results belong to the game's levels; without them the file is kept for a later start.
+        myPlayerFileNotApplied = true;
+        Warn( "the game's level list \"" + std::string( game_list_file ) +
+              "\" names no levels, so the results are not read and the file is not saved over" );
+    }
+    else
+        ceng::XmlConvertTo( player.get(), *this );
 }
 
 CQuilloLevelList::~CQuilloLevelList() = default;
@@ -239,6 +267,8 @@ bool CQuilloLevelList::SetLevelClearTimeIfFaster( int level, float seconds )
     const float stored = GetLevelClearTime( level );
     if( stored > 0.0f && ( seconds <= 0.0f || stored <= seconds ) )
         return false;
+    if( !IsSaneClearTime( seconds ) )
+        return false;
     SetLevelClearTime( level, seconds );
     return true;
 }
@@ -279,8 +309,23 @@ std::string CQuilloLevelList::GetNextLevel()
 
 void CQuilloLevelList::Save()
 {
+    if( myPlayerFileNotApplied )
+        return;
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( *this, list_root ) );
     myPlayerFile.Save( tree.get() );
+}
+
+bool CQuilloLevelList::FindGameLevel( const std::string& file, int& position ) const
+{
+    if( position < myGameLevelCount && myRecords[ position ].filename == file )
+        return true;
+    for( int level = 1; level < myGameLevelCount; ++level )
+        if( myRecords[ level ].filename == file )
+        {
+            position = level;
+            return true;
+        }
+    return false;
 }
 
 void CQuilloLevelList::LoadedThisFile( const std::string& file )
@@ -344,6 +389,8 @@ void CQuilloLevelList::AddNewLevel( const std::string& file )
 
 std::string CQuilloLevelList::GetTimeString( float seconds )
 {
+    if( !IsSaneClearTime( seconds ) )
+        return "--:--";
     const int whole = static_cast<int>( seconds );
     return ceng::FormatString( "%02d:%02d", whole / 60, whole % 60 );
 }
@@ -355,7 +402,7 @@ std::string CQuilloLevelList::GetGameplayTimeString() const
 
 std::string CQuilloLevelList::GetCurrentLevelRecordString() const
 {
-    if( !GetLevelHasCompleted( myCurrentLevel ) )
+    if( !GetLevelHasCompleted( myCurrentLevel ) || GetLevelClearTime( myCurrentLevel ) <= 0.0f )
         return "--:--";
     return GetTimeString( GetLevelClearTime( myCurrentLevel ) );
 }
@@ -392,6 +439,14 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
             BindLevel( &levelReader, position, record );
             if( position < 1 || position > highest_position )
                 continue;
+            // The player's file holds results only: which file a level number loads is the
+            // game's to say. A level the game's list moved keeps its results by name.
+            if( myGameLevelCount >= 0 && !FindGameLevel( record.filename, position ) )
+            {
+                Warn( "the results for \"" + ceng::PrintableText( record.filename ) + "\" (position " +
+                      std::to_string( position ) + ") name no level of the game; they are not read" );
+                continue;
+            }
 
             const std::string savedHash = record.hash;
             record.UpdateHash();
@@ -403,6 +458,12 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
                     ceng::CLog::GetSingletonPtr()->Write( "%s The results of level %d (\"%s\") fail their checksum and "
                                                           "are reset\n",
                                                           ceng::warning_prefix, position, record.filename.c_str() );
+            }
+            if( !IsSaneClearTime( record.clearTime ) )
+            {
+                Warn( "the best time of level " + std::to_string( position ) + " (" + ceng::CastToString( record.clearTime ) +
+                      " s) is not a time between 0 and a day; it is not kept" );
+                record.clearTime = 0.0f;
             }
             // Grow only: a shorter file must not drop the levels behind it.
             if( position >= GetNumberOfLevels() )

@@ -29,6 +29,7 @@ namespace quillo {
 /// but cannot be read is reported and left as it is: the first save keeps a copy of it before
 /// replacing it, and gives up when the copy fails; a folder in its place is reported once and
 /// the results wait in memory for the first save after it has gone (see ceng::CPlayerFile).
+/// Without the game's list the player's file is neither read nor saved over.
 class CQuilloLevelList : public ceng::CSingleton<CQuilloLevelList>
 {
 public:
@@ -152,18 +153,22 @@ public:
     void AddNewLevel( const std::string& file );
 
     /// The time as "mm:ss" of the whole seconds (truncated); minutes are not capped
-    /// (3600 gives "60:00").
+    /// (3600 gives "60:00"). "--:--" for a time that is negative, beyond a day or not a number.
     static std::string GetTimeString( float seconds );
     /// GetTimeString of the run clear time.
     std::string GetGameplayTimeString() const;
-    /// GetTimeString of the current level's best time when it was ever finished, else "--:--".
+    /// GetTimeString of the current level's best time when it was ever finished with a time,
+    /// else "--:--".
     std::string GetCurrentLevelRecordString() const;
 
     /// Reads or writes the list: "LastPlayedLevel", one "Level" element per record with its
     /// checksum (recomputed when written), then "StarManager". Reading applies the "Level"
     /// elements with positions 1 to 9999 over the records, growing the list when needed; a
     /// record whose checksum does not match its values is Reset (reported when that drops
-    /// results).
+    /// results). Over the game's list (the player's file), an element only carries results:
+    /// it applies to the game's level of its file name (at its position, or where the game's
+    /// list has moved it) and one naming no level of the game is left out with a "[WARNING]".
+    /// A best time that is negative, beyond a day or not a number is dropped with a warning.
     void Serialize( ceng::CXmlFileSys* filesys );
 
     /// The collected stars, saved with the list.
@@ -186,10 +191,17 @@ private:
     template <class T>
     void SetField( int level, T CQuilloLevelFile::*field, const T& value );
     void Save();
+    // True when file is a level of the game's list; position becomes its index there (kept
+    // when that position already holds it).
+    bool FindGameLevel( const std::string& file, int& position ) const;
 
     std::vector<CQuilloLevelFile> myRecords;
     int myCurrentLevel;
+    // Records of the game's list; -1 while that list is being read.
+    int myGameLevelCount;
     ceng::CPlayerFile myPlayerFile;
+    // The player's file was not read (no game's list to apply it to): never save over it.
+    bool myPlayerFileNotApplied;
 };
 
 } // namespace quillo

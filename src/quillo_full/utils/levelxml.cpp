@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "platform/platform_files.h"
 
 namespace quillo {
 
@@ -29,6 +32,18 @@ std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const st
     for( int i = 0; node && i < node->GetChildCount(); ++i )
         if( node->GetChild( i )->GetName() == name )
             children.push_back( node->GetChild( i ) );
+    return children;
+}
+
+std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, const std::string& name, size_t maxCount,
+                                                const std::string& owner )
+{
+    std::vector<ceng::CXmlNode*> children = ChildrenNamed( node, name );
+    if( children.size() <= maxCount )
+        return children;
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %zu \"%s\" entries, more than the %zu read; the rest are left out.\n",
+                                          ceng::warning_prefix, owner.c_str(), children.size(), name.c_str(), maxCount );
+    children.resize( maxCount );
     return children;
 }
 
@@ -73,6 +88,50 @@ void WarnLevel( const std::string& source, const std::string& what )
 {
     const std::string level = source.empty() ? "Level" : "Level \"" + source + "\"";
     ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, level.c_str(), what.c_str() );
+}
+
+bool IsContainedFileName( const std::string& owner, const std::string& name )
+{
+    bool parent = false;
+    for( const std::string& component : ceng::Split( "/", name ) )
+        parent = parent || component == "..";
+    if( !parent && ( name.empty() || name[ 0 ] != '/' ) )
+        return true;
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: the file name \"%s\" is refused; names here must stay inside the "
+                                          "game's data or the player's folder (no \"/\" at the start, no \"..\").\n",
+                                          ceng::warning_prefix, owner.c_str(), ceng::PrintableText( name ).c_str() );
+    return false;
+}
+
+namespace {
+
+// The rest of path after folder + "/", or "" when path does not lie in folder.
+std::string InsideFolder( const std::string& path, const std::string& folder )
+{
+    const std::string plain = std::filesystem::path( path ).lexically_normal().string();
+    const std::string prefix = std::filesystem::path( folder ).lexically_normal().string() + "/";
+    if( folder.empty() || plain.compare( 0, prefix.size(), prefix ) != 0 )
+        return std::string();
+    return plain.substr( prefix.size() );
+}
+
+} // namespace
+
+std::string StoredFileName( const std::string& path )
+{
+    if( path.empty() || path[ 0 ] != '/' )
+        return path;
+    const std::string bundle = InsideFolder( path, platform::BundleFolder() );
+    if( !bundle.empty() )
+        return bundle;
+    const std::string player = InsideFolder( path, platform::DocumentsFolder() );
+    return player.empty() ? path : player;
+}
+
+std::string LevelFileName( const std::string& owner, const std::string& name )
+{
+    const std::string stored = StoredFileName( name );
+    return IsContainedFileName( owner, stored ) ? stored : std::string();
 }
 
 } // namespace quillo

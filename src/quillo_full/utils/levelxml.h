@@ -16,6 +16,11 @@ namespace quillo {
 /// The children of node named name, in document order (none for a null node). Level lists
 /// skip children of other names.
 std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const std::string& name );
+/// The first maxCount children of node named name, in document order. When there are more,
+/// logs one "[WARNING] owner: N \"name\" entries, more than the M read; the rest are left
+/// out." so that a file of a million entries costs no more than maxCount.
+std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, const std::string& name, size_t maxCount,
+                                                const std::string& owner );
 
 // Numbers of a level file are checked before they reach the physics world. The engine's
 // reader turns a text that is no number into 0, which would pass every check; these readers
@@ -47,6 +52,23 @@ bool IsFinitePoint( const ceng::math::CVector2<float>& point );
 
 /// Logs "[WARNING] Level \"source\": what." ("Level: what." for a tree in memory, source "").
 void WarnLevel( const std::string& source, const std::string& what );
+
+/// True when name, a file named inside a level or a recording, stays in the bundle or the
+/// player's folder: it is not absolute and has no ".." component. Such files travel between
+/// players, so they must not reach the rest of the machine. Otherwise logs
+/// "[WARNING] owner: the file name \"name\" is refused ..." and returns false.
+bool IsContainedFileName( const std::string& owner, const std::string& name );
+
+/// The name a level stores for a picture whose sprite names it by its full path: a file of
+/// the game's data becomes its bundle name ("data/gfx/star.xml") and one of the player's
+/// folder its name there, so that a saved level still finds it when the game folder moves
+/// and carries no path of the saver's machine. Any other name is returned unchanged.
+std::string StoredFileName( const std::string& path );
+/// A picture name read from a level: a full path into the game's data or the player's
+/// folder (levels saved by earlier builds) becomes its StoredFileName; one passing
+/// IsContainedFileName is returned as it is; any other is refused with that warning and
+/// gives "".
+std::string LevelFileName( const std::string& owner, const std::string& name );
 
 } // namespace quillo
 

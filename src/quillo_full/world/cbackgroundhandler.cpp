@@ -8,6 +8,7 @@
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/options/coptionsgameplay.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -48,7 +49,7 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
     if( fs->IsReading() )
         Clear();
     BindBackgroundDrawings( fs, myDrawings );
-    std::string file = myFileSprite.Get() ? myFileSprite->GetFilename() : std::string();
+    std::string file = myFileSprite.Get() ? StoredFileName( myFileSprite->GetFilename() ) : std::string();
     ceng::XmlBindChild( fs, "BackgroundFile", file );
     if( fs->IsWriting() )
     {

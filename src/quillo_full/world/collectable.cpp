@@ -36,7 +36,7 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
 {
     if( fs == nullptr )
         return;
-    std::string file = sprite.Get() ? sprite->GetFilename() : spriteFile;
+    std::string file = StoredFileName( spriteFile.empty() && sprite.Get() ? sprite->GetFilename() : spriteFile );
     ceng::XmlBindAttribute( fs, "gfx_file", file );
     CLevelPointSerializer point( position );
     ceng::XmlBindChild( fs, "Position", point );
@@ -45,9 +45,10 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
         return;
 
     sprite = nullptr;
+    file = LevelFileName( "Star picture", file );
     if( !file.empty() )
         sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file );
-    spriteFile = sprite.Get() ? sprite->GetFilename() : file;
+    spriteFile = file;
     if( sprite.Get() && IsFinitePoint( position ) )
     {
         const ceng::CPoint<int> screen = CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( position );

@@ -10,6 +10,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/cast.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/options/cglobaloptions.h"
@@ -369,14 +370,44 @@ private:
     void Read( ceng::CXmlFileSys* fs )
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        int number = 0;
-        for( ceng::CXmlNode* child : ChildrenNamed( node, "Body" ) )
+        const std::vector<ceng::CXmlNode*> records = ChildrenNamed( node, "Body" );
+        int bodies = 0;
+        int shapes = 0;
+        for( size_t i = 0; i < records.size(); ++i )
         {
-            ++number;
-            CBodySerializer serializer( myWorld, nullptr, myFactory, mySource + "body " + std::to_string( number ) );
-            ceng::XmlConvertTo( child, serializer );
-            serializer.CreateBody( myWorld );
+            const std::string label = mySource + "body " + std::to_string( i + 1 );
+            CBodySerializer serializer( myWorld, nullptr, myFactory, label );
+            ceng::XmlConvertTo( records[ i ], serializer );
+            if( !serializer.IsUsable() )
+                continue;
+            const physics::CBodyDef& def = serializer.GetBodyDef();
+            const int bodyShapes = static_cast<int>( def.shapes.size() );
+            if( bodies + 1 > max_level_bodies || shapes + bodyShapes > max_level_shapes )
+            {
+                Warn( label, "the level holds more than " + std::to_string( max_level_bodies ) + " bodies or " +
+                                 std::to_string( max_level_shapes ) + " shapes; this body and the " +
+                                 std::to_string( records.size() - i - 1 ) + " after it are left out" );
+                return;
+            }
+            if( !InsideBounds( def.position ) )
+            {
+                Warn( label, "its position (" + ceng::CastToString( def.position.x ) + ", " +
+                                 ceng::CastToString( def.position.y ) + " m) lies outside the world; it is left out" );
+                continue;
+            }
+            if( serializer.CreateBody( myWorld ) )
+            {
+                ++bodies;
+                shapes += bodyShapes;
+            }
         }
+    }
+
+    bool InsideBounds( const b2Vec2& p ) const
+    {
+        const b2AABB& bounds = myWorld->GetBounds();
+        return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
+               p.y <= bounds.upperBound.y;
     }
 
     physics::CPhysicsWorld* myWorld;

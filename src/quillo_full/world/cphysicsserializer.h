@@ -33,7 +33,15 @@ struct CBodyDef;
 // left out, and so is every shape the physics world could not take (NaN, a radius not above
 // 0, fewer than 3 usable points, ...), each with one "[WARNING]" line; the rest of the level
 // loads. A missing item keeps its default (friction 0.2, restitution 0, density the option
-// physicsDefaultDensity, radius 1, box half sizes 1).
+// physicsDefaultDensity, radius 1, box half sizes 1). A body whose position lies outside the
+// world's bounds box would only fall out of it, so it is left out with a warning too.
+
+/// Most bodies the "World" element of one level makes; later ones are left out with one
+/// warning. Far above any level of the game, and a bound on what a hostile file can cost.
+const int max_level_bodies = 500;
+/// Most shapes, all bodies together, the "World" element of one level makes; a body that
+/// would pass it is left out with the rest, with one warning.
+const int max_level_shapes = 1000;
 
 /// The "World" element: writes every body of the world that has a graphics bridge wanting to
 /// be saved, newest body first; reads every "Body" into a new body, in document order (so a

@@ -414,7 +414,7 @@ void CPhysicsTaskImpl::AddCollectable( const ceng::math::CVector2<float>& positi
     star.radius = star_radius;
     star.position = position;
     star.sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( star_sprite_file );
-    star.spriteFile = star.sprite.Get() ? star.sprite->GetFilename() : star_sprite_file;
+    star.spriteFile = star_sprite_file;
     if( star.sprite.Get() )
     {
         const ceng::CPoint<int> screen = CCamera::GetSingletonPtr()->ConvertPhysicsToScreen( position );

@@ -191,6 +191,14 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
     if( !tree )
         return false;
+    // A recording or a map file read as a level would only give an empty level without a
+    // word; keep the level that is there instead.
+    if( tree->GetName() != "Level" )
+    {
+        WarnLevel( file, "the file's root element is \"" + ceng::PrintableText( tree->GetName(), 40 ) +
+                             "\", not \"Level\": it is no level and is not loaded" );
+        return false;
+    }
     myLevelSource = file;
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();

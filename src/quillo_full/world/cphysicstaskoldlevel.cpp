@@ -28,6 +28,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/cwallpin.h"
@@ -123,12 +124,21 @@ struct COldBody
 class COldFakeWorldSerializer
 {
 public:
-    explicit COldFakeWorldSerializer( CQuilloGraphicsBridgeFactory& factory ) : myFactory( factory ) {}
+    COldFakeWorldSerializer( CQuilloGraphicsBridgeFactory& factory, const std::string& source ) :
+        myFactory( factory ), mySource( source )
+    {
+    }
 
     void Serialize( ceng::CXmlFileSys* fs )
     {
-        for( ceng::CXmlNode* child : ChildrenNamed( fs->GetCurrentNode(), "Body" ) )
+        const std::vector<ceng::CXmlNode*> records = ChildrenNamed( fs->GetCurrentNode(), "Body" );
+        if( records.size() > static_cast<size_t>( max_level_bodies ) )
+            WarnLevel( mySource, "the level holds " + std::to_string( records.size() ) + " bodies; the first " +
+                                     std::to_string( max_level_bodies ) + " are read and the rest left out" );
+        for( ceng::CXmlNode* child : records )
         {
+            if( bodies.size() == static_cast<size_t>( max_level_bodies ) )
+                break;
             std::unique_ptr<COldBody> body( new COldBody );
             ceng::XmlConvertTo( child, *body );
             body->bridge.reset( myFactory.CreateNew( nullptr, ceng::CSmartPtr<ceng::CSprite>() ) );
@@ -143,6 +153,7 @@ public:
 
 private:
     CQuilloGraphicsBridgeFactory& myFactory;
+    const std::string& mySource;
 };
 
 class CPhysicsTaskImpl::OldSerializerHelper
@@ -196,7 +207,7 @@ private:
 
     void ReadWorld( ceng::CXmlFileSys* fs )
     {
-        COldFakeWorldSerializer world( myTask.myBridgeFactory );
+        COldFakeWorldSerializer world( myTask.myBridgeFactory, myTask.myLevelSource );
         ceng::XmlBindChild( fs, "World", world );
         AddToWorld( world );
     }

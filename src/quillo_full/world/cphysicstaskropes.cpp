@@ -210,7 +210,11 @@ std::vector<b2Body*> CPhysicsTaskImpl::CreateRopeBodies( const Vec& position, fl
         return bodies;
     const int count = whole ? static_cast<int>( pieces.size() ) : max_object_shapes + 1;
     if( !myOwner->CanCreateNewObject( count ) )
+    {
+        Warn( "a rope of " + std::string( whole ? "" : "more than " ) + std::to_string( whole ? count : max_object_shapes ) +
+              " pieces would pass the object limit; no rope is made" );
         return bodies;
+    }
 
     for( const RopeResult& piece : pieces )
     {

@@ -21,6 +21,7 @@
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cpointserializer.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/icollisionlistener.h"
 #include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/world/scripting_utils.h"
@@ -219,7 +220,7 @@ void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
         ceng::XmlBindChild( fs, "DrawingData", *myDrawingData );
     else
     {
-        std::string file = mySprite->GetFilename();
+        std::string file = StoredFileName( mySprite->GetFilename() );
         ceng::XmlBindChild( fs, "GfxFilename", file );
     }
 }

@@ -51,3 +51,30 @@ TEST( Cast, TextThatDoesNotParseLeavesTheValue )
     EXPECT_FALSE( TryCastFromString( "abc", number ) );
     EXPECT_EQ( number, 5 );
 }
+
+TEST( Cast, AWholeStringIsOneNumberThatFitsOrNothing )
+{
+    struct Case { const char* text; bool parses; unsigned int value; const char* why; };
+    const Case cases[] = {
+        { "24", true, 24u, "plain decimal" },
+        { " 24 ", true, 24u, "blanks around it" },
+        { "4294967295", true, 4294967295u, "the largest that fits" },
+        { "4294967296", false, 7u, "one more does not fit" },
+        { "99999999999999999999", false, 7u, "far too large" },
+        { "-1", false, 7u, "no sign for an unsigned number" },
+        { "24.9e3", false, 7u, "a fraction is left over" },
+        { "nan", false, 7u, "no number" },
+        { "", false, 7u, "nothing" },
+        { "12abc", false, 7u, "text after it" },
+    };
+    for( const Case& c : cases )
+    {
+        unsigned int value = 7u;
+        EXPECT_EQ( ceng::TryCastWholeString( c.text, value ), c.parses ) << c.why;
+        EXPECT_EQ( value, c.value ) << c.why;
+    }
+    int signedValue = 0;
+    EXPECT_TRUE( ceng::TryCastWholeString( "-12", signedValue ) );
+    EXPECT_EQ( signedValue, -12 );
+    EXPECT_FALSE( ceng::TryCastWholeString( "2147483648", signedValue ) ) << "past the largest int";
+}

@@ -16,6 +16,7 @@
 #include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/world/cphysicstask.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -210,8 +211,17 @@ TEST_F( PlaybackTest, BrokenTmpFiles )
     } cases[] = {
         { "\n4|1|1|1|\n", 0, "", "an empty first line loads nothing" },
         { "lvl\n4|5|1|1|\n4|2|1|1|\n4|7|1\n4|1|1|1|\n", 2, "lvl", "a short line ends the reading, keeping what came before" },
-        { "lvl\n4|x|1|1|\n", 1, "lvl", "a piece that is no number reads as 0" },
         { "lvl\n5|120|0|0|\n", 1, "lvl", "an action without text has four pieces" },
+        { "lvl\n4|1|1|1|\n\n  \n4|2|1|1|\n", 2, "lvl", "blank lines are skipped, not the end" },
+        { "lvl\n4|x|1|1|\n4|2|1|1|\n", 1, "lvl", "a step that is no number is skipped, the next is read" },
+        { "lvl\n4|99999999999999999999|1|1|\n", 0, "lvl", "a step too large for any counter" },
+        { "lvl\n4|4294967296|1|1|\n", 0, "lvl", "a step one past the largest" },
+        { "lvl\n4|nan|1|1|\n", 0, "lvl", "nan is no step" },
+        { "lvl\n4|-1|1|1|\n", 0, "lvl", "no step is negative" },
+        { "lvl\n4|24.9e3|1|1|\n", 0, "lvl", "a step is whole" },
+        { "lvl\nx|2|1|1|\n4|2|1|y|\n", 0, "lvl", "the action and the position are whole numbers too" },
+        { "lvl\n2|2|0|0|/etc/passwd\n2|3|0|0|../x.xml\n", 0, "lvl", "a stroke file outside both folders" },
+        { "/home/someone/level.xml\n4|1|1|1|\n", 0, "", "a level outside both folders" },
     };
     for( const auto& c : cases )
     {
@@ -239,6 +249,42 @@ TEST_F( PlaybackTest, AnXmlRecordingReplaysInDocumentOrder )
     player.SetMouseController( &controller );
     EXPECT_EQ( player.GetLevel(), "data/levels/level05.xml" );
     EXPECT_EQ( Run( player, 3 ), "||move 9,9;down 1;up 1;move 2,2;down 4;up 4;game Reset();|" );
+}
+
+TEST_F( PlaybackTest, AnXmlRecordWithAStepThatIsNoWholeNumberIsSkippedWithAWarning )
+{
+    testsupport::CLogCapture log;
+    CPlaybackPlayer player;
+    ceng::XmlLoadFromMemory( player,
+                             "<Playback><Level>data/levels/level05.xml</Level>"
+                             "<PlaybackData time=\"99999999999999999999\" action=\"4\"/>"
+                             "<PlaybackData time=\"nan\" action=\"4\"/>"
+                             "<PlaybackData time=\"24.9e3\" action=\"4\"/>"
+                             "<PlaybackData time=\"2\" action=\"5x\"/>"
+                             "<PlaybackData action=\"5\"/></Playback>",
+                             "Playback" );
+    ASSERT_EQ( player.GetQueue().size(), 1u ) << "only the record without a time (step 0) is kept";
+    EXPECT_EQ( player.GetQueue().front().action, 5 );
+    EXPECT_TRUE( log.Contains( "step \"nan\" is not a whole number" ) );
+    EXPECT_TRUE( log.Contains( "action \"5x\" is not a whole number" ) );
+
+    CPlaybackPlayer outside;
+    ceng::XmlLoadFromMemory( outside, "<Playback><Level>/tmp/level.xml</Level></Playback>", "Playback" );
+    EXPECT_EQ( outside.GetLevel(), "" );
+    EXPECT_TRUE( log.Contains( "\"/tmp/level.xml\" is refused" ) );
+}
+
+TEST_F( PlaybackTest, ThousandsOfBadLinesPrintAFewWarnings )
+{
+    std::string text = "lvl\n";
+    for( int i = 0; i < 100000; ++i )
+        text += "4|x|1|1|\n";
+    testsupport::CLogCapture log;
+    CPlaybackPlayer player;
+    LoadTmp( player, text );
+    EXPECT_TRUE( player.GetQueue().empty() );
+    EXPECT_LE( log.lines.size(), 12u );
+    EXPECT_TRUE( log.Contains( "99990 more warnings" ) );
 }
 
 TEST_F( PlaybackTest, AStrokeReplaysAsDrawnAndOneWithoutPointsIsSkippedWithAWarning )

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
@@ -227,11 +229,12 @@ TEST_F( LevelList, ReadingAppliesLevelElementsOverTheGameList )
         { "position 0 is the placeholder", LevelElement( 0, x ), 4, { { 0, "" } } },
         { "position 10000 is out of range", LevelElement( 10000, x ), 4, { { 3, LevelName( 3 ) } } },
         { "another element name", "<Record filename=\"x.xml\" position=\"2\" >\n</Record>\n", 4, { { 2, LevelName( 2 ) } } },
-        { "a record replaces the game's one", LevelElement( 2, x ), 4, { { 1, LevelName( 1 ) }, { 2, x } } },
+        { "a record naming another file changes no level", LevelElement( 2, x ), 4,
+          { { 1, LevelName( 1 ) }, { 2, LevelName( 2 ) } } },
         { "a shorter player's file keeps the later levels", LevelElement( 1, LevelName( 1 ) ), 4, { { 3, LevelName( 3 ) } } },
-        { "a lower position after a higher one drops nothing", LevelElement( 6, x ) + LevelElement( 2, x ), 7,
-          { { 2, x }, { 3, LevelName( 3 ) }, { 5, "" }, { 6, x } } },
-        { "position 9999 is the highest", LevelElement( 9999, x ), 10000, { { 9999, x }, { 4, "" } } },
+        { "positions beyond the game's list add no levels", LevelElement( 6, LevelName( 6 ) ) + LevelElement( 2, x ), 4,
+          { { 2, LevelName( 2 ) }, { 3, LevelName( 3 ) }, { 6, "" } } },
+        { "position 9999 adds no level", LevelElement( 9999, x ), 4, { { 3, LevelName( 3 ) } } },
     };
     WriteGameList( 3 );
     for( const Case& c : cases )
@@ -376,7 +379,71 @@ TEST_F( LevelList, WithoutTheGameListTheListIsEmptyAndANewLevelBecomesLevelOne )
     EXPECT_EQ( list->GetLevelNum( "data/levels/new.xml" ), 1 );
 
     list->GetNextLevel(); // saves
-    EXPECT_EQ( Start()->GetLevelFile( 1 ), "data/levels/new.xml" ) << "level 1 survives a save and a start";
+    EXPECT_EQ( Start()->GetNumberOfLevels(), 0 ) << "the player's file names no levels of its own";
+    const std::string saved = ReadAll( PlayerPath() );
+    Start()->GetNextLevel();
+    EXPECT_EQ( ReadAll( PlayerPath() ), saved ) << "and is kept for a start with the game's list";
+}
+
+// A "Level" element with results and the checksum that makes them count.
+std::string ResultElement( int position, const std::string& filename, float seconds )
+{
+    CQuilloLevelList::CQuilloLevelFile record( filename, true );
+    record.hasCompleted = true;
+    record.clearTime = seconds;
+    record.objectCount = 1;
+    record.kickingCount = 0;
+    record.UpdateHash();
+    return ceng::FormatString( "<Level clearTime=\"%s\" completed=\"1\" filename=\"%s\" hasCompleted=\"1\" hash=\"%s\" "
+                               "kickingCount=\"0\" objectCount=\"1\" position=\"%d\" >\n</Level>\n",
+                               ceng::CastToString( seconds ).c_str(), filename.c_str(), record.hash.c_str(), position );
+}
+
+TEST_F( LevelList, ThePlayersFileHoldsResultsOfTheGamesLevelsOnly )
+{
+    WriteGameList( 3 );
+    WritePlayerFile( ResultElement( 2, "data/levels/elsewhere.xml", 5.0f ) + ResultElement( 9999, LevelName( 9 ), 5.0f ) +
+                     ResultElement( 3, LevelName( 1 ), 7.0f ) );
+    CLogCapture log;
+    CQuilloLevelList* list = Start();
+    EXPECT_EQ( list->GetNumberOfLevels(), 4 );
+    EXPECT_EQ( list->GetLevelFile( 2 ), LevelName( 2 ) ) << "a valid checksum does not make the record a level";
+    EXPECT_FALSE( list->IsLevelCompleted( 2 ) );
+    EXPECT_TRUE( log.Contains( "\"data/levels/elsewhere.xml\" (position 2) name no level of the game" ) );
+    EXPECT_FLOAT_EQ( list->GetLevelClearTime( 1 ), 7.0f ) << "a level the game moved keeps its results by name";
+    EXPECT_EQ( list->GetLevelFile( 3 ), LevelName( 3 ) );
+
+    Finish( list, 1, 6.0f, 1, 0 );
+    EXPECT_EQ( SavedAttribute( 9999, "filename" ), "no such level" ) << "the saved file stays the game's size";
+}
+
+TEST_F( LevelList, BestTimesOutsideZeroToADayAreNotKeptOrShown )
+{
+    struct Case { float seconds; bool kept; const char* why; };
+    const Case cases[] = {
+        { 61.0f, true, "a minute" },
+        { 86400.0f, true, "a whole day" },
+        { 1e30f, false, "showed \"record -35791394:-8\"" },
+        { 90000.0f, false, "more than a day" },
+        { -3600.0f, false, "showed \"-60:00\"" },
+    };
+    WriteGameList( 1 );
+    for( const Case& c : cases )
+    {
+        WritePlayerFile( ResultElement( 1, LevelName( 1 ), c.seconds ) );
+        CLogCapture log;
+        CQuilloLevelList* list = Start();
+        list->LoadedThisFile( LevelName( 1 ) );
+        EXPECT_EQ( list->GetLevelClearTime( 1 ), c.kept ? c.seconds : 0.0f ) << c.why;
+        EXPECT_EQ( list->GetCurrentLevelRecordString() == "--:--", !c.kept ) << c.why;
+        EXPECT_EQ( log.Contains( "is not a time between 0 and a day" ), !c.kept ) << c.why;
+        EXPECT_TRUE( list->IsLevelCompleted( 1 ) ) << c.why << ": the other results stay";
+    }
+    EXPECT_EQ( CQuilloLevelList::GetTimeString( std::numeric_limits<float>::quiet_NaN() ), "--:--" );
+    EXPECT_EQ( CQuilloLevelList::GetTimeString( 1e30f ), "--:--" );
+
+    CQuilloLevelList* list = Start();
+    EXPECT_FALSE( list->SetLevelClearTimeIfFaster( 1, 1e30f ) ) << "a run clock past a day is no record";
 }
 
 TEST_F( LevelList, TimeStrings )

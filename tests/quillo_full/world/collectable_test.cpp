@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "platform/platform_files.h"
+#include "quillo_full/level_fixture.h"
+#include "support/log_capture.h"
 
 using ceng::math::CVector2;
 using quillo::Collectable;
@@ -77,4 +82,39 @@ TEST( Collectable, StarsAreFoundStrictlyInsideAndRenumberedWhenOneIsDeleted )
     impl->RemoveCollectable( 7, true );
     impl->RemoveCollectable( -1, false );
     EXPECT_EQ( impl->GetCollectables().size(), 2u );
+}
+
+TEST( Collectable, ALevelStoresTheStarPictureByItsBundleNameAndRefusesOutsideNames )
+{
+    quillo::CPhysicsTask task;
+    task.GetImpl()->AddCollectable( CVector2<float>( 1.0f, 2.0f ) );
+    std::unique_ptr<ceng::CXmlNode> saved = leveltest::Save( task );
+    const ceng::CXmlNode* star = leveltest::Child( leveltest::Child( saved.get(), "Collectables" ), "Collectable" );
+    ASSERT_NE( star, nullptr );
+    EXPECT_EQ( star->GetAttributeValue( "gfx_file" ).GetValue(), "data/gfx/collectable.xml" )
+        << "no path of the saver's machine";
+
+    struct Case
+    {
+        std::string stored;
+        std::string read;
+        bool warned;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "data/gfx/collectable.xml", "data/gfx/collectable.xml", false, "a bundle name" },
+        { platform::BundleFolder() + "/data/gfx/collectable.xml", "data/gfx/collectable.xml", false,
+          "a full path into the game's data, as earlier builds saved it" },
+        { "/etc/hostname", "", true, "a full path elsewhere" },
+        { "data/../../secret.xml", "", true, "a name that climbs out" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        leveltest::Load( task, leveltest::Level( "<Collectables><Collectable gfx_file=\"" + c.stored +
+                                                 "\"><Position x=\"1\" y=\"1\"/></Collectable></Collectables>" ) );
+        ASSERT_EQ( task.GetImpl()->GetCollectables().size(), 1u ) << c.why;
+        EXPECT_EQ( task.GetImpl()->GetCollectables()[ 0 ].spriteFile, c.read ) << c.why;
+        EXPECT_EQ( log.Contains( "is refused" ), c.warned ) << c.why;
+    }
 }

@@ -194,6 +194,8 @@ TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLo
         { Body( "1", "1", Circle( "1e30" ) + good ), 1, 1, "shape 1: a circle radius is out of range" },
         { Body( "1", "1", Circle( "100", "<Density>1e38</Density>" ) + good ), 1, 1, "shape 1: a shape mass is out of range" },
         { Body( "1", "1", Square( "<Restitution>x</Restitution>" ) + good ), 1, 1, "is not a finite number" },
+        { Body( "1e6", "1", good ), 0, 0, "position (1e+06, 1 m) lies outside the world; it is left out" },
+        { Body( "1", "-3e38", good ), 0, 0, "lies outside the world" },
     };
     for( const auto& c : cases )
     {
@@ -215,6 +217,46 @@ TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLo
         ASSERT_EQ( warnings.size(), 1u ) << c.body;
         EXPECT_NE( warnings[ 0 ].find( "Level, body 2" ), std::string::npos ) << warnings[ 0 ];
         EXPECT_NE( warnings[ 0 ].find( c.fault ), std::string::npos ) << warnings[ 0 ];
+    }
+}
+
+TEST_F( BodyRecords, ALevelMakesAtMostItsBodiesAndShapesAndSaysWhereItStopped )
+{
+    struct Case
+    {
+        int bodies;
+        int shapesEach;
+        size_t made;
+        const char* why;
+    };
+    const Case cases[] = {
+        { quillo::max_level_bodies, 1, static_cast<size_t>( quillo::max_level_bodies ), "the bound itself loads whole" },
+        { 2000, 1, static_cast<size_t>( quillo::max_level_bodies ), "thousands of bodies stop at the bound" },
+        { 40, 30, static_cast<size_t>( quillo::max_level_shapes / 30 ), "the shapes of all bodies count together" },
+    };
+    for( const Case& c : cases )
+    {
+        std::string shapes;
+        for( int k = 0; k < c.shapesEach; ++k )
+            shapes += Circle( "0.5" );
+        std::string bodies;
+        for( int i = 0; i < c.bodies; ++i )
+            bodies += Body( "0", "0", shapes );
+        testsupport::CLogCapture log;
+        leveltest::Load( task, Level( World( bodies ) ) );
+        EXPECT_EQ( leveltest::Bodies( task ).size(), c.made ) << c.why;
+        const std::vector<std::string> warnings = leveltest::Warnings( log );
+        if( c.made == static_cast<size_t>( c.bodies ) )
+        {
+            EXPECT_TRUE( warnings.empty() ) << c.why;
+            continue;
+        }
+        ASSERT_EQ( warnings.size(), 1u ) << c.why;
+        EXPECT_NE( warnings[ 0 ].find( "body " + std::to_string( c.made + 1 ) + ": the level holds more than" ),
+                   std::string::npos )
+            << warnings[ 0 ];
+        EXPECT_NE( warnings[ 0 ].find( std::to_string( c.bodies - c.made - 1 ) + " after it are left out" ), std::string::npos )
+            << warnings[ 0 ];
     }
 }
 

@@ -197,7 +197,9 @@ TEST_F( LevelFile, AFileThatGivesNoLevelLeavesTheLevelInPlace )
     leveltest::Load( task, Level( Stars( Star( "1", "1" ) ) + World( Body( "0", "0", Square(), "kept" ) ) ) );
     testsupport::CTempFolder folder;
     const std::string cut = folder.Write( "cut.xml", "<Level version=\"1.6.1\">\n<Collectables>\n" ).string();
-    for( const std::string& file : { std::string( "no_such_level.xml" ), cut } )
+    const std::string recording =
+        folder.Write( "recording.xml", "<Playback>\n<Level>\ndata/levels/level01.xml\n</Level>\n</Playback>\n" ).string();
+    for( const std::string& file : { std::string( "no_such_level.xml" ), cut, recording } )
     {
         testsupport::CLogCapture log;
         EXPECT_FALSE( task.LoadFromFile( file, false ) ) << file;

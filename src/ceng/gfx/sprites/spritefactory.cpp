@@ -1,6 +1,7 @@
 #include "ceng/gfx/sprites/spritefactory.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -106,8 +107,10 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
 {
     if( theNesting.depth == 0 )
         StartOutermost();
-    const bool includesItself
-        = std::find( theNesting.openFiles.begin(), theNesting.openFiles.end(), path ) != theNesting.openFiles.end();
+    // Compared in a plain form: "a/./b.xml" and "a/x/../b.xml" are the same file as "a/b.xml".
+    const std::string plainPath = std::filesystem::path( path ).lexically_normal().string();
+    const bool includesItself = std::find( theNesting.openFiles.begin(), theNesting.openFiles.end(), plainPath ) !=
+                                theNesting.openFiles.end();
     const bool tooMany = theNesting.files >= max_sprite_files;
     std::unique_ptr<CXmlNode> tree;
     if( includesItself )
@@ -130,7 +133,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
         tree = XmlLoadTree( path );
     }
 
-    theNesting.openFiles.push_back( path );
+    theNesting.openFiles.push_back( plainPath );
     CSprite* sprite = LoadSpriteFromXmlNode( tree.get() );
     theNesting.openFiles.pop_back();
     if( sprite != nullptr )

@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace ceng {
 
@@ -30,6 +31,29 @@ template <>
 inline bool TryCastFromString<std::string>( const std::string& text, std::string& value )
 {
     value = text;
+    return true;
+}
+
+/// Reads a T from the whole text, blanks around it allowed: false, value unchanged, when
+/// anything else is left over ("24.9e3" is no int), the number does not fit in a T, or an
+/// unsigned T is given a minus sign (the stream would wrap "-1" round to the largest value).
+template <class T>
+bool TryCastWholeString( const std::string& text, T& value )
+{
+    std::istringstream stream( text );
+    if( std::is_unsigned<T>::value )
+    {
+        stream >> std::ws;
+        if( stream.peek() == '-' )
+            return false;
+    }
+    T read{};
+    if( !( stream >> read ) )
+        return false;
+    stream >> std::ws;
+    if( !stream.eof() )
+        return false;
+    value = read;
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace quillo {
 namespace {
 
 const char* const color_element = "Color";
+// Far above any palette of the game; a bound on what a damaged or hostile file can cost.
+const size_t max_colors = 256;
 
 } // namespace
 
@@ -56,7 +58,7 @@ void CColorCollection::Serialize( ceng::CXmlFileSys* fs )
         return;
     }
     myColors.clear();
-    for( ceng::CXmlNode* child : ChildrenNamed( fs->GetCurrentNode(), color_element ) )
+    for( ceng::CXmlNode* child : ChildrenNamedUpTo( fs->GetCurrentNode(), color_element, max_colors, "Colour list" ) )
     {
         Color colour;
         ceng::CColorSerializer<Color> serializer( colour );

@@ -3,6 +3,8 @@
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/cxmlfilesys.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -23,7 +25,19 @@ void IslandData::Serialize( ceng::CXmlFileSys* fs )
 
 void CIslandList::Serialize( ceng::CXmlFileSys* fs )
 {
-    ceng::XmlBindContainer( fs, island_element, islands );
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    if( fs->IsWriting() )
+    {
+        ceng::XmlSerializeFromContainer( fs, islands, island_element );
+        return;
+    }
+    for( ceng::CXmlNode* child : ChildrenNamedUpTo( fs->GetCurrentNode(), island_element, max_map_islands, island_data_file ) )
+    {
+        IslandData island;
+        ceng::XmlConvertTo( child, island );
+        islands.push_back( island );
+    }
 }
 
 void IslandCameraData::Serialize( ceng::CXmlFileSys* fs )
@@ -34,14 +48,23 @@ void IslandCameraData::Serialize( ceng::CXmlFileSys* fs )
 
 void CIslandCameraTable::Serialize( ceng::CXmlFileSys* fs )
 {
-    std::vector<IslandCameraData> rows;
-    if( fs != nullptr && fs->IsWriting() )
+    if( fs == nullptr || fs->GetCurrentNode() == nullptr )
+        return;
+    if( fs->IsWriting() )
+    {
+        std::vector<IslandCameraData> rows;
         for( const auto& camera : cameras )
             rows.push_back( IslandCameraData{ camera.first, camera.second } );
-    ceng::XmlBindContainer( fs, camera_element, rows );
-    if( fs != nullptr && fs->IsReading() )
-        for( const IslandCameraData& row : rows )
-            cameras.insert( std::make_pair( row.island_id, row.camera_filename ) );
+        ceng::XmlSerializeFromContainer( fs, rows, camera_element );
+        return;
+    }
+    for( ceng::CXmlNode* child :
+         ChildrenNamedUpTo( fs->GetCurrentNode(), camera_element, max_map_islands, islands_and_cameras_file ) )
+    {
+        IslandCameraData row;
+        ceng::XmlConvertTo( child, row );
+        cameras.insert( std::make_pair( row.island_id, row.camera_filename ) );
+    }
 }
 
 std::string CIslandCameraTable::GetCameraFilenameForIsland( int island ) const

@@ -19,6 +19,9 @@ constexpr const char* island_data_file = "data/map/island_data.xml";
 constexpr const char* island_data_root = "IslandData";
 constexpr const char* islands_and_cameras_file = "data/map/islands_and_cameras.xml";
 constexpr const char* islands_and_cameras_root = "IslandsAndCameras";
+/// Most islands and camera rows read from their files; more are left out with a warning.
+/// Far above the game's map, and a bound on what a damaged or hostile file can cost.
+constexpr int max_map_islands = 100;
 /// The drawing of the sea map.
 constexpr const char* sea_drawing_file = "data/map/sea_drawing.xml";
 
@@ -45,8 +48,9 @@ struct IslandData
 class CIslandList
 {
 public:
-    /// Reading appends one island per "IslandEntry" child, in document order, and ignores
-    /// other children; writing puts one "IslandEntry" per island.
+    /// Reading appends one island per "IslandEntry" child, in document order, up to
+    /// max_map_islands (the rest are left out with a warning), and ignores other children;
+    /// writing puts one "IslandEntry" per island.
     void Serialize( ceng::CXmlFileSys* fs );
 
     std::vector<IslandData> islands;

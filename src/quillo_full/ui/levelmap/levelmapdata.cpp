@@ -13,6 +13,10 @@ namespace {
 const char* const node_element = "LevelEntry";
 const char* const edge_element = "Connection";
 const int island_fix_passes = 5;
+// Every id has one node; more entries than ids only replace each other. Each node has a few
+// edges at most. Both bound what a damaged or hostile file can cost.
+const int max_map_entries = map_node_id_max - map_node_id_min + 1;
+const int max_map_connections = 4 * max_map_entries;
 
 bool IsNode( const std::vector<LevelMapEntity>& levels, int index )
 {
@@ -66,17 +70,19 @@ void CLevelMapData::Serialize( ceng::CXmlFileSys* fs )
     std::vector<LevelMapEntity> readNodes;
     std::vector<LevelMapConnections> readEdges;
     std::vector<bool> filled;
+    int edgeCount = 0;
+    int nodeCount = 0;
     const ceng::CXmlNode* root = fs->GetCurrentNode();
     for( int i = 0; i < root->GetChildCount(); ++i )
     {
         ceng::CXmlNode* child = root->GetChild( i );
-        if( child->GetName() == edge_element )
+        if( child->GetName() == edge_element && ++edgeCount <= max_map_connections )
         {
             LevelMapConnections edge;
             ceng::XmlConvertTo( child, edge );
             readEdges.push_back( edge );
         }
-        if( child->GetName() != node_element )
+        if( child->GetName() != node_element || ++nodeCount > max_map_entries )
             continue;
         LevelMapEntity node;
         ceng::XmlConvertTo( child, node );
@@ -100,6 +106,11 @@ void CLevelMapData::Serialize( ceng::CXmlFileSys* fs )
         readNodes[ index ] = node;
         filled[ index ] = true;
     }
+    if( nodeCount > max_map_entries || edgeCount > max_map_connections )
+        ceng::CLog::GetSingletonPtr()->Write( "%s Map data: %d \"%s\" and %d \"%s\" entries, more than the %d and %d "
+                                              "read; the rest are left out\n",
+                                              ceng::warning_prefix, nodeCount, node_element, edgeCount, edge_element,
+                                              max_map_entries, max_map_connections );
     // The gaps are default nodes, completed only in map-editing mode.
     const bool developerMode = MapDeveloperMode();
     for( size_t index = 0; index < readNodes.size(); ++index )

@@ -113,6 +113,31 @@ public:
     std::vector<b2Fixture*>& myFixtures;
 };
 
+// Stands between Box2D and the game's contact filter and refuses every new pair once the
+// world holds pair_capacity contacts. Box2D asks the filter before it makes a contact, so the
+// cap holds inside the step's own pair update: a pile of overlapping bodies can no longer
+// grow millions of contacts before anyone counts them.
+class CCappedContactFilter : public b2ContactFilter
+{
+public:
+    CCappedContactFilter( const b2World& world, b2ContactFilter& filter ) : myWorld( world ), myFilter( &filter ) {}
+
+    bool ShouldCollide( b2Fixture* fixtureA, b2Fixture* fixtureB ) override
+    {
+        if( myWorld.GetContactCount() >= pair_capacity )
+        {
+            myFull = true;
+            return false;
+        }
+        return myFilter->ShouldCollide( fixtureA, fixtureB );
+    }
+
+    const b2World& myWorld;
+    b2ContactFilter* myFilter;
+    // A pair was refused for want of room since the last step began.
+    bool myFull = false;
+};
+
 } // namespace
 
 class CPhysicsWorld::CImpl : public b2DestructionListener
@@ -122,7 +147,7 @@ public:
     {
         myWorld.SetAllowSleeping( true );
         myWorld.SetDestructionListener( this );
-        myWorld.SetContactFilter( &myDefaultFilter );
+        myWorld.SetContactFilter( &myCappedFilter );
         b2BodyDef ground;
         ground.userData.pointer = reinterpret_cast<uintptr_t>( new CBodyInfo );
         myGround = myWorld.CreateBody( &ground );
@@ -219,6 +244,7 @@ public:
     b2Body* myGround = nullptr;
     IWorldListener* myListener = nullptr;
     b2ContactFilter myDefaultFilter;
+    CCappedContactFilter myCappedFilter{ myWorld, myDefaultFilter };
     std::vector<b2Body*> myPending;
     int myHolds = 0;
     bool myFlushWanted = false;
@@ -254,7 +280,7 @@ void CPhysicsWorld::SetListener( IWorldListener* listener )
 
 void CPhysicsWorld::SetContactFilter( b2ContactFilter* filter )
 {
-    myImpl->myWorld.SetContactFilter( filter ? filter : &myImpl->myDefaultFilter );
+    myImpl->myCappedFilter.myFilter = filter ? filter : &myImpl->myDefaultFilter;
 }
 
 b2World* CPhysicsWorld::GetB2World() const
@@ -287,9 +313,10 @@ bool CPhysicsWorld::Step( float timeStep, int iterations )
     if( iterations < 1 )
         iterations = 1;
     myImpl->myStepping = true;
+    myImpl->myCappedFilter.myFull = false;
     myImpl->myWorld.Step( timeStep, iterations, iterations );
     myImpl->myStepping = false;
-    if( myImpl->myWorld.GetContactCount() > pair_capacity )
+    if( myImpl->myCappedFilter.myFull )
     {
         Warn( "more contacts than the pair storage holds; the world stops until the next level" );
         b2SetPhysicsBroke( true );

@@ -21,8 +21,8 @@ namespace physics {
 
 class IWorldListener;
 
-/// Most touching contact pairs the world keeps before the physics breaks (b2GetPhysicsBroke):
-/// the pair storage the levels were made for.
+/// Most contact pairs the world keeps: the pair storage the levels were made for. A step that
+/// would need one more makes none beyond it and breaks the physics (b2GetPhysicsBroke).
 const int pair_capacity = 2048;
 
 /// One touching contact as it stood after the last step: the two fixtures, their bodies
@@ -46,7 +46,8 @@ struct CContact
 ///   and asserts while locked);
 /// - bodies whose origin is their centre of mass, static when every density is 0;
 /// - dampings as level files give them (see damping.h), never negative;
-/// - the physics-broken flag: stepping stops once the contacts exceed pair_capacity.
+/// - the physics-broken flag: a step that would make more than pair_capacity contacts makes
+///   none past it, and stepping stops after it.
 /// Making, destroying and moving bodies, their velocities and dampings, and joints go through
 /// here, after the checks of gate.h; reading a body (pose, fixtures, velocities) and settings
 /// Box2D cannot choke on (a fixture's restitution, Refilter) use Box2D directly. A body's user
@@ -80,8 +81,9 @@ public:
     b2Body* GetGroundBody() const;
 
     /// Destroys the pending bodies, then steps the world by timeStep seconds with iterations
-    /// velocity and position iterations, then breaks the physics when the contacts exceed
-    /// pair_capacity, then reports the bodies that left the bounds. Continuous collision is
+    /// velocity and position iterations, then breaks the physics (with a warning) when the
+    /// step wanted more than pair_capacity contacts, then reports the bodies that left the
+    /// bounds. Continuous collision is
     /// on. False, doing nothing more than the flush, while the physics is broken, for a
     /// time step that is not above 0, or when called during a step.
     bool Step( float timeStep, int iterations );

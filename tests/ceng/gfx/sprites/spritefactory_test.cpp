@@ -173,6 +173,9 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
                              + Repeated( "<SpriteEntry><Sprite type=\"sprite_collection\">", 5000 )
                              + Repeated( "</Sprite></SpriteEntry>", 5000 ) + "</S>";
     const std::string d = folder.Write( "d.xml", deep ).string();
+    // A loop spelled another way once read the file thousands of times.
+    const std::string eDotted = ( folder.Path() / "." / "e.xml" ).string();
+    const std::string e = folder.Write( "e.xml", "<S type=\"sprite_slider\"><TopSprite>" + eDotted + "</TopSprite></S>" ).string();
 
     struct Case
     {
@@ -183,6 +186,7 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
         { a, "[ERROR] Sprite file " + a + " not read: it includes itself; it draws nothing\n" },
         { c, "[ERROR] Sprite file " + c + " not read: it includes itself; it draws nothing\n" },
         { d, "[ERROR] Sprite <Sprite> not read: sprites nested more than 32 deep; it draws nothing\n" },
+        { e, "[ERROR] Sprite file " + eDotted + " not read: it includes itself; it draws nothing\n" },
     };
     for( const Case& k : cases )
     {

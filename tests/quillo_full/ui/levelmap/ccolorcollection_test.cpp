@@ -111,4 +111,15 @@ TEST( ColorCollection, TheCurrentColourSurvivesASaveThroughTheCache )
     EXPECT_EQ( colours.GetCurrentColor().r, 2 );
 }
 
+TEST( ColorCollection, APaletteStopsAtItsBoundWithOneWarning )
+{
+    testsupport::CMapFolders folders;
+    std::string body;
+    for( int i = 0; i < 10000; ++i )
+        body += "<Color a=\"255\" b=\"0\" g=\"0\" r=\"" + std::to_string( i % 256 ) + "\" >\n</Color>\n";
+    CColorCollection colours = Read( body );
+    EXPECT_EQ( colours.GetPrevColor(), Color( 255, 0, 0, 255 ) ) << "the last colour is the 256th of the file";
+    EXPECT_TRUE( folders.log.Contains( "10000 \"Color\" entries, more than the 256 read" ) );
+}
+
 } // namespace

@@ -53,4 +53,31 @@ TEST( IslandData, IslandsAndCamerasAreReadThroughTheCacheInFileOrder )
     EXPECT_TRUE( none.islands.empty() );
 }
 
+TEST( IslandData, IslandsAndCamerasStopAtTheirBoundWithOneWarning )
+{
+    // A player's copy of either file once held 10,000 entries and took gigabytes.
+    testsupport::CMapFolders folders;
+    std::string islands = "<IslandData>\n";
+    std::string cameras = "<IslandsAndCameras>\n";
+    for( int i = 0; i < 10000; ++i )
+    {
+        islands += "<IslandEntry island_id=\"" + std::to_string( i ) + "\" >\n</IslandEntry>\n";
+        cameras += "<IslandCameraData camera_filename=\"c.xml\" island_id=\"" + std::to_string( i ) + "\" >\n</IslandCameraData>\n";
+    }
+    folders.WriteBundle( quillo::island_data_file, islands + "</IslandData>\n" );
+    folders.WriteBundle( quillo::islands_and_cameras_file, cameras + "</IslandsAndCameras>\n" );
+    quillo::CXmlResourceManager cache;
+    quillo::CIslandList list;
+    cache.XmlLoadFromFile( list, quillo::island_data_file, quillo::island_data_root );
+    ASSERT_EQ( list.islands.size(), static_cast<size_t>( quillo::max_map_islands ) );
+    EXPECT_EQ( list.islands.back().island_id, quillo::max_map_islands - 1 ) << "the first ones, in file order";
+    EXPECT_TRUE( folders.log.Contains( "data/map/island_data.xml: 10000 \"IslandEntry\" entries, more than the 100 read" ) );
+
+    quillo::CIslandCameraTable table;
+    cache.XmlLoadFromFile( table, quillo::islands_and_cameras_file, quillo::islands_and_cameras_root );
+    EXPECT_EQ( table.cameras.size(), static_cast<size_t>( quillo::max_map_islands ) );
+    EXPECT_EQ( table.GetCameraFilenameForIsland( quillo::max_map_islands ), "" );
+    EXPECT_TRUE( folders.log.Contains( "10000 \"IslandCameraData\" entries" ) );
+}
+
 } // namespace

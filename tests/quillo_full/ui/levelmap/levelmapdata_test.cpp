@@ -147,6 +147,17 @@ TEST_F( MapData, IdsOutsideTheBoundsAreLeftOutWithAWarning )
     EXPECT_TRUE( folders.log.Contains( "\"data/levels/huge.xml\" has the id 1000" ) );
 }
 
+TEST_F( MapData, EntriesAndConnectionsStopAtTheirBoundWithOneWarning )
+{
+    std::string body;
+    for( int i = 0; i < 5000; ++i )
+        body += Node( i % 10, 0, 1 ) + Edge( 0, 1 );
+    const CLevelMapData map = Read( body );
+    EXPECT_EQ( map.nodes.size(), 10u );
+    EXPECT_EQ( map.edges.size(), 4000u );
+    EXPECT_TRUE( folders.log.Contains( "5000 \"LevelEntry\" and 5000 \"Connection\" entries, more than the 1000 and 4000 read" ) );
+}
+
 TEST_F( MapData, WritesNodesThenEdgesAndReadsThemBack )
 {
     CLevelMapData map = Read( Edge( 1, 0 ) + Node( 1, 3, 0 ) + Node( 0, 0, 2, "data/levels/a.xml" ) );

@@ -484,6 +484,7 @@ TEST( PhysicsBroke, TooManyContactsStopTheWorldUntilANewOneIsMade )
         EXPECT_TRUE( world.Step( step_seconds, 10 ) );
         EXPECT_TRUE( b2GetPhysicsBroke() );
         EXPECT_TRUE( log.Contains( "more contacts than the pair storage holds" ) );
+        EXPECT_EQ( world.GetContactCount(), quillo::physics::pair_capacity ) << "no contact is made past the cap";
         const b2Vec2 frozen = pile[ 0 ]->GetPosition();
         EXPECT_FALSE( world.Step( step_seconds, 10 ) );
         EXPECT_EQ( pile[ 0 ]->GetPosition(), frozen );
@@ -493,6 +494,16 @@ TEST( PhysicsBroke, TooManyContactsStopTheWorldUntilANewOneIsMade )
     b2Body* body = next.CreateBody( BodyAt( 0.0f, 0.0f, CircleShape( 1.0f, 1.0f ) ) );
     EXPECT_TRUE( next.Step( step_seconds, 10 ) );
     EXPECT_GT( body->GetPosition().y, 0.0f );
+
+    {
+        // 64 circles: 2016 pairs fit.
+        CPhysicsWorld fits( Box( 50.0f, 50.0f ), b2Vec2( 0.0f, 10.0f ) );
+        for( int i = 0; i < 64; ++i )
+            fits.CreateBody( BodyAt( 0.01f * i, 0.0f, CircleShape( 1.0f, 1.0f ) ) );
+        EXPECT_TRUE( fits.Step( step_seconds, 10 ) );
+        EXPECT_FALSE( b2GetPhysicsBroke() );
+        EXPECT_EQ( fits.GetContactCount(), 2016 );
+    }
 
     // The flag alone stops the step, whoever set it.
     b2SetPhysicsBroke( true );
