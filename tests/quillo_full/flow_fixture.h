@@ -10,17 +10,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ceng/tasks/fakethread.h"
+#include "platform/platform_files.h"
 #include "quillo_full/drawing_fixture.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
+#include "support/own_level_list.h"
 
 namespace flowtest {
 
@@ -60,16 +63,13 @@ protected:
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
     }
 
-    /// The player's level list overlaying the game's: the records given by position, each
-    /// naming a fixture level of tests/quillo_full/data/levels (or any other file).
-    void WritePlayerLevelList( const std::vector<std::pair<int, std::string> >& records )
+    /// The game's level list for the rest of the test: the bundle's records with those given
+    /// by position put in (fixture levels of tests/quillo_full/data/levels, or any other file;
+    /// see testsupport::COwnLevelList).
+    void WriteGameLevelList( const std::vector<std::pair<int, std::string> >& records )
     {
-        std::string text = "<LevelList>\n";
-        for( const auto& record : records )
-            text += "<Level position=\"" + std::to_string( record.first ) + "\" filename=\"" + record.second +
-                    "\">\n</Level>\n";
-        text += "</LevelList>\n";
-        std::ofstream( Documents() / "dataplayer_level_list.xml" ) << text;
+        myOwnLevelList.reset();
+        myOwnLevelList = std::make_unique<testsupport::COwnLevelList>( platform::BundleFolder(), records );
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
     }
 
@@ -90,6 +90,9 @@ protected:
     std::vector<std::string> gameLines;
     /// Called with each of those lines too (the test hands them on).
     std::function<void( const std::string& )> onGameLine;
+
+private:
+    std::unique_ptr<testsupport::COwnLevelList> myOwnLevelList;
 };
 
 } // namespace flowtest

@@ -731,8 +731,8 @@ public:
     /// files and switch levels.
     std::vector<std::pair<const char*, ceng::CConsoleCommand*>> LevelCommands()
     {
-        const std::set<ceng::CConsoleCommand*> developerTools = { &myDebugLoadShape, &myRecordingStart, &myRecordingStop,
-                                                                  &myRecordingPlay };
+        const std::set<ceng::CConsoleCommand*> developerTools = { &myDebugLoadShape, &myDebugOpenRecording,
+                                                                  &myRecordingStart, &myRecordingStop, &myRecordingPlay };
         std::vector<std::pair<const char*, ceng::CConsoleCommand*>> commands;
         for( const auto& command : GameplayCommands() )
             if( developerTools.count( command.second ) == 0 )

@@ -1,7 +1,14 @@
 #include "quillo_full/world/clevelconsole.h"
 
+#include <memory>
+
+#include "ceng/commands/commandargs.h"
+#include "ceng/taskfactory.h"
+#include "ceng/tasks/task_sdl_mixer/task_audio_sdlmixer.h"
+#include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -9,6 +16,9 @@ namespace {
 
 // The task that a level's "Game::" lines name: the game's own commands.
 const char* const game_namespace = "Game";
+// The sound task, of which a level may only play an effect of the game's data.
+const char* const audio_namespace = "Audio";
+const char* const play_effect = "PlayEffect";
 
 bool HasOutsideQuotes( const std::string& what, const std::string& line )
 {
@@ -44,7 +54,23 @@ std::string CLevelConsole::ExecuteNamespace( const std::string& ns, const std::s
     const std::string task = ceng::RemoveWhiteSpace( ns );
     if( task == game_namespace )
         return Execute( rest, false );
+    if( task == audio_namespace && ceng::RemoveWhiteSpace( GetCommandName( rest ) ) == play_effect )
+        return PlayEffect( rest );
     return Refuse( task + "::", "a line for \"" + task + "\"" );
+}
+
+std::string CLevelConsole::PlayEffect( const std::string& call )
+{
+    // The name is evaluated here, so nothing of the line runs on the sound task's console.
+    const std::unique_ptr<ceng::CParameterList> params( ParseParameters( call ) );
+    if( !ceng::ArgIs( params.get(), 0, ceng::CV_STRING ) )
+        return Refuse( std::string( audio_namespace ) + "::" + play_effect + " without a file name",
+                       "a sound without a file name" );
+    const std::string file = params->GetStr( 0 );
+    if( IsContainedFileName( "A level's sound", file ) && ceng::IsUsableSoundName( file ) )
+        ceng::CTaskFactory::GetSingletonPtr()->ExecuteCommand( audio_namespace,
+                                                              std::string( play_effect ) + "(\"" + file + "\")" );
+    return std::string();
 }
 
 std::string CLevelConsole::Refuse( const std::string& name, const std::string& what )

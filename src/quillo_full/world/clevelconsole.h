@@ -13,7 +13,9 @@ namespace quillo {
 /// and its collision scripts. Levels travel between players (an editor slot is a level file),
 /// so their lines are outside input and reach only the commands registered here: the gameplay
 /// command set registers the commands a level may use (the world's commands and the timers),
-/// called as "Game::Name(...)" or "Name(...)". Anything else runs nothing and is refused with
+/// called as "Game::Name(...)" or "Name(...)", and one line of the sound task,
+/// "Audio::PlayEffect(\"data/...\")", for a sound file inside the game's data or the player's
+/// folder. Anything else runs nothing and is refused with
 /// a "[WARNING]" naming it: a call of any other command (quitting, key bindings, loading
 /// scripts, starting tasks, the developer tools), a line for any other task, an assignment to
 /// a variable. Each refused name is reported once until ForgetRefusals(). A plain word stands
@@ -39,6 +41,9 @@ private:
     friend class ceng::CStaticSingleton<CLevelConsole>;
     CLevelConsole() = default;
 
+    // Plays the effect call names on the sound task when its file name stays inside the
+    // game's data or the player's folder; answers "".
+    std::string PlayEffect( const std::string& call );
     // Logs the refusal of what (the first time for that name) and answers "".
     std::string Refuse( const std::string& name, const std::string& what );
 

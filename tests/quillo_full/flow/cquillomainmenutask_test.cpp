@@ -186,7 +186,7 @@ TEST_F( MainMenuTask, ALevelNameThatCouldEndTheLineIsRefused )
     WriteMarker();
     for( const std::string name : { "a\");Quit();(\".xml", "b;c.xml", "d).xml" } )
     {
-        WritePlayerLevelList( { { 1, name } } );
+        WriteGameLevelList( { { 1, name } } );
         testsupport::CLogCapture log;
         Impl* screen = Start();
         screen->Command_NewGame();

@@ -9,6 +9,7 @@
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/applicationfactory.h"
+#include "ceng/commands/consolecommand.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
@@ -19,11 +20,24 @@
 #include "quillo_full/flow/cquillotaskimpl.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/clevelconsole.h"
 
 namespace {
 
 using quillo::CQuilloManagerTask;
 using quillo::CQuilloTask;
+
+// A command of the level console, as one of the game's own would be, that hands its line to
+// the application console: how a level asks for another screen from within its update.
+class CAppLineCommand : public ceng::CConsoleCommand
+{
+public:
+    std::string Execute() override
+    {
+        return ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
+    }
+    std::string line;
+};
 
 // The manager, reached as "Game" from the application console as the start-up script's task
 // would be.
@@ -33,9 +47,11 @@ protected:
     ManagerTask()
     {
         onGameLine = [this]( const std::string& line ) { manager->Execute( line ); };
+        quillo::CLevelConsole::GetSingletonPtr()->AddCommand( "AppLine", &appLine );
     }
     ~ManagerTask() override
     {
+        quillo::CLevelConsole::GetSingletonPtr()->RemoveCommand( "AppLine" );
         onGameLine = nullptr;
         manager->Stop();
         manager.reset();
@@ -62,14 +78,18 @@ protected:
         return level && level->GetImpl() ? level->GetImpl()->GetLevelFile() : "";
     }
 
-    // A level whose start-up script runs the line, from within the level screen's update.
+    // A level whose start-up script has the application console run the line, from within
+    // the level screen's update.
     std::string LevelRunning( const std::string& name, const std::string& line )
     {
+        appLine.line = line;
         return bed.folder
-            .Write( name, leveltest::Level( "<Events><OnEvent event=\"event_startup\"><ExecuteScript>" + line +
+            .Write( name, leveltest::Level( "<Events><OnEvent event=\"event_startup\"><ExecuteScript>AppLine()"
                                             "</ExecuteScript></OnEvent></Events>\n" ) )
             .string();
     }
+
+    CAppLineCommand appLine;
 
     std::unique_ptr<CQuilloManagerTask> manager{ new CQuilloManagerTask };
 };
@@ -245,7 +265,7 @@ TEST_F( ManagerTask, MenuAndMenuLLRunTheTitleScreen )
 
 TEST_F( ManagerTask, TheContentToolsRunFromItsConsole )
 {
-    WritePlayerLevelList( { { 1, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "ramp_to_star.xml" ) } } );
     manager->Start();
     EXPECT_TRUE( manager->Execute( "DevUpdateLevelMap()" ) );
     std::ifstream map( flowtest::Documents() / "datamapmap_data.xml" );

@@ -9,14 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "mySDL/sdl_events.h"
+#include "platform/platform_files.h"
 #include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/own_level_list.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 #include "vo/services/local_game_service.h"
@@ -54,14 +58,12 @@ protected:
         // the game's content.
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
-        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
-                                                            ( here / "../data/levels/bridge_and_kick.xml" ).string() +
-                                                            "\">\n</Level>\n<Level position=\"2\" filename=\"" +
-                                                            ( here / "../data/levels/ramp_to_star.xml" ).string() +
-                                                            "\">\n</Level>\n</LevelList>\n" );
+        myLevelList = std::make_unique<testsupport::COwnLevelList>( platform::BundleFolder(),
+                                                                   std::vector<std::pair<int, std::string> >{ { 1, ( here / "../data/levels/bridge_and_kick.xml" ).string() }, { 2, ( here / "../data/levels/ramp_to_star.xml" ).string() } } );
     }
 
     testsupport::CTempFolder myDocuments;
+    std::unique_ptr<testsupport::COwnLevelList> myLevelList;
     testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
 };
 

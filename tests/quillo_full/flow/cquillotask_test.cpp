@@ -34,7 +34,7 @@ using quillo::CQuilloTask;
 
 TEST_F( LevelTask, IsTheSubTaskGameThatPlaysTheNamedLevelAndThenTheFirstNotCompletedForOpenMap )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     EXPECT_EQ( task.GetName(), "Game" );
     EXPECT_TRUE( task.SuspendIfAppLosesFocus() );
 
@@ -51,21 +51,18 @@ TEST_F( LevelTask, IsTheSubTaskGameThatPlaysTheNamedLevelAndThenTheFirstNotCompl
 
 TEST_F( LevelTask, AnEmptyNameIsWarnedAboutAndPlaysTheFirstLevelNotCompletedWithoutCompletingAnything )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     Levels()->LoadedThisFile( Fixture( "ramp_to_star.xml" ) );
     Start( nullptr );
     EXPECT_TRUE( bed.log.Contains( "[WARNING] Game: no level named" ) );
     EXPECT_EQ( impl()->GetLevelFile(), Fixture( "star_under_ball.xml" ) );
     EXPECT_FALSE( Levels()->IsLevelCompleted( 2 ) ) << "the level in the list's hand is not marked completed";
-    EXPECT_EQ( PlayerFile(), std::string( "<LevelList>\n<Level position=\"1\" filename=\"" ) +
-                                 Fixture( "star_under_ball.xml" ) + "\">\n</Level>\n<Level position=\"2\" filename=\"" +
-                                 Fixture( "ramp_to_star.xml" ) + "\">\n</Level>\n</LevelList>\n" )
-        << "nothing was saved";
+    EXPECT_EQ( PlayerFile(), "" ) << "nothing was saved";
 }
 
 TEST_F( LevelTask, AFinishedLevelFadesToBlackAndTheNextLevelLoadsAfterMoreThanASecondWithTheResultsSaved )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     Start( "?open_map?" );
     impl()->SetLevelMap( nullptr );
 
@@ -107,7 +104,7 @@ TEST_F( LevelTask, AFinishedLevelFadesToBlackAndTheNextLevelLoadsAfterMoreThanAS
 
 TEST_F( LevelTask, AFinishedLevelWaitsForTheStarDisplayToCloseBeforeItEnds )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     Start( "?open_map?" );
     CFakeLevelMap* map = new CFakeLevelMap;
     map->displayOpen = true;
@@ -129,7 +126,7 @@ TEST_F( LevelTask, AFinishedLevelWaitsForTheStarDisplayToCloseBeforeItEnds )
 
 TEST_F( LevelTask, WithTheMapAfterEachLevelTheFinishedLevelIsStoredAndTheMapOpensOnIt )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     quillo::CGlobalOptions::GetSingletonPtr()->gameplay->showMapAfterLevelFinish = true;
     Start( "?open_map?" );
     CFakeLevelMap* map = new CFakeLevelMap;
@@ -149,7 +146,7 @@ TEST_F( LevelTask, WithTheMapAfterEachLevelTheFinishedLevelIsStoredAndTheMapOpen
 
 TEST_F( LevelTask, ANextLevelWhoseFileIsMissingIsAnEmptyWorldThatNeverCompletesItself )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, "data/levels/no_such_level.xml" } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, "data/levels/no_such_level.xml" } } );
     Start( "?open_map?" );
     ASSERT_TRUE( PassUntil( [this] { return impl()->GetLevelFile() == "data/levels/no_such_level.xml"; } ) );
     for( int i = 0; i < 300; ++i )
@@ -163,7 +160,7 @@ TEST_F( LevelTask, ANextLevelWhoseFileIsMissingIsAnEmptyWorldThatNeverCompletesI
 TEST_F( LevelTask, AfterTheLastLevelOfTheListItsResultsAreSavedTheLevelIsDeletedAndTheTitleMenuAskedFor )
 {
     const int last = Levels()->GetNumberOfLevels() - 1;
-    WritePlayerLevelList( { { last, Fixture( "star_under_ball.xml" ) } } );
+    WriteGameLevelList( { { last, Fixture( "star_under_ball.xml" ) } } );
     Start( Fixture( "star_under_ball.xml" ).c_str() );
     ASSERT_EQ( Levels()->GetCurrentLevel(), last );
     onGameLine = [this]( const std::string& ) { EXPECT_EQ( task.GetImpl(), nullptr ) << "deleted before the switch"; };
@@ -280,7 +277,7 @@ TEST_F( LevelTask, TheLevelHearsTheMouseWhileItLivesAndNeverAfterwards )
 
 TEST_F( LevelTask, WhileTheMapIsOpenTheLevelStandsAndHearsNoInputUntilALevelIsChosen )
 {
-    WritePlayerLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
     Start( Fixture( "ramp_to_star.xml" ).c_str() );
     CFakeLevelMap* map = new CFakeLevelMap;
     impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( map ) );

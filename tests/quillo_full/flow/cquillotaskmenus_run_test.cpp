@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/platform_files.h"
 #include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/own_level_list.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -42,12 +46,12 @@ protected:
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
         myDocuments.Write( "havePrintedINTRO", "" ); // the title comes without the intro
-        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" +
-                                                            ( here / "../data/levels/bridge_and_kick.xml" ).string() +
-                                                            "\">\n</Level>\n</LevelList>\n" );
+        myLevelList = std::make_unique<testsupport::COwnLevelList>( platform::BundleFolder(),
+                                                                   std::vector<std::pair<int, std::string> >{ { 1, ( here / "../data/levels/bridge_and_kick.xml" ).string() } } );
     }
 
     testsupport::CTempFolder myDocuments;
+    std::unique_ptr<testsupport::COwnLevelList> myLevelList;
     testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
     testsupport::CScopedEnv myNoService{ "QUILLO_NO_SCORES", "1" };
 };

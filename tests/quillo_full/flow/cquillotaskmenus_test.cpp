@@ -175,7 +175,7 @@ TEST_F( LevelMenus, SelectLevelOpensTheStripOverThePausedLevelAndAChosenLevelLoa
 {
     const std::string second =
         bed.folder.Write( "second.xml", leveltest::Level( leveltest::World( Box( "3", "two" ) ) ) ).string();
-    WritePlayerLevelList( { { 2, second } } );
+    WriteGameLevelList( { { 2, second } } );
     StartOnBox();
     impl()->OpenMenu();
     Tap( Panel()->mySelectLevelButton );

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,7 +408,9 @@ TEST_F( GameplayTest, ARampRecordedByTheConsoleCommandsReplaysToTheStar )
 {
     // A folder of its own, as tests run in parallel and every recorder writes the same names.
     const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", bed.folder.Path().c_str() );
-    const std::string level = leveltest::FixtureLevel( "ramp_to_star.xml" );
+    // A recording names its level inside the game's data or the player's folder.
+    const std::string level = "ramp_to_star.xml";
+    std::filesystem::copy_file( leveltest::FixtureLevel( level ), bed.folder.Path() / level );
     gameplay->LoadFromFile( level );
     gameplay->Execute( "RecordingStart( \"ramp\" )" );
     quillo::CPlaybackRecorder* recorder = dynamic_cast<quillo::CPlaybackRecorder*>( gameplay->GetRecorder() );

@@ -460,10 +460,12 @@ TEST_F( GameplayCommands, TheLevelConsoleHasTheWorldsCommandsAndTheTimersButNoDe
 
 TEST_F( GameplayCommands, EveryCommandTheBundledLevelsUseIsOnTheLevelConsole )
 {
-    // Every name called in a script of the game's levels, with or without "Game::".
+    // Every name called in a script of the game's levels, with or without "Game::", and the
+    // sound task's.
     const std::filesystem::path levels = std::filesystem::path( std::getenv( "QUILLO_BUNDLE" ) ) / "data" / "levels";
     std::set<std::string> names;
-    const std::regex call( "(?:Game::)?([A-Za-z_]+)\\s*\\(" );
+    std::set<std::string> soundCalls;
+    const std::regex call( "(Audio::)?(?:Game::)?([A-Za-z_]+)\\s*\\(" );
     for( const auto& entry : std::filesystem::directory_iterator( levels ) )
     {
         std::ifstream in( entry.path() );
@@ -473,12 +475,14 @@ TEST_F( GameplayCommands, EveryCommandTheBundledLevelsUseIsOnTheLevelConsole )
         {
             const std::string line = ( *it )[ 1 ];
             for( std::sregex_iterator c( line.begin(), line.end(), call ); c != end; ++c )
-                names.insert( ( *c )[ 1 ] );
+                ( ( *c )[ 1 ].matched ? soundCalls : names ).insert( ( *c )[ 2 ] );
         }
     }
     ASSERT_GE( names.size(), 4u ) << "the levels' scripts were found";
     for( const std::string& name : names )
         EXPECT_NE( LevelConsole()->GetCCommand( name ), nullptr ) << name << " is used by a bundled level";
+    for( const std::string& name : soundCalls )
+        EXPECT_EQ( name, "PlayEffect" ) << "the only line of the sound task a level may use";
 }
 
 TEST_F( GameplayCommands, RemovingAllJointsOfABodyLetsItGoFromItsPinsAndWallPins )

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ceng/applicationfactory.h"
+#include "ceng/taskfactory.h"
 #include "quillo_full/script_fixture.h"
 #include "support/log_capture.h"
 
@@ -13,6 +14,29 @@ namespace {
 
 using quillo::CLevelConsole;
 using Calls = std::vector<std::string>;
+
+// The sound task as a level sees it: the lines it is handed.
+class CAudioStandIn : public ceng::CTask
+{
+public:
+    void Update() override {}
+    bool Execute( const std::string& line ) override
+    {
+        lines.push_back( line );
+        return true;
+    }
+    static inline Calls lines;
+};
+
+// The stand-in under the sound task's name, once per process.
+void StartAudioStandIn()
+{
+    static const ceng::CTaskRegisterer<CAudioStandIn> registerer( "level_console_test_audio" );
+    ceng::CTaskFactory* factory = ceng::CTaskFactory::GetSingletonPtr();
+    if( !factory->GetTaskByName( "Audio" ) )
+        factory->StartTask( "level_console_test_audio", "Audio", 100, nullptr );
+    CAudioStandIn::lines.clear();
+}
 
 // The application console carries stand-ins for what a level must never reach (quitting,
 // loading scripts, binding keys, starting tasks, the "Game" task's developer tools); each one
@@ -83,6 +107,38 @@ TEST_F( LevelConsole, EverythingElseIsRefusedWithAWarningAndRunsNothing )
         EXPECT_TRUE( gameTask.empty() ) << c.line;
     }
     EXPECT_EQ( Level()->GetVariable( "d3d_use_sprite_device" ), nullptr );
+}
+
+TEST_F( LevelConsole, ALevelPlaysASoundOfTheGamesDataAndNothingElseOfTheSoundTask )
+{
+    StartAudioStandIn();
+    ASSERT_NE( dynamic_cast<CAudioStandIn*>( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Audio" ) ), nullptr );
+    const struct
+    {
+        const char* line;
+        const char* played; // "" when nothing reaches the sound task
+        const char* warning;
+    } cases[] = {
+        { "Audio::PlayEffect(\"data/sfx/whoosh.wav\")", "PlayEffect(\"data/sfx/whoosh.wav\")", "" },
+        { "Audio::PlayEffect(\"/etc/passwd\")", "", "the file name \"/etc/passwd\" is refused" },
+        { "Audio::PlayEffect(\"data/../../x.wav\")", "", "is refused" },
+        { "Audio::PlayEffect(quit())", "", "the command \"quit\"" },
+        { "Audio::PlayEffect()", "", "a sound without a file name" },
+        { "Audio::PlayMusic(\"data/sfx/whoosh.wav\")", "", "a line for \"Audio\"" },
+    };
+    for( const auto& c : cases )
+    {
+        Level()->ForgetRefusals();
+        CAudioStandIn::lines.clear();
+        testsupport::CLogCapture log;
+        Level()->Run( c.line );
+        EXPECT_EQ( CAudioStandIn::lines, *c.played ? Calls{ c.played } : Calls{} ) << c.line;
+        if( *c.warning )
+            EXPECT_TRUE( log.Contains( c.warning ) ) << c.line;
+        else
+            EXPECT_TRUE( log.lines.empty() ) << c.line << ": " << log.lines.front();
+        EXPECT_TRUE( reached.calls.empty() ) << c.line;
+    }
 }
 
 TEST_F( LevelConsole, ARefusedNameIsReportedOncePerLevel )

@@ -276,7 +276,8 @@ TEST_F( OldLevel, AnOldLevelIsSavedInTheCurrentEditionAndReadsBackTheSame )
 
     quillo::CPhysicsTask copy;
     copy.SetAsData( saved.get(), false );
-    EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "da_ball", "ground" } ) );
+    EXPECT_EQ( leveltest::BodyIds( copy ), ( std::vector<std::string>{ "ground", "da_ball" } ) );
+    EXPECT_EQ( leveltest::BodyIds( copy ), leveltest::BodyIds( task ) ) << "in the order they were read";
     EXPECT_NE( copy.GetBackgroundHandler()->GetFileSprite().Get(), nullptr );
     ASSERT_EQ( copy.GetImpl()->GetCollectables().size(), 1u );
     const b2Body* ground = copy.GetObjectWithId( "ground" );

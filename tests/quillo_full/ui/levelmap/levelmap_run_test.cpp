@@ -52,12 +52,13 @@ protected:
                             "<LevelEntry id=\"1\" type=\"0\" island_id=\"1\">\n<LevelFilename>\n" + Next() +
                             "\n</LevelFilename>\n<GfxPosition x=\"330\" y=\"170\"/>\n</LevelEntry>\n"
                             "<Connection id_first=\"0\" id_second=\"1\"/>\n</MapData>\n" );
-        // The player has completed the first level (saved by the list, with its checksum).
+        // The game's two levels; the player has completed the first (saved by the list, with
+        // its checksum).
         ceng::CSingleton<quillo::CGlobalOptions>::Delete();
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
-        myDocuments.Write( "dataplayer_level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" + Completed() +
-                                                            "\">\n</Level>\n<Level position=\"2\" filename=\"" + Next() +
-                                                            "\">\n</Level>\n</LevelList>\n" );
+        myBundle.Write( "data/level_list.xml", "<LevelList>\n<Level position=\"1\" filename=\"" + Completed() +
+                                                   "\">\n</Level>\n<Level position=\"2\" filename=\"" + Next() +
+                                                   "\">\n</Level>\n</LevelList>\n" );
         quillo::CQuilloLevelList* list = ceng::CSingleton<quillo::CQuilloLevelList>::GetSingletonPtr();
         list->LoadedThisFile( Completed() );
         list->GetNextLevel();

@@ -115,7 +115,7 @@ TEST_F( LoadLevelWidget, EveryLevelOfTheListIsOnTheStripAndCanBePickedThere )
     };
     for( const auto& c : cases )
     {
-        WritePlayerLevelList( { { c.lastPosition, "more.xml" } } );
+        WriteGameLevelList( { { c.lastPosition, "more.xml" } } );
         ASSERT_EQ( flowtest::Levels()->GetNumberOfLevels(), c.lastShown + 1 ) << c.why;
         CLoadLevelWidget* window = Make();
         const auto* text = dynamic_cast<const ceng::CTextSprite*>( window->myStrip->GetSprite().Get() );
