@@ -5,13 +5,14 @@
 
 namespace ceng {
 
-CTaskFactory::CTaskFactory() :
-    myKernel( CKernel::GetSingletonPtr() ),
-    myLog( CLog::GetSingletonPtr() )
-{
-}
+CTaskFactory::CTaskFactory() : myLog( CLog::GetSingletonPtr() ) {}
 
 CTaskFactory::~CTaskFactory()
+{
+    DeleteStartedTasks();
+}
+
+void CTaskFactory::DeleteStartedTasks()
 {
     // By name, and tasks started under one name in the order they were started.
     while( !myTasks.empty() )
@@ -38,7 +39,7 @@ bool CTaskFactory::StartTask( const std::string& type, const std::string& name, 
     // A taken name keeps finding its first task; the later one is kept too, so that it is
     // freed with the others.
     myTasks.emplace( name, task );
-    myKernel->AddTask( task, params );
+    CKernel::GetSingletonPtr()->AddTask( task, params );
     return true;
 }
 
@@ -70,7 +71,7 @@ void CTaskFactory::StopTask( const std::string& name )
         myLog->Write( "[ERROR] Trying to stop a task %s that doesn't exist.\n", name.c_str() );
         return;
     }
-    myKernel->StopTask( task );
+    CKernel::GetSingletonPtr()->StopTask( task );
 }
 
 void CTaskFactory::PauseTask( const std::string& name )
@@ -81,7 +82,7 @@ void CTaskFactory::PauseTask( const std::string& name )
         myLog->Write( "[ERROR] Trying to pause a task %s that doesn't exist.\n", name.c_str() );
         return;
     }
-    myKernel->PauseTask( task );
+    CKernel::GetSingletonPtr()->PauseTask( task );
 }
 
 void CTaskFactory::ResumeTask( const std::string& name )
@@ -92,7 +93,7 @@ void CTaskFactory::ResumeTask( const std::string& name )
         myLog->Write( "[ERROR] Trying to resume a task %s that doesn't exist.\n", name.c_str() );
         return;
     }
-    myKernel->ResumeTask( task );
+    CKernel::GetSingletonPtr()->ResumeTask( task );
 }
 
 CPlugFactory<std::string, CTask>& CTaskFactory::GetPlugFactory()

@@ -10,21 +10,25 @@
 
 namespace ceng {
 
-class CKernel;
 class CLog;
 class CParameterList;
 
 /// Makes tasks by type name, starts them in the kernel under a name, and owns them. It is
 /// also the console's address book: a line addressed to a task name reaches that task's
 /// Execute(). Task types are registered at static initialisation (CTaskRegisterer).
-/// Failures are logged as "[ERROR] ..." lines and reported by the results.
+/// Failures are logged as "[ERROR] ..." lines and reported by the results. It asks for the
+/// kernel singleton at each call, so a kernel deleted and made anew is the one it uses.
 class CTaskFactory : public CStaticSingleton<CTaskFactory>
 {
 public:
     CTaskFactory();
-    /// Deletes every task it started, by name in alphabetical order (tasks started under one
-    /// name in the order they were started).
+    /// Deletes every task it started (DeleteStartedTasks).
     ~CTaskFactory() override;
+
+    /// Deletes every task it started, by name in alphabetical order (tasks started under one
+    /// name in the order they were started); their names are free again. The registered
+    /// types stay.
+    void DeleteStartedTasks();
 
     /// Makes a task of the type, names it, gives it the priority and adds it to the kernel
     /// with params (may be null). False, with an error line, when the type is unknown. A
@@ -49,7 +53,6 @@ public:
 
 private:
     CPlugFactory<std::string, CTask> myPlugFactory;
-    CKernel* myKernel;
     CLog* myLog;
     std::multimap<std::string, CTask*> myTasks;
 };

@@ -22,7 +22,7 @@ using Events = std::vector<std::string>;
 class KernelTest : public ::testing::Test
 {
 protected:
-    // Each test runs in a process of its own, so the kernel is fresh.
+    // Each test begins with a fresh kernel (support/test_isolation.h).
     KernelTest() { TaskEvents().clear(); }
 
     // One pass; the events it caused.

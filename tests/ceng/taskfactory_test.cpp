@@ -6,6 +6,7 @@
 #include "ceng/kernel.h"
 #include "ceng/taskfactory.h"
 #include "ceng/utils/console/parameterlist.h"
+#include "ceng/utils/logger/logger.h"
 #include "support/log_capture.h"
 #include "support/probe_task.h"
 
@@ -44,6 +45,10 @@ protected:
     {
         return dynamic_cast<CProbeTask*>( factory->GetTaskByName( name ) );
     }
+
+    // StopTask's log text has no line end: finish its line, so that it does not open the
+    // next test's first log line.
+    void TearDown() override { ceng::CLog::GetSingletonPtr()->Write( "\n" ); }
 
     CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
     CLogCapture log;
@@ -160,7 +165,23 @@ TEST_F( TaskFactoryTest, ExecuteCommandReachesTheNamedTask )
     EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Sorry the namespace or task Nobody doesn't exist.\n" } );
 }
 
-TEST_F( TaskFactoryTest, DestroyingTheFactoryDeletesItsTasksInNameOrder )
+TEST_F( TaskFactoryTest, AfterTheKernelWasReplacedTasksStartPauseResumeAndStopInTheNewOne )
+{
+    delete ceng::CKernel::GetSingletonPtr();
+    ASSERT_TRUE( factory->StartTask( "probe", "A", 1, nullptr ) );
+    ASSERT_TRUE( factory->StartTask( "probe", "B", 2, nullptr ) );
+    EXPECT_EQ( Pass(), ( Events{ "update A", "update B" } ) );
+    factory->PauseTask( "B" );
+    EXPECT_EQ( Pass(), ( Events{ "update A" } ) );
+    factory->ResumeTask( "B" );
+    EXPECT_EQ( Pass(), ( Events{ "update A", "update B" } ) );
+    factory->StopTask( "A" );
+    EXPECT_EQ( Pass(), ( Events{ "update B" } ) );
+}
+
+// The factory's destructor does the same; deleting the factory here would lose the types
+// every later test registers at start-up.
+TEST_F( TaskFactoryTest, DeletingTheStartedTasksGoesInNameOrderAndFreesTheNamesButKeepsTheTypes )
 {
     factory->StartTask( "probe", "b", 1, nullptr );
     factory->StartTask( "probe", "a", 2, nullptr );
@@ -170,9 +191,14 @@ TEST_F( TaskFactoryTest, DestroyingTheFactoryDeletesItsTasksInNameOrder )
     factory->StartTask( "probe", "a", 4, nullptr );
 
     TaskEvents().clear();
-    delete factory;
+    factory->DeleteStartedTasks();
     EXPECT_EQ( TaskEvents(), ( Events{ "delete a", "delete a", "delete b", "delete c" } ) );
     EXPECT_FALSE( ceng::CKernel::GetSingletonPtr()->SingleLoop() ) << "none is left in the kernel";
+    EXPECT_EQ( factory->GetTaskByName( "a" ), nullptr );
+
+    ASSERT_TRUE( factory->StartTask( "probe", "a", 5, nullptr ) ) << "the type is still registered";
+    ASSERT_NE( Probe( "a" ), nullptr );
+    EXPECT_EQ( Probe( "a" )->GetPriority(), 5 );
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "Direct3D/screen_direction.h"
+#include "ceng/kernel.h"
+#include "ceng/taskfactory.h"
+#include "ceng/tasks/fakethread.h"
 #include "ceng/utils/timer/globaltimer.h"
 #include "mySDL/sdl_events.h"
 #include "support/temp_folder.h"
@@ -84,6 +87,17 @@ void CTestIsolation::OnTestStart( const ::testing::TestInfo& )
 
 void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
 {
+    // The tasks a script started, the cooperative threads (made with new, deleted by the pass
+    // after their end) and the kernel they ran in: the next test starts with every task name
+    // free, no thread and a kernel that has never been asked to quit.
+    ceng::CTaskFactory::GetSingletonPtr()->DeleteStartedTasks();
+    if( ceng::CFakeThread::myAutoListPointerList != nullptr )
+    {
+        for( ceng::CFakeThread* thread : *ceng::CFakeThread::myAutoListPointerList )
+            thread->Stop();
+        ceng::CFakeThread::RunThreads( 0 );
+    }
+    delete ceng::CKernel::GetSingletonPtr();
     mySDL_ClearAllEvent();
     unlockScreenDirection();
     setScreenDirection( myImpl->screenDirection );

@@ -22,7 +22,14 @@ struct LineCase
     std::vector<std::string> lines;
 };
 
-class LogLines : public ::testing::TestWithParam<LineCase> {};
+// The pending line buffer is shared by every test of the process; flush it.
+class LogTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { CLog::GetSingletonPtr()->Write( "\n" ); }
+};
+
+class LogLines : public LogTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P( LogLines, CutsWritesIntoLines )
 {
@@ -42,13 +49,6 @@ INSTANTIATE_TEST_SUITE_P( Cases, LogLines, ::testing::Values(
     LineCase{ "return then newline are two line ends", { "x\r\n" }, { "x\n", "\n" } },
     LineCase{ "a zero character ends a line", { std::string( "a\0b\n", 4 ) }, { "a\n", "b\n" } },
     LineCase{ "nothing passes without a line end", { "abc" }, {} } ) );
-
-// Each test runs in its own process, but the pending line buffer is shared; flush it.
-class LogTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { CLog::GetSingletonPtr()->Write( "\n" ); }
-};
 
 TEST_F( LogTest, ListenerAddedTwiceHearsEachLineTwiceUntilRemovedOnce )
 {

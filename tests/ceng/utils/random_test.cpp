@@ -5,6 +5,7 @@
 
 #include "ceng/tester/scenarios/random_profiler_scenarios.h"
 #include "ceng/utils/random/random.h"
+#include "support/own_process.h"
 
 using ceng::LGMRandom;
 
@@ -102,7 +103,9 @@ TEST( RandomRangeTest, EmptyOrHugeRangeNeverDividesByZero )
 
 TEST( RandomRangeTest, FirstCallReseedsTheLibraryGeneratorOnlyOnce )
 {
-    // Each test runs in its own process, so this is the first call of Random here.
+    // In a process of its own, so this is the first call of Random there.
+    if( testsupport::RanInOwnProcess() )
+        return;
     auto draw = []( bool throughRandom ) {
         std::vector<int> values;
         for( int i = 0; i < 20; ++i )

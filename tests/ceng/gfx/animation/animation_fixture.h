@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ceng/gfx/animation/animatedsprite.h"
+#include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/taskfactory.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -88,12 +89,13 @@ std::string WrittenXml( T& object, const std::string& name )
 }
 
 /// The fake graphics with the sheet's size, and a task named "Audio" that records what the
-/// console hands it.
+/// console hands it. The animation updater is a fresh one: no sprite listed, its last pass at 0.
 class CAnimationBed
 {
 public:
     CAnimationBed() : gfx( false, { { SheetFile(), ceng::CRect<int>( 0, 0, 64, 32 ) } } )
     {
+        delete ceng::CAnimationUpdator::GetSingletonPtr();
         static const ceng::CTaskRegisterer<CProbeTask> audio_probe( "animation_audio_probe" );
         ceng::CTaskFactory* tasks = ceng::CTaskFactory::GetSingletonPtr();
         if( tasks->GetTaskByName( "Audio" ) == nullptr )

@@ -104,7 +104,11 @@ const ceng::CTaskRegisterer<CAudioHook> audio_hook_type( "audio_hook" );
 // Starts the hook as "Audio" before the bed would start its own recorder under that name.
 struct CAudioHookStarter
 {
-    CAudioHookStarter() { ceng::CTaskFactory::GetSingletonPtr()->StartTask( "audio_hook", "Audio", 10, nullptr ); }
+    CAudioHookStarter()
+    {
+        CAudioHook::Lines().clear();
+        ceng::CTaskFactory::GetSingletonPtr()->StartTask( "audio_hook", "Audio", 10, nullptr );
+    }
     ~CAudioHookStarter() { CAudioHook::Hook() = nullptr; }
 };
 

@@ -6,6 +6,7 @@
 #include "ceng/gfx/font/cogffontloader.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 
 using ceng::CFont;
@@ -122,7 +123,8 @@ TEST_F( OgfFontLoaderTest, LeavesTheFontAsItWasWhenTheFileIsBad )
 
 TEST_F( OgfFontLoaderTest, TakesTheDoubleResolutionSheetOnADoubleResolutionScreen )
 {
-    // Runs in its own process: the screen scale is fixed at its first reading.
+    if( testsupport::RanInOwnProcess() )
+        return;   // the screen scale is fixed at its first reading
     testsupport::CScopedEnv scale( "QUILLO_SCREEN_SCALE", "2" );
     testsupport::CScopedEnv bundle( "QUILLO_BUNDLE", folder.Path().c_str() );
     folder.Write( "data/fonts/s_retina.png", "stands in for an image" );

@@ -14,6 +14,7 @@
 #include "screen_frame.h"
 #include "sprite_fakes.h"
 #include "support/log_capture.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 
 using ceng::CRect;
@@ -276,9 +277,10 @@ TEST( SpriteFactory, ASpriteWrittenAndReadBackComparesEqual )
 
 TEST( SpriteFactory, OnADoubleDensityScreenTheRetinaImageIsLoaded )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;   // the screen scale is fixed at its first reading
     testsupport::CScopedEnv scale( "QUILLO_SCREEN_SCALE", "2" );
-    if( !isRetina() )
-        GTEST_SKIP() << "the screen scale was fixed earlier in this process";
+    ASSERT_TRUE( isRetina() );
     CTempFolder folder;
     const std::string plain = folder.Write( "ball.png" ).string();
     const std::string retina = folder.Write( "ball_retina.png" ).string();
