@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -44,6 +45,13 @@ public:
 private:
     std::filesystem::path myPath;
 };
+
+/// The whole file as text, byte for byte ("" when it cannot be read).
+inline std::string ReadText( const std::filesystem::path& file )
+{
+    std::ifstream in( file, std::ios::binary );
+    return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+}
 
 /// Sets (or, with null, unsets) an environment variable while it lives, then restores it.
 class CScopedEnv

@@ -132,8 +132,10 @@ private:
     int myType;
 };
 
-// The definition that describes a fixture of a live body, in the body's frame: a polygon's
-// "LocalPosition" is its centroid and its vertices are relative to it.
+// The definition that describes a fixture of a live body, in the body's frame. A polygon's
+// vertices are written as the body holds them, at "LocalPosition" (0, 0): read back, they are
+// the same floats again, where a centroid Box2D computes anew would move them in their last
+// digits.
 physics::CShapeDef DescribeFixture( const b2Fixture* fixture )
 {
     physics::CShapeDef def;
@@ -150,10 +152,10 @@ physics::CShapeDef DescribeFixture( const b2Fixture* fixture )
     }
     const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>( shape );
     def.type = physics::CShapeDef::type_polygon;
-    def.localPosition = polygon->m_centroid;
+    def.localPosition.SetZero();
     def.vertexCount = polygon->m_count;
     for( int i = 0; i < polygon->m_count; ++i )
-        def.vertices[ i ] = polygon->m_vertices[ i ] - polygon->m_centroid;
+        def.vertices[ i ] = polygon->m_vertices[ i ];
     return def;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -281,7 +282,19 @@ TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame
     EXPECT_FALSE( copy.GetImpl()->GetCollectables()[ 0 ].collected );
 }
 
-TEST_F( LevelFile, ALevelSavedAndReadBackKeepsItsBodiesInTheirOrderRoundAfterRound )
+namespace {
+
+// The level's text without the bodies' pictures ("Gfx"), whose picture centres still move by
+// a pixel when a level is read back.
+std::string WithoutPictures( const std::string& level )
+{
+    static const std::regex picture( "<Gfx[\\s\\S]*?</Gfx>" );
+    return std::regex_replace( level, picture, "<Gfx/>" );
+}
+
+} // namespace
+
+TEST_F( LevelFile, ALevelSavedAndReadBackIsSavedAgainWithTheSameBodiesToTheLastDigitRoundAfterRound )
 {
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
@@ -293,18 +306,23 @@ TEST_F( LevelFile, ALevelSavedAndReadBackKeepsItsBodiesInTheirOrderRoundAfterRou
         { "data/levels/level47.xml", "drawings turned to many angles" },
         { "data/levels/level50.xml", "bodies of several shapes" },
         { "data/levels/level21.xml", "bodies with collision listeners" },
+        { "data/levels/level41.xml", "vents, their cues and scripts" },
+        { "data/levels/level37.xml", "wall pins" },
     };
     for( const auto& c : cases )
     {
         ASSERT_TRUE( task.LoadFromFile( c.level, false ) ) << c.level;
         const std::vector<std::string> bodies = leveltest::BodyIds( task );
         ASSERT_GT( bodies.size(), 2u ) << c.level;
+        task.SaveToFile( "first.xml" );
+        const std::string first = WithoutPictures( testsupport::ReadText( documents.Path() / "first.xml" ) );
         for( int round = 0; round < 3; ++round )
         {
-            const std::string name = "round" + std::to_string( round ) + ".xml";
-            task.SaveToFile( name );
-            ASSERT_TRUE( task.LoadFromFile( name, false ) ) << c.level;
+            ASSERT_TRUE( task.LoadFromFile( round == 0 ? "first.xml" : "again.xml", false ) ) << c.level;
             EXPECT_EQ( leveltest::BodyIds( task ), bodies ) << c.level << ", round " << round << ": " << c.why;
+            task.SaveToFile( "again.xml" );
+            EXPECT_EQ( WithoutPictures( testsupport::ReadText( documents.Path() / "again.xml" ) ), first )
+                << c.level << ", round " << round << ": " << c.why;
         }
     }
 }

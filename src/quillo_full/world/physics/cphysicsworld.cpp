@@ -24,6 +24,11 @@ namespace {
 
 // Box2D only takes a damping per second; the game's dampings are per step of this length.
 const float damping_step_seconds = 0.017f;
+// A level file keeps six significant digits, so a body saved with its origin at its centre of
+// mass comes back with the centre a rounding off the origin. A centre within this fraction of
+// the shapes' reach (at least a metre) counts as the origin: moving the body by that rounding
+// would move every number of the level's next save.
+const float centred_fraction = 1e-4f;
 
 // What the world keeps of each body beside Box2D; Box2D's user data points at it.
 struct CBodyInfo
@@ -46,6 +51,26 @@ CBodyInfo* GetInfo( const b2Body* body )
 void Warn( const std::string& what )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Physics: %s\n", what.c_str() );
+}
+
+// The farthest any of the built shapes reaches from the definition's origin along x or y, in
+// metres.
+float Reach( const CBuiltShape* built, int count )
+{
+    float reach = 0.0f;
+    for( int i = 0; i < count; ++i )
+    {
+        if( built[ i ].shape == &built[ i ].circle )
+        {
+            const b2Vec2& p = built[ i ].circle.m_p;
+            reach = std::max( reach, std::max( std::fabs( p.x ), std::fabs( p.y ) ) + built[ i ].circle.m_radius );
+            continue;
+        }
+        const b2PolygonShape& polygon = built[ i ].polygon;
+        for( int v = 0; v < polygon.m_count; ++v )
+            reach = std::max( reach, std::max( std::fabs( polygon.m_vertices[ v ].x ), std::fabs( polygon.m_vertices[ v ].y ) ) );
+    }
+    return reach;
 }
 
 float Clamp01( float value )
@@ -373,6 +398,9 @@ b2Body* CPhysicsWorld::CreateBody( const CBodyDef& def )
     b2Vec2 centre( 0.0f, 0.0f );
     if( mass > 0.0f )
         centre = ( 1.0f / mass ) * moment;
+    const float rounding = centred_fraction * std::max( 1.0f, Reach( built, kept ) );
+    if( std::fabs( centre.x ) <= rounding && std::fabs( centre.y ) <= rounding )
+        centre.SetZero();
     // Each shape's mass is finite (gate.h); their sum, or the body's new origin, may not be.
     if( !std::isfinite( mass ) || !IsFinite( centre ) || !IsFinite( def.position + b2Mul( b2Rot( def.angle ), centre ) ) )
     {

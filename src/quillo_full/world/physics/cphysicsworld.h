@@ -91,7 +91,9 @@ public:
     /// Makes a body from def (see CBodyDef): each shape passes gate.h or is left out with a
     /// warning; shapes beyond max_shapes_per_body are left out with a warning. With mass, the
     /// shapes are moved so that the body's origin is its centre of mass and the body is
-    /// dynamic; without, it is static and its origin is def.position. Null (with a warning)
+    /// dynamic; without, it is static and its origin is def.position. A centre of mass within
+    /// 1e-4 of the shapes' reach (at least 1 m) of def.position, as a level saved at its
+    /// centres and read back has it, counts as def.position. Null (with a warning)
     /// when the world is locked, the definition's numbers are not finite, or it had shapes
     /// and none passed.
     b2Body* CreateBody( const CBodyDef& def );

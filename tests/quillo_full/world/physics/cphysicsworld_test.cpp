@@ -135,6 +135,36 @@ TEST_F( PhysicsWorld, BodiesAreStaticWithoutMassAndCentredOnTheirCentreOfMassWit
     EXPECT_EQ( world.CreateBody( CBodyDef() )->GetType(), b2_staticBody );
 }
 
+TEST_F( PhysicsWorld, ACentreOfMassWithinTheRoundingOfALevelFileCountsAsTheOrigin )
+{
+    // A 2 m box (reach 1 m, so 1e-4 m is the rounding) whose centre lies off the origin by dx.
+    const struct
+    {
+        float dx;
+        bool moved;
+        const char* why;
+    } cases[] = {
+        { 0.0f, false, "centred" },
+        { 3e-7f, false, "a float's noise, as a saved level's shapes come back" },
+        { 9e-5f, false, "a rounding in the sixth digit" },
+        { 2e-4f, true, "beyond the rounding: the body moves onto its centre" },
+        { 0.25f, true, "a drawn shape" },
+    };
+    for( const auto& c : cases )
+    {
+        const b2Vec2 at( 12.345f, -6.789f );
+        b2Body* body = world.CreateBody( BodyAt( at.x, at.y, BoxShape( 1.0f, 1.0f, 1.0f, b2Vec2( c.dx, 0.0f ) ) ) );
+        ASSERT_NE( body, nullptr ) << c.why;
+        if( c.moved )
+        {
+            EXPECT_NEAR( body->GetPosition().x, at.x + c.dx, 1e-5f ) << c.why;
+            EXPECT_NEAR( body->GetWorldCenter().x, body->GetPosition().x, 1e-5f ) << c.why;
+        }
+        else
+            EXPECT_EQ( body->GetPosition(), at ) << c.why << ": the origin stays, to the last bit";
+    }
+}
+
 TEST_F( PhysicsWorld, DegenerateShapesAreRefusedWithAWarningInsteadOfAborting )
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
