@@ -179,6 +179,17 @@ public:
 
 const ceng::CTaskRegisterer<CGameTaskStandIn> theGameRegisterer( "levelrun_game" );
 
+// Stands in for the sound task "Audio": a level run plays nothing, so the effects a level's
+// scripts ask for are taken and dropped.
+class CSilentAudioStandIn : public ceng::CTask
+{
+public:
+    void Update() override {}
+    bool Execute( const std::string& ) override { return true; }
+};
+
+const ceng::CTaskRegisterer<CSilentAudioStandIn> theAudioRegisterer( "levelrun_audio" );
+
 // Hands every pointer event of the engine's mouse to the gameplay, as the level task does.
 class CGameplayPointer : public ceng::CMouseableImpl
 {
@@ -317,6 +328,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
     }
     CGameTaskStandIn::gameplay = &gameplay;
     ceng::CTaskFactory::GetSingletonPtr()->StartTask( "levelrun_game", "Game", 100, nullptr );
+    ceng::CTaskFactory::GetSingletonPtr()->StartTask( "levelrun_audio", "Audio", 100, nullptr );
     CGameplayPointer pointer( gameplay );
     CScriptedInput input;
     if( !options.events.empty() && !input.Load( options.events ) )
