@@ -169,7 +169,15 @@ def title_background(font):
             if in_ellipse(x, y, cx, cy, rx, ry):
                 colour = shade + (255,)
         return colour
-    return with_text(with_text(pixel, title, (255, 250, 235)), subtitle, (30, 60, 30))
+    # The name is light on a pale sky: a dark outline keeps its letters apart from it.
+    outline = {}
+    for (x, y), a in title.items():
+        for dx in range(-3, 4):
+            for dy in range(-3, 4):
+                if dx * dx + dy * dy <= 9:
+                    outline[(x + dx, y + dy)] = max(outline.get((x + dx, y + dy), 0), a)
+    return with_text(with_text(with_text(pixel, outline, (45, 40, 70)), title, (255, 236, 150)), subtitle,
+                     (30, 60, 30))
 
 
 def logo_background(x, y):
