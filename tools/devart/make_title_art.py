@@ -189,8 +189,10 @@ def logo_background(x, y):
 
 
 def window_background(title):
+    # The panel runs off the bottom edge, so the lines the options window writes along the
+    # bottom (last submission, version) sit on the panel, not on its rim.
     def pixel(x, y):
-        colour = rounded(x - 4, y - 4, W - 8, H - 8, 14, PANEL, PANEL_RIM, 2) or (0, 0, 0, 255)
+        colour = rounded(x - 4, y - 4, W - 8, H + 20, 14, PANEL, PANEL_RIM, 2) or (0, 0, 0, 255)
         if 8 <= y < 34 and abs(x - 240) < 120:
             colour = rounded(x - 120, y - 6, 240, 30, 10, (50, 62, 90, 255), ACCENT) or colour
         return colour
@@ -213,19 +215,21 @@ def arrow_button(pointing_right):
 
 
 def exit_button(font):
-    w, h = 67, 55
-    marks = font.stamp("Back", (w - font.width("Back")) // 2, 32)
+    """The back button: its widget is 67 x 55, its plate only the top 44 rows, so that the
+    options window's last-submission line (11 rows above the widget's bottom) stays clear."""
+    w, h, plate_h = 67, 55, 44
+    marks = font.stamp("Back", (w - font.width("Back")) // 2, 23)
 
     def cell(x, y, hovered):
-        plate = rounded(x, y, w, h, 8, (40, 110, 120, 235) if hovered else (34, 40, 56, 225), ACCENT if hovered
+        plate = rounded(x, y, w, plate_h, 8, (40, 110, 120, 235) if hovered else (34, 40, 56, 225), ACCENT if hovered
                         else (200, 205, 215, 235))
         if plate is None:
             return CLEAR
         # A curved arrow back to the left.
-        d = math.hypot(x + 0.5 - 36, y + 0.5 - 22)
-        if 9 <= d <= 13 and (x >= 36 or y < 22):
+        d = math.hypot(x + 0.5 - 36, y + 0.5 - 14)
+        if 6 <= d <= 9 and (x >= 36 or y < 14):
             return (255, 240, 200, 255)
-        if 20 <= x < 30 and abs(y + 0.5 - 11) <= (x - 20) * 0.7 and x - 20 <= 8:
+        if 22 <= x < 30 and abs(y + 0.5 - 6.5) <= (x - 22) * 0.7 and x - 22 <= 6:
             return (255, 240, 200, 255)
         a = marks.get((x, y))
         return blend(plate, (255, 255, 255), a) if a else plate
