@@ -188,14 +188,19 @@ def logo_background(x, y):
     return (shade, shade - 5, shade - 17, 255)
 
 
-def window_background(title):
+def window_background(font, title):
+    """A window's panel with the title plate at the top; a window without a title sprite of its
+    own (the level-select strip) has its title written on the plate here."""
+    marks = font.stamp(title, 240 - font.width(title) // 2, 11) if title else {}
+
     # The panel runs off the bottom edge, so the lines the options window writes along the
     # bottom (last submission, version) sit on the panel, not on its rim.
     def pixel(x, y):
         colour = rounded(x - 4, y - 4, W - 8, H + 20, 14, PANEL, PANEL_RIM, 2) or (0, 0, 0, 255)
         if 8 <= y < 34 and abs(x - 240) < 120:
             colour = rounded(x - 120, y - 6, 240, 30, 10, (50, 62, 90, 255), ACCENT) or colour
-        return colour
+        a = marks.get((x, y))
+        return blend(colour, (255, 255, 255), a) if a else colour
     return pixel
 
 
@@ -372,7 +377,7 @@ def outputs(folder):
                                   % ((W - lw) // 2, (H - lh) // 2, lw, lh)).encode()
 
     for name, title in (("loadmenu_background", "Select Level"), ("helpmenu_background", "")):
-        png("gfx/ui/%s.png" % name, W, H, window_background(title))
+        png("gfx/ui/%s.png" % name, W, H, window_background(font, title))
         xml("gfx/ui/%s.xml" % name, plain_xml("data/gfx/ui/%s.png" % name, W, H, WINDOW_Z))
     for name, right in (("loadmenu_prev_button", False), ("loadmenu_next_button", True)):
         w, h, cell = arrow_button(right)
