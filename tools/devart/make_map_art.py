@@ -223,9 +223,11 @@ def main():
     texts = {"map_icon_text": ((0, 0, 60, 22), 49, "center"),
              "small_display_text": ((34, 8, 160, 22), 20, "left"),
              "display_stage_text": ((8, 32, 180, 22), 20, "left"),
+             # One column left of x 82, where a level's lesson plate begins: the record's
+             # value under its label, the time under both.
              "display_record_label_text": ((8, 54, 70, 22), 20, "left"),
-             "display_record_text": ((80, 54, 110, 22), 20, "left"),
-             "display_time_text": ((8, 76, 180, 22), 20, "left")}
+             "display_record_text": ((8, 74, 72, 22), 20, "left"),
+             "display_time_text": ((8, 94, 72, 22), 20, "left")}
     for name, (rect, z, align) in texts.items():
         with open(os.path.join(ui, name + ".xml"), "w") as out:
             out.write(text_xml(rect, z, "record" if name == "display_record_label_text" else "", align))
