@@ -74,13 +74,30 @@ def star_corners(cx, cy, outer, inner):
              cy + (outer if i % 2 == 0 else inner) * math.sin(-math.pi / 2 + i * math.pi / 5)) for i in range(10)]
 
 
-def star_at(x, y, corners, fill, rim):
-    if not inside(x + 0.5, y + 0.5, corners):
+def edge_distance(px, py, corners):
+    """Distance from the point to the nearest side of the polygon."""
+    nearest = float("inf")
+    for i, a in enumerate(corners):
+        b = corners[i - 1]
+        ax, ay = b[0] - a[0], b[1] - a[1]
+        t = max(0.0, min(1.0, ((px - a[0]) * ax + (py - a[1]) * ay) / (ax * ax + ay * ay)))
+        nearest = min(nearest, math.hypot(px - a[0] - ax * t, py - a[1] - ay * t))
+    return nearest
+
+
+def star_at(x, y, corners, fill, rim, rim_width=1.5):
+    """The star with a rim, its edges smoothed: coverage and rim follow the distance to a side,
+    so a star scaled up on the screen has no stair steps."""
+    px, py = x + 0.5, y + 0.5
+    depth = edge_distance(px, py, corners)
+    if not inside(px, py, corners):
+        depth = -depth
+    cover = max(0.0, min(1.0, depth + 0.5))
+    if cover == 0.0:
         return CLEAR
-    for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
-        if not inside(nx + 0.5, ny + 0.5, corners):
-            return tuple(rim) + (255,)
-    return tuple(fill) + (255,)
+    mix = max(0.0, min(1.0, depth - rim_width + 0.5))
+    colour = tuple(round(f * mix + r * (1 - mix)) for f, r in zip(fill, rim))
+    return colour + (int(round(255 * cover)),)
 
 
 def layers(*pixels):
@@ -206,9 +223,11 @@ def main():
     texts = {"map_icon_text": ((0, 0, 60, 22), 49, "center"),
              "small_display_text": ((34, 8, 160, 22), 20, "left"),
              "display_stage_text": ((8, 32, 180, 22), 20, "left"),
+             # One column left of x 82, where a level's lesson plate begins: the record's
+             # value under its label, the time under both.
              "display_record_label_text": ((8, 54, 70, 22), 20, "left"),
-             "display_record_text": ((80, 54, 110, 22), 20, "left"),
-             "display_time_text": ((8, 76, 180, 22), 20, "left")}
+             "display_record_text": ((8, 74, 72, 22), 20, "left"),
+             "display_time_text": ((8, 94, 72, 22), 20, "left")}
     for name, (rect, z, align) in texts.items():
         with open(os.path.join(ui, name + ".xml"), "w") as out:
             out.write(text_xml(rect, z, "record" if name == "display_record_label_text" else "", align))

@@ -41,9 +41,10 @@ PLATE_OVER_RIM = (255, 215, 120, 255)
 # Title buttons: clear until the pointer comes, then a warm glow with a bright rim.
 GLOW = (255, 220, 120, 70)
 GLOW_RIM = (255, 230, 150, 220)
-# Title captions: a green plate, a little see-through, under each caption.
-LABEL_PLATE = (30, 70, 40, 190)
-LABEL_PLATE_RIM = (150, 200, 130, 230)
+# Title captions: a dark plate with a warm rim under each caption, so the white text reads
+# on the leaves and the sky alike.
+LABEL_PLATE = (22, 40, 28, 235)
+LABEL_PLATE_RIM = (235, 215, 140, 255)
 
 
 # ---------------------------------------------------------------------------------- shapes

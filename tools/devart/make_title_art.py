@@ -169,7 +169,15 @@ def title_background(font):
             if in_ellipse(x, y, cx, cy, rx, ry):
                 colour = shade + (255,)
         return colour
-    return with_text(with_text(pixel, title, (255, 250, 235)), subtitle, (30, 60, 30))
+    # The name is light on a pale sky: a dark outline keeps its letters apart from it.
+    outline = {}
+    for (x, y), a in title.items():
+        for dx in range(-3, 4):
+            for dy in range(-3, 4):
+                if dx * dx + dy * dy <= 9:
+                    outline[(x + dx, y + dy)] = max(outline.get((x + dx, y + dy), 0), a)
+    return with_text(with_text(with_text(pixel, outline, (45, 40, 70)), title, (255, 236, 150)), subtitle,
+                     (30, 60, 30))
 
 
 def logo_background(x, y):
@@ -180,12 +188,19 @@ def logo_background(x, y):
     return (shade, shade - 5, shade - 17, 255)
 
 
-def window_background(title):
+def window_background(font, title):
+    """A window's panel with the title plate at the top; a window without a title sprite of its
+    own (the level-select strip) has its title written on the plate here."""
+    marks = font.stamp(title, 240 - font.width(title) // 2, 11) if title else {}
+
+    # The panel runs off the bottom edge, so the lines the options window writes along the
+    # bottom (last submission, version) sit on the panel, not on its rim.
     def pixel(x, y):
-        colour = rounded(x - 4, y - 4, W - 8, H - 8, 14, PANEL, PANEL_RIM, 2) or (0, 0, 0, 255)
+        colour = rounded(x - 4, y - 4, W - 8, H + 20, 14, PANEL, PANEL_RIM, 2) or (0, 0, 0, 255)
         if 8 <= y < 34 and abs(x - 240) < 120:
             colour = rounded(x - 120, y - 6, 240, 30, 10, (50, 62, 90, 255), ACCENT) or colour
-        return colour
+        a = marks.get((x, y))
+        return blend(colour, (255, 255, 255), a) if a else colour
     return pixel
 
 
@@ -205,19 +220,21 @@ def arrow_button(pointing_right):
 
 
 def exit_button(font):
-    w, h = 67, 55
-    marks = font.stamp("Back", (w - font.width("Back")) // 2, 32)
+    """The back button: its widget is 67 x 55, its plate only the top 44 rows, so that the
+    options window's last-submission line (11 rows above the widget's bottom) stays clear."""
+    w, h, plate_h = 67, 55, 44
+    marks = font.stamp("Back", (w - font.width("Back")) // 2, 23)
 
     def cell(x, y, hovered):
-        plate = rounded(x, y, w, h, 8, (40, 110, 120, 235) if hovered else (34, 40, 56, 225), ACCENT if hovered
+        plate = rounded(x, y, w, plate_h, 8, (40, 110, 120, 235) if hovered else (34, 40, 56, 225), ACCENT if hovered
                         else (200, 205, 215, 235))
         if plate is None:
             return CLEAR
         # A curved arrow back to the left.
-        d = math.hypot(x + 0.5 - 36, y + 0.5 - 22)
-        if 9 <= d <= 13 and (x >= 36 or y < 22):
+        d = math.hypot(x + 0.5 - 36, y + 0.5 - 14)
+        if 6 <= d <= 9 and (x >= 36 or y < 14):
             return (255, 240, 200, 255)
-        if 20 <= x < 30 and abs(y + 0.5 - 11) <= (x - 20) * 0.7 and x - 20 <= 8:
+        if 22 <= x < 30 and abs(y + 0.5 - 6.5) <= (x - 22) * 0.7 and x - 22 <= 6:
             return (255, 240, 200, 255)
         a = marks.get((x, y))
         return blend(plate, (255, 255, 255), a) if a else plate
@@ -360,7 +377,7 @@ def outputs(folder):
                                   % ((W - lw) // 2, (H - lh) // 2, lw, lh)).encode()
 
     for name, title in (("loadmenu_background", "Select Level"), ("helpmenu_background", "")):
-        png("gfx/ui/%s.png" % name, W, H, window_background(title))
+        png("gfx/ui/%s.png" % name, W, H, window_background(font, title))
         xml("gfx/ui/%s.xml" % name, plain_xml("data/gfx/ui/%s.png" % name, W, H, WINDOW_Z))
     for name, right in (("loadmenu_prev_button", False), ("loadmenu_next_button", True)):
         w, h, cell = arrow_button(right)
