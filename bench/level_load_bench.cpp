@@ -3,7 +3,7 @@
 // headless device), next to the bare work under it: reading and parsing the same file with
 // the engine's XML reader and making the same Box2D bodies and fixtures in a new world.
 // Cases: every level in turn (one level an iteration, so a time is the mean over the levels)
-// and the level whose drawings cost most to paint. Run build-bench/bench/quillo_level_load_bench.
+// and the level whose file holds the most drawing points. Run build-bench/bench/quillo_level_load_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,7 +28,7 @@
 namespace {
 
 const int level_count = 50;
-// The level with the longest drawings (its island, lesson and drawn bodies).
+// The level whose file holds the most drawing points.
 const int heaviest_level = 48;
 
 std::string LevelFile( int number )
