@@ -192,7 +192,7 @@ D3DDummyTextureData* LoadTextureData( const char* file )
     else
         d3dimpl::ConvertImage( image, d3dimpl::IsJpegName( file ),
                                VoSystem::getInstance()->checkUnderSDK3(), *data );
-    if( !d3dimpl::CreateGLTexture( *data ) )
+    if( !d3dimpl::CreateGLTexture( *data, true ) )
     {
         d3dimpl::DestroyTextureData( data );
         return nullptr;

@@ -52,14 +52,15 @@ D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h )
     return data;
 }
 
-bool CreateGLTexture( D3DDummyTextureData& data )
+bool CreateGLTexture( D3DDummyTextureData& data, bool uploadNow )
 {
-    data.texture.reset( new Texture2D( data.pixels.get(), Texture2D::kTexture2DPixelFormat_RGBA8888,
+    data.texture.reset( new Texture2D( uploadNow ? data.pixels.get() : nullptr, Texture2D::kTexture2DPixelFormat_RGBA8888,
                                        data.textureWidth, data.textureHeight,
                                        static_cast<float>( data.contentWidth ),
                                        static_cast<float>( data.contentHeight ) ) );
     if( data.texture->GetName() == 0 )
         data.failed = true;
+    data.uploaded = uploadNow;
     return !data.failed;
 }
 
@@ -149,6 +150,20 @@ void ResetDirtyRect( D3DDummyTextureData& data )
     data.dirtyHeight = 0;
 }
 
+// Sends rows first .. first + count - 1 of the buffer at their full width (one contiguous run
+// of the buffer, no row-length state needed), leaving the texture bound and nothing dirty.
+void UploadRows( D3DDummyTextureData& data, GLuint name, uint32_t first, uint32_t count )
+{
+    glBindTexture( GL_TEXTURE_2D, name );
+    glPixelStorei( GL_UNPACK_ALIGNMENT, 4 );
+    glTexSubImage2D( GL_TEXTURE_2D, 0, 0, static_cast<GLint>( first ), static_cast<GLsizei>( data.textureWidth ),
+                     static_cast<GLsizei>( count ), GL_RGBA, GL_UNSIGNED_BYTE,
+                     data.pixels.get() + static_cast<size_t>( first ) * data.pitch );
+    data.dirty = false;
+    ResetDirtyRect( data );
+    CGLState::Get().SetBoundTexture( data.identity );
+}
+
 } // namespace
 
 void BindForDrawing( D3DDummyTextureData& data )
@@ -160,22 +175,21 @@ void BindForDrawing( D3DDummyTextureData& data )
         std::printf( "setTexture:Invalid Texture Name\n" );
         return;
     }
+    if( !data.uploaded )
+    {
+        // The texture's first pixels: the whole buffer, whatever was written into it since.
+        data.uploaded = true;
+        UploadRows( data, name, 0, data.textureHeight );
+        return;
+    }
     if( data.dirty )
     {
-        data.dirty = false;
         if( data.dirtyWidth != 0 && data.dirtyHeight != 0 )
         {
-            // Whole rows: one contiguous run of the buffer, no row-length state needed.
-            glBindTexture( GL_TEXTURE_2D, name );
-            glPixelStorei( GL_UNPACK_ALIGNMENT, 4 );
-            glTexSubImage2D( GL_TEXTURE_2D, 0, 0, static_cast<GLint>( data.dirtyY ),
-                             static_cast<GLsizei>( data.textureWidth ), static_cast<GLsizei>( data.dirtyHeight ),
-                             GL_RGBA, GL_UNSIGNED_BYTE,
-                             data.pixels.get() + static_cast<size_t>( data.dirtyY ) * data.pitch );
-            ResetDirtyRect( data );
-            state.SetBoundTexture( data.identity );
+            UploadRows( data, name, data.dirtyY, data.dirtyHeight );
             return;
         }
+        data.dirty = false;
         ResetDirtyRect( data );
     }
     if( state.GetBoundTexture() == data.identity )
@@ -236,7 +250,8 @@ HRESULT D3DXCreateTexture( IDirect3DDevice9*, UINT w, UINT h, UINT, DWORD, D3DFO
     if( budget < theMemoryBytes )
         return D3DERR_INVALIDCALL;
     D3DDummyTextureData* data = d3dimpl::MakeTextureData( w, h );
-    if( data->failed || !d3dimpl::CreateGLTexture( *data ) )
+    // A new buffer is painted before it is drawn: its pixels go up once, at its first bind.
+    if( data->failed || !d3dimpl::CreateGLTexture( *data, false ) )
     {
         d3dimpl::DestroyTextureData( data );
         return D3DERR_INVALIDCALL;

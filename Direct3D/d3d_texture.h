@@ -48,6 +48,10 @@ struct D3DDummyTextureData
     uint32_t lockFlags = 0;
     /// The buffer changed since the last upload.
     bool dirty = false;
+    /// The GL texture holds the buffer. A new buffer's texture starts with storage only and
+    /// gets the whole buffer at its first bind, so what is painted into it before it is first
+    /// drawn goes up in one upload.
+    bool uploaded = false;
     /// Making the buffer or the GL texture failed.
     bool failed = false;
     /// Rows to upload, in buffer pixels; width or height 0 means empty.

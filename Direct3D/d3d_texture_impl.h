@@ -18,8 +18,10 @@ namespace d3dimpl {
 /// Texture data for w x h pixels with a zeroed power-of-two buffer, counted in the memory
 /// total; `failed` is set (and nothing counted) when the buffer cannot be had.
 D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h );
-/// Makes the GL texture from the whole buffer; sets `failed` and returns false when it fails.
-bool CreateGLTexture( D3DDummyTextureData& data );
+/// Makes the GL texture: from the whole buffer at once (uploadNow), or with storage only, the
+/// buffer going up whole at the first bind (`uploaded`). Sets `failed` and returns false when
+/// it fails.
+bool CreateGLTexture( D3DDummyTextureData& data, bool uploadNow );
 /// Frees the GL texture and the buffer (taking its bytes off the count) and the data itself.
 void DestroyTextureData( D3DDummyTextureData* data );
 
@@ -43,7 +45,8 @@ void UnlockData( D3DDummyTextureData& data );
 /// Adds a region to the rows to upload: an empty stored region is replaced, else both are boxed.
 void AddDirtyRect( D3DDummyTextureData& data, const CPixelRect& rect );
 
-/// Uploads the rows written since the last bind and binds the texture for drawing; binding
+/// Uploads the whole buffer at the first bind of a texture made without it, else the rows
+/// written since the last bind, and binds the texture for drawing; binding
 /// the texture already bound makes no GL call. Prints "setTexture:Invalid Texture Name" when
 /// the texture has no valid GL name.
 void BindForDrawing( D3DDummyTextureData& data );

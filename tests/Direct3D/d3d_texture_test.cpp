@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -179,6 +180,27 @@ TEST( D3DTexture, OnlyRowsWrittenThroughLocksAreUploadedAtTheNextDraw )
     EXPECT_FALSE( texture->GetData()->dirty );
     EXPECT_EQ( texture->GetData()->dirtyWidth, 0u );
     texture->Release();
+}
+
+TEST( D3DTexture, ANewTextureGoesUpWholeAtItsFirstDraw )
+{
+    // The GL texture of a new buffer has storage only: its first draw must send the whole
+    // buffer, zeros included, and with it whatever was written before, locked or not.
+    IDirect3DTexture9* untouched = NewTexture( 64, 64 );
+    platform::CFrameImage frame = DrawWhole64( untouched );
+    EXPECT_EQ( frame.GetPixel( 10, 10 ).a, 0 ) << "a new buffer draws transparent";
+    untouched->Release();
+
+    IDirect3DTexture9* painted = NewTexture( 64, 64 );
+    Fill( painted, RECT{ 0, 0, 64, 8 }, green_word );
+    uint32_t* row = reinterpret_cast<uint32_t*>( painted->GetData()->pixels.get() + 40 * painted->GetData()->pitch );
+    std::fill( row, row + 64, red_word );
+    frame = DrawWhole64( painted );
+    EXPECT_EQ( frame.GetPixel( 5, 3 ), ( CRgba{ 0, 255, 0, 255 } ) ) << "a locked row";
+    EXPECT_EQ( frame.GetPixel( 5, 40 ), ( CRgba{ 255, 0, 0, 255 } ) ) << "a row written behind the device's back";
+    EXPECT_EQ( frame.GetPixel( 5, 20 ).a, 0 ) << "an untouched row";
+    EXPECT_FALSE( painted->GetData()->dirty );
+    painted->Release();
 }
 
 TEST( D3DTexture, AlternatingTexturesAreBoundAgainAfterAnUpload )

@@ -56,20 +56,30 @@ CAlphaSurface* LoadAlphaSurfaceFromFile( const std::string& file )
 namespace {
 
 // Bilinear sample of the mask at p, p measured from the mask's centre; neighbours outside
-// the mask count as 0.
-unsigned int Sample( const CAlphaSurface& surface, const math::CVector2<float>& p )
+// the mask count as 0. halfWidth and halfHeight are half the mask's size: a float sum with
+// them rounds exactly as the double sum it stands for, since both addends are exact in double.
+unsigned int Sample( const CAlphaSurface& surface, const math::CVector2<float>& p, float halfWidth, float halfHeight )
 {
-    const float ix = static_cast<float>( p.x + surface.myWidth * 0.5 );
-    const float iy = static_cast<float>( p.y + surface.myHeight * 0.5 );
+    const float ix = p.x + halfWidth;
+    const float iy = p.y + halfHeight;
     if( ix < 0 || iy < 0 )
         return 0;
     const int x = static_cast<int>( ix );
     const int y = static_cast<int>( iy );
+    // All four neighbours outside: a turned mask's corners, about half of every stamp.
+    if( x >= surface.myWidth || y >= surface.myHeight )
+        return 0;
     const float fx = ix - static_cast<float>( x );
     const float fy = iy - static_cast<float>( y );
-    const auto value = [&surface]( int atX, int atY ) { return static_cast<float>( surface.at( atX, atY ) ); };
-    const float top = value( x, y ) * ( 1 - fx ) + value( x + 1, y ) * fx;
-    const float bottom = value( x, y + 1 ) * ( 1 - fx ) + value( x + 1, y + 1 ) * fx;
+    const unsigned int* row = &surface.myData[ static_cast<size_t>( surface.myPitch ) * y ];
+    const bool right = x + 1 < surface.myWidth;
+    const bool below = y + 1 < surface.myHeight;
+    const float v00 = static_cast<float>( row[ x ] );
+    const float v10 = right ? static_cast<float>( row[ x + 1 ] ) : 0.0f;
+    const float v01 = below ? static_cast<float>( row[ x + surface.myPitch ] ) : 0.0f;
+    const float v11 = right && below ? static_cast<float>( row[ x + 1 + surface.myPitch ] ) : 0.0f;
+    const float top = v00 * ( 1 - fx ) + v10 * fx;
+    const float bottom = v01 * ( 1 - fx ) + v11 * fx;
     const float v = top * ( 1 - fy ) + bottom * fy;
     return static_cast<unsigned int>( static_cast<int>( v + 0.5f ) );
 }
@@ -100,7 +110,7 @@ void RotateAlphaSurfaceInto( const CAlphaSurface& surface, double angle, CAlphaS
         math::CVector2<float> p = back * math::CVector2<float>( -r, -r + static_cast<float>( j ) );
         for( int i = 0; i < n; ++i )
         {
-            turned.myData[ static_cast<size_t>( n ) * j + i ] = Sample( surface, p );
+            turned.myData[ static_cast<size_t>( n ) * j + i ] = Sample( surface, p, hw, hh );
             p += step;
         }
     }

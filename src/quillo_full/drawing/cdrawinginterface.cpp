@@ -454,8 +454,8 @@ CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >
     }
     const int width = static_cast<int>( w );
     const int height = static_cast<int>( h );
+    // A new buffer is transparent already.
     IPixel* buffer = Gfx::NewBuffer( width, height );
-    buffer->Clean( CRect<int>( 0, 0, width, height ) );
     if( brush != nullptr )
         brush->SetDrawingColor( colour );
 

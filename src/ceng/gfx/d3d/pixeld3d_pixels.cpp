@@ -213,22 +213,11 @@ void CPixelD3D::CBrushBlittingInterfaceD3D::DrawTo( IPixel* dst, CAlphaSurface* 
     const RECT area = { x0, y0, x1, y1 };
     if( record.myTexture->LockRect( 0, &locked, &area, 0 ) != D3D_OK )
         return;
-    CColor<unsigned char> base = colour;
+    // Pixels of no coverage are left as they are by every mixer; a turned mask's corners are
+    // empty, so the mixer skips a good part of each stamp.
     for( int row = 0; row < h; ++row )
-    {
-        for( int column = 0; column < w; ++column )
-        {
-            const size_t index =
-                static_cast<size_t>( sx + column ) + static_cast<size_t>( stamp->myPitch ) * ( sy + row );
-            base.a = static_cast<unsigned char>( stamp->myData[ index ] & 0xFFu );
-            // No coverage leaves the pixel as it is with every mixer; a turned mask's corners
-            // are empty, so this skips a good part of each stamp.
-            if( base.a == 0 )
-                continue;
-            uint32_t* word = WordAt( locked, column, row );
-            *word = mixer->MixColors( base, CColor<unsigned char>( *word ), maxAlpha ).Get32();
-        }
-    }
+        mixer->MixRow( &stamp->myData[ static_cast<size_t>( sx ) + static_cast<size_t>( stamp->myPitch ) * ( sy + row ) ],
+                       w, colour, maxAlpha, WordAt( locked, 0, row ) );
     record.myTexture->UnlockRect( 0 );
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include "ceng/gfx/brush/cbrush.h"
 #include "ceng/gfx/brush/colormixers.h"
 #include "ceng/gfx/icolormixer.h"
@@ -74,6 +78,41 @@ TEST( ColorMixers, EraserTakesAwayOpacityAndKeepsTheColour )
     };
     for( const MixCase& c : cases )
         ExpectMixes( c );
+}
+
+// Stamping mixes whole rows of packed 0xAARRGGBB words; every pixel must come out as
+// MixColors gives it, and a coverage entry counts by its low byte only.
+TEST( ColorMixers, RowsMixEveryPixelAsOneByOne )
+{
+    std::mt19937 random( 11 );
+    std::uniform_int_distribution<unsigned int> byte( 0, 255 );
+    const int count = 4096;
+    for( const int type : { quillo, normal_alpha, eraser } )
+    {
+        for( const unsigned char cap : { 255, 180, 0 } )
+        {
+            const Color colour( 55, 68, 223, cap );
+            std::vector<unsigned int> coverage( count );
+            std::vector<uint32_t> words( count );
+            for( int i = 0; i < count; ++i )
+            {
+                // A quarter without coverage; some entries carry bits above the low byte.
+                coverage[ i ] = ( i % 4 == 0 ? 0u : byte( random ) ) | ( i % 7 == 0 ? 0x1200u : 0u );
+                const bool black = i % 5 == 0;
+                words[ i ] = ( byte( random ) << 24 ) | ( black ? 0u : ( byte( random ) << 16 ) | ( byte( random ) << 8 ) | byte( random ) );
+            }
+            std::vector<uint32_t> mixed( words );
+            ceng::GetColorMixer( type )->MixRow( coverage.data(), count, colour, cap, mixed.data() );
+            for( int i = 0; i < count; ++i )
+            {
+                Color src( colour );
+                src.a = static_cast<unsigned char>( coverage[ i ] & 0xFFu );
+                const uint32_t expected =
+                    src.a == 0 ? words[ i ] : ceng::GetColorMixer( type )->MixColors( src, Color( words[ i ] ), cap ).Get32();
+                ASSERT_EQ( mixed[ i ], expected ) << "type " << type << ", cap " << int( cap ) << ", pixel " << i;
+            }
+        }
+    }
 }
 
 TEST( ColorMixers, UnknownBrushTypesGetThePencil )
