@@ -1,7 +1,7 @@
 #ifndef QUILLO_TESTS_QUILLO_FULL_BACKGROUND_FIXTURE_H
 #define QUILLO_TESTS_QUILLO_FULL_BACKGROUND_FIXTURE_H
 
-// Backgrounds on ink surfaces: a picture file "/hill.png" (48 x 32), strokes in the test
+// Backgrounds on ink surfaces: a picture file "data/gfx/hill.png" (48 x 32), strokes in the test
 // brush, a fake clock, and the animation updater and cooperative threads (fades, sprites
 // kept for their fades, slow drawers) driven by hand and drained at the end.
 
@@ -23,7 +23,7 @@
 namespace backgroundtest {
 
 /// The picture every background test shows.
-const char* const picture = "/hill.png";
+const char* const picture = "data/gfx/hill.png";
 
 class BackgroundFixture : public ::testing::Test
 {

@@ -251,7 +251,14 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
         // which may read as finished and would end the new one at once.
         myGameplay.Reset2();
         physics->Clear();
-        myGameplay.LoadFromFile( myLevelFile );
+        if( !myGameplay.LoadFromFile( myLevelFile ) )
+        {
+            // An empty world with the clock running would wait for ever; the loader said why.
+            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Game: the level \"%s\" could not be loaded; back to the "
+                                                  "title\n",
+                                                  myLevelFile.c_str() );
+            mySwitchRequest = switch_to_menu;
+        }
         myRestorationPointValid = physics->CreateRestorationPoint() != 0;
     }
 

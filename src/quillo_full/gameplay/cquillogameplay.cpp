@@ -137,13 +137,13 @@ void CQuilloGameplay::PauseGameplayTimer()
     myLevelClock.Pause();
 }
 
-void CQuilloGameplay::LoadFromFile( const std::string& file )
+bool CQuilloGameplay::LoadFromFile( const std::string& file )
 {
     myLevelFile = file;
-    Reset();
+    return Reset();
 }
 
-void CQuilloGameplay::Reset()
+bool CQuilloGameplay::Reset()
 {
     if( myPlayback )
     {
@@ -151,11 +151,11 @@ void CQuilloGameplay::Reset()
         myPlayback->SetLevel( myLevelFile );
     }
     SoftReset();
-    if( myPhysicsTask )
-        myPhysicsTask->LoadFromFile( myLevelFile, false );
+    const bool loaded = myPhysicsTask && myPhysicsTask->LoadFromFile( myLevelFile, false );
     myMouseController.MouseButtonUp( 1 );
     myLevelClock.Reset();
     myLevelClock.Pause();
+    return loaded;
 }
 
 void CQuilloGameplay::SoftReset()

@@ -63,11 +63,13 @@ public:
     /// zeroes the object and kick counts).
     virtual void PauseGameplayTimer();
 
-    /// Remembers file as the level file and Reset()s.
-    void LoadFromFile( const std::string& file );
+    /// Remembers file as the level file and Reset()s. Returns whether the file gave a level
+    /// (false, after the loader's warning, for a file that is missing, unreadable or no level).
+    bool LoadFromFile( const std::string& file );
     /// Finalises the recorder (and tells it the level), SoftReset(), loads the level file into
     /// the physics task, ends a stroke in progress, and resets and pauses the level clock.
-    void Reset();
+    /// Returns whether the file gave a level.
+    bool Reset();
     /// Pops the cursor states the scripts pushed, gives the mouse controller its three random
     /// colours (picking a first one only the first time), turns its cursor feedback on and
     /// lets the start-up scripts run at the next Update().

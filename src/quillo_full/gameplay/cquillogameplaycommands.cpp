@@ -24,6 +24,7 @@
 #include "quillo_full/gameplay/cplaybackrecorder.h"
 #include "quillo_full/gameplay/iquillogameplayinterface.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsconstantforce.h"
@@ -184,8 +185,10 @@ public:
     {
         if( Count( params ) < 1 )
             return Execute();
-        if( IsString( params, 0 ) )
-            ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr()->LoadAnimation( params->GetStr( 0 ) );
+        // Levels name the file: it must lie in the game's data or the player's folder.
+        const std::string file = IsString( params, 0 ) ? LevelFileName( "CameraLoadAnimation", params->GetStr( 0 ) ) : "";
+        if( !file.empty() )
+            ceng::CSingletonPtr<CCameraAnimator>::GetSingletonPtr()->LoadAnimation( file );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -201,8 +204,10 @@ public:
     {
         if( !IsString( params, 0 ) || !IsString( params, 1 ) )
             return Execute();
-        if( CBackgroundHandler* background = Background() )
-            background->AddABackgroundElement( params->GetStr( 0 ), params->GetStr( 1 ) );
+        const std::string file = LevelFileName( "BackgroundAddElement", params->GetStr( 0 ) );
+        CBackgroundHandler* background = Background();
+        if( background && !file.empty() )
+            background->AddABackgroundElement( file, params->GetStr( 1 ) );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;

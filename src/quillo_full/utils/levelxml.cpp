@@ -8,6 +8,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "platform/platform_files.h"
@@ -132,6 +133,12 @@ std::string LevelFileName( const std::string& owner, const std::string& name )
 {
     const std::string stored = StoredFileName( name );
     return IsContainedFileName( owner, stored ) ? stored : std::string();
+}
+
+std::string LevelFilePath( const std::string& levelFileName )
+{
+    // An empty name would give the player's folder itself.
+    return levelFileName.empty() ? std::string() : ceng::XmlLoadPath( levelFileName );
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
@@ -61,7 +62,7 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
     }
     if( fs->HasChildNamed( "BackgroundHandler" ) )
         ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
-    myFileSprite = BackgroundSprite( file );
+    myFileSprite = BackgroundSprite( LevelFileName( "Background picture", file ) );
     if( myDrawings && !myDrawings->IsEmpty() )
         myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
 }
@@ -84,7 +85,9 @@ void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
             ceng::CXmlFileSys entry( child, ceng::CXmlFileSys::reading );
             ceng::XmlBindAttribute( &entry, "filename", file );
             ceng::XmlBindAttribute( &entry, "id", id );
-            AddABackgroundElement( file, id );
+            file = LevelFileName( "Background element \"" + ceng::PrintableText( id, 40 ) + "\"", file );
+            if( !file.empty() )
+                AddABackgroundElement( file, id );
         }
     }
 }

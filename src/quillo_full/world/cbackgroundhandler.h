@@ -28,7 +28,8 @@ class CQuilloDrawingDataCollection;
 /// written), "BackgroundFile" (the picture's sprite file) and "BackgroundHandler" with one
 /// "BackgroundElement" per element. Reading also takes "ExternalBackgroundElement" entries
 /// (attributes "filename" and "id"), which add the element of a "BackgroundData" file and are
-/// written back inline.
+/// written back inline. Every file named there stays in the game's data or the player's
+/// folder: another name is refused with a "[WARNING]" and read from nowhere (quillo::LevelFileName).
 class CBackgroundHandler
 {
 public:

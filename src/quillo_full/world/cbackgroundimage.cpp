@@ -3,10 +3,12 @@
 #include "ceng/gameutils/killspriteslowly.h"
 #include "ceng/gfx/animation/externalanimator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -85,6 +87,7 @@ void CBackgroundDrawingDataImage::Serialize( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "BackgroundFile", myFileName );
     if( fs->IsWriting() )
         return;
+    myFileName = LevelFileName( "Background element \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", myFileName );
     myType = TypeOfName( type );
     if( myType == type_show_always || myType == type_hide_after_userpin )
         MakeSprites( false );
@@ -148,7 +151,7 @@ ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file )
 {
     if( file.empty() )
         return ceng::CSmartPtr<ceng::CSprite>();
-    return ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+    return ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
 }
 
 } // namespace quillo

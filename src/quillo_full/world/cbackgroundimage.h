@@ -37,8 +37,10 @@ public:
 /// XML ("BackgroundElement" in a level, or the root of a "BackgroundData" file): attributes
 /// "id" and "type" ("show_always" (the default, also for an unknown name),
 /// "show_after_userpin", "hide_after_userpin", "hidden"), children "BackgroundDrawingData" (a
-/// drawing collection) and "BackgroundFile" (a sprite file name). Read, a "show_always" or
-/// "hide_after_userpin" element is shown at once, without fade or replay.
+/// drawing collection) and "BackgroundFile" (a sprite file name; one outside the game's data
+/// and the player's folder is refused with a "[WARNING]", as quillo::LevelFileName does).
+/// Read, a "show_always" or "hide_after_userpin" element is shown at once, without fade or
+/// replay.
 class CBackgroundDrawingDataImage : public IBackgroundImage
 {
 public:
@@ -105,7 +107,9 @@ private:
 /// makes one when the child is present.
 void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings );
 
-/// A sprite of the file by the sprite factory (on the screen layer); empty for an empty name.
+/// A sprite of the file by the sprite factory (on the screen layer), the name placed by the
+/// path rules ("data/..." in the bundle, any other in the player's folder); empty for an
+/// empty name.
 ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file );
 
 } // namespace quillo

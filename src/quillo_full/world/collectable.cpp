@@ -47,7 +47,7 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
     sprite = nullptr;
     file = LevelFileName( "Star picture", file );
     if( !file.empty() )
-        sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file );
+        sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
     spriteFile = file;
     if( sprite.Get() && IsFinitePoint( position ) )
     {

@@ -202,7 +202,7 @@ private:
     {
         std::string file;
         ceng::XmlBindChild( fs, "Background", file );
-        myTask.myBackground.SetFileSprite( file );
+        myTask.myBackground.SetFileSprite( LevelFileName( "Background picture", file ) );
     }
 
     void ReadWorld( ceng::CXmlFileSys* fs )

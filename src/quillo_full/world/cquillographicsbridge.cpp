@@ -14,6 +14,7 @@
 #include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/color_serialize.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/camera/ccamera.h"
@@ -253,8 +254,9 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     {
         std::string file;
         ceng::XmlBindChild( fs, "GfxFilename", file );
+        file = LevelFileName( "Body \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", file );
         if( !file.empty() )
-            mySprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file );
+            mySprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
     }
     else if( type == type_drawing || type == type_drawing_collection )
     {

@@ -44,8 +44,9 @@ struct CRestRecord
 /// "SpriteColor" (when not opaque white), "CollisionListener" (when one is held), attribute
 /// "reset_phys_pos" (with a rest record, and always for "da_ball"); and with a sprite, the
 /// attribute "type" ("file", "drawing" or "drawing_collection"), "InitialRotation",
-/// "CenterPoint" (the sprite's turning point as a fraction of its size) and "GfxFilename" or
-/// "DrawingData".
+/// "CenterPoint" (the sprite's turning point as a fraction of its size) and "GfxFilename" (a
+/// picture in the game's data or the player's folder: another is refused with a "[WARNING]",
+/// quillo::LevelFileName) or "DrawingData".
 class CQuilloGraphicsBridge : public ceng::physics::IGraphicsBridge
 {
 public:

@@ -260,7 +260,12 @@ void CUserPin::Serialize( ceng::CXmlFileSys* fs )
     myBaseBody = nullptr;
     myBodies.clear();
     myInitialized = false;
-    mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+    // A refused name counts as none given: the pin shows the game's pin.
+    if( !file.empty() )
+        file = LevelFileName( "Pin's picture", file );
+    if( file.empty() )
+        file = game_pin_sprite_file;
+    mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
     CenterSprite();
 }
 

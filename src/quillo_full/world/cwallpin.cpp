@@ -62,7 +62,7 @@ void CWallPin::ShowSprite( const std::string& file )
     mySpriteFile = file;
     mySprite = ceng::CSmartPtr<ceng::CSprite>();
     if( !file.empty() )
-        mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+        mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
 }
 
 void CWallPin::CenterSprite()
@@ -138,6 +138,12 @@ void CWallPin::Serialize( ceng::CXmlFileSys* fs )
     BindLevelFloat( fs, "Radius", myRadius );
     if( fs->IsWriting() )
         return;
+    // A refused name counts as none given: the pin keeps its picture.
+    if( !file.empty() )
+    {
+        const std::string picture = LevelFileName( "Wall pin's picture", file );
+        file = picture.empty() ? mySpriteFile : picture;
+    }
     if( file != mySpriteFile )
         ShowSprite( file );
     myJoint = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -439,12 +440,31 @@ TEST_F( ConsoleFile, AnAbsolutePathIsUsedAsItIs )
     EXPECT_EQ( myFixture.TakeCalls(), "f(Sabs)" );
 }
 
-TEST_F( ConsoleFile, AMissingFileRunsNothingAndSaysNothing )
+TEST_F( ConsoleFile, AFileThatCannotBeReadRunsNothingWithAnErrorNamingIt )
 {
-    testsupport::CLogCapture log;
-    EXPECT_EQ( myFixture.console.ExecuteFile( "nosuch.txt" ), "" );
-    EXPECT_EQ( myFixture.TakeCalls(), "" );
-    EXPECT_TRUE( log.lines.empty() );
+    const std::string locked = myBundle.Write( "locked.txt", "f(1)\n" ).string();
+    std::filesystem::permissions( locked, std::filesystem::perms::none );
+    const bool lockHolds = !std::ifstream( locked ).is_open(); // not for a user who reads everything
+    const struct
+    {
+        std::string name;
+        bool check;
+        const char* why;
+    } cases[] = {
+        { "nosuch.txt", true, "a bundle name of no file" },
+        { "/nonexistent", true, "a full path of no file" },
+        { locked, lockHolds, "a file that may not be read" },
+    };
+    for( const auto& c : cases )
+    {
+        if( !c.check )
+            continue;
+        testsupport::CLogCapture log;
+        EXPECT_EQ( myFixture.console.ExecuteFile( c.name ), "" ) << c.why;
+        EXPECT_EQ( myFixture.TakeCalls(), "" ) << c.why;
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script " + c.name + " not run: it cannot be read.\n" } )
+            << c.why;
+    }
 }
 
 TEST_F( ConsoleFile, AScriptThatLoadsItselfStopsWithAnError )

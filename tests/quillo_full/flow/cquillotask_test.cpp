@@ -144,17 +144,18 @@ TEST_F( LevelTask, WithTheMapAfterEachLevelTheFinishedLevelIsStoredAndTheMapOpen
     EXPECT_EQ( impl()->GetPauseCount(), 0 );
 }
 
-TEST_F( LevelTask, ANextLevelWhoseFileIsMissingIsAnEmptyWorldThatNeverCompletesItself )
+TEST_F( LevelTask, ALevelWhoseFileIsMissingSaysSoAndGoesBackToTheTitleWithoutCompletingIt )
 {
-    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, "data/levels/no_such_level.xml" } } );
-    Start( "?open_map?" );
-    ASSERT_TRUE( PassUntil( [this] { return impl()->GetLevelFile() == "data/levels/no_such_level.xml"; } ) );
-    for( int i = 0; i < 300; ++i )
-        Pass();
-    EXPECT_FALSE( impl()->IsLevelEnding() );
-    EXPECT_EQ( Levels()->GetCurrentLevel(), 2 );
-    EXPECT_FALSE( Levels()->IsLevelCompleted( 2 ) );
-    EXPECT_EQ( Stars( impl() ), 0 );
+    // Once an empty world with the clock running, waiting for ever.
+    const std::string firstToPlay = Levels()->FindFirstLevelNotCompleted();
+    Start( "data/levels/no_such_level.xml" );
+    EXPECT_TRUE( bed.log.Contains( "[ERROR] Game: the level \"data/levels/no_such_level.xml\" could not be loaded; "
+                                   "back to the title\n" ) );
+    EXPECT_TRUE( bed.log.Contains( "the file cannot be opened" ) ) << "the loader says why";
+    Pass();
+    EXPECT_EQ( gameLines, ( std::vector<std::string>{ "StartSubTask( Menu )" } ) );
+    EXPECT_EQ( impl(), nullptr );
+    EXPECT_EQ( Levels()->FindFirstLevelNotCompleted(), firstToPlay ) << "no result was stored";
 }
 
 TEST_F( LevelTask, AfterTheLastLevelOfTheListItsResultsAreSavedTheLevelIsDeletedAndTheTitleMenuAskedFor )

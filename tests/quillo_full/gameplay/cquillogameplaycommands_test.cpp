@@ -18,6 +18,7 @@
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cwallpin.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 using ceng::math::CVector2;
@@ -218,22 +219,38 @@ TEST_F( GameplayCommands, DebugOpenRecordingWithoutAFileChangesNothingAndWithOne
 
 TEST_F( GameplayCommands, ScriptsMoveTheCameraAndShowAndHideBackgroundElements )
 {
+    // Levels name these files: they are read from the player's folder or the game's data only.
     testsupport::CTempFolder folder;
-    const std::string pan = folder.Write( "pan.xml", "<CameraAnimation><Animation><Translate type=\"offset\" length=\"100\">"
-                                                     "<Target x=\"200\" y=\"100\"/></Translate></Animation></CameraAnimation>" )
-                                .string();
-    const std::string rock = folder.Write( "rock.xml", "<BackgroundData id=\"inner\" type=\"hidden\"/>" ).string();
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    const std::string panText = "<CameraAnimation><Animation><Translate type=\"offset\" length=\"100\">"
+                                "<Target x=\"200\" y=\"100\"/></Translate></Animation></CameraAnimation>";
+    const std::string rockText = "<BackgroundData id=\"inner\" type=\"hidden\"/>";
+    folder.Write( "pan.xml", panText );
+    folder.Write( "rock.xml", rockText );
     quillo::CCameraAnimator* animator = ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr();
     animator->Clear();
+    quillo::CBackgroundHandler& background = *task.GetBackgroundHandler();
 
     EXPECT_EQ( Game( "CameraLoadAnimation(7)" ), "" );
     EXPECT_TRUE( animator->IsEmpty() ) << "a number names no file";
-    EXPECT_EQ( Game( "CameraLoadAnimation(\"" + pan + "\")" ), "" );
+    {
+        // The same files elsewhere on the machine.
+        testsupport::CTempFolder elsewhere;
+        const std::string farPan = elsewhere.Write( "pan.xml", panText ).string();
+        const std::string farRock = elsewhere.Write( "rock.xml", rockText ).string();
+        testsupport::CLogCapture log;
+        EXPECT_EQ( Game( "CameraLoadAnimation(\"" + farPan + "\")" ), "" );
+        EXPECT_TRUE( animator->IsEmpty() ) << "a full path outside is refused";
+        EXPECT_EQ( Game( "BackgroundAddElement(\"" + farRock + "\", \"far\")" ), "" );
+        EXPECT_EQ( background.GetImpl()->GetElementId( "far" ), nullptr ) << "a full path outside is refused";
+        EXPECT_TRUE( log.Contains( "[WARNING] CameraLoadAnimation: the file name \"" + farPan + "\" is refused" ) );
+        EXPECT_TRUE( log.Contains( "[WARNING] BackgroundAddElement: the file name \"" + farRock + "\" is refused" ) );
+    }
+    EXPECT_EQ( Game( "CameraLoadAnimation(\"pan.xml\")" ), "" );
     EXPECT_FALSE( animator->IsEmpty() );
     animator->Clear();
 
-    quillo::CBackgroundHandler& background = *task.GetBackgroundHandler();
-    EXPECT_EQ( Game( "BackgroundAddElement(\"" + rock + "\", \"rock\")" ), "" );
+    EXPECT_EQ( Game( "BackgroundAddElement(\"rock.xml\", \"rock\")" ), "" );
     const quillo::CBackgroundDrawingDataImage* element = background.GetImpl()->GetElementId( "rock" );
     ASSERT_NE( element, nullptr );
     EXPECT_TRUE( element->IsHidden() );

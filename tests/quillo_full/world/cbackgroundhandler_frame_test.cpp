@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ceng/gfx/sprites/screen_frame.h"
@@ -12,6 +13,7 @@
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "support/fake_clock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -75,8 +77,10 @@ TEST( BackgroundFrame, PictureAndDrawingsLieUnderTheBodiesAndMoveWithTheView )
     const std::string skySprite = screen.WriteFile(
         "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng + "</ImageFilename>"
                     "<ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/><Z>200</Z></Sprite>" );
-    const std::string cratePng = screen.SolidPng( "crate.png", 40, 40, crate );
-    const std::string level = screen.WriteFile( "level.xml", Level( skySprite, cratePng ) );
+    screen.SolidPng( "crate.png", 40, 40, crate );
+    // A level names its pictures in the player's folder (or the game's data).
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( skySprite ).parent_path().c_str() );
+    const std::string level = screen.WriteFile( "level.xml", Level( "sky.xml", "crate.png" ) );
 
     quillo::CPhysicsTask task;
     ASSERT_TRUE( task.LoadFromFile( level, false ) );

@@ -51,7 +51,7 @@ protected:
 
 TEST_F( BackgroundHandler, ALevelsBackgroundShowsItsPictureAndPaintsItsDrawings )
 {
-    ReadLevel( Drawings() + "<BackgroundFile>/hill.png</BackgroundFile><BackgroundHandler/>" );
+    ReadLevel( Drawings() + "<BackgroundFile>data/gfx/hill.png</BackgroundFile><BackgroundHandler/>" );
     ASSERT_NE( handler.GetFileSprite().Get(), nullptr );
     EXPECT_EQ( handler.GetFileSprite()->GetFilename(), backgroundtest::picture );
     ASSERT_NE( handler.GetDrawingSprite().Get(), nullptr );
@@ -59,7 +59,7 @@ TEST_F( BackgroundHandler, ALevelsBackgroundShowsItsPictureAndPaintsItsDrawings 
     ASSERT_NE( handler.GetDrawingData(), nullptr );
     EXPECT_EQ( handler.GetDrawingData()->myDrawings.size(), 1u );
     EXPECT_EQ( Written(), Normalised( "<Background>" + Drawings() +
-                                      "<BackgroundFile>/hill.png</BackgroundFile><BackgroundHandler/></Background>" ) );
+                                      "<BackgroundFile>data/gfx/hill.png</BackgroundFile><BackgroundHandler/></Background>" ) );
 }
 
 TEST_F( BackgroundHandler, AnEmptyOrMissingBackgroundHasNoSpritesAndWritesAnEmptyCollection )
@@ -77,11 +77,13 @@ TEST_F( BackgroundHandler, AnEmptyOrMissingBackgroundHasNoSpritesAndWritesAnEmpt
 
 TEST_F( BackgroundHandler, ElementsComeInlineOrFromFilesAndAreWrittenInline )
 {
-    const std::string external = files.Write( "rock.xml", Element( "BackgroundData", "inner_id", "hidden", Drawings() ) ).string();
+    // Element files lie in the player's folder (or the game's data).
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", files.Path().c_str() );
+    files.Write( "rock.xml", Element( "BackgroundData", "inner_id", "hidden", Drawings() ) );
     ReadLevel( Drawings( false ) + "<BackgroundFile/><BackgroundHandler>" +
                Element( "BackgroundElement", "tree", "show_always", Drawings() ) + "<Unknown/>" +
-               "<ExternalBackgroundElement filename=\"" + external + "\" id=\"rock\"/>" +
-               "<ExternalBackgroundElement filename=\"" + ( files.Path() / "nowhere.xml" ).string() + "\" id=\"ghost\"/>" +
+               "<ExternalBackgroundElement filename=\"rock.xml\" id=\"rock\"/>" +
+               "<ExternalBackgroundElement filename=\"nowhere.xml\" id=\"ghost\"/>" +
                "</BackgroundHandler>" );
 
     ASSERT_EQ( Elements().size(), 2u ) << "the unreadable file adds nothing";
@@ -153,7 +155,7 @@ TEST_F( BackgroundHandler, EditorStrokesJoinTheDrawingsOverOneScreenSizedBuffer 
 
 TEST_F( BackgroundHandler, ClearLeavesNothing )
 {
-    ReadLevel( Drawings() + "<BackgroundFile>/hill.png</BackgroundFile><BackgroundHandler>" +
+    ReadLevel( Drawings() + "<BackgroundFile>data/gfx/hill.png</BackgroundFile><BackgroundHandler>" +
                Element( "BackgroundElement", "tree", "show_always", Drawings() ) + "</BackgroundHandler>" );
     handler.AddDrawingData( new quillo::CQuilloDrawingData, CSmartPtr<CSprite>( new CSprite ) );
     handler.Clear();

@@ -11,8 +11,10 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "platform/platform_files.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/level_fixture.h"
+#include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cquillographicsbridge.h"
 #include "quillo_full/world/cwallpin.h"
 #include "support/log_capture.h"
@@ -345,4 +347,71 @@ TEST_F( LevelFile, BadNumbersLeaveOutTheirBodiesAndShapesWithThreeWarningsAndThe
     for( int step = 0; step < 60; ++step )
         task.Update( play_dt );
     EXPECT_TRUE( task.IsLevelFinished() );
+}
+
+TEST_F( LevelFile, PicturesAndFilesALevelNamesAreReadOnlyFromTheGamesDataOrThePlayersFolder )
+{
+    // Levels travel between players: a name that leaves the game's data and the player's
+    // folder is refused with a warning and read from nowhere, and the rest of the level loads.
+    const std::string name = "@";
+    const std::string crate = "<Body><Position x=\"0\" y=\"0\"/><Shapes>" + Square() +
+                              "</Shapes><Gfx type=\"file\"><GameSpecificData>crate</GameSpecificData><GfxFilename>" +
+                              name + "</GfxFilename></Gfx></Body>";
+    const struct
+    {
+        std::string level;
+        std::string owner;
+    } readers[] = {
+        { Level( World( crate ) ), "Body \"crate\"'s picture" },
+        { Level( "<Background><BackgroundFile>" + name + "</BackgroundFile></Background>" ), "Background picture" },
+        { Level( "<Background><BackgroundHandler><BackgroundElement id=\"rock\" type=\"show_always\"><BackgroundFile>" +
+                 name + "</BackgroundFile></BackgroundElement></BackgroundHandler></Background>" ),
+          "Background element \"rock\"'s picture" },
+        { "<Level version=\"1.1\"><Background>" + name + "</Background></Level>", "Background picture" },
+        { Level( "<WallPins><WallPin gfx_file=\"" + name + "\"><Position x=\"0\" y=\"0\"/><Radius>1</Radius></WallPin></WallPins>" ),
+          "Wall pin's picture" },
+        { Level( "<UserPins><UserPin gfx_file=\"" + name + "\"><Position x=\"0\" y=\"0\"/><Radius>1</Radius></UserPin></UserPins>" ),
+          "Pin's picture" },
+    };
+    const char* const outside[] = { "/tmp/outside.png", "data/../../outside.png", "../outside.png" };
+    for( const auto& reader : readers )
+        for( const char* file : outside )
+        {
+            std::string level = reader.level;
+            level.replace( level.find( name ), name.size(), file );
+            gfx.myLoads.clear();
+            testsupport::CLogCapture log;
+            leveltest::Load( task, level );
+            for( const std::string& load : gfx.myLoads )
+                EXPECT_EQ( load.find( "outside.png" ), std::string::npos ) << reader.owner << ", " << file << ": read " << load;
+            EXPECT_TRUE( log.Contains( "[WARNING] " + reader.owner + ": the file name \"" + file + "\" is refused" ) )
+                << reader.owner << ", " << file;
+            const std::string saved = ceng::XmlWriteText( leveltest::Save( task ).get() );
+            EXPECT_EQ( saved.find( "outside.png" ), std::string::npos ) << reader.owner << ": the refused name is not kept";
+
+            // The same reader with a name in the game's data reads it from the bundle.
+            level = reader.level;
+            level.replace( level.find( name ), name.size(), "data/gfx/achievement_notice.png" );
+            gfx.myLoads.clear();
+            leveltest::Load( task, level );
+            EXPECT_NE( std::find( gfx.myLoads.begin(), gfx.myLoads.end(), platform::BundleFolder() + "/data/gfx/achievement_notice.png" ),
+                       gfx.myLoads.end() )
+                << reader.owner;
+        }
+
+    // A background element from a file outside is not added; one from the player's folder is.
+    testsupport::CTempFolder elsewhere;
+    const std::string element = "<BackgroundData type=\"hidden\"/>";
+    const std::string outsideFile = elsewhere.Write( "rock.xml", element ).string();
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    documents.Write( "rock.xml", element );
+    testsupport::CLogCapture log;
+    leveltest::Load( task, Level( "<Background><BackgroundHandler><ExternalBackgroundElement filename=\"" + outsideFile +
+                                  "\" id=\"far\"/><ExternalBackgroundElement filename=\"rock.xml\" id=\"near\"/>"
+                                  "</BackgroundHandler></Background>" ) );
+    const quillo::CBackgroundHandler::CBackgroundHandlerImpl* background = task.GetImpl()->GetBackgroundHandler()->GetImpl();
+    EXPECT_EQ( background->GetElementId( "far" ), nullptr );
+    EXPECT_NE( background->GetElementId( "near" ), nullptr );
+    EXPECT_TRUE( log.Contains( "[WARNING] Background element \"far\": the file name \"" + outsideFile + "\" is refused" ) );
 }

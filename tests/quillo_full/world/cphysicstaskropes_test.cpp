@@ -248,7 +248,13 @@ TEST_F( Ropes, TheObjectLimitRefusesARopeWholeBeforeAnyPieceIsMade )
         }
         ASSERT_NE( World()->CreateBody( def ), nullptr );
     }
-    EXPECT_TRUE( Rope( Vec( -15.0f, -5.0f ), stroke ).empty() );
+    {
+        testsupport::CLogCapture log;
+        EXPECT_TRUE( Rope( Vec( -15.0f, -5.0f ), stroke ).empty() );
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Rope: a rope of 30 pieces would pass the object "
+                                                        "limit; no rope is made.\n" } )
+            << "a rope is never dropped without a word";
+    }
     EXPECT_EQ( World()->GetProxyCount(), 480 );
     EXPECT_EQ( Rope( Vec( -15.0f, -5.0f ), { Vec( 0.0f, 0.0f ), Vec( 20.0f, 0.0f ) } ).size(), 20u );
 }

@@ -69,6 +69,7 @@ struct CSpriteNesting
     int depth = 0;
     int files = 0;
     bool filesRefusalSaid = false;
+    bool loopRefusalSaid = false;
     // The files being read, outermost first.
     std::vector<std::string> openFiles;
 };
@@ -80,6 +81,7 @@ void StartOutermost()
 {
     theNesting.files = 0;
     theNesting.filesRefusalSaid = false;
+    theNesting.loopRefusalSaid = false;
 }
 
 } // namespace
@@ -115,8 +117,12 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
     std::unique_ptr<CXmlNode> tree;
     if( includesItself )
     {
-        CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: it includes itself; it draws nothing\n",
-                                        path.c_str() );
+        // Said once: a collection of a thousand entries that each name their own file would
+        // otherwise say it a thousand times.
+        if( !theNesting.loopRefusalSaid )
+            CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: it includes itself; it draws nothing\n",
+                                            path.c_str() );
+        theNesting.loopRefusalSaid = true;
     }
     else if( tooMany )
     {

@@ -180,6 +180,11 @@ std::string CConsole::ExecuteFile( const std::string& file )
         return std::string();
     }
     std::ifstream stream( path );
+    if( !stream.is_open() )
+    {
+        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: it cannot be read.\n", file.c_str() );
+        return std::string();
+    }
     const CNestingLevel level( theNesting.fileDepth );
     std::string line;
     // A carriage return before the line feed stays in the line, as the line's own text.

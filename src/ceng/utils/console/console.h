@@ -46,10 +46,10 @@ public:
     virtual std::string Execute( const std::string& line, bool echo );
 
     /// Runs every line of a text file (the name resolved as a resource path) with echo off and
-    /// drops the answers. A file that does not open runs nothing. A script beyond the nesting
-    /// or load bounds (above; each kind logged once per outermost script) or a name that is
-    /// no regular file (a folder, a device) is not run and is logged as an error. Always
-    /// answers "".
+    /// drops the answers. A script beyond the nesting or load bounds (above; each kind logged
+    /// once per outermost script), a name that is no regular file (a folder, a device) or a
+    /// file that does not open (missing, unreadable) is not run and is logged as an error.
+    /// Always answers "".
     virtual std::string ExecuteFile( const std::string& file );
 
     /// An assignment "name = value" (the right-hand side is run as a line) answering the new

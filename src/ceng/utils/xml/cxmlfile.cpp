@@ -1,6 +1,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "ceng/utils/logger/logger.h"
@@ -36,6 +37,16 @@ std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::s
 
 void ( *before_rename_hook )( const std::string& ) = nullptr;
 
+// True when the parser can open path: as it is, or as the bundle resource a full path into
+// another copy of the application's folder names.
+bool Opens( const std::string& path )
+{
+    if( std::ifstream( path ).is_open() )
+        return true;
+    const char* resource = appPathToFullResourcePath( path.c_str() );
+    return resource != nullptr && std::ifstream( resource ).is_open();
+}
+
 std::string NotNull( const char* text )
 {
     return text != nullptr ? std::string( text ) : std::string();
@@ -45,7 +56,12 @@ std::string NotNull( const char* text )
 
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem )
 {
-    return Parse( [ &path ]( CXmlParser& parser ) { parser.ParseFile( path ); }, problem );
+    std::unique_ptr<CXmlNode> tree = Parse( [ &path ]( CXmlParser& parser ) { parser.ParseFile( path ); }, problem );
+    // The parser reads a file it cannot open as an empty document; "no element" would send
+    // the reader looking inside a file that was never read.
+    if( tree == nullptr && !Opens( path ) )
+        problem = "the file cannot be opened (it is missing or may not be read)";
+    return tree;
 }
 
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem )

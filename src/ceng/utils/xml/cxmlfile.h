@@ -16,7 +16,8 @@ namespace ceng {
 
 /// Reads the XML file at path (used as given; the parser retries under the bundle's resource
 /// path) into a tree. Returns the root, or null when no element was read; problem receives
-/// why the document is not one complete element, or "" when it is.
+/// why the document is not one complete element (a file that does not open says so), or ""
+/// when it is.
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem );
 /// The same for XML text.
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/sprites/screenlayer.h"
@@ -177,6 +178,11 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
     // A loop spelled another way once read the file thousands of times.
     const std::string eDotted = ( folder.Path() / "." / "e.xml" ).string();
     const std::string e = folder.Write( "e.xml", "<S type=\"sprite_slider\"><TopSprite>" + eDotted + "</TopSprite></S>" ).string();
+    // Thousands of entries that each name their own file, spelled with "./": one report.
+    const std::string fDotted = ( folder.Path() / "." / "f.xml" ).string();
+    const std::string f = folder.Write( "f.xml", "<S type=\"sprite_collection\">" +
+                                                    Repeated( "<SpriteEntry><SpriteFile>" + fDotted + "</SpriteFile></SpriteEntry>", 3000 ) +
+                                                    "</S>" ).string();
 
     struct Case
     {
@@ -188,6 +194,7 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
         { c, "[ERROR] Sprite file " + c + " not read: it includes itself; it draws nothing\n" },
         { d, "[ERROR] Sprite <Sprite> not read: sprites nested more than 32 deep; it draws nothing\n" },
         { e, "[ERROR] Sprite file " + eDotted + " not read: it includes itself; it draws nothing\n" },
+        { f, "[ERROR] Sprite file " + fDotted + " not read: it includes itself; it draws nothing\n" },
     };
     for( const Case& k : cases )
     {
@@ -195,10 +202,7 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
         CSmartPtr<CSprite> sprite( Factory()->GetSprite( k.file ) );
         ASSERT_NE( sprite.Get(), nullptr ) << k.file;
         EXPECT_EQ( sprite->GetFilename(), k.file );
-        ASSERT_FALSE( log.lines.empty() ) << k.file;
-        EXPECT_EQ( log.lines[ 0 ], k.error ) << k.file;
-        for( const std::string& line : log.lines )
-            EXPECT_EQ( line, k.error ) << k.file << ": nothing else goes wrong";
+        EXPECT_EQ( log.lines, std::vector<std::string>{ k.error } ) << k.file << ": said once, nothing else goes wrong";
     }
 }
 

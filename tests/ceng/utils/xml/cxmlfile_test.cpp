@@ -87,14 +87,27 @@ TEST_F( XmlFile, MissingOrIncompleteFileLeavesTheObjectUnchanged )
     myDocuments.Write( "declared.xml", "<?xml version=\"1.0\"?>\n<Sample>\n<Number>\n7\n</Number>\n</Sample>\n" );
     myDocuments.Write( "twice.xml", "<Sample>\n</Sample>\n<Sample>\n<Number>\n7\n</Number>\n</Sample>\n" );
 
-    for( const char* name : { "missing.xml", "empty.xml", "text.xml", "cut.xml", "declared.xml", "twice.xml" } )
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        { "missing.xml", "the file cannot be opened (it is missing or may not be read)" }, // not "no element"
+        { "empty.xml", "no element" },
+        { "text.xml", "no element" },
+        { "cut.xml", "element <Text> is not closed" },
+        { "declared.xml", "element <" },
+        { "twice.xml", "a second top-level element <Sample>" },
+    };
+    for( const auto& c : cases )
     {
         testsupport::CLogCapture log;
         CSample sample = Filled();
-        ceng::XmlLoadFromFile( sample, name, "Sample" );
-        EXPECT_EQ( sample, Filled() ) << name;
-        EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << name;
-        EXPECT_TRUE( log.Contains( name ) ) << name;
+        ceng::XmlLoadFromFile( sample, c.name, "Sample" );
+        EXPECT_EQ( sample, Filled() ) << c.name;
+        EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << c.name;
+        EXPECT_TRUE( log.Contains( c.name ) ) << c.name;
+        EXPECT_TRUE( log.Contains( "\": " + std::string( c.reason ) ) ) << c.name << " says why";
     }
 }
 
