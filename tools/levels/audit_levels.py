@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
 """Plays the game's levels with input that must not finish them, and says which do.
 
-    python3 tools/levels/audit_levels.py --levelrun build-test/tools/levelrun [--jobs N]
+    python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
                                          [--kinds drop,cross,generic] [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
-bundle/data/level_list.xml (or the ones named) it plays, headless through levelrun:
+bundle/data/level_list.xml (or the ones named) it plays, headless through the levelaudit
+program (many runs a process, each as levelrun plays it):
 - drop: its solution (tests/quillo_full/data/solutions) with one action left out, for every
   action the solution does not mark optional;
-- cross: every other level's solution;
+- cross (levels 11 on): every other level's solution;
 - generic (levels 11 on): a few moves that ignore the layout, placed next to the ball: a box
   dropped on either side of it, a ramp under it sloping either way, a long flat line either
   way from under it, a tap and a double tap on it.
-Each of these must leave the level unfinished. It prints one line for each that finishes it
-and a summary; the exit status is 1 when any does (2 when levelrun cannot be run).
-The levels and solutions read are the committed files, as make_levels.py wrote them.
+Each of these must leave the level unfinished. Each level's own solution is played too and
+must finish it, so that a runner that plays nothing cannot pass the audit. It prints one line
+for each run that finishes a level and a summary; the exit status is 1 when any does, 2 when
+the runner fails or a level's own solution does not finish it. The levels and solutions read
+are the committed files, as make_levels.py wrote them.
 """
 
 import argparse
@@ -35,9 +38,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 BUNDLE = os.path.join(ROOT, "bundle")
 SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
 
-# The first level on which the layout-blind moves must fail: the introduction's levels are
-# meant to fall to one simple move.
-FIRST_GENERIC_LEVEL = 11
+# The first level on which other levels' solutions and the layout-blind moves must fail: the
+# introduction's levels are meant to fall to one simple move.
+FIRST_PUZZLE_LEVEL = 11
 # How long a run lasts, in frames of 17 ms: a solution's own runs are allowed 3000 frames; a
 # foreign solution and a generic move get the time after their last input that any of the
 # game's levels needs to roll out, 15 s.
@@ -49,13 +52,15 @@ WORLD_Y = (-18.0, 5.6)
 
 
 class Case:
-    """One run: a level, the input played on it and what to call it in the report."""
+    """One run: a level, the input played on it and what to call it in the report; a control
+    run is one that must finish the level."""
 
-    def __init__(self, level, name, events, frames):
+    def __init__(self, level, name, events, frames, control=False):
         self.level = level
         self.name = name
         self.events = events
         self.frames = frames
+        self.control = control
 
 
 def listed_levels():
@@ -132,75 +137,92 @@ def generic_moves(ball):
 
 def cases_for(level, levels, kinds):
     """Every run the audit makes on one level."""
-    out = []
     head, actions = read_solution(level)
+    out = [Case(level, "its own solution", [line for a in actions for line in a[2]], DROP_FRAMES, control=True)]
     if "drop" in kinds:
         for i, (kind, optional, _) in enumerate(actions):
             if optional:
                 continue
             kept = [line for j, a in enumerate(actions) if j != i for line in a[2]]
             out.append(Case(level, "its solution without action %d (%s)" % (i + 1, kind), kept, DROP_FRAMES))
-    if "cross" in kinds:
+    puzzle = int(re.sub(r"\D", "", level) or 0) >= FIRST_PUZZLE_LEVEL
+    if "cross" in kinds and puzzle:
         for other in levels:
             if other == level:
                 continue
             lines = [line for a in read_solution(other)[1] for line in a[2]]
             out.append(Case(level, "the solution of %s" % other, lines,
                             min(DROP_FRAMES, last_frame(lines) + SETTLE_FRAMES)))
-    number = int(re.sub(r"\D", "", level) or 0)
-    if "generic" in kinds and number >= FIRST_GENERIC_LEVEL:
+    if "generic" in kinds and puzzle:
         ball = ball_position(level)
         for name, lines in generic_moves(ball) if ball else []:
             out.append(Case(level, "a %s" % name, lines, last_frame(lines) + SETTLE_FRAMES))
     return out
 
 
-def run(levelrun, case):
-    """Plays one case; returns True when the level finished, None when levelrun failed."""
+def run_batch(levelaudit, cases):
+    """Plays the cases in one levelaudit process; returns for each True when the level
+    finished, False when not, None when the run or the runner failed."""
     folder = tempfile.mkdtemp(prefix="quillo_audit_")
     try:
-        events = os.path.join(folder, "events.txt")
-        with open(events, "w") as f:
-            f.write("\n".join(case.events) + "\n")
+        runs = []
+        for i, case in enumerate(cases):
+            events = os.path.join(folder, "events%d.txt" % i)
+            with open(events, "w") as f:
+                f.write("\n".join(case.events) + "\n")
+            runs.append("data/levels/%s.xml %d %s" % (case.level, case.frames, events))
+        listing = os.path.join(folder, "runs.txt")
+        with open(listing, "w") as f:
+            f.write("\n".join(runs) + "\n")
         env = dict(os.environ, QUILLO_DOCUMENTS=folder, QUILLO_BUNDLE=BUNDLE, ALSOFT_DRIVERS="null",
                    DISPLAY="", WAYLAND_DISPLAY="")
-        done = subprocess.run([levelrun, "data/levels/%s.xml" % case.level, "--frames", str(case.frames),
-                               "--events", events], env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True)
-        if done.returncode != 0:
-            return None
-        return "level finished" in done.stdout
+        done = subprocess.run([levelaudit, listing], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              text=True)
+        outcomes = [None] * len(cases)
+        for match in re.finditer(r"^run (\d+): (finished|not finished)", done.stdout, re.M):
+            outcomes[int(match.group(1)) - 1] = match.group(2) == "finished"
+        return outcomes
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def audit(levelrun, names, jobs=os.cpu_count() or 1, kinds=("drop", "cross", "generic")):
+def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=("drop", "cross", "generic")):
     """Audits the named levels (all of the list when none), printing each run that finished
-    one. Returns the exit status: 0, 1 when a run finished a level, 2 when levelrun failed."""
+    one. Returns the exit status: 0, 1 when a run finished a level, 2 when the runner failed
+    or a level's own solution did not finish it."""
     levels = listed_levels()
     audited = names or levels
     cases = [case for level in audited for case in cases_for(level, levels, set(kinds))]
+    # One process for each job, each with an even share of every level's runs.
+    jobs = max(1, min(jobs, len(cases)))
+    batches = [cases[i::jobs] for i in range(jobs)]
     failures = broken = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        for case, finished in zip(cases, pool.map(lambda c: run(levelrun, c), cases)):
-            if finished is None:
-                print("%s: levelrun failed on %s" % (case.level, case.name))
-                broken += 1
-            elif finished:
-                print("%s: finished by %s" % (case.level, case.name))
-                failures += 1
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        outcomes = list(pool.map(lambda batch: run_batch(levelaudit, batch), batches))
+    results = [outcomes[i % jobs][i // jobs] for i in range(len(cases))]
+    for case, finished in zip(cases, results):
+        if finished is None:
+            print("%s: the runner failed on %s" % (case.level, case.name))
+            broken += 1
+        elif case.control and not finished:
+            print("%s: not finished by its own solution" % case.level)
+            broken += 1
+        elif finished and not case.control:
+            print("%s: finished by %s" % (case.level, case.name))
+            failures += 1
+    cases = [case for case in cases if not case.control]
     print("audit: %d runs on %d levels, %d finished a level that should not have" % (len(cases), len(audited), failures))
     return 2 if broken else 1 if failures else 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--levelrun", required=True, help="the levelrun program")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runs at a time")
+    parser.add_argument("--levelaudit", required=True, help="the levelaudit program")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runner processes at a time")
     parser.add_argument("--kinds", default="drop,cross,generic", help="which runs: drop, cross, generic")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
-    return audit(args.levelrun, args.levels, args.jobs, args.kinds.split(","))
+    return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","))
 
 
 if __name__ == "__main__":

@@ -68,16 +68,18 @@ def domino():
 
 def stop_and_drop():
     L = Level("Stop and Drop")
-    L.terrain([(-16, -12), (-8, -2), (-1, -2)])
+    # A rise before the hole: a ball slowed on the way stops short of it, and one fast enough
+    # to climb it flies over the hole.
+    L.terrain([(-16, -12), (-8, -2), (-5, -2), (-2.6, -3.2), (-1, -3.2)])
     L.land(rect(-1, 0.2, 1.4, 1))
     L.terrain([(1.4, -2), (6, -2)], smooth=False)
-    L.land(rect(-1.2, -2, -1, 1), "hole")
+    L.land(rect(-1.2, -3.2, -1, 1), "hole")
     L.land(rect(1.4, -2, 1.6, 1), "hole")
     L.ball(-14.8, -12.9)
     L.star(0.2, -0.8)
     s = L.solution
-    s.note("A wall behind the hole stops the ball, which falls back into it.")
-    s.box(5, 2.2, -6.5, 4.8, -2.1)
+    s.note("A wall behind the hole stops the ball flying off the rise, which falls back into it.")
+    s.box(5, 2.2, -8.5, 4.8, -2.1)
     return L
 
 
@@ -138,16 +140,26 @@ def chute():
 
 def trampoline():
     L = Level("Trampoline")
-    L.teach("Purple springs throw the ball back up.")
-    L.terrain([(-16, -10.5), (-10, -10.5), (-8, -9.5), (-8, 4)])
-    L.spring(-8, 3.4, 2, 4.2)
-    L.terrain([(2, 4), (5, 4)], smooth=False)
-    L.block(5, -5, 16, 6.5, "tower")
-    L.ball(-12.5, -11.25)
-    L.star(10, -6.5)
+    L.teach("Purple springs throw the ball back up.", top=285)
+    # The ball waits on a chalk plug over a shaft; under it a tilted spring throws what falls
+    # on it up and to the right.
+    L.block(-13.6, -14, -13, -11.5, "cup")
+    L.block(-10.5, -14, -9.9, -11.5, "cup")
+    L.chalk(slab((-13, -11.6), (-10.5, -11.6), 0.4))
+    L.block(-13, -11.2, -12.7, -10.9, "lip")
+    L.block(-10.8, -11.2, -10.5, -10.9, "lip")
+    L.ball(-11.75, -12.4)
+    L.terrain([(-16, 0), (-15, 0)], smooth=False)
+    L.tilted_spring([(-15, 0), (-8, 2.55), (-8, 3.2), (-15, 0.65)])
+    L.terrain([(-8, 3.2), (5, 3.2)], smooth=False)
+    L.block(5, -2.5, 9.5, 6.5, "tower")
+    L.block(13.5, -2.5, 16, 6.5, "tower")
+    L.star(14.8, -3.5)
     s = L.solution
-    s.note("A box pushes the ball down the ledge onto the spring, which throws it onto the tower.")
-    s.box(5, -15.3, -15, -12.4, -12)
+    s.note("A bridge between the towers; a double tap on the chalk drops the ball onto the tilted")
+    s.note("spring, which throws it onto the first tower.")
+    f = s.line(5, (9, -2.8), (14, -2.8))
+    s.double_tap(f + 2, (-12.7, -11.4))
     return L
 
 

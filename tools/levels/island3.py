@@ -41,14 +41,17 @@ def switch():
 def vent():
     L = Level("Vent")
     L.teach("Yellow vents blow once their lines rise.", top=285)
-    L.terrain([(-16, 1), (-3, 1), (-3, 2)])
-    L.vent(-3, -0.6, 2, 3000, 1400, reach=1.6)
-    L.terrain([(-0.6, 2), (-0.6, 1), (16, 1)])
-    L.ball(-8, 0.25)
-    L.star(-1.8, -7.5)
+    L.terrain([(-16, 1), (-7, 1)])
+    L.terrain([(-3, 1), (-1, 1), (-1, 2)])
+    L.vent(-1, 1.4, 2, 3000, 1400, reach=1.6)
+    L.terrain([(1.4, 2), (1.4, 1), (16, 1)])
+    L.ball(-12, 0.25)
+    L.star(0.2, -7.5)
     s = L.solution
-    s.note("A box pushes the ball into the notch of the yellow vent; the next blast throws it up.")
-    s.box(5, -11.6, -5, -8.6, -2)
+    s.note("A bridge over the gap; a box pushes the ball over it into the notch of the yellow vent;")
+    s.note("the next blast throws it up.")
+    f = s.line(5, (-7.7, 0.7), (-2.3, 0.7))
+    s.box(f + 2, -15.2, -5, -12.2, -2)
     return L
 
 

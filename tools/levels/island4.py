@@ -28,17 +28,19 @@ def switchback():
 def timed_bridge():
     L = Level("Rope Bridge")
     L.teach("Scribble pins, then a line from pin to pin.", top=285)
-    L.terrain([(-16, -14), (-9, 1), (-3, 1)])
-    L.terrain([(2, 1), (16, 1)])
-    L.vent_cap(2, 2, 2.6, 2.6)
-    L.blast(2, 2.3, 2000, 400, 3)
-    L.ball(-15, -14.6)
-    L.star(13, -3)
+    L.terrain([(-16, -4), (-4, 1)])
+    L.terrain([(5, 1), (8, 1)])
+    L.terrain([(10.5, 1), (16, 1)])
+    # A pillar hangs into the gap down to below the ledges: the way across sags under it,
+    # which a rope pinned at both ends does.
+    L.block(1.5, -18.5, 3.5, 0.3, "pillar")
+    L.ball(-15, -4.7)
+    L.star(13, 0)
     s = L.solution
-    s.note("The vent throws every bridge away, but a rope pinned to both sides holds; a wedge")
-    s.note("beyond it throws the ball up to the star.")
-    f = s.rope(5, (-3.5, 0.95), (2.9, 0.95))
-    s.polygon(f + 2, [(5, 0.8), (9.5, 0.8), (9.5, -1.6)])
+    s.note("A rope pinned to both sides of the gap, sagging under the pillar; a bridge over the")
+    s.note("second gap.")
+    f = s.rope(5, (-4.3, 1.5), (5.3, 1.5), via=[(-1, 2.7), (3, 2.7)])
+    s.line(f + 2, (7.4, 0.7), (11.1, 0.7))
     return L
 
 

@@ -176,8 +176,9 @@ def crate_and_pad():
     L = Level("Crate and Pad")
     L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
     L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (1, -6)], smooth=False)
-    L.terrain([(5, -6), (10, -6)])
-    L.cannon(7, -6.4, 10, -5.8, (-2.5, 1), 3, 1300)
+    # The gap before the pad is too wide for a ball to fly over.
+    L.terrain([(6, -6), (10, -6)])
+    L.cannon(7.5, -6.4, 10, -5.8, (-2.5, 1.5), 3, 1100)
     L.block(11, -14, 16, 6.5, "tower")
     L.block(-5.4, -12.5, -4.4, -11.7, "peg")
     L.block(0.4, -12.5, 1.4, -11.7, "peg")
@@ -189,7 +190,7 @@ def crate_and_pad():
     s.note("The chalk under the crate goes and the crate fills the hole; a bridge over the gap; the")
     s.note("magenta pad throws the ball onto the tower.")
     f = s.double_tap(5, (-4.9, -12.65))
-    s.line(f + 60, (0.2, -6.3), (5.8, -6.3))
+    s.line(f + 60, (-0.6, -6.3), (7.2, -6.3))
     return L
 
 

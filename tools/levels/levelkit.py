@@ -399,6 +399,10 @@ class Level:
         """A static pad off which everything bounces back."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SPRING, restitution=bounce))
 
+    def tilted_spring(self, points, ident="spring", bounce=0.95):
+        """A static spring of any convex outline (metres), for one whose top slopes."""
+        self.bodies.append(Body(ident, [Shape(list(points))], SPRING, restitution=bounce))
+
     def crate(self, x0, y0, x1, y1, ident="crate", density=0.5, friction=0.5, colour=CRATE):
         """A loose box of the level, which the player cannot remove."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], colour, density, friction))
@@ -656,11 +660,11 @@ class Solution:
         """A scribble small enough to set a pin at p, on or next to a body."""
         return self.stroke(frame, circle_points(p, 0.4, 12), closed=True, kind="pin")
 
-    def rope(self, frame, a, b):
-        """Two pins and a rope from the first to the second."""
+    def rope(self, frame, a, b, via=()):
+        """Two pins and a rope from the first to the second, through the points via."""
         f = self.pin(frame, a)
         f = self.pin(f + 1, b)
-        return self.stroke(f + 1, [a, b], kind="rope")
+        return self.stroke(f + 1, [a] + list(via) + [b], kind="rope")
 
     def tap(self, frame, p):
         """A tap: on the ball it kicks the ball to the right."""

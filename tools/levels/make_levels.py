@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's fifty levels, their list and a solution for each.
 
-    python3 tools/levels/make_levels.py [--audit LEVELRUN] [only level numbers...]
+    python3 tools/levels/make_levels.py [--audit LEVELAUDIT] [only level numbers...]
 
 Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/levels/levelNN.xml: the levels, five islands of ten (islandN.py);
@@ -11,7 +11,7 @@ Outputs (committed; nothing in the build, the game or the tests runs this):
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
   tests replay with levelrun.
 Running it again gives the same bytes. With --audit, the levels written are then checked by
-audit_levels.py, played by the levelrun program named (the exit status is the audit's).
+audit_levels.py, played by the levelaudit program named (the exit status is the audit's).
 """
 
 import os
@@ -56,9 +56,9 @@ def write(path, text):
 
 def main():
     args = sys.argv[1:]
-    levelrun = None
+    levelaudit = None
     if args[:1] == ["--audit"] and len(args) > 1:
-        levelrun, args = args[1], args[2:]
+        levelaudit, args = args[1], args[2:]
     only = {int(arg) for arg in args}
     levels = all_levels()
     os.makedirs(LEVELS, exist_ok=True)
@@ -77,9 +77,9 @@ def main():
         write(os.path.join(SOLUTIONS, "level%02d.txt" % n), level.solution.text(level.title))
     if not only:
         write(os.path.join(ROOT, "bundle", "data", "level_list.xml"), level_list(len(levels)))
-    if levelrun:
+    if levelaudit:
         names = ["level%02d" % n for n in sorted(only)] if only else []
-        return audit_levels.audit(levelrun, names)
+        return audit_levels.audit(levelaudit, names)
     return 0
 
 
