@@ -1,5 +1,6 @@
 #include "quillo_full/ui/menus/cleaderboardwidget.h"
 
+#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/utils/signalslot/signalslot.h"
 #include "vo/services/quillogamecenterdelegate.h"
@@ -62,6 +63,11 @@ CLeaderboardWidget::CLeaderboardWidget( ceng::ui::CWidget* parent, const ceng::C
         myGroupButtons[ i ] = NewTextButton( this, "introduction_button", groups[ i ].caption, 240, 80 + 35 * i );
         myGroupButtons[ i ]->myClickSignal.Connect( new ceng::CSlot( this, groups[ i ].slot ) );
     }
+    // The window's background carries a title plate; an empty plate reads as a fault.
+    myTitle = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( "data/gfx/ui/mainmenu_text_button.xml" );
+    myTitle->MoveCenterTo( 240, 20 );
+    myTitle->SetZ( 0 );
+    myTitle->SetText( "Best Times" );
 }
 
 CLeaderboardWidget::~CLeaderboardWidget()

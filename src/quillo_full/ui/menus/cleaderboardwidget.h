@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/smartptr/smartptr.h"
+
 #include "quillo_full/ui/menus/cmenudialog.h"
 
 namespace quillo {
@@ -10,8 +13,9 @@ namespace quillo {
 /// The title menu's leaderboard window: five group buttons ("Introduction", "Easy", "Middle",
 /// "Hard", "Very Hard") that open the service's board of that group, and an exit button.
 /// After a press it waits for the board to close before it takes another; without the
-/// service no board opens and it keeps waiting. Closing does not fade the screen. Screen
-/// pixels; engine thread only.
+/// service no board opens and it keeps waiting. Closing does not fade the screen. Its title
+/// plate reads "Best Times", as the title menu's button does. Screen pixels; engine thread
+/// only.
 class CLeaderboardWidget : public CMenuDialog
 {
 public:
@@ -45,6 +49,8 @@ public:
     ceng::ui::CButtonWidget* myExitButton;
     /// The group buttons, in the order above.
     ceng::ui::CButtonWidget* myGroupButtons[ group_count ];
+    /// The title on the window's title plate.
+    ceng::CSmartPtr<ceng::CSprite> myTitle;
 };
 
 } // namespace quillo

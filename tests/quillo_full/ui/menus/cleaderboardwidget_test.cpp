@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ceng/gfx/ctextsprite.h"
 #include "ceng/tasks/fakethread.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
@@ -67,6 +68,13 @@ TEST_F( LeaderboardWidget, FiveGroupButtonsStackedAtTheCentre )
         EXPECT_NEAR( r.y + r.h / 2.0, 80 + 35 * i, 1 ) << i;
     }
     EXPECT_EQ( window->myExitButton->GetRect().y, 235 );
+    // The title plate at the top is not left empty.
+    const auto* text = dynamic_cast<const ceng::CTextSprite*>( window->myTitle.Get() );
+    ASSERT_NE( text, nullptr );
+    EXPECT_EQ( text->GetText(), "Best Times" );
+    const ceng::CRect<int> title = window->myTitle->GetRect();
+    EXPECT_NEAR( title.x + title.w / 2.0, 240, 1 );
+    EXPECT_NEAR( title.y + title.h / 2.0, 20, 1 );
 }
 
 TEST_F( LeaderboardWidget, APressWaitsForTheBoardAndDimsTheOthers )
