@@ -12,6 +12,7 @@
 #include "ceng/utils/random/random.h"
 #include "mq/mq_paths.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/flow/cquillotask.h"
 #include "quillo_full/ui/cblackfader.h"
 #include "quillo_full/ui/menus/chelpwidget.h"
 #include "quillo_full/ui/menus/cleaderboardwidget.h"
@@ -269,7 +270,7 @@ void Impl::Update()
     ceng::ui::CWidget* desktop = ceng::ui::CDesktopWidget::GetSingletonPtr();
     UpdateWindow( myLoadLevelWindow, myLoadLevelRequested, myLoadLevelAtStart, [&] {
         myLoadLevelAtStart = false;
-        CLoadLevelWidget* window = new CLoadLevelWidget( desktop, full_screen, "loadgame Window" );
+        CLoadLevelWidget* window = new CLoadLevelWidget( desktop, full_screen, "loadgame Window", NOW_GAMING_FLAG );
         window->myLevelSelected.Connect( new ceng::CSlot( this, &Impl::Command_FromLoadLevel ) );
         return window;
     } );
@@ -379,6 +380,7 @@ void Impl::Command_LoadLevel()
 {
     if( !Guard() )
         return;
+    NOW_GAMING_FLAG = false;
     RequestWindow( myLoadLevelRequested );
 }
 

@@ -10,6 +10,8 @@
 
 namespace quillo {
 
+bool NOW_GAMING_FLAG = false;
+
 namespace {
 
 const ceng::CTaskRegisterer<CQuilloTask> theRegisterer( "game" );
@@ -56,6 +58,11 @@ void CQuilloTask::Update()
     case CQuilloTaskImpl::switch_to_menu:
         myImpl.reset();
         ExecuteOnApplicationConsole( "Game::StartSubTask( Menu )" );
+        return;
+    case CQuilloTaskImpl::switch_to_level_select:
+        myImpl.reset();
+        NOW_GAMING_FLAG = true;
+        ExecuteOnApplicationConsole( "Game::StartSubTask( MenuLL )" );
         return;
     case CQuilloTaskImpl::switch_to_editor:
     {

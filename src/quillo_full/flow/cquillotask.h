@@ -12,6 +12,10 @@ class CParameterList;
 
 namespace quillo {
 
+/// Set when a level leaves for the title menu's level-select window; the title menu reads
+/// and clears it. False at start.
+extern bool NOW_GAMING_FLAG;
+
 /// The level screen: the manager's sub-task "Game" (task type "game"), which plays one level
 /// after another. Started with a level file name it plays that level; with "?open_map?" the
 /// first level of the list not yet completed (also for an empty name, which names no level).

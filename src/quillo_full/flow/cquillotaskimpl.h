@@ -123,6 +123,7 @@ public:
     {
         switch_none = 0,
         switch_to_menu,
+        switch_to_level_select,
         switch_to_editor
     };
     /// Asks to leave for another screen at the end of this pass (the menus ask).

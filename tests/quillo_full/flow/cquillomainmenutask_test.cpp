@@ -254,15 +254,18 @@ TEST_F( MainMenuTask, MenuLLOpensTheLevelSelectWindowAtOnce )
                std::vector<std::string>{ "StartSubTask( Game, \"" + flowtest::Levels()->GetLevelFile( 2 ) + "\")" } );
 }
 
-TEST_F( MainMenuTask, SelectLevelWaitsForTheMenuToFade )
+TEST_F( MainMenuTask, SelectLevelWaitsAndClearsTheNowGamingFlag )
 {
     WriteMarker();
+    quillo::NOW_GAMING_FLAG = true;
     Impl* screen = Start();
     screen->Command_LoadLevel();
+    EXPECT_FALSE( quillo::NOW_GAMING_FLAG );
     Run( 1450 );
     EXPECT_EQ( screen->GetLoadLevelWindow(), nullptr );
     Run( 1 );
     ASSERT_NE( screen->GetLoadLevelWindow(), nullptr );
+    EXPECT_FALSE( screen->GetLoadLevelWindow()->myContinueMode );
 }
 
 TEST_F( MainMenuTask, ContinueIsOfferedOnlyWhenLevelOneIsCompleted )

@@ -169,6 +169,7 @@ TEST_F( LevelTask, AfterTheLastLevelOfTheListItsResultsAreSavedTheLevelIsDeleted
     ASSERT_TRUE( PassUntil( [this] { return !gameLines.empty(); } ) );
     EXPECT_EQ( gameLines, ( std::vector<std::string>{ "StartSubTask( Menu )" } ) );
     EXPECT_EQ( impl(), nullptr );
+    EXPECT_FALSE( quillo::NOW_GAMING_FLAG );
     Pass();
     EXPECT_EQ( gameLines.size(), 1u ) << "a task without a level does nothing";
 
@@ -186,17 +187,22 @@ TEST_F( LevelTask, EachSwitchRequestDeletesTheLevelThenSendsItsLineWithTheLevelN
         Impl::SwitchRequest request;
         std::string level;
         std::vector<std::string> lines;
+        bool nowGaming;
         const char* why;
     } cases[] = {
-        { Impl::switch_to_menu, Fixture( "ramp_to_star.xml" ), { "StartSubTask( Menu )" }, "the title menu" },
+        { Impl::switch_to_menu, Fixture( "ramp_to_star.xml" ), { "StartSubTask( Menu )" }, false, "the title menu" },
+        { Impl::switch_to_level_select, Fixture( "ramp_to_star.xml" ), { "StartSubTask( MenuLL )" }, true,
+          "its level-select window, telling it the level was left" },
         { Impl::switch_to_editor, Fixture( "ramp_to_star.xml" ),
-          { "StartSubTask( Editor, \"" + Fixture( "ramp_to_star.xml" ) + "\", 1 )" }, "the editor, the name a literal" },
+          { "StartSubTask( Editor, \"" + Fixture( "ramp_to_star.xml" ) + "\", 1 )" }, false,
+          "the editor, the name a literal" },
         { Impl::switch_to_editor, bed.folder.Write( "a;b )c.xml", leveltest::Level( "" ) ).string(),
-          { "StartSubTask( Editor, \"" + ( bed.folder.Path() / "a;b )c.xml" ).string() + "\", 1 )" },
+          { "StartSubTask( Editor, \"" + ( bed.folder.Path() / "a;b )c.xml" ).string() + "\", 1 )" }, false,
           "a name with the console's separators stays one literal" },
     };
     for( const auto& c : cases )
     {
+        quillo::NOW_GAMING_FLAG = false;
         gameLines.clear();
         Start( c.level.c_str() );
         onGameLine = [this]( const std::string& ) { EXPECT_EQ( task.GetImpl(), nullptr ); };
@@ -205,7 +211,9 @@ TEST_F( LevelTask, EachSwitchRequestDeletesTheLevelThenSendsItsLineWithTheLevelN
         onGameLine = nullptr;
         EXPECT_EQ( gameLines, c.lines ) << c.why;
         EXPECT_EQ( impl(), nullptr ) << c.why;
+        EXPECT_EQ( quillo::NOW_GAMING_FLAG, c.nowGaming ) << c.why;
     }
+    quillo::NOW_GAMING_FLAG = false;
 }
 
 TEST_F( LevelTask, ALevelNameThatCannotBeQuotedIsRefusedForTheEditorAndTheLevelGoesOn )

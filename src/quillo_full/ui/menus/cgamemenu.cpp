@@ -81,7 +81,7 @@ void CGameMenu::Update()
         // The strip is the level's own: its exit button leads back to the level.
         mySelectLevel = false;
         CLoadLevelWidget* strip =
-            new CLoadLevelWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(), full_screen, "loadgame Window" );
+            new CLoadLevelWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(), full_screen, "loadgame Window", false );
         myLoadLevelStrip.Reset( strip );
         strip->myLevelSelected.Connect( new ceng::CSlot( this, &CGameMenu::Command_FromLoadLevel ) );
         FadeFromBlack( strip_fade_in_ms );

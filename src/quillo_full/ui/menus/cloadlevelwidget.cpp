@@ -64,7 +64,8 @@ void LevelScrollUpdator::Run()
         myWidget->AutoScroll();
 }
 
-CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect<int>& rect, const std::string& name ) :
+CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect<int>& rect, const std::string& name,
+                                    bool continueMode ) :
     CMenuDialog( parent, rect, name, "data/gfx/ui/loadmenu_background.xml" ),
     myIgnoreFirstDrag( true ),
     myMovesToIgnore( 5 ),
@@ -79,6 +80,7 @@ CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect
     myPendingMove( 0 ),
     myStrip( nullptr ),
     myIsSelected( false ),
+    myContinueMode( continueMode ),
     // Record 0 of the list is its placeholder; every record after it is a level to offer.
     myLastLevel( CQuilloLevelList::GetSingletonPtr()->GetNumberOfLevels() - 1 )
 {
@@ -114,7 +116,10 @@ CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect
 
     myPrevButton->myClickSignal.Connect( new ceng::CSlot( this, &CLoadLevelWidget::PrevLevels ) );
     myNextButton->myClickSignal.Connect( new ceng::CSlot( this, &CLoadLevelWidget::NextLevels ) );
-    myExitButton->myClickSignal.Connect( new ceng::CSlot( this, &CLoadLevelWidget::KillMe ) );
+    if( myContinueMode )
+        myExitButton->myClickSignal.Connect( new ceng::CSlot( this, &CLoadLevelWidget::Continue ) );
+    else
+        myExitButton->myClickSignal.Connect( new ceng::CSlot( this, &CLoadLevelWidget::KillMe ) );
     myStrip->myClickPositionSignal.Connect( new ceng::CSlot( this, &CLoadLevelWidget::PrivateSignalCallerXY ) );
 }
 
@@ -267,6 +272,12 @@ void CLoadLevelWidget::PrivateSignalCallerXY( int x, int )
     myBackdrop->SetVisibility( true );
     myIsSelected = true;
     myLevelSelected( level );
+}
+
+void CLoadLevelWidget::Continue()
+{
+    CQuilloLevelList* levels = CQuilloLevelList::GetSingletonPtr();
+    myLevelSelected( levels->GetLevelNum( levels->GetLevelFile( levels->GetCurrentLevel() ) ) );
 }
 
 void CLoadLevelWidget::KillMe()

@@ -30,8 +30,10 @@ extern const int button_difference;
 class CLoadLevelWidget : public CMenuDialog
 {
 public:
-    /// The window under parent at rect (absolute); its exit button closes it.
-    CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect<int>& rect, const std::string& name );
+    /// The window under parent at rect (absolute). In continue mode the exit button chooses
+    /// the level list's current level instead of closing the window.
+    CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect<int>& rect, const std::string& name,
+                      bool continueMode );
     /// Stops the fling thread.
     ~CLoadLevelWidget() override;
 
@@ -40,8 +42,10 @@ public:
     /// Nothing: the window's buttons keep their own select type.
     void SetSelectTipeAll( char type ) override;
 
-    /// Slot of the exit button: starts closing (once), fading to black.
+    /// Slot of the exit button outside continue mode: starts closing (once), fading to black.
     void KillMe();
+    /// Fires myLevelSelected with the number of the level list's current level.
+    void Continue();
     /// One number to the right (lower numbers come into view) / to the left; the fling stops.
     void PrevLevels();
     void NextLevels();
@@ -76,6 +80,7 @@ public:
     ceng::ui::CModifiedButtonWidget* myStrip;
     ceng::CSmartPtr<ceng::CSprite> myBackdrop;
     bool myIsSelected;
+    bool myContinueMode;
     /// The highest number on the strip.
     int myLastLevel;
 };

@@ -130,6 +130,7 @@ TEST_F( GameMenuTest, SelectLevelOpensTheStripAt1500MsAndEscClosesOnlyTheStrip )
     quillo::CLoadLevelWidget* strip = opened.GetLoadLevelStrip();
     ASSERT_NE( strip, nullptr );
     EXPECT_FALSE( opened.mySelectLevel ) << "opened once";
+    EXPECT_FALSE( strip->myContinueMode ) << "its exit leads back to the level";
 
     opened.KillMe();
     EXPECT_TRUE( strip->myIsDying );

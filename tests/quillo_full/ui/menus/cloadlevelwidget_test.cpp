@@ -27,10 +27,10 @@ class LoadLevelWidget : public flowtest::FlowFixture
 protected:
     ~LoadLevelWidget() override { delete ceng::ui::CDesktopWidget::GetSingletonPtr(); }
 
-    CLoadLevelWidget* Make()
+    CLoadLevelWidget* Make( bool continueMode = false )
     {
-        CLoadLevelWidget* window =
-            new CLoadLevelWidget( testsupport::Desktop(), ceng::CRect<int>( 0, 0, 480, 320 ), "loadgame Window" );
+        CLoadLevelWidget* window = new CLoadLevelWidget( testsupport::Desktop(), ceng::CRect<int>( 0, 0, 480, 320 ),
+                                                         "loadgame Window", continueMode );
         window->myLevelSelected.Connect( new ceng::CSlot( this, &LoadLevelWidget::Chosen ) );
         return window;
     }
@@ -224,14 +224,19 @@ TEST_F( LoadLevelWidget, ArrowsLeaveTheScreenAtTheLimitsAndStepByOneNumber )
     EXPECT_EQ( window->myNextButton->GetRect().x, 442 - 480 );
 }
 
-TEST_F( LoadLevelWidget, ExitClosesTheWindowAndChoosesNoLevel )
+TEST_F( LoadLevelWidget, ExitClosesOrContinuesTheCurrentLevel )
 {
-    flowtest::Levels()->LoadedThisFile( flowtest::Levels()->GetLevelFile( 3 ) );
-    CLoadLevelWidget* closing = Make();
+    CLoadLevelWidget* closing = Make( false );
     testsupport::Click( 9 + 33, 35 + 27 );
     EXPECT_TRUE( closing->myIsDying );
-    EXPECT_TRUE( chosen.empty() ) << "not even the level being played";
+    EXPECT_TRUE( chosen.empty() );
     delete closing;
+
+    flowtest::Levels()->LoadedThisFile( flowtest::Levels()->GetLevelFile( 3 ) );
+    CLoadLevelWidget* continuing = Make( true );
+    testsupport::Click( 9 + 33, 35 + 27 );
+    EXPECT_FALSE( continuing->myIsDying );
+    EXPECT_EQ( chosen, std::vector<int>{ 3 } );
 }
 
 } // namespace
