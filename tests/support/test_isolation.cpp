@@ -64,6 +64,7 @@ struct CTestIsolation::SImpl
     bool clockPaused = false;
     int screenDirection = 0;
     std::unique_ptr<CTempFolder> documents;
+    bool anEarlierTestRan = false;
 };
 
 CTestIsolation::CTestIsolation() : myImpl( new SImpl ) {}
@@ -72,6 +73,12 @@ CTestIsolation::~CTestIsolation() = default;
 
 void CTestIsolation::OnTestStart( const ::testing::TestInfo& )
 {
+    // What an earlier test of this process left running goes before this one starts, and not
+    // at that test's end: its tasks may hold objects of the test that are gone by then, and a
+    // process that runs one test never deletes them.
+    if( myImpl->anEarlierTestRan )
+        EndLeftoverTasks();
+    myImpl->anEarlierTestRan = true;
     TestStartEnvironment() = ReadEnvironment();
     std::error_code ignored;
     myImpl->folder = std::filesystem::current_path( ignored );
@@ -85,7 +92,7 @@ void CTestIsolation::OnTestStart( const ::testing::TestInfo& )
     setenv( "QUILLO_DOCUMENTS", myImpl->documents->Path().c_str(), 1 );
 }
 
-void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
+void CTestIsolation::EndLeftoverTasks()
 {
     // The tasks a script started, the cooperative threads (made with new, deleted by the pass
     // after their end) and the kernel they ran in: the next test starts with every task name
@@ -98,6 +105,10 @@ void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
         ceng::CFakeThread::RunThreads( 0 );
     }
     delete ceng::CKernel::GetSingletonPtr();
+}
+
+void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
+{
     mySDL_ClearAllEvent();
     unlockScreenDirection();
     setScreenDirection( myImpl->screenDirection );

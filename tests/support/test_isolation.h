@@ -12,10 +12,11 @@ namespace testsupport {
 /// Puts the process-wide state every test may touch back as it found it, so that a test
 /// program passes run whole as well as one test per process. Before each test: notes the
 /// environment, the current folder, the engine's global clock and the screen direction, and
-/// points the player's folder ($QUILLO_DOCUMENTS) at a fresh empty folder of the test's own.
-/// After each test: deletes the tasks started by name, ends the cooperative threads and
-/// deletes the engine's kernel (the next use makes a fresh one), restores what it noted,
-/// empties the event queue and removes the test's folder. Installed by the test programs' main.
+/// points the player's folder ($QUILLO_DOCUMENTS) at a fresh empty folder of the test's own;
+/// when an earlier test ran in the process, first deletes the tasks it started by name, ends
+/// its cooperative threads and deletes the engine's kernel (the next use makes a fresh one).
+/// After each test: restores what it noted, empties the event queue and removes the test's
+/// folder. Installed by the test programs' main.
 class CTestIsolation : public ::testing::EmptyTestEventListener
 {
 public:
@@ -30,6 +31,9 @@ public:
     static std::vector<std::string> EnvironmentAtStart();
 
 private:
+    // Deletes the started tasks, the cooperative threads and the kernel.
+    static void EndLeftoverTasks();
+
     struct SImpl;
     std::unique_ptr<SImpl> myImpl;
 };
