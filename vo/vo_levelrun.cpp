@@ -3,7 +3,6 @@
 #include "vo/vo_levelrun.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,24 +10,10 @@
 #include <vector>
 
 #include <box2d/b2_body.h>
-
 #include <box2d/b2_fixture.h>
 
-#include "Direct3D/d3d_device.h"
-#include "ceng/applicationfactory.h"
-#include "ceng/inputdevice/imouseable.h"
-#include "ceng/inputdevice/mouse.h"
-#include "ceng/taskfactory.h"
-#include "ceng/tasks/task_d3d/taskeventd3d.h"
-#include "ceng/tasks/task_d3d/taskgfxd3d.h"
-#include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/logger.h"
-#include "ceng/utils/random/random.h"
-#include "ceng/utils/timer/globalapptimer.h"
-#include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlfile.h"
-#include "mySDL/input_script.h"
-#include "platform/gl_layer.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cplaybackplayer.h"
@@ -40,19 +25,12 @@
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cquillographicsbridge.h"
 #include "vo/vo_framecapture.h"
+#include "vo/vo_levelstage.h"
 
 namespace {
 
 const int exit_ok = 0;
 const int exit_unreadable = 1;
-
-// One frame of play is 17 ms of the clock: one physics step of the gameplay.
-const unsigned int frame_ms = 17;
-// The game has run for a while when a level starts: launch pads, switches and the kick's
-// cool-down time their shots by the application clock, which is well past their time-outs by
-// then, so they act at their first contact. The run gives its application clock that lead.
-const unsigned int app_clock_lead_ms = 60000;
-const unsigned int random_seed = 17;
 
 std::string AbsolutePath( const std::string& file )
 {
@@ -70,17 +48,6 @@ std::string LevelName( const std::string& argument )
         return AbsolutePath( argument );
     return argument;
 }
-
-// The engine's clock, moved on by hand.
-class CRunClock : public ceng::IGlobalTimerImpl
-{
-public:
-    unsigned int GetTime() const override { return myNowMs; }
-    void Advance( unsigned int ms ) { myNowMs += ms; }
-
-private:
-    unsigned int myNowMs = 1000;
-};
 
 // Prints each star as the ball collects it.
 class CStarReporter : public quillo::ICollectableListener
@@ -160,137 +127,19 @@ private:
     bool myMoving = false;
 };
 
-// Stands in for the manager task "Game" while a level runs: script lines addressed to
-// "Game::" go to the gameplay's commands, as the level task passes them on in the game.
-class CGameTaskStandIn : public ceng::CTask
-{
-public:
-    void Update() override {}
-    bool Execute( const std::string& line ) override
-    {
-        if( !gameplay )
-            return false;
-        gameplay->Execute( line );
-        return true;
-    }
-
-    static inline quillo::CQuilloGameplay* gameplay = nullptr;
-};
-
-const ceng::CTaskRegisterer<CGameTaskStandIn> theGameRegisterer( "levelrun_game" );
-
-// Stands in for the sound task "Audio": a level run plays nothing, so the effects a level's
-// scripts ask for are taken and dropped.
-class CSilentAudioStandIn : public ceng::CTask
-{
-public:
-    void Update() override {}
-    bool Execute( const std::string& ) override { return true; }
-};
-
-const ceng::CTaskRegisterer<CSilentAudioStandIn> theAudioRegisterer( "levelrun_audio" );
-
-// Hands every pointer event of the engine's mouse to the gameplay, as the level task does.
-class CGameplayPointer : public ceng::CMouseableImpl
-{
-public:
-    explicit CGameplayPointer( quillo::CQuilloGameplay& gameplay ) : myGameplay( gameplay )
-    {
-        ceng::CMouse::GetSingletonPtr()->AddConstantMouseable( this );
-    }
-
-    void MouseMove( int x, int y ) override { myGameplay.MouseMove( x, y ); }
-    void MouseButtonDown( unsigned int button ) override { myGameplay.MouseButtonDown( button ); }
-    void MouseButtonUp( unsigned int button ) override { myGameplay.MouseButtonUp( button ); }
-    void MouseScroll( int dx, int dy ) override { myGameplay.MouseScroll( dx, dy ); }
-    void MouseZoom( int first, int amount ) override { myGameplay.MouseZoom( first, amount ); }
-    void MouseZoom( unsigned short x, unsigned short y, int amount ) override { myGameplay.MouseZoom( x, y, amount ); }
-
-private:
-    quillo::CQuilloGameplay& myGameplay;
-};
-
-// The input records of an events file, delivered through the event queue and the engine's
-// event task before each frame.
-class CScriptedInput
-{
-public:
-    ~CScriptedInput()
-    {
-        if( myStarted )
-            myEvents.Stop();
-    }
-
-    bool Load( const std::string& file )
-    {
-        if( !myScript.Load( file ) )
-            return false;
-        myStarted = myEvents.Start();
-        return true;
-    }
-    void BeforeFrame( long frame )
-    {
-        myScript.PushDue( frame, static_cast<unsigned long>( frame - 1 ) * frame_ms );
-        myEvents.Update();
-    }
-
-private:
-    platform::CInputScript myScript;
-    ceng::CTaskEventD3D myEvents;
-    bool myStarted = false;
-};
-
-// The headless screen: the device on which sprites and brushes are made, as in the game; it
-// draws frames only for a capture.
-class CHeadlessScreen
-{
-public:
-    CHeadlessScreen( const std::string& folder, long every ) :
-        myLayer( platform::CreateHeadlessLayer() ), myCapture( *myLayer, folder, every )
-    {
-        setD3DLayer( myLayer.get() );
-        myGfx.Start();
-        ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( "d3d_use_sprite_device = 0", false );
-    }
-    ~CHeadlessScreen()
-    {
-        myGfx.Stop();
-        myLayer->ReleaseCurrent();
-        setD3DLayer( nullptr );
-    }
-
-    bool Prepare() const { return myCapture.Prepare(); }
-    /// Draws the frame and saves it when it is due; returns the frames drawn so far.
-    long Draw( long frame )
-    {
-        myGfx.Update();
-        return myCapture.AfterPass( frame );
-    }
-
-private:
-    std::unique_ptr<platform::CGLLayer> myLayer;
-    VoFrameCapture myCapture;
-    ceng::CTaskGfxD3D myGfx;
-};
-
 } // namespace
 
 int VoRunLevel( const VoLevelRunOptions& options )
 {
-    CRunClock* clock = new CRunClock;
-    ceng::CGlobalTimer::myImpl = clock;
-    ceng::CGlobalAppTimer::GetSingletonPtr();
-    clock->Advance( app_clock_lead_ms );
-    // Fixed seeds, so that two runs draw the same strokes in the same colours: the first call
-    // of Random seeds from the clock, and is made here to get that over with.
-    ceng::Random( 0, 1 );
-    std::srand( random_seed );
-    ceng::LGMRandom::SetSeed( random_seed );
+    VoStageClock* clock = VoStageClock::Install();
+    // Fixed seeds, so that two runs draw the same strokes in the same colours.
+    clock->StartRun();
 
     // Sprites are made on the screen's device, so the screen comes before the level.
-    CHeadlessScreen screen( options.capture, options.captureEvery );
+    VoStageScreen screen;
+    VoFrameCapture capture( screen.Layer(), options.capture, options.captureEvery );
     const bool capturing = !options.capture.empty();
-    if( !screen.Prepare() )
+    if( !capture.Prepare() )
         return exit_unreadable;
 
     std::unique_ptr<quillo::CPlaybackPlayer> player;
@@ -326,11 +175,10 @@ int VoRunLevel( const VoLevelRunOptions& options )
         recorder = new quillo::CPlaybackRecorder;
         gameplay.SetPlayback( recorder );
     }
-    CGameTaskStandIn::gameplay = &gameplay;
-    ceng::CTaskFactory::GetSingletonPtr()->StartTask( "levelrun_game", "Game", 100, nullptr );
-    ceng::CTaskFactory::GetSingletonPtr()->StartTask( "levelrun_audio", "Audio", 100, nullptr );
-    CGameplayPointer pointer( gameplay );
-    CScriptedInput input;
+    VoStageSetGameplay( &gameplay );
+    VoStageStartTasks();
+    VoStagePointer pointer( gameplay );
+    VoStageInput input;
     if( !options.events.empty() && !input.Load( options.events ) )
         return exit_unreadable;
 
@@ -355,7 +203,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
             drawing = !drawing;
             std::printf( "frame %ld: stroke %s\n", frames, drawing ? "begins" : "ends" );
         }
-        clock->Advance( frame_ms );
+        clock->Advance( vo_stage_frame_ms );
         gameplay.Update();
         camera.AfterFrame( frames );
 
@@ -374,7 +222,10 @@ int VoRunLevel( const VoLevelRunOptions& options )
                          task.GetKickingCount(), v.x, v.y );
         }
         if( capturing )
-            drawn = screen.Draw( frames );
+        {
+            screen.Draw();
+            drawn = capture.AfterPass( frames );
+        }
         finished = task.IsLevelFinished();
     }
 
@@ -399,7 +250,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
         task.SaveToFile( options.save );
         std::printf( "saved as %s\n", ceng::XmlSavePath( options.save ).c_str() );
     }
-    CGameTaskStandIn::gameplay = nullptr;
+    VoStageSetGameplay( nullptr );
     if( recorder )
     {
         const std::string path = AbsolutePath( options.record );
