@@ -5,6 +5,7 @@
 #include "ceng/tester/scenarios/containers_scenarios.h"
 #include "ceng/tester/scenarios/cssobject_scenarios.h"
 #include "ceng/tester/scenarios/fakethread_scenarios.h"
+#include "ceng/tester/scenarios/geometry_scenarios.h"
 #include "ceng/tester/scenarios/maphelper_scenarios.h"
 #include "ceng/tester/scenarios/math_scenarios.h"
 #include "ceng/tester/scenarios/random_profiler_scenarios.h"
@@ -49,9 +50,11 @@ const CTester* const theRegistrations[] = {
     new CTester( &CAveragerTest, "CAveragerTest", In( "math_scenarios.cpp" ) ),
     new CTester( &CStatisticsHelperTest, "CStatisticsHelperTest", In( "math_scenarios.cpp" ) ),
     new CTester( &CVector2Test, "CVector2Test", In( "math_scenarios.cpp" ) ),
+    new CTester( &IsPointInsidePolygonTest, "IsPointInsidePolygonTest", In( "geometry_scenarios.cpp" ) ),
     new CTester( &CProfilerTest, "CProfilerTest", In( "random_profiler_scenarios.cpp" ) ),
     new CTester( &RandomTest, "RandomTest", In( "random_profiler_scenarios.cpp" ) ),
     new CTester( &CRectTest, "CRectTest", In( "rect_scenarios.cpp" ) ),
+    new CTester( &CRectFunctionsTest, "CRectFunctionsTest", In( "geometry_scenarios.cpp" ) ),
     new CTester( &CRectSerializeTest, "CRectSerializeTest", In( "xml_scenarios.cpp" ) ),
     new CTester( &CSSObjectTest, "CSSObjectTest", In( "cssobject_scenarios.cpp" ) ),
     new CTester( &CSSObjectSerializeTest, "CSSObjectSerializeTest", In( "cssobject_scenarios.cpp" ) ),

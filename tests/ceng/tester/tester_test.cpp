@@ -23,8 +23,9 @@ const Lines theCoreSelfTests = {
     "CSingletonTest", "CStaticSingletonTest", "CFakeThreadTest", "CCalculatorTest", "CInfixToPostfixTest",
     "CPostfixTest", "CPostfixAndInfixToPostfix", "CPostfixSinCosinTest", "CColorTest", "CArray2DTest",
     "CMapHelperTest", "CMapHelperSortedTest", "CStaticArrayTester", "CWeightedVectorTest", "CAveragerTest",
-    "CStatisticsHelperTest", "CVector2Test", "CProfilerTest", "RandomTest", "CRectTest", "CRectSerializeTest",
-    "CSSObjectTest", "CSSObjectSerializeTest", "CSmartPtrTest", "StringTest", "CXmlTest",
+    "CStatisticsHelperTest", "CVector2Test", "IsPointInsidePolygonTest", "CProfilerTest", "RandomTest", "CRectTest",
+    "CRectFunctionsTest", "CRectSerializeTest", "CSSObjectTest", "CSSObjectSerializeTest", "CSmartPtrTest",
+    "StringTest", "CXmlTest",
 };
 
 // Keeps a registration for the rest of the process: ending one would lose the registry.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ceng/tester/scenarios/geometry_scenarios.h"
 #include "ceng/utils/math/geometry.h"
 
 using namespace ceng::math;
@@ -99,4 +100,10 @@ TEST( Geometry, SegmentAgainstBox )
     };
     for( const Case& c : cases )
         EXPECT_EQ( DoesLineAndBoxCollide( c.a, c.b, min, max ), c.hits ) << c.why;
+}
+
+TEST( Geometry, TheSelfTestScenariosOfPolygonsAndRectanglesHold )
+{
+    EXPECT_EQ( ceng::test::PolygonScenario(), "" );
+    EXPECT_EQ( ceng::test::RectFunctionsScenario(), "" );
 }
