@@ -40,6 +40,8 @@ def seesaw_vent():
     s.note("it falls into the notch and the vent throws it up.")
     f = s.box(5, 10.8, -11, 14.5, 3.5)
     s.box(f + 2, 2, -15, 6.5, -10.5)
+    # The seesaw of the Hard island throws to the right; this one to the left.
+    L.mirror()
     return L
 
 
