@@ -22,6 +22,8 @@ def switchback():
     s.note("A bridge at the top over the trough; the ball comes back along the slope; a second bridge below it.")
     f = s.line(5, (1, -12.3), (8, -12.3))
     s.line(f + 2, (-5, -3.3), (0.7, -3.3))
+    # The ball starts on the right and zigzags down to the left.
+    L.mirror()
     return L
 
 
