@@ -146,6 +146,8 @@ def vent_hop():
     s.note("behind the second vent sends it back into that one, which throws it up.")
     f = s.box(5, -16, -4, -13.2, -1)
     s.box(f + 2, 4.1, -11.5, 7.3, -3.1)
+    # The ball climbs from the right, so the Very Hard island's ladder is no copy of it.
+    L.mirror()
     return L
 
 
