@@ -113,6 +113,8 @@ def hot_launch():
     s = L.solution
     s.note("The vent throws every bridge away: one drawn just after a blast carries the ball to the pad.")
     s.line(120, (-1, -3.3), (-8, -3.3))
+    # Thrown to the left, unlike the Middle island's pads.
+    L.mirror()
     return L
 
 
