@@ -213,6 +213,8 @@ def last_star():
     s.note("blown carries it to the magenta pad, which throws it back over the lift onto the high shelf.")
     s.tap(220, (1.2, -4.7))
     s.line(297, (10, -3.5), (5, -3.5))
+    # The last level runs the other way from the lifts before it.
+    L.mirror()
     return L
 
 
