@@ -155,6 +155,8 @@ def two_cups():
     s.note("blows it out onto the tower.")
     f = s.box(5, -15.5, -2, -12.5, 1)
     s.box(f + 250, 12, -12, 15, -9)
+    # The cups blow the ball to the left, the other way from the Very Hard island's cup hop.
+    L.mirror()
     return L
 
 
@@ -175,6 +177,8 @@ def lift_relay():
     s.tap(200, (-10, -4.7))
     s.box(520, 12.5, -14, 15.5, -11)
     s.tap(800, (-0.2, -9.8))
+    # The lifts carry the ball up to the left, the other way from the Very Hard island's relay.
+    L.mirror()
     return L
 
 
