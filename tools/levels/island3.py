@@ -35,6 +35,8 @@ def switch():
     s.note("A bridge over the gap, then a box dropped on the orange switch blows the ball out of its cup.")
     f = s.line(5, (-5, -4.3), (4, -4.3))
     s.box(f + 2, 13.2, -11, 15.9, -8)
+    # The switch and the cup are on the other sides from the Hard island's cup escape.
+    L.mirror()
     return L
 
 
