@@ -6,15 +6,16 @@ from levelkit import Level
 def launch_pad():
     L = Level("Launch Pad")
     L.teach("Magenta pads with arrows throw the ball.", top=285)
-    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
-    L.terrain([(-2, -3), (6, -3)])
-    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1300)
-    L.block(9, -12, 16, 6.5, "tower")
+    # The gap lies further right than on the later pad levels, so their bridges fall short.
+    L.terrain([(-16, -8), (-11, -3), (-4, -3)])
+    L.terrain([(1, -3), (8.5, -3)])
+    L.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
+    L.block(11.5, -12, 16, 6.5, "tower")
     L.ball(-14.8, -8.8)
-    L.star(12, -13.2)
+    L.star(14.5, -13.2)
     s = L.solution
     s.note("A bridge over the gap; the magenta pad throws the ball onto the tower.")
-    s.line(5, (-8, -3.3), (-1, -3.3))
+    s.line(5, (-5, -3.3), (2, -3.3))
     return L
 
 
