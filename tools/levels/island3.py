@@ -120,14 +120,15 @@ def hot_floor():
 def call_the_lift():
     L = Level("Call the Lift")
     L.terrain([(-16, -5), (-4.2, 2)])
-    L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (12, -4, 15, -3.2))
+    # The switch floats high over the lift, out of reach of the boxes the relays drop.
+    L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (-1.5, -14, 1.5, -13.2))
     # The shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
     L.terrain([(3.2, -3.2), (7, -3.4), (16, -3.4)], ident="shelf")
     L.ball(-14.8, -5.9)
     L.star(10, -4.4)
     s = L.solution
     s.note("A box on the orange switch calls the lift; at the top a tap on the ball rolls it onto the shelf.")
-    s.box(200, 12, -9, 15, -6)
+    s.box(200, -1.6, -18, 1.6, -14.8)
     s.tap(460, (-1.65, -4.6))
     return L
 
