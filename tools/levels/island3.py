@@ -6,15 +6,16 @@ from levelkit import Level
 def launch_pad():
     L = Level("Launch Pad")
     L.teach("Magenta pads with arrows throw the ball.", top=285)
-    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
-    L.terrain([(-2, -3), (6, -3)])
-    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1300)
-    L.block(9, -12, 16, 6.5, "tower")
+    # The gap lies further right than on the later pad levels, so their bridges fall short.
+    L.terrain([(-16, -8), (-11, -3), (-4, -3)])
+    L.terrain([(1, -3), (8.5, -3)])
+    L.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
+    L.block(11.5, -12, 16, 6.5, "tower")
     L.ball(-14.8, -8.8)
-    L.star(12, -13.2)
+    L.star(14.5, -13.2)
     s = L.solution
     s.note("A bridge over the gap; the magenta pad throws the ball onto the tower.")
-    s.line(5, (-8, -3.3), (-1, -3.3))
+    s.line(5, (-5, -3.3), (2, -3.3))
     return L
 
 
@@ -35,6 +36,8 @@ def switch():
     s.note("A bridge over the gap, then a box dropped on the orange switch blows the ball out of its cup.")
     f = s.line(5, (-5, -4.3), (4, -4.3))
     s.box(f + 2, 13.2, -11, 15.9, -8)
+    # The switch and the cup are on the other sides from the Hard island's cup escape.
+    L.mirror()
     return L
 
 
@@ -117,14 +120,15 @@ def hot_floor():
 def call_the_lift():
     L = Level("Call the Lift")
     L.terrain([(-16, -5), (-4.2, 2)])
-    L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (12, -4, 15, -3.2))
+    # The switch floats high over the lift, out of reach of the boxes the relays drop.
+    L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (-1.5, -14, 1.5, -13.2))
     # The shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
     L.terrain([(3.2, -3.2), (7, -3.4), (16, -3.4)], ident="shelf")
     L.ball(-14.8, -5.9)
     L.star(10, -4.4)
     s = L.solution
     s.note("A box on the orange switch calls the lift; at the top a tap on the ball rolls it onto the shelf.")
-    s.box(200, 12, -9, 15, -6)
+    s.box(200, -1.6, -18, 1.6, -14.8)
     s.tap(460, (-1.65, -4.6))
     return L
 
@@ -146,6 +150,8 @@ def vent_hop():
     s.note("behind the second vent sends it back into that one, which throws it up.")
     f = s.box(5, -16, -4, -13.2, -1)
     s.box(f + 2, 4.1, -11.5, 7.3, -3.1)
+    # The ball climbs from the right, so the Very Hard island's ladder is no copy of it.
+    L.mirror()
     return L
 
 

@@ -22,6 +22,8 @@ def switchback():
     s.note("A bridge at the top over the trough; the ball comes back along the slope; a second bridge below it.")
     f = s.line(5, (1, -12.3), (8, -12.3))
     s.line(f + 2, (-5, -3.3), (0.7, -3.3))
+    # The ball starts on the right and zigzags down to the left.
+    L.mirror()
     return L
 
 
@@ -111,6 +113,8 @@ def hot_launch():
     s = L.solution
     s.note("The vent throws every bridge away: one drawn just after a blast carries the ball to the pad.")
     s.line(120, (-1, -3.3), (-8, -3.3))
+    # Thrown to the left, unlike the Middle island's pads.
+    L.mirror()
     return L
 
 
@@ -151,6 +155,8 @@ def two_cups():
     s.note("blows it out onto the tower.")
     f = s.box(5, -15.5, -2, -12.5, 1)
     s.box(f + 250, 12, -12, 15, -9)
+    # The cups blow the ball to the left, the other way from the Very Hard island's cup hop.
+    L.mirror()
     return L
 
 
@@ -171,6 +177,8 @@ def lift_relay():
     s.tap(200, (-10, -4.7))
     s.box(520, 12.5, -14, 15.5, -11)
     s.tap(800, (-0.2, -9.8))
+    # The lifts carry the ball up to the left, the other way from the Very Hard island's relay.
+    L.mirror()
     return L
 
 

@@ -40,6 +40,8 @@ def seesaw_vent():
     s.note("it falls into the notch and the vent throws it up.")
     f = s.box(5, 10.8, -11, 14.5, 3.5)
     s.box(f + 2, 2, -15, 6.5, -10.5)
+    # The seesaw of the Hard island throws to the right; this one to the left.
+    L.mirror()
     return L
 
 
@@ -110,18 +112,20 @@ def hot_switchback():
 def lift_to_pad():
     L = Level("Lift to Pad")
     L.block(-16, -3, -4.5, 6.5, "ledge")
-    L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
+    L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=3000)
     L.block(2.5, -3.2, 6, 6.5, "shelf")
     L.terrain([(9, -3.2), (11.5, -2.2), (16, -2.2)])
     L.cannon(12.5, -2.6, 15.5, -2, (-0.8, 2), 3, 1500)
     L.block(-8, -12, 4, -11, "roof")
-    L.ball(1.2, 1.25)
+    # The ball waits on the lift's far end, where a tap for the Hot Shelf misses it; the lift
+    # waits at the top long enough for it to roll off.
+    L.ball(-1.8, 1.25)
     L.star(-2, -13)
     s = L.solution
     s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the magenta pad,")
     s.note("which throws it back over the lift onto the high shelf.")
     s.line(5, (5, -3.5), (10, -3.5))
-    s.tap(220, (1.2, -4.7))
+    s.tap(210, (-1.8, -4.7))
     return L
 
 
@@ -211,6 +215,8 @@ def last_star():
     s.note("blown carries it to the magenta pad, which throws it back over the lift onto the high shelf.")
     s.tap(220, (1.2, -4.7))
     s.line(297, (10, -3.5), (5, -3.5))
+    # The last level runs the other way from the lifts before it.
+    L.mirror()
     return L
 
 

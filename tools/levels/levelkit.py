@@ -12,6 +12,7 @@ its outline, so that its picture (centred on the body) covers its shape.
 """
 
 import math
+import re
 
 # The fixed physics-to-screen mapping: pixels per metre and the pixel of the origin.
 SCALE_X = 15.0
@@ -547,6 +548,42 @@ class Level:
         old = self.scripts.get("event_startup")
         self.scripts["event_startup"] = script if not old else old + ";" + script
 
+    def mirror(self):
+        """Turns the whole level and its solution left for right about the screen's middle, so
+        that a layout of its own plays the other way: every piece, star, pin, pad's and blast's
+        point, vent cue and stroke. A tap kicks the ball to the right and a double tap to the
+        left, so the solution's taps and double taps swap. The unseen clocks stay where they
+        are."""
+        def flip(p):
+            return (-p[0], p[1])
+
+        def flip_explosions(text):
+            return re.sub(r"PhysicsAddExplosion\((-?[0-9.e]+), ",
+                          lambda m: "PhysicsAddExplosion(%s, " % num(-float(m.group(1))), text)
+
+        for body in self.bodies:
+            if body.hidden:
+                body.listener = body.listener and flip_explosions(body.listener)
+                continue
+            for shape in body.shapes:
+                if shape.points is not None:
+                    # Reversed as well, so that each polygon keeps its winding.
+                    shape.points = [flip(p) for p in reversed(shape.points)]
+                else:
+                    shape.centre = flip(shape.centre)
+            body.outline = body.outline and [flip(p) for p in body.outline]
+            body.marks = [[flip(p) for p in mark] for mark in body.marks]
+            if body.listener:
+                body.listener = re.sub(r'<RelativePosition x="(-?[0-9.e]+)"',
+                                       lambda m: '<RelativePosition x="%s"' % num(-float(m.group(1))),
+                                       flip_explosions(body.listener))
+        self.ball_at = flip(self.ball_at)
+        self.stars = [flip(p) for p in self.stars]
+        self.wall_pins = [flip(p) for p in self.wall_pins]
+        self.cues = [(ident, stage, (2 * ORIGIN_X - x, y)) for ident, stage, (x, y) in self.cues]
+        self.scripts = {event: flip_explosions(text) for event, text in self.scripts.items()}
+        self.solution.mirror()
+
     # --- the file ----------------------------------------------------------------------------
 
     def xml(self):
@@ -679,6 +716,24 @@ class Solution:
         self._action("double tap", ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 3" % (frame, x, y),
                                     "p%d up %d %d 3" % (frame + 1, x, y)])
         return frame + 2
+
+    def mirror(self):
+        """Turns every action left for right about the screen's middle (see Level.mirror)."""
+        swapped = {"tap": ("double tap", " 3"), "double tap": ("tap", " 1")}
+        for item in self.items:
+            if isinstance(item, str):
+                continue
+            kind, lines = item[0], item[1]
+            kind, button = swapped.get(kind, (kind, None))
+            flipped = []
+            for line in lines:
+                words = line.split(" ")
+                words[2] = "%d" % (2 * ORIGIN_X - int(words[2]))
+                line = " ".join(words)
+                if button and len(words) == 5:
+                    line = line[:-2] + button
+                flipped.append(line)
+            item[0], item[1] = kind, flipped
 
     def text(self, title):
         out = ["# A solution of the level \"%s\"." % title]

@@ -32,9 +32,10 @@ std::string GetSmallThumbFile( const std::string& level );
 bool SaveSpriteToPng( const ceng::CSmartPtr<ceng::CSprite>& sprite, const std::string& file );
 
 /// Makes the level's cached drawing and pictures from a world that holds it: saves
-/// world.GetAsDrawingData() to drawingFile, then draws it scaled from the level's frame (the
-/// 480 x 320 screen) to 512 x 384 and 256 x 192 pixels, with slow drawing off, and saves those
-/// pictures as PNG to bigThumbFile and smallThumbFile. Needs a graphics device. False (with an
+/// world.GetAsDrawingData() to drawingFile, then adds marks where the ball (a dark disc of its
+/// size) and every star not collected (a gold star) stand, draws it scaled from the level's
+/// frame (the 480 x 320 screen) to 512 x 384 and 256 x 192 pixels, with slow drawing off, and
+/// saves those pictures as PNG to bigThumbFile and smallThumbFile. Needs a graphics device. False (with an
 /// "[ERROR]") when a picture cannot be drawn or saved.
 bool CreateThumbnailFromWorld( const CPhysicsTask& world, const std::string& drawingFile,
                                const std::string& bigThumbFile, const std::string& smallThumbFile );

@@ -61,6 +61,20 @@ std::string DrawnLevel()
            "</Bodies></World></Level>";
 }
 
+// DrawnLevel with its ball at (-4, -6) m, unseen in the level's drawing (a ball's picture is a
+// file), and a star at (8, -10) m: on the screen at (180, 163) and (360, 109.7) pixels.
+std::string LevelWithBallAndStar()
+{
+    std::string level = DrawnLevel();
+    const std::string ball = "<Body><Position x=\"-4\" y=\"-6\"/><Rotation>0</Rotation><Shapes>"
+                             "<Shape shape_type=\"0\"><Density>1</Density><Radius>0.75</Radius></Shape></Shapes>"
+                             "<Gfx><GameSpecificData>da_ball</GameSpecificData></Gfx></Body>";
+    level.insert( level.find( "</Bodies>" ), ball );
+    level.insert( level.find( "<World>" ), "<Collectables><Collectable gfx_file=\"\"><Position x=\"8\" y=\"-10\"/>"
+                                           "<Radius>1</Radius></Collectable></Collectables>" );
+    return level;
+}
+
 struct CPng
 {
     unsigned width = 0;
@@ -68,6 +82,7 @@ struct CPng
     std::vector<unsigned char> rgba;
 
     unsigned char Alpha( int x, int y ) const { return rgba[ ( static_cast<size_t>( y ) * width + x ) * 4 + 3 ]; }
+    const unsigned char* Pixel( int x, int y ) const { return &rgba[ ( static_cast<size_t>( y ) * width + x ) * 4 ]; }
 };
 
 CPng ReadPng( const std::filesystem::path& path )
@@ -216,6 +231,53 @@ TEST_F( LevelThumbnails, ThePicturesShowTheLevelAsItsFrameDoes )
     ceng::XmlLoadFromFile( cached, Saved( "cache/drawn_dd.xml" ).string(), "DrawingData" );
     EXPECT_EQ( cached.myDrawings.size(), 5u );
     EXPECT_NE( ReadText( Saved( "cache/drawn_dd.xml" ) ).find( "<DrawingData" ), std::string::npos );
+}
+
+// The map's pictures show where the ball starts and where the stars wait, though neither is in
+// the level's drawing: a dark disc of the ball's size, a gold star; and nothing of either in
+// the cached drawing, which is the level's own.
+TEST_F( LevelThumbnails, ThePicturesMarkTheBallAndTheStars )
+{
+    const std::string level = screen.WriteFile( "marked.xml", LevelWithBallAndStar() );
+    ASSERT_TRUE( quillo::CreateThumbnail( level, "cache/marked_dd.xml", "cache/marked_big_thumb.png",
+                                          "cache/marked_small_thumb.png" ) );
+    quillo::CQuilloDrawingDataCollection cached;
+    ceng::XmlLoadFromFile( cached, Saved( "cache/marked_dd.xml" ).string(), "DrawingData" );
+    EXPECT_EQ( cached.myDrawings.size(), 5u ) << "the background stroke, two bodies, two corners";
+
+    struct Mark
+    {
+        const char* what;
+        float x, y;  // screen pixels
+        bool ( *colour )( const unsigned char* rgba );
+    };
+    const Mark marks[] = {
+        { "the ball", 180.0f, 163.0f,
+          []( const unsigned char* p ) { return p[ 3 ] > 200 && p[ 0 ] < 90 && p[ 1 ] < 90 && p[ 2 ] < 100; } },
+        { "the star", 360.0f, 109.7f,
+          []( const unsigned char* p ) { return p[ 3 ] > 200 && p[ 0 ] > 200 && p[ 1 ] > 150 && p[ 2 ] < 90; } },
+    };
+    for( const char* name : { "cache/marked_big_thumb.png", "cache/marked_small_thumb.png" } )
+    {
+        const CPng picture = ReadPng( Saved( name ) );
+        const float sx = static_cast<float>( picture.width ) / 480.0f;
+        const float sy = static_cast<float>( picture.height ) / 320.0f;
+        for( const Mark& mark : marks )
+        {
+            // Pixels of the mark's colour within a box of the mark's half size about its point,
+            // and within the same box 40 screen pixels to its left, where nothing of its colour lies.
+            const auto count = [&]( float x, float y ) {
+                int found = 0;
+                for( int dy = -4; dy <= 4; ++dy )
+                    for( int dx = -4; dx <= 4; ++dx )
+                        found += mark.colour( picture.Pixel( static_cast<int>( x * sx ) + dx,
+                                                             static_cast<int>( y * sy ) + dy ) ) ? 1 : 0;
+                return found;
+            };
+            EXPECT_GE( count( mark.x, mark.y ), 20 ) << name << ": " << mark.what << " is marked";
+            EXPECT_EQ( count( mark.x - 40.0f, mark.y ), 0 ) << name << ": " << mark.what << "'s mark stays small";
+        }
+    }
 }
 
 TEST_F( LevelThumbnails, AnUnreadableLevelLeavesItsFilesAsTheyWere )
