@@ -1,55 +1,63 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <AL/al.h>
 
+#include "mq/mq_sound_loopback.h"
 #include "mq/mq_sound_object.h"
 #include "mq/quillo_sound.h"
 #include "mq/sound_engine.h"
 #include "platform/audio_queue.h"
+#include "support/loopback_sound.h"
 #include "support/music_files.h"
-#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "support/wave_capture.h"
 
 using testsupport::CTempFolder;
-using testsupport::CWaveCapture;
 using testsupport::SCapturedSound;
 
 namespace {
 
-// Music played through the real engine with OpenAL's wave writer as the sound card. The
-// writer mixes in real time as far as the machine lets it, so the test's steps are timed by
-// the writer's file, not by a clock: on a busy machine the file runs behind the clock, and
-// steps timed by the clock would land elsewhere in it. A test takes about four seconds, in a
-// process of its own: OpenAL reads its driver settings once per process.
+// Music played through the real engine on a loopback device: sound time passes only as the
+// test mixes it, so every step lands at the same place in the mix however busy the machine
+// is. The queue callbacks are pumped after every short mix, as the frame timer would.
 class BackgroundMusicCapture : public ::testing::Test
 {
 protected:
-    // The samples in the writer's file now: the start of a test's timeline.
-    size_t Now() const { return testsupport::CaptureProgressSoFar( myCapture.Path() ).samples; }
+    static constexpr int step_ms = 10;
 
-    // Pumps the queue callbacks as the frame timer would, until the writer's file holds ms of
-    // sound past start (or a minute has gone by, should the writer have stopped).
+    BackgroundMusicCapture() { myMix.rateHz = mq_loopback_rate; myMix.channels = 1; }
+
+    // The samples mixed so far: the start of a test's timeline.
+    size_t Now() const { return myMix.samples.size(); }
+
+    // Mixes and pumps until the mix holds ms of sound past start; keeps the mix's left channel
+    // as 16-bit samples.
     void PumpUntil( size_t start, int ms )
     {
-        const size_t until = start + size_t( ms ) * size_t( testsupport::music_rate_hz ) / 1000;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes( 1 );
-        while( Now() < until && std::chrono::steady_clock::now() < giveUp )
+        const size_t until = start + size_t( ms ) * size_t( mq_loopback_rate ) / 1000;
+        while( Now() < until )
         {
+            const std::vector<float> frames = mySound.Advance( step_ms );
+            if( frames.empty() )
+            {
+                ADD_FAILURE() << "the sound system mixes nothing: no loopback device";
+                return;
+            }
+            for( size_t i = 0; i < frames.size(); i += 2 )
+                myMix.samples.push_back( int16_t( std::clamp( frames[ i ], -1.0f, 1.0f ) * 32767.0f ) );
             platform::AudioQueuePump();
-            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
         }
     }
 
-    CWaveCapture myCapture{ testsupport::music_rate_hz };
-    const CTempFolder& myTemp = myCapture.Folder();
+    testsupport::CLoopbackSound mySound;
+    CTempFolder myTemp;
+    SCapturedSound myMix;
 };
 
 bool Loud( int16_t sample )
@@ -108,8 +116,6 @@ double Strength( const SCapturedSound& sound, size_t from, size_t to, double hz 
 
 TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
 {
-    if( testsupport::RanInOwnProcess() )
-        return;
     const std::string low = ( myTemp.Path() / "low.m4a" ).string();
     ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );
 
@@ -145,10 +151,9 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
     SoundEngine_UnloadBackgroundMusicTrack();
     alDeleteSources( 1, &source );
     alDeleteBuffers( 1, &buffer );
-    MqSoundObject::endSound(); // the device closes, and the writer finishes its file
+    MqSoundObject::endSound();
 
-    SCapturedSound mix;
-    ASSERT_TRUE( testsupport::ReadCapturedWav( myCapture.Path(), mix ) );
+    const SCapturedSound& mix = myMix;
     const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
     const size_t from = begin + size_t( 0.5 * mix.rateHz );
     const size_t to = begin + size_t( 1.2 * mix.rateHz );
@@ -160,13 +165,12 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
 
 TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
 {
-    if( testsupport::RanInOwnProcess() )
-        return;
     const std::string low = ( myTemp.Path() / "low.m4a" ).string();
     const std::string high = ( myTemp.Path() / "high.m4a" ).string();
     ASSERT_TRUE( testsupport::WriteSineM4a( low, 440.0, 4.0 ) );
     ASSERT_TRUE( testsupport::WriteSineM4a( high, 880.0, 4.0 ) );
 
+    ASSERT_TRUE( MqSoundObject::beginSound() );
     ASSERT_TRUE( QuilloSound::beginSound() );
     QuilloSound sound;
     sound.addFile( low );
@@ -187,11 +191,9 @@ TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
     sound.stop();
     QuilloSound::endSound();
     SoundEngine_UnloadBackgroundMusicTrack();
-    MqSoundObject::endSound(); // the device closes, and the writer finishes its file
+    MqSoundObject::endSound();
 
-    SCapturedSound mix;
-    ASSERT_TRUE( testsupport::ReadCapturedWav( myCapture.Path(), mix ) );
-    ASSERT_EQ( mix.rateHz, 44100 );
+    const SCapturedSound& mix = myMix;
     const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
     ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";
     auto at = [ & ]( double seconds ) { return begin + size_t( seconds * mix.rateHz ); };

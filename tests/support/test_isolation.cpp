@@ -8,9 +8,13 @@
 #include <system_error>
 
 #include "Direct3D/screen_direction.h"
+#include "ceng/gfx/d3d/globald3d.h"
+#include "ceng/gfx/gfx.h"
 #include "ceng/kernel.h"
 #include "ceng/taskfactory.h"
 #include "ceng/tasks/fakethread.h"
+#include "ceng/ui/desktopwidget.h"
+#include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/timer/globaltimer.h"
 #include "mySDL/sdl_events.h"
 #include "support/temp_folder.h"
@@ -63,6 +67,7 @@ struct CTestIsolation::SImpl
     unsigned int clockPauseMs = 0;
     bool clockPaused = false;
     int screenDirection = 0;
+    ceng::ICamera* camera = nullptr;
     std::unique_ptr<CTempFolder> documents;
     bool anEarlierTestRan = false;
 };
@@ -87,6 +92,7 @@ void CTestIsolation::OnTestStart( const ::testing::TestInfo& )
     myImpl->clockPauseMs = ceng::CGlobalTimer::myPauseTime;
     myImpl->clockPaused = ceng::CGlobalTimer::myPause;
     myImpl->screenDirection = getScreenDirection();
+    myImpl->camera = ceng::Gfx::myCamera;
     // Whatever an earlier test saved in the player's folder stays out of this one.
     myImpl->documents.reset( new CTempFolder );
     setenv( "QUILLO_DOCUMENTS", myImpl->documents->Path().c_str(), 1 );
@@ -105,6 +111,13 @@ void CTestIsolation::EndLeftoverTasks()
         ceng::CFakeThread::RunThreads( 0 );
     }
     delete ceng::CKernel::GetSingletonPtr();
+    // The widgets an earlier test left on the desktop may hear through objects of its own
+    // that are gone; the device record may point at its device and keep its sprite switch; a
+    // focus loss it sent through the event bridge leaves the application timer paused, and
+    // that timer counts from the clock of the test that made it.
+    delete ceng::ui::CDesktopWidget::GetSingletonPtr();
+    ceng::CSingleton<ceng::impl::CGlobalD3D>::Delete();
+    ceng::CGlobalAppTimer::Delete();
 }
 
 void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
@@ -112,6 +125,7 @@ void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
     mySDL_ClearAllEvent();
     unlockScreenDirection();
     setScreenDirection( myImpl->screenDirection );
+    ceng::Gfx::myCamera = myImpl->camera;
     ceng::CGlobalTimer::myImpl = myImpl->clockSource;
     ceng::CGlobalTimer::myOffSet = myImpl->clockOffsetMs;
     ceng::CGlobalTimer::myPauseTime = myImpl->clockPauseMs;

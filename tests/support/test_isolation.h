@@ -11,10 +11,12 @@ namespace testsupport {
 
 /// Puts the process-wide state every test may touch back as it found it, so that a test
 /// program passes run whole as well as one test per process. Before each test: notes the
-/// environment, the current folder, the engine's global clock and the screen direction, and
-/// points the player's folder ($QUILLO_DOCUMENTS) at a fresh empty folder of the test's own;
-/// when an earlier test ran in the process, first deletes the tasks it started by name, ends
-/// its cooperative threads and deletes the engine's kernel (the next use makes a fresh one).
+/// environment, the current folder, the engine's global clock, the screen direction and the
+/// graphics camera, and points the player's folder ($QUILLO_DOCUMENTS) at a fresh empty
+/// folder of the test's own; when an earlier test ran in the process, first deletes the tasks
+/// it started by name, ends its cooperative threads and deletes the engine's kernel, the
+/// desktop with its widgets, the graphics device record and the application timer (the next
+/// use makes fresh ones).
 /// After each test: restores what it noted, empties the event queue and removes the test's
 /// folder. Installed by the test programs' main.
 class CTestIsolation : public ::testing::EmptyTestEventListener
@@ -31,7 +33,8 @@ public:
     static std::vector<std::string> EnvironmentAtStart();
 
 private:
-    // Deletes the started tasks, the cooperative threads and the kernel.
+    // Deletes the started tasks, the cooperative threads, the kernel, the desktop, the device
+    // record and the application timer.
     static void EndLeftoverTasks();
 
     struct SImpl;

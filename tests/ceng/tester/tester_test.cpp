@@ -9,6 +9,7 @@
 #include "ceng/tester/scenarios/scenariocheck.h"
 #include "ceng/tester/tester.h"
 #include "support/log_capture.h"
+#include "support/own_process.h"
 
 // Nothing in this program refers to the "unittest" task's own file: these tests reach the
 // task only through the task factory, so finding it shows that a registration made by a file
@@ -46,7 +47,8 @@ protected:
         ASSERT_TRUE( ceng::CTaskFactory::GetSingletonPtr()->StartTask( "unittest", name, 100, nullptr ) );
     }
 
-    // Empties the registry: the next registration makes a fresh one.
+    // Empties the registry: the next registration makes a fresh one. The process's own
+    // registry is gone for good then, so a test that calls this runs in a process of its own.
     static void ForgetRegisteredTests() { delete CTester::GetSingletonPtr(); }
 
     static void Register( ceng::tester::CDelegate test, const std::string& name, const std::string& file )
@@ -132,6 +134,8 @@ TEST_F( TesterTest, VerdictSinkPrintsOneOkLinePerTestAndEachStartIsARun )
 
 TEST_F( TesterTest, FailuresAreReportedWithTheirReasonAndTheRunGoesOn )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     setenv( "QUILLO_SELFTEST_VERDICTS", "1", 1 );
     ForgetRegisteredTests();
     Register( &Passes, "First", "first.cpp" );
@@ -149,6 +153,8 @@ TEST_F( TesterTest, FailuresAreReportedWithTheirReasonAndTheRunGoesOn )
 
 TEST_F( TesterTest, EmptyRegistryRunsNothingAndReportsAllPassed )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     setenv( "QUILLO_SELFTEST_VERDICTS", "1", 1 );
     ForgetRegisteredTests();
     StartUnitTest( "unittest" );
@@ -157,6 +163,8 @@ TEST_F( TesterTest, EmptyRegistryRunsNothingAndReportsAllPassed )
 
 TEST_F( TesterTest, TestRegisteredDuringTheRunIsRunInIt )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     setenv( "QUILLO_SELFTEST_VERDICTS", "1", 1 );
     ForgetRegisteredTests();
     Register( &RegistersAnother, "Early", "early.cpp" );

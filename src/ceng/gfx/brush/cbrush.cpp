@@ -23,7 +23,8 @@ namespace {
 const char* const type_names[] = { "brush_quillo", "brush_normal_alpha", "brush_eraser" };
 
 // Brush images by mask file: made on first use of a name, shared by every brush, alive
-// until the program ends. An eleventh distinct file gets the image of slot 0.
+// until the program ends or they are forgotten. An eleventh distinct file gets the image of
+// slot 0.
 class CBrushCacher
 {
 public:
@@ -49,6 +50,16 @@ public:
             return brushes[ i ];
         }
         return brushes[ 0 ];
+    }
+
+    static void Clear()
+    {
+        for( int i = 0; i < slot_count; ++i )
+        {
+            delete brushes[ i ];
+            brushes[ i ] = nullptr;
+            filenames[ i ].clear();
+        }
     }
 
 private:
@@ -153,6 +164,11 @@ CBrush* CBrush::LoadFromFile( const std::string& file )
     CBrush* brush = new CBrush;
     XmlLoadFromFile( *brush, resolved != nullptr ? std::string( resolved ) : file, "Brush" );
     return brush;
+}
+
+void CBrush::ForgetSharedImages()
+{
+    CBrushCacher::Clear();
 }
 
 std::string CBrush::asString( int type )

@@ -56,6 +56,9 @@ public:
     /// A new brush (owned by the caller) read from the bundle file; defaults and no images
     /// when the file cannot be read.
     static CBrush* LoadFromFile( const std::string& file );
+    /// Deletes the mask images every brush shares, so the next brush read loads its mask
+    /// files again. A brush read before must not draw or be written after it.
+    static void ForgetSharedImages();
 
     /// One stamp centred at p (the target sprite's coordinates) into the target's image,
     /// then turns the current image at random for the next stamp when there is angle

@@ -118,11 +118,12 @@ public:
 
 private:
     // Pointers of destroyed caches with the uses still out, so that two users of one
-    // pointer do not both dispose of it.
+    // pointer do not both dispose of it. Never deleted: a cache deleted at exit writes into it
+    // after every static made later than the cache's slot is gone.
     static std::map<T, int>& Orphans()
     {
-        static std::map<T, int> orphans;
-        return orphans;
+        static std::map<T, int>* orphans = new std::map<T, int>;
+        return *orphans;
     }
 
     std::map<std::string, CTextureHelpStruct> myEntries;

@@ -31,9 +31,13 @@ protected:
         // The first call of Random seeds both generators from the clock: get it over with, so
         // that a test's own seed holds.
         ceng::Random( 0, 1 );
+        // Masks an earlier test's brushes left shared would be found without a load.
+        CBrush::ForgetSharedImages();
         factory.AddImage( "square.png", 16, 16, Color( 0, 0, 0, 200 ) );
         factory.AddImage( "wide.png", 32, 8, Color( 0, 0, 0, 100 ) );
     }
+    // Nor do later brushes find this factory's masks.
+    ~BrushTest() override { CBrush::ForgetSharedImages(); }
 
     // A brush read from XML text.
     CBrush Read( const std::string& xml )

@@ -35,6 +35,12 @@ ceng::CD3DTexture* RecordOf( IPixel* surface )
     return d3d ? d3d->GetTextureRecord() : nullptr;
 }
 
+// The texture records alive in the process, an earlier test's among them.
+size_t TextureRecords()
+{
+    return ceng::CD3DTexture::myAutoListPointerList ? ceng::CD3DTexture::myAutoListPointerList->size() : 0;
+}
+
 IPixel* Load( const std::string& file )
 {
     return Gfx::LoadImage( file, ceng::types::global_color_key );
@@ -202,6 +208,7 @@ TEST( TextureCache, SurfacesOutlivingTheCacheFreeTheirSharedRecordOnce )
     CSurfaceTestBed bed;
     const std::string file = bed.WritePng( "shared.png", 8, 8, []( int, int ) { return red; } );
     const int64_t before = d3dTextureMemoryBytes();
+    const size_t recordsBefore = TextureRecords();
     IPixel* first = Load( file );
     IPixel* second = Load( file );
     ceng::D3D_Debug_ListAllUnreleasedTextures();
@@ -213,7 +220,7 @@ TEST( TextureCache, SurfacesOutlivingTheCacheFreeTheirSharedRecordOnce )
     EXPECT_TRUE( second->BlitTo( &bed.Screen() ) );
     Gfx::FreeImage( second );
     EXPECT_EQ( d3dTextureMemoryBytes(), before );
-    EXPECT_EQ( ceng::CD3DTexture::myAutoListPointerList, nullptr ) << "every record is gone";
+    EXPECT_EQ( TextureRecords(), recordsBefore ) << "the shared record is gone";
 }
 
 } // namespace

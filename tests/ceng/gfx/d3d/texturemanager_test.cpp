@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ceng/gfx/d3d/texturemanager.h"
+#include "support/own_process.h"
 
 namespace {
 
@@ -85,6 +86,19 @@ TEST_F( TextureManager, UsersOfADestroyedCacheDisposeOfTheirPointerOnce )
     EXPECT_TRUE( theDisposed.empty() ) << "the other user still holds it";
     Cache().ReleasePointer( &a );
     EXPECT_EQ( theDisposed, std::vector<int*>{ &a } );
+}
+
+// The exit's own deletion of the cache is what is looked at: the process must end cleanly.
+TEST( TextureManagerAtExit, ACacheStillInUseHandsItsUsesOverAfterAnEarlierCacheDid )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    static int earlier = 0;
+    static int kept = 0;
+    CCache::GetSingletonPtr()->AddNew( "a.png", &earlier, false );
+    CCache::Delete(); // the table of an earlier cache's uses is made now, after the slot
+    CCache::GetSingletonPtr()->AddNew( "kept.png", &kept, false );
+    EXPECT_TRUE( CCache::GetSingletonPtr()->HasFile( "kept.png" ) ) << "in use when the process ends";
 }
 
 } // namespace
