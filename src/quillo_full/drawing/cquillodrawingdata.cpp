@@ -61,13 +61,19 @@ bool IsFinite( const Vec2& p )
     return std::isfinite( p.x ) && std::isfinite( p.y );
 }
 
-// A "DrawData" number: as the C conversion reads it (no digits give 0), made whole.
-int WholeFileNumber( const std::string& text )
+// A "DrawData" number as it is stored and read: made whole towards 0 within the range; 0
+// for what is not a number.
+int WholeFileUnits( double value )
 {
-    const double value = std::strtod( text.c_str(), nullptr );
     if( !std::isfinite( value ) )
         return 0;
     return static_cast<int>( ceng::math::Clamp( value, -largest_file_number, largest_file_number ) );
+}
+
+// A "DrawData" number: as the C conversion reads it (no digits give 0), made whole.
+int WholeFileNumber( const std::string& text )
+{
+    return WholeFileUnits( std::strtod( text.c_str(), nullptr ) );
 }
 
 // Appends the points of one "DrawData" text: "x,y;" pairs in file units, moved by offset
@@ -100,18 +106,23 @@ void ReadFileUnitPairs( const std::string& text, const Vec2& offset, std::vector
     }
 }
 
-// The text of "Points"'s "DrawData": the points in file units, each one written only when it
-// lies at least a pixel from the last one written (which starts at the origin).
+// The text of "Points"'s "DrawData": the points in whole file units, as they are read back,
+// each one written only when it lies at least a pixel from the last one written (which
+// starts at the origin). Whole units read back to exact pixels, so a drawing read back is
+// written again to the same text.
 std::string WriteFileUnitPairs( const std::vector<Vec2>& points )
 {
     std::ostringstream text;
     Vec2 last( 0.0f, 0.0f );
     for( const Vec2& p : points )
     {
-        if( ( p - last ).LengthSquared() < 1.0f )
+        const int x = WholeFileUnits( FileUnitsX( p.x ) );
+        const int y = WholeFileUnits( FileUnitsY( p.y ) );
+        const Vec2 stored( PixelsX( static_cast<float>( x ) ), PixelsY( static_cast<float>( y ) ) );
+        if( ( stored - last ).LengthSquared() < 1.0f )
             continue;
-        text << FileUnitsX( p.x ) << "," << FileUnitsY( p.y ) << ";";
-        last = p;
+        text << x << "," << y << ";";
+        last = stored;
     }
     return text.str();
 }

@@ -132,6 +132,17 @@ private:
     int myType;
 };
 
+// The point a polygon's outline starts from once it is built from its points: the rightmost,
+// and of two equally far right the lower one.
+int OutlineStart( const b2Vec2* points, int count )
+{
+    int start = 0;
+    for( int i = 1; i < count; ++i )
+        if( points[ i ].x > points[ start ].x || ( points[ i ].x == points[ start ].x && points[ i ].y < points[ start ].y ) )
+            start = i;
+    return start;
+}
+
 // The definition that describes a fixture of a live body, in the body's frame. A polygon's
 // vertices are written as the body holds them, at "LocalPosition" (0, 0): read back, they are
 // the same floats again, where a centroid Box2D computes anew would move them in their last
@@ -154,8 +165,12 @@ physics::CShapeDef DescribeFixture( const b2Fixture* fixture )
     def.type = physics::CShapeDef::type_polygon;
     def.localPosition.SetZero();
     def.vertexCount = polygon->m_count;
+    // Read back, a polygon's outline starts at its rightmost point (the lower one of a tie);
+    // a box made in play starts at another corner. Written from that point on, in the same
+    // turning order, a level read back is written again with its points in the same order.
+    const int start = OutlineStart( polygon->m_vertices, polygon->m_count );
     for( int i = 0; i < polygon->m_count; ++i )
-        def.vertices[ i ] = polygon->m_vertices[ i ];
+        def.vertices[ i ] = polygon->m_vertices[ ( start + i ) % polygon->m_count ];
     return def;
 }
 

@@ -202,14 +202,18 @@ void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
     // The turning point as a fraction of the sprite's size; a sprite of no size counts as centred.
     // A turned sprite keeps its pivot relative to where the turned picture lies, so the pivot
     // is turned back onto the unturned picture, where it was set in whole pixels: written as
-    // it stands, every load would turn it once more.
+    // it stands, every load would turn it once more. It is taken from where the turn put the
+    // picture before its corner was rounded to a pixel (the pivot's x, y): from the rounded
+    // corner it would be up to half a pixel off, and a turned picture's centre would move a
+    // pixel on some reloads.
     const ceng::CRect<int> rect = mySprite->GetRect();
     ceng::math::CVector2<float> centre( 0.5f, 0.5f );
     const ceng::CSprite::CCenterPointImpl* pivot = mySprite->GetCenterPointImpl();
     if( pivot && rect.w > 0 && rect.h > 0 )
     {
         const ceng::math::CVector2<float> middle( 0.5f * static_cast<float>( rect.w ), 0.5f * static_cast<float>( rect.h ) );
-        ceng::math::CVector2<float> unturned( pivot->myCenterX, pivot->myCenterY );
+        ceng::math::CVector2<float> unturned( pivot->myCenterX + static_cast<float>( rect.x ) - pivot->myX,
+                                              pivot->myCenterY + static_cast<float>( rect.y ) - pivot->myY );
         unturned.Rotate( middle, -pivot->myAngle );
         centre = ceng::math::CVector2<float>( std::round( unturned.x ) / static_cast<float>( rect.w ),
                                               std::round( unturned.y ) / static_cast<float>( rect.h ) );

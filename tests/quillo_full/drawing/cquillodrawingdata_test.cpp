@@ -155,8 +155,25 @@ TEST_F( DrawingDataTest, PointsCloserThanAPixelToTheLastWrittenOneAreLeftOut )
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( drawing, "DrawData" ) );
     ceng::CXmlNode* text = Child( Child( tree.get(), "Points" ), "DrawData" );
     ASSERT_NE( text, nullptr );
-    EXPECT_EQ( text->GetContent(), "21.3333,24;42.6667,48;" )
-        << "the first point lies within a pixel of the origin, the third within a pixel of the second";
+    EXPECT_EQ( text->GetContent(), "21,24;42,48;" )
+        << "whole file units, as they read back; the first point lies within a pixel of the origin, the "
+           "third within a pixel of the second";
+}
+
+TEST_F( DrawingDataTest, AStrokeReadBackIsWrittenAgainToTheSameText )
+{
+    // Pointer positions at fractions of a pixel; read back, a stroke's points are whole file
+    // units, so they are written so from the first save on.
+    const std::vector<Vec> stroke = { Vec( 10.3f, 20.7f ), Vec( 11.1f, 21.2f ), Vec( 11.6f, 21.9f ), Vec( 30.05f, 7.77f ),
+                                      Vec( -12.4f, 3.3f ), Vec( 200.9f, 150.1f ) };
+    CQuilloDrawingData drawn( stroke, Color(), CPoint<int>( 15, 20 ) );
+    const std::string text = Written( drawn );
+    for( int round = 0; round < 2; ++round )
+    {
+        CQuilloDrawingData read;
+        Read( read, text );
+        EXPECT_EQ( Written( read ), text ) << "round " << round;
+    }
 }
 
 TEST_F( DrawingDataTest, PointTextIsScannedAsTheFileWroteIt )

@@ -113,8 +113,11 @@ TEST_F( BodyRecords, ADrawnBoxIsWrittenAsAPolygonOfFourVertices )
     EXPECT_EQ( leveltest::ChildNames( Child( shape, "Vertices" ) ), std::vector<std::string>( 4, "Vertex" ) );
     EXPECT_EQ( Text( shape, "Density" ), "0" );
 
-    // Read back, it is the same static box in the same place.
-    leveltest::Load( task, Level( ceng::XmlWriteText( Child( saved.get(), "World" ) ) ) );
+    // Read back, it is the same static box in the same place, and it is written again to the
+    // same text: its points from the same corner on.
+    const std::string world = ceng::XmlWriteText( Child( saved.get(), "World" ) );
+    leveltest::Load( task, Level( world ) );
+    EXPECT_EQ( ceng::XmlWriteText( Child( leveltest::Save( task ).get(), "World" ) ), world );
     const b2Body* body = leveltest::Bodies( task ).at( 0 );
     EXPECT_EQ( body->GetType(), b2_staticBody );
     const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>( body->GetFixtureList()->GetShape() );

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -284,18 +283,6 @@ TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame
     EXPECT_FALSE( copy.GetImpl()->GetCollectables()[ 0 ].collected );
 }
 
-namespace {
-
-// The level's text without the bodies' pictures ("Gfx"), whose picture centres still move by
-// a pixel when a level is read back.
-std::string WithoutPictures( const std::string& level )
-{
-    static const std::regex picture( "<Gfx[\\s\\S]*?</Gfx>" );
-    return std::regex_replace( level, picture, "<Gfx/>" );
-}
-
-} // namespace
-
 TEST_F( LevelFile, ALevelSavedAndReadBackIsSavedAgainWithTheSameBodiesToTheLastDigitRoundAfterRound )
 {
     testsupport::CTempFolder documents;
@@ -317,13 +304,13 @@ TEST_F( LevelFile, ALevelSavedAndReadBackIsSavedAgainWithTheSameBodiesToTheLastD
         const std::vector<std::string> bodies = leveltest::BodyIds( task );
         ASSERT_GT( bodies.size(), 2u ) << c.level;
         task.SaveToFile( "first.xml" );
-        const std::string first = WithoutPictures( testsupport::ReadText( documents.Path() / "first.xml" ) );
+        const std::string first = testsupport::ReadText( documents.Path() / "first.xml" );
         for( int round = 0; round < 3; ++round )
         {
             ASSERT_TRUE( task.LoadFromFile( round == 0 ? "first.xml" : "again.xml", false ) ) << c.level;
             EXPECT_EQ( leveltest::BodyIds( task ), bodies ) << c.level << ", round " << round << ": " << c.why;
             task.SaveToFile( "again.xml" );
-            EXPECT_EQ( WithoutPictures( testsupport::ReadText( documents.Path() / "again.xml" ) ), first )
+            EXPECT_EQ( testsupport::ReadText( documents.Path() / "again.xml" ), first )
                 << c.level << ", round " << round << ": " << c.why;
         }
     }
