@@ -170,8 +170,9 @@ def tab_icon(x, y, hovered):
     return CLEAR
 
 
-def apple_label(w, h, plate):
-    """A caption plate (x, y, w, h) and a small apple at the top-left corner."""
+def apple_label(w, h, plate, apple_x=9):
+    """A caption plate (x, y, w, h) and a small apple at the top, its middle apple_x from the
+    left edge."""
     bx, by, bw, bh = plate
 
     def pixel(x, y):
@@ -180,16 +181,16 @@ def apple_label(w, h, plate):
         if plate:
             colour = plate
         # The apple: a red body with a shine, a stalk and a leaf.
-        if in_ellipse(x, y, 9, 11, 8, 7.5):
+        if in_ellipse(x, y, apple_x, 11, 8, 7.5):
             body = (200, 40, 40, 255)
-            if in_ellipse(x, y, 6, 8, 2.2, 2.2):
+            if in_ellipse(x, y, apple_x - 3, 8, 2.2, 2.2):
                 body = (255, 170, 160, 255)
-            elif not in_ellipse(x, y, 9, 11, 6.8, 6.3):
+            elif not in_ellipse(x, y, apple_x, 11, 6.8, 6.3):
                 body = (120, 20, 25, 255)
             colour = body
-        elif 8 <= x < 10 and 1 <= y < 5:
+        elif apple_x - 1 <= x < apple_x + 1 and 1 <= y < 5:
             colour = (90, 60, 30, 255)
-        elif in_ellipse(x, y, 14, 3, 4, 2):
+        elif in_ellipse(x, y, apple_x + 5, 3, 4, 2):
             colour = (70, 160, 60, 255)
         return colour
     return pixel
@@ -237,6 +238,17 @@ def movie_bar(x, y):
     return (0, 0, 0, 255)
 
 
+def service_board(x, y):
+    """The leaderboard and achievement board: a title plate at the top and a framed panel for
+    the rows, right of the Back button, on a dark screen."""
+    tx, ty, tw, th = SERVICE_TITLE_RECT
+    px, py, pw, ph = SERVICE_PANEL_RECT
+    # Opaque throughout: nothing of the game shows through the board.
+    return (rounded(x - tx, y - ty, tw, th, 8, LABEL_PLATE[:3] + (255,), LABEL_PLATE_RIM, 2)
+            or rounded(x - px, y - py, pw, ph, 10, PLATE[:3] + (255,), PLATE_RIM[:3] + (255,), 2)
+            or SERVICE_SCREEN)
+
+
 def tutorial_plate(w, h):
     return lambda x, y: rounded(x, y, w, h, 8, (20, 24, 34, 200), (230, 230, 235, 220)) or CLEAR
 
@@ -244,8 +256,10 @@ def tutorial_plate(w, h):
 # ---------------------------------------------------------------------------------- output
 
 # Title captions: label name, caption, label position, button rectangle (screen pixels).
+# Continue's caption starts right of New Game's plate, which reaches past its button, and its
+# apple hangs at its right end: at its left it would lie on New Game's plate.
 TITLE_LABELS = (
-    ("continue", "Continue", (353, 62), (363, 71, 86, 23)),
+    ("continue", "Continue", (376, 62), (363, 71, 86, 23)),
     ("newgame", "New Game", (254, 37), (268, 54, 90, 23)),
     ("selectlevel", "Select Level", (225, 74), (234, 92, 121, 22)),
     ("leveleditor", "Level Editor", (335, 120), (348, 127, 121, 23)),
@@ -277,6 +291,13 @@ TUTORIAL_TEXTS = (
 # The tutorial texts sit near the top of the screen, below the kick bar and the menu tab and
 # right of the level's name, record and time in the top-left corner.
 TUTORIAL_RECT = (82, 42, 394, 30)
+# The service board (480 x 320, see service_board): its title plate and its panel.
+SERVICE_SCREEN = (16, 20, 30, 255)
+SERVICE_TITLE_RECT = (130, 8, 220, 36)
+SERVICE_PANEL_RECT = (88, 52, 380, 258)
+# Depth of the tutorial texts (lower is nearer): behind the ball (90) and the stars (95), in
+# front of the drawings (110), behind the pause menu's dimming (26 and 27).
+TUTORIAL_Z = 100
 
 
 def text_width(folder, text):
@@ -325,10 +346,16 @@ def outputs(folder):
 
     # The title menu.
     for name, caption, (lx, ly), (bx, by, bw, bh) in TITLE_LABELS:
-        # The caption's plate starts on the button and may reach past its right edge.
-        plate = (bx - lx, by - ly, max(bw, text_width(folder, caption) + 14), bh)
-        w, h = plate[0] + plate[2], plate[1] + bh
-        png("gfx/ui/title_apple_%s.png" % name, w, h, apple_label(w, h, plate))
+        # The caption's plate starts on the button (or at the label, right of it) and may reach
+        # past its right edge.
+        plate = (max(bx - lx, 0), by - ly, max(bw, text_width(folder, caption) + 14), bh)
+        if lx < bx:
+            w, apple_x = plate[0] + plate[2], 9
+        else:
+            w = plate[2] + 10
+            apple_x = w - 9
+        h = plate[1] + bh
+        png("gfx/ui/title_apple_%s.png" % name, w, h, apple_label(w, h, plate, apple_x))
         xml("gfx/ui/title_apple_%s_back.xml" % name,
             plain_xml("data/gfx/ui/title_apple_%s.png" % name, w, h, BACKDROP_Z))
         font_rect = (plate[0], plate[1] + (bh - FONT_LINE) // 2, plate[2], FONT_LINE)
@@ -353,16 +380,20 @@ def outputs(folder):
     xml("gfx/ui/title_flower.xml",
         text_xml((0, 0, 100, 75), (4, 56, 92, FONT_LINE), "data/gfx/ui/title_flower_back.xml", "Web Page"))
 
+    png("gfx/ui/service_board.png", 480, 320, service_board)
+
     # The movie bars: black, stretched to 486 x 37 by the level.
     png("gfx/movie_bar.png", 16, 4, movie_bar)
     xml("gfx/movie_bar.xml", plain_xml("data/gfx/movie_bar.png", 16, 4, 1))
 
-    # The tutorial texts over one plate, in front of the level (Z 0, the plate at 1).
+    # The tutorial texts over one plate, in front of the level's drawings but behind its ball
+    # and stars, which roll past them, and behind the pause menu's dimming.
     x, y, w, h = TUTORIAL_RECT
     png("gfx/text_plate.png", w, h, tutorial_plate(w, h))
-    xml("gfx/text_plate.xml", plain_xml("data/gfx/text_plate.png", w, h, 1))
+    xml("gfx/text_plate.xml", plain_xml("data/gfx/text_plate.png", w, h, TUTORIAL_Z + 1))
     for name, text in TUTORIAL_TEXTS:
-        xml("gfx/%s.xml" % name, text_xml(TUTORIAL_RECT, centred_font_rect(w, h), "data/gfx/text_plate.xml", text, z=0))
+        xml("gfx/%s.xml" % name,
+            text_xml(TUTORIAL_RECT, centred_font_rect(w, h), "data/gfx/text_plate.xml", text, z=TUTORIAL_Z))
     return files
 
 

@@ -2,8 +2,8 @@
 // its input line.
 //
 //   gui_images <folder>      (writes titlebar.png, maximize.png, close.png, background.png,
-//                             gamecenter_backdrop.png, text_cursor.png, text_input.xml and
-//                             gamecenter_text.xml into the folder, normally bundle/data/gui)
+//                             text_cursor.png, text_input.xml and gamecenter_text.xml into
+//                             the folder, normally bundle/data/gui)
 //
 // The window stretches each image to the size of its part, so the images are small and
 // plain: gradients and flat shapes that survive stretching. The buttons and the title bar are
@@ -196,9 +196,6 @@ int main( int argc, char** argv )
     ok = Close().Save( folder + "close.png" ) && ok;
     // The console's body: dark and a little see-through, so the game shows behind it.
     ok = Bar( 32, 32, CRgba{ 28, 32, 40, 215 }, CRgba{ 14, 16, 22, 215 } ).Save( folder + "background.png" ) && ok;
-    // The leaderboard and achievement screens: opaque, they hide the game like the
-    // platform's own screens.
-    ok = CPicture( 32, 32, CRgba{ 20, 24, 34, 255 } ).Save( folder + "gamecenter_backdrop.png" ) && ok;
     ok = cursor.Save( folder + "text_cursor.png" ) && ok;
     ok = WriteText( folder + "text_input.xml", text_input_xml ) && ok;
     ok = WriteText( folder + "gamecenter_text.xml", gamecenter_text_xml ) && ok;

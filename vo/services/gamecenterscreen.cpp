@@ -7,22 +7,41 @@
 
 namespace {
 
-const char* const backdrop_file = "data/gui/gamecenter_backdrop.png";
+const char* const board_file = "data/gfx/ui/service_board.png";
+const char* const title_file = "data/gfx/ui/option_title.xml";
 const char* const text_file = "data/gui/gamecenter_text.xml";
-const int margin = 20;
+// The Back button of the other dialogs, at their place.
+const char* const back_file = "data/gfx/ui/loadmenu_exit_button.xml";
+const ceng::CRect<int> back_rect( 9, 35, 67, 55 );
+// The board's title plate and its panel (as the board picture draws them), and the rows'
+// margin inside the panel.
+const ceng::CRect<int> title_rect( 140, 12, 200, 28 );
+const ceng::CRect<int> panel_rect( 88, 52, 380, 258 );
+const int row_margin = 16;
 const unsigned int left_button = 1;
+
+ceng::CSmartPtr<ceng::CSprite> LoadSprite( const char* file )
+{
+    return ceng::ui::CGfxHandler<ceng::CSmartPtr<ceng::CSprite>, ceng::CSpriteFactory>::GetSingletonPtr()->LoadSprite( file );
+}
 
 } // namespace
 
 CGameCenterScreen::CGameCenterScreen( const std::string& text, std::function<void()> onClose ) :
     CWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(), ceng::CRect<int>( 0, 0, 480, 320 ), false, "Game service screen",
-             backdrop_file ),
+             board_file ),
     myTextLines( text ),
-    myText( ceng::ui::CGfxHandler<ceng::CSmartPtr<ceng::CSprite>, ceng::CSpriteFactory>::GetSingletonPtr()->LoadSprite( text_file ) ),
+    myTitle( LoadSprite( title_file ) ),
+    myText( LoadSprite( text_file ) ),
+    myBack( LoadSprite( back_file ) ),
     myOnClose( std::move( onClose ) ),
     myPressed( false )
 {
-    myText->SetText( text );
+    const size_t titleEnd = text.find( '\n' );
+    myTitle->SetText( text.substr( 0, titleEnd ) );
+    // The rows begin after the title line and the blank lines under it.
+    const size_t rows = titleEnd == std::string::npos ? text.size() : text.find_first_not_of( '\n', titleEnd );
+    myText->SetText( rows == std::string::npos ? std::string() : text.substr( rows ) );
     // The base class placed only the backdrop: overrides do not run during its construction.
     RectChanged();
     ZChanged();
@@ -52,16 +71,22 @@ void CGameCenterScreen::ZChanged()
 {
     if( GetSprite().Get() != nullptr )
         GetSprite()->SetZ( backdrop_z );
-    if( myText.Get() != nullptr )
-        myText->SetZ( backdrop_z - 1 );
+    for( const ceng::CSmartPtr<ceng::CSprite>& sprite : { myTitle, myText, myBack } )
+        if( sprite.Get() != nullptr )
+            sprite->SetZ( backdrop_z - 1 );
 }
 
 void CGameCenterScreen::RectChanged()
 {
     CWidget::RectChanged();
-    if( myText.Get() == nullptr )
-        return;
     const ceng::CRect<int>& rect = GetRect();
-    myText->MoveTo( rect.x + margin, rect.y + margin );
-    myText->Resize( rect.w - 2 * margin, rect.h - 2 * margin );
+    if( myTitle.Get() != nullptr )
+        myTitle->MoveTo( rect.x + title_rect.x, rect.y + title_rect.y );
+    if( myText.Get() != nullptr )
+    {
+        myText->MoveTo( rect.x + panel_rect.x + row_margin, rect.y + panel_rect.y + row_margin );
+        myText->Resize( panel_rect.w - 2 * row_margin, panel_rect.h - 2 * row_margin );
+    }
+    if( myBack.Get() != nullptr )
+        myBack->MoveTo( rect.x + back_rect.x, rect.y + back_rect.y );
 }

@@ -1,5 +1,6 @@
-// The service's screen drawn by the graphics task on the headless device, read back, and
-// closed by a click that comes through the event queue as the shell puts it there.
+// The service's board drawn by the graphics task on the headless device, read back, and
+// closed by a click on its Back button that comes through the event queue as the shell puts
+// it there.
 #include "vo/services/gamecenterscreen.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ int InkIn( const CFrameImage& frame, int left, int top, int width, int height )
     return ink;
 }
 
-TEST( GameCenterScreenFrame, TheScreenCoversTheGameWithItsTextUntilAClickClosesIt )
+TEST( GameCenterScreenFrame, TheBoardCoversTheGameWithItsTitleRowsAndBackButtonUntilAClickClosesIt )
 {
     testsupport::CTempFolder folder;
     testsupport::CHeadlessUiRun run;
@@ -54,25 +55,32 @@ TEST( GameCenterScreenFrame, TheScreenCoversTheGameWithItsTextUntilAClickClosesI
     ASSERT_TRUE( Near( frame.GetPixel( 350, 240 ), 255, 0, 0 ) ) << "the game before the screen";
 
     int closed = 0;
-    CGameCenterScreen* screen = new CGameCenterScreen( "Leaderboard\nNo score yet.", [&]() {
+    CGameCenterScreen* screen = new CGameCenterScreen( "Leaderboard\nFastest Level 1\n\n1. Local player: 12 s", [&]() {
         ++closed;
         delete screen;
     } );
     frame = run.Run( {} );
-    const CRgba covered = frame.GetPixel( 350, 240 );
-    EXPECT_LT( covered.r, 120 ) << "the backdrop hides the game";
-    EXPECT_TRUE( Near( frame.GetPixel( 5, 5 ), covered.r, covered.g, covered.b, 40 ) ) << "one backdrop over all";
-    EXPECT_GT( InkIn( frame, 20, 20, 200, 18 ), 20 ) << "the first line";
-    EXPECT_GT( InkIn( frame, 20, 38, 200, 20 ), 20 ) << "the second line below it";
-    EXPECT_EQ( InkIn( frame, 0, 0, 480, 18 ), 0 ) << "inside the margin";
-    EXPECT_EQ( InkIn( frame, 240, 20, 220, 40 ), 0 ) << "short lines";
+    const CRgba panel = frame.GetPixel( 350, 240 );
+    EXPECT_LT( panel.r, 120 ) << "the board hides the game";
+    EXPECT_FALSE( Near( frame.GetPixel( 5, 300 ), 255, 0, 0, 60 ) );
+    EXPECT_GT( InkIn( frame, 140, 12, 200, 28 ), 20 ) << "the title on the plate at the top";
+    EXPECT_EQ( InkIn( frame, 140, 12, 40, 28 ) + InkIn( frame, 300, 12, 40, 28 ), 0 )
+        << "centred: the short title leaves both ends of the plate free";
+    EXPECT_GT( InkIn( frame, 104, 68, 340, 20 ), 20 ) << "the first row at the top of the panel";
+    EXPECT_EQ( InkIn( frame, 104, 90, 340, 16 ), 0 ) << "the blank row";
+    EXPECT_GT( InkIn( frame, 104, 108, 340, 20 ), 20 ) << "the third row";
+    EXPECT_EQ( InkIn( frame, 104, 130, 340, 60 ), 0 ) << "no more rows";
+    EXPECT_GT( InkIn( frame, 9, 35, 67, 55 ), 20 ) << "the Back button at the top left, as on the other dialogs";
+    EXPECT_EQ( InkIn( frame, 0, 100, 80, 220 ), 0 ) << "nothing else left of the panel";
 
     frame = run.Run( { platform::MotionRecord( 100, 100 ) } );
     EXPECT_EQ( closed, 0 ) << "moving over it is no click";
-    frame = run.Run( { platform::ButtonRecord( true, 1, 100 ), platform::ButtonRecord( false, 1, 100 ) } );
+    // A click on the Back button.
+    frame = run.Run( { platform::MotionRecord( 40, 60 ), platform::ButtonRecord( true, 1, 40 ),
+                       platform::ButtonRecord( false, 1, 40 ) } );
     EXPECT_EQ( closed, 1 );
     EXPECT_TRUE( Near( frame.GetPixel( 350, 240 ), 255, 0, 0 ) ) << "the game again";
-    EXPECT_EQ( InkIn( frame, 20, 20, 200, 40 ), 0 );
+    EXPECT_EQ( InkIn( frame, 104, 68, 340, 40 ), 0 );
 }
 
 } // namespace

@@ -104,7 +104,7 @@ void CMainMenuWidget::CreateMainMenu( bool withContinue )
         title_slot slot;
         CPlacedSprite placed;
     } labels[] = {
-        { title_continue, { "data/gfx/ui/title_apple_continue.xml", 353, 62 } },
+        { title_continue, { "data/gfx/ui/title_apple_continue.xml", 376, 62 } },
         { title_new_game, { "data/gfx/ui/title_apple_newgame.xml", 254, 37 } },
         { title_select_level, { "data/gfx/ui/title_apple_selectlevel.xml", 225, 74 } },
         { title_level_editor, { "data/gfx/ui/title_apple_leveleditor.xml", 335, 120 } },

@@ -244,7 +244,11 @@ TEST_F( MainMenuWidgetTest, TheTitleMenuWithoutContinueKeepsEveryOtherItemInPlac
         if( withContinue )
         {
             EXPECT_EQ( panel->myContinueButton->GetRect(), CRect<int>( 363, 71, 86, 23 ) );
-            EXPECT_EQ( panel->myTitleSprites[ CMainMenuWidget::title_continue ]->GetRect().x, 353 );
+            // Continue's caption, its apple included, starts right of New Game's.
+            const CRect<int> caption = panel->myTitleSprites[ CMainMenuWidget::title_continue ]->GetRect();
+            const CRect<int> newGame = panel->myTitleSprites[ CMainMenuWidget::title_new_game ]->GetRect();
+            EXPECT_EQ( caption.x, 376 );
+            EXPECT_GE( caption.x, newGame.x + newGame.w ) << "Continue lies clear of New Game";
         }
         const struct
         {
