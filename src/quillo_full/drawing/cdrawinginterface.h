@@ -101,7 +101,8 @@ private:
 };
 
 /// Loads brush from a "Brush" XML file named by the resource path rules ("data/..." in the
-/// bundle). A file that cannot be read leaves the brush as it was (logged).
+/// bundle). A file that cannot be read leaves the brush as it was (logged). Each file read is
+/// kept parsed for the rest of the process, so a later change to it is not seen.
 void InitBrush( ceng::CBrush& brush, const std::string& file );
 
 /// A new sprite (on the screen layer, Z 110) of a drawing or a collection, painted with each

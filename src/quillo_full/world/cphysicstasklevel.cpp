@@ -199,6 +199,9 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
                              "\", not \"Level\": it is no level and is not loaded" );
         return false;
     }
+    // Levels mostly share their background picture: the old level's is held until the new
+    // one has loaded, so its texture comes from the cache instead of being decoded again.
+    const ceng::CSmartPtr<ceng::CSprite> previousBackground = myBackground.GetFileSprite();
     myLevelSource = file;
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Direct3D/texture2d.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/random/random.h"
@@ -110,3 +111,38 @@ TEST( BackgroundFrame, PictureAndDrawingsLieUnderTheBodiesAndMoveWithTheView )
 }
 
 } // namespace
+
+TEST( BackgroundFrame, ALevelLoadedOverOneWithTheSamePictureTakesItsTextureFromTheCache )
+{
+    testsupport::CFakeClock clock( 1000 );
+    testsupport::CScreenFrame screen;
+    const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
+    const std::string skySprite = screen.WriteFile(
+        "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng + "</ImageFilename>"
+                    "<ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/><Z>200</Z></Sprite>" );
+    screen.SolidPng( "crate.png", 40, 40, crate );
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( skySprite ).parent_path().c_str() );
+    const std::string level = screen.WriteFile( "level.xml", Level( "sky.xml", "crate.png" ) );
+
+    // The brush's masks are read once in a process; a first load does that.
+    {
+        quillo::CPhysicsTask first;
+        ASSERT_TRUE( first.LoadFromFile( level, false ) );
+    }
+    // Into an empty task every texture is made: the sky, the crate and the stroke's buffer.
+    quillo::CPhysicsTask task;
+    const int beforeFirst = Texture2D::GetCreatedCount();
+    ASSERT_TRUE( task.LoadFromFile( level, false ) );
+    const int firstLoad = Texture2D::GetCreatedCount() - beforeFirst;
+    EXPECT_EQ( firstLoad, 3 );
+    // Over the same level only the sky is still held; the crate and the stroke are made anew.
+    const int beforeSecond = Texture2D::GetCreatedCount();
+    ASSERT_TRUE( task.LoadFromFile( level, false ) );
+    EXPECT_EQ( Texture2D::GetCreatedCount() - beforeSecond, firstLoad - 1 );
+
+    task.Update( 0.0f );
+    ceng::CScreenLayer::GetSingletonPtr()->SetDrawAll();
+    const CFrameImage frame = screen.Draw();
+    EXPECT_EQ( Shown( frame, 100, 60 ), 's' ) << "the reloaded level shows its picture";
+    EXPECT_EQ( Shown( frame, 240, 160 ), 'c' );
+}
