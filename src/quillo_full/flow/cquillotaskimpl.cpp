@@ -91,7 +91,6 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& level ) :
     myPauseCount( 0 ),
     myConsole( new CQuilloTaskConsole( this ) ),
     myLevelEnding( false ),
-    myHeldUntilUncovered( false ),
     myLevelEndTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
     myLastButtonUpMs( 0 ),
     myMouseDown( false ),
@@ -142,9 +141,7 @@ void CQuilloTask::CQuilloTaskImpl::Update()
         myTutorialRunner->SetPaused( myPauseCount != 0 );
         myTutorialRunner->Update();
     }
-    if( myHeldUntilUncovered && GetFadeSprite() == nullptr )
-        myHeldUntilUncovered = false;
-    if( myPauseCount != 0 || myHeldUntilUncovered )
+    if( myPauseCount != 0 )
         myGameplay.PauseGameplayTimer();
     else
     {
@@ -266,7 +263,6 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
     }
 
     myLevelEnding = false;
-    myHeldUntilUncovered = true;
     myLevelEndTimer.Reset();
     myLevelEndTimer.Pause();
     CameraAnimator()->Clear();
