@@ -522,7 +522,9 @@ class Level:
         # The plate lies right of the level's name, record and time in the top-left corner.
         left, width = 82, 394
         return "\n".join(['<Sprite type="sprite_text">',
-                          '<ImageRect x="%d" y="%d" w="%d" h="30"/>' % (left, top, width), '<Z>0</Z>',
+                          '<ImageRect x="%d" y="%d" w="%d" h="30"/>' % (left, top, width),
+                          # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
+                          '<Z>100</Z>',
                           '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="%d" h="20"/>' % width,
                           '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
                           '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
