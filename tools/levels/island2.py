@@ -52,17 +52,22 @@ def fill_the_hole():
 
 def domino():
     L = Level("Domino")
-    L.terrain([(-16, -4), (-10, 1), (-3, 1)])
-    L.terrain([(3, 1), (4.5, 1)])
-    L.terrain([(8, 1), (16, 1)])
-    L.block(3, 0.6, 3.3, 1, "curb")
-    L.crate(3.3, -8, 3.6, 1, "domino", density=0.4)
-    L.ball(-14.8, -5.2)
-    L.star(12, 0)
+    # The gap is wide and its far side higher, so a ball thrown off the slope falls short of
+    # it: the tall domino standing on the far side, toppled back over the gap, is the bridge.
+    # The ball waits on the plateau for a kick until the bridge is down, and the star lies at
+    # the bridge's upper end, under the flight of a ball thrown across.
+    L.terrain([(-16, -3), (-10, -3), (-6, 1), (-3, 1)])
+    L.block(-16, -9, -15, -3, "wall")
+    L.terrain([(6, 0.5), (16, 0.5)], smooth=False)
+    L.block(6, 0.1, 6.3, 0.5, "curb")
+    L.crate(6.3, -10.5, 6.6, 0.5, "domino", density=0.4)
+    L.ball(-12, -3.75)
+    L.star(5.5, -0.43)
     s = L.solution
-    s.note("A box dropped on the top of the plank topples it over the first gap; a line over the second.")
-    f = s.box(5, 3.5, -11, 6.5, -8.2)
-    s.line(f + 60, (3.5, 0.7), (9, 0.7))
+    s.note("A box dropped on the top of the tall plank topples it back over the gap, a bridge;")
+    s.note("then a tap on the ball.")
+    f = s.box(5, 6.5, -14, 9.5, -11.2)
+    s.tap(f + 240, (-12, -3.75))
     return L
 
 

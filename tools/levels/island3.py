@@ -76,14 +76,18 @@ def bounce_back():
     L = Level("Bounce Back")
     L.terrain([(-16, -3), (-10, 2), (-3, 2)])
     L.terrain([(2, 2), (14.4, 2)])
-    L.cannon(14.4, -2, 15, 2, (0.95, 6.25), 7, 1600, ident="cannon")
+    # The pad on the wall throws the ball back high over the whole shelf: only a tall wall
+    # standing on the shelf's far end stops it there, by the star.
+    L.cannon(14.4, -2, 15, 2, (0.95, 6.25), 7, 1800, ident="cannon")
     L.block(15, -6, 16, 2, "wall")
     L.block(-8, -8, 6, -7, "shelf")
     L.ball(-14.8, -3.9)
     L.star(-4, -9.3)
     s = L.solution
-    s.note("A bridge over the gap; the magenta pad on the wall throws the ball back up onto the shelf.")
-    s.line(5, (-4, 1.7), (3, 1.7))
+    s.note("A bridge over the gap; a tall box on the far end of the shelf stops the ball that the")
+    s.note("magenta pad on the wall throws back over it.")
+    f = s.line(5, (-4, 1.7), (3, 1.7))
+    s.box(f + 2, -7.9, -16.5, -5.4, -8.1)
     return L
 
 
