@@ -15,7 +15,6 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "vo/mywindow.h"
-#include "vo/services/vo_enginethreadqueue.h"
 #include "vo/vo_enginerunner.h"
 
 #ifndef QUILLO_WEB_SITE
@@ -129,9 +128,6 @@ bool EAGLView::EnginePass()
 {
     makeAutoreleasePool();
     myEngineJobs.RunPosted();
-    // The game's own engine-thread jobs (service completions) run here, not in a cooperative
-    // thread: one due every pass would keep the engine from ever sleeping.
-    CEngineThreadQueue::RunAllQueues();
     const bool more = myEngine.SingleLoop();
     releaseAutoreleasePool();
     return more;

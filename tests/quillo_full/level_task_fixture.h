@@ -17,7 +17,6 @@
 #include "quillo_full/ui/levelmap/iquillolevelcallback.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
-#include "support/engine_pass.h"
 
 namespace flowtest {
 
@@ -98,7 +97,7 @@ protected:
         clock.Advance( 17 );
         nowMs += 17;
         task.Update();
-        testsupport::RunEngineJobsAndThreads();
+        ceng::CFakeThread::RunThreads( 0 );
     }
 
     // Passes until the test holds or limitMs have gone by; true when it held.
