@@ -66,6 +66,18 @@ std::string Level( const std::string& skySprite, const std::string& cratePicture
            "</GfxFilename></Gfx></Body></Bodies></World></Level>";
 }
 
+// Writes the sky picture, its sprite file, the crate's picture and Level() over them into the
+// screen's folder; returns the level file's path.
+std::string WriteSkyLevel( testsupport::CScreenFrame& screen )
+{
+    // The picture's sprite file puts it behind the drawings (Z 110) and the bodies.
+    const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
+    screen.WriteFile( "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng + "</ImageFilename>"
+                                 "<ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/><Z>200</Z></Sprite>" );
+    screen.SolidPng( "crate.png", 40, 40, crate );
+    return screen.WriteFile( "level.xml", Level( "sky.xml", "crate.png" ) );
+}
+
 TEST( BackgroundFrame, PictureAndDrawingsLieUnderTheBodiesAndMoveWithTheView )
 {
     ceng::Random( 0, 1 );
@@ -73,15 +85,9 @@ TEST( BackgroundFrame, PictureAndDrawingsLieUnderTheBodiesAndMoveWithTheView )
     std::srand( 5 );
     testsupport::CFakeClock clock( 1000 );
     testsupport::CScreenFrame screen;
-    // The picture's sprite file puts it behind the drawings (Z 110) and the bodies.
-    const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
-    const std::string skySprite = screen.WriteFile(
-        "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng + "</ImageFilename>"
-                    "<ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/><Z>200</Z></Sprite>" );
-    screen.SolidPng( "crate.png", 40, 40, crate );
+    const std::string level = WriteSkyLevel( screen );
     // A level names its pictures in the player's folder (or the game's data).
-    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( skySprite ).parent_path().c_str() );
-    const std::string level = screen.WriteFile( "level.xml", Level( "sky.xml", "crate.png" ) );
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( level ).parent_path().c_str() );
 
     quillo::CPhysicsTask task;
     ASSERT_TRUE( task.LoadFromFile( level, false ) );
@@ -116,13 +122,9 @@ TEST( BackgroundFrame, ALevelLoadedOverOneWithTheSamePictureTakesItsTextureFromT
 {
     testsupport::CFakeClock clock( 1000 );
     testsupport::CScreenFrame screen;
-    const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
-    const std::string skySprite = screen.WriteFile(
-        "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng + "</ImageFilename>"
-                    "<ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/><Z>200</Z></Sprite>" );
-    screen.SolidPng( "crate.png", 40, 40, crate );
-    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( skySprite ).parent_path().c_str() );
-    const std::string level = screen.WriteFile( "level.xml", Level( "sky.xml", "crate.png" ) );
+    const std::string level = WriteSkyLevel( screen );
+    // A level names its pictures in the player's folder (or the game's data).
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( level ).parent_path().c_str() );
 
     // The brush's masks are read once in a process; a first load does that.
     {
