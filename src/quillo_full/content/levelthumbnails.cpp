@@ -4,20 +4,20 @@
 #include <memory>
 #include <vector>
 
+#include <box2d/b2_body.h>
+
 #include "ceng/gfx/ipixel.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/drawing/cquillodrawingresourcemanager.h"
 #include "quillo_full/utils/cquillolevellist.h"
-#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/world/collectable.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
-
-#include <box2d/b2_body.h>
 
 namespace quillo {
 
