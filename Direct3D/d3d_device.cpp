@@ -22,6 +22,11 @@ void setD3DLayer( platform::CGLLayer* layer )
     d3dimpl::CGLState::Get().SetLayer( layer );
 }
 
+void setD3DDrawless( bool drawless )
+{
+    d3dimpl::CGLState::Get().SetDrawless( drawless );
+}
+
 HWND GetActiveWindow()
 {
     return nullptr;

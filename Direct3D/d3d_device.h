@@ -21,6 +21,11 @@ class IDirect3DTexture9;
 /// Stores the platform's GL layer (not owned) the device will draw on. Call before CreateDevice.
 void setD3DLayer( platform::CGLLayer* layer );
 
+/// Drawless (true): from now on the device needs no GL layer and makes no GL context, draws and
+/// presents nothing, and textures keep their pixels in memory only; for a run that shows and
+/// saves no picture. A texture made while drawless is never drawn. Off at start.
+void setD3DDrawless( bool drawless );
+
 /// The window handle the device is created for: always null here (the device ignores it).
 HWND GetActiveWindow();
 

@@ -26,6 +26,8 @@ CGLState& CGLState::Get()
 
 bool CGLState::Initialise()
 {
+    if( myDrawless )
+        return true;
     if( myInitialised )
         return mySucceeded;
     if( myLayer == nullptr )
@@ -92,7 +94,7 @@ bool CGLState::CreateFramebuffer()
 
 bool CGLState::MakeCurrent()
 {
-    if( myLayer == nullptr || !myLayer->HasContext() )
+    if( myDrawless || myLayer == nullptr || !myLayer->HasContext() )
         return false;
     return myLayer->IsCurrent() || myLayer->MakeCurrent();
 }

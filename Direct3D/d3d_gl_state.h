@@ -27,13 +27,18 @@ public:
     void SetLayer( platform::CGLLayer* layer ) { myLayer = layer; }
     platform::CGLLayer* GetLayer() const { return myLayer; }
 
+    /// Drawless: no GL at all (setD3DDrawless).
+    void SetDrawless( bool drawless ) { myDrawless = drawless; }
+    bool IsDrawless() const { return myDrawless; }
+
     /// Runs the GL set-up once. False when it failed: without a context it is tried again
-    /// next time; an incomplete framebuffer is final. Logs what failed.
+    /// next time; an incomplete framebuffer is final. Logs what failed. True at once while
+    /// drawless, setting nothing up.
     bool Initialise();
     bool IsReady() const { return myInitialised && mySucceeded; }
 
     /// Makes the context current on the calling thread when it is not. False when there is no
-    /// context or another thread holds it.
+    /// context, another thread holds it, or the state is drawless.
     bool MakeCurrent();
 
     /// Binds the frame's framebuffer object (context current).
@@ -55,6 +60,7 @@ private:
     bool CreateFramebuffer();
 
     platform::CGLLayer* myLayer = nullptr;
+    bool myDrawless = false;
     bool myInitialised = false;
     bool mySucceeded = false;
     // Names in the layer's context; they live as long as the context, i.e. the process.

@@ -54,6 +54,9 @@ D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h )
 
 bool CreateGLTexture( D3DDummyTextureData& data, bool uploadNow )
 {
+    // Nothing is drawn: the pixels in memory are the whole texture.
+    if( CGLState::Get().IsDrawless() )
+        return !data.failed;
     data.texture.reset( new Texture2D( uploadNow ? data.pixels.get() : nullptr, Texture2D::kTexture2DPixelFormat_RGBA8888,
                                        data.textureWidth, data.textureHeight,
                                        static_cast<float>( data.contentWidth ),
@@ -169,6 +172,8 @@ void UploadRows( D3DDummyTextureData& data, GLuint name, uint32_t first, uint32_
 void BindForDrawing( D3DDummyTextureData& data )
 {
     CGLState& state = CGLState::Get();
+    if( state.IsDrawless() )
+        return;
     const GLuint name = data.texture ? data.texture->GetName() : 0;
     if( !state.MakeCurrent() || name == 0 || !glIsTexture( name ) )
     {

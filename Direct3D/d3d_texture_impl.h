@@ -20,7 +20,7 @@ namespace d3dimpl {
 D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h );
 /// Makes the GL texture: from the whole buffer at once (uploadNow), or with storage only, the
 /// buffer going up whole at the first bind (`uploaded`). Sets `failed` and returns false when
-/// it fails.
+/// it fails. While drawless no GL texture is made: true unless the buffer already failed.
 bool CreateGLTexture( D3DDummyTextureData& data, bool uploadNow );
 /// Frees the GL texture and the buffer (taking its bytes off the count) and the data itself.
 void DestroyTextureData( D3DDummyTextureData* data );

@@ -18,9 +18,11 @@ namespace platform {
 class CAudioFile
 {
 public:
-    /// Opens the file at an absolute path and indexes its first audio stream. Returns 0 and
-    /// sets file, or audio_err_file_not_found (missing or unreadable), audio_err_unsupported_file
-    /// (no audio stream, or no packets), audio_err_unsupported_format (a codec we cannot name).
+    /// Opens the file at an absolute path and indexes its first audio stream; the first call
+    /// opens the music decoder (platform/music_codec.h). Returns 0 and sets file, or
+    /// audio_err_file_not_found (missing or unreadable), audio_err_unsupported_file (no audio
+    /// stream, no packets, or no music decoder), audio_err_unsupported_format (a codec we
+    /// cannot name), audio_err_bad_file (damaged past its start).
     static OSStatus Open( const std::string& path, std::unique_ptr<CAudioFile>& file );
 
     ~CAudioFile();

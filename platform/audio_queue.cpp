@@ -4,13 +4,12 @@
 #include <AL/alc.h>
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <iterator>
 #include <map>
 #include <mutex>
 
-#include "platform/ffmpeg_formats.h"
+#include "platform/music_codec.h"
 
 namespace platform {
 
@@ -116,15 +115,10 @@ struct CAudioQueue::Impl
     std::deque<SEntry> myEntries;
     std::vector<ALuint> myFreeAlBuffers;
 
-    CodecContextPtr myDecoder;
+    IMusicCodec* myCodec = nullptr;
+    std::unique_ptr<IMusicDecoder> myDecoder;
     std::shared_ptr<const std::vector<uint8_t>> myDecoderCookie;
     bool myDecoderFailed = false;
-    PacketPtr myPacket{ av_packet_alloc() };
-    FramePtr myFrame{ av_frame_alloc() };
-    ResamplerPtr myResampler;
-    AVChannelLayout myResamplerInLayout{};
-    int myResamplerInFormat = -1;
-    int myResamplerInRate = 0;
 
     // Decoded 16-bit samples not yet handed to OpenAL, all of one channel count and rate.
     std::vector<int16_t> myPending;
@@ -137,8 +131,6 @@ struct CAudioQueue::Impl
     bool myStopping = false;
     bool myRunningChanged = false;
     std::vector<AudioQueueBuffer*> myReturned;
-
-    ~Impl() { av_channel_layout_uninit( &myResamplerInLayout ); }
 
     bool Owns( const AudioQueueBuffer* buffer ) const
     {
@@ -169,67 +161,15 @@ struct CAudioQueue::Impl
             return true;
         if( myDecoderFailed && myDecoderCookie == entry.myCookie )
             return false;
-        myDecoder.reset();
         myDecoderCookie = entry.myCookie;
-        myDecoderFailed = true;
-
-        const AVCodec* codec = avcodec_find_decoder( CodecForFormat( myFormat ) );
-        CodecContextPtr decoder( codec ? avcodec_alloc_context3( codec ) : nullptr );
-        if( !decoder )
-            return false;
-        decoder->sample_rate = static_cast<int>( myFormat.mSampleRate );
-        const int channels = static_cast<int>( myFormat.mChannelsPerFrame );
-        if( myLayout.mChannels == myFormat.mChannelsPerFrame && myLayout.mChannelMask != 0 )
-            av_channel_layout_from_mask( &decoder->ch_layout, myLayout.mChannelMask );
-        else
-            av_channel_layout_default( &decoder->ch_layout, channels );
-        decoder->block_align = static_cast<int>( myFormat.mBytesPerFrame );
-        if( !entry.myCookie->empty() )
-        {
-            const size_t size = entry.myCookie->size();
-            decoder->extradata = static_cast<uint8_t*>( av_mallocz( size + AV_INPUT_BUFFER_PADDING_SIZE ) );
-            if( !decoder->extradata )
-                return false;
-            std::memcpy( decoder->extradata, entry.myCookie->data(), size );
-            decoder->extradata_size = static_cast<int>( size );
-        }
-        if( avcodec_open2( decoder.get(), codec, nullptr ) < 0 )
-            return false;
-        myDecoder = std::move( decoder );
-        myDecoderFailed = false;
-        return true;
+        myDecoder = myCodec->NewDecoder( myFormat, myLayout, *entry.myCookie );
+        myDecoderFailed = !myDecoder;
+        return !myDecoderFailed;
     }
 
-    bool ResamplerFor( AVFrame& frame )
+    void AppendSamples( const int16_t* samples, size_t frames, int channels, int rate )
     {
-        if( myResampler && myResamplerInFormat == frame.format && myResamplerInRate == frame.sample_rate &&
-            av_channel_layout_compare( &myResamplerInLayout, &frame.ch_layout ) == 0 )
-            return true;
-        myResampler.reset();
-        av_channel_layout_uninit( &myResamplerInLayout );
-        AVChannelLayout outLayout{};
-        av_channel_layout_default( &outLayout, std::min( frame.ch_layout.nb_channels, 2 ) );
-        SwrContext* made = nullptr;
-        const int result = swr_alloc_set_opts2( &made, &outLayout, AV_SAMPLE_FMT_S16, frame.sample_rate,
-                                                &frame.ch_layout, static_cast<AVSampleFormat>( frame.format ),
-                                                frame.sample_rate, 0, nullptr );
-        ResamplerPtr resampler( made );
-        av_channel_layout_uninit( &outLayout );
-        if( result < 0 || swr_init( resampler.get() ) < 0 )
-            return false;
-        myResampler = std::move( resampler );
-        av_channel_layout_copy( &myResamplerInLayout, &frame.ch_layout );
-        myResamplerInFormat = frame.format;
-        myResamplerInRate = frame.sample_rate;
-        return true;
-    }
-
-    void AppendFrame( AVFrame& frame )
-    {
-        if( frame.nb_samples <= 0 || !ResamplerFor( frame ) )
-            return;
-        const int channels = std::min( frame.ch_layout.nb_channels, 2 );
-        if( !myPending.empty() && ( channels != myPendingChannels || frame.sample_rate != myPendingRate ) )
+        if( !myPending.empty() && ( channels != myPendingChannels || rate != myPendingRate ) )
         {
             // One OpenAL buffer holds one shape of samples: hand over the old shape's tail,
             // or drop it when OpenAL has no room.
@@ -237,32 +177,15 @@ struct CAudioQueue::Impl
             myPending.clear();
         }
         myPendingChannels = channels;
-        myPendingRate = frame.sample_rate;
-        const int room = swr_get_out_samples( myResampler.get(), frame.nb_samples );
-        if( room <= 0 )
-            return;
-        const size_t before = myPending.size();
-        myPending.resize( before + static_cast<size_t>( room ) * static_cast<size_t>( channels ) );
-        uint8_t* out = reinterpret_cast<uint8_t*>( myPending.data() + before );
-        const int made = swr_convert( myResampler.get(), &out, room, const_cast<const uint8_t**>( frame.extended_data ),
-                                      frame.nb_samples );
-        myPending.resize( before + static_cast<size_t>( std::max( made, 0 ) ) * static_cast<size_t>( channels ) );
+        myPendingRate = rate;
+        myPending.insert( myPending.end(), samples, samples + frames * static_cast<size_t>( channels ) );
     }
 
     void Decode( const uint8_t* data, uint32_t size )
     {
-        if( av_new_packet( myPacket.get(), static_cast<int>( size ) ) < 0 )
-            return;
-        std::memcpy( myPacket->data, data, size );
-        const int sent = avcodec_send_packet( myDecoder.get(), myPacket.get() );
-        av_packet_unref( myPacket.get() );
-        if( sent < 0 )
-            return; // a damaged packet is skipped
-        while( avcodec_receive_frame( myDecoder.get(), myFrame.get() ) >= 0 )
-        {
-            AppendFrame( *myFrame );
-            av_frame_unref( myFrame.get() );
-        }
+        myDecoder->Decode( data, size, [ this ]( const int16_t* samples, size_t frames, int channels, int rate ) {
+            AppendSamples( samples, frames, channels, rate );
+        } );
     }
 
     // Decodes the next piece of the front entry; a finished entry leaves the play order and is
@@ -414,7 +337,7 @@ struct CAudioQueue::Impl
         myFreeAlBuffers.assign( std::begin( myAlBuffers.Names() ), std::end( myAlBuffers.Names() ) );
         myPending.clear();
         if( myDecoder )
-            avcodec_flush_buffers( myDecoder.get() );
+            myDecoder->Flush();
         for( SEntry& entry : myEntries )
         {
             entry.myNextPacket = 0;
@@ -449,8 +372,8 @@ CAudioQueue::~CAudioQueue()
 OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, AudioQueueOutputCallback callback,
                                  void* userData, std::unique_ptr<CAudioQueue>& queue )
 {
-    SetUpFFmpeg();
-    if( CodecForFormat( format ) == AV_CODEC_ID_NONE || format.mChannelsPerFrame == 0 || format.mSampleRate <= 0.0 )
+    IMusicCodec* codec = MusicCodec();
+    if( !codec || !codec->CanDecode( format ) || format.mChannelsPerFrame == 0 || format.mSampleRate <= 0.0 )
         return audio_err_unsupported_format;
     // The queue plays in the device layer's sound system, whose context must be current.
     if( !alcGetCurrentContext() )
@@ -459,8 +382,9 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     std::lock_guard<std::mutex> lock( QueueMutex() );
     alGetError();
     auto impl = std::make_unique<Impl>();
-    if( alGetError() != AL_NO_ERROR || !impl->myPacket || !impl->myFrame )
+    if( alGetError() != AL_NO_ERROR )
         return audio_err_no_device;
+    impl->myCodec = codec;
     impl->myFreeAlBuffers.assign( std::begin( impl->myAlBuffers.Names() ), std::end( impl->myAlBuffers.Names() ) );
     impl->myFormat = format;
     impl->myCallback = callback;

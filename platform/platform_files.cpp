@@ -50,15 +50,14 @@ std::string HomeFolder()
     return user && user->pw_dir ? std::string( user->pw_dir ) : std::string( "." );
 }
 
-// The folder of the running program, for finding an installed bundle beside it.
-fs::path ProgramFolder()
+} // namespace
+
+std::string ProgramFolder()
 {
     std::error_code error;
     const fs::path program = fs::read_symlink( "/proc/self/exe", error );
-    return error ? fs::path() : program.parent_path();
+    return error ? std::string() : program.parent_path().string();
 }
-
-} // namespace
 
 std::string BundleFolder()
 {
@@ -67,6 +66,7 @@ std::string BundleFolder()
         return Normalised( chosen );
 
     const fs::path program = ProgramFolder();
+    // An installed program finds its bundle beside it.
     if( !program.empty() )
     {
         std::error_code error;

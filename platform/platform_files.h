@@ -4,7 +4,8 @@
 #include <string>
 
 // What the device layer's file and device queries need from the host: where the bundle and
-// the player's folder are, and a few facts about the machine. Only mq/ calls these.
+// the player's folder are, and a few facts about the machine. Only mq/ (and the music codec's
+// loader, for the program's folder) calls these.
 
 namespace platform {
 
@@ -17,6 +18,9 @@ std::string BundleFolder();
 /// $QUILLO_DOCUMENTS when set, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo.
 /// Created when missing (a failure is logged as a warning). Read anew on every call.
 std::string DocumentsFolder();
+
+/// The folder of the running program, as an absolute path; "" when it cannot be found.
+std::string ProgramFolder();
 
 /// The machine's hardware name from uname ("x86_64"); "" when unknown.
 std::string MachineName();

@@ -135,10 +135,11 @@ int VoRunLevel( const VoLevelRunOptions& options )
     // Fixed seeds, so that two runs draw the same strokes in the same colours.
     clock->StartRun();
 
-    // Sprites are made on the screen's device, so the screen comes before the level.
-    VoStageScreen screen;
-    VoFrameCapture capture( screen.Layer(), options.capture, options.captureEvery );
+    // Sprites are made on the screen's device, so the screen comes before the level; only a
+    // run that saves its frames draws them.
     const bool capturing = !options.capture.empty();
+    VoStageScreen screen( capturing );
+    VoFrameCapture capture( screen.Layer(), options.capture, options.captureEvery );
     if( !capture.Prepare() )
         return exit_unreadable;
 

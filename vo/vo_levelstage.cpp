@@ -135,9 +135,12 @@ void VoStageInput::BeforeFrame( long frame )
     myEvents.Update();
 }
 
-VoStageScreen::VoStageScreen() : myLayer( platform::CreateHeadlessLayer() )
+// The layer object itself is cheap: its EGL display and context come with the device's first
+// GL set-up, which a screen that does not draw never asks for.
+VoStageScreen::VoStageScreen( bool draws ) : myLayer( platform::CreateHeadlessLayer() )
 {
-    setD3DLayer( myLayer.get() );
+    setD3DDrawless( !draws );
+    setD3DLayer( draws ? myLayer.get() : nullptr );
     myGfx.Start();
     ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( "d3d_use_sprite_device = 0", false );
 }
@@ -147,4 +150,5 @@ VoStageScreen::~VoStageScreen()
     myGfx.Stop();
     myLayer->ReleaseCurrent();
     setD3DLayer( nullptr );
+    setD3DDrawless( false );
 }

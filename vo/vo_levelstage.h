@@ -95,18 +95,20 @@ private:
 };
 
 /// The headless screen: the device on which sprites and brushes are made, as in the game.
-/// Make it before any level, as sprites are made on its device.
+/// Make it before any level, as sprites are made on its device. A screen that draws renders
+/// into a headless GL layer; one that does not (a run that saves no pictures) makes no GL
+/// context at all and keeps its textures in memory.
 class VoStageScreen
 {
 public:
-    VoStageScreen();
+    explicit VoStageScreen( bool draws );
     ~VoStageScreen();
     VoStageScreen( const VoStageScreen& ) = delete;
     VoStageScreen& operator=( const VoStageScreen& ) = delete;
 
-    /// Draws one frame through the graphics task.
+    /// Draws one frame through the graphics task; nothing reaches a screen that does not draw.
     void Draw() { myGfx.Update(); }
-    /// The GL layer it draws on (for a frame capture).
+    /// The GL layer it draws on (for a frame capture); never presented to when it does not draw.
     platform::CGLLayer& Layer() { return *myLayer; }
 
 private:

@@ -316,4 +316,52 @@ TEST( D3DDevice, CreateDeviceWithoutALayerFailsAndSaysSo )
     setD3DLayer( nullptr );
 }
 
+// A run that shows no picture makes no GL context: its textures live in memory, and drawing
+// and presenting do nothing. The GL set-up runs once per process, so this needs its own.
+TEST( D3DDevice, ADrawlessDeviceMakesNoContextAndKeepsTexturesInMemory )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    testsupport::CLogCapture log;
+    setD3DDrawless( true );
+    IDirect3D9* d3d = Direct3DCreate9( D3D_SDK_VERSION );
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ( d3d->CreateDevice( 0, D3DDEVTYPE_HAL, nullptr, 0, nullptr, &device ), D3D_OK ) << "no layer needed";
+    ASSERT_NE( device, nullptr );
+
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ( D3DXCreateTexture( device, 20, 10, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture ), D3D_OK );
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ( texture->LockRect( 0, &locked, nullptr, 0 ), D3D_OK );
+    static_cast<uint8_t*>( locked.pBits )[ 0 ] = 0x7f;
+    EXPECT_EQ( texture->UnlockRect( 0 ), D3D_OK );
+    const std::vector<CQuadVertex> quad = MakeQuad( 10, 20, 20, 10, 1.0f, 1.0f );
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( device->BeginScene(), D3D_OK );
+    EXPECT_EQ( device->SetTexture( 0, texture ), D3D_OK );
+    EXPECT_EQ( device->DrawPrimitiveUP( D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof( CQuadVertex ) ), D3D_OK );
+    EXPECT_EQ( device->EndScene(), D3D_OK );
+    EXPECT_EQ( device->Present( nullptr, nullptr, nullptr, nullptr ), D3D_OK );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "" ) << "a texture that is never drawn is no fault";
+    ASSERT_EQ( texture->LockRect( 0, &locked, nullptr, D3DLOCK_READONLY ), D3D_OK );
+    EXPECT_EQ( static_cast<uint8_t*>( locked.pBits )[ 0 ], 0x7f );
+    EXPECT_EQ( texture->UnlockRect( 0 ), D3D_OK );
+    EXPECT_EQ( platform::GetCreatedContextCount(), 0 );
+    EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
+    texture->Release();
+    device->Release();
+
+    // Drawing again needs a layer and makes its context then.
+    setD3DDrawless( false );
+    std::unique_ptr<platform::CGLLayer> layer = platform::CreateHeadlessLayer();
+    setD3DLayer( layer.get() );
+    EXPECT_EQ( d3d->CreateDevice( 0, D3DDEVTYPE_HAL, nullptr, 0, nullptr, &device ), D3D_OK );
+    ASSERT_NE( device, nullptr );
+    EXPECT_EQ( platform::GetCreatedContextCount(), 1 );
+    device->Release();
+    d3d->Release();
+    layer->ReleaseCurrent();
+    setD3DLayer( nullptr );
+}
+
 } // namespace

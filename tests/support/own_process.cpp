@@ -31,8 +31,8 @@ bool IsLeftOut( const std::string& entry )
     return false;
 }
 
-// Runs the program with the arguments and environment; returns its exit status (-1 when it
-// did not exit normally) and what it wrote to standard output and error.
+} // namespace
+
 int RunProgram( const std::vector<std::string>& args, const std::vector<std::string>& environment, std::string& output )
 {
     int pipeEnds[ 2 ];
@@ -77,8 +77,6 @@ int RunProgram( const std::vector<std::string>& args, const std::vector<std::str
     }
     return WIFEXITED( status ) ? WEXITSTATUS( status ) : -1;
 }
-
-} // namespace
 
 bool RanInOwnProcess()
 {

@@ -1,7 +1,16 @@
 #ifndef QUILLO_TESTS_SUPPORT_OWN_PROCESS_H
 #define QUILLO_TESTS_SUPPORT_OWN_PROCESS_H
 
+#include <string>
+#include <vector>
+
 namespace testsupport {
+
+/// Runs the program args[0] (a path) with the arguments args[1..] and exactly the variables
+/// environment ("NAME=value"). Returns its exit status (-1 when it could not start or did not
+/// exit normally) and everything it wrote to standard output and error, interleaved.
+int RunProgram( const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                std::string& output );
 
 /// For a test of what a process does only once (OpenAL reads its settings at its first call,
 /// the GL set-up runs once, a host run keeps the engine's singletons): runs the current test

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ceng/taskfactory.h"
 #include "ceng/tester/tester.h"
 #include "platform/folder_lock.h"
+#include "support/own_process.h"
 #include "support/probe_task.h"
 #include "support/queued_events.h"
 #include "support/temp_folder.h"
@@ -305,6 +309,71 @@ TEST( EngineHostBundle, TheBundledStartUpScriptRunsWithoutErrors )
     const CHostRun run( { "--headless", "--passes", "30" } );
     EXPECT_EQ( run.exitCode, 0 );
     EXPECT_EQ( run.err.find( "[ERROR]" ), std::string::npos ) << run.err;
+}
+
+// The shared libraries a run of the game program loads, as the dynamic loader reports them
+// ("calling init: /lib/.../libEGL_mesa.so.0"), and the run's exit status.
+struct CProgramLibraries
+{
+    CProgramLibraries( std::vector<std::string> args, const testsupport::CTempFolder& documents )
+    {
+        std::vector<std::string> environment;
+        for( char** entry = environ; *entry != nullptr; ++entry )
+        {
+            const std::string variable = *entry;
+            const std::string name = variable.substr( 0, variable.find( '=' ) );
+            if( name != "QUILLO_DOCUMENTS" && name != "ASAN_OPTIONS" && name != "LD_DEBUG" && name != "DISPLAY" &&
+                name != "WAYLAND_DISPLAY" )
+                environment.push_back( variable );
+        }
+        environment.push_back( "QUILLO_DOCUMENTS=" + documents.Path().string() );
+        environment.push_back( "ALSOFT_DRIVERS=null" );
+        environment.push_back( "ASAN_OPTIONS=detect_leaks=0" );
+        environment.push_back( "LD_DEBUG=libs" );
+        args.insert( args.begin(), QUILLO_PROGRAM );
+        exitCode = testsupport::RunProgram( args, environment, output );
+    }
+
+    bool Loaded( const std::string& library ) const
+    {
+        std::istringstream lines( output );
+        for( std::string line; std::getline( lines, line ); )
+            if( line.find( "calling init: " ) != std::string::npos && line.find( "/" + library ) != std::string::npos )
+                return true;
+        return false;
+    }
+
+    int exitCode;
+    std::string output;
+};
+
+// The music decoder's libraries (FFmpeg's) come with the first music played, and the renderer
+// (Mesa's EGL) only with a run that draws pictures.
+TEST( EngineHostStart, LoadsTheMusicDecoderAndTheRendererOnlyWhereARunNeedsThem )
+{
+    testsupport::CTempFolder documents;
+    const std::string quit = documents.Write( "quit.txt", "quit\n" ).string();
+    const std::string frames = ( documents.Path() / "frames" ).string();
+    const std::string recording =
+        ( std::filesystem::path( __FILE__ ).parent_path().parent_path() / "quillo_full/data/recordings/level01_tap_only.xml" )
+            .string();
+    const int unfinished = 3;
+    struct Case { const char* why; std::vector<std::string> args; int exitCode; bool renderer; };
+    const Case cases[] = {
+        { "the options", { "--help" }, 0, false },
+        { "a headless run, which plays no music", { "--headless", "--script", quit }, 0, false },
+        { "a replay", { "--replay", recording, "--frames", "5" }, unfinished, false },
+        { "a replay saving its frames", { "--replay", recording, "--frames", "5", "--capture", frames }, unfinished,
+          true },
+    };
+    for( const Case& c : cases )
+    {
+        const CProgramLibraries run( c.args, documents );
+        ASSERT_TRUE( run.Loaded( "libc.so" ) ) << c.why << ": the loader reports what it loads\n" << run.output;
+        EXPECT_EQ( run.exitCode, c.exitCode ) << c.why << "\n" << run.output;
+        EXPECT_FALSE( run.Loaded( "libavcodec.so" ) ) << c.why;
+        EXPECT_EQ( run.Loaded( "libEGL_mesa.so" ), c.renderer ) << c.why;
+    }
 }
 
 } // namespace

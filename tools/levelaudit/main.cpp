@@ -149,7 +149,8 @@ int main( int argc, char** argv )
     ceng::CLogListenerForFile toStderr;
 
     VoStageClock* clock = VoStageClock::Install();
-    VoStageScreen screen;
+    // The runs are judged by what happens, never by pictures: nothing is drawn.
+    VoStageScreen screen( false );
     VoStageStartTasks();
 
     int status = exit_ok;

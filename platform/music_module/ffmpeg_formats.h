@@ -1,7 +1,7 @@
-#ifndef PLATFORM_FFMPEG_FORMATS_H
-#define PLATFORM_FFMPEG_FORMATS_H
+#ifndef PLATFORM_MUSIC_MODULE_FFMPEG_FORMATS_H
+#define PLATFORM_MUSIC_MODULE_FFMPEG_FORMATS_H
 
-// Inside the platform layer only: how the audio stand-ins name FFmpeg's codecs as formats and
+// Inside the music module only: how the music codec names FFmpeg's codecs as formats and
 // back, and the owners of FFmpeg's handles.
 
 extern "C" {

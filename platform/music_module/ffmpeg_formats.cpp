@@ -1,4 +1,4 @@
-#include "platform/ffmpeg_formats.h"
+#include "platform/music_module/ffmpeg_formats.h"
 
 #include <mutex>
 

@@ -1,0 +1,191 @@
+// The music codec over FFmpeg, built as the module the platform layer opens when music first
+// plays (platform/music_codec.h): FFmpeg's libraries are loaded with it, not with the game.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/music_codec.h"
+#include "platform/music_module/ffmpeg_formats.h"
+
+namespace platform {
+
+namespace {
+
+// Decodes packets and converts what comes out to interleaved 16-bit samples of at most two
+// channels, the shapes OpenAL plays.
+class CFFmpegDecoder : public IMusicDecoder
+{
+public:
+    explicit CFFmpegDecoder( CodecContextPtr decoder ) : myDecoder( std::move( decoder ) ) {}
+    ~CFFmpegDecoder() override { av_channel_layout_uninit( &myResamplerInLayout ); }
+
+    bool IsUsable() const { return myDecoder && myPacket && myFrame; }
+
+    void Decode( const uint8_t* data, uint32_t size, const MusicSampleSink& sink ) override
+    {
+        if( av_new_packet( myPacket.get(), static_cast<int>( size ) ) < 0 )
+            return;
+        std::memcpy( myPacket->data, data, size );
+        const int sent = avcodec_send_packet( myDecoder.get(), myPacket.get() );
+        av_packet_unref( myPacket.get() );
+        if( sent < 0 )
+            return; // a damaged packet is skipped
+        while( avcodec_receive_frame( myDecoder.get(), myFrame.get() ) >= 0 )
+        {
+            Convert( *myFrame, sink );
+            av_frame_unref( myFrame.get() );
+        }
+    }
+
+    void Flush() override { avcodec_flush_buffers( myDecoder.get() ); }
+
+private:
+    bool ResamplerFor( AVFrame& frame )
+    {
+        if( myResampler && myResamplerInFormat == frame.format && myResamplerInRate == frame.sample_rate &&
+            av_channel_layout_compare( &myResamplerInLayout, &frame.ch_layout ) == 0 )
+            return true;
+        myResampler.reset();
+        av_channel_layout_uninit( &myResamplerInLayout );
+        AVChannelLayout outLayout{};
+        av_channel_layout_default( &outLayout, std::min( frame.ch_layout.nb_channels, 2 ) );
+        SwrContext* made = nullptr;
+        const int result = swr_alloc_set_opts2( &made, &outLayout, AV_SAMPLE_FMT_S16, frame.sample_rate,
+                                                &frame.ch_layout, static_cast<AVSampleFormat>( frame.format ),
+                                                frame.sample_rate, 0, nullptr );
+        ResamplerPtr resampler( made );
+        av_channel_layout_uninit( &outLayout );
+        if( result < 0 || swr_init( resampler.get() ) < 0 )
+            return false;
+        myResampler = std::move( resampler );
+        av_channel_layout_copy( &myResamplerInLayout, &frame.ch_layout );
+        myResamplerInFormat = frame.format;
+        myResamplerInRate = frame.sample_rate;
+        return true;
+    }
+
+    void Convert( AVFrame& frame, const MusicSampleSink& sink )
+    {
+        if( frame.nb_samples <= 0 || !ResamplerFor( frame ) )
+            return;
+        const int channels = std::min( frame.ch_layout.nb_channels, 2 );
+        const int room = swr_get_out_samples( myResampler.get(), frame.nb_samples );
+        if( room <= 0 )
+            return;
+        mySamples.resize( static_cast<size_t>( room ) * static_cast<size_t>( channels ) );
+        uint8_t* out = reinterpret_cast<uint8_t*>( mySamples.data() );
+        const int made = swr_convert( myResampler.get(), &out, room, const_cast<const uint8_t**>( frame.extended_data ),
+                                      frame.nb_samples );
+        sink( mySamples.data(), static_cast<size_t>( std::max( made, 0 ) ), channels, frame.sample_rate );
+    }
+
+    CodecContextPtr myDecoder;
+    PacketPtr myPacket{ av_packet_alloc() };
+    FramePtr myFrame{ av_frame_alloc() };
+    ResamplerPtr myResampler;
+    AVChannelLayout myResamplerInLayout{};
+    int myResamplerInFormat = -1;
+    int myResamplerInRate = 0;
+    std::vector<int16_t> mySamples;
+};
+
+class CFFmpegMusicCodec : public IMusicCodec
+{
+public:
+    CFFmpegMusicCodec() { SetUpFFmpeg(); }
+
+    OSStatus ReadFile( const std::string& path, SMusicFileContents& contents ) override
+    {
+        AVFormatContext* opened = nullptr;
+        const int openResult = avformat_open_input( &opened, path.c_str(), nullptr, nullptr );
+        if( openResult < 0 )
+            return openResult == AVERROR( ENOENT ) || openResult == AVERROR( EACCES ) ||
+                           openResult == AVERROR( EISDIR )
+                       ? audio_err_file_not_found
+                       : audio_err_unsupported_file;
+        FormatContextPtr container( opened );
+        if( avformat_find_stream_info( container.get(), nullptr ) < 0 )
+            return audio_err_unsupported_file;
+        const int stream = av_find_best_stream( container.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0 );
+        if( stream < 0 )
+            return audio_err_unsupported_file;
+        const AVCodecParameters& codec = *container->streams[ stream ]->codecpar;
+
+        contents = SMusicFileContents();
+        if( !FormatForCodec( codec, contents.format ) )
+            return audio_err_unsupported_format;
+        if( codec.extradata && codec.extradata_size > 0 )
+            contents.cookie.assign( codec.extradata, codec.extradata + codec.extradata_size );
+        if( codec.ch_layout.order == AV_CHANNEL_ORDER_NATIVE )
+        {
+            contents.hasLayout = true;
+            contents.layout.mChannels = static_cast<uint32_t>( codec.ch_layout.nb_channels );
+            contents.layout.mChannelMask = codec.ch_layout.u.mask;
+        }
+
+        const bool varyingPackets = contents.format.mBytesPerPacket == 0;
+        PacketPtr packet( av_packet_alloc() );
+        if( !packet )
+            return audio_err_bad_file;
+        int readResult = 0;
+        while( ( readResult = av_read_frame( container.get(), packet.get() ) ) >= 0 )
+        {
+            if( packet->stream_index == stream && packet->size > 0 )
+            {
+                if( varyingPackets )
+                    contents.packets.push_back( { contents.data.size(), static_cast<uint32_t>( packet->size ) } );
+                contents.data.insert( contents.data.end(), packet->data, packet->data + packet->size );
+            }
+            av_packet_unref( packet.get() );
+        }
+        return readResult == AVERROR_EOF ? 0 : audio_err_bad_file;
+    }
+
+    bool CanDecode( const AudioStreamBasicDescription& format ) override
+    {
+        return CodecForFormat( format ) != AV_CODEC_ID_NONE;
+    }
+
+    std::unique_ptr<IMusicDecoder> NewDecoder( const AudioStreamBasicDescription& format,
+                                               const AudioChannelLayout& layout,
+                                               const std::vector<uint8_t>& cookie ) override
+    {
+        const AVCodec* codec = avcodec_find_decoder( CodecForFormat( format ) );
+        CodecContextPtr decoder( codec ? avcodec_alloc_context3( codec ) : nullptr );
+        if( !decoder )
+            return nullptr;
+        decoder->sample_rate = static_cast<int>( format.mSampleRate );
+        const int channels = static_cast<int>( format.mChannelsPerFrame );
+        if( layout.mChannels == format.mChannelsPerFrame && layout.mChannelMask != 0 )
+            av_channel_layout_from_mask( &decoder->ch_layout, layout.mChannelMask );
+        else
+            av_channel_layout_default( &decoder->ch_layout, channels );
+        decoder->block_align = static_cast<int>( format.mBytesPerFrame );
+        if( !cookie.empty() )
+        {
+            decoder->extradata = static_cast<uint8_t*>( av_mallocz( cookie.size() + AV_INPUT_BUFFER_PADDING_SIZE ) );
+            if( !decoder->extradata )
+                return nullptr;
+            std::memcpy( decoder->extradata, cookie.data(), cookie.size() );
+            decoder->extradata_size = static_cast<int>( cookie.size() );
+        }
+        if( avcodec_open2( decoder.get(), codec, nullptr ) < 0 )
+            return nullptr;
+        auto made = std::make_unique<CFFmpegDecoder>( std::move( decoder ) );
+        if( !made->IsUsable() )
+            return nullptr;
+        return made;
+    }
+};
+
+} // namespace
+
+} // namespace platform
+
+extern "C" __attribute__( ( visibility( "default" ) ) ) platform::IMusicCodec* QuilloMusicCodec( int version )
+{
+    if( version != platform::music_codec_version )
+        return nullptr;
+    static platform::CFFmpegMusicCodec codec;
+    return &codec;
+}
