@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Start-up benchmark: the game program next to its references, run interleaved.
+
+Each round runs, one after the other:
+  - the game headless to its first presented frame (quillo --headless --frames 1, the bundled
+    start-up script) and the reference quillo_first_frame_reference (an EGL context and one
+    quad drawn, waited for and read back): wall and CPU time from start to exit;
+  - quillo --help: wall time;
+  - the game headless through a level (levelrun LEVEL --frames 60 --capture DIR: the level's
+    XML, bodies, textures and 60 drawn frames): peak resident memory, next to the reference's
+    (a process with a GL context and nothing else: a floor, not the same work);
+and once, with the dynamic loader's report (LD_DEBUG=libs), the shared libraries each of those
+runs loads (no music plays headless). Prints the median of the rounds and the game's ratio to
+its reference.
+
+    bench/startup_bench.py [--build build-bench] [--rounds 5] [--level data/levels/level01.xml]
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def environment(documents, debug_libraries=False):
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "LD_DEBUG"):
+        env.pop(name, None)
+    env["QUILLO_DOCUMENTS"] = documents
+    env["QUILLO_BUNDLE"] = os.path.join(REPOSITORY, "bundle")
+    env["ALSOFT_DRIVERS"] = "null"
+    if debug_libraries:
+        env["LD_DEBUG"] = "libs"
+    return env
+
+
+def timed(command, env):
+    """Runs command; returns (wall s, CPU s, peak resident MB)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, resources = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with status {process.returncode}")
+    return wall, resources.ru_utime + resources.ru_stime, resources.ru_maxrss / 1024.0
+
+
+def libraries(command, env):
+    """The shared libraries the run initialised, by file name."""
+    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    found = set(re.findall(r"calling init: (\S+)", result.stderr.decode(errors="replace")))
+    return sorted(os.path.basename(path) for path in found)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(REPOSITORY, "build-bench"))
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--level", default="data/levels/level01.xml")
+    args = parser.parse_args()
+
+    game = os.path.join(args.build, "quillo")
+    levelrun = os.path.join(args.build, "tools", "levelrun")
+    reference = os.path.join(args.build, "bench", "quillo_first_frame_reference")
+    for program in (game, levelrun, reference):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: build it in {args.build} (see docs/developing.md, Benchmarks)")
+
+    with tempfile.TemporaryDirectory(prefix="quillo-startup-bench-") as scratch:
+        documents = os.path.join(scratch, "documents")
+        frames = os.path.join(scratch, "frames")
+        os.makedirs(documents)
+        env = environment(documents)
+        runs = {
+            "first frame: game": [game, "--headless", "--frames", "1"],
+            "first frame: reference": [reference],
+            "--help": [game, "--help"],
+            # Every frame is drawn; one PNG is written, so the run is mostly the level's own work.
+            "level: game": [levelrun, args.level, "--frames", "60", "--capture", frames, "--capture-every", "60"],
+        }
+        # One run of each first, so that every timed round finds the files in the page cache.
+        for command in runs.values():
+            timed(command, env)
+        samples = {name: [] for name in runs}
+        for _ in range(args.rounds):
+            for name, command in runs.items():
+                samples[name].append(timed(command, env))
+
+        def median(name, index):
+            return statistics.median(sample[index] for sample in samples[name])
+
+        print(f"medians of {args.rounds} interleaved rounds (load average {os.getloadavg()[0]:.1f})")
+        print(f"{'run':28} {'wall ms':>9} {'CPU ms':>9} {'peak MB':>9}")
+        for name in runs:
+            print(f"{name:28} {median(name, 0) * 1000:9.1f} {median(name, 1) * 1000:9.1f} {median(name, 2):9.1f}")
+        print(f"time to first frame: game / reference = {median('first frame: game', 0) / median('first frame: reference', 0):.2f} "
+              f"(wall), {median('first frame: game', 1) / median('first frame: reference', 1):.2f} (CPU)")
+        print(f"peak memory in a level: game {median('level: game', 2):.1f} MB, "
+              f"a process with only a GL context {median('first frame: reference', 2):.1f} MB")
+
+        debug = environment(documents, debug_libraries=True)
+        for name in ("first frame: game", "first frame: reference", "--help"):
+            found = libraries(runs[name], debug)
+            print(f"shared libraries loaded, {name}: {len(found)}")
+            if name == "first frame: game":
+                print("    " + " ".join(found))
+
+
+if __name__ == "__main__":
+    main()
