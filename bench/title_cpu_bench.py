@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Title benchmark: the game's CPU on its title screen in a window, next to a plain GLFW loop
+(quillo_title_window_reference) showing the same picture at the same rate, run interleaved.
+
+Needs a display; on a machine without one:
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" bench/title_cpu_bench.py [--build build-bench] [--rounds 5]
+
+The picture is the game's own title frame, captured headless first. The player's folder of the
+runs has seen the intro logos, so the game opens on the title at once; its music plays as it
+ships. Each run is left to settle for a few seconds, then the CPU time of all its threads over
+the next seconds is read from /proc, and the run is asked to end. Prints the median CPU share
+of a core of each and their ratio.
+"""
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SETTLE_S = 4.0
+MEASURE_S = 5.0
+
+
+def cpu_seconds(pid):
+    """User and system time of every thread of the process so far, in seconds."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_share(command, env):
+    """The process's CPU per second of wall time once it has settled (1.0: one core)."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(SETTLE_S)
+        if process.poll() is not None:
+            sys.exit(f"{' '.join(command)} ended early with status {process.returncode}")
+        cpu_before, wall_before = cpu_seconds(process.pid), time.perf_counter()
+        time.sleep(MEASURE_S)
+        cpu_after, wall_after = cpu_seconds(process.pid), time.perf_counter()
+    finally:
+        process.send_signal(signal.SIGTERM)
+        process.wait()
+    return (cpu_after - cpu_before) / (wall_after - wall_before)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(REPOSITORY, "build-bench"))
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        sys.exit("no display: run it under xvfb-run (see --help)")
+    game = os.path.join(args.build, "quillo")
+    reference = os.path.join(args.build, "bench", "quillo_title_window_reference")
+    for program in (game, reference):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: build it in {args.build} (see docs/developing.md, Benchmarks)")
+
+    with tempfile.TemporaryDirectory(prefix="quillo-title-bench-") as scratch:
+        documents = os.path.join(scratch, "documents")
+        frames = os.path.join(scratch, "frames")
+        os.makedirs(documents)
+        for marker in ("havePrintedINTRO", "havePrintedVoCI"):
+            open(os.path.join(documents, marker), "w").close()
+        env = dict(os.environ, QUILLO_DOCUMENTS=documents, QUILLO_BUNDLE=os.path.join(REPOSITORY, "bundle"),
+                   ALSOFT_DRIVERS="null", QUILLO_NO_SCORES="1")
+        subprocess.run([game, "--headless", "--frames", "120", "--capture", frames, "--capture-every", "120"],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        picture = os.path.join(frames, "frame_0120.png")
+        runs = {"title: game": [game], "title: reference": [reference, picture]}
+        shares = {name: [] for name in runs}
+        for _ in range(args.rounds):
+            for name, command in runs.items():
+                shares[name].append(cpu_share(command, env))
+
+    print(f"medians of {args.rounds} interleaved rounds (load average {os.getloadavg()[0]:.1f})")
+    for name in runs:
+        print(f"{name:20} {statistics.median(shares[name]) * 100:6.1f} % of a core")
+    game_share = statistics.median(shares["title: game"])
+    reference_share = statistics.median(shares["title: reference"])
+    print(f"title in a window: game / reference = {game_share / reference_share:.2f}")
+
+
+if __name__ == "__main__":
+    main()
