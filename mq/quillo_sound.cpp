@@ -114,6 +114,12 @@ void QuilloSound::playForIdx( int index )
     mLastPlaySoundNo = index;
 }
 
+void QuilloSound::selectForIdx( int index )
+{
+    if( theEngineInitialised && index >= 0 && index < soundCount() )
+        mCurrentSoundNo = index;
+}
+
 void QuilloSound::play()
 {
     playForIdx( mCurrentSoundNo );

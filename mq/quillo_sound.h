@@ -68,6 +68,9 @@ public:
     /// Plays track index: a track other than the loaded one is loaded first (the music stops
     /// at once); the loaded one resumes. An index outside 0 .. soundCount() - 1 is ignored.
     void playForIdx( int index );
+    /// Makes track index the current one without loading it (its file is first read when it
+    /// plays). An index outside 0 .. soundCount() - 1 is ignored.
+    void selectForIdx( int index );
     /// Plays the current track.
     void play();
     /// With two or more files, plays the next one (after the last, the first).

@@ -390,10 +390,13 @@ void EAGLView::startSound()
         sound->addFile( path != nullptr ? std::string( path ) : std::string( track ) );
     }
     const quillo::options::COptionsGameplay& options = quillo::Gameplay();
-    sound->playForIdx( options.soundNo == 0 ? 0 : 1 );
+    // With the music off the track is only chosen: its file, and the music decoder with it, is
+    // first read when the player turns the music on.
+    if( options.soundPlayOnStart )
+        sound->playForIdx( options.soundNo == 0 ? 0 : 1 );
+    else
+        sound->selectForIdx( options.soundNo == 0 ? 0 : 1 );
     sound->setBGMVolume( options.soundVolume );
-    if( !options.soundPlayOnStart )
-        sound->pause();
 }
 
 void EAGLView::endSound()

@@ -122,8 +122,9 @@ TEST_F( QuilloSoundTest, DoesNothingBeforeTheEngineBegins )
 TEST_F( QuilloSoundTest, PlaylistSteps )
 {
     struct Step { const char* why; std::vector<const char*> files; std::vector<int> script; Calls calls; int current; };
-    // Script codes: an index plays that track; -10 play, -11 playNext, -12 pause, -13 stop.
-    const int play = -10, next = -11, pause = -12, stop = -13;
+    // Script codes: an index plays that track; -10 play, -11 playNext, -12 pause, -13 stop,
+    // -14 selects track 1, -15 selects track 2.
+    const int play = -10, next = -11, pause = -12, stop = -13, select1 = -14, select2 = -15;
     const Step steps[] = {
         { "the first play loads track 0", { "a.m4a", "b.m4a" }, { play }, switch_to_a, 0 },
         { "playNext with one file does nothing", { "a.m4a" }, { next }, {}, 0 },
@@ -151,6 +152,15 @@ TEST_F( QuilloSoundTest, PlaylistSteps )
               calls.insert( calls.end(), switch_to_b.begin(), switch_to_b.end() );
               return calls;
           }(), 1 },
+        { "selecting a track loads nothing", { "a.m4a", "b.m4a" }, { select1 }, {}, 1 },
+        { "and play then loads it", { "a.m4a", "b.m4a" }, { select1, play }, switch_to_b, 1 },
+        { "selecting past the files is ignored", { "a.m4a", "b.m4a" }, { select2, play }, switch_to_a, 0 },
+        { "selecting another track than the loaded one reloads at play", { "a.m4a", "b.m4a" }, { 0, select1, play },
+          [] {
+              Calls calls = switch_to_a;
+              calls.insert( calls.end(), switch_to_b.begin(), switch_to_b.end() );
+              return calls;
+          }(), 1 },
     };
     ASSERT_TRUE( QuilloSound::beginSound() );
     for( const Step& step : steps )
@@ -169,6 +179,8 @@ TEST_F( QuilloSoundTest, PlaylistSteps )
                 sound.pause();
             else if( code == stop )
                 sound.stop();
+            else if( code == select1 || code == select2 )
+                sound.selectForIdx( code == select1 ? 1 : 2 );
             else
                 sound.playForIdx( code );
         }

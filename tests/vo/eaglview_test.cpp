@@ -167,19 +167,39 @@ TEST_F( EAGLViewTest, MusicCommandsReplaceEachOtherAndTheVolumeRidesAlong )
     EXPECT_EQ( myMusic.Take(), Records{} );
 }
 
-TEST_F( EAGLViewTest, StartingTheMusicLoadsTheChosenTrackAtTheOptionsVolume )
+// With the music off nothing is read at start (the music decoder stays unloaded) until the
+// player turns it on; then the chosen track plays as it would have from the start.
+TEST_F( EAGLViewTest, StartingTheMusicLoadsTheChosenTrackAtTheOptionsVolumeOnceTheMusicIsOn )
 {
+    const Records chosenTrack = { "stop", "unload", "load quillo_BGM2.m4a", "start" };
+    struct Case { const char* why; bool musicOn; Records atStart; Records turnedOn; };
+    const Case cases[] = {
+        { "music on", true, [ & ] {
+              Records calls = chosenTrack;
+              calls.push_back( "volume 0.75" );
+              return calls;
+          }(), { "start" } },
+        { "music off", false, {}, chosenTrack },
+    };
     quillo::options::COptionsGameplay& options = *quillo::CGlobalOptions::GetSingletonPtr()->gameplay;
     const quillo::options::COptionsGameplay saved = options;
-    options.soundNo = 1;
-    options.soundVolume = 0.75f;
-    options.soundPlayOnStart = false;
-    myView->startSound();
+    for( const Case& c : cases )
+    {
+        options.soundNo = 1;
+        options.soundVolume = 0.75f;
+        options.soundPlayOnStart = c.musicOn;
+        myView->startSound();
+        EXPECT_EQ( myMusic.Take(), c.atStart ) << c.why;
+        ASSERT_NE( myView->GetSound(), nullptr );
+        EXPECT_EQ( myView->GetSound()->soundCount(), 2 ) << c.why;
+        EXPECT_FLOAT_EQ( myView->GetSound()->getBGMVolume(), 0.75f ) << c.why;
+        EAGLViewPlayCurrentSound();
+        myView->soundControl();
+        EXPECT_EQ( myMusic.Take(), c.turnedOn ) << c.why;
+        myView->endSound();
+        myMusic.Take();
+    }
     options = saved;
-    EXPECT_EQ( myMusic.Take(), ( Records{ "stop", "unload", "load quillo_BGM2.m4a", "start", "pause" } ) );
-    ASSERT_NE( myView->GetSound(), nullptr );
-    EXPECT_EQ( myView->GetSound()->soundCount(), 2 );
-    EXPECT_FLOAT_EQ( myView->GetSound()->getBGMVolume(), 0.75f );
 }
 
 TEST_F( EAGLViewTest, TheNextTrackFadesOutSwitchesAndFadesBackIn )
