@@ -1,6 +1,6 @@
 """The third island, Middle: launch pads, switches, vents and lifts, with the ideas before."""
 
-from levelkit import Level
+from levelkit import Level, slab
 
 
 def launch_pad():
@@ -61,14 +61,24 @@ def vent():
 def elevator():
     L = Level("Elevator")
     L.teach("Lifts rise, wait at the top and sink back.")
-    L.lift(-4, 2, 2.4, 2.8, 2, 3000)
-    L.block(2.5, -3.2, 16, 6.5, "shelf")
-    L.block(-16, -3, -4.5, 6.5, "ledge")
-    L.ball(-1, 1.25)
-    L.star(10, -5)
+    # The lift is the only bridge over its shaft, and only while it waits at the top: the
+    # ball, held on chalk over the slope, must be let go so that it gets there then.
+    L.block(-11, -10, -10.4, -7.5, "cup")
+    L.block(-7.9, -10, -7.3, -7.5, "cup")
+    L.chalk(slab((-10.4, -7.6), (-7.9, -7.6), 0.4))
+    L.block(-10.4, -7.2, -10.1, -6.9, "lip")
+    L.block(-8.2, -7.2, -7.9, -6.9, "lip")
+    L.ball(-9.15, -8.4)
+    L.terrain([(-16, -5.5), (-11, -5.5), (-4, -1), (-2.1, -1)])
+    L.lift(-2, 4, 2, 4.8, 2, 2500, hold_ms=2000)
+    L.block(2.1, -1, 6, 6.5, "shelf")
+    L.block(10, -1, 16, 6.5, "shelf")
+    L.star(13, -2)
     s = L.solution
-    s.note("At the top of the lift a box dropped by the ball pushes it onto the shelf.")
-    s.box(160, -4.3, -13, -1.4, -10)
+    s.note("A bridge over the gap in the shelf; a double tap on the chalk as the lift starts to rise:")
+    s.note("the ball rolls down to the shaft while the lift waits at the top, a bridge to the shelf.")
+    f = s.line(5, (5, -1.3), (11, -1.3))
+    s.double_tap(max(f + 2, 45), (-9.15, -7.4))
     return L
 
 

@@ -1,6 +1,8 @@
 """The fifth island, Very Hard: long chains of the ideas before, with little room for error."""
 
-from levelkit import Level, slab
+import math
+
+from levelkit import CRATE, Body, Level, Shape, rect, slab
 
 
 def double_timed():
@@ -25,23 +27,31 @@ def double_timed():
     return L
 
 
-def seesaw_vent():
-    L = Level("Seesaw Vent")
-    L.block(-16, 3.6, 8.6, 6.5, "ground")
-    L.vent(8.6, 10.6, 4.6, 3000, 2400, reach=1.4)
-    L.block(10.6, 3.6, 16, 6.5, "ground")
-    L.land([(-2.5, 3.6), (-1, 1.4), (0.5, 3.6)], "fulcrum")
-    L.loose([slab((-8.5, 3.1), (6.5, -0.4), 0.4), slab((-8.5, 2.3), (-8.0, 2.2), 0.9)], "plank")
-    L.block(7.5, -6, 8.5, 3.6, "wall")
-    L.ball(-7, 2.1)
-    L.star(9.6, -14)
+def pendulum():
+    L = Level("Pendulum")
+    # A heavy bob on an arm turns about the level's pin, held up to the left on a chalk prop
+    # (a stop keeps the prop from sliding). Let go, it swings through the bottom, where the
+    # ball waits, and knocks it towards the gap.
+    pin, bob, radius = (-5, -10), (-12.64, -2.36), 0.8
+    dx, dy = bob[0] - pin[0], bob[1] - pin[1]
+    length = math.hypot(dx, dy)
+    # The arm reaches half a metre past the pin, so that the pin holds it.
+    start = (pin[0] - dx / length * 0.5, pin[1] - dy / length * 0.5)
+    L.bodies.append(Body("pendulum", [Shape(slab(start, bob, 0.3)), Shape(centre=bob, radius=radius)],
+                         CRATE, density=2, friction=0.5))
+    L.wall_pin(*pin)
+    L.block(-16, 2, 6, 6.5)
+    prop_left, prop_right = -13.4, -11.6
+    L.chalk(rect(prop_left, bob[1] + radius, prop_right, 2))
+    L.block(prop_right, 1.2, prop_right + 0.4, 2, "stop")
+    L.block(10, 2, 16, 6.5)
+    L.ball(-3.3, 1.25)
+    L.star(13, 1)
     s = L.solution
-    s.note("A wall beyond the notch; a big box on the plank throws the ball over the middle wall;")
-    s.note("it falls into the notch and the vent throws it up.")
-    f = s.box(5, 10.8, -11, 14.5, 3.5)
-    s.box(f + 2, 2, -15, 6.5, -10.5)
-    # The seesaw of the Hard island throws to the right; this one to the left.
-    L.mirror()
+    s.note("A bridge over the gap, which the ball cannot cross alone; a double tap on the chalk prop")
+    s.note("lets the pendulum swing down into the ball, the only thing that moves it, over the bridge.")
+    f = s.line(5, (5, 1.7), (11, 1.7))
+    s.double_tap(f + 10, ((prop_left + prop_right) / 2, 0))
     return L
 
 
@@ -221,5 +231,5 @@ def last_star():
 
 
 def levels():
-    return [double_timed(), seesaw_vent(), lift_and_timed_bridge(), cup_hop(), hot_switchback(), lift_to_pad(),
+    return [double_timed(), pendulum(), lift_and_timed_bridge(), cup_hop(), hot_switchback(), lift_to_pad(),
             hot_relay(), vent_ladder(), crate_and_pad(), last_star()]
