@@ -126,7 +126,7 @@ CInt4 Sample( const CPaddedMask& mask, const CFloat4& ix, const CFloat4& iy )
 
 void RotateAlphaSurfaceInto( const CAlphaSurface& surface, double angle, CAlphaSurface& turned )
 {
-    // halfWidth and halfHeight: a float sum with them rounds exactly as the double sum it
+    // Half the size: a float sum with hw or hh rounds exactly as the double sum it
     // stands for, since both addends are exact in double.
     const float hw = static_cast<float>( surface.myWidth * 0.5 );
     const float hh = static_cast<float>( surface.myHeight * 0.5 );
