@@ -108,48 +108,67 @@ TEST( AlphaSurface, TurningIntoAReusedMaskGivesWhatAFreshTurnGives )
     }
 }
 
-// Every turned pixel is the bilinear sample, in double-precision offsets, of the source at the
-// point the inverse turn maps it to: the brush turns its stamps by any angle, and a stroke's
-// picture must not change by a single level however the sampling is sped up.
+// Every pixel of mask turned by angle is the bilinear sample, in double-precision offsets, of
+// the source at the point the inverse turn maps it to.
+void ExpectBilinearTurn( const CAlphaSurface& mask, float angle, CAlphaSurface& turned )
+{
+    ceng::RotateAlphaSurfaceInto( mask, angle, turned );
+    const ceng::math::Mat22<float> turning( angle );
+    const ceng::math::Mat22<float> back = turning.Invert();
+    // Half the turned mask's side: the largest extent of the turned corner.
+    const ceng::math::CVector2<float> corner =
+        turning * ceng::math::CVector2<float>( -static_cast<float>( mask.myWidth * 0.5 ), -static_cast<float>( mask.myHeight * 0.5 ) );
+    const float r = std::max( { corner.x, -corner.x, corner.y, -corner.y } );
+    ASSERT_EQ( turned.myWidth, static_cast<int>( 2.0 * r + 0.5 ) );
+    ASSERT_EQ( turned.myHeight, turned.myWidth );
+    for( int j = 0; j < turned.myHeight; ++j )
+    {
+        ceng::math::CVector2<float> p = back * ceng::math::CVector2<float>( -r, -r + static_cast<float>( j ) );
+        for( int i = 0; i < turned.myWidth; ++i, p += back * ceng::math::CVector2<float>( 1.0f, 0.0f ) )
+        {
+            const float ix = static_cast<float>( p.x + mask.myWidth * 0.5 );
+            const float iy = static_cast<float>( p.y + mask.myHeight * 0.5 );
+            unsigned int expected = 0;
+            if( ix >= 0 && iy >= 0 )
+            {
+                const int x = static_cast<int>( ix );
+                const int y = static_cast<int>( iy );
+                const float fx = ix - static_cast<float>( x );
+                const float fy = iy - static_cast<float>( y );
+                const float top = mask.at( x, y ) * ( 1 - fx ) + mask.at( x + 1, y ) * fx;
+                const float bottom = mask.at( x, y + 1 ) * ( 1 - fx ) + mask.at( x + 1, y + 1 ) * fx;
+                expected = static_cast<unsigned int>( static_cast<int>( top * ( 1 - fy ) + bottom * fy + 0.5f ) );
+            }
+            ASSERT_EQ( turned.myData[ j * turned.myPitch + i ], expected )
+                << mask.myWidth << " x " << mask.myHeight << " mask, angle " << angle << " at " << i << ", " << j;
+        }
+    }
+}
+
+// The brush turns its stamps by any angle, and a stroke's picture must not change by a single
+// level however the sampling is sped up: every turned pixel is checked against the plain
+// sample. Masks: the pencil's size, one taller than wide, one of a single pixel.
 TEST( AlphaSurface, EveryAngleIsSampledBilinearly )
 {
-    CAlphaSurface mask( 11, 11 );
-    for( int y = 0; y < 11; ++y )
-        for( int x = 0; x < 11; ++x )
-            mask.myData[ y * 11 + x ] = static_cast<unsigned>( std::max( 0, 255 - 23 * ( std::abs( x - 5 ) + std::abs( y - 4 ) ) ) );
-    std::mt19937 random( 5 );
-    std::uniform_real_distribution<float> turn( 0.0f, 360.0f );
-    CAlphaSurface turned( 0, 0 );
-    for( int k = 0; k < 300; ++k )
+    struct CMaskSize
     {
-        const float angle = turn( random );
-        ceng::RotateAlphaSurfaceInto( mask, angle, turned );
-        const ceng::math::Mat22<float> turning( angle );
-        const ceng::math::Mat22<float> back = turning.Invert();
-        // Half the turned mask's side: the largest extent of the turned corner.
-        const ceng::math::CVector2<float> corner = turning * ceng::math::CVector2<float>( -5.5f, -5.5f );
-        const float r = std::max( { corner.x, -corner.x, corner.y, -corner.y } );
-        ASSERT_EQ( turned.myWidth, static_cast<int>( 2.0 * r + 0.5 ) );
-        for( int j = 0; j < turned.myHeight; ++j )
+        int w, h;
+    };
+    for( const CMaskSize size : { CMaskSize{ 11, 11 }, CMaskSize{ 9, 13 }, CMaskSize{ 1, 1 } } )
+    {
+        CAlphaSurface mask( size.w, size.h );
+        for( int y = 0; y < size.h; ++y )
+            for( int x = 0; x < size.w; ++x )
+                mask.myData[ y * size.w + x ] =
+                    static_cast<unsigned>( std::max( 0, 255 - 23 * ( std::abs( x - 5 ) + std::abs( y - 4 ) ) ) );
+        std::mt19937 random( 5 );
+        std::uniform_real_distribution<float> turn( 0.0f, 360.0f );
+        CAlphaSurface turned( 0, 0 );
+        for( int k = 0; k < 300; ++k )
         {
-            ceng::math::CVector2<float> p = back * ceng::math::CVector2<float>( -r, -r + static_cast<float>( j ) );
-            for( int i = 0; i < turned.myWidth; ++i, p += back * ceng::math::CVector2<float>( 1.0f, 0.0f ) )
-            {
-                const float ix = static_cast<float>( p.x + mask.myWidth * 0.5 );
-                const float iy = static_cast<float>( p.y + mask.myHeight * 0.5 );
-                unsigned int expected = 0;
-                if( ix >= 0 && iy >= 0 )
-                {
-                    const int x = static_cast<int>( ix );
-                    const int y = static_cast<int>( iy );
-                    const float fx = ix - static_cast<float>( x );
-                    const float fy = iy - static_cast<float>( y );
-                    const float top = mask.at( x, y ) * ( 1 - fx ) + mask.at( x + 1, y ) * fx;
-                    const float bottom = mask.at( x, y + 1 ) * ( 1 - fx ) + mask.at( x + 1, y + 1 ) * fx;
-                    expected = static_cast<unsigned int>( static_cast<int>( top * ( 1 - fy ) + bottom * fy + 0.5f ) );
-                }
-                ASSERT_EQ( turned.myData[ j * turned.myPitch + i ], expected ) << "angle " << angle << " at " << i << ", " << j;
-            }
+            ExpectBilinearTurn( mask, turn( random ), turned );
+            if( HasFatalFailure() )
+                return;
         }
     }
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/brush/cbrush.h"
+#include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/random/random.h"
@@ -111,6 +114,67 @@ TEST_F( DrawingFrameTest, TheLiveStrokeShowsWhileDrawingAndItsSpriteAfterwards )
     stroke = nullptr;
     const CSpot cleared[] = { { 60, 160, false, "the stroke's sprite is gone and the live stroke hidden" } };
     ExpectInk( Draw(), cleared );
+}
+
+// FNV-1a over the size and every pixel word of a sprite's image: a whole painted picture in
+// one number, so a single changed byte anywhere shows.
+uint64_t PictureDigest( const CSprite& sprite )
+{
+    const ceng::CArray2D<Color> pixels = sprite.GetPixelData( &sprite )->GetPixelData();
+    uint64_t digest = 14695981039346656037ull;
+    const auto add = [&digest]( uint32_t word ) {
+        for( int byte = 0; byte < 4; ++byte )
+        {
+            digest ^= ( word >> ( 8 * byte ) ) & 0xFFu;
+            digest *= 1099511628211ull;
+        }
+    };
+    add( static_cast<uint32_t>( pixels.GetWidth() ) );
+    add( static_cast<uint32_t>( pixels.GetHeight() ) );
+    for( int y = 0; y < pixels.GetHeight(); ++y )
+        for( int x = 0; x < pixels.GetWidth(); ++x )
+            add( pixels.At( x, y ).Get32() );
+    return digest;
+}
+
+struct CPinnedDrawing
+{
+    const char* what;
+    std::vector<Vec> points;
+    Color colour;
+    const char* brushFile;
+    uint64_t digest;
+};
+
+// Pictures as the game has always painted them, pinned byte for byte: every stamp turned and
+// scattered at random (fixed seeds), stamps cut at the sprite's edges, strokes crossing and
+// running back over themselves, both of the game's brushes, a half-opaque colour, and black,
+// which the pencil treats as unpainted.
+TEST_F( DrawingFrameTest, StoredDrawingsPaintTheSamePixelsAsEver )
+{
+    const std::vector<Vec> zigzag = { Vec( 20.0f, 20.0f ), Vec( 180.0f, 90.0f ), Vec( 30.0f, 120.0f ),
+                                      Vec( 200.0f, 25.0f ), Vec( 20.0f, 20.0f ) };
+    const std::vector<Vec> tight = { Vec( 50.0f, 50.0f ), Vec( 53.0f, 51.0f ), Vec( 51.0f, 54.0f ), Vec( 50.0f, 50.0f ),
+                                     Vec( 57.0f, 50.0f ) };
+    const CPinnedDrawing cases[] = {
+        { "pencil, crossing and closing on itself", zigzag, Color( 55, 68, 223, 255 ), quillo::default_brush_file, 4399498754941578748ull },
+        { "pencil, half opaque", zigzag, Color( 200, 40, 90, 128 ), quillo::default_brush_file, 682959353120363653ull },
+        { "pencil, black", zigzag, Color( 0, 0, 0, 255 ), quillo::default_brush_file, 6697312850526155439ull },
+        { "pencil, a knot of short segments", tight, Color( 240, 240, 240, 255 ), quillo::default_brush_file, 17415125876209923439ull },
+        { "fill brush", zigzag, Color( 90, 160, 30, 255 ), "data/gfx/fill_brush.xml", 974776286205894038ull },
+    };
+    // The masks keep the turn of their last stamp; fresh ones start unturned, whatever ran before.
+    ceng::CBrush::ForgetSharedImages();
+    for( const CPinnedDrawing& c : cases )
+    {
+        ceng::LGMRandom::SetSeed( 1234 );
+        srand( 77 );
+        quillo::CQuilloDrawingData drawing( c.points, c.colour, CPoint<int>( 100, 60 ) );
+        drawing.myBrushFile = c.brushFile;
+        const CSmartPtr<CSprite> sprite = quillo::CreateDrawing( &drawing, false, 1.0f );
+        ASSERT_NE( sprite.Get(), nullptr ) << c.what;
+        EXPECT_EQ( PictureDigest( *sprite.Get() ), c.digest ) << c.what;
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "ceng/gfx/brush/cbrush.h"
 #include "ceng/gfx/icolormixer.h"
+#include "ceng/gfx/lanes4.h"
 
 namespace ceng {
 
@@ -55,7 +57,8 @@ CChannels MixRgb( const CChannels& src, const CChannels& dst )
 }
 
 // Pencil: alpha climbs quickly to the stamp's coverage and on by half the coverage per stamp
-// beyond it, so repeated strokes darken gradually; it never passes the cap.
+// beyond it, so repeated strokes darken gradually; it never passes the cap. CQuilloMixer
+// computes the same four pixels at a time: a change here is a change there.
 struct CQuilloMix
 {
     static CChannels Mix( const CChannels& src, const CChannels& dst, unsigned char maxAlpha )
@@ -126,7 +129,71 @@ public:
     }
 };
 
-typedef CRuleMixer<CQuilloMix> CQuilloMixer;
+// The pencil over a row, byte for byte CQuilloMix, four pixels at a time: the same float
+// operations on the same operands in each lane. A coverage of 0 keeps the pixel.
+class CQuilloMixer : public CRuleMixer<CQuilloMix>
+{
+public:
+    void MixRow( const unsigned int* coverage, int count, const Color& colour, unsigned char maxAlpha,
+                 std::uint32_t* words ) override
+    {
+        const int whole = count - count % 4;
+        for( int i = 0; i < whole; i += 4 )
+            MixFour( coverage + i, colour, maxAlpha, words + i );
+        // The last pixels of a row that is not a multiple of four.
+        for( int i = whole; i < count; ++i )
+        {
+            const unsigned char a = static_cast<unsigned char>( coverage[ i ] & 0xFFu );
+            if( a != 0 )
+                words[ i ] = ToWord( CQuilloMix::Mix( CChannels{ colour.r, colour.g, colour.b, a }, FromWord( words[ i ] ),
+                                                      maxAlpha ) );
+        }
+    }
+
+private:
+    static void MixFour( const unsigned int* coverage, const Color& colour, unsigned char maxAlpha, std::uint32_t* words )
+    {
+        CWord4 cover;
+        CWord4 word;
+        std::memcpy( &cover, coverage, sizeof( cover ) );
+        std::memcpy( &word, words, sizeof( word ) );
+        const CInt4 a = Byte( cover );
+        const CFloat4 af = __builtin_convertvector( a, CFloat4 );
+        const CFloat4 s = af / 255.0f;
+        const CFloat4 keep = 1.0f - s;
+
+        // MixRgb: each channel d (1 - s) + c s, truncated; a black pixel takes the colour.
+        const CWord4 red = Channel( Byte( word >> 16 ), keep, colour.r, s );
+        const CWord4 green = Channel( Byte( word >> 8 ), keep, colour.g, s );
+        const CWord4 blue = Channel( Byte( word ), keep, colour.b, s );
+        const CWord4 colourRgb = CWord4{} + ( ( static_cast<std::uint32_t>( colour.r ) << 16 ) |
+                                              ( static_cast<std::uint32_t>( colour.g ) << 8 ) | colour.b );
+        const CWord4 rgb = ( word & 0x00FFFFFFu ) == 0 ? colourRgb : ( red << 16 ) | ( green << 8 ) | blue;
+
+        // The alpha: below the cap it climbs by (a - d) s up to the coverage, by a / 2 past it,
+        // never above the cap.
+        const CInt4 d = Byte( word >> 24 );
+        const CFloat4 increase = d < a ? __builtin_convertvector( a - d, CFloat4 ) * s : af * 0.5f;
+        const CFloat4 raised = __builtin_convertvector( d, CFloat4 ) + increase;
+        const CFloat4 cap = CFloat4{} + static_cast<float>( maxAlpha );
+        const CInt4 climbed = __builtin_convertvector( cap < raised ? cap : raised, CInt4 );
+        const CWord4 alpha = reinterpret_cast<CWord4>( d < static_cast<std::int32_t>( maxAlpha ) ? climbed : d );
+
+        const CWord4 out = a != 0 ? ( ( alpha & 0xFFu ) << 24 ) | rgb : word;
+        std::memcpy( words, &out, sizeof( out ) );
+    }
+
+    // The low byte of each lane, as a number.
+    static CInt4 Byte( const CWord4& words ) { return reinterpret_cast<CInt4>( words & 0xFFu ); }
+
+    // One channel of MixRgb: value (1 - s) + c s, truncated to its byte.
+    static CWord4 Channel( const CInt4& value, const CFloat4& keep, unsigned char c, const CFloat4& s )
+    {
+        const CFloat4 mixed = __builtin_convertvector( value, CFloat4 ) * keep + static_cast<float>( c ) * s;
+        return reinterpret_cast<CWord4>( __builtin_convertvector( mixed, CInt4 ) ) & 0xFFu;
+    }
+};
+
 typedef CRuleMixer<CNormalAlphaMix> CNormalAlphaMixer;
 typedef CRuleMixer<CEraserMix> CEraserMixer;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -110,6 +111,56 @@ TEST( ColorMixers, RowsMixEveryPixelAsOneByOne )
                 const uint32_t expected =
                     src.a == 0 ? words[ i ] : ceng::GetColorMixer( type )->MixColors( src, Color( words[ i ] ), cap ).Get32();
                 ASSERT_EQ( mixed[ i ], expected ) << "type " << type << ", cap " << int( cap ) << ", pixel " << i;
+            }
+        }
+    }
+}
+
+// The pencil mixes rows four pixels at a time; its float rule (MixColors) is what every stored
+// picture was painted with. Every pixel channel and alpha at every coverage must come out of a
+// row as the rule gives it, under colours whose channels sit at the edges and in the middle of
+// their range, each cap among them: with three different channels, and grey, whose pixels pass
+// through black (taken over outright). Either way the pixel passes through the colour itself,
+// as every pixel under overlapping stamps of one colour does. Rows of 4 go wholly through the
+// lanes, rows of 7 leave three pixels to the one-by-one end of a row.
+TEST( ColorMixers, PencilRowsGiveTheFloatRuleForEveryChannelCoverageAndCap )
+{
+    const auto byte = []( int v ) { return static_cast<unsigned char>( v ); };
+    ceng::IColorMixer* pencil = ceng::GetColorMixer( quillo );
+    std::vector<unsigned int> coverage( 256 * 256 );
+    std::vector<uint32_t> words( coverage.size() );
+    for( const int c : { 0, 1, 2, 54, 127, 128, 129, 200, 253, 254, 255 } )
+    {
+        for( const bool grey : { false, true } )
+        {
+            const Color colour = grey ? Color( byte( c ), byte( c ), byte( c ), byte( 255 - c ) )
+                                      : Color( byte( c ), byte( c ^ 0x55 ), byte( 255 - c ), byte( c ) );
+            for( int d = 0; d < 256; ++d )
+                for( int a = 0; a < 256; ++a )
+                {
+                    const size_t i = static_cast<size_t>( d ) * 256 + static_cast<size_t>( a );
+                    coverage[ i ] = static_cast<unsigned int>( a );
+                    const Color pixel = grey ? Color( byte( d ), byte( d ), byte( d ), byte( d ) )
+                                             : Color( byte( d ), byte( d ^ 0x55 ), byte( 255 - d ), byte( d ) );
+                    words[ i ] = pixel.Get32();
+                }
+            for( const size_t row : { size_t( 4 ), size_t( 7 ) } )
+            {
+                std::vector<uint32_t> mixed( words );
+                for( size_t i = 0; i < mixed.size(); i += row )
+                    pencil->MixRow( &coverage[ i ], static_cast<int>( std::min( row, mixed.size() - i ) ), colour,
+                                    colour.a, &mixed[ i ] );
+                for( size_t i = 0; i < coverage.size(); ++i )
+                {
+                    Color src( colour );
+                    src.a = byte( static_cast<int>( coverage[ i ] ) );
+                    const uint32_t expected =
+                        src.a == 0 ? words[ i ] : pencil->MixColors( src, Color( words[ i ] ), colour.a ).Get32();
+                    ASSERT_EQ( mixed[ i ], expected )
+                        << "colour " << int( colour.r ) << ", " << int( colour.g ) << ", " << int( colour.b ) << ", cap "
+                        << int( colour.a ) << ", coverage " << coverage[ i ] << ", pixel " << std::hex << words[ i ]
+                        << ", rows of " << std::dec << row;
+                }
             }
         }
     }
