@@ -15,6 +15,7 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "vo/mywindow.h"
+#include "vo/services/vo_enginethreadqueue.h"
 #include "vo/vo_enginerunner.h"
 
 #ifndef QUILLO_WEB_SITE
@@ -128,6 +129,9 @@ bool EAGLView::EnginePass()
 {
     makeAutoreleasePool();
     myEngineJobs.RunPosted();
+    // The game's own engine-thread jobs (service completions) run here, not in a cooperative
+    // thread: one due every pass would keep the engine from ever sleeping.
+    CEngineThreadQueue::RunAllQueues();
     const bool more = myEngine.SingleLoop();
     releaseAutoreleasePool();
     return more;
@@ -217,8 +221,6 @@ void EAGLView::UpdateLoadingOverlay()
     {
         if( !myLoadingShown )
         {
-            // Opening: input waiting from before belongs to the screen that is going.
-            mySDL_ClearAllEvent();
             if( getScreenDirection() == 0 )
                 setScreenDirNormal();
             else
@@ -561,6 +563,10 @@ void EAGLView::addMessageToAhivementNotice( const std::string& text )
 
 void EAGLView::StartNowLoading()
 {
+    // Input waiting from before belongs to the screen that is going. Dropped here, on the
+    // engine thread as the load begins, not when the overlay opens on the main thread's next
+    // tick: what a replay loses must not depend on how fast the machine runs.
+    mySDL_ClearAllEvent();
     nowLoadingFlag = true;
     mq_sleep( 1 );
 }

@@ -240,6 +240,9 @@ int VoRunEngineHost( int argc, char** argv )
         passes.frames = options.frames;
         passes.events = options.events.empty() ? nullptr : &events;
         passes.capture = &capture;
+        // A replay without a window plays on the game's own time, so that its records meet
+        // the same moments of the game on any machine; a window keeps real time.
+        passes.steppedClock = passes.events != nullptr && !window.Layer().IsWindow();
         CEngineRunner engine( passes );
 
         CRunLoop loop;

@@ -45,7 +45,10 @@ std::string VoHostUsage();
 /// Termination pushes a quit at the front of the queue, stops and joins the engine thread,
 /// makes one more pass that delivers the quit, and tears the sound down. Before each pass the
 /// records of the events file that are due are pushed into the event queue (see
-/// platform::CInputScript for the format). After each pass a newly presented frame is counted
+/// platform::CInputScript for the format). Headless with an events file, the engine runs on a
+/// stepped clock (CEngineRunner::COptions::steppedClock): one 17 ms gameplay step a pass and
+/// no waiting between passes, so pass N (and the run's ms) is the same moment of the game on
+/// any machine and the run takes only as long as its passes need. After each pass a newly presented frame is counted
 /// and, with --capture, saved (see VoFrameCapture); --frames ends the run once that many
 /// frames were presented. Returns the process exit code: 0 after a normal end or --help, 1
 /// when the script is no readable file (the "[ERROR]" line names where it was looked for),

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "ceng/utils/smartptr/smartptr.h"
+#include "ceng/utils/timer/globaltimer.h"
+
 namespace platform {
 class CInputScript;
 }
@@ -29,7 +32,9 @@ public:
 /// The quillo program's engine: the process-wide ceng::Ceng on a start-up script, with the
 /// command line's work around each pass: the due records of an events file are pushed into
 /// the event queue before it, the frame it presented is counted (and saved) after it, and the
-/// run ends after a number of passes or frames.
+/// run ends after a number of passes or frames. On a stepped clock the engine's clock moves
+/// one gameplay step (vo_stage_frame_ms) before each pass and stands still in between, and
+/// no pass waits: pass N is the same moment of the game on any machine, however fast.
 class CEngineRunner : public IEngineRunner
 {
 public:
@@ -45,9 +50,17 @@ public:
         /// Timed input records (null: none) and the frame capture (null: none); not owned.
         platform::CInputScript* events = nullptr;
         VoFrameCapture* capture = nullptr;
+        /// Runs the engine on a stepped clock instead of the wall clock (headless replays of
+        /// an events file, whose records are timed in passes or ms of the game).
+        bool steppedClock = false;
     };
 
+    /// With a stepped clock, the engine's global clock reads it from here on.
     explicit CEngineRunner( const COptions& options );
+    /// Gives the global clock back the time source it had before.
+    ~CEngineRunner() override;
+    CEngineRunner( const CEngineRunner& ) = delete;
+    CEngineRunner& operator=( const CEngineRunner& ) = delete;
 
     void CreateEngine() override;
     bool SingleLoop() override;
@@ -58,10 +71,18 @@ public:
     long GetPassCount() const { return myPasses; }
 
 private:
+    class CSteppedClock;
+
+    /// Ms of the run so far, as the events file's "<N>ms" records count them.
+    unsigned int ElapsedMs() const;
+
     COptions myOptions;
     long myPasses = 0;
     bool myOver = false;
     unsigned int myStartMs;
+    /// The stepped clock (null on the wall clock) and the source it replaced.
+    CSteppedClock* mySteppedClock = nullptr;
+    ceng::CSmartPtr<ceng::IGlobalTimerImpl> myPreviousClock;
 };
 
 #endif

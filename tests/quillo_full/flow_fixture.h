@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "ceng/tasks/fakethread.h"
 #include "platform/platform_files.h"
 #include "quillo_full/drawing_fixture.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/engine_pass.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
 #include "support/own_level_list.h"
@@ -76,11 +76,11 @@ protected:
     /// A level of tests/quillo_full/data/levels, by its absolute path.
     static std::string Fixture( const std::string& name ) { return leveltest::FixtureLevel( name ); }
 
-    /// Moves the clock on and runs the due cooperative threads once.
+    /// Moves the clock on and runs the engine-thread jobs and the due cooperative threads once.
     void Threads( unsigned int ms )
     {
         clock.Advance( ms );
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
 
     testsupport::CFakeClock clock{ 100000 };

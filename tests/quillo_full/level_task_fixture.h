@@ -17,6 +17,7 @@
 #include "quillo_full/ui/levelmap/iquillolevelcallback.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "support/engine_pass.h"
 
 namespace flowtest {
 
@@ -97,7 +98,7 @@ protected:
         clock.Advance( 17 );
         nowMs += 17;
         task.Update();
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
 
     // Passes until the test holds or limitMs have gone by; true when it held.

@@ -127,9 +127,13 @@ TEST_F( EAGLViewTest, TheLoadingOverlayTicksEveryFifthOfASecondAndGrowsADotEvery
 {
     mySDL_PushEventAt( platform::MotionRecord( 1, 1 ), 1 );
     EAGLViewStartNowLoading();
+    EXPECT_EQ( DrainQueue(), Records{} ) << "input from before is dropped as the load begins, before any tick";
+    // Input of the next pass (a replay pushes it before the pass) survives the overlay's
+    // opening, however many passes later the main thread's tick comes.
+    mySDL_PushEventAt( platform::MotionRecord( 2, 2 ), 1 );
     myView->drawView();
     EXPECT_TRUE( myView->IsLoadingShown() );
-    EXPECT_EQ( DrainQueue(), Records{} ) << "input from before is dropped";
+    EXPECT_EQ( DrainQueue().size(), 1u ) << "input that came after the load began is kept";
     EXPECT_DOUBLE_EQ( myView->getAnimationInterval(), 0.2 );
     EXPECT_EQ( myView->GetLoadingText(), "Now Loading" );
 

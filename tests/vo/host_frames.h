@@ -118,8 +118,9 @@ inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CD
 // A headless host run on the game's bundle (the test environment points at it) with a script
 // and frames in a folder of its own, and a player's folder of its own: a run holds its
 // player's folder for itself, and tests run in parallel (a derived fixture or a test may set
-// QUILLO_DOCUMENTS to another). The clock moves 1 ms with every reading, so which pass draws
-// which frame does not depend on the machine's speed.
+// QUILLO_DOCUMENTS to another). A run with --events plays on the host's own stepped clock;
+// for the others the clock moves 1 ms with every reading. Either way which pass draws which
+// frame does not depend on the machine's speed.
 class CHostFrameRun : public ::testing::Test
 {
 protected:

@@ -107,8 +107,9 @@ TEST_F( DevTools, ADragRecordedInOneRunIsPlayedBackInTheNextAndTheClockRunsOn )
 {
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
-    // Without the leaderboard service: with it the playback is lost (a known fault).
-    testsupport::CScopedEnv noScores( "QUILLO_NO_SCORES", "1" );
+    // With the leaderboard service on, as a player's game runs: its engine-thread jobs must not
+    // move the clock between the recorded input and its playback.
+    testsupport::CScopedEnv scores( "QUILLO_NO_SCORES", nullptr );
     const std::string tasks = std::string( testsupport::gfx_lines ) + testsupport::sprites_on + input_tasks;
     // The frame counter shows from pass 500 or so; it is dragged by 200, 100 pixels.
     const std::string drag = myFolder.Write( "drag.txt", "p600 motion 20 5\np601 down 20 5 1\np610 motion 70 30\n"
@@ -120,8 +121,7 @@ TEST_F( DevTools, ADragRecordedInOneRunIsPlayedBackInTheNextAndTheClockRunsOn )
                0 );
 
     // The second run plays the recording back; a key later replaces the player by a recorder
-    // (a bare word is a text argument). Real time runs on while only the player reads it.
-    myClock.SetStepPerReading( 2 );
+    // (a bare word is a text argument). The run's clock runs on while only the player reads it.
     const std::string key = myFolder.Write( "key.txt", "p1000 key_down 0 0 32\np1001 key_up 0 0 32\n" ).string();
     ASSERT_EQ( Run( tasks + "Keyboard::Bind( \"space\", \"Debug::RecordInput( after )\" )\n"
                             "Debug::PlaybackInput( \"drag.txt\" )\n",

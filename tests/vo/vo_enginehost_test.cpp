@@ -9,7 +9,9 @@
 
 #include "ceng/taskfactory.h"
 #include "ceng/tester/tester.h"
+#include "ceng/utils/timer/globaltimer.h"
 #include "platform/folder_lock.h"
+#include "support/fake_clock.h"
 #include "support/own_process.h"
 #include "support/probe_task.h"
 #include "support/queued_events.h"
@@ -41,6 +43,37 @@ private:
 };
 
 const ceng::CTaskRegisterer<CQueueProbe> queue_probe_type( "queue_probe" );
+
+// Reads the engine's clock twice every pass and notes the first reading, and whether the
+// second was the same.
+class CClockProbe : public ceng::CTask
+{
+public:
+    void Update() override
+    {
+        const unsigned int now = ceng::CGlobalTimer::GetTime();
+        Readings().push_back( now );
+        Still() = Still() && ceng::CGlobalTimer::GetTime() == now;
+    }
+    static std::vector<unsigned int>& Readings()
+    {
+        static std::vector<unsigned int> readings;
+        return readings;
+    }
+    static bool& Still()
+    {
+        static bool still = true;
+        return still;
+    }
+    static void Forget()
+    {
+        Readings().clear();
+        Still() = true;
+        CQueueProbe::Seen().clear();
+    }
+};
+
+const ceng::CTaskRegisterer<CClockProbe> clock_probe_type( "clock_probe" );
 
 // Puts the program name before args and returns argv for them (null-terminated); args must
 // outlive it.
@@ -234,6 +267,46 @@ TEST_F( EngineHost, EventsFileRecordsReachTheQueueBeforeTheirPass )
     EXPECT_EQ( run.exitCode, 0 );
     EXPECT_EQ( CQueueProbe::Seen(), ( std::vector<std::string>{ "pass 2: motion 5 6 rel 0 0", "pass 3: quit",
                                                                  "pass 3: key_down 32 scan 0 mod 0 char 32" } ) );
+}
+
+TEST_F( EngineHost, AHeadlessReplayRunsOnAClockSteppedOneGameplayStepAPassAndGivesTheClockBack )
+{
+    // The clock the run had moves on by itself with every reading; the run's clock must not.
+    testsupport::CFakeClock before( 5000 );
+    before.SetStepPerReading( 3 );
+    CClockProbe::Forget();
+    myBundle.Write( "autoexec.txt", "starttask( \"queue_probe\" )\nstarttask( \"clock_probe\" )\n" );
+    const std::string events =
+        myBundle.Write( "events.txt", "0ms motion 1 2\n17ms key_down 0 0 32\n40ms key_up 0 0 32\n" ).string();
+    const CHostRun run( { "--headless", "--events", events, "--passes", "5" } );
+    EXPECT_EQ( run.exitCode, 0 );
+
+    const std::vector<unsigned int> readings = CClockProbe::Readings();
+    ASSERT_EQ( readings.size(), 5u );
+    for( size_t pass = 1; pass < readings.size(); ++pass )
+        EXPECT_EQ( readings[ pass ] - readings[ pass - 1 ], 17u ) << "pass " << pass + 1;
+    EXPECT_TRUE( CClockProbe::Still() ) << "the clock stands still within a pass";
+    EXPECT_EQ( CQueueProbe::Seen(), ( std::vector<std::string>{ "pass 1: motion 1 2 rel 0 0",
+                                                                 "pass 2: key_down 32 scan 0 mod 0 char 32",
+                                                                 "pass 4: key_up 32 scan 0 mod 0 char 0" } ) )
+        << "ms records are timed on the stepped clock: 0 ms is the first pass";
+
+    const unsigned int source = before.Now();
+    EXPECT_EQ( ceng::CGlobalTimer::myImpl->GetTime(), source ) << "the clock the run had is back";
+    CClockProbe::Forget();
+}
+
+TEST_F( EngineHost, WithoutAnEventsFileTheEngineKeepsTheClockItHad )
+{
+    testsupport::CFakeClock before( 5000 );
+    CClockProbe::Forget();
+    myBundle.Write( "autoexec.txt", "starttask( \"clock_probe\" )\n" );
+    const CHostRun run( { "--headless", "--passes", "3" } );
+    EXPECT_EQ( run.exitCode, 0 );
+    const std::vector<unsigned int> readings = CClockProbe::Readings();
+    ASSERT_EQ( readings.size(), 3u );
+    EXPECT_EQ( readings, std::vector<unsigned int>( 3, readings[ 0 ] ) ) << "a clock that stands still is not stepped";
+    CClockProbe::Forget();
 }
 
 TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )

@@ -8,7 +8,8 @@
 /// tick carries out on the main thread. Every call does nothing while no shell view is
 /// attached (headless tools and tests).
 
-/// Shows the "now loading" overlay from the next frame tick on.
+/// Drops the input waiting in the event queue (it belongs to the screen that is going) and
+/// shows the "now loading" overlay from the next frame tick on.
 void EAGLViewStartNowLoading();
 /// Hides the "now loading" overlay at the next frame tick.
 void EAGLViewStopNowLoading();

@@ -1,31 +1,37 @@
 #include "vo/services/vo_enginethreadqueue.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
-#include "ceng/tasks/fakethread.h"
+namespace {
 
-// Drains its queue at every engine pass. Cooperative threads are deleted by the pass after
-// they stop, so the queue only stops its pump and never deletes it.
-class CEngineThreadQueuePump : public ceng::CFakeThread
+// The live queues, in the order they were made. Only the engine thread (or the thread that
+// runs before it starts) makes, destroys and drains queues, so the list needs no lock. It is
+// never destroyed: queues of singletons that end at exit still take themselves off it.
+std::vector<CEngineThreadQueue*>& LiveQueues()
 {
-public:
-    explicit CEngineThreadQueuePump( CEngineThreadQueue* queue ) : myQueue( queue )
-    {
-        SetFrequency( 0 );
-        Start();
-    }
+    static std::vector<CEngineThreadQueue*>* const queues = new std::vector<CEngineThreadQueue*>;
+    return *queues;
+}
 
-    void Run() override { myQueue->RunPosted(); }
+bool IsLive( const CEngineThreadQueue* queue )
+{
+    const std::vector<CEngineThreadQueue*>& queues = LiveQueues();
+    return std::find( queues.begin(), queues.end(), queue ) != queues.end();
+}
 
-private:
-    CEngineThreadQueue* myQueue;
-};
+} // namespace
 
-CEngineThreadQueue::CEngineThreadQueue() : myPump( new CEngineThreadQueuePump( this ) ) {}
+CEngineThreadQueue::CEngineThreadQueue()
+{
+    LiveQueues().push_back( this );
+}
 
 CEngineThreadQueue::~CEngineThreadQueue()
 {
-    myPump->Stop();
+    std::vector<CEngineThreadQueue*>& queues = LiveQueues();
+    queues.erase( std::remove( queues.begin(), queues.end(), this ), queues.end() );
 }
 
 void CEngineThreadQueue::Post( std::function<void()> job )
@@ -36,4 +42,16 @@ void CEngineThreadQueue::Post( std::function<void()> job )
 int CEngineThreadQueue::RunPosted()
 {
     return myJobs.RunPosted();
+}
+
+int CEngineThreadQueue::RunAllQueues()
+{
+    // A job may destroy another queue (its owner closes) or make one: walk a copy and ask
+    // before each queue whether it still lives.
+    const std::vector<CEngineThreadQueue*> queues = LiveQueues();
+    int ran = 0;
+    for( CEngineThreadQueue* queue : queues )
+        if( IsLive( queue ) )
+            ran += queue->RunPosted();
+    return ran;
 }

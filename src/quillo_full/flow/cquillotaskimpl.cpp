@@ -91,6 +91,7 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& level ) :
     myPauseCount( 0 ),
     myConsole( new CQuilloTaskConsole( this ) ),
     myLevelEnding( false ),
+    myHeldUntilUncovered( false ),
     myLevelEndTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
     myLastButtonUpMs( 0 ),
     myMouseDown( false ),
@@ -141,7 +142,9 @@ void CQuilloTask::CQuilloTaskImpl::Update()
         myTutorialRunner->SetPaused( myPauseCount != 0 );
         myTutorialRunner->Update();
     }
-    if( myPauseCount != 0 )
+    if( myHeldUntilUncovered && GetFadeSprite() == nullptr )
+        myHeldUntilUncovered = false;
+    if( myPauseCount != 0 || myHeldUntilUncovered )
         myGameplay.PauseGameplayTimer();
     else
     {
@@ -263,6 +266,7 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
     }
 
     myLevelEnding = false;
+    myHeldUntilUncovered = true;
     myLevelEndTimer.Reset();
     myLevelEndTimer.Pause();
     CameraAnimator()->Clear();

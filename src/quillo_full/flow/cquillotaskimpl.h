@@ -140,6 +140,8 @@ public:
     bool IsMenuAllowed() const { return myMenuAllowed; }
     /// Overlays open on the level (menu, restart overlay, map); the level stands while above 0.
     int GetPauseCount() const { return myPauseCount; }
+    /// True while a freshly loaded level waits for the fade from black to uncover it.
+    bool IsHeldUntilUncovered() const { return myHeldUntilUncovered; }
     /// The gameplay driver.
     CQuilloGameplay& GetGameplay() { return myGameplay; }
     /// The dots of light drawing.
@@ -185,6 +187,9 @@ private:
     ceng::CSmartPtr<ceng::CSprite> myBlackHole;
     MovieBars myMovieBars;
     bool myLevelEnding;
+    /// True from a level's load until the screen is first uncovered: the level stands while
+    /// it fades in, so that nothing moves before the player can see it.
+    bool myHeldUntilUncovered;
     ceng::CTimer myLevelEndTimer;
     unsigned int myLastButtonUpMs;      ///< application clock
     std::string myLevelFile;

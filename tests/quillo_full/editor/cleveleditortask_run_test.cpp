@@ -54,7 +54,7 @@ TEST_F( EditorRun, ABoxAStarAndTheBallAreMadeInTheEditorAndTheTestCollectsTheSta
     const std::string script = testsupport::ReadWholeFile( data / "editor_autoexec.txt" );
     ASSERT_NE( script.find( "\"Editor\", \"data/editor/empty_level.xml\"" ), std::string::npos );
     const std::string events = ( data / "box_star_ball.txt" ).string();
-    ASSERT_EQ( Run( script, { "--events", events, "--frames", "120", "--passes", "50000", "--capture-every", "10" } ), 0 );
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "400", "--passes", "50000", "--capture-every", "10" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
     EXPECT_EQ( myErr.find( "[WARNING] Level" ), std::string::npos ) << myErr;
     ASSERT_EQ( myStars.stars, std::vector<int>{ 0 } ) << "the one star placed, collected once";

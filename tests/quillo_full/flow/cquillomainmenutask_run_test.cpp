@@ -58,7 +58,7 @@ TEST_F( TitleRun, NewGamePlaysLevel1WhichIsRecordedAndTheNextStartOffersContinue
     const std::string script = testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" );
     const std::string events = ( here / "../data/events/title_new_game.txt" ).string();
     ASSERT_EQ( RunInOwnProcess( script,
-                                { "--events", events, "--frames", "1300", "--passes", "300000", "--capture-every", "5" },
+                                { "--events", events, "--frames", "1800", "--passes", "300000", "--capture-every", "5" },
                                 "first" ),
                0 );
 

@@ -14,7 +14,6 @@
 
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/sprites/screenlayer.h"
-#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
@@ -26,6 +25,7 @@
 #include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/cmainmenuwidget.h"
 #include "quillo_full/ui/menus/coptionwidget.h"
+#include "support/engine_pass.h"
 #include "support/log_capture.h"
 #include "support/shown_sprites.h"
 #include "support/temp_folder.h"
@@ -52,7 +52,7 @@ protected:
         // its own.
         ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
         ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
 
     // Finishes the level as its end does: completed, and the list moves on.
@@ -313,7 +313,7 @@ protected:
         // A service signed in by an earlier test would answer at once.
         ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
         ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
         ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
     }
     ~MainMenuTaskWithService() override

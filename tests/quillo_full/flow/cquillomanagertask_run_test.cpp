@@ -1,5 +1,5 @@
 // A newcomer's tour of the game as the bundled start-up script starts it, run by the quillo
-// host headless on a fake clock with tests/quillo_full/data/events/newcomer_tour.txt: the
+// host headless on its stepped clock with tests/quillo_full/data/events/newcomer_tour.txt: the
 // title, "New Game", level 1 and its pause menu, level 2 picked on the strip, its pause menu,
 // "To the Map" and back, "Quit to Title", then Best Times, Trophies, Options and Select Level
 // from the title. Frames are saved as pictures; the test reads the pause menu's dimming, the
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,10 +97,6 @@ protected:
 
 TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsItsOwnLesson )
 {
-    // Which screen a millisecond of the events file meets still varies between runs on a busy
-    // machine (the screens' own threads), so the tour runs only when asked for.
-    if( std::getenv( "QUILLO_TOUR" ) == nullptr )
-        GTEST_SKIP() << "set QUILLO_TOUR=1 to run the tour";
     const std::string script = testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" );
     const std::string events = ( here / "../data/events/newcomer_tour.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--passes", "400000", "--capture-every", "3" } ), 0 );

@@ -1,20 +1,19 @@
-// The game as the bundled start-up script starts it, run by the quillo host headless on a
-// fake clock with an events file: level 1 is played to its end, fades to black and level 2
+// The game as the bundled start-up script starts it, run by the quillo host headless on its
+// stepped clock with an events file: level 1 is played to its end, fades to black and level 2
 // follows, with level 1's results in the player's file; the game's first ten levels played
 // with their solutions put the introduction board's total into the local store.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "ceng/taskfactory.h"
 #include "mySDL/sdl_events.h"
 #include "platform/platform_files.h"
 #include "quillo_full/level_start_script.h"
@@ -29,6 +28,71 @@
 namespace {
 
 const std::filesystem::path here = std::filesystem::path( __FILE__ ).parent_path();
+
+// The pass of a game run started on a level at which the level's world makes its first step:
+// the level loads in the first passes and stands through its fade-in (1 s, 59 passes).
+const long level_first_step_pass = 60;
+// Passes of one level's run in the ten-level game run at the most.
+const long level_run_passes = 1400;
+
+// An events file of a level (timed in frames of the level from its first step, as levelrun
+// plays it) moved to the passes of a game run, frame 1 to level_first_step_pass, written
+// into folder. Returns the new file's path.
+std::string ForTheGameRun( const std::filesystem::path& events, const testsupport::CTempFolder& folder )
+{
+    std::ifstream in( events );
+    std::string shifted;
+    std::string line;
+    while( std::getline( in, line ) )
+    {
+        if( line.size() > 1 && line[ 0 ] == 'p' )
+        {
+            const size_t end = line.find( ' ' );
+            line = "p" + std::to_string( std::stol( line.substr( 1, end - 1 ) ) + level_first_step_pass - 1 ) +
+                   line.substr( end );
+        }
+        shifted += line + "\n";
+    }
+    return folder.Write( events.filename().string(), shifted ).string();
+}
+
+// Whether the player's file in the folder has the level completed.
+bool SavedAsCompleted( const std::filesystem::path& documents, int level )
+{
+    char name[ 32 ];
+    std::snprintf( name, sizeof( name ), "level%02d.xml\"", level );
+    const std::string text = testsupport::ReadWholeFile( documents / "dataplayer_level_list.xml" );
+    const size_t record = text.find( name );
+    const size_t start = text.rfind( "<Level ", record );
+    return record != std::string::npos && start != std::string::npos &&
+           text.substr( start, record - start ).find( "completed=\"1\"" ) != std::string::npos;
+}
+
+// A task of the game run's engine that quits the run, as closing the window would, from the
+// pass after the one that saved the level completed: a run ends at the same pass every time,
+// as soon as its level is done.
+class CQuitWhenSaved : public ceng::CTask
+{
+public:
+    void Update() override
+    {
+        // Asked again every pass: a level that loads drops the input waiting in the queue.
+        if( SavedAsCompleted( theDocuments, theLevel ) )
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            mySDL_PushEventAt( quit, 1 );
+        }
+    }
+
+    // The player's folder and the level the next run is to finish.
+    static std::filesystem::path theDocuments;
+    static int theLevel;
+};
+
+std::filesystem::path CQuitWhenSaved::theDocuments;
+int CQuitWhenSaved::theLevel = 0;
+const ceng::CTaskRegisterer<CQuitWhenSaved> quit_when_saved_type( "quit_when_saved" );
 
 // The shell writes "Now Loading" into the bottom 50 rows of the view while a level loads. It
 // does so on its own timer, in wall-clock time, so on a busy machine the text may still be up
@@ -115,47 +179,6 @@ protected:
     }
     ~GameRunOnTheGamesLevels() override { ceng::CSingletonPtr<platform::CLocalGameService>::Delete(); }
 
-    // Whether the player's file, as saved so far, has the level completed.
-    bool SavedAsCompleted( int level ) const
-    {
-        char name[ 32 ];
-        std::snprintf( name, sizeof( name ), "level%02d.xml\"", level );
-        const std::string text = testsupport::ReadWholeFile( myDocuments.Path() / "dataplayer_level_list.xml" );
-        const size_t record = text.find( name );
-        const size_t start = text.rfind( "<Level ", record );
-        return record != std::string::npos && start != std::string::npos &&
-               text.substr( start, record - start ).find( "completed=\"1\"" ) != std::string::npos;
-    }
-
-    // Runs the host in a process of its own, as RunInOwnProcess does, and ends the run as
-    // closing the window would once the player's file has the level completed, so that each
-    // run takes only as long as its level. Returns the exit code, or -1.
-    int RunUntilSaved( const std::string& script, const std::vector<std::string>& args, int level )
-    {
-        const pid_t child = fork();
-        if( child == 0 )
-        {
-            // Asked again and again: a level's loading drops the input waiting in the queue.
-            std::thread( [this, level] {
-                for( ;; )
-                {
-                    if( SavedAsCompleted( level ) )
-                    {
-                        SDL_Event quit{};
-                        quit.type = SDL_QUIT;
-                        mySDL_PushEventAt( quit, 1 );
-                    }
-                    std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
-                }
-            } ).detach();
-            _exit( Run( script, args, "" ) );
-        }
-        int status = 0;
-        if( child < 0 || waitpid( child, &status, 0 ) != child || !WIFEXITED( status ) )
-            return -1;
-        return WEXITSTATUS( status );
-    }
-
     testsupport::CTempFolder myDocuments;
     testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
     testsupport::CScopedEnv myServiceOn{ "QUILLO_NO_SCORES", nullptr };
@@ -167,15 +190,23 @@ TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInT
     ASSERT_FALSE( script.empty() );
     const char* const board = CQuilloGameCenterManager::INTRODUCTION_LEADERBORD_DOMAIN;
     // One run a level, each starting on the first level not completed, as a player who
-    // quits after every level would play them; a run ends once the level's results are saved
-    // (within 1400 passes: the longest, level 3, needs about 650 and the star display stays
-    // 5 s after the last star).
-    for( int level = 1; level <= 10; ++level )
-    {
+    // quits after every level would play them. On the stepped clock of a headless replay a
+    // level's results are saved at the same pass in every run, and the run quits at the next
+    // one; level_run_passes bounds a run whose level is not finished (the star display stays
+    // 5 s after the last star and the level fades out over 1 s).
+    const auto Solution = []( int level ) {
         char name[ 32 ];
         std::snprintf( name, sizeof( name ), "../data/solutions/level%02d.txt", level );
-        const std::string events = ( here / name ).string();
-        ASSERT_EQ( RunUntilSaved( script, { "--events", events, "--passes", "1400" }, level ), 0 );
+        return here / name;
+    };
+    CQuitWhenSaved::theDocuments = myDocuments.Path();
+    for( int level = 1; level <= 10; ++level )
+    {
+        CQuitWhenSaved::theLevel = level;
+        ASSERT_EQ( RunInOwnProcess( script + "starttask( \"quit_when_saved\" )\n",
+                                    { "--events", ForTheGameRun( Solution( level ), myFolder ), "--passes", std::to_string( level_run_passes ) },
+                                    "" ),
+                   0 );
         quillo::CQuilloLevelList saved;
         ASSERT_TRUE( saved.IsLevelCompleted( level ) ) << "level " << level << " is finished by its solution";
         int score = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -100,6 +102,34 @@ TEST_F( LevelTask, AFinishedLevelFadesToBlackAndTheNextLevelLoadsAfterMoreThanAS
 
     EXPECT_TRUE( PassUntil( [] { return quillo::GetFadeSprite() == nullptr; }, 1300 ) ) << "and the cover goes";
     EXPECT_FALSE( impl()->GetPhysicsTask()->IsLevelFinished() );
+}
+
+// The ball of ramp_to_star.xml falls onto its slope as soon as its world steps.
+TEST_F( LevelTask, ALoadedLevelStandsWhileItFadesInAndMovesOnceTheScreenIsUncovered )
+{
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    Start( "?open_map?" );
+    impl()->SetLevelMap( nullptr );
+    ASSERT_TRUE( PassUntil( [this] { return impl()->GetLevelFile() == Fixture( "ramp_to_star.xml" ); }, 13000 ) );
+    ASSERT_NE( FadeFrame(), -1 ) << "the next level fades in from black";
+
+    const auto ball = [this] { return impl()->GetPhysicsTask()->GetImpl()->GetBallPhysicsObject()->GetPosition(); };
+    const b2Vec2 start = ball();
+    int coveredPasses = 0;
+    while( quillo::GetFadeSprite() != nullptr && coveredPasses < 200 )
+    {
+        EXPECT_TRUE( impl()->IsHeldUntilUncovered() );
+        Pass();
+        ++coveredPasses;
+    }
+    EXPECT_GT( coveredPasses, 1000 / 17 ) << "the fade from black takes its second";
+    EXPECT_EQ( ball().x, start.x ) << "the ball waits while the level fades in";
+    EXPECT_EQ( ball().y, start.y );
+
+    for( int i = 0; i < 30; ++i )
+        Pass();
+    EXPECT_FALSE( impl()->IsHeldUntilUncovered() );
+    EXPECT_TRUE( ball().x != start.x || ball().y != start.y ) << "uncovered, the level runs";
 }
 
 TEST_F( LevelTask, AFinishedLevelWaitsForTheStarDisplayToCloseBeforeItEnds )

@@ -60,7 +60,7 @@ TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt
 {
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     const std::string events = ( here / "../data/events/menu_restart_quit.txt" ).string();
-    ASSERT_EQ( Run( script, { "--events", events, "--frames", "1200", "--passes", "200000", "--capture-every", "5" } ), 0 );
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "2200", "--passes", "200000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 
     const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );

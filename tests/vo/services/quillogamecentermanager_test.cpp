@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/uitask.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "support/engine_pass.h"
 #include "support/menu_items_requests.h"
 #include "support/temp_folder.h"
 #include "vo/services/cquilloutil.h"
@@ -123,7 +123,7 @@ protected:
         return Manager::GetSingletonPtr();
     }
     // One engine pass, as far as the completions go.
-    static void EnginePass() { ceng::CFakeThread::RunThreads( 0 ); }
+    static void EnginePass() { testsupport::RunEngineJobsAndThreads(); }
     static int BestScore( const std::string& board )
     {
         int best = -1;

@@ -11,10 +11,10 @@
 
 namespace {
 
-// One engine pass, as far as the cooperative threads go.
+// One engine pass, as far as the engine-thread jobs go.
 void EnginePass()
 {
-    ceng::CFakeThread::RunThreads( 0 );
+    CEngineThreadQueue::RunAllQueues();
 }
 
 TEST( EngineThreadQueue, JobsRunAtTheNextEnginePassInPostingOrderAndTheirOwnPostsWait )
@@ -60,6 +60,54 @@ TEST( EngineThreadQueue, JobsOfADestroyedQueueNeverRun )
     EnginePass();
     EnginePass();
     EXPECT_FALSE( ran );
+}
+
+TEST( EngineThreadQueue, ALiveQueueLeavesNoCooperativeThreadThatIsDueEveryPass )
+{
+    // A thread due every pass kept the engine from sleeping, and its clock readings moved a
+    // stepping clock on between recorded input and its playback.
+    CEngineThreadQueue queue;
+    EXPECT_EQ( ceng::CFakeThread::MsUntilNextRun(), -1 ) << "no cooperative thread is running";
+    ceng::CFakeThread::RunThreads( 0 );
+    int ran = 0;
+    queue.Post( [&]() { ++ran; } );
+    ceng::CFakeThread::RunThreads( 0 );
+    EXPECT_EQ( ran, 0 ) << "the cooperative threads do not drain the queue";
+    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 1 );
+    EXPECT_EQ( ran, 1 );
+}
+
+TEST( EngineThreadQueue, EveryLiveQueueRunsInTheOrderTheQueuesWereMade )
+{
+    std::vector<std::string> ran;
+    CEngineThreadQueue first;
+    CEngineThreadQueue second;
+    second.Post( [&]() { ran.push_back( "second" ); } );
+    first.Post( [&]() { ran.push_back( "first" ); } );
+    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 2 );
+    EXPECT_EQ( ran, ( std::vector<std::string>{ "first", "second" } ) );
+    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 0 );
+}
+
+TEST( EngineThreadQueue, AQueueAJobDestroysRunsNothingMoreAndOneAJobMakesWaitsForTheNextPass )
+{
+    bool lateRan = false;
+    bool madeRan = false;
+    CEngineThreadQueue closer;
+    std::unique_ptr<CEngineThreadQueue> closed( new CEngineThreadQueue );
+    std::unique_ptr<CEngineThreadQueue> made;
+    closer.Post( [&]() {
+        closed.reset();
+        made.reset( new CEngineThreadQueue );
+        made->Post( [&]() { madeRan = true; } );
+    } );
+    closed->Post( [&]() { lateRan = true; } );
+
+    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 1 );
+    EXPECT_FALSE( lateRan );
+    EXPECT_FALSE( madeRan );
+    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 1 );
+    EXPECT_TRUE( madeRan );
 }
 
 } // namespace

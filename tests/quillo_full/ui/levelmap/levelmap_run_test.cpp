@@ -80,7 +80,7 @@ TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersI
     ASSERT_NE( script.find( open ), std::string::npos );
     script.replace( script.find( open ), open.size(), "\"" + Completed() + "\"" );
     const std::string events = ( data / "events/map_from_level.txt" ).string();
-    ASSERT_EQ( Run( script, { "--events", events, "--frames", "1600", "--passes", "300000", "--capture-every", "5" } ), 0 );
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "2200", "--passes", "300000", "--capture-every", "5" } ), 0 );
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
 
     const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
@@ -13,6 +12,7 @@
 #include "quillo_full/ui/cblackfader.h"
 #include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/crestartlevelmenu.h"
+#include "support/engine_pass.h"
 #include "support/temp_folder.h"
 #include "vo/services/local_game_service.h"
 #include "vo/services/quillogamecentermanager.h"
@@ -54,7 +54,7 @@ protected:
     void SignIn()
     {
         CQuilloGameCenterManager::GetSingletonPtr()->AuthenticateLocalUser();
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
     quillo::CMainMenuWidget* Panel() const { return menu->GetWidget(); }
 

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "ceng/gfx/ctextsprite.h"
-#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
 #include "quillo_full/flow_fixture.h"
+#include "support/engine_pass.h"
 #include "support/temp_folder.h"
 #include "vo/services/gamecenterdelegate.h"
 #include "vo/services/gamecenterscreen.h"
@@ -30,7 +30,7 @@ protected:
         delete ceng::ui::CDesktopWidget::GetSingletonPtr();
         ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
         ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
 
     CLeaderboardWidget* Make( bool service )
@@ -39,7 +39,7 @@ protected:
         if( service )
         {
             CQuilloGameCenterManager::GetSingletonPtr()->AuthenticateLocalUser();
-            ceng::CFakeThread::RunThreads( 0 );
+            testsupport::RunEngineJobsAndThreads();
         }
         return new CLeaderboardWidget( testsupport::Desktop(), ceng::CRect<int>( 0, 0, 480, 320 ), "option Window" );
     }
@@ -52,7 +52,7 @@ protected:
         ASSERT_NE( screen, nullptr );
         const ceng::CRect<int> r = screen->GetRect();
         testsupport::Click( r.x + 10, r.y + 10 );
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
 
     std::unique_ptr<testsupport::CScopedEnv> serviceOff;
@@ -100,7 +100,7 @@ TEST_F( LeaderboardWidget, WithoutTheServiceItKeepsWaiting )
 {
     CLeaderboardWidget* window = Make( false );
     window->OnClickIntroduction();
-    ceng::CFakeThread::RunThreads( 0 );
+    testsupport::RunEngineJobsAndThreads();
     EXPECT_TRUE( window->myIsWaiting );
 }
 

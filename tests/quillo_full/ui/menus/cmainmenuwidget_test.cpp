@@ -9,13 +9,13 @@
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/sprites/screenlayer.h"
-#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/uiconfig.h"
 #include "ceng/ui/widget_probe.h"
 #include "mySDL/sdl_events.h"
 #include "quillo_full/camera/ccamera.h"
+#include "support/engine_pass.h"
 #include "support/fresh_options.h"
 #include "support/memory_surface.h"
 #include "support/shown_sprites.h"
@@ -53,7 +53,7 @@ protected:
         delete ceng::ui::CDesktopWidget::GetSingletonPtr();
         ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
         ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
-        ceng::CFakeThread::RunThreads( 0 ); // the service's completion pumps go
+        testsupport::RunEngineJobsAndThreads();
         ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
         mySDL_ClearAllEvent();
     }
@@ -65,7 +65,7 @@ protected:
         if( service == service_signed_in )
         {
             CQuilloGameCenterManager::GetSingletonPtr()->AuthenticateLocalUser();
-            ceng::CFakeThread::RunThreads( 0 );
+            testsupport::RunEngineJobsAndThreads();
         }
         return new CMainMenuWidget( testsupport::Desktop(), CRect<int>( 0, 0, 480, 320 ), "mainmenu Window" );
     }

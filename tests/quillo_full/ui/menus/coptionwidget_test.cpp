@@ -10,12 +10,12 @@
 #include <string>
 
 #include "ceng/gfx/ctextsprite.h"
-#include "ceng/tasks/fakethread.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "support/engine_pass.h"
 #include "support/temp_folder.h"
 #include "vo/services/local_game_service.h"
 #include "vo/services/quillogamecentermanager.h"
@@ -52,7 +52,7 @@ protected:
         delete ceng::ui::CDesktopWidget::GetSingletonPtr();
         ceng::CSingletonPtr<CQuilloGameCenterManager>::Delete();
         ceng::CSingletonPtr<platform::CLocalGameService>::Delete();
-        ceng::CFakeThread::RunThreads( 0 );
+        testsupport::RunEngineJobsAndThreads();
     }
 
     COptionWidget* Make( bool service )
@@ -61,7 +61,7 @@ protected:
         if( service )
         {
             CQuilloGameCenterManager::GetSingletonPtr()->AuthenticateLocalUser();
-            ceng::CFakeThread::RunThreads( 0 );
+            testsupport::RunEngineJobsAndThreads();
         }
         return new COptionWidget( testsupport::Desktop(), ceng::CRect<int>( 0, 0, 480, 320 ), "option Window" );
     }
