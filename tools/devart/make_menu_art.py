@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the art of the menus: the corner tab that opens the pause menu, the text buttons of
 the pause, map, editor and test menus, the restart overlay's caption, the title menu's labels, buttons, butterflies and
-flower, the movie bars and the tutorial texts.
+flower, the movie bars, the tutorial texts and the map's notice.
 
-    bundle/data/gfx/ui/   openmenu_*, gamemenu_text_button*, restartmenu_tap.xml, title_*
+    bundle/data/gfx/ui/   openmenu_*, gamemenu_text_button*, restartmenu_tap.xml, title_*, map_*notice*
     bundle/data/gfx/      movie_bar.*, text_*
 
 Captions are not drawn here: they are text sprites in the game's font
@@ -295,6 +295,9 @@ TUTORIAL_RECT = (82, 42, 394, 30)
 SERVICE_SCREEN = (16, 20, 30, 255)
 SERVICE_TITLE_RECT = (130, 8, 220, 36)
 SERVICE_PANEL_RECT = (88, 52, 380, 258)
+# The map's notice (a tap on a level not yet open): across the bottom of the screen, below the
+# island, in front of the map's sprites (its panel is at Z 1, its nodes and ball from Z 54 on).
+MAP_NOTICE = ("Finish a level next to it first.", (90, 282, 300, 30), 2)
 # Depth of the tutorial texts (lower is nearer): behind the ball (90) and the stars (95), in
 # front of the drawings (110), behind the pause menu's dimming (26 and 27).
 TUTORIAL_Z = 100
@@ -394,6 +397,13 @@ def outputs(folder):
     for name, text in TUTORIAL_TEXTS:
         xml("gfx/%s.xml" % name,
             text_xml(TUTORIAL_RECT, centred_font_rect(w, h), "data/gfx/text_plate.xml", text, z=TUTORIAL_Z))
+
+    # The map's notice over the tutorial texts' plate, in front of the map.
+    text, (x, y, w, h), z = MAP_NOTICE
+    png("gfx/ui/map_notice_plate.png", w, h, tutorial_plate(w, h))
+    xml("gfx/ui/map_notice_plate.xml", plain_xml("data/gfx/ui/map_notice_plate.png", w, h, z + 1))
+    xml("gfx/ui/map_locked_notice.xml",
+        text_xml((x, y, w, h), centred_font_rect(w, h), "data/gfx/ui/map_notice_plate.xml", text, z=z))
     return files
 
 

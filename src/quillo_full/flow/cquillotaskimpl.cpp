@@ -131,7 +131,12 @@ void CQuilloTask::CQuilloTaskImpl::Update()
     {
         myLevelMap->Update();
         if( myLevelMap->IsShown() )
+        {
+            // The level's tab slides away over the map, which opens its menu by Esc.
+            if( myOpenMenuButton )
+                myOpenMenuButton->Update();
             return;
+        }
     }
     if( myRestartLevelMenu )
         UpdateRestartLevelMenu();
@@ -350,8 +355,11 @@ void CQuilloTask::CQuilloTaskImpl::OpenMap( std::string level, bool justFinished
     if( !myLevelMap )
         return;
     myGameplay.GetPhysicsTask()->Clear();
-    // The level's lessons and notes belong to the level that is left, not over the map.
+    // The level's lessons and notes belong to the level that is left, not over the map; nor
+    // does its tab, hidden already when the map follows the end of a level.
     myTutorialRunner.reset();
+    if( myOpenMenuButton )
+        myOpenMenuButton->Hide();
     myLevelMap->FinishedLevel( level );
     myLevelMap->Show( justFinished );
     ++myPauseCount;

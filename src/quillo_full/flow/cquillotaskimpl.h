@@ -76,8 +76,8 @@ public:
     /// The restart of a menu: the level loaded again from its file, its drawings replayed,
     /// queued input dropped and the button let go.
     void RestartLevel();
-    /// Shows the level map on level (the last played one when empty) and pauses the level.
-    /// Nothing without a map.
+    /// Shows the level map on level (the last played one when empty), takes the level's
+    /// lessons and its tab away and pauses the level. Nothing without a map.
     void OpenMap( std::string level, bool justFinished );
     /// A line for "Game::": the level's verbs (CQuilloTaskConsole), else the gameplay's
     /// commands, whose answer is returned.

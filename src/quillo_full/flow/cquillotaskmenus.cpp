@@ -75,7 +75,8 @@ void CQuilloTask::CQuilloTaskImpl::UpdateGameMenu()
     // The menu stays while its level-select strip is open.
     if( !myGameMenu || myGameMenu->GetClosingTime() <= menu_gone_after_ms || myGameMenu->HasLoadLevelStrip() )
         return;
-    if( myOpenMenuButton )
+    // The tab belongs to the level, not to the map that "To the Map" has just opened.
+    if( myOpenMenuButton && !IsMapShown() )
         myOpenMenuButton->Show();
     if( IsMapShown() )
         myLevelMap->SetMouseDrawingEnabled( true );

@@ -263,6 +263,36 @@ TEST_F( LevelMenus, OnTheMapTheMenuIsTheMapMenuAndMapDrawingWaitsForItToGo )
     EXPECT_EQ( map->calls.back(), "SetMouseDrawingEnabled 1" );
 }
 
+TEST_F( LevelMenus, ToTheMapTakesTheLevelsTabAwayUntilALevelIsChosenThere )
+{
+    StartOnBox();
+    quillo::COpenMenuButton* tab = impl()->GetOpenMenuButton();
+    ASSERT_NE( tab, nullptr );
+    CFakeLevelMap* map = new CFakeLevelMap;
+    impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( map ) );
+    impl()->OpenMenu();
+    Panel()->myMapButton->myClickSignal();
+    PassClosingTo( 1500 );
+    Pass();
+    ASSERT_EQ( Menu(), nullptr );
+    ASSERT_TRUE( map->shown );
+    EXPECT_TRUE( tab->IsHidden() ) << "the menu's end does not bring the level's tab back over the map";
+
+    // On the map the tab slides away above the screen; Esc's menu there does not bring it back.
+    for( int i = 0; i < 30; ++i )
+        Pass();
+    EXPECT_LT( tab->GetWidget()->GetRect().y + tab->GetWidget()->GetRect().h, 0 ) << "above the screen";
+    task.Execute( "EscPressed()" );
+    task.Execute( "EscPressed()" );
+    PassClosingTo( 1500 );
+    Pass();
+    ASSERT_EQ( Menu(), nullptr );
+    EXPECT_TRUE( tab->IsHidden() );
+
+    map->callback->SelectedLevel( level );
+    EXPECT_FALSE( tab->IsHidden() ) << "back with the level";
+}
+
 TEST_F( LevelMenus, OneMenuAndOneOverlayAtATimeSoThatThePauseCountComesBackToZero )
 {
     StartOnBox();

@@ -57,6 +57,9 @@ const unsigned int new_path_delay_ms = 500;
 const unsigned int new_path_replay_ms = 2000;
 const unsigned int animator_step_ms = 16;
 const unsigned int death_fade_ms = 1400;
+// The locked notice: on the screen this long, opaque for the first 1800 ms of it.
+const unsigned int notice_ms = 2400;
+const float notice_hold = 0.75f;
 
 bool MapEditing()
 {
@@ -124,7 +127,8 @@ CLevelMapWidget::CLevelMapWidget( ceng::ui::CWidget* parent, CQuilloDrawingResou
     myIsland( 0 ),
     myLastAnimatorStepMs( 0 ),
     myCaches( caches ),
-    myMouseController( new CCheapMouseController( myUi ) )
+    myMouseController( new CCheapMouseController( myUi ) ),
+    myNoticeHold( notice_hold )
 {
 }
 
@@ -345,10 +349,25 @@ void CLevelMapWidget::PrivateSignalCaller( int i )
                 if( !node.completed )
                     myBallRoller->SetEnter( true );
             }
+            else if( !node.completed )
+                ShowLockedNotice();
         }
     }
     if( node.type == LevelMapEntity::type_landing || node.type == LevelMapEntity::type_sea )
         mySelectedLevel = map_open_seamap;
+}
+
+void CLevelMapWidget::ShowLockedNotice()
+{
+    if( myLockedNotice.Get() == nullptr )
+    {
+        myLockedNotice = LoadSprite( map_locked_notice );
+        // The map's camera pans and zooms the island, never the notice.
+        myLockedNotice->SetZoomability( false );
+    }
+    myLockedNotice->SetAlpha( 255 );
+    myAnimator.GetAnimationForSprite( myLockedNotice )
+        ->ResetAnimation( new animations::CAlphaSetter( 255, 0, &myNoticeHold ), notice_ms );
 }
 
 void CLevelMapWidget::JustRedoIt()

@@ -14,6 +14,7 @@
 #include "quillo_full/ui/levelmap/ccheapmousecontroller.h"
 #include "quillo_full/ui/levelmap/ccheapui.h"
 #include "quillo_full/ui/levelmap/csimpleanimator.h"
+#include "quillo_full/ui/levelmap/cstardisplay.h"
 #include "quillo_full/ui/levelmap/levelmapdata.h"
 
 namespace ceng {
@@ -36,6 +37,8 @@ constexpr const char* map_select_empty = "data/gfx/ui/map_select_empty.xml";
 constexpr const char* map_select_filled = "data/gfx/ui/map_select_filled.xml";
 constexpr const char* map_select_unreachable = "data/gfx/ui/map_select_unreachable.xml";
 constexpr const char* map_select_seastuff = "data/gfx/ui/map_select_seastuff.xml";
+/// The notice a tap on a level not yet open brings up.
+constexpr const char* map_locked_notice = "data/gfx/ui/map_locked_notice.xml";
 
 /// One island of the level map: a button per level node, the hand-drawn paths between the
 /// nodes, the island's background and doodles and, in map-editing mode, thumbnails and
@@ -81,8 +84,13 @@ public:
     bool IsConnectedToCompleted( int node, const std::vector<LevelMapConnections>& edges ) const;
     /// A tap on node i: selects its level ("?open_seamap?" for types 1 and 3; type 2 and an
     /// invalid index are ignored) and rolls the ball there; the enter flag is set at once on
-    /// the ball's own node or an uncompleted target, on arrival otherwise. No path: nothing.
+    /// the ball's own node or an uncompleted target, on arrival otherwise. No path: the ball
+    /// stays, and for a level not yet completed the locked notice shows (ShowLockedNotice).
     void PrivateSignalCaller( int i );
+    /// "Finish a level next to it first." on a plate across the bottom of the screen (screen
+    /// pixels, in front of the map), held 1800 ms and faded out over the next 600 ms; a new
+    /// tap starts it again.
+    void ShowLockedNotice();
     /// Map-editing mode: nodes move to their handles, thumbnails (and paths) are redone.
     void JustRedoIt();
     /// Adds a doodle to the island (taking data over) and marks the island drawing saved.
@@ -135,6 +143,8 @@ public:
     const std::vector<ceng::CSmartPtr<ceng::CSprite> >& GetIslandDrawingSprites() const { return myDrawingSprites; }
     const ceng::CSmartPtr<CQuilloDrawingDataCollection>& GetIslandDrawing() const { return myIslandDrawing; }
     CSimpleAnimator& GetAnimator() { return myAnimator; }
+    /// The locked notice; empty until it is first shown.
+    const ceng::CSmartPtr<ceng::CSprite>& GetLockedNotice() const { return myLockedNotice; }
 
 private:
     bool OnIsland( const LevelMapEntity& node ) const;
@@ -176,6 +186,9 @@ private:
     std::unique_ptr<CCheapMouseController> myRetiredMouseController;
     ceng::CSmartPtr<CCameraManager> myCameraManager;
     CSimpleAnimator myAnimator;
+    ceng::CSmartPtr<ceng::CSprite> myLockedNotice;
+    // Keeps the notice opaque for the first part of its time.
+    CFilterWaitTill myNoticeHold;
 };
 
 } // namespace quillo

@@ -31,13 +31,20 @@ const int strip_min_width = 3380;
 // The one fling thread, shared by the windows one after another; null while none runs.
 LevelScrollUpdator* myLevelScrollUpdator = nullptr;
 
-// "_1_ _2_ … _9_ 10 11 …": every number equally wide in the strip's font.
-std::string StripText( int lastLevel )
+// A number's place on the strip when it is not shown: blank, as wide as "_1_" or "10".
+const char* const hidden_number = "____";
+
+// "_1_ _2_ … _9_ 10 11 …": every number equally wide in the strip's font; the numbers
+// outside first .. last are blanks of the same width, so every cell keeps its place.
+std::string StripText( int lastLevel, int first, int last )
 {
     std::string text;
     for( int i = 1; i <= lastLevel; ++i )
     {
-        text += i < 10 ? "_" + std::to_string( i ) + "_" : std::to_string( i );
+        if( i < first || i > last )
+            text += hidden_number;
+        else
+            text += i < 10 ? "_" + std::to_string( i ) + "_" : std::to_string( i );
         if( i < lastLevel )
             text += " ";
     }
@@ -48,6 +55,17 @@ std::string StripText( int lastLevel )
 int StripWidth( int lastLevel )
 {
     return std::max( strip_min_width, lastLevel * button_difference - ( button_difference - number_width ) );
+}
+
+// a / b rounded down and up, b > 0.
+int FloorDiv( int a, int b )
+{
+    return a >= 0 ? a / b : -( ( -a + b - 1 ) / b );
+}
+
+int CeilDiv( int a, int b )
+{
+    return -FloorDiv( -a, b );
 }
 
 } // namespace
@@ -89,10 +107,7 @@ CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect
     // Moves over the strip belong to the window, which drags the strip.
     myStrip->SetEventIgnore( ceng::ui::types::mouse_move, true );
     if( myStrip->GetSprite().Get() != nullptr )
-    {
-        myStrip->GetSprite()->SetText( StripText( myLastLevel ) );
         myStrip->GetSprite()->SetZ( 0 );
-    }
 
     myBackdrop = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( "data/gfx/ui/loadmenu_levelnum_backdrop.png" );
     myBackdrop->SetZ( 0 );
@@ -105,6 +120,7 @@ CLoadLevelWidget::CLoadLevelWidget( ceng::ui::CWidget* parent, const ceng::CRect
     myPrevHomeX = myPrevButton->GetRect().x;
     myNextHomeX = myNextButton->GetRect().x;
     SetButtonVisibility();
+    ShowWholeNumbers();
     myExitButton = NewExitButton( this, 0 );
 
     if( myLevelScrollUpdator == nullptr )
@@ -162,7 +178,21 @@ int CLoadLevelWidget::MoveButtons( int dx )
     const int d = LimitMoveDist( dx );
     myStrip->MoveBy( d, 0 );
     SetButtonVisibility();
+    ShowWholeNumbers();
     return d;
+}
+
+void CLoadLevelWidget::ShowWholeNumbers()
+{
+    if( myStrip->GetSprite().Get() == nullptr )
+        return;
+    // Number i's box spans x + (i - 1) * 68 .. + 48; only boxes wholly between the strip's
+    // left limit and the next arrow are shown, so no number is ever cut by the screen, the
+    // frame or an arrow.
+    const int x = myStrip->GetRect().x;
+    const int first = std::max( 1, CeilDiv( left_limit - x, button_difference ) + 1 );
+    const int last = std::min( myLastLevel, FloorDiv( myNextHomeX - number_width - x, button_difference ) + 1 );
+    myStrip->GetSprite()->SetText( StripText( myLastLevel, first, last ) );
 }
 
 void CLoadLevelWidget::SetButtonVisibility()

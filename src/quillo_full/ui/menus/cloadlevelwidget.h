@@ -22,7 +22,8 @@ extern const int button_difference;
 
 /// The level-select window: one long strip of level numbers (every level of the level list:
 /// 1 to its record count − 1) that the player drags or flings sideways, arrows that step it by one number, an
-/// exit button and a highlight on the chosen number. A tap on a number fires myLevelSelected
+/// exit button and a highlight on the chosen number. Only whole numbers are shown: one that
+/// reaches past x 43 or into the next arrow's place is left blank until it comes in. A tap on a number fires myLevelSelected
 /// once with that number and freezes the window. Taps on the gaps between numbers and past
 /// the last number choose nothing. The first drag after opening only moves the strip after
 /// five move events. Screen pixels; engine thread only (the fling runs on a cooperative
@@ -58,6 +59,9 @@ public:
     int LimitMoveDist( int dx ) const;
     /// Shows an arrow while the strip can move its way, hides it otherwise.
     void SetButtonVisibility();
+    /// Shows the numbers whose whole box lies between x 43 and the next arrow's place (442);
+    /// the others are left blank in their cells.
+    void ShowWholeNumbers();
     /// A tap on the strip, x from its left edge.
     void PrivateSignalCallerXY( int x, int y );
 

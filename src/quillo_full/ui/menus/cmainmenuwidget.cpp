@@ -204,12 +204,14 @@ void CMainMenuWidget::CreateGameMenu()
 
 void CMainMenuWidget::CreateMapMenu()
 {
-    static const int rows[] = { 489, 549 };
+    // Where the pause menu's first two rows lie: on the 480 x 320 screen, so that Esc on the
+    // map shows a menu to choose from and not only its dimming.
+    static const int rows[] = { 126, 150 };
     static const CTextButton buttons[] = {
         { &CMainMenuWidget::mySelectLevelButton, "To the Map" },
         { &CMainMenuWidget::myQuitButton, "Quit to Title" },
     };
-    CreateTextMenu( 312, rows, 420, 60, buttons, 2 );
+    CreateTextMenu( 140, rows, 197, 28, buttons, 2 );
     CreateFadeIn();
 }
 

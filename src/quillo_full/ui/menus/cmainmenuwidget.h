@@ -53,7 +53,7 @@ public:
     /// Title" and, while the leaderboards can be used, "Leaderboard"; held still against the
     /// camera zoom.
     void CreateGameMenu();
-    /// The map menu: "To the Map", "Quit to Title".
+    /// The map menu: "To the Map", "Quit to Title", in the pause menu's first two rows.
     void CreateMapMenu();
     /// The editor menu: "Resume Editor", "Clear File", "Load File", "Save File", "Quit to Title".
     void CreateEditorMenu();

@@ -254,6 +254,46 @@ TEST_F( LevelMapWidget, ATapOnAnInertNodeChangesNothing )
     EXPECT_FALSE( roller->GetEnter() );
 }
 
+TEST_F( LevelMapWidget, ATapOnALevelNotYetOpenSaysSoForAWhileAndTheBallStays )
+{
+    // 0 completed, 1 open next to it, 2 locked (next only to 1).
+    testsupport::CGraph graph = testsupport::Graph( "cuu", { { 0, 1 }, { 1, 2 } } );
+    Make( graph );
+    ceng::CSmartPtr<quillo::CBallRoller> roller( new quillo::CBallRoller( graph.nodes, graph.edges ) );
+    roller->SetWhereWeAre( 0 );
+    widget->SetBallRoller( roller );
+
+    widget->PrivateSignalCaller( 0 );
+    EXPECT_EQ( widget->GetLockedNotice().Get(), nullptr ) << "the ball's own level: no notice";
+    roller->SetEnter( false );
+
+    widget->PrivateSignalCaller( 2 );
+    EXPECT_FALSE( roller->IsMoving() );
+    EXPECT_FALSE( roller->GetEnter() );
+    const ceng::CSmartPtr<ceng::CSprite>& notice = widget->GetLockedNotice();
+    ASSERT_NE( notice.Get(), nullptr );
+    EXPECT_TRUE( EndsWith( notice->GetFilename(), "/map_locked_notice.xml" ) ) << notice->GetFilename();
+    EXPECT_EQ( notice->GetAlpha(), 255 );
+
+    // Read at the widget's steps (16 ms of animation each, at least 17 ms apart): whole
+    // until 1.7 s, gone by 2.7 s.
+    const auto alphaAt = [ this, &notice ]( unsigned int ms ) {
+        while( widget->GetTime() < ms )
+        {
+            clock.Advance( 17 );
+            widget->Update();
+        }
+        return static_cast<int>( notice->GetAlpha() );
+    };
+    EXPECT_EQ( alphaAt( 1700 ), 255 );
+    EXPECT_LT( alphaAt( 2100 ), 255 );
+    EXPECT_EQ( alphaAt( 2700 ), 0 );
+
+    // Another tap brings it back whole.
+    widget->PrivateSignalCaller( 2 );
+    EXPECT_EQ( notice->GetAlpha(), 255 );
+}
+
 } // namespace
 
 namespace {

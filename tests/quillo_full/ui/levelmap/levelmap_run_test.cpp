@@ -154,6 +154,7 @@ TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOf
     const platform::CDecodedImage& shown = frames[ map + 5 ].image;
     EXPECT_GT( testsupport::CountPixels( shown, 8, 30, 188, 56, TextWhite ), 20 ) << "the star display's level line";
     EXPECT_EQ( testsupport::CountPixels( shown, 200, 40, 470, 75, TextWhite ), 0 ) << "no lesson over the map";
+    EXPECT_EQ( testsupport::CountPixels( shown, 410, 0, 480, 30, TextWhite ), 0 ) << "no level tab over the map";
 }
 
 } // namespace

@@ -120,13 +120,13 @@ TEST_F( LoadLevelWidget, EveryLevelOfTheListIsOnTheStripAndCanBePickedThere )
         CLoadLevelWidget* window = Make();
         const auto* text = dynamic_cast<const ceng::CTextSprite*>( window->myStrip->GetSprite().Get() );
         ASSERT_NE( text, nullptr );
-        const std::string shown = text->GetText();
-        EXPECT_EQ( shown.substr( 0, 8 ), "_1_ _2_ " ) << c.why;
-        const std::string last = std::to_string( c.lastShown );
-        EXPECT_EQ( shown.substr( shown.size() - last.size() - 1 ), " " + last ) << c.why;
+        EXPECT_EQ( text->GetText().substr( 0, 8 ), "_1_ _2_ " ) << c.why;
 
         // Moved to its end, the strip shows its last number, and a tap there picks it.
         window->MoveButtons( -100000 );
+        const std::string shown = text->GetText();
+        const std::string last = std::to_string( c.lastShown );
+        EXPECT_EQ( shown.substr( shown.size() - last.size() - 1 ), " " + last ) << c.why;
         const ceng::CRect<int> strip = window->myStrip->GetRect();
         const int lastCentreX = strip.x + ( c.lastShown - 1 ) * 68 + 24;
         EXPECT_LT( lastCentreX, 480 ) << c.why;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "ceng/ui/desktopwidget.h"
 #include "mySDL/input_records.h"
 #include "platform/frame_image.h"
+#include "ceng/ui/modifiedbuttonwidget.h"
+#include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/cmainmenuwidget.h"
 #include "quillo_full/ui/menus/copenmenubutton.h"
 #include "support/fresh_options.h"
@@ -62,6 +65,23 @@ TEST( MenusFrame, ThePauseMenuShowsCaptionedPlatesThatLightUpUnderThePointer )
     EXPECT_TRUE( testsupport::Near( frame.GetPixel( 150, 140 ), 34, 40, 56, 30 ) ) << "Resume Game stays idle";
 }
 
+TEST( MenusFrame, TheMapMenuShowsItsTwoCaptionedPlatesOnTheScreen )
+{
+    testsupport::CFreshOptions options;
+    testsupport::CScopedEnv noService( "QUILLO_NO_SCORES", "1" );
+    testsupport::CHeadlessUiRun run;
+    auto* panel = new quillo::CMainMenuWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(),
+                                               ceng::CRect<int>( 0, 0, 480, 320 ), "mainmenu Window" );
+    panel->CreateMapMenu();
+    // The fade-in runs 5000 ms.
+    const CFrameImage frame = run.Run( {}, 330 );
+    Keep( frame, "map_menu" );
+    EXPECT_TRUE( CaptionOnRow( frame, 140, 180, 300 ) ) << "To the Map";
+    EXPECT_TRUE( CaptionOnRow( frame, 164, 180, 300 ) ) << "Quit to Title";
+    EXPECT_TRUE( testsupport::Near( frame.GetPixel( 150, 140 ), 34, 40, 56, 30 ) ) << "the first plate";
+    EXPECT_FALSE( CaptionOnRow( frame, 188, 140, 337 ) ) << "nothing below the second";
+}
+
 TEST( MenusFrame, TheTitleMenuShowsItsCaptionedLabelsAndTheFlower )
 {
     testsupport::CFreshOptions options;
@@ -89,6 +109,53 @@ TEST( MenusFrame, TheTitleMenuShowsItsCaptionedLabelsAndTheFlower )
     frame = run.Run( { platform::MotionRecord( 300, 65 ) }, 5 );
     Keep( frame, "title_menu_hover" );
     EXPECT_TRUE( testsupport::Near( frame.GetPixel( 269, 60 ), 255, 230, 150, 40 ) ) << "New Game's glowing rim";
+}
+
+TEST( MenusFrame, TheLevelStripShowsOnlyWholeNumbersFromTheFirstLevelToTheLast )
+{
+    testsupport::CFreshOptions options;
+    testsupport::CHeadlessUiRun run;
+    auto* window = new quillo::CLoadLevelWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(),
+                                                 ceng::CRect<int>( 0, 0, 480, 320 ), "loadgame Window", false );
+    ASSERT_EQ( window->myLastLevel, 50 );
+    // Where the strip is moved, and the numbers that then lie wholly between x 43 and the next
+    // arrow (442): number n's box spans 48 pixels from the strip's x + 68 (n - 1).
+    const struct
+    {
+        int move;
+        int first, last;
+        const char* where;
+    } cases[] = {
+        { 0, 1, 6, "at the start: 7 would reach past the screen's edge" },
+        { -34, 2, 6, "half a number on: 1 under the previous arrow, 7 under the next" },
+        { -100000, 46, 50, "at the end: 45 would lie under the previous arrow" },
+    };
+    for( const auto& c : cases )
+    {
+        window->MoveButtons( c.move );
+        const CFrameImage frame = run.Run( {}, 3 );
+        Keep( frame, c.first == 1 ? "strip_start" : c.last == 50 ? "strip_end" : "strip_between" );
+        const int stripX = window->myStrip->GetRect().x;
+        // Every digit pixel on the strip's rows (inside the window's frame) lies in the box
+        // of a number that is shown, and each of those numbers is there.
+        int stray = 0;
+        std::vector<int> digits( 52, 0 );
+        for( int y = 246; y < 310; ++y )
+            for( int x = 6; x < 474; ++x )
+            {
+                if( !Light( frame.GetPixel( x, y ) ) )
+                    continue;
+                const int fromStrip = x - stripX;
+                const int number = fromStrip >= 0 ? fromStrip / 68 + 1 : 0;
+                if( fromStrip < 0 || fromStrip % 68 >= 48 || number < c.first || number > c.last )
+                    ++stray;
+                else
+                    ++digits[ static_cast<size_t>( number ) ];
+            }
+        EXPECT_EQ( stray, 0 ) << c.where;
+        for( int n = c.first; n <= c.last; ++n )
+            EXPECT_GT( digits[ static_cast<size_t>( n ) ], 20 ) << c.where << ": number " << n;
+    }
 }
 
 TEST( MenusFrame, TheCornerTabHangsAtTheTopRightAndDropsUnderThePointer )
