@@ -13,8 +13,8 @@
 namespace platform {
 
 /// Keys of the desktop that stand in for the handheld's motions and the prompt's buttons, and
-/// the keys the game reads itself (Esc, space).
-enum class EWindowKey { shake, tilt_left, tilt_right, yes, no, escape, space };
+/// the keys the game reads itself (Esc, space, G).
+enum class EWindowKey { shake, tilt_left, tilt_right, yes, no, escape, space, g };
 
 /// Receives the input of a window layer, on the main thread, from inside PollEvents or
 /// WaitEvents. Positions are in window pixels from the top left.

@@ -191,6 +191,7 @@ private:
         case GLFW_KEY_N: listener->KeyPressed( EWindowKey::no ); break;
         case GLFW_KEY_ESCAPE: listener->KeyPressed( EWindowKey::escape ); break;
         case GLFW_KEY_SPACE: listener->KeyPressed( EWindowKey::space ); break;
+        case GLFW_KEY_G: listener->KeyPressed( EWindowKey::g ); break;
         default: break;
         }
     }

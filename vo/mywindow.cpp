@@ -2,6 +2,14 @@
 
 #include <utility>
 
+namespace {
+
+// SDL key numbers of the keys the game reads itself.
+const int key_space = 32;
+const int key_g = 103;
+
+} // namespace
+
 MyWindow::MyWindow( std::unique_ptr<platform::CGLLayer> layer )
     : myLayer( std::move( layer ) ), myForwarder( *this ), myTouch( myLayer->GetWindowScale(), myForwarder )
 {
@@ -75,8 +83,9 @@ void MyWindow::KeyPressed( platform::EWindowKey key )
             myDelegate->EscapePressed();
         break;
     case platform::EWindowKey::space:
+    case platform::EWindowKey::g:
         if( myDelegate != nullptr )
-            myDelegate->SpacePressed();
+            myDelegate->GameKeyPressed( key == platform::EWindowKey::space ? key_space : key_g );
         break;
     }
 }

@@ -19,8 +19,8 @@ public:
     virtual void AnswerKey( bool yes ) = 0;
     /// Esc: the prompt's "no" while it shows, else the game's Esc key.
     virtual void EscapePressed() = 0;
-    /// Space: the game's space key.
-    virtual void SpacePressed() = 0;
+    /// A key the game reads itself (space, G), by its SDL key number.
+    virtual void GameKeyPressed( int key ) = 0;
     /// The window gained (true) or lost the keyboard focus.
     virtual void FocusChanged( bool focused ) = 0;
     /// The window was minimised (true) or restored.

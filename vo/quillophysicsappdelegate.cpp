@@ -27,9 +27,8 @@ public:
 
 const CLevelListResults the_level_results;
 
-// SDL key numbers of the keys the game reads itself.
+// SDL key number of Esc.
 const int key_escape = 27;
-const int key_space = 32;
 
 } // namespace
 
@@ -171,9 +170,9 @@ void QuilloPhysicsAppDelegate::EscapePressed()
         platform::PushKeyPress( key_escape );
 }
 
-void QuilloPhysicsAppDelegate::SpacePressed()
+void QuilloPhysicsAppDelegate::GameKeyPressed( int key )
 {
-    platform::PushKeyPress( key_space );
+    platform::PushKeyPress( key );
 }
 
 void QuilloPhysicsAppDelegate::FocusChanged( bool focused )

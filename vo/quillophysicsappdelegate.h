@@ -59,7 +59,7 @@ public:
     void Shaken() override;
     void AnswerKey( bool yes ) override;
     void EscapePressed() override;
-    void SpacePressed() override;
+    void GameKeyPressed( int key ) override;
     void FocusChanged( bool focused ) override;
     void Iconified( bool iconified ) override;
     void CloseRequested() override;

@@ -425,6 +425,35 @@ ceng::CSmartPtr<ceng::CSprite> CreateDrawing( CQuilloDrawingData* data, bool /*u
     return ceng::CSmartPtr<ceng::CSprite>();
 }
 
+ceng::CSmartPtr<ceng::CSprite> FitToDrawing( const ceng::CSmartPtr<ceng::CSprite>& painted, const CQuilloDrawingData& data )
+{
+    ceng::IPixel* source = painted.Get() ? painted->GetPixelData( painted.Get() ) : nullptr;
+    if( source == nullptr || source->GetType() == 0 || data.GetType() != CQuilloDrawingData::type_single )
+        return painted;
+    ceng::CSmartPtr<ceng::CSprite> fitted(
+        ceng::CreateEmptySurfaceFromPoints( data.myPoints, nullptr, data.myColor, drawing_margin_px, 1.0f ) );
+    ceng::IPixel* target = fitted.Get() ? fitted->GetPixelData( fitted.Get() ) : nullptr;
+    if( target == nullptr )
+        return painted;
+
+    // Both surfaces are at the screen scale; the copy is clipped to both, since the device
+    // copies only rectangles that lie wholly inside.
+    const float scale = getMainScreenScale();
+    const ceng::CRect<int> from = painted->GetRect();
+    const ceng::CRect<int> to = fitted->GetRect();
+    const int dx = Truncate( scale * static_cast<float>( from.x - to.x ) );
+    const int dy = Truncate( scale * static_cast<float>( from.y - to.y ) );
+    const int left = std::max( 0, -dx );
+    const int top = std::max( 0, -dy );
+    const int right = std::min( source->GetWidth(), target->GetWidth() - dx );
+    const int bottom = std::min( source->GetHeight(), target->GetHeight() - dy );
+    if( right > left && bottom > top )
+        source->BlitTo( target, ceng::CRect<int>( left, top, right - left, bottom - top ),
+                        ceng::CRect<int>( left + dx, top + dy, right - left, bottom - top ) );
+    fitted->SetZ( painted->GetZ() );
+    return fitted;
+}
+
 void SetSlowDrawing( bool on, unsigned int timeMs )
 {
     slow_drawing = on;

@@ -113,6 +113,15 @@ void InitBrush( ceng::CBrush& brush, const std::string& file );
 /// null data, a drawing or collection without points, or any other type.
 ceng::CSmartPtr<ceng::CSprite> CreateDrawing( CQuilloDrawingData* data, bool unused, float divisor );
 
+/// A sprite of the size and place CreateDrawing gives the single drawing data, at painted's
+/// Z, holding the pixels of painted (a stroke's sprite, unturned, placed where it was
+/// painted) instead of painting data again: a stroke's body then shows and is written as it
+/// will be once read back. Pixels of painted outside it are left out; no turning point is
+/// set. painted itself when data is no single drawing or gives no surface, or painted has no
+/// image.
+ceng::CSmartPtr<ceng::CSprite> FitToDrawing( const ceng::CSmartPtr<ceng::CSprite>& painted,
+                                             const CQuilloDrawingData& data );
+
 /// Switches slow drawing on or off; timeMs: how long one stroke takes to replay.
 void SetSlowDrawing( bool on, unsigned int timeMs );
 /// Lets slow drawers paint (true) or holds them back (false).

@@ -303,6 +303,14 @@ void CQuilloDrawingData::MoveBy( const Vec2& d )
     myRectMaxY += d.y;
 }
 
+void CQuilloDrawingData::KeepPointsAsStored()
+{
+    std::vector<Vec2> stored;
+    ReadFileUnitPairs( WriteFileUnitPairs( myPoints ), Vec2( 0.0f, 0.0f ), stored );
+    myPoints.swap( stored );
+    FindRect();
+}
+
 void CQuilloDrawingData::FindRect()
 {
     myRectMinX = rect_start;

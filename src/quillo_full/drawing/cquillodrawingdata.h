@@ -80,6 +80,11 @@ public:
     virtual void Serialize( ceng::CXmlFileSys* fs );
     /// Moves points, stamps and the cached rectangle by d pixels; the centre by d truncated.
     virtual void MoveBy( const ceng::math::CVector2<float>& d );
+    /// Gives the points the form a save and a load give them: whole file units, and each
+    /// point less than a pixel from the last one kept left out. A stroke that is stored so
+    /// from the start paints and is written as it will be once read back. The cached
+    /// rectangle is recomputed; the stamps stay.
+    void KeepPointsAsStored();
     /// Recomputes the cached rectangle from the points; without points it stays at
     /// (1000000, 1000000) .. (-1000000, -1000000).
     virtual void FindRect();

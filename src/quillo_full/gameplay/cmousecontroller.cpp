@@ -1,6 +1,7 @@
 #include "quillo_full/gameplay/cmousecontroller.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Direct3D/screen_direction.h"
 #include "ceng/gfx/ipixel.h"
@@ -327,6 +328,20 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
         myPhysicsTask->SetNeedShowCantCreateAnymore();
         return false;
     }
+    // The body keeps the stroke as it is stored, and its sprite is the one loading makes of
+    // it, so that the level is written the same before and after it is read back.
+    std::unique_ptr<CQuilloDrawingData> data;
+    if( object.type != CShape::type_rope )
+    {
+        data.reset( new CQuilloDrawingData( points, GetDrawingColor(), AsInt( PhysicsToScreen( object.position ) ) ) );
+        data->KeepPointsAsStored();
+        if( myDrawingInterface )
+        {
+            data->myBrush = myDrawingInterface->GetBrush();
+            data->myBrushFile = myDrawingInterface->GetBrushFile();
+        }
+        sprite = FitToDrawing( sprite, *data );
+    }
     const ceng::CRect<int> drawn = sprite->GetRect();
 
     // 12. The body.
@@ -365,13 +380,7 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
             bridge->SetInitialRotation( object.angle );
             bridge->Redraw();
         }
-        CQuilloDrawingData* data = new CQuilloDrawingData( points, GetDrawingColor(), AsInt( PhysicsToScreen( object.position ) ) );
-        if( myDrawingInterface )
-        {
-            data->myBrush = myDrawingInterface->GetBrush();
-            data->myBrushFile = myDrawingInterface->GetBrushFile();
-        }
-        bridge->SetDrawingData( data );
+        bridge->SetDrawingData( data.release() );
     }
     myPhysicsTask->UpdateUndoState();
 

@@ -98,6 +98,27 @@ TEST_F( DrawingDataTest, RoundTripKeepsEverythingAndThePointsWithinOneFileUnit )
     EXPECT_TRUE( bed.log.lines.empty() );
 }
 
+// A stroke kept as stored holds the points a save and a load give it: it is written to the
+// same text as before, and read back it has the same points and rectangle.
+TEST_F( DrawingDataTest, PointsKeptAsStoredAreThoseALoadGivesAndAreWrittenTheSame )
+{
+    CQuilloDrawingData drawing( { Vec( 10.3f, 20.7f ), Vec( 10.6f, 20.9f ), Vec( 100.2f, 50.9f ), Vec( 300.55f, 310.1f ),
+                                  Vec( 479.9f, 0.4f ) },
+                                Color( 12, 34, 56, 200 ), CPoint<int>( 150, 160 ) );
+    drawing.myBrushFile = bed.brushFile;
+    const std::string before = Written( drawing );
+
+    drawing.KeepPointsAsStored();
+    EXPECT_EQ( Written( drawing ), before );
+    CQuilloDrawingData back;
+    Read( back, before );
+    EXPECT_EQ( drawing.myPoints, back.myPoints ) << "a point less than a pixel from the last is left out, the rest made whole";
+    EXPECT_EQ( drawing.myPoints.size(), 4u );
+    EXPECT_FLOAT_EQ( drawing.myRectMinX, back.myRectMinX );
+    EXPECT_FLOAT_EQ( drawing.myRectMaxY, back.myRectMaxY );
+    EXPECT_EQ( drawing.myCenterPoint, CPoint<int>( 150, 160 ) );
+}
+
 TEST_F( DrawingDataTest, OlderVersionsMoveTheCentreAndPointsAndSkipNewerChildren )
 {
     struct Case

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +75,7 @@ class LevelEditor : public flowtest::FlowFixture
 protected:
     ~LevelEditor() override
     {
+        bOptionsGamePlayLightDraw = false;
         editor.reset();
         unlockScreenDirection();
     }
@@ -285,6 +289,54 @@ TEST_F( LevelEditor, ASaveWritesTheLevelFormatAndAStartedTestIsSavedAsItStoodAtT
     ExpectSamePoses( Poses( written ), poses );  // neither the fallen ball nor the test stroke
     EXPECT_EQ( StarPositions( written ), stars );
     EXPECT_FALSE( editor->GetEditorRunning() ) << "the test goes on";
+}
+
+// What the player's folder holds under name.
+std::string SavedText( const std::string& name )
+{
+    std::ifstream file( flowtest::Documents() / name, std::ios::binary );
+    return std::string( std::istreambuf_iterator<char>( file ), std::istreambuf_iterator<char>() );
+}
+
+// A stroke drawn in the editor and saved once is written the same after it is read back: its
+// picture is the one loading makes of it (size, place, turning point), and its points are
+// those a load gives.
+TEST_F( LevelEditor, AStrokeDrawnInTheEditorIsWrittenTheSameFromItsFirstSave )
+{
+    testsupport::CStroke ring;
+    for( int i = 0; i <= 16; ++i )
+    {
+        const float a = 6.2831853f * static_cast<float>( i ) / 16.0f;
+        ring.push_back( Vec( 160.0f + 37.0f * std::cos( a ), 110.0f + 37.0f * std::sin( a ) ) );
+    }
+    const struct
+    {
+        testsupport::CStroke stroke;
+        bool lightDraw;
+        const char* what;
+    } cases[] = {
+        { testsupport::SquareStroke( 301.0f, 61.0f, 43.0f ), false, "a box" },
+        { testsupport::HandStroke( ring ), false, "a circle" },
+        { testsupport::HandStroke( { Vec( 121.0f, 63.0f ), Vec( 207.0f, 91.0f ), Vec( 153.0f, 147.0f ), Vec( 121.0f, 63.0f ) } ),
+          false, "a triangle" },
+        { testsupport::LineStroke( Vec( 97.0f, 203.0f ), Vec( 229.0f, 151.0f ) ), false, "a sloping line" },
+        { testsupport::SquareStroke( 301.0f, 61.0f, 43.0f ), true, "a box drawn without the live stroke" },
+    };
+    for( const auto& c : cases )
+    {
+        Make();
+        bOptionsGamePlayLightDraw = c.lightDraw;
+        const size_t bodies = leveltest::Bodies( Task() ).size();
+        Draw( c.stroke );
+        ASSERT_EQ( leveltest::Bodies( Task() ).size(), bodies + 1 ) << c.what;
+        editor->SaveToFile( "first.xml" );
+        {
+            CLevelEditor reloaded( "first.xml" );
+            reloaded.SaveToFile( "second.xml" );
+        }
+        EXPECT_EQ( SavedText( "second.xml" ), SavedText( "first.xml" ) ) << c.what;
+        bOptionsGamePlayLightDraw = false;
+    }
 }
 
 TEST_F( LevelEditor, WithoutAnUndoStoreUndoAndRedoChangeNothing )
