@@ -119,7 +119,9 @@ inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CD
 // and frames in a folder of its own, and a player's folder of its own: a run holds its
 // player's folder for itself, and tests run in parallel (a derived fixture or a test may set
 // QUILLO_DOCUMENTS to another). The clock moves 1 ms with every reading, so which pass draws
-// which frame does not depend on the machine's speed.
+// which frame does not depend on the machine's speed. A host run keeps the GL layer and the
+// engine's singletons to the end of its process: each test body starts with
+// testsupport::RanInOwnProcess(), so the whole test program can run in one process.
 class CHostFrameRun : public ::testing::Test
 {
 protected:

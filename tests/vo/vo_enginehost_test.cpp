@@ -7,6 +7,7 @@
 #include "ceng/taskfactory.h"
 #include "ceng/tester/tester.h"
 #include "platform/folder_lock.h"
+#include "support/own_process.h"
 #include "support/probe_task.h"
 #include "support/queued_events.h"
 #include "support/temp_folder.h"
@@ -172,6 +173,8 @@ protected:
 
 TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "s.txt", "starttask(\"nosuch\")\nquit\n" );
     const CHostRun run( { "--script", "s.txt" } );
     EXPECT_EQ( run.exitCode, 0 );
@@ -180,6 +183,8 @@ TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
 
 TEST_F( EngineHost, AScriptThatIsNoReadableFileIsReportedWithWhereItWasLookedFor )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     std::filesystem::create_directories( myBundle.Path() / "scripts" );
     const std::string bundle = myBundle.Path().string();
     struct Case
@@ -205,6 +210,8 @@ TEST_F( EngineHost, AScriptThatIsNoReadableFileIsReportedWithWhereItWasLookedFor
 
 TEST_F( EngineHost, TheGraphicsTesterAloneEndsWithAnErrorInsteadOfWaitingForFrames )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "s.txt", "starttask( \"gfxtest\" )\n" );
     const CHostRun run( { "--headless", "--script", "s.txt", "--frames", "5" } );
     EXPECT_EQ( run.exitCode, 0 );
@@ -213,6 +220,8 @@ TEST_F( EngineHost, TheGraphicsTesterAloneEndsWithAnErrorInsteadOfWaitingForFram
 
 TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
     const CHostRun run( { "--passes", "3" } );
     EXPECT_EQ( run.exitCode, 0 );
@@ -224,6 +233,8 @@ TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
 
 TEST_F( EngineHost, EventsFileRecordsReachTheQueueBeforeTheirPass )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"queue_probe\" )\n" );
     const std::string events = myBundle.Write( "events.txt", "p2 motion 5 6\np3 key_down 0 0 32\np3 quit\n" ).string();
     const CHostRun run( { "--events", events, "--passes", "5" } );
@@ -234,6 +245,8 @@ TEST_F( EngineHost, EventsFileRecordsReachTheQueueBeforeTheirPass )
 
 TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
     const CHostRun run( { "--events", "/nonexistent/events.txt", "--passes", "1" } );
     EXPECT_EQ( run.exitCode, 1 );
@@ -242,6 +255,8 @@ TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
 
 TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     testsupport::CScopedEnv verdicts( "QUILLO_SELFTEST_VERDICTS", "1" );
@@ -259,6 +274,8 @@ TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
 
 TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Second\" )\n" );
     {
         const platform::CFolderLock first( myDocuments.Path().string() ); // the game already running
@@ -281,6 +298,8 @@ TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
 
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const CHostRun help( { "--help" } );
     EXPECT_EQ( help.exitCode, 0 );
     EXPECT_NE( help.out.find( "--script FILE" ), std::string::npos );
@@ -298,6 +317,8 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 
 TEST( EngineHostBundle, TheBundledStartUpScriptRunsWithoutErrors )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     // The test environment points QUILLO_BUNDLE at the repository's bundle. The script starts
     // tasks that run until quit, so the run is bounded by a pass count.
     testsupport::CTempFolder documents;

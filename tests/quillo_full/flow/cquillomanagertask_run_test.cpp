@@ -16,6 +16,7 @@
 
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -102,6 +103,8 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
     // machine (the screens' own threads), so the tour runs only when asked for.
     if( std::getenv( "QUILLO_TOUR" ) == nullptr )
         GTEST_SKIP() << "set QUILLO_TOUR=1 to run the tour";
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" );
     const std::string events = ( here / "../data/events/newcomer_tour.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--passes", "400000", "--capture-every", "3" } ), 0 );
