@@ -57,6 +57,13 @@ Environment& TestStartEnvironment()
     return environment;
 }
 
+// The calls AddLeftoverCleanup added, in the order they came.
+std::vector<void ( * )()>& LeftoverCleanups()
+{
+    static std::vector<void ( * )()> cleanups;
+    return cleanups;
+}
+
 } // namespace
 
 struct CTestIsolation::SImpl
@@ -104,6 +111,8 @@ void CTestIsolation::EndLeftoverTasks()
     // after their end) and the kernel they ran in: the next test starts with every task name
     // free, no thread and a kernel that has never been asked to quit.
     ceng::CTaskFactory::GetSingletonPtr()->DeleteStartedTasks();
+    for( void ( *cleanup )() : LeftoverCleanups() )
+        cleanup();
     if( ceng::CFakeThread::myAutoListPointerList != nullptr )
     {
         for( ceng::CFakeThread* thread : *ceng::CFakeThread::myAutoListPointerList )
@@ -136,6 +145,11 @@ void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
     RestoreEnvironment( TestStartEnvironment() );
     TestStartEnvironment().clear();
     myImpl->documents.reset();
+}
+
+void CTestIsolation::AddLeftoverCleanup( void ( *cleanup )() )
+{
+    LeftoverCleanups().push_back( cleanup );
 }
 
 std::vector<std::string> CTestIsolation::EnvironmentAtStart()

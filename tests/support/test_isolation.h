@@ -32,10 +32,18 @@ public:
     /// set; the process's environment when no test runs.
     static std::vector<std::string> EnvironmentAtStart();
 
-private:
-    // Deletes the started tasks, the cooperative threads, the kernel, the desktop, the device
-    // record and the application timer.
+    /// Adds a call that ends what the game or the shell keeps process-wide, for the programs
+    /// that link them. Before each test after the first it runs once the earlier test's tasks
+    /// are deleted, and before its cooperative threads, the kernel, the desktop and the
+    /// application timer go. Call from a static initialiser.
+    static void AddLeftoverCleanup( void ( *cleanup )() );
+
+    /// What a test start does when an earlier test of the process ran: deletes the started
+    /// tasks, runs the calls AddLeftoverCleanup added, then deletes the cooperative threads,
+    /// the kernel, the desktop, the device record and the application timer.
     static void EndLeftoverTasks();
+
+private:
 
     struct SImpl;
     std::unique_ptr<SImpl> myImpl;

@@ -120,7 +120,9 @@ inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CD
 // player's folder for itself, and tests run in parallel (a derived fixture or a test may set
 // QUILLO_DOCUMENTS to another). A run with --events plays on the host's own stepped clock;
 // for the others the clock moves 1 ms with every reading. Either way which pass draws which
-// frame does not depend on the machine's speed.
+// frame does not depend on the machine's speed. A host run keeps the GL layer and the
+// engine's singletons to the end of its process: each test body starts with
+// testsupport::RanInOwnProcess(), so the whole test program can run in one process.
 class CHostFrameRun : public ::testing::Test
 {
 protected:

@@ -8,6 +8,7 @@
 
 #include "host_frames.h"
 #include "ceng/utils/rect/point.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -70,6 +71,8 @@ using DevTools = testsupport::CHostFrameRun;
 
 TEST_F( DevTools, ALineTypedIntoTheConsoleRunsWithItsAnswerInTheLog )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script =
         std::string( testsupport::gfx_lines ) + testsupport::sprites_on + input_tasks + "Debug::ToggleConsole()\n";
     // A click into the input line gives it the keys; Return comes in pass 650.
@@ -105,6 +108,8 @@ TEST_F( DevTools, ALineTypedIntoTheConsoleRunsWithItsAnswerInTheLog )
 
 TEST_F( DevTools, ADragRecordedInOneRunIsPlayedBackInTheNextAndTheClockRunsOn )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     // With the leaderboard service on, as a player's game runs: its engine-thread jobs must not

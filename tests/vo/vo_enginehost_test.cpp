@@ -209,6 +209,8 @@ protected:
 
 TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "s.txt", "starttask(\"nosuch\")\nquit\n" );
     const CHostRun run( { "--script", "s.txt" } );
     EXPECT_EQ( run.exitCode, 0 );
@@ -217,6 +219,8 @@ TEST_F( EngineHost, AScriptThatQuitsEndsNormallyWithItsErrorsOnStandardError )
 
 TEST_F( EngineHost, AScriptThatIsNoReadableFileIsReportedWithWhereItWasLookedFor )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     std::filesystem::create_directories( myBundle.Path() / "scripts" );
     const std::string bundle = myBundle.Path().string();
     struct Case
@@ -242,6 +246,8 @@ TEST_F( EngineHost, AScriptThatIsNoReadableFileIsReportedWithWhereItWasLookedFor
 
 TEST_F( EngineHost, TheGraphicsTesterAloneEndsWithAnErrorInsteadOfWaitingForFrames )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "s.txt", "starttask( \"gfxtest\" )\n" );
     const CHostRun run( { "--headless", "--script", "s.txt", "--frames", "5" } );
     EXPECT_EQ( run.exitCode, 0 );
@@ -250,6 +256,8 @@ TEST_F( EngineHost, TheGraphicsTesterAloneEndsWithAnErrorInsteadOfWaitingForFram
 
 TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
     const CHostRun run( { "--passes", "3" } );
     EXPECT_EQ( run.exitCode, 0 );
@@ -261,6 +269,8 @@ TEST_F( EngineHost, StopsAfterTheAskedNumberOfPasses )
 
 TEST_F( EngineHost, EventsFileRecordsReachTheQueueBeforeTheirPass )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"queue_probe\" )\n" );
     const std::string events = myBundle.Write( "events.txt", "p2 motion 5 6\np3 key_down 0 0 32\np3 quit\n" ).string();
     const CHostRun run( { "--events", events, "--passes", "5" } );
@@ -271,6 +281,8 @@ TEST_F( EngineHost, EventsFileRecordsReachTheQueueBeforeTheirPass )
 
 TEST_F( EngineHost, AHeadlessReplayRunsOnAClockSteppedOneGameplayStepAPassAndGivesTheClockBack )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     // The clock the run had moves on by itself with every reading; the run's clock must not.
     testsupport::CFakeClock before( 5000 );
     before.SetStepPerReading( 3 );
@@ -298,6 +310,8 @@ TEST_F( EngineHost, AHeadlessReplayRunsOnAClockSteppedOneGameplayStepAPassAndGiv
 
 TEST_F( EngineHost, WithoutAnEventsFileTheEngineKeepsTheClockItHad )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     testsupport::CFakeClock before( 5000 );
     CClockProbe::Forget();
     myBundle.Write( "autoexec.txt", "starttask( \"clock_probe\" )\n" );
@@ -311,6 +325,8 @@ TEST_F( EngineHost, WithoutAnEventsFileTheEngineKeepsTheClockItHad )
 
 TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
     const CHostRun run( { "--events", "/nonexistent/events.txt", "--passes", "1" } );
     EXPECT_EQ( run.exitCode, 1 );
@@ -319,6 +335,8 @@ TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
 
 TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     testsupport::CScopedEnv verdicts( "QUILLO_SELFTEST_VERDICTS", "1" );
@@ -336,6 +354,8 @@ TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )
 
 TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Second\" )\n" );
     {
         const platform::CFolderLock first( myDocuments.Path().string() ); // the game already running
@@ -358,6 +378,8 @@ TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
 
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const CHostRun help( { "--help" } );
     EXPECT_EQ( help.exitCode, 0 );
     EXPECT_NE( help.out.find( "--script FILE" ), std::string::npos );
@@ -375,6 +397,8 @@ TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 
 TEST( EngineHostBundle, TheBundledStartUpScriptRunsWithoutErrors )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     // The test environment points QUILLO_BUNDLE at the repository's bundle. The script starts
     // tasks that run until quit, so the run is bounded by a pass count.
     testsupport::CTempFolder documents;

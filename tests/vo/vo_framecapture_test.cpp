@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host_frames.h"
+#include "support/own_process.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using FrameCapture = testsupport::CHostFrameRun;
 
 TEST_F( FrameCapture, SixtyFramesShowTheTestSpriteTurning )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     ASSERT_EQ( Run( std::string( gfx_lines ) + sprites_on + tester, { "--frames", "60" } ), 0 ) << myErr;
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
     const std::vector<CSavedFrame> frames = SavedFrames( Frames() );
@@ -37,6 +40,8 @@ TEST_F( FrameCapture, SixtyFramesShowTheTestSpriteTurning )
 
 TEST_F( FrameCapture, WithoutTurningTheSpriteDeviceFlagOffEveryFrameIsBlack )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     ASSERT_EQ( Run( std::string( gfx_lines ) + tester, { "--frames", "10" } ), 0 ) << myErr;
     const std::vector<CSavedFrame> frames = SavedFrames( Frames() );
     ASSERT_EQ( frames.size(), 10u );
@@ -46,6 +51,8 @@ TEST_F( FrameCapture, WithoutTurningTheSpriteDeviceFlagOffEveryFrameIsBlack )
 
 TEST_F( FrameCapture, EveryKthFrameIsSavedAndTheRunEndsAtTheFrameCount )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     ASSERT_EQ( Run( std::string( gfx_lines ) + sprites_on + tester, { "--frames", "7", "--capture-every", "3" } ), 0 );
     const std::vector<CSavedFrame> frames = SavedFrames( Frames() );
     ASSERT_EQ( frames.size(), 2u );
@@ -56,6 +63,8 @@ TEST_F( FrameCapture, EveryKthFrameIsSavedAndTheRunEndsAtTheFrameCount )
 
 TEST_F( FrameCapture, AKeyBoundToTheFlagBlanksTheFramesAfterItIsPressed )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = std::string( gfx_lines ) + sprites_on + tester +
                                "starttask( \"keyboard\", \"Keyboard\" )\n"
                                "starttask( \"mouse\", \"Mouse\" )\n"
@@ -86,6 +95,8 @@ TEST_F( FrameCapture, AKeyBoundToTheFlagBlanksTheFramesAfterItIsPressed )
 
 TEST_F( FrameCapture, AQuitStopsTheGraphicsTaskBeforeTheSpritesOfLaterTasksDie )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     // The tester's priority 200 comes after the graphics task's 100, so its sprite dies after
     // the factory, the screen and the textures are gone.
     const std::string script = std::string( gfx_lines ) + sprites_on + "starttask( \"gfxtest\", \"Late\", 200 )\n";
@@ -99,6 +110,8 @@ TEST_F( FrameCapture, AQuitStopsTheGraphicsTaskBeforeTheSpritesOfLaterTasksDie )
 
 TEST_F( FrameCapture, AFolderThatCannotBeMadeEndsTheRunWithAFailure )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     myFolder.Write( "frames", "a file where the folder would go" );
     EXPECT_EQ( Run( std::string( gfx_lines ), { "--frames", "1" } ), 1 );
     EXPECT_NE( myErr.find( "[ERROR] The capture folder" ), std::string::npos ) << myErr;

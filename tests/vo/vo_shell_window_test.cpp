@@ -43,6 +43,7 @@
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/vo_enginehost.h"
 
@@ -427,6 +428,8 @@ protected:
 
 TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     ASSERT_NE( theShared, nullptr );
     CVirtualDisplay display;
     if( display.Get() == nullptr )
@@ -490,6 +493,8 @@ TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
 // deletes what lies under the pointer.
 TEST_F( ShellWindow, EscSpaceAndTheRightButtonReachTheGame )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     ASSERT_NE( theShared, nullptr );
     CVirtualDisplay display;
     if( display.Get() == nullptr )

@@ -125,6 +125,8 @@ public:
     void SetHardwareMouse( IMouseHardware* hardware ) { myHardwareMouse = hardware; }
     /// Clears the hardware mouse; cursor requests are dropped until the next one is set.
     void ReleaseHardwareMouse() { myHardwareMouse = nullptr; }
+    /// The hardware mouse that receives cursor requests; null when none is set.
+    IMouseHardware* GetHardwareMouse() const { return myHardwareMouse; }
     /// Shows the cursor; does nothing without a hardware mouse.
     void MouseShowCursor();
     /// Hides the cursor; does nothing without a hardware mouse.

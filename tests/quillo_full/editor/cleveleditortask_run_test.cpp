@@ -13,6 +13,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "quillo_full/world/collectable.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -52,6 +53,8 @@ protected:
 
 TEST_F( EditorRun, ABoxOfGroundAStarAndTheBallAreMadeInTheEditorAndTheTestCollectsTheStarAboveTheGround )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = testsupport::ReadWholeFile( data / "editor_autoexec.txt" );
     ASSERT_NE( script.find( "\"Editor\", \"data/editor/empty_level.xml\"" ), std::string::npos );
     const std::string ground_key = "Keyboard::Bind( \"g\", \"Game::ToggleDrawingStatic()\" )";

@@ -15,6 +15,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/own_level_list.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -55,6 +56,8 @@ protected:
 
 TEST_F( TitleRun, NewGamePlaysLevel1WhichIsRecordedAndTheNextStartOffersContinue )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" );
     const std::string events = ( here / "../data/events/title_new_game.txt" ).string();
     ASSERT_EQ( RunInOwnProcess( script,

@@ -15,6 +15,7 @@
 
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -97,6 +98,8 @@ protected:
 
 TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsItsOwnLesson )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" );
     const std::string events = ( here / "../data/events/newcomer_tour.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--passes", "400000", "--capture-every", "3" } ), 0 );

@@ -20,6 +20,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/own_level_list.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 #include "vo/services/local_game_service.h"
@@ -133,6 +134,8 @@ protected:
 
 TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follows )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
     const std::string events = ( here / "../data/events/bridge_and_kick.txt" ).string();
@@ -186,6 +189,8 @@ protected:
 
 TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInTheStoreThatARestartReadsBack )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
     const char* const board = CQuilloGameCenterManager::INTRODUCTION_LEADERBORD_DOMAIN;

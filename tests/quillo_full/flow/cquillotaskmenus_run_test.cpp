@@ -16,6 +16,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/own_level_list.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -58,6 +59,8 @@ protected:
 
 TEST_F( MenuRun, TheTabOpensThePauseMenuRestartLoadsTheLevelAgainAndQuitLeavesIt )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     const std::string events = ( here / "../data/events/menu_restart_quit.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--frames", "2200", "--passes", "200000", "--capture-every", "5" } ), 0 );

@@ -65,6 +65,10 @@ CTaskEventD3D::CTaskEventD3D() :
 
 CTaskEventD3D::~CTaskEventD3D()
 {
+    // A started task deleted without Stop() (the task table at exit) must not leave the
+    // bridge sending cursor requests to it.
+    if( myBridge->GetHardwareMouse() == this )
+        myBridge->ReleaseHardwareMouse();
     SDL_FreeCursor( mySdlCursor );
 }
 

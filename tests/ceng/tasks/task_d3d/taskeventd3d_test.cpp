@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,20 @@ TEST_F( EventTask, IsTheBridgesHardwareMouse )
     bridge->MouseCaptureInput( true ); // released: nobody hears it
     EXPECT_EQ( SDL_WM_GrabInput( SDL_GRAB_QUERY ), SDL_GRAB_OFF );
     myTask.Start();
+}
+
+// The task table deletes the tasks still started at exit without stopping them: a deleted task
+// must not stay the bridge's hardware mouse, and one that never was leaves it alone.
+TEST( EventTaskLifetime, ADeletedStartedTaskIsNoLongerTheBridgesHardwareMouse )
+{
+    ceng::CEventBridge* bridge = ceng::CEventBridge::GetSingletonPtr();
+    auto started = std::make_unique<CTaskEventD3D>();
+    started->Start();
+    std::make_unique<CTaskEventD3D>().reset();
+    EXPECT_EQ( bridge->GetHardwareMouse(), static_cast<ceng::IMouseHardware*>( started.get() ) );
+    started.reset();
+    EXPECT_EQ( bridge->GetHardwareMouse(), nullptr );
+    bridge->MouseShowCursor(); // reaches nothing
 }
 
 } // namespace

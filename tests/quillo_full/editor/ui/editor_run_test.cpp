@@ -13,6 +13,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -61,6 +62,8 @@ protected:
 
 TEST_F( EditorToolbarRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCollectsTheStar )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = testsupport::ReadWholeFile( data / "editor/editor_autoexec.txt" );
     const std::string events = ( data / "editor/toolbar_save_slot.txt" ).string();
     ASSERT_EQ( Run( script, { "--events", events, "--passes", "1400", "--capture-every", "5" } ), 0 );

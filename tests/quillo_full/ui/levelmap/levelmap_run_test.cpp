@@ -15,6 +15,7 @@
 #include "quillo_full/level_start_script.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 #include "vo/host_frames.h"
 
@@ -74,6 +75,8 @@ protected:
 
 TEST_F( LevelMapRun, ToTheMapShowsTheMapAndATapOnTheNextNodeRollsThereAndEntersIt )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     // The game starts on the completed level instead of the first one not completed.
     std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( bundle / "autoexec.txt" ) );
     const std::string open = "\"?open_map?\"";
@@ -130,6 +133,8 @@ bool TextWhite( int r, int g, int b ) { return r > 180 && g > 180 && b > 180; }
 
 TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOfTheLevelLeftOver )
 {
+    if( testsupport::RanInOwnProcess() )
+        return;
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( bundle / "autoexec.txt" ) );
     // The pause menu's button, then "To the Map", while the first lesson is up.
     const std::string events = myFolder.Write( "events.txt", "p600 motion 441 5\np603 down 441 5 1\np610 up 441 5 1\n"
