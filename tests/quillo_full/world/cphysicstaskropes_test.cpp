@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -139,7 +140,9 @@ TEST_F( Ropes, ABentStrokeIsCutAsChordsToThePointWhereEachPieceIsLongEnough )
 TEST_F( Ropes, EachPieceShowsATwentyThreePixelWindowOfARopePicture )
 {
     ceng::Random( 0, 1 ); // the first call seeds from the clock
-    ceng::LGMRandom::SetSeed( 3 );
+    // The pieces' pictures and windows come from the C library's generator: seeded here, the
+    // picks do not depend on the clock or on what earlier tests drew.
+    std::srand( 3 );
     const int widths[] = { 32, 30, 28, 23, 20 };
     for( int i = 0; i < 5; ++i )
         gfx.AddClippableImage( FullPath( "data/gfx/rope_piece_0" + std::to_string( i + 1 ) + ".png" ), widths[ i ], 9 );
