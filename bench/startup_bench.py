@@ -15,7 +15,6 @@ its reference.
 
     bench/startup_bench.py [--build build-bench] [--rounds 5] [--level data/levels/level01.xml]
 """
-import argparse
 import os
 import re
 import statistics
@@ -24,7 +23,7 @@ import sys
 import tempfile
 import time
 
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from bench_programs import REPOSITORY, option_parser, programs
 
 
 def environment(documents, debug_libraries=False):
@@ -59,18 +58,11 @@ def libraries(command, env):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=os.path.join(REPOSITORY, "build-bench"))
-    parser.add_argument("--rounds", type=int, default=5)
+    parser = option_parser(__doc__)
     parser.add_argument("--level", default="data/levels/level01.xml")
     args = parser.parse_args()
 
-    game = os.path.join(args.build, "quillo")
-    levelrun = os.path.join(args.build, "tools", "levelrun")
-    reference = os.path.join(args.build, "bench", "quillo_first_frame_reference")
-    for program in (game, levelrun, reference):
-        if not os.access(program, os.X_OK):
-            sys.exit(f"{program} is missing: build it in {args.build} (see docs/developing.md, Benchmarks)")
+    game, levelrun, reference = programs(args.build, "quillo", "tools/levelrun", "bench/quillo_first_frame_reference")
 
     with tempfile.TemporaryDirectory(prefix="quillo-startup-bench-") as scratch:
         documents = os.path.join(scratch, "documents")

@@ -12,7 +12,6 @@ ships. Each run is left to settle for a few seconds, then the CPU time of all it
 the next seconds is read from /proc, and the run is asked to end. Prints the median CPU share
 of a core of each and their ratio.
 """
-import argparse
 import os
 import signal
 import statistics
@@ -21,7 +20,8 @@ import sys
 import tempfile
 import time
 
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from bench_programs import REPOSITORY, option_parser, programs
+
 SETTLE_S = 4.0
 MEASURE_S = 5.0
 
@@ -50,17 +50,10 @@ def cpu_share(command, env):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=os.path.join(REPOSITORY, "build-bench"))
-    parser.add_argument("--rounds", type=int, default=5)
-    args = parser.parse_args()
+    args = option_parser(__doc__).parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("no display: run it under xvfb-run (see --help)")
-    game = os.path.join(args.build, "quillo")
-    reference = os.path.join(args.build, "bench", "quillo_title_window_reference")
-    for program in (game, reference):
-        if not os.access(program, os.X_OK):
-            sys.exit(f"{program} is missing: build it in {args.build} (see docs/developing.md, Benchmarks)")
+    game, reference = programs(args.build, "quillo", "bench/quillo_title_window_reference")
 
     with tempfile.TemporaryDirectory(prefix="quillo-title-bench-") as scratch:
         documents = os.path.join(scratch, "documents")

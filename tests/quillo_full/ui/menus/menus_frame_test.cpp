@@ -41,16 +41,22 @@ bool CaptionOnRow( const CFrameImage& frame, int y, int x0, int x1 )
     return false;
 }
 
+// The menu widget over the whole screen, opened on one of its menus: the frame once its
+// 5000 ms fade-in is over.
+CFrameImage ShowMenu( testsupport::CHeadlessUiRun& run, void ( quillo::CMainMenuWidget::*open )() )
+{
+    auto* panel = new quillo::CMainMenuWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(),
+                                               ceng::CRect<int>( 0, 0, 480, 320 ), "mainmenu Window" );
+    ( panel->*open )();
+    return run.Run( {}, 330 );
+}
+
 TEST( MenusFrame, ThePauseMenuShowsCaptionedPlatesThatLightUpUnderThePointer )
 {
     testsupport::CFreshOptions options;
     testsupport::CScopedEnv noService( "QUILLO_NO_SCORES", "1" );
     testsupport::CHeadlessUiRun run;
-    auto* panel = new quillo::CMainMenuWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(),
-                                               ceng::CRect<int>( 0, 0, 480, 320 ), "mainmenu Window" );
-    panel->CreateGameMenu();
-    // The fade-in runs 5000 ms.
-    CFrameImage frame = run.Run( {}, 330 );
+    CFrameImage frame = ShowMenu( run, &quillo::CMainMenuWidget::CreateGameMenu );
     Keep( frame, "pause_menu" );
 
     // "Resume Game" at (140, 126, 197, 28): a slate plate with a light rim and a caption.
@@ -70,11 +76,7 @@ TEST( MenusFrame, TheMapMenuShowsItsTwoCaptionedPlatesOnTheScreen )
     testsupport::CFreshOptions options;
     testsupport::CScopedEnv noService( "QUILLO_NO_SCORES", "1" );
     testsupport::CHeadlessUiRun run;
-    auto* panel = new quillo::CMainMenuWidget( ceng::ui::CDesktopWidget::GetSingletonPtr(),
-                                               ceng::CRect<int>( 0, 0, 480, 320 ), "mainmenu Window" );
-    panel->CreateMapMenu();
-    // The fade-in runs 5000 ms.
-    const CFrameImage frame = run.Run( {}, 330 );
+    const CFrameImage frame = ShowMenu( run, &quillo::CMainMenuWidget::CreateMapMenu );
     Keep( frame, "map_menu" );
     EXPECT_TRUE( CaptionOnRow( frame, 140, 180, 300 ) ) << "To the Map";
     EXPECT_TRUE( CaptionOnRow( frame, 164, 180, 300 ) ) << "Quit to Title";
