@@ -184,20 +184,32 @@ def lift_relay():
 
 def grand_tour():
     L = Level("Grand Tour")
-    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
-    L.terrain([(-2, -3), (6, -3)])
-    L.vent_cap(-2, -2, -1.4, -1.4)
-    L.blast(-2, -1.7, 2000, 400, 3)
-    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
-    L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
-    L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
-    L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
-    L.ball(-14.8, -8.8)
-    L.star(12.5, -16.3)
+    # Two stars, taken in turn: the first as the ball drops from its ledge onto a lever on the
+    # level's pin, the second on the tower that only the lever's throw reaches. A crate rests on
+    # a chalk shelf over the lever's far end. The throw comes only when the crate falls on a
+    # lever tipped under the ball resting at its near end: let go while the ball is still
+    # dropping or rolling back along the lever, the crate lifts it too little to reach the tower.
+    L.block(-16, -1, -9.3, 6.5, "ledge")
+    L.block(-9.3, 4.6, 16, 5.8)
+    L.block(-1.3, 3.0, -0.7, 4.6, "post")
+    L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")
+    L.wall_pin(-1, 2.3)
+    L.block(1.4, -5.3, 2.2, -4.5, "peg")
+    L.block(6.6, -5.3, 7.4, -4.5, "peg")
+    L.chalk(slab((1.6, -5.6), (7.2, -5.6), 0.3))
+    L.crate(2.6, -9.2, 6.2, -5.8, density=2)
+    L.block(9.5, -2, 16, 4.6, "tower")
+    L.block(15.4, -10, 16, -2, "wall")
+    L.ball(-12, -1.75)
+    L.star(-7.5, 0.5)
+    L.star(13, -3.2)
     s = L.solution
-    s.note("A bridge drawn just after a blast; the pad throws the ball onto the tower, into the")
-    s.note("notch of the vent, which throws it up.")
-    s.line(120, (-1, -3.3), (-8, -3.3))
+    s.note("A box dropped onto the back of the ball, which rests on the flat ledge, pushes it off,")
+    s.note("through the first star, onto the lever; once it has rolled back to the lever's near end,")
+    s.note("a double tap on the chalk drops the crate on the far end, which throws the ball onto the")
+    s.note("tower and the second star.")
+    f = s.box(5, -15.2, -7, -12.2, -4)
+    s.double_tap(max(f, 400), (1.9, -5.6))
     return L
 
 
