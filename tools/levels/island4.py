@@ -5,25 +5,29 @@ from levelkit import Level, slab
 
 def switchback():
     L = Level("Switchback")
-    L.terrain([(-16, -14), (-12, -12), (2, -12)], bottom=-10.5)
-    L.block(7, -12, 10, -11, "shelf")
-    L.block(14, -18.5, 16, 6.5, "wall")
-    L.plank((0, -3), (14, -6), 0.6, "slope")
-    # A trough under the top gap keeps a ball that falls through it from the slope.
-    L.block(1.5, -8.4, 7.5, -7.8, "trough")
-    L.block(1.5, -9.4, 2, -8.4, "trough")
-    L.block(7, -9.4, 7.5, -8.4, "trough")
-    L.block(-9, -3, -4, -2.4, "shelf")
-    L.block(-16, 4.6, -8, 6.5, "floor")
-    L.block(-16, -9.5, -15.4, 4.6, "wall")
+    # The ball hangs in a rope of the level's, high on the left; the star lies on the floor
+    # under the slope the ball drops onto. Out of the rope the ball runs down to the right, off
+    # the slope's end against the tower and into the pit: only a ramp drawn from the step back
+    # under the slope turns it round to the floor. Without the double tap the ball stays in
+    # the rope; without the ramp it falls into the pit.
+    L.teach("Double-click a rope to take it away.")
+    # The rope sags too deep for a kick to lift the ball out.
+    L.block(-14.45, -12.3, -13.65, -10.9, "bracket")
+    L.block(-10.95, -12.3, -10.15, -10.9, "bracket")
+    L.rope([(-14.05, -11.3), (-12.3, -10.1), (-10.55, -11.3)], "hammock")
+    L.ball(-12.3, -11.7)
+    # Out of the rope the ball rolls down to the right and leaves the slope over a pit.
+    L.plank((-16, -6.5), (5, -1.5), 0.6, "slope")
+    L.block(8, -3, 16, 6.5, "tower")
+    L.block(5.4, 2.6, 8, 6.5, "step")
+    L.block(-16, 4.6, -3, 6.5, "floor")
     L.star(-12, 3.6)
-    L.ball(-14.8, -14.9)
     s = L.solution
-    s.note("A bridge at the top over the trough; the ball comes back along the slope; a second bridge below it.")
-    f = s.line(5, (1, -12.3), (8, -12.3))
-    s.line(f + 2, (-5, -3.3), (0.7, -3.3))
-    # The ball starts on the right and zigzags down to the left.
-    L.mirror()
+    s.note("A ramp from the step down to the floor under the slope, then a double tap on the rope")
+    s.note("lets the ball out: it rolls down the slope to the right, off the tower's face and back")
+    s.note("along the ramp.")
+    f = s.line(5, (7.8, 2.3), (-4, 4.3))
+    s.double_tap(f + 10, (-12.3, -10.1))
     return L
 
 

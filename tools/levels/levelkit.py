@@ -47,6 +47,7 @@ SWITCH = (245, 160, 30)
 SPRING = (170, 120, 240)
 CHALK = (235, 235, 225)
 VENT = (240, 226, 90)
+ROPE = (214, 190, 140)
 # The marks drawn on pads, switches and vents, over their filling.
 MARK = (255, 255, 250)
 # A piece is filled with its own colour darkened by this much, under its outline, so that solid
@@ -360,6 +361,10 @@ class Level:
         self.lesson = None
         self.lesson_file = None
         self.wall_pins = []
+        # Ropes of the level: (id, points in metres); each end hangs from a pin of the level's.
+        self.ropes = []
+        # The pins the level sets (metres): each holds what lies under it, or the world.
+        self.user_pins = []
         # The picture behind the level (a sprite file), which the level's writer names.
         self.background_file = None
         # The vents' cues: (element id, stage, blast point in screen pixels), and the sprite
@@ -512,6 +517,16 @@ class Level:
         drawings as a pin of theirs does."""
         self.wall_pins.append((x, y))
 
+    def rope(self, points, ident="rope", removable=True):
+        """A rope of the level's along the points (metres), in pieces of a metre, hanging from
+        a pin at each end; the pins cannot be removed. A removable rope goes whole with a double
+        tap, as a drawn one does (its id names it so, apart from the ids of drawn ropes); what
+        is left past the last whole metre gets no piece."""
+        self.ropes.append((("removeable_" if removable else "") + "da_rope_" + ident, list(points)))
+        for end in (points[0], points[-1]):
+            if end not in self.user_pins:
+                self.user_pins.append(end)
+
     def teach(self, text, top=42):
         """Shows text over the level, on a plate from the pixel row top down, while it runs."""
         self.lesson = (text, top)
@@ -582,6 +597,8 @@ class Level:
         self.ball_at = flip(self.ball_at)
         self.stars = [flip(p) for p in self.stars]
         self.wall_pins = [flip(p) for p in self.wall_pins]
+        self.user_pins = [flip(p) for p in self.user_pins]
+        self.ropes = [(ident, [flip(p) for p in points]) for ident, points in self.ropes]
         self.cues = [(ident, stage, (2 * ORIGIN_X - x, y)) for ident, stage, (x, y) in self.cues]
         self.scripts = {event: flip_explosions(text) for event, text in self.scripts.items()}
         self.solution.mirror()
@@ -614,7 +631,11 @@ class Level:
         for x, y in self.wall_pins:
             out += ['<WallPin gfx_file="data/gfx/pin_02.xml">', '<Position x="%s" y="%s"/>' % (num(x), num(y)),
                     '<Radius>0.5</Radius>', '</WallPin>']
-        out += ['</WallPins>', '<UserPins>', '</UserPins>', '<World>', '<Bodies>']
+        out += ['</WallPins>', '<UserPins>']
+        for x, y in self.user_pins:
+            out += ['<UserPin gfx_file="data/gfx/game_pin_01.xml" removeable="0">',
+                    '<Position x="%s" y="%s"/>' % (num(x), num(y)), '<Radius>0.5</Radius>', '</UserPin>']
+        out += ['</UserPins>', '<World>', '<Bodies>']
         bx, by = self.ball_at
         out += ['<Body angularDamping="0" linearDamping="0">',
                 '<Position x="%s" y="%s"/>' % (num(bx), num(by)), '<Rotation>0</Rotation>', '<Shapes>',
@@ -626,7 +647,13 @@ class Level:
                 '<GfxFilename>data/gfx/the_ball.xml</GfxFilename>', '</Gfx>', '</Body>']
         for body in self.bodies:
             out += body.xml()
-        out += ['</Bodies>', '</World>', '<Ropes>', '</Ropes>', '</Level>']
+        out += ['</Bodies>', '</World>', '<Ropes>']
+        for ident, points in self.ropes:
+            r, g, b = ROPE
+            out += ['<RopeBody game_specific="%s">' % ident, '<Color a="255" b="%d" g="%d" r="%d"/>' % (b, g, r),
+                    '<RopeData>', '<Vertices>%s</Vertices>' % "".join("%s,%s;" % (num(x), num(y)) for x, y in points),
+                    '</RopeData>', '</RopeBody>']
+        out += ['</Ropes>', '</Level>']
         return "\n".join(out) + "\n"
 
 
