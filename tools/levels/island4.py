@@ -106,19 +106,27 @@ def lift_and_vent():
 
 def hot_launch():
     L = Level("Hot Launch")
-    L.terrain([(-16, -8), (-11, -3), (-7, -3)])
-    L.terrain([(-2, -3), (5, -3)])
-    L.vent_cap(-2, -2, -1.4, -1.4)
-    L.blast(-2, -1.7, 2000, 400, 3)
-    L.cannon(1, -3.4, 4, -2.8, (-2.5, 1), 3, 1300)
-    L.block(8, -12, 16, 6.5, "tower")
-    L.ball(-14.8, -8.8)
-    L.star(12, -13.2)
+    # A catapult the player builds: the star hangs in the air over the gap between the ledge
+    # and a pointed post, and only a plank turning on a pin set on the post's tip throws the
+    # ball up to it. Kicked off its ledge, the ball rolls down the plank's low end into the
+    # corner by the ledge; a box dropped from high on the other end flings it up. Without the
+    # pin the plank slides along the post's point and throws nothing; without the plank the ball
+    # rolls away on the floor; without the kick it stays on its ledge; without the box nothing
+    # throws it.
+    L.teach("A plank drawn over your pin turns about it.")
+    L.block(-16, -2, -8, 6.5, "ledge")
+    L.block(-8, 4.6, 16, 6.5, "floor")
+    L.land([(-0.6, 4.6), (0, 1.9), (0.6, 4.6)], "post")
+    L.block(-8, 3.3, -6.6, 4.6, "stop")
+    L.ball(-12, -2.75)
+    L.star(-4.2, -6.9)
     s = L.solution
-    s.note("The vent throws every bridge away: one drawn just after a blast carries the ball to the pad.")
-    s.line(120, (-1, -3.3), (-8, -3.3))
-    # Thrown to the left, unlike the Middle island's pads.
-    L.mirror()
+    s.note("A pin on the post's tip and a plank across it; a tap kicks the ball off its ledge onto")
+    s.note("the plank's low end, then a box dropped from high on the other end throws it to the star.")
+    f = s.pin(5, (0, 1.7))
+    f = s.line(f + 2, (-7.8, 1.4), (7.8, 1.4))
+    f = s.tap(f + 10, (-12, -2.75))
+    s.box(f + 150, 6.2, -12, 9.2, -9)
     return L
 
 
