@@ -1,6 +1,6 @@
 """The fourth island, Hard: three ideas a level and actions that must come at the right time."""
 
-from levelkit import Level, slab
+from levelkit import CRATE, Body, Level, Shape, rect, slab
 
 
 def switchback():
@@ -150,25 +150,30 @@ def seesaw_catch():
 
 def two_cups():
     L = Level("Two Cups")
-    L.block(-16, -4, -10, -3, "cup")
-    L.block(-16, -7, -15.4, -4, "cup")
-    L.block(-10.6, -6, -10, -4, "cup")
-    L.ball(-14.2, -4.75)
-    L.terrain([(-3, -0.5), (3, -2)], bottom=1, ident="cup", smooth=False)
-    L.block(-3.5, -4, -3, 1, "cup")
-    L.block(3, -3, 3.5, 1, "cup")
-    L.block(-16, 4.6, 16, 6.5, "floor")
-    L.block(8, -6, 16, 4.6, "tower")
-    L.switch(-16, 3.8, -12, 4.6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1200)", ident="switch")
-    L.switch(12, -6.8, 15, -6, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1500)", ident="switch")
-    L.star(10, -7.5)
+    # A wheel on the level's pin carries two cups: the ball rests in the left one, on a stop;
+    # the right one is empty. A box dropped into the right cup turns the wheel until that cup
+    # meets its stop: the ball rides up through the first star, rolls out over the wheel's top
+    # and down the tipped right arm onto the floor, towards the second star across a pit.
+    # Without the box the wheel does not turn; without the bridge over the pit the ball falls
+    # in after the first star.
+    cx, cy = -6, -1
+    pieces = [Shape(centre=(cx, cy), radius=2),
+              Shape(rect(cx - 4.3, cy + 0.4, cx - 1.9, cy + 0.8)), Shape(rect(cx - 4.3, cy - 1.2, cx - 3.9, cy + 0.4)),
+              Shape(rect(cx + 1.9, cy + 0.4, cx + 4.5, cy + 0.8)), Shape(rect(cx + 4.1, cy - 0.6, cx + 4.5, cy + 0.4))]
+    L.bodies.append(Body("wheel", pieces, CRATE, density=0.5, friction=0.5))
+    L.wall_pin(cx, cy)
+    L.block(cx - 4.3, cy + 0.8, cx - 2.6, 4.6, "stop")
+    L.block(cx + 1.5, cy + 3.9, cx + 3.5, 4.6, "stop")
+    L.block(-16, 4.6, 0.5, 6.5, "floor")
+    L.block(10, 4.6, 16, 6.5, "floor")
+    L.ball(cx - 3, cy - 0.4)
+    L.star(-4.9, -3.5)
+    L.star(13, 3.6)
     s = L.solution
-    s.note("A box on the lower switch blows the ball into the second cup; a box on the upper one")
-    s.note("blows it out onto the tower.")
-    f = s.box(5, -15.5, -2, -12.5, 1)
-    s.box(f + 250, 12, -12, 15, -9)
-    # The cups blow the ball to the left, the other way from the Very Hard island's cup hop.
-    L.mirror()
+    s.note("A box dropped into the wheel's empty cup turns it, lifting the ball through the first")
+    s.note("star and rolling it out to the right; a long bridge carries it over the pit to the second.")
+    f = s.box(5, cx + 2, cy - 6, cx + 4.8, cy - 3)
+    s.line(f + 2, (11, 4.3), (-0.5, 4.3))
     return L
 
 
