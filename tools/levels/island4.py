@@ -113,7 +113,7 @@ def hot_launch():
     # pin the plank slides along the post's point and throws nothing; without the plank the ball
     # rolls away on the floor; without the kick it stays on its ledge; without the box nothing
     # throws it.
-    L.teach("A plank drawn over your pin turns about it.")
+    L.teach("A plank over your pin turns about it.")
     L.block(-16, -2, -8, 6.5, "ledge")
     L.block(-8, 4.6, 16, 6.5, "floor")
     L.land([(-0.6, 4.6), (0, 1.9), (0.6, 4.6)], "post")
