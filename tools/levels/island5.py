@@ -74,27 +74,29 @@ def lift_and_timed_bridge():
 
 
 def cup_hop():
-    L = Level("Cup Hop")
-    L.block(-16, -4, -10, -3, "cup")
-    L.block(-16, -7, -15.4, -4, "cup")
-    L.block(-10.6, -6, -10, -4, "cup")
-    L.ball(-14.2, -4.75)
-    L.terrain([(-3, -0.5), (3, -2)], bottom=1, ident="cup", smooth=False)
-    L.block(-3.5, -4, -3, 1, "cup")
-    L.block(3, -3, 3.5, 1, "cup")
-    L.block(-16, 4.6, -12, 6.5, "floor")
-    L.block(8, -6, 11, 6.5, "tower")
-    L.block(14, -6, 16, 6.5, "tower")
-    L.switch(-16, 3.8, -12, 4.6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1200)", ident="switch")
-    L.block(14.6, -14, 15.4, -6, "post")
-    L.switch(13.5, -14.8, 16, -14, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1400)", ident="switch")
-    L.star(14.5, -7)
+    L = Level("Ferry to Lift")
+    # A relay of two movers: a kick off the ledge drops the ball into the ferry only while it
+    # waits at home below; the ferry's ride takes the star over the pit and rolls the ball onto
+    # a lift that waits at the bottom until something drawn lands on its switch; at the top
+    # only a kick takes the ball over the shelf's edge to the second star. The shelf stands a
+    # little below the lift's top, so a ball carried up rolls onto it.
+    L.block(-16, -2.4, -13.6, 6.5, "cliff")
+    L.ferry(-13, -2, -9, -1.5, 3, 4000, 2500)
+    L.block(-9.5, -5, -4, -4, "ledge")
+    L.block(-4, -7, -3.4, -4, "wall")
+    L.called_lift(3.1, -1.95, 7.1, -1.15, 2, 3000, 3000, (13, -8.5, 16, -7.8), density=60)
+    L.block(7.2, -7.8, 16, 6.5, "shelf")
+    L.block(-13.6, 4.6, 3.1, 6.5, "pit")
+    L.ball(-6, -5.75)
+    L.star(-1, -2.75)
+    L.star(10, -8.9)
     s = L.solution
-    s.note("A bridge between the towers; a box on the lower switch blows the ball into the second")
-    s.note("cup, a box on the upper one blows it onto the tower.")
-    f = s.line(5, (10.5, -6.3), (14.5, -6.3))
-    f = s.box(f + 2, -15.5, -2, -12.5, 1)
-    s.box(f + 250, 13, -18, 15.9, -15.1)
+    s.note("A double tap on the ball while the ferry waits below kicks it off the ledge into the")
+    s.note("ferry, which carries it through the first star onto the lift; a box on the switch calls")
+    s.note("the lift; at its top a tap rolls the ball onto the shelf and the second star.")
+    s.double_tap(60, (-6, -5.75))
+    s.box(520, 13.2, -13, 15.8, -10)
+    s.tap(780, (5.65, -8.7))
     return L
 
 
