@@ -101,23 +101,32 @@ def cup_hop():
 
 
 def hot_switchback():
-    L = Level("Hot Switchback")
-    L.terrain([(-16, -14), (-12, -12), (2, -12)], bottom=-10.5)
-    L.block(7, -12, 10, -11, "shelf")
-    L.block(14, -18.5, 16, 6.5, "wall")
-    L.plank((0, -3), (14, -6), 0.6, "slope")
-    L.block(-9, -3, -4, -2.4, "shelf")
-    L.vent_cap(-4.6, -2.4, -4, -1.8)
-    L.blast(-4, -2.1, 2000, 400, 3)
-    L.block(-16, 4.6, -8, 6.5, "floor")
-    L.block(-16, -9.5, -15.4, 4.6, "wall")
-    L.star(-12, 3.6)
-    L.ball(-14.8, -14.9)
+    L = Level("Hot Ferry")
+    # Two stars whose order the vent sets: the ball rides in a ferry that waits until a box
+    # lands on its switch; the ride alone leaves it on the far dock with the second star and no
+    # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
+    # ball over it, throws the ball up onto the shelf with the first star, from which it rolls
+    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent: a
+    # call works from 1.5 to 2.2 s after a blast (about 0.7 s, the last moments before the
+    # vent winds up again); one as the level starts, as most strokes would be, throws the
+    # ball into the pit.
+    L.block(-16, -2.4, -13.6, 6.5, "cliff")
+    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-16, -11.1, -13.4, -10.4))
+    L.block(-16, -10.4, -12.6, -9.6, "ledge")
+    L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
+    L.vent_cap(-3.8, 1.4, -2.2, 2.0)
+    L.blast(-3, 1.7, 4000, 1300, 5.2)
+    L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
+    L.block(4.3, -1.95, 16, 6.5, "dock")
+    L.block(-13.6, 4.6, 4.3, 6.5, "pit")
+    L.ball(-11.5, -2.75)
+    L.star(4.5, -7.3)
+    L.star(12, -2.9)
     s = L.solution
-    s.note("A bridge at the top; the lower bridge drawn just after a blast of its vent, as the ball")
-    s.note("comes back along the slope.")
-    s.line(5, (1, -12.3), (8, -12.3))
-    s.line(600, (0.7, -3.3), (-5, -3.3))
+    s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
+    s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
+    s.note("then down to the dock and the second.")
+    s.box(330, -15.8, -15, -13.6, -12)
     return L
 
 
