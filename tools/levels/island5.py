@@ -75,11 +75,14 @@ def lift_and_timed_bridge():
 
 def cup_hop():
     L = Level("Ferry to Lift")
-    # A relay of two movers: a kick off the ledge drops the ball into the ferry only while it
-    # waits at home below; the ferry's ride takes the star over the pit and rolls the ball onto
-    # a lift that waits at the bottom until something drawn lands on its switch; at the top
-    # only a kick takes the ball over the shelf's edge to the second star. The shelf stands a
-    # little below the lift's top, so a ball carried up rolls onto it.
+    # A relay of two movers and three stars in turn. The first lies by the wall at the right
+    # of the ball's ledge: a kick takes it, and as the ball rests 2.5 s after a kick, it has
+    # missed the ferry's first wait; kicked off the ledge's left end in a later one, it drops
+    # into the ferry only while it waits below (every 13.5 s, for 2.5 s). The ride
+    # takes the second star over the pit and rolls the ball onto a lift that waits at the
+    # bottom until something drawn lands on its switch; at the top only a kick takes the ball
+    # over the shelf's edge to the third. The shelf stands a little below the lift's top, so a
+    # ball carried up rolls onto it.
     L.block(-16, -2.4, -13.6, 6.5, "cliff")
     L.ferry(-13, -2, -9, -1.5, 3, 4000, 2500)
     L.block(-9.5, -5, -4, -4, "ledge")
@@ -87,16 +90,19 @@ def cup_hop():
     L.called_lift(3.1, -1.95, 7.1, -1.15, 2, 3000, 3000, (13, -8.5, 16, -7.8), density=60)
     L.block(7.2, -7.8, 16, 6.5, "shelf")
     L.block(-13.6, 4.6, 3.1, 6.5, "pit")
-    L.ball(-6, -5.75)
+    L.ball(-7.5, -5.75)
+    L.star(-4.6, -6.2)
     L.star(-1, -2.75)
     L.star(10, -8.9)
     s = L.solution
-    s.note("A double tap on the ball while the ferry waits below kicks it off the ledge into the")
-    s.note("ferry, which carries it through the first star onto the lift; a box on the switch calls")
-    s.note("the lift; at its top a tap rolls the ball onto the shelf and the second star.")
-    s.double_tap(60, (-6, -5.75))
-    s.box(520, 13.2, -13, 15.8, -10)
-    s.tap(780, (5.65, -8.7))
+    s.note("A tap kicks the ball to the first star by the wall; a double tap on it while the ferry")
+    s.note("waits below again kicks it off the ledge into the ferry, which carries it through the")
+    s.note("second star onto the lift; a box on the switch calls the lift; at its top a tap rolls")
+    s.note("the ball onto the shelf and the third star.")
+    s.tap(5, (-7.5, -5.75))
+    s.double_tap(800, (-6.95, -5.75))
+    s.box(1314, 13.2, -13, 15.8, -10)
+    s.tap(1574, (6.45, -8.7))
     return L
 
 
