@@ -178,24 +178,40 @@ def two_cups():
 
 
 def lift_relay():
-    L = Level("Lift Relay")
-    L.block(-16, 2, -12.2, 6.5, "ledge")
-    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
-    L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
-    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
-    # The top shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
-    L.terrain([(1.1, -8.4), (4.5, -8.6), (16, -8.6)], bottom=-7.4, ident="shelf")
-    L.block(1.1, -7.4, 2, 6.5, "shelf")
-    L.ball(-10, 1.25)
-    L.star(8, -9.7)
+    L = Level("Ferry Relay")
+    # Three stars in an order the layout sets: the first up the slope beside the ball, which
+    # it can reach only before it drops; the second over the pit, which only the ferry's ride
+    # passes; the last down the far slope. The ferry waits 2.5 s at its home under the ball
+    # every 13.9 s: a ball let go at another time falls into the pit for good.
+    L.teach("Ferries wait by the grey stop, then cross.", top=285)
+    L.block(-16, -4.4, -14.6, 6.5, "cliff")
+    L.ferry(-14, -4, -10, -3.5, 3, 4200, 2500)
+    # The ball rests in a dip whose floor is a chalk plank on two pegs over the ferry's home.
+    L.terrain([(-16, -9.6), (-13.4, -8.3)], bottom=-7.3, ident="ledge", smooth=False)
+    L.land([(-10.6, -8.3), (-8, -9.6), (-8, -8.3)], "ledge")
+    L.block(-8, -11, -7.4, -7.3, "wall")
+    L.block(-13.6, -8.0, -13.2, -7.3, "peg")
+    L.block(-8.6, -8.0, -8.0, -7.3, "peg")
+    # The chalk runs on under the right slope, out of the ball's reach, where a double tap
+    # takes it away instead of kicking the ball.
+    L.chalk(rect(-13.4, -8.3, -8.0, -8.0))
+    L.block(2.6, -4.0, 6.5, 6.5, "dock")
+    L.terrain([(10.5, -4.0), (14, 0.5), (16, 0.5)])
+    # A ball let go while the ferry is away, or one that drops off the dock, stays down here.
+    L.block(-14.6, 4.6, 2.6, 6.5, "pit")
+    L.block(6.5, 4.6, 10.5, 6.5, "pit")
+    L.ball(-12, -9.05)
+    L.star(-14.6, -10.1)
+    L.star(-5, -4.9)
+    L.star(13, -0.5)
     s = L.solution
-    s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
-    s.note("calls it; at its top a second tap rolls the ball to the star.")
-    s.tap(200, (-10, -4.7))
-    s.box(520, 12.5, -14, 15.5, -11)
-    s.tap(800, (-0.2, -9.8))
-    # The lifts carry the ball up to the left, the other way from the Very Hard island's relay.
-    L.mirror()
+    s.note("A bridge over the gap past the dock; a double tap on the ball kicks it up the left slope")
+    s.note("through the first star, and it rolls back and forth in its dip; once the ferry is back")
+    s.note("home, a double tap on the chalk's end drops the ball into it, and the ride carries it")
+    s.note("through the second star onto the dock, over the bridge and down to the last.")
+    s.line(5, (10.9, -4.3), (6.1, -4.3))
+    s.double_tap(60, (-12, -9.05))
+    s.double_tap(800, (-8.6, -8.15))
     return L
 
 

@@ -74,48 +74,65 @@ def lift_and_timed_bridge():
 
 
 def cup_hop():
-    L = Level("Cup Hop")
-    L.block(-16, -4, -10, -3, "cup")
-    L.block(-16, -7, -15.4, -4, "cup")
-    L.block(-10.6, -6, -10, -4, "cup")
-    L.ball(-14.2, -4.75)
-    L.terrain([(-3, -0.5), (3, -2)], bottom=1, ident="cup", smooth=False)
-    L.block(-3.5, -4, -3, 1, "cup")
-    L.block(3, -3, 3.5, 1, "cup")
-    L.block(-16, 4.6, -12, 6.5, "floor")
-    L.block(8, -6, 11, 6.5, "tower")
-    L.block(14, -6, 16, 6.5, "tower")
-    L.switch(-16, 3.8, -12, 4.6, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1200)", ident="switch")
-    L.block(14.6, -14, 15.4, -6, "post")
-    L.switch(13.5, -14.8, 16, -14, "Game::PhysicsAddExplosion(-3, 0, 2.5, 1400)", ident="switch")
-    L.star(14.5, -7)
+    L = Level("Ferry to Lift")
+    # A relay of two movers and three stars in turn. The first lies by the wall at the right
+    # of the ball's ledge: a kick takes it, and as the ball rests 2.5 s after a kick, it has
+    # missed the ferry's first wait; kicked off the ledge's left end in a later one, it drops
+    # into the ferry only while it waits below (every 13.5 s, for 2.5 s). The ride
+    # takes the second star over the pit and rolls the ball onto a lift that waits at the
+    # bottom until something drawn lands on its switch; at the top only a kick takes the ball
+    # over the shelf's edge to the third. The shelf stands a little below the lift's top, so a
+    # ball carried up rolls onto it.
+    L.block(-16, -2.4, -13.6, 6.5, "cliff")
+    L.ferry(-13, -2, -9, -1.5, 3, 4000, 2500)
+    L.block(-9.5, -5, -4, -4, "ledge")
+    L.block(-4, -7, -3.4, -4, "wall")
+    L.called_lift(3.1, -1.95, 7.1, -1.15, 2, 3000, 3000, (13, -8.5, 16, -7.8), density=60)
+    L.block(7.2, -7.8, 16, 6.5, "shelf")
+    L.block(-13.6, 4.6, 3.1, 6.5, "pit")
+    L.ball(-7.5, -5.75)
+    L.star(-4.6, -6.2)
+    L.star(-1, -2.75)
+    L.star(10, -8.9)
     s = L.solution
-    s.note("A bridge between the towers; a box on the lower switch blows the ball into the second")
-    s.note("cup, a box on the upper one blows it onto the tower.")
-    f = s.line(5, (10.5, -6.3), (14.5, -6.3))
-    f = s.box(f + 2, -15.5, -2, -12.5, 1)
-    s.box(f + 250, 13, -18, 15.9, -15.1)
+    s.note("A tap kicks the ball to the first star by the wall; a double tap on it while the ferry")
+    s.note("waits below again kicks it off the ledge into the ferry, which carries it through the")
+    s.note("second star onto the lift; a box on the switch calls the lift; at its top a tap rolls")
+    s.note("the ball onto the shelf and the third star.")
+    s.tap(5, (-7.5, -5.75))
+    s.double_tap(800, (-6.95, -5.75))
+    s.box(1314, 13.2, -13, 15.8, -10)
+    s.tap(1574, (6.45, -8.7))
     return L
 
 
 def hot_switchback():
-    L = Level("Hot Switchback")
-    L.terrain([(-16, -14), (-12, -12), (2, -12)], bottom=-10.5)
-    L.block(7, -12, 10, -11, "shelf")
-    L.block(14, -18.5, 16, 6.5, "wall")
-    L.plank((0, -3), (14, -6), 0.6, "slope")
-    L.block(-9, -3, -4, -2.4, "shelf")
-    L.vent_cap(-4.6, -2.4, -4, -1.8)
-    L.blast(-4, -2.1, 2000, 400, 3)
-    L.block(-16, 4.6, -8, 6.5, "floor")
-    L.block(-16, -9.5, -15.4, 4.6, "wall")
-    L.star(-12, 3.6)
-    L.ball(-14.8, -14.9)
+    L = Level("Hot Ferry")
+    # Two stars whose order the vent sets: the ball rides in a ferry that waits until a box
+    # lands on its switch; the ride alone leaves it on the far dock with the second star and no
+    # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
+    # ball over it, throws the ball up onto the shelf with the first star, from which it rolls
+    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent: a
+    # call works from 1.5 to 2.2 s after a blast (about 0.7 s, the last moments before the
+    # vent winds up again); one as the level starts, as most strokes would be, throws the
+    # ball into the pit.
+    L.block(-16, -2.4, -13.6, 6.5, "cliff")
+    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-16, -11.1, -13.4, -10.4))
+    L.block(-16, -10.4, -12.6, -9.6, "ledge")
+    L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
+    L.vent_cap(-3.8, 1.4, -2.2, 2.0)
+    L.blast(-3, 1.7, 4000, 1300, 5.2)
+    L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
+    L.block(4.3, -1.95, 16, 6.5, "dock")
+    L.block(-13.6, 4.6, 4.3, 6.5, "pit")
+    L.ball(-11.5, -2.75)
+    L.star(4.5, -7.3)
+    L.star(12, -2.9)
     s = L.solution
-    s.note("A bridge at the top; the lower bridge drawn just after a blast of its vent, as the ball")
-    s.note("comes back along the slope.")
-    s.line(5, (1, -12.3), (8, -12.3))
-    s.line(600, (0.7, -3.3), (-5, -3.3))
+    s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
+    s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
+    s.note("then down to the dock and the second.")
+    s.box(330, -15.8, -15, -13.6, -12)
     return L
 
 

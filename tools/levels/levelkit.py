@@ -512,6 +512,48 @@ class Level:
         self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
 
+    def ferry(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, ident="ferry", density=400.0, rise=0.15,
+              rim=1.0, switch_at=None):
+        """A heavy floating car from x0 to x1 whose floor's top is at y0 over its back end (x0)
+        and rise metres higher at its open front (x1), y1 its floor's underside; a wall rim
+        metres tall stands on the back end. It waits hold_ms by a grey stop on its left, drives
+        right at speed (metres a second) for travel_ms, waits hold_ms, and drives back a little
+        longer, so that the stop gives every trip the same start, over and over. With switch_at
+        (x0, y0, x1, y1 of a switch) it waits by the stop until something drawn touches the
+        switch, then makes one trip at once. A ball on its floor rolls against the back wall
+        while it drives off and rolls on over its front as it stops. Being heavy, it sinks by
+        less than 2 cm under the ball in a trip. Returns the period (milliseconds)."""
+        floor = [(x0, y0), (x1, y0 - rise), (x1, y1), (x0, y1)]
+        back = rect(x0, y0 - rim, x0 + 0.4, y0)
+        weight = (polygon_centroid(floor)[0] + 0.4 * rim) * density * 10.0
+        self.bodies.append(Body(ident, [Shape(floor), Shape(back)], CRATE, density, 0.6, angular_damping=1.0,
+                                outline=[(x0, y0 - rim), (x0 + 0.4, y0 - rim), (x0 + 0.4, y0 - rise * 0.4 / (x1 - x0)),
+                                         (x1, y0 - rise), (x1, y1), (x0, y1), (x0, y0 - rim)]))
+        self.block(x0 - 0.6, y0 - 0.4, x0, y1 + 0.4, "stop", STONE)
+        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        wait_ms = 0 if switch_at else hold_ms
+        period = wait_ms + travel_ms + hold_ms + travel_ms + 500
+        steps = []
+        for t in range(0, period - 250 + 1, 250):
+            if t < wait_ms:
+                v = 0
+            elif t < wait_ms + travel_ms:
+                v = speed
+            elif t < wait_ms + travel_ms + hold_ms:
+                v = 0
+            else:
+                v = -speed
+            line = "Game::PhysicsSetProperty(%s, linearVelocity, %s, 0)" % (ident, num(v))
+            steps.append(line if t == 0 else 'SetTimeout("%s", %d)' % (line, t))
+        if switch_at:
+            # It stops on the stop as its trip ends.
+            steps.append('SetTimeout("Game::PhysicsSetProperty(%s, linearVelocity, 0, 0)", %d)' % (ident, period))
+            sx0, sy0, sx1, sy1 = switch_at
+            self.switch(sx0, sy0, sx1, sy1, ";".join(steps), time_out_ms=period + 250)
+        else:
+            self.clock(period, ";".join(steps))
+        return period
+
     def wall_pin(self, x, y):
         """A pin of the level's: the body under it turns about it, and it holds the player's
         drawings as a pin of theirs does."""
