@@ -120,8 +120,8 @@ public:
     virtual void SetListener( IWindowListener* ) {}
     /// Handles the window's pending events (main thread only); nothing when headless.
     virtual void PollEvents() {}
-    /// Waits up to timeoutSeconds for window events and handles them (main thread only);
-    /// headless, sleeps that long.
+    /// Sleeps timeoutSeconds (not woken by input), then handles the window's pending events
+    /// (main thread only); headless, only sleeps.
     virtual void WaitEvents( double timeoutSeconds );
     /// True once the player asked to close the window; never when headless.
     virtual bool IsCloseRequested() const { return false; }

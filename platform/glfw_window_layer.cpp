@@ -126,10 +126,12 @@ public:
     void PollEvents() override { glfwPollEvents(); }
     void WaitEvents( double timeoutSeconds ) override
     {
-        if( timeoutSeconds > 0 )
-            glfwWaitEventsTimeout( timeoutSeconds );
-        else
-            glfwPollEvents();
+        // Not glfwWaitEventsTimeout: the engine thread presents over this window's X
+        // connection, and a wait on it wakes for every reply meant for that thread, thousands
+        // of times a second while a frame goes out. The shell's ticks come at the frame rate,
+        // so input waits at most one tick, as it waits for the next engine pass anyway.
+        CGLLayer::WaitEvents( timeoutSeconds );
+        glfwPollEvents();
     }
     bool IsCloseRequested() const override { return glfwWindowShouldClose( myWindow ) == GLFW_TRUE; }
 

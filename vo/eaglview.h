@@ -24,8 +24,9 @@ class QuilloSound;
 /// timer, whose tick runs the music control, the loading overlay, restarts the engine thread
 /// when it is not running, opens the web prompt and feeds a held finger's auto-scroll; a
 /// second timer animates the view's own overlays (notices, prompt) and, while the engine
-/// thread is stopped, shows them; a third reads the device's tilt 15 times a second. The
-/// engine thread runs passes with a 1 ms sleep between them while the run status is "run".
+/// thread is stopped, shows them; a third reads the device's tilt 15 times a second. While
+/// the run status is "run" the engine thread makes passes, sleeping between them until the
+/// next frame or timed work is due.
 /// It attaches itself as the receiver of the game's shell hooks (eaglview_hooks.h); hooks
 /// called on the engine thread only leave flags and jobs for the main thread. Main thread,
 /// except where a call says otherwise.

@@ -187,7 +187,7 @@ public:
         return Make( CMemorySurface( image->GetWidth(), image->GetHeight(), image->GetFilename() ) );
     }
     ceng::CFont* LoadFont( const std::string& ) override { return nullptr; }
-    void PreloadImage( const std::string& ) override {}
+    void PreloadImage( const std::string& file ) override { myPreloads.push_back( file ); }
     void UnloadImage( const std::string& ) override {}
     void FreeImage( ceng::IPixel* image ) override { myFreed.push_back( image ); }
     void FreeFont( ceng::CFont* ) override {}
@@ -196,6 +196,8 @@ public:
     std::vector<CMemorySurface*> myMade;
     std::vector<const ceng::IPixel*> myFreed;
     std::vector<std::string> myLoads;
+    /// The images asked to be loaded ahead of use, in order.
+    std::vector<std::string> myPreloads;
 
 private:
     ceng::IPixel* Make( const CMemorySurface& surface )

@@ -211,7 +211,6 @@ bool CQuilloManagerTask::Start()
 
 bool CQuilloManagerTask::Start( ceng::CParameterList* params )
 {
-    PreloadFadeImages();
     std::string name;
     if( params && params->size() > 0 && params->IsOfType( 0, ceng::CV_STRING ) )
     {
@@ -239,6 +238,13 @@ void CQuilloManagerTask::CallSubTask( Call call )
 
 void CQuilloManagerTask::Update()
 {
+    // Not at Start: the first screen needs none of these images, and the graphics task draws
+    // before this one in a pass, so loading them here keeps them off the first frame's path.
+    if( !myFadeImagesPreloaded )
+    {
+        myFadeImagesPreloaded = true;
+        PreloadFadeImages();
+    }
     CallSubTask( []( ceng::CTask& screen ) { screen.Update(); } );
 }
 

@@ -44,10 +44,11 @@ public:
 
     /// Start( nullptr ).
     bool Start() override;
-    /// Preloads the fade images, starts the screen named by a string in element 0 of params
-    /// (none without one) with the other elements, then creates the console. Always true.
+    /// Starts the screen named by a string in element 0 of params (none without one) with the
+    /// other elements, then creates the console. Always true.
     bool Start( ceng::CParameterList* params ) override;
-    /// The screen's Update(), then a switch it asked for.
+    /// The first call preloads the fade images (after the first frame was drawn); then the
+    /// screen's Update(), then a switch it asked for.
     void Update() override;
     /// With a screen: stops only the screen. Without one: deletes the console and the mouse
     /// cursor and unloads the fade images.
@@ -92,6 +93,7 @@ private:
     // Calls into the screen now on the stack; a switch waits while it is above 0.
     int myCallDepth;
     std::unique_ptr<CPendingSwitch> myPendingSwitch;
+    bool myFadeImagesPreloaded = false;
 };
 
 } // namespace quillo

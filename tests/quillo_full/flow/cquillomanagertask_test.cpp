@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -101,6 +102,26 @@ TEST_F( ManagerTask, StartsTheScreenItsFirstArgumentNamesWithTheRestAsThatScreen
     ASSERT_NE( dynamic_cast<CQuilloTask*>( manager->GetSubTask() ), nullptr );
     EXPECT_EQ( manager->GetSubTask()->GetName(), "Game" );
     EXPECT_EQ( LevelPlayed(), Fixture( "ramp_to_star.xml" ) );
+}
+
+// The fade frames and brush images, as the graphics factory was asked to load them ahead.
+size_t FadeImagePreloads( const std::vector<std::string>& preloads )
+{
+    return static_cast<size_t>( std::count_if( preloads.begin(), preloads.end(), []( const std::string& file ) {
+        return file.rfind( "data/gfx/title_fader_0", 0 ) == 0 || file.rfind( "data/gfx/quillo_brush_0", 0 ) == 0;
+    } ) );
+}
+
+TEST_F( ManagerTask, TheFadeImagesAreLoadedAtItsFirstUpdateOnceAndNotBeforeTheFirstScreenIsDrawn )
+{
+    Start( { "Game", Fixture( "ramp_to_star.xml" ) } );
+    EXPECT_EQ( FadeImagePreloads( bed.factory.myPreloads ), 0u ) << "the first screen shows none of them";
+    clock.Advance( 17 );
+    manager->Update();
+    ASSERT_EQ( FadeImagePreloads( bed.factory.myPreloads ), 15u ) << "eight fade frames and seven brush images";
+    clock.Advance( 17 );
+    manager->Update();
+    EXPECT_EQ( FadeImagePreloads( bed.factory.myPreloads ), 15u ) << "loaded once";
 }
 
 TEST_F( ManagerTask, WithoutArgumentsItHasNoScreenUntilASwitchStartsOne )
