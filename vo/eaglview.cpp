@@ -1,5 +1,7 @@
 #include "vo/eaglview.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -44,6 +46,14 @@ bool ( *theBrowserOpener )( const std::string& ) = nullptr;
 bool OpenWebPage( const std::string& url )
 {
     return theBrowserOpener != nullptr ? theBrowserOpener( url ) : platform::OpenInBrowser( url );
+}
+
+/// Ms still to wait once a pass that took passTook is over, rounded up so that the next pass
+/// never comes before its frame is due (an early one would only wait again).
+int MsLeftAfterPass( int msUntilNextPass, std::chrono::steady_clock::duration passTook )
+{
+    const auto left = std::chrono::milliseconds( msUntilNextPass ) - passTook;
+    return static_cast<int>( std::max<long long>( 0, std::chrono::ceil<std::chrono::milliseconds>( left ).count() ) );
 }
 
 } // namespace
@@ -149,14 +159,16 @@ void EAGLView::cengRun()
                 break;
             if( status != status_run )
                 continue;
+            const auto passBegan = std::chrono::steady_clock::now();
             if( !EnginePass() )
             {
                 myEngineOver = true;
                 break;
             }
             // Sleeps until the next frame or timed work instead of polling: a screen where
-            // nothing moves then costs one pass a frame.
-            mq_sleep( myEngine.MsUntilNextPass() );
+            // nothing moves then costs one pass a frame. The wait counts from when the pass
+            // began, so that a frame's work fits inside its period instead of adding to it.
+            mq_sleep( MsLeftAfterPass( myEngine.MsUntilNextPass(), std::chrono::steady_clock::now() - passBegan ) );
         }
     }
     catch( const std::bad_alloc& )
