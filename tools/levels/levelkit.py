@@ -366,6 +366,8 @@ class Level:
         # file of each element, which cue_sprites() names.
         self.cues = []
         self.cue_files = {}
+        # The camera's tour as the level starts: (centre in metres, zoom, ms), in order.
+        self.tour = []
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -511,6 +513,31 @@ class Level:
         """A pin of the level's: the body under it turns about it, and it holds the player's
         drawings as a pin of theirs does."""
         self.wall_pins.append((x, y))
+
+    def camera_tour(self, stops):
+        """As the level starts, the view flies over it: to each stop (centre in metres, zoom, ms
+        to get there) in turn, then back to the whole screen. The player's input lands where
+        the view shows it, so a solution acts only after the tour."""
+        self.tour = list(stops)
+
+    def camera_xml(self):
+        """The tour as a camera animation file; each step pans and zooms together."""
+        out = ["<CameraAnimation>"]
+        # The middle of the 480 x 320 screen, about which the view zooms.
+        pivot_x, pivot_y = 240.0, 160.0
+        for centre, zoom, ms in self.tour + [(None, 1.0, 900)]:
+            sx, sy = to_screen(centre) if centre else (pivot_x, pivot_y)
+            # The view stays on the screen: its middle keeps half the view's size from each edge.
+            sx = min(max(sx, pivot_x / zoom), 2 * pivot_x - pivot_x / zoom)
+            sy = min(max(sy, pivot_y / zoom), 2 * pivot_y - pivot_y / zoom)
+            ox, oy = pivot_x - zoom * (sx - pivot_x), pivot_y - zoom * (sy - pivot_y)
+            out += ["<Animation>",
+                    '<Translate type="scale" length="%d">' % ms, "<Target>%s</Target>" % num(zoom), "</Translate>",
+                    '<Translate type="offset" length="%d">' % ms,
+                    '<Target x="%s" y="%s"/>' % (num(round(ox, 1)), num(round(oy, 1))), "</Translate>",
+                    "</Animation>"]
+        out.append("</CameraAnimation>")
+        return "\n".join(out) + "\n"
 
     def teach(self, text, top=42):
         """Shows text over the level, on a plate from the pixel row top down, while it runs."""
