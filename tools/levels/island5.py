@@ -187,24 +187,31 @@ def vent_ladder():
 
 
 def crate_and_pad():
-    L = Level("Crate and Pad")
-    L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
-    L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (1, -6)], smooth=False)
-    # The gap before the pad is too wide for a ball to fly over.
-    L.terrain([(6, -6), (10, -6)])
-    L.cannon(7.5, -6.4, 10, -5.8, (-2.5, 1.5), 3, 1100)
-    L.block(11, -14, 16, 6.5, "tower")
-    L.block(-5.4, -12.5, -4.4, -11.7, "peg")
-    L.block(0.4, -12.5, 1.4, -11.7, "peg")
-    L.chalk(slab((-5.2, -12.8), (1.2, -12.8), 0.3))
-    L.crate(-3.5, -15.05, -0.9, -12.9)
-    L.ball(-14.8, -11.6)
-    L.star(13.5, -15.2)
+    L = Level("Hanging Board")
+    # A board hung in the air: the pad throws the ball, waiting against its stop, over the cup
+    # and its star; only a board hanging from a pin under the beam, which nothing else could
+    # hold there, stops it above the cup. Two stars in turn, the first on the throw's way up.
+    # A chalk hook under the beam shows where a pin holds, and goes once the first pin is set.
+    L.block(-16, -3, -2.5, 6.5)
+    L.block(-2.5, -2.4, 1, 6.5)
+    L.cannon(-2.5, -3, 0.5, -2.4, (-0.5, 0.9), 3, 1700, 1200)
+    L.block(0.5, -3.8, 1, -2.4, "stop")
+    L.block(9, -6, 12, 6.5, "pillar")
+    L.block(8.6, -7.2, 9, -6, "cup")
+    L.block(12, -7.2, 12.4, -6, "cup")
+    L.block(1, 4.6, 16, 6.5, "floor")
+    L.block(7, -15, 13, -14.4, "beam")
+    L.sketch("hook", "hide_after_userpin", [[(10.4, -14.4), (10.4, -13.3), (10.8, -12.9), (11.3, -13.3)]])
+    L.ball(-6, -3.75)
+    L.star(4, -9)
+    L.star(10.5, -6.9)
     s = L.solution
-    s.note("The chalk under the crate goes and the crate fills the hole; a bridge over the gap; the")
-    s.note("magenta pad throws the ball onto the tower.")
-    f = s.double_tap(5, (-4.9, -12.65))
-    s.line(f + 60, (-0.6, -6.3), (7.2, -6.3))
+    s.note("A pin under the beam and a board hung from it (drawn alone it would fall); a tap rolls the")
+    s.note("ball, which rests on flat ground, onto the pad, which throws it through the first star against")
+    s.note("the board, off which it drops into the cup; without the board it flies over the cup.")
+    f = s.pin(5, (10.4, -14.1))
+    f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
+    s.tap(f + 5, (-6, -3.75))
     return L
 
 

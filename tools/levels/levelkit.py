@@ -368,6 +368,8 @@ class Level:
         self.cue_files = {}
         # The camera's tour as the level starts: (centre in metres, zoom, ms), in order.
         self.tour = []
+        # Pencil sketches behind the bodies: (element id, type, lines in metres, colour).
+        self.sketches = []
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -514,6 +516,12 @@ class Level:
         drawings as a pin of theirs does."""
         self.wall_pins.append((x, y))
 
+    def sketch(self, ident, kind, lines, colour=CHALK):
+        """Pencil lines (metres) behind the bodies, as a background element of the given type:
+        "show_always", or "show_after_userpin" / "hide_after_userpin" to show or hide once the
+        player sets the first pin."""
+        self.sketches.append((ident, kind, [list(line) for line in lines], colour))
+
     def camera_tour(self, stops):
         """As the level starts, the view flies over it: to each stop (centre in metres, zoom, ms
         to get there) in turn, then back to the whole screen. The player's input lands where
@@ -610,6 +618,9 @@ class Level:
         self.stars = [flip(p) for p in self.stars]
         self.wall_pins = [flip(p) for p in self.wall_pins]
         self.cues = [(ident, stage, (2 * ORIGIN_X - x, y)) for ident, stage, (x, y) in self.cues]
+        self.sketches = [(ident, kind, [[flip(p) for p in line] for line in lines], colour)
+                         for ident, kind, lines, colour in self.sketches]
+        self.tour = [(flip(centre), zoom, ms) for centre, zoom, ms in self.tour]
         self.scripts = {event: flip_explosions(text) for event, text in self.scripts.items()}
         self.solution.mirror()
 
@@ -627,6 +638,12 @@ class Level:
         if self.lesson:
             elements += ['<BackgroundElement id="lesson" type="show_always">',
                          '<BackgroundFile>%s</BackgroundFile>' % self.lesson_file, '</BackgroundElement>']
+        for ident, kind, lines, colour in self.sketches:
+            elements += ['<BackgroundElement id="%s" type="%s">' % (ident, kind), '<BackgroundDrawingData>',
+                         '<MoveBy x="0" y="0"/>']
+            for line in lines:
+                elements += drawing_xml("DrawData", line, colour, line[0])
+            elements += ['</BackgroundDrawingData>', '<BackgroundFile></BackgroundFile>', '</BackgroundElement>']
         for ident, _, _ in self.cues:
             # Shown and hidden by the vent's script.
             elements += ['<BackgroundElement id="%s" type="hidden">' % ident,
