@@ -204,46 +204,65 @@ def vent_ladder():
 
 
 def crate_and_pad():
-    L = Level("Crate and Pad")
-    L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
-    L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (1, -6)], smooth=False)
-    # The gap before the pad is too wide for a ball to fly over.
-    L.terrain([(6, -6), (10, -6)])
-    L.cannon(7.5, -6.4, 10, -5.8, (-2.5, 1.5), 3, 1100)
-    L.block(11, -14, 16, 6.5, "tower")
-    L.block(-5.4, -12.5, -4.4, -11.7, "peg")
-    L.block(0.4, -12.5, 1.4, -11.7, "peg")
-    L.chalk(slab((-5.2, -12.8), (1.2, -12.8), 0.3))
-    L.crate(-3.5, -15.05, -0.9, -12.9)
-    L.ball(-14.8, -11.6)
-    L.star(13.5, -15.2)
+    L = Level("Hanging Board")
+    # A board hung in the air: the pad throws the ball, waiting against its stop, over the cup
+    # and its star; only a board hanging from a pin under the beam, which nothing else could
+    # hold there, stops it above the cup. Two stars in turn, the first on the throw's way up.
+    # A chalk hook under the beam shows where a pin holds, and goes once the first pin is set.
+    L.block(-16, -3, -2.5, 6.5)
+    L.block(-2.5, -2.4, 1, 6.5)
+    L.cannon(-2.5, -3, 0.5, -2.4, (-0.5, 0.9), 3, 1700, 1200)
+    L.block(0.5, -3.8, 1, -2.4, "stop")
+    L.block(9, -6, 12, 6.5, "pillar")
+    L.block(8.6, -7.2, 9, -6, "cup")
+    L.block(12, -7.2, 12.4, -6, "cup")
+    L.block(1, 4.6, 16, 6.5, "floor")
+    L.block(7, -15, 13, -14.4, "beam")
+    L.sketch("hook", "hide_after_userpin", [[(10.4, -14.4), (10.4, -13.3), (10.8, -12.9), (11.3, -13.3)]])
+    L.ball(-6, -3.75)
+    L.star(4, -9)
+    L.star(10.5, -6.9)
     s = L.solution
-    s.note("The chalk under the crate goes and the crate fills the hole; a bridge over the gap; the")
-    s.note("magenta pad throws the ball onto the tower.")
-    f = s.double_tap(5, (-4.9, -12.65))
-    s.line(f + 60, (-0.6, -6.3), (7.2, -6.3))
+    s.note("A pin under the beam and a board hung from it (drawn alone it would fall); a tap rolls the")
+    s.note("ball, which rests on flat ground, onto the pad, which throws it through the first star against")
+    s.note("the board, off which it drops into the cup; without the board it flies over the cup.")
+    f = s.pin(5, (10.4, -14.1))
+    f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
+    s.tap(f + 5, (-6, -3.75))
     return L
 
 
 def last_star():
     L = Level("The Last Star")
-    L.block(-16, -3, -4.5, 6.5, "ledge")
-    L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
-    L.block(2.5, -3.2, 6, 6.5, "shelf")
-    L.terrain([(9, -3.2), (11.5, -2.2), (16, -2.2)])
-    L.vent_cap(9, -2.2, 9.6, -1.6)
-    L.blast(9, -1.9, 5000, 400, 3)
-    L.cannon(12.5, -2.6, 15.5, -2, (-0.8, 2), 3, 1500)
-    L.block(-8, -12, 4, -11, "roof")
-    L.ball(1.2, 1.25)
-    L.star(-2, -13)
+    # The finale crosses the whole screen down and climbs it again, three stars in turn: the
+    # first under the chalk trapdoor the ball waits on between two walls, the second over the
+    # pit the long slope ends in (too wide to fly over), the last on a perch at the top that
+    # only the pad under the far wall reaches. The pad waits a second before it throws, so
+    # the ball has come to rest against the wall and flies the same way every time. The view
+    # tours the way first, from the ball past the pit and the pad to the last star.
+    L.block(8.6, -13.6, 9.2, -10.4, "wall")
+    L.block(14.8, -13.6, 15.4, -10.4, "wall")
+    L.block(9.2, -11.2, 10, -10.4, "peg")
+    L.block(14, -11.2, 14.8, -10.4, "peg")
+    L.chalk(slab((9.3, -11.5), (14.7, -11.5), 0.3))
+    L.terrain([(-4, -3.5), (-2, -3.5), (16, -6.5)], ident="slope")
+    L.block(-10, 4.6, -4, 6.5, "pit")
+    L.terrain([(-16, -2.5), (-12.4, -2.5), (-11, -3.5), (-10, -3.5)], ident="ledge")
+    L.block(-16, -8.5, -15.4, -2.5, "wall")
+    L.cannon(-15.4, -3.1, -12.4, -2.5, (-1.7, 0.6), 3, 1600, 1200)
+    L.block(-2.5, -8, 3, -7.4, "perch")
+    L.block(2.4, -10, 3, -8, "perch")
+    L.ball(12, -12.25)
+    L.star(12, -8.5)
+    L.star(-7, -4.6)
+    L.star(0, -9.5)
+    L.camera_tour([((12, -11), 1.8, 500), ((-4, -4), 1.6, 700), ((-12, -3), 1.6, 500), ((0, -9), 1.8, 600)])
     s = L.solution
-    s.note("At the top of the lift a tap rolls the ball on; a bridge drawn just after the vent has")
-    s.note("blown carries it to the magenta pad, which throws it back over the lift onto the high shelf.")
-    s.tap(220, (1.2, -4.7))
-    s.line(297, (10, -3.5), (5, -3.5))
-    # The last level runs the other way from the lifts before it.
-    L.mirror()
+    s.note("After the view's tour, a double tap on the chalk under the ball (which holds it between the")
+    s.note("walls) drops it through the first star onto the slope; a bridge over the pit, where it would")
+    s.note("fall, carries it through the second to the magenta pad, which throws it up to the last star.")
+    f = s.double_tap(200, (10, -11.35))
+    s.line(f + 2, (-2.2, -3.9), (-10.9, -3.9))
     return L
 
 

@@ -371,6 +371,10 @@ class Level:
         # file of each element, which cue_sprites() names.
         self.cues = []
         self.cue_files = {}
+        # The camera's tour as the level starts: (centre in metres, zoom, ms), in order.
+        self.tour = []
+        # Pencil sketches behind the bodies: (element id, type, lines in metres, colour).
+        self.sketches = []
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -569,6 +573,37 @@ class Level:
             if end not in self.user_pins:
                 self.user_pins.append(end)
 
+    def sketch(self, ident, kind, lines, colour=CHALK):
+        """Pencil lines (metres) behind the bodies, as a background element of the given type:
+        "show_always", or "show_after_userpin" / "hide_after_userpin" to show or hide once the
+        player sets the first pin."""
+        self.sketches.append((ident, kind, [list(line) for line in lines], colour))
+
+    def camera_tour(self, stops):
+        """As the level starts, the view flies over it: to each stop (centre in metres, zoom, ms
+        to get there) in turn, then back to the whole screen. The player's input lands where
+        the view shows it, so a solution acts only after the tour."""
+        self.tour = list(stops)
+
+    def camera_xml(self):
+        """The tour as a camera animation file; each step pans and zooms together."""
+        out = ["<CameraAnimation>"]
+        # The middle of the 480 x 320 screen, about which the view zooms.
+        pivot_x, pivot_y = 240.0, 160.0
+        for centre, zoom, ms in self.tour + [(None, 1.0, 900)]:
+            sx, sy = to_screen(centre) if centre else (pivot_x, pivot_y)
+            # The view stays on the screen: its middle keeps half the view's size from each edge.
+            sx = min(max(sx, pivot_x / zoom), 2 * pivot_x - pivot_x / zoom)
+            sy = min(max(sy, pivot_y / zoom), 2 * pivot_y - pivot_y / zoom)
+            ox, oy = pivot_x - zoom * (sx - pivot_x), pivot_y - zoom * (sy - pivot_y)
+            out += ["<Animation>",
+                    '<Translate type="scale" length="%d">' % ms, "<Target>%s</Target>" % num(zoom), "</Translate>",
+                    '<Translate type="offset" length="%d">' % ms,
+                    '<Target x="%s" y="%s"/>' % (num(round(ox, 1)), num(round(oy, 1))), "</Translate>",
+                    "</Animation>"]
+        out.append("</CameraAnimation>")
+        return "\n".join(out) + "\n"
+
     def teach(self, text, top=42):
         """Shows text over the level, on a plate from the pixel row top down, while it runs."""
         self.lesson = (text, top)
@@ -642,6 +677,9 @@ class Level:
         self.user_pins = [flip(p) for p in self.user_pins]
         self.ropes = [(ident, [flip(p) for p in points]) for ident, points in self.ropes]
         self.cues = [(ident, stage, (2 * ORIGIN_X - x, y)) for ident, stage, (x, y) in self.cues]
+        self.sketches = [(ident, kind, [[flip(p) for p in line] for line in lines], colour)
+                         for ident, kind, lines, colour in self.sketches]
+        self.tour = [(flip(centre), zoom, ms) for centre, zoom, ms in self.tour]
         self.scripts = {event: flip_explosions(text) for event, text in self.scripts.items()}
         self.solution.mirror()
 
@@ -659,6 +697,12 @@ class Level:
         if self.lesson:
             elements += ['<BackgroundElement id="lesson" type="show_always">',
                          '<BackgroundFile>%s</BackgroundFile>' % self.lesson_file, '</BackgroundElement>']
+        for ident, kind, lines, colour in self.sketches:
+            elements += ['<BackgroundElement id="%s" type="%s">' % (ident, kind), '<BackgroundDrawingData>',
+                         '<MoveBy x="0" y="0"/>']
+            for line in lines:
+                elements += drawing_xml("DrawData", line, colour, line[0])
+            elements += ['</BackgroundDrawingData>', '<BackgroundFile></BackgroundFile>', '</BackgroundElement>']
         for ident, _, _ in self.cues:
             # Shown and hidden by the vent's script.
             elements += ['<BackgroundElement id="%s" type="hidden">' % ident,

@@ -8,6 +8,7 @@ Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/level_list.xml: the game's level list, in playing order;
 - bundle/data/gfx/lesson_levelNN.xml: the lesson text of a level that has one;
 - bundle/data/gfx/cues/levelNN/ventK_STAGE.xml: where the cues of a level's vents show;
+- bundle/data/camera/levelNN.xml: the camera's tour over a level that has one;
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
   tests replay with levelrun.
 Running it again gives the same bytes. With --audit, the levels written are then checked by
@@ -73,6 +74,11 @@ def main():
         for name, text in level.cue_sprites("gfx/cues/level%02d" % n).items():
             os.makedirs(os.path.dirname(os.path.join(DATA, name)), exist_ok=True)
             write(os.path.join(DATA, name), text)
+        if level.tour:
+            camera = "camera/level%02d.xml" % n
+            os.makedirs(os.path.join(DATA, "camera"), exist_ok=True)
+            write(os.path.join(DATA, camera), level.camera_xml())
+            level.script_start('Game::CameraLoadAnimation("data/%s")' % camera)
         write(os.path.join(LEVELS, "level%02d.xml" % n), level.xml())
         write(os.path.join(SOLUTIONS, "level%02d.txt" % n), level.solution.text(level.title))
     if not only:

@@ -175,7 +175,7 @@ TEST_F( MapContent, IslandsOpenByRisingStarCountsTheLevelsPay )
     int total = 0;
     for( const CLevel& level : levels )
         total += level.stars;
-    EXPECT_EQ( total, 61 );
+    EXPECT_EQ( total, 64 );
     EXPECT_EQ( islands.islands[ 0 ].star_amount, 0 ) << "the first island is open from the start";
     for( size_t k = 0; k < islands.islands.size(); ++k )
     {
