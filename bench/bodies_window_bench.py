@@ -33,7 +33,7 @@ from level_scene import write_drawn_bodies_level, write_scene
 LEVEL_NAME = "drawn_bodies.xml"
 POLL_S = 0.002
 # A run that presents no mark for this long has stalled.
-MARK_TIMEOUT_S = 120.0
+MARK_TIMEOUT_S = 900.0
 
 
 def start_up_script(path, level_name):
@@ -78,7 +78,7 @@ def measure(command, env, marks, pattern, mark_frames):
 def main():
     parser = option_parser(__doc__)
     parser.add_argument("--bodies", type=int, default=300)
-    parser.add_argument("--mark-every", type=int, default=120, help="frames between marks (default 120)")
+    parser.add_argument("--mark-every", type=int, default=90, help="frames between marks (default 90)")
     parser.add_argument("--marks", type=int, default=3, help="marks a run makes; measured from the first to the last")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
