@@ -10,7 +10,8 @@ Needs a display; on a machine without one:
 The level (bench/level_scene.py) holds 300 boxes drawn as a player's strokes are (each its own
 picture painted with the stroke brush) in rows over a drawn floor between two drawn walls; the
 game opens it at once from a start-up script (the bundled one, ending in the level instead of
-the title). The reference reads the same bodies from the level's scene file.
+the title), its music playing as it ships. The reference reads the same bodies from the
+level's scene file.
 
 A run presents a fixed number of frames. The game saves every K-th frame (--capture, one PNG
 a mark) and the reference makes an empty file at the same frames; the script watches for these
@@ -106,9 +107,12 @@ def main():
             "reference": ([reference, scene, frames, marks, str(args.mark_every)], "frame_%04d.mark"),
         }
         samples = {name: [] for name in runs}
-        for _ in range(args.rounds):
+        for round_number in range(1, args.rounds + 1):
             for name, (command, pattern) in runs.items():
                 samples[name].append(measure(command, env, marks, pattern, mark_frames))
+                # A round takes minutes on a loaded machine: each run's figures as they come.
+                print(f"round {round_number}, {name}: {samples[name][-1][0]:.2f} ms/frame, "
+                      f"{samples[name][-1][1]:.1f} frames/s", file=sys.stderr, flush=True)
 
     def median(name, index):
         return statistics.median(sample[index] for sample in samples[name])
