@@ -22,3 +22,20 @@ def programs(build, *relative_paths):
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: build it in {build} (see docs/developing.md, Benchmarks)")
     return paths
+
+
+def cpu_seconds(pid):
+    """User and system time of every thread of the process so far, in seconds."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def window_player_environment(documents):
+    """The environment of a windowed game run in a fresh player's folder that has seen the intro
+    logos (so the game opens on its first screen at once), with silent sound and no scores."""
+    os.makedirs(documents, exist_ok=True)
+    for marker in ("havePrintedINTRO", "havePrintedVoCI"):
+        open(os.path.join(documents, marker), "w").close()
+    return dict(os.environ, QUILLO_DOCUMENTS=documents, QUILLO_BUNDLE=os.path.join(REPOSITORY, "bundle"),
+                ALSOFT_DRIVERS="null", QUILLO_NO_SCORES="1")

@@ -2,41 +2,16 @@
 // to show a first frame headless as the game does. It opens Mesa's surfaceless EGL display, makes
 // an OpenGL ES 1.1 context on a 480 x 320 pbuffer, draws one textured quad, waits for GL to
 // finish and reads one pixel back. Exit status 0 when the pixel is the quad's colour.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES/gl.h>
 
 #include <cstdio>
+
+#include "egl_pbuffer.h"
 
 namespace {
 
 const EGLint width_px = 480;
 const EGLint height_px = 320;
-
-bool MakeContext()
-{
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>( eglGetProcAddress( "eglGetPlatformDisplayEXT" ) );
-    if( !getPlatformDisplay )
-        return false;
-    const EGLDisplay display = getPlatformDisplay( EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr );
-    if( display == EGL_NO_DISPLAY || !eglInitialize( display, nullptr, nullptr ) )
-        return false;
-    const EGLint configAttributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                                        EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                        EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                        EGL_NONE };
-    EGLConfig config = nullptr;
-    EGLint configs = 0;
-    if( !eglChooseConfig( display, configAttributes, &config, 1, &configs ) || configs < 1 )
-        return false;
-    const EGLint surfaceAttributes[] = { EGL_WIDTH, width_px, EGL_HEIGHT, height_px, EGL_NONE };
-    const EGLSurface surface = eglCreatePbufferSurface( display, config, surfaceAttributes );
-    const EGLint contextAttributes[] = { EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE };
-    const EGLContext context = eglCreateContext( display, config, EGL_NO_CONTEXT, contextAttributes );
-    return surface != EGL_NO_SURFACE && context != EGL_NO_CONTEXT &&
-           eglMakeCurrent( display, surface, surface, context );
-}
 
 // One 2 x 2 texture of one colour over the middle of the frame.
 void DrawQuad()
@@ -68,7 +43,7 @@ void DrawQuad()
 
 int main()
 {
-    if( !MakeContext() )
+    if( !benchsupport::MakePbufferContext( width_px, height_px ) )
     {
         std::fprintf( stderr, "first_frame_reference: no OpenGL ES 1.1 context\n" );
         return 1;

@@ -7,8 +7,10 @@ Each round runs, one after the other:
     quad drawn, waited for and read back): wall and CPU time from start to exit;
   - quillo --help: wall time;
   - the game headless through a level (levelrun LEVEL --frames 60 --capture DIR: the level's
-    XML, bodies, textures and 60 drawn frames): peak resident memory, next to the reference's
-    (a process with a GL context and nothing else: a floor, not the same work);
+    XML, bodies, textures and 60 drawn frames): peak resident memory, next to the reference's,
+    quillo_level_memory_reference, which makes the same Box2D bodies from the level, paints its
+    drawn pictures at the game's sizes, uploads them and its picture files as textures and
+    draws 60 frames headless (it reads the level as a scene file bench/level_scene.py writes);
 and once, with the dynamic loader's report (LD_DEBUG=libs), the shared libraries each of those
 runs loads (no music plays headless). Prints the median of the rounds and the game's ratio to
 its reference.
@@ -24,6 +26,7 @@ import tempfile
 import time
 
 from bench_programs import REPOSITORY, option_parser, programs
+from level_scene import write_scene
 
 
 def environment(documents, debug_libraries=False):
@@ -62,19 +65,26 @@ def main():
     parser.add_argument("--level", default="data/levels/level01.xml")
     args = parser.parse_args()
 
-    game, levelrun, reference = programs(args.build, "quillo", "tools/levelrun", "bench/quillo_first_frame_reference")
+    game, levelrun, reference, level_reference = programs(args.build, "quillo", "tools/levelrun",
+                                                          "bench/quillo_first_frame_reference",
+                                                          "bench/quillo_level_memory_reference")
+    bundle = os.path.join(REPOSITORY, "bundle")
+    level_file = os.path.join(bundle, args.level) if args.level.startswith("data/") else args.level
 
     with tempfile.TemporaryDirectory(prefix="quillo-startup-bench-") as scratch:
         documents = os.path.join(scratch, "documents")
         frames = os.path.join(scratch, "frames")
         os.makedirs(documents)
         env = environment(documents)
+        scene = os.path.join(scratch, "scene.txt")
+        write_scene(level_file, scene, bundle)
         runs = {
             "first frame: game": [game, "--headless", "--frames", "1"],
             "first frame: reference": [reference],
             "--help": [game, "--help"],
             # Every frame is drawn; one PNG is written, so the run is mostly the level's own work.
             "level: game": [levelrun, args.level, "--frames", "60", "--capture", frames, "--capture-every", "60"],
+            "level: reference": [level_reference, scene, "60"],
         }
         # One run of each first, so that every timed round finds the files in the page cache.
         for command in runs.values():
@@ -93,8 +103,9 @@ def main():
             print(f"{name:28} {median(name, 0) * 1000:9.1f} {median(name, 1) * 1000:9.1f} {median(name, 2):9.1f}")
         print(f"time to first frame: game / reference = {median('first frame: game', 0) / median('first frame: reference', 0):.2f} "
               f"(wall), {median('first frame: game', 1) / median('first frame: reference', 1):.2f} (CPU)")
-        print(f"peak memory in a level: game {median('level: game', 2):.1f} MB, "
-              f"a process with only a GL context {median('first frame: reference', 2):.1f} MB")
+        print(f"peak memory in a level: game / reference = {median('level: game', 2) / median('level: reference', 2):.2f} "
+              f"(game {median('level: game', 2):.1f} MB, reference {median('level: reference', 2):.1f} MB, "
+              f"a process with only a GL context {median('first frame: reference', 2):.1f} MB)")
 
         debug = environment(documents, debug_libraries=True)
         for name in ("first frame: game", "first frame: reference", "--help"):

@@ -20,17 +20,10 @@ import sys
 import tempfile
 import time
 
-from bench_programs import REPOSITORY, option_parser, programs
+from bench_programs import cpu_seconds, option_parser, programs, window_player_environment
 
 SETTLE_S = 4.0
 MEASURE_S = 5.0
-
-
-def cpu_seconds(pid):
-    """User and system time of every thread of the process so far, in seconds."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def cpu_share(command, env):
@@ -56,13 +49,8 @@ def main():
     game, reference = programs(args.build, "quillo", "bench/quillo_title_window_reference")
 
     with tempfile.TemporaryDirectory(prefix="quillo-title-bench-") as scratch:
-        documents = os.path.join(scratch, "documents")
         frames = os.path.join(scratch, "frames")
-        os.makedirs(documents)
-        for marker in ("havePrintedINTRO", "havePrintedVoCI"):
-            open(os.path.join(documents, marker), "w").close()
-        env = dict(os.environ, QUILLO_DOCUMENTS=documents, QUILLO_BUNDLE=os.path.join(REPOSITORY, "bundle"),
-                   ALSOFT_DRIVERS="null", QUILLO_NO_SCORES="1")
+        env = window_player_environment(os.path.join(scratch, "documents"))
         subprocess.run([game, "--headless", "--frames", "120", "--capture", frames, "--capture-every", "120"],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         picture = os.path.join(frames, "frame_0120.png")
