@@ -10,6 +10,7 @@
 #include "Direct3D/screen_direction.h"
 #include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/gfx/gfx.h"
+#include "ceng/gfx/icamera.h"
 #include "ceng/kernel.h"
 #include "ceng/taskfactory.h"
 #include "ceng/tasks/fakethread.h"
@@ -134,7 +135,11 @@ void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
     mySDL_ClearAllEvent();
     unlockScreenDirection();
     setScreenDirection( myImpl->screenDirection );
-    ceng::Gfx::myCamera = myImpl->camera;
+    // A camera that went during the test left the graphics without one (or with the null
+    // camera): the one saved may have been that camera, so it is put back only over a camera
+    // the test set.
+    if( ceng::Gfx::myCamera != nullptr && !ceng::Gfx::myCamera->IsNull() )
+        ceng::Gfx::myCamera = myImpl->camera;
     ceng::CGlobalTimer::myImpl = myImpl->clockSource;
     ceng::CGlobalTimer::myOffSet = myImpl->clockOffsetMs;
     ceng::CGlobalTimer::myPauseTime = myImpl->clockPauseMs;
