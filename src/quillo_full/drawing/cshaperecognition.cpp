@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ceng/utils/math/geometry.h"
 #include "quillo_full/camera/ccamera.h"
@@ -112,6 +113,66 @@ float ScribbleScore( const std::vector<Vec>& q, int turnCount, int sharp )
     return 0;
 }
 
+// The sides of one line the stroke's points lie on, so that CleanPath hands a segment to
+// ceng::math::LineIntersection only where it may reach across the end segment's line. A
+// point counts as surely on one side when its side product is beyond a slack that covers
+// the rounding of this product and of both of that function's own products (each within a
+// few units in the last place of the stroke's reach times the end segment's length, many
+// times over); a segment with both ends surely on one side can never be reported crossed.
+class CStrokeSides
+{
+public:
+    explicit CStrokeSides( const std::vector<Vec>& points )
+    {
+        Vec low = points.front();
+        Vec high = points.front();
+        for( const Vec& p : points )
+        {
+            myX.push_back( p.x );
+            myY.push_back( p.y );
+            low = Vec( std::min( low.x, p.x ), std::min( low.y, p.y ) );
+            high = Vec( std::max( high.x, p.x ), std::max( high.y, p.y ) );
+        }
+        myReach = ( high.x - low.x ) + ( high.y - low.y );
+        mySides.resize( points.size() );
+        myMayCross.resize( points.size() );
+    }
+
+    // Element k (1 ... segments) is 1 when the segment P[k-1] -> P[k] may cross the line
+    // through a1 and a2, 0 when it surely does not. Both loops vectorise.
+    const unsigned char* MayCross( const Vec& a1, const Vec& a2, int segments )
+    {
+        const Vec d1 = a2 - a1;
+        const float slack = 1e-5f * ( std::fabs( d1.x ) + std::fabs( d1.y ) ) * myReach + 1e-30f;
+        signed char* sides = mySides.data();
+        for( int i = 0; i <= segments; ++i )
+        {
+            const float side = d1.x * ( a1.y - myY[ i ] ) - d1.y * ( a1.x - myX[ i ] );
+            sides[ i ] = static_cast<signed char>( ( side > slack ) - ( side < -slack ) );
+        }
+        unsigned char* may = myMayCross.data();
+        for( int k = 1; k <= segments; ++k )
+            may[ k ] = static_cast<unsigned char>( sides[ k - 1 ] * sides[ k ] <= 0 );
+        return may;
+    }
+
+private:
+    std::vector<float> myX;
+    std::vector<float> myY;
+    std::vector<signed char> mySides;
+    std::vector<unsigned char> myMayCross;
+    float myReach = 0;  // width plus height of the stroke's rectangle, in pixels
+};
+
+// The first k in from ... last with may[k] set, or last + 1.
+int NextMaybe( const unsigned char* may, int from, int last )
+{
+    if( from > last )
+        return last + 1;
+    const void* found = std::memchr( may + from, 1, static_cast<size_t>( last - from + 1 ) );
+    return found != nullptr ? static_cast<int>( static_cast<const unsigned char*>( found ) - may ) : last + 1;
+}
+
 } // namespace
 
 CShape CShapeRecognition::Recognition( const CMousePath& path ) const
@@ -192,13 +253,20 @@ Vec Impl::ComputeCentroid( float area ) const
 std::vector<Vec> Impl::CleanPath( const std::vector<Vec>& points )
 {
     const int n = static_cast<int>( points.size() );
-    for( int m = n; m >= 2; --m )
+    if( n < 5 )
+        return points;
+    CStrokeSides sides( points );
+    for( int m = n; m >= 5; --m )
     {
-        // The end segment P[m-1] -> P[m-2] against every earlier segment but its neighbours.
-        for( int k = 1; k <= m - 4; ++k )
+        // The end segment P[m-1] -> P[m-2] against every earlier segment but its neighbours,
+        // earliest first.
+        const Vec& a1 = points[ m - 1 ];
+        const Vec& a2 = points[ m - 2 ];
+        const unsigned char* may = sides.MayCross( a1, a2, m - 4 );
+        for( int k = NextMaybe( may, 1, m - 4 ); k <= m - 4; k = NextMaybe( may, k + 1, m - 4 ) )
         {
             Vec crossing;
-            if( !ceng::math::LineIntersection( points[ m - 1 ], points[ m - 2 ], points[ k - 1 ], points[ k ], crossing ) )
+            if( !ceng::math::LineIntersection( a1, a2, points[ k - 1 ], points[ k ], crossing ) )
                 continue;
             std::vector<Vec> loop( 1, crossing );
             loop.insert( loop.end(), points.begin() + k, points.begin() + ( m - 2 ) );

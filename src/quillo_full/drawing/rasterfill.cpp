@@ -21,18 +21,54 @@ int FromFixed( int64_t value )
     return static_cast<int>( ( value >> 16 ) + ( ( value & 0x8000 ) >> 15 ) );
 }
 
-// The crossings of one row, shared by every fill; it grows with the largest polygon seen.
-std::vector<int64_t>& CrossingBuffer( int vertexCount )
+// One non-horizontal polygon edge with its ends ordered top to bottom, in mask pixels.
+struct CFillEdge
 {
-    static std::vector<int64_t> crossings;
-    if( static_cast<int>( crossings.size() ) < vertexCount )
-        crossings.resize( vertexCount );
-    return crossings;
+    int yTop;
+    int yBottom;
+    int xTop;
+    int xBottom;
+};
+
+// Where an edge crosses row y, in 16.16 fixed point.
+int64_t Crossing( const CFillEdge& edge, int y )
+{
+    return ( int64_t( y - edge.yTop ) * fixed_one / ( edge.yBottom - edge.yTop ) ) * ( edge.xBottom - edge.xTop ) +
+           int64_t( edge.xTop ) * fixed_one;
+}
+
+// The working lists of one fill, kept per thread so a fill allocates only when a polygon
+// outgrows every earlier one.
+struct CFillScratch
+{
+    std::vector<CFillEdge> edges;   // sorted by yTop
+    std::vector<CFillEdge> active;  // the edges crossing the current row
+    std::vector<int64_t> crossings;
+};
+
+CFillScratch& Scratch()
+{
+    thread_local CFillScratch scratch;
+    return scratch;
 }
 
 bool IsEmpty( const CMask& mask )
 {
     return mask.GetWidth() <= 0 || mask.GetHeight() <= 0;
+}
+
+// Sorts the row's crossings and hands each pair to horizontalLine; returns the sum.
+int FillRow( CMask& mask, std::vector<int64_t>& crossings, int y, bool set )
+{
+    std::sort( crossings.begin(), crossings.end() );
+    int result = 0;
+    for( size_t i = 0; i + 1 < crossings.size(); i += 2 )
+    {
+        const int xa = FromFixed( crossings[ i ] + 1 );
+        const int xb = FromFixed( crossings[ i + 1 ] - 1 );
+        result += horizontalLine( mask, xa, xb, y, set );
+    }
+    return result;
 }
 
 } // namespace
@@ -57,21 +93,27 @@ int horizontalLine( CMask& mask, int x1, int x2, int y, bool set )
     if( x2 < x1 )
         std::swap( x1, x2 );
 
+    // Clamped, the span is one run of bytes within row y.
+    unsigned char* run = &mask.At( x1, y );
     if( set )
     {
         // The last pixel is left out, so neighbouring spans never write a pixel twice.
-        for( int x = x1; x < x2; ++x )
-            mask.Set( x, y, 1 );
+        std::fill( run, run + ( x2 - x1 ), static_cast<unsigned char>( 1 ) );
         return x2 - x1;
     }
 
     if( x1 == x2 )
-        return mask.At( x1, y ) != 0 ? 1 : 0;
+        return *run != 0 ? 1 : 0;
+    // Byte-wide partial counts (never past 255) let the compiler count 16 pixels a step.
     int count = 0;
-    for( int x = x1; x < x2; ++x )
+    for( int done = 0; done < x2 - x1; )
     {
-        if( mask.At( x, y ) != 0 )
-            ++count;
+        const int chunk = std::min( x2 - x1 - done, 255 );
+        unsigned char partial = 0;
+        for( int i = 0; i < chunk; ++i )
+            partial = static_cast<unsigned char>( partial + ( run[ done + i ] != 0 ? 1 : 0 ) );
+        count += partial;
+        done += chunk;
     }
     return count;
 }
@@ -83,45 +125,51 @@ int fillPixelSurface( CMask& mask, const short* xs, const short* ys, int n, bool
     if( IsEmpty( mask ) )
         return 0;
 
+    CFillScratch& scratch = Scratch();
+    std::vector<CFillEdge>& edges = scratch.edges;
+    edges.clear();
+    for( int i = 0; i < n; ++i )
+    {
+        const int previous = i == 0 ? n - 1 : i - 1;
+        if( ys[ previous ] == ys[ i ] )
+            continue;
+        if( ys[ previous ] < ys[ i ] )
+            edges.push_back( { ys[ previous ], ys[ i ], xs[ previous ], xs[ i ] } );
+        else
+            edges.push_back( { ys[ i ], ys[ previous ], xs[ i ], xs[ previous ] } );
+    }
+    std::sort( edges.begin(), edges.end(), []( const CFillEdge& a, const CFillEdge& b ) { return a.yTop < b.yTop; } );
+
     const int minY = *std::min_element( ys, ys + n );
     const int maxY = *std::max_element( ys, ys + n );
-    std::vector<int64_t>& crossings = CrossingBuffer( n );
-
+    std::vector<CFillEdge>& active = scratch.active;
+    std::vector<int64_t>& crossings = scratch.crossings;
+    active.clear();
     int result = 0;
-    for( int y = minY; y <= maxY; ++y )
+    size_t next = 0;
+    // Edges are half-open downwards: an edge crosses the rows yTop ... yBottom - 1. Each
+    // row's crossings come out sorted, so the order edges are visited in never shows.
+    for( int y = minY; y < maxY; ++y )
     {
-        int count = 0;
-        for( int i = 0; i < n; ++i )
-        {
-            const int previous = i == 0 ? n - 1 : i - 1;
-            int y1 = ys[ previous ];
-            int y2 = ys[ i ];
-            int x1 = xs[ previous ];
-            int x2 = xs[ i ];
-            if( y1 == y2 )
-                continue;
-            if( y1 > y2 )
-            {
-                std::swap( y1, y2 );
-                std::swap( x1, x2 );
-            }
-            // Edges are half-open downwards, except on the last row, which would otherwise
-            // lose the bottom ends of the polygon.
-            const bool crosses = ( y >= y1 && y < y2 ) || ( y == maxY && y > y1 && y <= y2 );
-            if( !crosses )
-                continue;
-            crossings[ count++ ] = ( int64_t( y - y1 ) * fixed_one / ( y2 - y1 ) ) * ( x2 - x1 ) + int64_t( x1 ) * fixed_one;
-        }
-
-        std::sort( crossings.begin(), crossings.begin() + count );
-        for( int i = 0; i + 1 < count; i += 2 )
-        {
-            const int xa = FromFixed( crossings[ i ] + 1 );
-            const int xb = FromFixed( crossings[ i + 1 ] - 1 );
-            result += horizontalLine( mask, xa, xb, y, set );
-        }
+        active.erase( std::remove_if( active.begin(), active.end(), [y]( const CFillEdge& e ) { return e.yBottom <= y; } ),
+                      active.end() );
+        for( ; next < edges.size() && edges[ next ].yTop <= y; ++next )
+            active.push_back( edges[ next ] );
+        crossings.clear();
+        for( const CFillEdge& edge : active )
+            crossings.push_back( Crossing( edge, y ) );
+        result += FillRow( mask, crossings, y, set );
     }
-    return result;
+
+    // The last row takes the edges that end on it instead, which would otherwise lose the
+    // bottom ends of the polygon.
+    crossings.clear();
+    for( const CFillEdge& edge : edges )
+    {
+        if( edge.yBottom == maxY )
+            crossings.push_back( Crossing( edge, maxY ) );
+    }
+    return result + FillRow( mask, crossings, maxY, set );
 }
 
 int CountFilledCircle( CMask& mask, int cx, int cy, int r )

@@ -29,7 +29,8 @@ int horizontalLine( CMask& mask, int x1, int x2, int y, bool set );
 /// closing edge included. Crossings are kept in 16.16 fixed point; each pair of crossings
 /// gives the span between them, rounded inwards, to horizontalLine. Returns the sum of the
 /// spans' results, or -1 (mask unchanged) for fewer than 3 vertices.
-/// Not thread-safe: the crossings live in one process-wide buffer that only grows.
+/// Each row visits only the edges that cross it; the edge lists are per-thread scratch that
+/// only grows, so a fill allocates nothing once it has seen a polygon as large.
 int fillPixelSurface( CMask& mask, const short* xs, const short* ys, int n, bool set );
 
 /// Counts the set pixels covered by the midpoint-circle fill of radius r mask pixels about

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ceng/utils/math/geometry.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cmousepath.h"
@@ -120,6 +123,95 @@ TEST_F( ShapeRecognitionTest, CleanPathCutsTheStrokeAtTheLoopItCloses )
         SCOPED_TRACE( c.why );
         EXPECT_EQ( c.cleaned, Impl::CleanPath( c.stroke ) );
     }
+}
+
+namespace {
+
+// CleanPath as the plain search: every end segment against every earlier one, each pair
+// through LineIntersection.
+Points PlainCleanPath( const Points& points )
+{
+    const int n = static_cast<int>( points.size() );
+    for( int m = n; m >= 2; --m )
+    {
+        for( int k = 1; k <= m - 4; ++k )
+        {
+            Vec crossing;
+            if( !ceng::math::LineIntersection( points[ m - 1 ], points[ m - 2 ], points[ k - 1 ], points[ k ], crossing ) )
+                continue;
+            Points loop( 1, crossing );
+            loop.insert( loop.end(), points.begin() + k, points.begin() + ( m - 2 ) );
+            return loop;
+        }
+    }
+    return points;
+}
+
+// Every bit of every coordinate, so a crossing rounded differently shows.
+bool SameBits( const Points& a, const Points& b )
+{
+    return a.size() == b.size() && ( a.empty() || std::memcmp( a.data(), b.data(), a.size() * sizeof( Vec ) ) == 0 );
+}
+
+} // namespace
+
+TEST_F( ShapeRecognitionTest, CleanPathFindsTheSameLoopAsThePlainSearch )
+{
+    struct Case
+    {
+        Points stroke;
+        std::string why;
+    };
+    std::vector<Case> cases;
+    for( const char* name : { "circle", "diamond", "ellipse", "line", "loop_with_tail", "open_c", "scribble", "square", "triangle" } )
+        cases.push_back( { LoadCorpusPath( name ).GetPathPoints(), std::string( "recorded stroke " ) + name } );
+
+    // Generated strokes, a fixed seed each: jumbles, wobbly loops that close over their start,
+    // whole-pixel strokes with straight runs, and segments lying almost on one line, where
+    // only the rounding decides whether they touch.
+    std::mt19937 random( 51 );
+    std::uniform_real_distribution<float> unit( -1.0f, 1.0f );
+    for( int i = 0; i < 400; ++i )
+    {
+        Points stroke;
+        const int n = 5 + static_cast<int>( random() % 120 );
+        for( int k = 0; k < n; ++k )
+        {
+            switch( i % 4 )
+            {
+            case 0:
+                stroke.push_back( Vec( 200 * unit( random ), 200 * unit( random ) ) );
+                break;
+            case 1:
+            {
+                const float a = 2 * pi * 1.15f * k / n;
+                stroke.push_back( Vec( 240 + 100 * std::cos( a ) + unit( random ), 160 + 100 * std::sin( a ) + unit( random ) ) );
+                break;
+            }
+            case 2:
+                stroke.push_back( k % 3 != 0 && !stroke.empty() ? Vec( std::round( 300 * unit( random ) ), stroke.back().y )
+                                                                : Vec( std::round( 300 * unit( random ) ), std::round( 300 * unit( random ) ) ) );
+                break;
+            default:
+            {
+                const float t = static_cast<float>( k < n / 2 ? k : n - k ) * 0.1f;
+                stroke.push_back( Vec( t, 3 * t + ( k % 2 ? 1e-6f : -1e-6f ) * k ) );
+                break;
+            }
+            }
+        }
+        cases.push_back( { stroke, "generated stroke " + std::to_string( i ) } );
+    }
+
+    int cut = 0;
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        const Points expected = PlainCleanPath( c.stroke );
+        EXPECT_TRUE( SameBits( expected, Impl::CleanPath( c.stroke ) ) );
+        cut += expected.size() != c.stroke.size() ? 1 : 0;
+    }
+    EXPECT_GT( cut, 100 ) << "most generated strokes close a loop, so the crossing itself is compared";
 }
 
 TEST_F( ShapeRecognitionTest, TurningAnglesGiveTheVerdict )
