@@ -12,8 +12,6 @@ namespace {
 
 // The draw contract's vertex: x, y, z floats, colour bytes R, G, B, A, then u, v floats.
 const UINT vertex_stride = 24;
-const size_t colour_offset = 12;
-const size_t uv_offset = 16;
 
 } // namespace
 
@@ -67,6 +65,8 @@ HRESULT IDirect3DDevice9::BeginScene()
     d3dimpl::CGLState& state = d3dimpl::CGLState::Get();
     if( !state.MakeCurrent() )
         return D3D_OK;
+    // Quads of an unpresented frame are drawn before the projection and the frame change.
+    state.FlushQuads();
     state.BindFramebuffer();
     state.LoadProjection( getScreenDirection() );
     glClearColor( 0.0f, 0.0f, 0.0f, 0.0f );
@@ -83,7 +83,10 @@ HRESULT IDirect3DDevice9::Present( const RECT*, const RECT*, HWND, const RGNDATA
 {
     d3dimpl::CGLState& state = d3dimpl::CGLState::Get();
     if( state.MakeCurrent() )
+    {
+        state.FlushQuads();
         state.PresentRenderbuffer();
+    }
     return D3D_OK;
 }
 
@@ -153,13 +156,15 @@ HRESULT IDirect3DDevice9::DrawPrimitiveUP( D3DPRIMITIVETYPE type, UINT count, co
     d3dimpl::CGLState& state = d3dimpl::CGLState::Get();
     if( !state.IsReady() || !state.MakeCurrent() )
         return D3D_OK;
-    // Whatever the count, one quad: four vertices.
-    const uint8_t* bytes = static_cast<const uint8_t*>( data );
-    glVertexPointer( 3, GL_FLOAT, vertex_stride, bytes );
-    glTexCoordPointer( 2, GL_FLOAT, vertex_stride, bytes + uv_offset );
-    glColorPointer( 4, GL_UNSIGNED_BYTE, vertex_stride, bytes + colour_offset );
-    glDrawArrays( GL_TRIANGLE_STRIP, 0, 4 );
+    // Whatever the count, one quad: four vertices, drawn with the quads after it until the
+    // binding or the frame changes.
+    state.QueueQuad( static_cast<const uint8_t*>( data ) );
     return D3D_OK;
+}
+
+D3DDrawCounts d3dDrawCounts()
+{
+    return d3dimpl::CGLState::Get().GetCounts();
 }
 
 ULONG IDirect3DDevice9::Release()

@@ -6,7 +6,8 @@
 // handle at once (the GL state stays). Calls return D3D_OK or D3DERR_INVALIDCALL.
 //
 // Frame order: BeginScene, then per sprite SetTexture and DrawPrimitiveUP, then EndScene and
-// Present. Quads use the 24-byte vertex: x, y, z floats (x is the engine's vertical
+// Present. Quads are kept and drawn together, one GL call for each run of quads on one
+// texture; the frame shows them as if each had been drawn when it was asked for. Quads use the 24-byte vertex: x, y, z floats (x is the engine's vertical
 // coordinate 0..320, y its horizontal coordinate 0..480), a colour word whose bytes are red,
 // green, blue, alpha, then u, v floats.
 
@@ -25,6 +26,9 @@ void setD3DLayer( platform::CGLLayer* layer );
 /// presents nothing, and textures keep their pixels in memory only; for a run that shows and
 /// saves no picture. A texture made while drawless is never drawn. Off at start.
 void setD3DDrawless( bool drawless );
+
+/// What the device has asked of GL so far: texture binds, draw calls and quads drawn.
+D3DDrawCounts d3dDrawCounts();
 
 /// The window handle the device is created for: always null here (the device ignores it).
 HWND GetActiveWindow();
@@ -59,8 +63,9 @@ public:
     /// Binds the texture for drawing, first uploading the rows written since the last bind.
     /// The stage is ignored. D3DERR_INVALIDCALL for null (the binding stays as it was).
     HRESULT SetTexture( DWORD stage, IDirect3DTexture9* texture );
-    /// Draws one quad (four vertices of 24 bytes, a triangle strip) with the bound texture when
-    /// count > 0; count 0 draws nothing. D3DERR_INVALIDCALL unless type is D3DPT_TRIANGLESTRIP,
+    /// Draws one quad (four vertices of 24 bytes, a triangle strip; copied) with the bound
+    /// texture when count > 0, at the latest at the next change of binding or Present; count 0
+    /// draws nothing. D3DERR_INVALIDCALL unless type is D3DPT_TRIANGLESTRIP,
     /// data is not null and stride is 24.
     HRESULT DrawPrimitiveUP( D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride );
     /// Deletes this handle. 0.

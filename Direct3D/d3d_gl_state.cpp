@@ -1,5 +1,7 @@
 #include "Direct3D/d3d_gl_state.h"
 
+#include <cstring>
+
 #include "Direct3D/screen_direction.h"
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
@@ -9,6 +11,12 @@
 namespace d3dimpl {
 
 namespace {
+
+const size_t vertex_bytes = 24;
+const size_t colour_offset = 12;
+const size_t uv_offset = 16;
+// A strip's two triangles in the order GL rasterises them: 0, 1, 2, then 2, 1, 3.
+const int strip_as_triangles[ 6 ] = { 0, 1, 2, 2, 1, 3 };
 
 void LogError( const char* text )
 {
@@ -121,6 +129,32 @@ void CGLState::LoadProjection( int direction )
         glOrthof( 0.0f, 320.0f, 0.0f, 480.0f, -1.0f, 1.0f );
     else
         glOrthof( 320.0f, 0.0f, 480.0f, 0.0f, -1.0f, 1.0f );
+}
+
+void CGLState::QueueQuad( const uint8_t* vertices )
+{
+    const size_t start = myQuads.size();
+    myQuads.resize( start + 6 * vertex_bytes );
+    for( int i = 0; i < 6; ++i )
+        std::memcpy( myQuads.data() + start + static_cast<size_t>( i ) * vertex_bytes,
+                     vertices + static_cast<size_t>( strip_as_triangles[ i ] ) * vertex_bytes, vertex_bytes );
+}
+
+void CGLState::FlushQuads()
+{
+    if( myQuads.empty() )
+        return;
+    if( MakeCurrent() )
+    {
+        const uint8_t* bytes = myQuads.data();
+        glVertexPointer( 3, GL_FLOAT, vertex_bytes, bytes );
+        glTexCoordPointer( 2, GL_FLOAT, vertex_bytes, bytes + uv_offset );
+        glColorPointer( 4, GL_UNSIGNED_BYTE, vertex_bytes, bytes + colour_offset );
+        glDrawArrays( GL_TRIANGLES, 0, static_cast<GLsizei>( myQuads.size() / vertex_bytes ) );
+        ++myCounts.drawCalls;
+        myCounts.quads += myQuads.size() / ( 6 * vertex_bytes );
+    }
+    myQuads.clear();
 }
 
 D3DMATRIX* CGLState::GetMatrix( D3DTRANSFORMSTATETYPE state )

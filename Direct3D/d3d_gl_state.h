@@ -8,6 +8,7 @@
 #include <GLES/gl.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Direct3D/d3d_types.h"
 
@@ -55,6 +56,17 @@ public:
     uint64_t GetBoundTexture() const { return myBoundTexture; }
     void SetBoundTexture( uint64_t identity ) { myBoundTexture = identity; }
 
+    /// Keeps a quad (four vertices of the device's 24-byte contract, a triangle strip) to be
+    /// drawn with the texture bound now. Quads kept one after another go in one draw call.
+    void QueueQuad( const uint8_t* vertices );
+    /// Draws the kept quads in one call and forgets them; nothing when none are kept or no
+    /// context can be made current. Called before anything changes the binding, a bound
+    /// texture's pixels or the frame, so the picture is the one the quads were asked for.
+    void FlushQuads();
+    /// Counts one texture bound for drawing or uploading.
+    void CountTextureBind() { ++myCounts.textureBinds; }
+    const D3DDrawCounts& GetCounts() const { return myCounts; }
+
 private:
     CGLState() = default;
     bool CreateFramebuffer();
@@ -70,6 +82,9 @@ private:
     D3DMATRIX myView{};
     D3DMATRIX myProjection{};
     uint64_t myBoundTexture = 0;
+    /// Kept quads as triangles: six vertices of 24 bytes each.
+    std::vector<uint8_t> myQuads;
+    D3DDrawCounts myCounts;
 };
 
 } // namespace d3dimpl

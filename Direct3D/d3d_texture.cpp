@@ -71,10 +71,45 @@ void DestroyTextureData( D3DDummyTextureData* data )
 {
     if( data == nullptr )
         return;
+    if( data->page != nullptr )
+    {
+        ReleasePageRegion( *data );
+        delete data;
+        return;
+    }
+    // Quads waiting for this texture are drawn before its GL name goes.
+    if( data->texture )
+        CGLState::Get().FlushQuads();
     data->texture.reset();
     if( data->pixels )
         theMemoryBytes -= static_cast<int64_t>( data->textureHeight ) * data->pitch;
     delete data;
+}
+
+bool WithinTextureBudget()
+{
+    const int64_t budget = static_cast<int64_t>( getMainScreenScale() ) * budget_bytes_per_scale;
+    return theMemoryBytes <= budget;
+}
+
+uint8_t* FirstPixel( const D3DDummyTextureData& data )
+{
+    if( data.page == nullptr )
+        return data.pixels.get();
+    return data.page->pixels.get() + static_cast<size_t>( data.pageY ) * data.pitch + data.pageX * 4u;
+}
+
+void CleanContent( D3DDummyTextureData& data )
+{
+    // The content may be larger than the buffer (images above 1024): clear the buffer only.
+    CPixelRect content;
+    content.width = std::min( data.contentWidth, data.textureWidth );
+    content.height = std::min( data.contentHeight, data.textureHeight );
+    uint8_t* first = FirstPixel( data );
+    for( uint32_t row = 0; row < content.height; ++row )
+        std::memset( first + static_cast<size_t>( row ) * data.pitch, 0, static_cast<size_t>( data.textureWidth ) * 4 );
+    AddDirtyRect( data, content );
+    MarkDirty( data );
 }
 
 CPixelRect ClampToBuffer( const D3DDummyTextureData& data, const RECT* rect )
@@ -101,6 +136,15 @@ CPixelRect ClampToBuffer( const D3DDummyTextureData& data, const RECT* rect )
 
 void AddDirtyRect( D3DDummyTextureData& data, const CPixelRect& rect )
 {
+    if( data.page != nullptr )
+    {
+        // A region's rows are the page's rows: the page uploads them.
+        CPixelRect onPage = rect;
+        onPage.x += data.pageX;
+        onPage.y += data.pageY;
+        AddDirtyRect( *data.page, onPage );
+        return;
+    }
     if( data.dirtyWidth == 0 || data.dirtyHeight == 0 )
     {
         data.dirtyX = rect.x;
@@ -119,6 +163,11 @@ void AddDirtyRect( D3DDummyTextureData& data, const CPixelRect& rect )
     data.dirtyHeight = bottom - top;
 }
 
+void MarkDirty( D3DDummyTextureData& data )
+{
+    ( data.page != nullptr ? *data.page : data ).dirty = true;
+}
+
 HRESULT LockData( D3DDummyTextureData& data, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags )
 {
     if( locked == nullptr || data.locked )
@@ -127,7 +176,7 @@ HRESULT LockData( D3DDummyTextureData& data, D3DLOCKED_RECT* locked, const RECT*
     data.locked = true;
     data.lockFlags = flags;
     locked->Pitch = static_cast<INT>( data.pitch );
-    locked->pBits = data.pixels.get() + static_cast<size_t>( region.y ) * data.pitch + region.x * 4u;
+    locked->pBits = FirstPixel( data ) + static_cast<size_t>( region.y ) * data.pitch + region.x * 4u;
     if( ( flags & D3DLOCK_READONLY ) == 0 )
         AddDirtyRect( data, region );
     return D3D_OK;
@@ -138,7 +187,7 @@ void UnlockData( D3DDummyTextureData& data )
     if( !data.locked )
         return;
     if( ( data.lockFlags & D3DLOCK_READONLY ) == 0 )
-        data.dirty = true;
+        MarkDirty( data );
     data.locked = false;
     data.lockFlags = 0;
 }
@@ -157,6 +206,10 @@ void ResetDirtyRect( D3DDummyTextureData& data )
 // of the buffer, no row-length state needed), leaving the texture bound and nothing dirty.
 void UploadRows( D3DDummyTextureData& data, GLuint name, uint32_t first, uint32_t count )
 {
+    CGLState& state = CGLState::Get();
+    // Quads already asked for show the pixels as they were when they were asked for.
+    state.FlushQuads();
+    state.CountTextureBind();
     glBindTexture( GL_TEXTURE_2D, name );
     glPixelStorei( GL_UNPACK_ALIGNMENT, 4 );
     glTexSubImage2D( GL_TEXTURE_2D, 0, 0, static_cast<GLint>( first ), static_cast<GLsizei>( data.textureWidth ),
@@ -164,13 +217,18 @@ void UploadRows( D3DDummyTextureData& data, GLuint name, uint32_t first, uint32_
                      data.pixels.get() + static_cast<size_t>( first ) * data.pitch );
     data.dirty = false;
     ResetDirtyRect( data );
-    CGLState::Get().SetBoundTexture( data.identity );
+    state.SetBoundTexture( data.identity );
 }
 
 } // namespace
 
 void BindForDrawing( D3DDummyTextureData& data )
 {
+    if( data.page != nullptr )
+    {
+        BindForDrawing( *data.page );
+        return;
+    }
     CGLState& state = CGLState::Get();
     if( state.IsDrawless() )
         return;
@@ -199,6 +257,8 @@ void BindForDrawing( D3DDummyTextureData& data )
     }
     if( state.GetBoundTexture() == data.identity )
         return;
+    state.FlushQuads();
+    state.CountTextureBind();
     glBindTexture( GL_TEXTURE_2D, name );
     state.SetBoundTexture( data.identity );
 }
@@ -250,9 +310,7 @@ HRESULT D3DXCreateTexture( IDirect3DDevice9*, UINT w, UINT h, UINT, DWORD, D3DFO
 {
     if( texture == nullptr || *texture != nullptr )
         return D3DERR_INVALIDCALL;
-    // Tested before the new buffer is counted, so the total may pass the budget by one texture.
-    const int64_t budget = static_cast<int64_t>( getMainScreenScale() ) * budget_bytes_per_scale;
-    if( budget < theMemoryBytes )
+    if( !d3dimpl::WithinTextureBudget() )
         return D3DERR_INVALIDCALL;
     D3DDummyTextureData* data = d3dimpl::MakeTextureData( w, h );
     // A new buffer is painted before it is drawn: its pixels go up once, at its first bind.
@@ -303,14 +361,7 @@ HRESULT D3DXCleanTexture( IDirect3DTexture9* texture )
 {
     if( texture == nullptr )
         return D3DERR_INVALIDCALL;
-    D3DDummyTextureData& data = *texture->GetData();
-    // The content may be larger than the buffer (images above 1024): clear the buffer only.
-    d3dimpl::CPixelRect content;
-    content.width = std::min( data.contentWidth, data.textureWidth );
-    content.height = std::min( data.contentHeight, data.textureHeight );
-    std::memset( data.pixels.get(), 0, static_cast<size_t>( content.height ) * data.pitch );
-    d3dimpl::AddDirtyRect( data, content );
-    data.dirty = true;
+    d3dimpl::CleanContent( *texture->GetData() );
     return D3D_OK;
 }
 

@@ -4,6 +4,8 @@
 // Direct3D-style textures: an RGBA8 pixel buffer in main memory, power-of-two sized up to
 // 1024 x 1024, mirrored into one GL texture. Writes go through locks; the rows written since
 // the last draw are uploaded when the texture is next bound (IDirect3DDevice9::SetTexture).
+// A paged texture is a region of a shared page instead: its locks reach only its region, and
+// it is drawn from the page's GL texture, so many small pictures share one binding.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +63,11 @@ struct D3DDummyTextureData
     uint32_t dirtyHeight = 0;
     /// Never reused within the process, so a new texture is never taken for a freed one.
     uint64_t identity;
+    /// For a paged texture: the page holding its pixels (its buffer, GL texture and rows to
+    /// upload), and where its region starts on it, in page pixels. Null for a texture of its own.
+    D3DDummyTextureData* page = nullptr;
+    uint32_t pageX = 0;
+    uint32_t pageY = 0;
 };
 
 /// A texture handle; owns its data. One Release destroys it, whatever the number of users.
@@ -113,6 +120,37 @@ typedef IDirect3DSurface9* LPDIRECT3DSURFACE9;
 
 /// The smallest power of two >= n, at most 1024 (0 gives 1).
 unsigned calcTextureSize( unsigned n );
+
+/// Where a texture's pixels lie in the GL texture it is drawn from, in pixels.
+struct D3DTexturePlacement
+{
+    /// The texture's first pixel in the GL texture.
+    uint32_t x = 0;
+    uint32_t y = 0;
+    /// The pixels the texture holds: its region on a page, else its whole buffer.
+    uint32_t width = 0;
+    uint32_t height = 0;
+    /// Size of the GL texture (the page, or the texture's own buffer).
+    uint32_t drawnWidth = 0;
+    uint32_t drawnHeight = 0;
+};
+
+/// The placement of the texture; all zero for null.
+D3DTexturePlacement d3dTexturePlacement( const IDirect3DTexture9* texture );
+
+/// The side of a texture page in pixels, and the clear border each region keeps to its right
+/// and bottom (and the page to its left and top), so filtering never reads a neighbour.
+const unsigned d3d_texture_page_size = 1024;
+const unsigned d3d_texture_page_border = 2;
+
+/// A new empty (transparent) texture of w x h pixels in *texture, placed on a shared page when
+/// it fits one (a page is made when none has room), else a texture of its own as
+/// D3DXCreateTexture makes it. A page goes when its last region is released. Same refusals
+/// as D3DXCreateTexture.
+HRESULT D3DXCreatePagedTexture( IDirect3DDevice9* device, UINT w, UINT h, IDirect3DTexture9** texture );
+
+/// The number of texture pages alive now.
+int d3dTexturePageCount();
 
 /// A new empty (transparent) texture of w x h pixels in *texture. Refused once the pixel
 /// buffers hold more than truncate(screen scale) x 15 MiB. D3DERR_INVALIDCALL when texture is

@@ -22,8 +22,26 @@ D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h );
 /// buffer going up whole at the first bind (`uploaded`). Sets `failed` and returns false when
 /// it fails. While drawless no GL texture is made: true unless the buffer already failed.
 bool CreateGLTexture( D3DDummyTextureData& data, bool uploadNow );
-/// Frees the GL texture and the buffer (taking its bytes off the count) and the data itself.
+/// Frees the GL texture and the buffer (taking its bytes off the count) and the data itself;
+/// a paged texture's region goes back to its page instead, and an emptied page is destroyed.
 void DestroyTextureData( D3DDummyTextureData* data );
+/// True while the pixel buffers hold no more than truncate(screen scale) x 15 MiB, so one
+/// more buffer may be made (the total may pass the budget by that one).
+bool WithinTextureBudget();
+/// The texture's first pixel: its own buffer's, or its region's on its page.
+uint8_t* FirstPixel( const D3DDummyTextureData& data );
+
+/// Zero-fills the content rows of the buffer (at most the buffer; a paged texture's region)
+/// and marks them for upload.
+void CleanContent( D3DDummyTextureData& data );
+
+/// Texture data for a w x h region of a page with room for it (a new page is made when none
+/// has); its pixels are zeroed and marked for upload. Null when w or h is 0 or does not fit
+/// a page, or when a needed page cannot be made.
+D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h );
+/// Gives a paged texture's region back to its page; the page is destroyed when it holds no
+/// region any more.
+void ReleasePageRegion( const D3DDummyTextureData& data );
 
 /// A rectangle in buffer pixels.
 struct CPixelRect
@@ -43,11 +61,15 @@ HRESULT LockData( D3DDummyTextureData& data, D3DLOCKED_RECT* locked, const RECT*
 /// Ends a lock; a writing lock marks the data dirty. Nothing when not locked.
 void UnlockData( D3DDummyTextureData& data );
 /// Adds a region to the rows to upload: an empty stored region is replaced, else both are boxed.
+/// A paged texture's region (its own pixels) is added to its page's.
 void AddDirtyRect( D3DDummyTextureData& data, const CPixelRect& rect );
+/// Marks the texture (a paged one: its page) as changed since its last upload.
+void MarkDirty( D3DDummyTextureData& data );
 
 /// Uploads the whole buffer at the first bind of a texture made without it, else the rows
-/// written since the last bind, and binds the texture for drawing; binding
-/// the texture already bound makes no GL call. Prints "setTexture:Invalid Texture Name" when
+/// written since the last bind, and binds the texture for drawing (a paged texture: its
+/// page); binding the texture already bound makes no GL call. Quads waiting to be drawn are
+/// drawn first whenever the binding or the texture's pixels change. Prints "setTexture:Invalid Texture Name" when
 /// the texture has no valid GL name.
 void BindForDrawing( D3DDummyTextureData& data );
 

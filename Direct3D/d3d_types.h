@@ -155,4 +155,15 @@ struct PALETTEENTRY
 
 struct RGNDATA;
 
+/// What the device asked of GL since the process started (see d3dDrawCounts).
+struct D3DDrawCounts
+{
+    /// Textures bound for drawing or for an upload.
+    uint64_t textureBinds = 0;
+    /// Draw calls made.
+    uint64_t drawCalls = 0;
+    /// Quads drawn.
+    uint64_t quads = 0;
+};
+
 #endif

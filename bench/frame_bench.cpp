@@ -1,5 +1,7 @@
 // One engine frame of N sprites, headless, next to a raw OpenGL ES loop that draws the same
 // quads into a framebuffer of the same size, each with and without reading the pixels back.
+// Drawn bodies (each sprite on a picture buffer of its own making) are drawn from buffers of
+// their own and from shared texture pages, with the texture binds and draw calls per frame.
 // Times are wall-clock: Mesa's software rasteriser works on threads of its own.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "Direct3D/d3d_device.h"
 #include "bench/ratio_reporter.h"
+#include "ceng/gfx/gfx.h"
+#include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
@@ -84,6 +90,29 @@ public:
         {
             mySprites.emplace_back( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( myImage ) );
             mySprites.back()->MoveTo( SpriteX( i ), SpriteY( i ) );
+        }
+    }
+
+    // Keeps exactly count sprites on the screen layer, each on a buffer of its own painted as
+    // the disc and turned, from shared texture pages or not, as drawn bodies are.
+    void ShowDrawnBodies( int count, bool shared )
+    {
+        mySprites.clear();
+        const platform::CFrameImage disc = Disc();
+        for( int i = 0; i < count; ++i )
+        {
+            ceng::IPixel* buffer = shared ? ceng::Gfx::NewSharedBuffer( sprite_px, sprite_px )
+                                          : ceng::Gfx::NewBuffer( sprite_px, sprite_px );
+            for( int y = 0; y < sprite_px - 1; ++y )
+                for( int x = 0; x < sprite_px - 1; ++x )
+                {
+                    const platform::CRgba c = disc.GetPixel( x, y );
+                    buffer->PutPixel( x, y, ceng::CColor<unsigned char>( c.b, c.g, c.r, c.a ) );
+                }
+            mySprites.emplace_back( new ceng::CSprite( buffer ) );
+            mySprites.back()->MoveTo( SpriteX( i ), SpriteY( i ) );
+            mySprites.back()->Rotate( static_cast<float>( ( i * 29 ) % 360 ) );
+            mySprites.back()->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
         }
     }
 
@@ -198,6 +227,27 @@ void EngineFrame( benchmark::State& state )
     engine.Layer().SetReadBack( false );
 }
 
+// Drawn bodies on buffers of their own (shared 0: a texture each, as before texture pages) or
+// on shared pages (1); counts the binds and draw calls of a frame.
+void DrawnBodiesFrame( benchmark::State& state )
+{
+    CEngine& engine = CEngine::Get();
+    engine.ShowDrawnBodies( static_cast<int>( state.range( 0 ) ), state.range( 1 ) != 0 );
+    engine.Frame();
+    glFinish();
+    const D3DDrawCounts before = d3dDrawCounts();
+    for( auto _ : state )
+    {
+        engine.Frame();
+        glFinish();
+    }
+    const D3DDrawCounts after = d3dDrawCounts();
+    const double frames = static_cast<double>( state.iterations() );
+    state.counters[ "binds" ] = static_cast<double>( after.textureBinds - before.textureBinds ) / frames;
+    state.counters[ "calls" ] = static_cast<double>( after.drawCalls - before.drawCalls ) / frames;
+    engine.ShowSprites( 0 );
+}
+
 void RawGLFrame( benchmark::State& state )
 {
     CEngine::Get(); // the same context, with the device's fixed states
@@ -213,6 +263,7 @@ void RawGLFrame( benchmark::State& state )
 } // namespace
 
 BENCHMARK( EngineFrame )->ArgsProduct( { { 1, 60, 200 }, { 0, 1 } } )->ArgNames( { "sprites", "readback" } )->UseRealTime();
+BENCHMARK( DrawnBodiesFrame )->ArgsProduct( { { 100, 300 }, { 0, 1 } } )->ArgNames( { "bodies", "shared" } )->UseRealTime();
 BENCHMARK( RawGLFrame )->ArgsProduct( { { 1, 60, 200 }, { 0, 1 } } )->ArgNames( { "sprites", "readback" } )->UseRealTime();
 
 int main( int argc, char** argv )

@@ -335,19 +335,33 @@ TEST( D3DDevice, ADrawlessDeviceMakesNoContextAndKeepsTexturesInMemory )
     ASSERT_EQ( texture->LockRect( 0, &locked, nullptr, 0 ), D3D_OK );
     static_cast<uint8_t*>( locked.pBits )[ 0 ] = 0x7f;
     EXPECT_EQ( texture->UnlockRect( 0 ), D3D_OK );
+    // A picture on a texture page keeps its pixels in memory too.
+    IDirect3DTexture9* paged = nullptr;
+    ASSERT_EQ( D3DXCreatePagedTexture( device, 20, 10, &paged ), D3D_OK );
+    ASSERT_EQ( paged->LockRect( 0, &locked, nullptr, 0 ), D3D_OK );
+    static_cast<uint8_t*>( locked.pBits )[ 0 ] = 0x3c;
+    EXPECT_EQ( paged->UnlockRect( 0 ), D3D_OK );
     const std::vector<CQuadVertex> quad = MakeQuad( 10, 20, 20, 10, 1.0f, 1.0f );
     testing::internal::CaptureStdout();
     EXPECT_EQ( device->BeginScene(), D3D_OK );
-    EXPECT_EQ( device->SetTexture( 0, texture ), D3D_OK );
-    EXPECT_EQ( device->DrawPrimitiveUP( D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof( CQuadVertex ) ), D3D_OK );
+    for( IDirect3DTexture9* drawn : { texture, paged } )
+    {
+        EXPECT_EQ( device->SetTexture( 0, drawn ), D3D_OK );
+        EXPECT_EQ( device->DrawPrimitiveUP( D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof( CQuadVertex ) ), D3D_OK );
+    }
     EXPECT_EQ( device->EndScene(), D3D_OK );
     EXPECT_EQ( device->Present( nullptr, nullptr, nullptr, nullptr ), D3D_OK );
     EXPECT_EQ( testing::internal::GetCapturedStdout(), "" ) << "a texture that is never drawn is no fault";
     ASSERT_EQ( texture->LockRect( 0, &locked, nullptr, D3DLOCK_READONLY ), D3D_OK );
     EXPECT_EQ( static_cast<uint8_t*>( locked.pBits )[ 0 ], 0x7f );
     EXPECT_EQ( texture->UnlockRect( 0 ), D3D_OK );
+    ASSERT_EQ( paged->LockRect( 0, &locked, nullptr, D3DLOCK_READONLY ), D3D_OK );
+    EXPECT_EQ( static_cast<uint8_t*>( locked.pBits )[ 0 ], 0x3c );
+    EXPECT_EQ( paged->UnlockRect( 0 ), D3D_OK );
     EXPECT_EQ( platform::GetCreatedContextCount(), 0 );
     EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
+    EXPECT_EQ( d3dDrawCounts().drawCalls, 0u ) << "nothing was asked of GL";
+    paged->Release();
     texture->Release();
     device->Release();
 

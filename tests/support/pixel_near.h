@@ -38,6 +38,32 @@ void ExpectPixels( const platform::CFrameImage& picture, const CPixelCase ( &cas
         EXPECT_TRUE( Near( picture.GetPixel( c.x, c.y ), c.r, c.g, c.b ) ) << c.why;
 }
 
+/// Success when the two frames have the same size and every pixel (alpha too) alike; the
+/// failure counts the differing pixels and shows the first.
+inline ::testing::AssertionResult SameFrames( const platform::CFrameImage& a, const platform::CFrameImage& b )
+{
+    if( a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() )
+        return ::testing::AssertionFailure() << "the frames differ in size";
+    int differing = 0;
+    int firstX = 0;
+    int firstY = 0;
+    for( int y = 0; y < a.GetHeight(); ++y )
+        for( int x = 0; x < a.GetWidth(); ++x )
+            if( !( a.GetPixel( x, y ) == b.GetPixel( x, y ) ) && differing++ == 0 )
+            {
+                firstX = x;
+                firstY = y;
+            }
+    if( differing == 0 )
+        return ::testing::AssertionSuccess();
+    const platform::CRgba p = a.GetPixel( firstX, firstY );
+    const platform::CRgba q = b.GetPixel( firstX, firstY );
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << firstX << ", " << firstY
+                                         << ": (" << int( p.r ) << ", " << int( p.g ) << ", " << int( p.b ) << ", "
+                                         << int( p.a ) << ") against (" << int( q.r ) << ", " << int( q.g ) << ", "
+                                         << int( q.b ) << ", " << int( q.a ) << ")";
+}
+
 } // namespace testsupport
 
 #endif

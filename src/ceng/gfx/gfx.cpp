@@ -40,6 +40,11 @@ IPixel* Gfx::NewBuffer( int w, int h )
     return myFactory ? myFactory->NewBuffer( w, h ) : IPixel::CreateNull();
 }
 
+IPixel* Gfx::NewSharedBuffer( int w, int h )
+{
+    return myFactory ? myFactory->NewSharedBuffer( w, h ) : IPixel::CreateNull();
+}
+
 IPixel* Gfx::LoadImage( const std::string& file, CColor<unsigned char> colourKey )
 {
     return myFactory ? myFactory->LoadImage( file, colourKey ) : IPixel::CreateNull();

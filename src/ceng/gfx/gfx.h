@@ -22,6 +22,9 @@ public:
     virtual IPixel* NewImage( int w, int h, CColor<unsigned char> colour ) = 0;
     /// A new w x h (pixels) image to draw into.
     virtual IPixel* NewBuffer( int w, int h ) = 0;
+    /// As NewBuffer, for one of many small pictures drawn alike (drawn bodies): a factory may
+    /// keep such pictures together so they draw with few texture switches. NewBuffer here.
+    virtual IPixel* NewSharedBuffer( int w, int h ) { return NewBuffer( w, h ); }
     /// The image of a file; colourKey is the key the engine passes (magenta).
     virtual IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey ) = 0;
     /// A new image with the pixels of image.
@@ -56,6 +59,8 @@ public:
     static IPixel* NewImage( int w, int h, CColor<unsigned char> colour );
     /// The factory's NewBuffer; the null surface without a factory.
     static IPixel* NewBuffer( int w, int h );
+    /// The factory's NewSharedBuffer; the null surface without a factory.
+    static IPixel* NewSharedBuffer( int w, int h );
     /// The factory's LoadImage; the null surface without a factory. Pass
     /// ceng::types::global_color_key as the key.
     static IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey );

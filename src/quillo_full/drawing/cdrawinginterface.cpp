@@ -241,7 +241,7 @@ public:
         const int w = Truncate( scale * static_cast<float>( myDirty.w ) );
         const int h = Truncate( scale * static_cast<float>( myDirty.h ) );
         ceng::CSmartPtr<ceng::CSprite> sprite( new ceng::CSprite );
-        ceng::IPixel* buffer = ceng::Gfx::NewBuffer( w, h );
+        ceng::IPixel* buffer = ceng::Gfx::NewSharedBuffer( w, h );
         // Only the part of the dirty rectangle inside the stroke buffer holds paint; it keeps
         // its place in the new buffer.
         const ceng::CRect<int> source = DirtyInBuffer();
@@ -497,7 +497,7 @@ CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >
     const int width = static_cast<int>( w );
     const int height = static_cast<int>( h );
     // A new buffer is transparent already.
-    IPixel* buffer = Gfx::NewBuffer( width, height );
+    IPixel* buffer = Gfx::NewSharedBuffer( width, height );
     if( brush != nullptr )
         brush->SetDrawingColor( colour );
 

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Direct3D/d3d_device.h"
+#include "Direct3D/d3d_texture.h"
 #include "ceng/gfx/brush/cbrush.h"
+#include "ceng/gfx/d3d/d3dtexture.h"
+#include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
@@ -114,6 +118,62 @@ TEST_F( DrawingFrameTest, TheLiveStrokeShowsWhileDrawingAndItsSpriteAfterwards )
     stroke = nullptr;
     const CSpot cleared[] = { { 60, 160, false, "the stroke's sprite is gone and the live stroke hidden" } };
     ExpectInk( Draw(), cleared );
+}
+
+// The page a sprite's picture lies on; null for a picture on a texture of its own.
+const D3DDummyTextureData* PageOf( const CSprite& sprite )
+{
+    const ceng::CPixelD3D* surface = dynamic_cast<const ceng::CPixelD3D*>( sprite.GetPixelData( &sprite ) );
+    if( surface == nullptr || surface->GetTextureRecord() == nullptr || surface->GetTextureRecord()->myTexture == nullptr )
+        return nullptr;
+    return surface->GetTextureRecord()->myTexture->GetData()->page;
+}
+
+// Stored drawings and a stroke's body share one texture page, drawn in one call however many
+// there are, and the page goes with the last of them.
+TEST_F( DrawingFrameTest, DrawnBodiesShareATexturePageThatGoesWithThem )
+{
+    const int pagesBefore = d3dTexturePageCount();
+    std::vector<std::unique_ptr<quillo::CQuilloDrawingData> > drawings;
+    std::vector<CSmartPtr<CSprite> > bodies;
+    for( int i = 0; i < 12; ++i )
+    {
+        const float x = 20.0f + 35.0f * static_cast<float>( i );
+        drawings.emplace_back( new quillo::CQuilloDrawingData(
+            { Vec( x, 40.0f ), Vec( x + 20.0f, 60.0f + 3.0f * static_cast<float>( i ) ), Vec( x, 90.0f ) }, chalk,
+            CPoint<int>( static_cast<int>( x ) + 10, 65 ) ) );
+        bodies.push_back( quillo::CreateDrawing( drawings.back().get(), false, 1.0f ) );
+        ASSERT_NE( bodies.back().Get(), nullptr );
+    }
+    quillo::CDrawingInterface canvas( true );
+    canvas.SetDrawingColor( chalk );
+    canvas.StartDrawing( CPoint<int>( 60, 200 ) );
+    for( int x = 80; x <= 300; x += 20 )
+        canvas.DrawTo( CPoint<int>( x, 220 ) );
+    bodies.push_back( canvas.EndDrawing() );
+    ASSERT_NE( bodies.back().Get(), nullptr );
+
+    const D3DDummyTextureData* page = PageOf( *bodies.front().Get() );
+    ASSERT_NE( page, nullptr );
+    for( const CSmartPtr<CSprite>& body : bodies )
+        EXPECT_EQ( PageOf( *body.Get() ), page );
+    EXPECT_EQ( d3dTexturePageCount(), pagesBefore + 1 );
+
+    Draw();
+    D3DDrawCounts before = d3dDrawCounts();
+    const CFrameImage frame = Draw();
+    const uint64_t withBodies = d3dDrawCounts().drawCalls - before.drawCalls;
+    const CSpot spots[] = { { 30, 50, true, "the first drawing" }, { 420, 80, true, "the last drawing" },
+                            { 200, 220, true, "the stroke's body" }, { 200, 150, false, "between them" } };
+    ExpectInk( frame, spots );
+
+    bodies.clear();
+    EXPECT_EQ( d3dTexturePageCount(), pagesBefore ) << "the page goes with its last picture";
+    // The same frame without the bodies: the thirteen of them took one call of their own.
+    Draw();
+    before = d3dDrawCounts();
+    Draw();
+    EXPECT_EQ( withBodies, d3dDrawCounts().drawCalls - before.drawCalls + 1 );
 }
 
 // FNV-1a over the size and every pixel word of a sprite's image: a whole painted picture in

@@ -6,14 +6,26 @@
 
 namespace ceng {
 
-CD3DTexture::CD3DTexture( IDirect3DTexture9* texture, int w, int h, const std::string& file )
-    : myTexture( texture ),
+CD3DTexture::CD3DTexture( IDirect3DTexture9* texture, int w, int h, const std::string& file, bool paged )
+    : myTexture( nullptr ),
       myWidth( w ),
       myHeight( h ),
       myFilename( file ),
       myTextureWidth( static_cast<int>( calcTextureSize( static_cast<unsigned>( std::max( w, 0 ) ) ) ) ),
-      myTextureHeight( static_cast<int>( calcTextureSize( static_cast<unsigned>( std::max( h, 0 ) ) ) ) )
+      myTextureHeight( static_cast<int>( calcTextureSize( static_cast<unsigned>( std::max( h, 0 ) ) ) ) ),
+      myPaged( paged )
 {
+    SetTexture( texture );
+}
+
+void CD3DTexture::SetTexture( IDirect3DTexture9* texture )
+{
+    myTexture = texture;
+    if( texture == nullptr )
+        return;
+    const D3DTexturePlacement placement = d3dTexturePlacement( texture );
+    myTextureWidth = static_cast<int>( placement.width );
+    myTextureHeight = static_cast<int>( placement.height );
 }
 
 CD3DTexture::~CD3DTexture() = default;

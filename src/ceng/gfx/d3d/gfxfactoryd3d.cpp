@@ -15,6 +15,11 @@ IPixel* CGfxFactoryD3D::NewBuffer( int w, int h )
     return D3D_NewBuffer( w, h );
 }
 
+IPixel* CGfxFactoryD3D::NewSharedBuffer( int w, int h )
+{
+    return D3D_NewPagedBuffer( w, h );
+}
+
 IPixel* CGfxFactoryD3D::LoadImage( const std::string& file, CColor<unsigned char> colourKey )
 {
     return D3D_LoadImage( file, colourKey );

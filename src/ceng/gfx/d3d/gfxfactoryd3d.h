@@ -14,6 +14,9 @@ public:
     IPixel* NewImage( int w, int h, CColor<unsigned char> colour ) override;
     /// A new w x h buffer; the null surface when the device refuses it.
     IPixel* NewBuffer( int w, int h ) override;
+    /// A new w x h buffer on a texture page shared with other such buffers (one of its own
+    /// when it is larger than a page); the null surface when the device refuses it.
+    IPixel* NewSharedBuffer( int w, int h ) override;
     /// The file's image through the texture cache; the null surface when it cannot be read.
     IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey ) override;
     /// A new empty surface (it draws nothing); the image is not copied.

@@ -246,16 +246,20 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
         d = Turn( d, centre, cosine, sine );
     }
 
-    // Texture coordinates over the power-of-two texture, never past the picture's edge.
+    // Texture coordinates over the GL texture drawn from (the picture's own power-of-two
+    // texture, or its page), never past the picture's edge.
     const CRect<int> s = GetBlitRect( src );
-    const float tw = static_cast<float>( myTexture->myTextureWidth );
-    const float th = static_cast<float>( myTexture->myTextureHeight );
-    const float uLeft = static_cast<float>( ScaledEdge( s.x, sourceScale ) ) / tw;
-    const float vTop = static_cast<float>( ScaledEdge( s.y, sourceScale ) ) / th;
+    const D3DTexturePlacement placement = d3dTexturePlacement( myTexture->myTexture );
+    const int x0 = static_cast<int>( placement.x );
+    const int y0 = static_cast<int>( placement.y );
+    const float tw = static_cast<float>( placement.drawnWidth );
+    const float th = static_cast<float>( placement.drawnHeight );
+    const float uLeft = static_cast<float>( x0 + ScaledEdge( s.x, sourceScale ) ) / tw;
+    const float vTop = static_cast<float>( y0 + ScaledEdge( s.y, sourceScale ) ) / th;
     const int right = std::min( ScaledEdge( s.x + s.w, sourceScale ), myTexture->myWidth );
     const int bottom = std::min( ScaledEdge( s.y + s.h, sourceScale ), myTexture->myHeight );
-    const float uRight = static_cast<float>( right ) / tw;
-    const float vBottom = static_cast<float>( bottom ) / th;
+    const float uRight = static_cast<float>( x0 + right ) / tw;
+    const float vBottom = static_cast<float>( y0 + bottom ) / th;
 
     const uint32_t colour = ( ChannelByte( myTint[ tint_alpha ] ) << 24 ) |
                             ( ChannelByte( myTint[ tint_blue ] ) << 16 ) |

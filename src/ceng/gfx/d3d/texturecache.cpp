@@ -54,13 +54,27 @@ CD3DTexture* LoadRecord( const std::string& file )
                             static_cast<int>( info.Height ), file );
 }
 
-IDirect3DTexture9* CreateBufferTexture( int w, int h )
+// A buffer's texture: a region of a shared texture page when paged, else its own.
+IDirect3DTexture9* CreateBufferTexture( int w, int h, bool paged )
 {
     IDirect3DTexture9* texture = nullptr;
-    if( D3DXCreateTexture( Device(), static_cast<UINT>( w ), static_cast<UINT>( h ), 1, D3DUSAGE_DYNAMIC,
-                           D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture ) != D3D_OK )
-        return nullptr;
-    return texture;
+    const HRESULT made = paged ? D3DXCreatePagedTexture( Device(), static_cast<UINT>( w ), static_cast<UINT>( h ), &texture )
+                               : D3DXCreateTexture( Device(), static_cast<UINT>( w ), static_cast<UINT>( h ), 1,
+                                                    D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture );
+    return made == D3D_OK ? texture : nullptr;
+}
+
+IPixel* NewBufferSurface( int w, int h, bool paged )
+{
+    if( w < 0 || h < 0 )
+    {
+        CLog::GetSingletonPtr()->Write( "[WARNING] Cannot make a buffer of %d x %d pixels\n", w, h );
+        return IPixel::CreateNull();
+    }
+    IDirect3DTexture9* texture = CreateBufferTexture( w, h, paged );
+    if( texture == nullptr )
+        return IPixel::CreateNull();
+    return new CPixelD3D( new CD3DTexture( texture, w, h, "", paged ) );
 }
 
 // Copies the held part of a buffer between its texture and its saved words; toTexture
@@ -136,15 +150,12 @@ void D3D_ReleaseTexture( CD3DTexture* texture )
 
 IPixel* D3D_NewBuffer( int w, int h )
 {
-    if( w < 0 || h < 0 )
-    {
-        CLog::GetSingletonPtr()->Write( "[WARNING] Cannot make a buffer of %d x %d pixels\n", w, h );
-        return IPixel::CreateNull();
-    }
-    IDirect3DTexture9* texture = CreateBufferTexture( w, h );
-    if( texture == nullptr )
-        return IPixel::CreateNull();
-    return new CPixelD3D( new CD3DTexture( texture, w, h, "" ) );
+    return NewBufferSurface( w, h, false );
+}
+
+IPixel* D3D_NewPagedBuffer( int w, int h )
+{
+    return NewBufferSurface( w, h, true );
 }
 
 void D3D_PrepareForReset()
@@ -176,10 +187,10 @@ void D3D_RecreateAllTextures()
             continue;
         if( !record->myFilename.empty() )
         {
-            record->myTexture = CreateTextureFromFile( record->myFilename );
+            record->SetTexture( CreateTextureFromFile( record->myFilename ) );
             continue;
         }
-        record->myTexture = CreateBufferTexture( record->myWidth, record->myHeight );
+        record->SetTexture( CreateBufferTexture( record->myWidth, record->myHeight, record->myPaged ) );
         // Saved pixels stay for the next try when the texture cannot be made.
         if( record->myTexture != nullptr && CopySavedPixels( *record, true ) )
             record->mySavedPixels = std::vector<uint32_t>();

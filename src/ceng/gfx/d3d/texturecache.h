@@ -34,6 +34,9 @@ void D3D_ReleaseTexture( CD3DTexture* texture );
 /// A new off-screen surface of w x h pixels (transparent), not cached. The null surface when
 /// the device refuses the texture, or for a negative size (logged as a warning).
 IPixel* D3D_NewBuffer( int w, int h );
+/// As D3D_NewBuffer, but the buffer lies on a texture page shared with other such buffers
+/// (when it fits one), so many of them are drawn with few texture switches.
+IPixel* D3D_NewPagedBuffer( int w, int h );
 /// Copies the pixels of every off-screen buffer out of its texture, ahead of a device reset.
 void D3D_PrepareForReset();
 /// Releases every device texture; the records stay, and their surfaces draw nothing.

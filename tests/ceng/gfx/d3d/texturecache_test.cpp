@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Direct3D/d3d_texture.h"
 #include "ceng/gfx/d3d/d3dtexture.h"
@@ -224,3 +226,105 @@ TEST( TextureCache, SurfacesOutlivingTheCacheFreeTheirSharedRecordOnce )
 }
 
 } // namespace
+
+namespace {
+
+// A picture with soft, half-transparent edges, so filtering at its edges shows in a frame.
+void PaintSoftPicture( IPixel* buffer, int seed )
+{
+    const int w = buffer->GetWidth();
+    const int h = buffer->GetHeight();
+    for( int y = 0; y < h - 1; ++y )
+        for( int x = 0; x < w - 1; ++x )
+        {
+            const int edge = std::min( { x, y, w - 2 - x, h - 2 - y } );
+            const int alpha = std::min( 255, 60 + 50 * edge );
+            buffer->PutPixel( x, y, CColor<unsigned char>( ( x * 7 + seed * 40 ) & 0xFF, ( y * 11 + seed ) & 0xFF,
+                                                           ( seed * 90 ) & 0xFF, alpha ) );
+        }
+}
+
+struct CPlacedPicture
+{
+    int w, h;
+    CRect<int> where;
+    float degrees;
+    float scale;
+};
+
+// Paints the pictures, each on a buffer from make, then draws them turned and scaled and reads
+// the frame back.
+platform::CFrameImage DrawPictures( CSurfaceTestBed& bed, IPixel* ( *make )( int, int ),
+                                    const std::vector<CPlacedPicture>& pictures )
+{
+    std::vector<IPixel*> buffers;
+    for( size_t i = 0; i < pictures.size(); ++i )
+    {
+        buffers.push_back( make( pictures[ i ].w, pictures[ i ].h ) );
+        PaintSoftPicture( buffers.back(), static_cast<int>( i ) );
+    }
+    for( size_t i = 0; i < pictures.size(); ++i )
+    {
+        const CPlacedPicture& p = pictures[ i ];
+        buffers[ i ]->Rotate( p.degrees );
+        buffers[ i ]->SetScale( p.scale, p.scale );
+        EXPECT_TRUE( buffers[ i ]->BlitTo( &bed.Screen(), CRect<int>( 0, 0, p.w, p.h ), p.where ) ) << i;
+    }
+    const platform::CFrameImage frame = bed.Present();
+    for( IPixel* buffer : buffers )
+        Gfx::FreeImage( buffer );
+    return frame;
+}
+
+} // namespace
+
+// Drawn bodies' pictures on texture pages look exactly as they did on textures of their own:
+// turned, scaled, overlapping, with edges that filtering blends.
+TEST( TextureCache, SharedBuffersDrawTheSamePixelsAsBuffersOfTheirOwn )
+{
+    CSurfaceTestBed bed;
+    const std::vector<CPlacedPicture> pictures = {
+        { 37, 21, CRect<int>( 10, 10, 37, 21 ), 0.0f, 1.0f },
+        { 60, 45, CRect<int>( 80, 30, 60, 45 ), 33.0f, 1.0f },
+        { 15, 90, CRect<int>( 200, 100, 15, 90 ), 250.0f, 0.5f },
+        { 101, 17, CRect<int>( 60, 60, 101, 17 ), 12.5f, 2.0f },
+        { 45, 45, CRect<int>( 300, 200, 45, 45 ), 90.0f, 1.5f },
+        { 130, 70, CRect<int>( 250, 20, 130, 70 ), 171.0f, 0.75f },
+    };
+    const platform::CFrameImage own = DrawPictures( bed, &Gfx::NewBuffer, pictures );
+    const int pagesBefore = d3dTexturePageCount();
+    const D3DDrawCounts before = d3dDrawCounts();
+    const platform::CFrameImage shared = DrawPictures( bed, &Gfx::NewSharedBuffer, pictures );
+    EXPECT_EQ( d3dDrawCounts().drawCalls - before.drawCalls, 1u ) << "all on one page: one call";
+    EXPECT_EQ( d3dTexturePageCount(), pagesBefore ) << "the page went with its pictures";
+
+    EXPECT_TRUE( testsupport::SameFrames( shared, own ) );
+    int painted = 0;
+    for( int y = 0; y < own.GetHeight(); ++y )
+        for( int x = 0; x < own.GetWidth(); ++x )
+            painted += own.GetPixel( x, y ).r != 0 || own.GetPixel( x, y ).g != 0 ? 1 : 0;
+    EXPECT_GT( painted, 15000 ) << "the frame shows the pictures";
+}
+
+TEST( TextureCache, SharedBufferPixelsSurviveADeviceReset )
+{
+    CSurfaceTestBed bed;
+    IPixel* buffer = Gfx::NewSharedBuffer( 20, 12 );
+    ASSERT_TRUE( RecordOf( buffer )->myPaged );
+    EXPECT_EQ( RecordOf( buffer )->myTextureWidth, 20 ) << "a region holds the picture's own size";
+    FillWithPixels( buffer );
+    const ceng::CArray2D<CColor<unsigned char> > before = buffer->GetPixelData();
+
+    ceng::D3D_PrepareForReset();
+    ceng::D3D_ReleaseAllTextures();
+    EXPECT_TRUE( buffer->IsEmpty() );
+    ceng::D3D_RecreateAllTextures();
+    ASSERT_FALSE( buffer->IsEmpty() );
+    EXPECT_NE( RecordOf( buffer )->myTexture->GetData()->page, nullptr ) << "back on a page";
+    const ceng::CArray2D<CColor<unsigned char> > after = buffer->GetPixelData();
+    ASSERT_EQ( after.GetWidth(), 20 );
+    for( int y = 0; y < 12; ++y )
+        for( int x = 0; x < 20; ++x )
+            ASSERT_EQ( after.At( x, y ), before.At( x, y ) ) << x << ", " << y;
+    Gfx::FreeImage( buffer );
+}
