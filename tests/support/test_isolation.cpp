@@ -136,9 +136,11 @@ void CTestIsolation::OnTestEnd( const ::testing::TestInfo& )
     unlockScreenDirection();
     setScreenDirection( myImpl->screenDirection );
     // A camera that went during the test left the graphics without one (or with the null
-    // camera): the one saved may have been that camera, so it is put back only over a camera
-    // the test set.
-    if( ceng::Gfx::myCamera != nullptr && !ceng::Gfx::myCamera->IsNull() )
+    // camera), and the one saved may have been that camera: a saved camera that can go is put
+    // back only over a camera the test set.
+    const bool savedStays = myImpl->camera == nullptr || myImpl->camera == ceng::ICamera::CreateNull();
+    const bool testSetACamera = ceng::Gfx::myCamera != nullptr && !ceng::Gfx::myCamera->IsNull();
+    if( savedStays || testSetACamera )
         ceng::Gfx::myCamera = myImpl->camera;
     ceng::CGlobalTimer::myImpl = myImpl->clockSource;
     ceng::CGlobalTimer::myOffSet = myImpl->clockOffsetMs;
