@@ -18,6 +18,7 @@
 
 #include <box2d/b2_body.h>
 
+#include "glfw_window.h"
 #include "reference_scene.h"
 
 namespace {
@@ -106,20 +107,9 @@ int main( int argc, char** argv )
     benchsupport::CReferenceScene scene;
     if( frames < 1 || markEvery < 1 || !scene.Load( argv[ 1 ] ) )
         return 2;
-    if( !glfwInit() )
-        return 1;
-    glfwWindowHint( GLFW_CLIENT_API, GLFW_OPENGL_ES_API );
-    glfwWindowHint( GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API );
-    glfwWindowHint( GLFW_CONTEXT_VERSION_MAJOR, 1 );
-    glfwWindowHint( GLFW_CONTEXT_VERSION_MINOR, 1 );
-    glfwWindowHint( GLFW_RESIZABLE, GLFW_FALSE );
-    GLFWwindow* window = glfwCreateWindow( window_width_px, window_height_px, "reference", nullptr, nullptr );
+    GLFWwindow* window = benchsupport::OpenGlesWindow( window_width_px, window_height_px );
     if( !window )
-    {
-        glfwTerminate();
         return 1;
-    }
-    glfwMakeContextCurrent( window );
     SetUpDrawing();
     auto next = std::chrono::steady_clock::now();
     for( long frame = 1; frame <= frames && !glfwWindowShouldClose( window ); ++frame )

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "glfw_window.h"
+
 namespace {
 
 const int window_width_px = 960;
@@ -62,20 +64,9 @@ int main( int argc, char** argv )
     }
     std::signal( SIGTERM, AskEnd );
     std::signal( SIGINT, AskEnd );
-    if( !glfwInit() )
-        return 1;
-    glfwWindowHint( GLFW_CLIENT_API, GLFW_OPENGL_ES_API );
-    glfwWindowHint( GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API );
-    glfwWindowHint( GLFW_CONTEXT_VERSION_MAJOR, 1 );
-    glfwWindowHint( GLFW_CONTEXT_VERSION_MINOR, 1 );
-    glfwWindowHint( GLFW_RESIZABLE, GLFW_FALSE );
-    GLFWwindow* window = glfwCreateWindow( window_width_px, window_height_px, "reference", nullptr, nullptr );
+    GLFWwindow* window = benchsupport::OpenGlesWindow( window_width_px, window_height_px );
     if( !window )
-    {
-        glfwTerminate();
         return 1;
-    }
-    glfwMakeContextCurrent( window );
     if( !LoadPicture( argv[ 1 ] ) )
     {
         std::fprintf( stderr, "quillo_title_window_reference: cannot read %s\n", argv[ 1 ] );

@@ -3,13 +3,14 @@
 # also clang and its libFuzzer runtime, which only the fuzz targets (scripts/fuzz.sh) need.
 # Idempotent: does nothing (quickly) when everything is already present. Xvfb and the X test
 # extension let the window tests drive a real window without a display; lld links the large
-# test programs in about half the default linker's time.
+# test programs in about half the default linker's time, and Ninja schedules a build with less
+# overhead than make.
 # With --bench (or QUILLO_BENCH=ON in the environment) also what the benchmarks need
 # (-DQUILLO_BENCH=ON): CGAL, the triangulator benchmark's reference.
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config lld
+  build-essential cmake pkg-config lld ninja-build
   libbox2d-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libglfw3-dev
