@@ -8,13 +8,6 @@
 #include "Direct3D/screen_direction.h"
 #include "ceng/utils/logger/logger.h"
 
-namespace {
-
-// The draw contract's vertex: x, y, z floats, colour bytes R, G, B, A, then u, v floats.
-const UINT vertex_stride = 24;
-
-} // namespace
-
 void setD3DLayer( platform::CGLLayer* layer )
 {
     d3dimpl::CGLState::Get().SetLayer( layer );
@@ -149,7 +142,7 @@ HRESULT IDirect3DDevice9::SetTexture( DWORD, IDirect3DTexture9* texture )
 
 HRESULT IDirect3DDevice9::DrawPrimitiveUP( D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride )
 {
-    if( type != D3DPT_TRIANGLESTRIP || data == nullptr || stride != vertex_stride )
+    if( type != D3DPT_TRIANGLESTRIP || data == nullptr || stride != d3dimpl::quad_vertex_bytes )
         return D3DERR_INVALIDCALL;
     if( count == 0 )
         return D3D_OK;

@@ -12,7 +12,6 @@ namespace d3dimpl {
 
 namespace {
 
-const size_t vertex_bytes = 24;
 const size_t colour_offset = 12;
 const size_t uv_offset = 16;
 // A strip's two triangles in the order GL rasterises them: 0, 1, 2, then 2, 1, 3.
@@ -134,10 +133,10 @@ void CGLState::LoadProjection( int direction )
 void CGLState::QueueQuad( const uint8_t* vertices )
 {
     const size_t start = myQuads.size();
-    myQuads.resize( start + 6 * vertex_bytes );
+    myQuads.resize( start + 6 * quad_vertex_bytes );
     for( int i = 0; i < 6; ++i )
-        std::memcpy( myQuads.data() + start + static_cast<size_t>( i ) * vertex_bytes,
-                     vertices + static_cast<size_t>( strip_as_triangles[ i ] ) * vertex_bytes, vertex_bytes );
+        std::memcpy( myQuads.data() + start + static_cast<size_t>( i ) * quad_vertex_bytes,
+                     vertices + static_cast<size_t>( strip_as_triangles[ i ] ) * quad_vertex_bytes, quad_vertex_bytes );
 }
 
 void CGLState::FlushQuads()
@@ -147,12 +146,12 @@ void CGLState::FlushQuads()
     if( MakeCurrent() )
     {
         const uint8_t* bytes = myQuads.data();
-        glVertexPointer( 3, GL_FLOAT, vertex_bytes, bytes );
-        glTexCoordPointer( 2, GL_FLOAT, vertex_bytes, bytes + uv_offset );
-        glColorPointer( 4, GL_UNSIGNED_BYTE, vertex_bytes, bytes + colour_offset );
-        glDrawArrays( GL_TRIANGLES, 0, static_cast<GLsizei>( myQuads.size() / vertex_bytes ) );
+        glVertexPointer( 3, GL_FLOAT, quad_vertex_bytes, bytes );
+        glTexCoordPointer( 2, GL_FLOAT, quad_vertex_bytes, bytes + uv_offset );
+        glColorPointer( 4, GL_UNSIGNED_BYTE, quad_vertex_bytes, bytes + colour_offset );
+        glDrawArrays( GL_TRIANGLES, 0, static_cast<GLsizei>( myQuads.size() / quad_vertex_bytes ) );
         ++myCounts.drawCalls;
-        myCounts.quads += myQuads.size() / ( 6 * vertex_bytes );
+        myCounts.quads += myQuads.size() / ( 6 * quad_vertex_bytes );
     }
     myQuads.clear();
 }

@@ -7,6 +7,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CGLLayer;
 }
 
 namespace d3dimpl {
+
+/// Bytes of one vertex of the device's draw contract: x, y, z floats, colour bytes R, G, B, A,
+/// then u, v floats.
+const size_t quad_vertex_bytes = 24;
 
 /// The process-wide GL state; created on first use and never destroyed.
 class CGLState
@@ -56,7 +61,7 @@ public:
     uint64_t GetBoundTexture() const { return myBoundTexture; }
     void SetBoundTexture( uint64_t identity ) { myBoundTexture = identity; }
 
-    /// Keeps a quad (four vertices of the device's 24-byte contract, a triangle strip) to be
+    /// Keeps a quad (four vertices of quad_vertex_bytes each, a triangle strip) to be
     /// drawn with the texture bound now. Quads kept one after another go in one draw call.
     void QueueQuad( const uint8_t* vertices );
     /// Draws the kept quads in one call and forgets them; nothing when none are kept or no
