@@ -61,6 +61,18 @@ bool CGLLayer::RenderbufferStorage()
     return true;
 }
 
+void CGLLayer::SetReadBack( bool enabled, int every )
+{
+    myReadBackEvery = enabled && every > 0 ? every : 0;
+    // Only this thread changes the count, so reading it here needs no lock.
+    myReadBackFrom = myPresentCount;
+}
+
+bool CGLLayer::ReadsBack( int presentCount ) const
+{
+    return myReadBackEvery > 0 && ( presentCount - myReadBackFrom ) % myReadBackEvery == 0;
+}
+
 bool CGLLayer::PresentRenderbuffer()
 {
     const int width = myStorageWidth;
@@ -68,11 +80,12 @@ bool CGLLayer::PresentRenderbuffer()
     if( !IsCurrent() || width <= 0 || height <= 0 )
         return false;
 
-    if( IsWindow() || myReadBack )
+    const bool readBack = ReadsBack( myPresentCount + 1 );
+    if( IsWindow() || readBack )
     {
         if( !myTurn )
             myTurn.reset( new CLandscapeTurn );
-        if( !myTurn->Take( width, height ) || !ShowTaken() )
+        if( !myTurn->Take( width, height ) || !ShowTaken( readBack ) )
             return false;
     }
     else
@@ -86,11 +99,11 @@ bool CGLLayer::PresentRenderbuffer()
     return true;
 }
 
-bool CGLLayer::ShowTaken()
+bool CGLLayer::ShowTaken( bool readBack )
 {
     if( IsWindow() )
         ShowFrame( *myTurn, myOverlay.load() );
-    if( myReadBack && myTurn->HasPicture() )
+    if( readBack && myTurn->HasPicture() )
     {
         std::lock_guard<std::mutex> lock( myFrameLock );
         if( !myTurn->ReadBack( myLastFrame, myOverlay.load() ) )
@@ -105,7 +118,7 @@ bool CGLLayer::Redraw()
         return false;
     if( !myTurn )
         myTurn.reset( new CLandscapeTurn );
-    return ShowTaken();
+    return ShowTaken( IsReadBack() );
 }
 
 void CGLLayer::WaitEvents( double timeoutSeconds )

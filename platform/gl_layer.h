@@ -95,9 +95,12 @@ public:
     bool PresentRenderbuffer();
 
     /// Asks the following presents to read their frames back for GetLastFrame (frame capture,
-    /// tests); off at start, when a present reads nothing back. Thread of the context.
-    void SetReadBack( bool enabled ) { myReadBack = enabled; }
-    bool IsReadBack() const { return myReadBack; }
+    /// tests): each one, or with every above 1 only each every-th present counted from this
+    /// call, so that frames nobody keeps cost no read-back. Off at start (and with enabled
+    /// false or every below 1), when a present reads nothing back. Thread of the context.
+    void SetReadBack( bool enabled, int every = 1 );
+    /// True while some presents read their frames back.
+    bool IsReadBack() const { return myReadBackEvery > 0; }
     /// A copy of the latest frame read back by a present, in landscape (480 x 320 points times
     /// the scale, rows top to bottom); empty before the first. Any thread.
     CFrameImage GetLastFrame() const;
@@ -138,14 +141,19 @@ protected:
     void ReleasePresentObjects();
 
 private:
-    // Shows what the turn holds with the overlay; the context is current.
-    bool ShowTaken();
+    // Shows what the turn holds with the overlay, reading it back when readBack; the context
+    // is current.
+    bool ShowTaken( bool readBack );
+    // Whether the present that makes the count presentCount reads its frame back.
+    bool ReadsBack( int presentCount ) const;
 
     bool myOpaque = false;
     float myScale = 1.0f;
     int myStorageWidth = 0;
     int myStorageHeight = 0;
-    bool myReadBack = false;
+    // Presents read back: each myReadBackEvery-th after the count myReadBackFrom; 0: none.
+    int myReadBackEvery = 0;
+    int myReadBackFrom = 0;
     std::unique_ptr<CLandscapeTurn> myTurn;
     std::atomic<ILayerOverlay*> myOverlay{ nullptr };
     mutable std::mutex myFrameLock;

@@ -1,7 +1,9 @@
 #include "vo/vo_framecapture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -16,8 +18,10 @@ VoFrameCapture::VoFrameCapture( platform::CGLLayer& layer, const std::string& fo
     myPresentsBefore( layer.GetPresentCount() ),
     myFrames( 0 )
 {
+    // Only the frames saved are read back: a read-back costs a whole extra draw and a wait
+    // for the renderer, every frame.
     if( !myFolder.empty() )
-        layer.SetReadBack( true );
+        layer.SetReadBack( true, static_cast<int>( std::min<long>( myEvery, std::numeric_limits<int>::max() ) ) );
 }
 
 bool VoFrameCapture::Prepare() const

@@ -16,8 +16,8 @@ class VoFrameCapture
 {
 public:
     /// Watches layer (not owned; it must outlive the capture) and saves every every-th frame
-    /// (1: each one) into folder, turning the layer's read-back on; an empty folder saves
-    /// nothing, only counts frames and leaves the read-back alone.
+    /// (1: each one) into folder, asking the layer to read back those frames only; an empty
+    /// folder saves nothing, only counts frames and leaves the read-back alone.
     VoFrameCapture( platform::CGLLayer& layer, const std::string& folder, long every );
 
     /// Makes the folder when it is missing. False, with an "[ERROR]" line in the log, when it

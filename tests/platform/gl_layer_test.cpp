@@ -185,6 +185,52 @@ TEST( GLLayer, WithoutReadBackAPresentOnlyCountsTheFrame )
     layer.SetReadBack( false );
 }
 
+TEST( GLLayer, ReadBackEveryKthReadsOnlyThosePresentsCountedFromTheCall )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    CGLLayer& layer = KeptLayer();
+    ASSERT_TRUE( layer.CreateContext() );
+    ASSERT_TRUE( layer.MakeCurrent() );
+    layer.SetContentsScale( 1.0f );
+    ASSERT_NE( BindLayerFramebuffer( layer ), 0u );
+    // Presents before the call do not count towards the stride.
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    layer.SetReadBack( true, 3 );
+    EXPECT_TRUE( layer.IsReadBack() );
+
+    // Present n paints its top right corner (the landscape frame's pixel 0, 0) with a red of n.
+    struct CPresent
+    {
+        int number;
+        unsigned char lastFrameRed; // 0: nothing read back yet
+    };
+    const CPresent presents[] = { { 1, 0 }, { 2, 0 }, { 3, 3 }, { 4, 3 }, { 5, 3 }, { 6, 6 }, { 7, 6 } };
+    for( const CPresent& present : presents )
+    {
+        Paint( 0, 0, 320, 480, 0, 0, 0 );
+        Paint( 310, 470, 10, 10, static_cast<float>( present.number ) / 255.0f, 0, 0 );
+        ASSERT_TRUE( layer.PresentRenderbuffer() );
+        const CFrameImage frame = layer.GetLastFrame();
+        if( present.lastFrameRed == 0 )
+        {
+            EXPECT_TRUE( frame.IsEmpty() ) << "present " << present.number;
+            continue;
+        }
+        ASSERT_FALSE( frame.IsEmpty() ) << "present " << present.number;
+        EXPECT_EQ( frame.GetPixel( 0, 0 ), ( CRgba{ present.lastFrameRed, 0, 0, 255 } ) ) << "present " << present.number;
+    }
+
+    for( const int every : { 0, -2 } )
+    {
+        layer.SetReadBack( true, every );
+        EXPECT_FALSE( layer.IsReadBack() ) << "every " << every << " reads nothing back";
+    }
+    layer.SetReadBack( false, 3 );
+    EXPECT_FALSE( layer.IsReadBack() );
+}
+
 TEST( GLLayer, NothingToPresentWithoutStorageOrContext )
 {
     if( testsupport::RanInOwnProcess() )
