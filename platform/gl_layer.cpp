@@ -72,7 +72,7 @@ bool CGLLayer::PresentRenderbuffer()
     {
         if( !myTurn )
             myTurn.reset( new CLandscapeTurn );
-        if( !myTurn->Take( width, height ) || !ShowTaken() )
+        if( !myTurn->Take( width, height ) || !ShowTaken( true ) )
             return false;
     }
     else
@@ -86,14 +86,20 @@ bool CGLLayer::PresentRenderbuffer()
     return true;
 }
 
-bool CGLLayer::ShowTaken()
+bool CGLLayer::ShowTaken( bool justPresented )
 {
+    ILayerOverlay* overlay = myOverlay.load();
     if( IsWindow() )
-        ShowFrame( *myTurn, myOverlay.load() );
+        ShowFrame( *myTurn, overlay );
     if( myReadBack && myTurn->HasPicture() )
     {
         std::lock_guard<std::mutex> lock( myFrameLock );
-        if( !myTurn->ReadBack( myLastFrame, myOverlay.load() ) )
+        // With nothing to draw over it, a picture just presented is read where it was drawn and
+        // turned on the CPU: the turned draw would cost the renderer a framebuffer and a
+        // compiled shader of their own, megabytes kept for the rest of the run.
+        const bool read = justPresented && overlay == nullptr ? myTurn->ReadTakenFromBound( myLastFrame )
+                                                              : myTurn->ReadBack( myLastFrame, overlay );
+        if( !read )
             return false;
     }
     return true;
@@ -105,7 +111,7 @@ bool CGLLayer::Redraw()
         return false;
     if( !myTurn )
         myTurn.reset( new CLandscapeTurn );
-    return ShowTaken();
+    return ShowTaken( false );
 }
 
 void CGLLayer::WaitEvents( double timeoutSeconds )

@@ -138,8 +138,9 @@ protected:
     void ReleasePresentObjects();
 
 private:
-    // Shows what the turn holds with the overlay; the context is current.
-    bool ShowTaken();
+    // Shows what the turn holds with the overlay; the context is current. justPresented: the
+    // bound framebuffer still holds the picture the turn took.
+    bool ShowTaken( bool justPresented );
 
     bool myOpaque = false;
     float myScale = 1.0f;
