@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/gl_oes.h"
@@ -131,6 +132,14 @@ CFrameImage CGLLayer::GetLastFrame() const
 {
     std::lock_guard<std::mutex> lock( myFrameLock );
     return myLastFrame;
+}
+
+CFrameImage CGLLayer::TakeLastFrame()
+{
+    std::lock_guard<std::mutex> lock( myFrameLock );
+    CFrameImage frame = std::move( myLastFrame );
+    myLastFrame = CFrameImage();
+    return frame;
 }
 
 int CGLLayer::GetPresentCount() const

@@ -101,6 +101,9 @@ public:
     /// A copy of the latest frame read back by a present, in landscape (480 x 320 points times
     /// the scale, rows top to bottom); empty before the first. Any thread.
     CFrameImage GetLastFrame() const;
+    /// The latest frame read back by a present, moved out without a copy: the layer holds none
+    /// (GetLastFrame is empty) until the next read-back. Any thread.
+    CFrameImage TakeLastFrame();
     /// Number of frames presented so far. Any thread.
     int GetPresentCount() const;
 

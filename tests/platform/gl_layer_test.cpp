@@ -232,6 +232,12 @@ TEST( GLLayer, APresentReadsBackTheSamePixelsAsTheTurnedDraw )
         for( int x = 0; x < 480; ++x )
             different += drawn.GetPixel( x, y ) == read.GetPixel( x, y ) ? 0 : 1;
     EXPECT_EQ( different, 0 );
+
+    const CFrameImage taken = layer.TakeLastFrame();
+    EXPECT_TRUE( taken.GetBytes() == drawn.GetBytes() ) << "taking gives the latest frame";
+    EXPECT_TRUE( layer.GetLastFrame().IsEmpty() ) << "and leaves none behind";
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    EXPECT_TRUE( layer.GetLastFrame().GetBytes() == read.GetBytes() ) << "the next present reads back again";
     layer.SetReadBack( false );
 }
 
