@@ -1,5 +1,9 @@
 #include "platform/gl_landscape_turn.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/gl_oes.h"
 
 namespace platform {
@@ -245,6 +249,44 @@ bool CLandscapeTurn::ReadBack( CFrameImage& frame, ILayerOverlay* overlay )
         frame = CFrameImage( myReadWidth, myReadHeight );
     glPixelStorei( GL_PACK_ALIGNMENT, 1 );
     glReadPixels( 0, 0, myReadWidth, myReadHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.GetBytes().data() );
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool CLandscapeTurn::ReadTakenFromBound( CFrameImage& frame ) const
+{
+    if( myTexture == 0 )
+        return false;
+    while( glGetError() != GL_NO_ERROR )
+    {
+    }
+    const int frameWidth = myHeight;
+    const int frameHeight = myWidth;
+    if( frame.GetWidth() != frameWidth || frame.GetHeight() != frameHeight )
+        frame = CFrameImage( frameWidth, frameHeight );
+    GLint alignment = 4;
+    glGetIntegerv( GL_PACK_ALIGNMENT, &alignment );
+    glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+    // A few portrait rows at a time keep the copy small. Portrait GL row r, column c is the
+    // landscape's pixel (myHeight - 1 - r, myWidth - 1 - c), as DrawTurned samples it.
+    constexpr int strip_rows = 16;
+    std::vector<uint8_t> strip( static_cast<size_t>( 4 * myWidth * strip_rows ) );
+    uint8_t* out = frame.GetBytes().data();
+    for( int first = 0; first < myHeight; first += strip_rows )
+    {
+        const int rows = std::min( strip_rows, myHeight - first );
+        glReadPixels( 0, first, myWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data() );
+        for( int r = 0; r < rows; ++r )
+        {
+            const int x = myHeight - 1 - ( first + r );
+            const uint8_t* row = strip.data() + static_cast<size_t>( 4 * r * myWidth );
+            for( int c = 0; c < myWidth; ++c )
+            {
+                const int y = myWidth - 1 - c;
+                std::memcpy( out + 4 * ( static_cast<size_t>( y ) * frameWidth + x ), row + 4 * c, 4 );
+            }
+        }
+    }
+    glPixelStorei( GL_PACK_ALIGNMENT, alignment );
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -34,6 +34,12 @@ public:
     /// widthPx of the taken picture when its size differs). False when GL refuses or nothing
     /// was taken.
     bool ReadBack( CFrameImage& frame, ILayerOverlay* overlay );
+    /// Reads the bound framebuffer's portrait picture of the size last taken into frame,
+    /// turned as the draws show it (frame is made heightPx x widthPx when its size differs),
+    /// on the CPU: nothing is drawn and no framebuffer of its own is made. Right after Take,
+    /// while the bound framebuffer still holds the picture, it gives what ReadBack gives
+    /// without an overlay. False when GL refuses or nothing was taken.
+    bool ReadTakenFromBound( CFrameImage& frame ) const;
     /// True once a picture was taken.
     bool HasPicture() const { return myTexture != 0; }
     /// Forgets its GL names without deleting them, for a context that is not current here;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/gl_oes.h"
@@ -85,7 +86,7 @@ bool CGLLayer::PresentRenderbuffer()
     {
         if( !myTurn )
             myTurn.reset( new CLandscapeTurn );
-        if( !myTurn->Take( width, height ) || !ShowTaken( readBack ) )
+        if( !myTurn->Take( width, height ) || !ShowTaken( readBack, true ) )
             return false;
     }
     else
@@ -99,14 +100,20 @@ bool CGLLayer::PresentRenderbuffer()
     return true;
 }
 
-bool CGLLayer::ShowTaken( bool readBack )
+bool CGLLayer::ShowTaken( bool readBack, bool justPresented )
 {
+    ILayerOverlay* overlay = myOverlay.load();
     if( IsWindow() )
-        ShowFrame( *myTurn, myOverlay.load() );
+        ShowFrame( *myTurn, overlay );
     if( readBack && myTurn->HasPicture() )
     {
         std::lock_guard<std::mutex> lock( myFrameLock );
-        if( !myTurn->ReadBack( myLastFrame, myOverlay.load() ) )
+        // With nothing to draw over it, a picture just presented is read where it was drawn and
+        // turned on the CPU: the turned draw would cost the renderer a framebuffer and a
+        // compiled shader of their own, megabytes kept for the rest of the run.
+        const bool read = justPresented && overlay == nullptr ? myTurn->ReadTakenFromBound( myLastFrame )
+                                                              : myTurn->ReadBack( myLastFrame, overlay );
+        if( !read )
             return false;
     }
     return true;
@@ -118,7 +125,7 @@ bool CGLLayer::Redraw()
         return false;
     if( !myTurn )
         myTurn.reset( new CLandscapeTurn );
-    return ShowTaken( IsReadBack() );
+    return ShowTaken( IsReadBack(), false );
 }
 
 void CGLLayer::WaitEvents( double timeoutSeconds )
@@ -138,6 +145,14 @@ CFrameImage CGLLayer::GetLastFrame() const
 {
     std::lock_guard<std::mutex> lock( myFrameLock );
     return myLastFrame;
+}
+
+CFrameImage CGLLayer::TakeLastFrame()
+{
+    std::lock_guard<std::mutex> lock( myFrameLock );
+    CFrameImage frame = std::move( myLastFrame );
+    myLastFrame = CFrameImage();
+    return frame;
 }
 
 int CGLLayer::GetPresentCount() const

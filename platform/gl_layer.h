@@ -104,6 +104,9 @@ public:
     /// A copy of the latest frame read back by a present, in landscape (480 x 320 points times
     /// the scale, rows top to bottom); empty before the first. Any thread.
     CFrameImage GetLastFrame() const;
+    /// The latest frame read back by a present, moved out without a copy: the layer holds none
+    /// (GetLastFrame is empty) until the next read-back. Any thread.
+    CFrameImage TakeLastFrame();
     /// Number of frames presented so far. Any thread.
     int GetPresentCount() const;
 
@@ -142,8 +145,8 @@ protected:
 
 private:
     // Shows what the turn holds with the overlay, reading it back when readBack; the context
-    // is current.
-    bool ShowTaken( bool readBack );
+    // is current. justPresented: the bound framebuffer still holds the picture the turn took.
+    bool ShowTaken( bool readBack, bool justPresented );
     // Whether the present that makes the count presentCount reads its frame back.
     bool ReadsBack( int presentCount ) const;
 

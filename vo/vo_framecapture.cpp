@@ -47,7 +47,8 @@ long VoFrameCapture::AfterPass( long pass )
         return myFrames;
     char name[ 32 ];
     std::snprintf( name, sizeof( name ), "frame_%04ld.png", myFrames );
-    platform::CFrameImage frame = myLayer.GetLastFrame();
+    // Taken, not copied: a frame's copy would add to the run's peak memory as it is encoded.
+    platform::CFrameImage frame = myLayer.TakeLastFrame();
     // The view is opaque: what it shows does not depend on the frame's alpha.
     std::vector<uint8_t>& bytes = frame.GetBytes();
     for( size_t alpha = 3; alpha < bytes.size(); alpha += 4 )

@@ -29,7 +29,7 @@ public:
     long AfterPass( long pass );
 
 private:
-    const platform::CGLLayer& myLayer;
+    platform::CGLLayer& myLayer;
     std::string myFolder;
     long myEvery;
     int myPresentsBefore;

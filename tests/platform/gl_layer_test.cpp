@@ -231,6 +231,62 @@ TEST( GLLayer, ReadBackEveryKthReadsOnlyThosePresentsCountedFromTheCall )
     EXPECT_FALSE( layer.IsReadBack() );
 }
 
+// A present with no overlay reads its picture where it was drawn and turns it on the CPU;
+// showing the same taken picture again turns it by drawing. Both give the same bytes, down to
+// single pixels at the edges and corners.
+TEST( GLLayer, APresentReadsBackTheSamePixelsAsTheTurnedDraw )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    CGLLayer& layer = KeptLayer();
+    ASSERT_TRUE( layer.CreateContext() );
+    ASSERT_TRUE( layer.MakeCurrent() );
+    layer.SetContentsScale( 1.0f );
+    ASSERT_NE( BindLayerFramebuffer( layer ), 0u );
+    // 8 x 8 cells of distinct colours, then a lone pixel of its own colour in each corner.
+    for( int y = 0; y < 480; y += 8 )
+        for( int x = 0; x < 320; x += 8 )
+            Paint( x, y, 8, 8, static_cast<float>( x ) / 320.0f, static_cast<float>( y ) / 480.0f,
+                   static_cast<float>( ( x + y ) % 64 ) / 64.0f );
+    const struct
+    {
+        int x, y;
+        float r, g, b;
+    } corners[] = { { 0, 0, 1, 1, 1 }, { 319, 0, 1, 0, 1 }, { 0, 479, 0, 1, 1 }, { 319, 479, 1, 1, 0 } };
+    for( const auto& c : corners )
+        Paint( c.x, c.y, 1, 1, c.r, c.g, c.b );
+
+    layer.SetOverlay( nullptr );
+    layer.SetReadBack( true );
+    glPixelStorei( GL_PACK_ALIGNMENT, 4 );
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    const CFrameImage read = layer.GetLastFrame();
+    GLint alignment = 0;
+    glGetIntegerv( GL_PACK_ALIGNMENT, &alignment );
+    EXPECT_EQ( alignment, 4 ) << "the read puts the pack alignment back";
+    ASSERT_EQ( read.GetWidth(), 480 );
+    ASSERT_EQ( read.GetHeight(), 320 );
+    EXPECT_EQ( read.GetPixel( 0, 0 ), ( CRgba{ 255, 255, 0, 255 } ) ) << "the portrait's top right";
+    EXPECT_EQ( read.GetPixel( 479, 319 ), ( CRgba{ 255, 255, 255, 255 } ) ) << "the portrait's bottom left";
+
+    ASSERT_TRUE( layer.Redraw() );
+    const CFrameImage drawn = layer.GetLastFrame();
+    ASSERT_EQ( drawn.GetWidth(), 480 );
+    ASSERT_EQ( drawn.GetHeight(), 320 );
+    int different = 0;
+    for( int y = 0; y < 320; ++y )
+        for( int x = 0; x < 480; ++x )
+            different += drawn.GetPixel( x, y ) == read.GetPixel( x, y ) ? 0 : 1;
+    EXPECT_EQ( different, 0 );
+
+    const CFrameImage taken = layer.TakeLastFrame();
+    EXPECT_TRUE( taken.GetBytes() == drawn.GetBytes() ) << "taking gives the latest frame";
+    EXPECT_TRUE( layer.GetLastFrame().IsEmpty() ) << "and leaves none behind";
+    ASSERT_TRUE( layer.PresentRenderbuffer() );
+    EXPECT_TRUE( layer.GetLastFrame().GetBytes() == read.GetBytes() ) << "the next present reads back again";
+    layer.SetReadBack( false );
+}
+
 TEST( GLLayer, NothingToPresentWithoutStorageOrContext )
 {
     if( testsupport::RanInOwnProcess() )

@@ -191,20 +191,29 @@ public:
         myOutputZ( 110 )
     {
         InitBrush( myBrush, myBrushFile );
-        SetUpStrokeSurface();
+        SetUpStrokeSprite();
     }
 
-    // The stroke sprite at (-16, -16) on a buffer covering the screen and its margin.
-    void SetUpStrokeSurface()
+    // The stroke sprite takes its place among the layer's sprites at once, so that its order
+    // among sprites of its Z stays as it always was; its buffer comes with the first stroke.
+    void SetUpStrokeSprite()
     {
-        const float scale = getMainScreenScale();
         myStrokeSprite = new ceng::CSprite;
-        pixel_buffer_size_x = Truncate( 512.0f * scale );
-        pixel_buffer_size_y = Truncate( 352.0f * scale );
-        SetScreenScale( *myStrokeSprite.Get(), scale );
+        SetScreenScale( *myStrokeSprite.Get(), getMainScreenScale() );
         myStrokeSprite->SetZoomability( myZoomable );
         myStrokeSprite->SetZ( myDrawingZ );
         myStrokeSprite->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
+    }
+
+    // The buffer covering the screen and its margin, shown by the sprite at (-16, -16): a
+    // level where nothing is drawn never needs its megabyte or two.
+    void MakeStrokeBufferOnce()
+    {
+        if( myStrokeBuffer != nullptr )
+            return;
+        const float scale = getMainScreenScale();
+        pixel_buffer_size_x = Truncate( 512.0f * scale );
+        pixel_buffer_size_y = Truncate( 352.0f * scale );
         myStrokeBuffer = ceng::Gfx::NewBuffer( pixel_buffer_size_x, pixel_buffer_size_y );
         myStrokeBuffer->Clean( ceng::CRect<int>( 0, 0, pixel_buffer_size_x, pixel_buffer_size_y ) );
         myStrokeSprite->SetUseBackground( false );
@@ -261,7 +270,7 @@ public:
     ceng::CBrush myBrush;
     std::string myBrushFile;
     ceng::CSmartPtr<ceng::CSprite> myStrokeSprite;
-    /// The stroke sprite's surface, owned by the sprite.
+    /// The stroke sprite's surface, owned by the sprite; null until the first stroke.
     ceng::IPixel* myStrokeBuffer;
     ceng::CColor<unsigned char> myColor;
     ceng::CPoint<int> myLastPoint;
@@ -288,6 +297,7 @@ void CDrawingInterface::StartDrawing( const ceng::CPoint<int>& p )
     const ceng::CPoint<int> half = impl.myBrush.GetBufferSize();
     impl.myDirty = ceng::CRect<int>( p.x - half.x, p.y - half.y, 2 * half.x, 2 * half.y );
     impl.myView = ceng::CRect<int>( p.x - view_start_half, p.y - view_start_half, 2 * view_start_half, 2 * view_start_half );
+    impl.MakeStrokeBufferOnce();
     impl.myStrokeSprite->SetScrollRect( impl.myView );
     impl.myStrokeLengthPx = 0.0f;
     impl.myDrawing = true;

@@ -37,7 +37,8 @@ extern bool can_we_draw_already;
 
 /// Paints the stroke a finger is drawing, live, with the stroke brush, and hands back a sprite
 /// holding exactly the painted stroke when the finger lifts. The live stroke is painted into
-/// one buffer the size of the screen plus a margin, made once, on a sprite at (-16, -16) that
+/// one buffer the size of the screen plus a margin, made at the first stroke and kept for the
+/// next ones, on a sprite at (-16, -16) that
 /// shows only a window (the view rectangle) around the stroke; only the area the stroke
 /// reached (the dirty rectangle) is copied out and cleaned at the end. Positions are screen
 /// pixels. Engine thread only.
@@ -93,7 +94,8 @@ public:
     ceng::CRect<int> GetDirtyRect() const;
     /// The window of the live stroke that is shown (screen pixels).
     ceng::CRect<int> GetViewRect() const;
-    /// The live stroke's sprite, for tools and tests that inspect it.
+    /// The live stroke's sprite, for tools and tests that inspect it; it has no surface before
+    /// the first stroke.
     ceng::CSprite* GetStrokeSprite() const;
 
 private:

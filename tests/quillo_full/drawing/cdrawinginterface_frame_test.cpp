@@ -237,4 +237,56 @@ TEST_F( DrawingFrameTest, StoredDrawingsPaintTheSamePixelsAsEver )
     }
 }
 
+
+// FNV-1a over a frame's size and bytes.
+uint64_t FrameDigest( const CFrameImage& frame )
+{
+    uint64_t digest = 14695981039346656037ull;
+    const auto add = [&digest]( uint8_t byte ) {
+        digest ^= byte;
+        digest *= 1099511628211ull;
+    };
+    add( static_cast<uint8_t>( frame.GetWidth() ) );
+    add( static_cast<uint8_t>( frame.GetHeight() ) );
+    for( uint8_t byte : frame.GetBytes() )
+        add( byte );
+    return digest;
+}
+
+// The live stroke's buffer is made only when the first stroke starts; the strokes then paint,
+// show and come out pinned byte for byte as they did with a buffer made up front, the second
+// over the buffer the first left cleaned (the brush's masks keep their last turn, so the two
+// strokes differ).
+TEST_F( DrawingFrameTest, TheLiveStrokeBufferIsMadeAtTheFirstStrokeAndPaintsAsEver )
+{
+    ceng::CBrush::ForgetSharedImages();
+    quillo::CDrawingInterface canvas( true );
+    canvas.SetDrawingColor( Color( 200, 40, 90, 255 ) );
+    const CSprite* live = canvas.GetStrokeSprite();
+    ASSERT_NE( live, nullptr );
+    EXPECT_EQ( dynamic_cast<const ceng::CPixelD3D*>( live->GetPixelData( live ) ), nullptr )
+        << "no buffer before the first stroke";
+    const uint64_t empty = FrameDigest( Draw() );
+
+    const struct
+    {
+        uint64_t screen, picture;
+    } strokes[] = { { 6231813506373483276ull, 12181443383486528002ull },
+                    { 12960328748719459964ull, 3368144317968014698ull } };
+    for( const auto& pinned : strokes )
+    {
+        ceng::LGMRandom::SetSeed( 1234 );
+        srand( 77 );
+        canvas.StartDrawing( CPoint<int>( 40, 50 ) );
+        ASSERT_NE( dynamic_cast<const ceng::CPixelD3D*>( live->GetPixelData( live ) ), nullptr );
+        for( int i = 1; i <= 12; ++i )
+            canvas.DrawTo( CPoint<int>( 40 + 30 * i, 50 + ( i % 3 ) * 40 ) );
+        EXPECT_EQ( FrameDigest( Draw() ), pinned.screen ) << "the live stroke on the screen";
+        const CSmartPtr<CSprite> stroke = canvas.EndDrawing();
+        ASSERT_NE( stroke.Get(), nullptr );
+        EXPECT_EQ( PictureDigest( *stroke.Get() ), pinned.picture ) << "the stroke's sprite";
+    }
+    EXPECT_EQ( FrameDigest( Draw() ), empty ) << "nothing of the strokes is left on the screen";
+}
+
 } // namespace

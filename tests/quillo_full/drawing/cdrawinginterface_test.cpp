@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,25 +55,39 @@ protected:
     quillo::CDrawingInterface canvas{ true };
 };
 
-TEST_F( DrawingInterfaceTest, TheStrokeBufferCoversTheScreenAndItsMarginAndStartsHidden )
+TEST_F( DrawingInterfaceTest, TheStrokeBufferIsMadeAtTheFirstStrokeCoveringTheScreenAndItsMargin )
 {
     quillo::CDrawingInterface fresh( false );
     EXPECT_EQ( fresh.GetBrushFile(), quillo::default_brush_file );
     EXPECT_EQ( fresh.GetDrawingColor(), Color( 55, 68, 223, 0 ) );
-    EXPECT_EQ( quillo::pixel_buffer_size_x, 512 );
-    EXPECT_EQ( quillo::pixel_buffer_size_y, 352 );
-
-    ASSERT_NE( Buffer(), nullptr );
-    EXPECT_EQ( Buffer()->myWidth, 512 );
-    EXPECT_EQ( Buffer()->myHeight, 352 );
-    EXPECT_EQ( Buffer()->myCleans, ( std::vector<CRect<int> >{ CRect<int>( 0, 0, 512, 352 ) } ) );
-    EXPECT_EQ( canvas.GetStrokeSprite()->GetRect(), CRect<int>( -16, -16, 512, 352 ) );
     EXPECT_EQ( canvas.GetStrokeSprite()->GetZ(), 100 );
 
     EXPECT_EQ( canvas.EndDrawing().Get(), nullptr ) << "no stroke in progress";
     canvas.CancelDrawing();
-    EXPECT_TRUE( Buffer()->myBlits.empty() );
-    EXPECT_EQ( Buffer()->myCleans.size(), 1u ) << "nothing changed";
+    canvas.DrawTo( CPoint<int>( 50, 50 ) );
+    canvas.SetDrawingZ( 57 );
+    EXPECT_EQ( Buffer(), nullptr ) << "no buffer before the first stroke, whatever else was asked";
+    EXPECT_EQ( canvas.GetStrokeSprite()->GetZ(), 57 );
+
+    quillo::pixel_buffer_size_x = 0;
+    quillo::pixel_buffer_size_y = 0;
+    canvas.StartDrawing( CPoint<int>( 100, 100 ) );
+    ASSERT_NE( Buffer(), nullptr );
+    EXPECT_EQ( quillo::pixel_buffer_size_x, 512 );
+    EXPECT_EQ( quillo::pixel_buffer_size_y, 352 );
+    EXPECT_EQ( Buffer()->myWidth, 512 );
+    EXPECT_EQ( Buffer()->myHeight, 352 );
+    EXPECT_EQ( Buffer()->myCleans, ( std::vector<CRect<int> >{ CRect<int>( 0, 0, 512, 352 ) } ) );
+    EXPECT_EQ( canvas.GetStrokeSprite()->GetRect(), CRect<int>( -16, -16, 512, 352 ) );
+    EXPECT_EQ( canvas.GetStrokeSprite()->GetZ(), 57 );
+
+    const CInkSurface* first = Buffer();
+    canvas.CancelDrawing();
+    canvas.StartDrawing( CPoint<int>( 100, 100 ) );
+    canvas.EndDrawing();
+    EXPECT_EQ( Buffer(), first ) << "one buffer for every stroke";
+    EXPECT_EQ( std::count( Buffer()->myCleans.begin(), Buffer()->myCleans.end(), CRect<int>( 0, 0, 512, 352 ) ), 1 )
+        << "cleaned whole only when made";
 }
 
 TEST_F( DrawingInterfaceTest, ATapGivesASpriteOfTwiceTheBrushsBufferSize )
