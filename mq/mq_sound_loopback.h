@@ -4,7 +4,8 @@
 #include <vector>
 
 // A sound device that mixes only when asked, so that tests decide how much time passes for
-// the sound objects: sources play, finish and loop exactly as far as the frames rendered.
+// the sound objects: sources play, finish and loop exactly as far as the frames rendered; and
+// a device that cannot be opened, for the silent path.
 
 /// Mix rate of the loopback device, in Hz.
 constexpr int mq_loopback_rate = 44100;
@@ -12,6 +13,11 @@ constexpr int mq_loopback_rate = 44100;
 /// From the next beginSound on (while the sound system is closed), opens a loopback device
 /// (on = true) or the default device (on = false, the start-up setting).
 void MqUseLoopbackSoundDevice( bool on );
+
+/// From the next beginSound on (while the sound system is closed), asks OpenAL for a device
+/// no back-end has (on = true), so the sound system fails to open as on a machine without
+/// sound; on = false goes back to the device MqUseLoopbackSoundDevice chose.
+void MqUseMissingSoundDevice( bool on );
 
 /// Mixes the next frames of the open loopback device (frames / mq_loopback_rate seconds) and
 /// returns them as interleaved stereo float samples (2 per frame). Empty when the open

@@ -37,10 +37,17 @@ public:
     /// current. True when it is open afterwards (at once when it already was). False, opening
     /// nothing, while another application plays audio or when no device or context can be
     /// had; the first such failure says in the log that sound is off.
+    /// Waits first for an open that beginSoundInBackground began.
     static bool beginSound();
 
-    /// Closes the sound system when it is open: no context current, context destroyed, device
-    /// closed. A later beginSound opens it again.
+    /// Begins opening the sound system on a worker thread and returns at once (nothing when
+    /// it is open or opening, or while another application plays audio, which the log says
+    /// as beginSound does). The next beginSound or endSound waits for the worker and takes
+    /// what it made; a failure is logged then.
+    static void beginSoundInBackground();
+
+    /// Waits for a background open, then closes the sound system when it is open: no context
+    /// current, context destroyed, device closed. A later beginSound opens it again.
     static void endSound();
 
     /// True when another application's audio is playing (the host's audio session).

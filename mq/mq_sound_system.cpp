@@ -1,7 +1,11 @@
-// The process-wide sound system of the device layer: one OpenAL device and its context.
+// The process-wide sound system of the device layer: one OpenAL device and its context,
+// opened at the first sound or on a worker thread ahead of it.
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+
+#include <mutex>
+#include <thread>
 
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_al_handles.h"
@@ -11,22 +15,50 @@
 
 namespace {
 
-struct CSoundSystem
+// A device name no OpenAL back-end offers.
+const char* const missing_device_name = "quillo: no such sound device";
+
+// What one attempt to open the device made, or why it made nothing (reason null: opened).
+struct COpened
 {
     CAlDevicePtr device;
     CAlContextPtr context;   // declared after the device, so destroyed before it
-    bool begun = false;
     bool loopback = false;
+    const char* reason = nullptr;
+    const char* alcLabel = nullptr;
+    ALCenum alcError = ALC_NO_ERROR;
+};
+
+struct CSoundSystem
+{
+    // Every member below is read and written under this lock, apart from openerResult, which
+    // only the worker writes until it is joined.
+    std::mutex mutex;
+    COpened open;   // the open device while begun
+    bool begun = false;
     bool useLoopback = false;
+    bool useMissing = false;
     bool saidSoundIsOff = false;
+    std::thread opener;
+    COpened openerResult;
+
+    // A worker still opening at exit is waited for: a joinable thread must not be destroyed.
+    ~CSoundSystem()
+    {
+        if( opener.joinable() )
+            opener.join();
+    }
 };
 
 // Built before main, so it is destroyed after every sound object that a function-level
 // static of the layers above may still hold at exit.
 CSoundSystem sound_system;
 
+using Lock = std::lock_guard<std::mutex>;
+
 // The sound system is the one place that knows sound is off; say it once per process, with
-// the OpenAL error when there is one, whatever the caller retries.
+// the OpenAL error when there is one, whatever the caller retries. The log is not
+// thread-safe: only callers of the public calls write it, never the worker.
 void SoundIsOff( const char* reason, const char* alcLabel = nullptr, ALCenum alcError = ALC_NO_ERROR )
 {
     if( sound_system.saidSoundIsOff )
@@ -39,10 +71,83 @@ void SoundIsOff( const char* reason, const char* alcLabel = nullptr, ALCenum alc
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s: sound is off.\n", reason );
 }
 
+// Opens the device, makes its context and makes that current. Touches no shared state and
+// writes no log, so the worker may run it. The device's own start (its mixer, its back-end's
+// libraries) is what takes tens of ms.
+COpened OpenDevice( bool loopback, bool missing )
+{
+    COpened opened;
+    opened.loopback = loopback && !missing;
+    alcGetError( nullptr );
+    if( missing )
+        opened.device.reset( alcOpenDevice( missing_device_name ) );
+    else
+        opened.device.reset( loopback ? alcLoopbackOpenDeviceSOFT( nullptr ) : alcOpenDevice( nullptr ) );
+    const ALCenum openError = alcGetError( nullptr );
+    if( !opened.device )
+    {
+        opened.reason = "No sound device can be opened";
+        opened.alcLabel = "alcOpenDevice :";
+        opened.alcError = openError;
+        return opened;
+    }
+
+    // The mix rate is left to the device (44.1 or 48 kHz); a loopback device must be told its
+    // output format.
+    const ALCint loopbackAttributes[] = { ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                          ALC_FLOAT_SOFT, ALC_FREQUENCY, mq_loopback_rate, 0 };
+    opened.context.reset( alcCreateContext( opened.device.get(), opened.loopback ? loopbackAttributes : nullptr ) );
+    const ALCenum contextError = alcGetError( opened.device.get() );
+    if( !opened.context || contextError != ALC_NO_ERROR )
+    {
+        opened.reason = "No sound context can be made";
+        opened.alcLabel = "alcCreateContext :";
+        opened.alcError = contextError;
+        opened.context.reset();
+        opened.device.reset();
+        return opened;
+    }
+    if( !alcMakeContextCurrent( opened.context.get() ) )
+    {
+        opened.reason = "The sound context cannot be made current";
+        opened.alcLabel = "alGetError :";
+        opened.alcError = alcGetError( opened.device.get() );
+        opened.context.reset();
+        opened.device.reset();
+    }
+    return opened;
+}
+
+// Takes what an attempt made: the device becomes the open one, or the failure is said.
+// Caller holds the lock.
+bool TakeOpened( COpened&& opened )
+{
+    if( opened.reason != nullptr )
+    {
+        SoundIsOff( opened.reason, opened.alcLabel, opened.alcError );
+        return false;
+    }
+    sound_system.open = std::move( opened );
+    sound_system.begun = true;
+    return true;
+}
+
+// Waits for the worker, if one was begun, and takes what it made. Caller holds the lock.
+void TakeWorkerResult()
+{
+    if( !sound_system.opener.joinable() )
+        return;
+    sound_system.opener.join();
+    TakeOpened( std::move( sound_system.openerResult ) );
+    sound_system.openerResult = COpened();
+}
+
 } // namespace
 
 bool MqSoundObject::beginSound()
 {
+    Lock lock( sound_system.mutex );
+    TakeWorkerResult();
     if( sound_system.begun )
         return true;
     if( isPlayingOtherSound() )
@@ -50,48 +155,33 @@ bool MqSoundObject::beginSound()
         SoundIsOff( "Another application is playing audio" );
         return false;
     }
+    return TakeOpened( OpenDevice( sound_system.useLoopback, sound_system.useMissing ) );
+}
 
-    alcGetError( nullptr );
+void MqSoundObject::beginSoundInBackground()
+{
+    Lock lock( sound_system.mutex );
+    if( sound_system.begun || sound_system.opener.joinable() )
+        return;
+    if( isPlayingOtherSound() )
+    {
+        SoundIsOff( "Another application is playing audio" );
+        return;
+    }
     const bool loopback = sound_system.useLoopback;
-    CAlDevicePtr device( loopback ? alcLoopbackOpenDeviceSOFT( nullptr ) : alcOpenDevice( nullptr ) );
-    const ALCenum openError = alcGetError( nullptr );
-    if( !device )
-    {
-        SoundIsOff( "No sound device can be opened", "alcOpenDevice :", openError );
-        return false;
-    }
-
-    // The mix rate is left to the device (44.1 or 48 kHz); a loopback device must be told its
-    // output format.
-    const ALCint loopbackAttributes[] = { ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                          ALC_FLOAT_SOFT, ALC_FREQUENCY, mq_loopback_rate, 0 };
-    CAlContextPtr context( alcCreateContext( device.get(), loopback ? loopbackAttributes : nullptr ) );
-    const ALCenum contextError = alcGetError( device.get() );
-    if( !context || contextError != ALC_NO_ERROR )
-    {
-        SoundIsOff( "No sound context can be made", "alcCreateContext :", contextError );
-        return false;
-    }
-    if( !alcMakeContextCurrent( context.get() ) )
-    {
-        SoundIsOff( "The sound context cannot be made current", "alGetError :", alcGetError( device.get() ) );
-        return false;
-    }
-
-    sound_system.device = std::move( device );
-    sound_system.context = std::move( context );
-    sound_system.loopback = loopback;
-    sound_system.begun = true;
-    return true;
+    const bool missing = sound_system.useMissing;
+    sound_system.opener =
+        std::thread( [ loopback, missing ] { sound_system.openerResult = OpenDevice( loopback, missing ); } );
 }
 
 void MqSoundObject::endSound()
 {
+    Lock lock( sound_system.mutex );
+    TakeWorkerResult();
     if( !sound_system.begun )
         return;
-    sound_system.context.reset();
-    sound_system.device.reset();
-    sound_system.loopback = false;
+    sound_system.open.context.reset();
+    sound_system.open.device.reset();
     sound_system.begun = false;
 }
 
@@ -102,15 +192,23 @@ bool MqSoundObject::isPlayingOtherSound()
 
 void MqUseLoopbackSoundDevice( bool on )
 {
+    Lock lock( sound_system.mutex );
     sound_system.useLoopback = on;
+}
+
+void MqUseMissingSoundDevice( bool on )
+{
+    Lock lock( sound_system.mutex );
+    sound_system.useMissing = on;
 }
 
 std::vector<float> MqRenderSoundFrames( unsigned int frames )
 {
+    Lock lock( sound_system.mutex );
     std::vector<float> samples;
-    if( !sound_system.begun || !sound_system.loopback )
+    if( !sound_system.begun || !sound_system.open.loopback )
         return samples;
     samples.resize( size_t( frames ) * 2 );
-    alcRenderSamplesSOFT( sound_system.device.get(), samples.data(), ALCsizei( frames ) );
+    alcRenderSamplesSOFT( sound_system.open.device.get(), samples.data(), ALCsizei( frames ) );
     return samples;
 }

@@ -30,6 +30,10 @@ const float music_gain_per_volume_step = 1.0f / 128.0f;
 struct CMixer
 {
     bool audioInitialised = false;
+    // Audio is up but the sound device not yet taken: the effect channels are made at the
+    // first sound (its open may still run on the sound system's worker until then).
+    bool devicePending = false;
+    int channelsWanted = 0;
     std::unique_ptr<MqSoundObject> effects;
     // Channels that Mix_Pause(-1) paused, so that Mix_Resume(-1) wakes those and no others.
     std::vector<bool> pausedByPauseAll;
@@ -59,6 +63,30 @@ void SetEffects( std::unique_ptr<MqSoundObject> effects, int channels )
 {
     Mixer().effects = std::move( effects );
     Mixer().pausedByPauseAll.assign( size_t( channels ), false );
+}
+
+// Takes the sound device and makes the effect channels when audio is up and they are not
+// made yet, waiting for a background open when one runs. A device or channels that cannot be
+// had take audio down: every later call is silent.
+void TakePendingDevice()
+{
+    CMixer& mixer = Mixer();
+    if( !mixer.devicePending )
+        return;
+    mixer.devicePending = false;
+    if( !MqSoundObject::beginSound() )
+    {
+        mixer.audioInitialised = false;
+        return;
+    }
+    std::unique_ptr<MqSoundObject> effects = MqSoundObject::initWithSoundNum( unsigned( mixer.channelsWanted ) );
+    if( effects->isError() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The effect channels cannot be made: effects are off.\n" );
+        mixer.audioInitialised = false;
+        return;
+    }
+    SetEffects( std::move( effects ), mixer.channelsWanted );
 }
 
 // The channel's slot in the effect object; false for -1, other negatives and channels past
@@ -105,15 +133,12 @@ int SDL_InitSubSystem( unsigned int flags )
     if( !( flags & SDL_INIT_AUDIO ) || mixer.audioInitialised )
         return 0;
     mixer.currentMusic = nullptr;
-    if( !MqSoundObject::beginSound() )
+    // Another application's audio keeps sound off from the start (said once, nothing opened).
+    if( MqSoundObject::isPlayingOtherSound() && !MqSoundObject::beginSound() )
         return -1;
-    std::unique_ptr<MqSoundObject> effects = MqSoundObject::initWithSoundNum( effect_channels_at_start );
-    if( effects->isError() )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The effect channels cannot be made: effects are off.\n" );
-        return -1;
-    }
-    SetEffects( std::move( effects ), effect_channels_at_start );
+    // The device is taken at the first sound; until then nothing can be playing.
+    mixer.devicePending = true;
+    mixer.channelsWanted = effect_channels_at_start;
     mixer.audioInitialised = true;
     return 0;
 }
@@ -125,6 +150,7 @@ void SDL_QuitSubSystem( unsigned int flags )
         return;
     SetEffects( nullptr, 0 );
     MqSoundObject::endSound();
+    mixer.devicePending = false;
     mixer.audioInitialised = false;
 }
 
@@ -176,7 +202,14 @@ void Mix_CloseAudio()
 
 int Mix_AllocateChannels( int n )
 {
-    if( !Effects() || n < 0 )
+    if( n < 0 )
+        return 0;
+    if( Mixer().devicePending )
+    {
+        Mixer().channelsWanted = n;
+        return 0;
+    }
+    if( !Effects() )
         return 0;
     // The old object goes first, so its sources are free for the new one.
     SetEffects( nullptr, 0 );
@@ -210,6 +243,8 @@ void Mix_FreeChunk( Mix_Chunk* chunk )
 
 int Mix_PlayChannelTimed( int channel, Mix_Chunk* chunk, int /*loops*/, int /*ticks*/ )
 {
+    if( chunk && !chunk->data->isError() )
+        TakePendingDevice();
     MqSoundObject* effects = Effects();
     // A chunk whose file failed is skipped here; loading it into a slot would put the shared
     // effect object in error and silence every effect.
@@ -280,6 +315,7 @@ void Mix_Resume( int channel )
 
 Mix_Music* Mix_LoadMUS( const char* file )
 {
+    TakePendingDevice();
     if( !Mixer().audioInitialised )
     {
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The music \"%s\" is not loaded: audio is off.\n",

@@ -19,6 +19,60 @@ namespace platform {
 
 namespace {
 
+// The GLFW calls the window layer makes. GLFW (and the X libraries under it) is opened when
+// the first window is made, so a headless run never loads it.
+#define QUILLO_GLFW_CALLS( X )                                                                          \
+    X( CreateWindow ) X( DefaultWindowHints ) X( DestroyWindow ) X( GetCurrentContext )                 \
+    X( GetFramebufferSize ) X( GetTime ) X( GetWindowSize ) X( GetWindowUserPointer ) X( Init )         \
+    X( MakeContextCurrent ) X( PollEvents ) X( SetCursorPosCallback ) X( SetErrorCallback )             \
+    X( SetKeyCallback ) X( SetMouseButtonCallback ) X( SetScrollCallback ) X( SetWindowCloseCallback )  \
+    X( SetWindowFocusCallback ) X( SetWindowIconifyCallback ) X( SetWindowUserPointer ) X( SwapBuffers ) \
+    X( Terminate ) X( WindowHint ) X( WindowShouldClose )
+
+const char* const glfw_library = "libglfw.so.3";
+
+struct CGlfwCalls
+{
+#define QUILLO_GLFW_POINTER( name ) decltype( &glfw##name ) name = nullptr;
+    QUILLO_GLFW_CALLS( QUILLO_GLFW_POINTER )
+#undef QUILLO_GLFW_POINTER
+    /// False when the library or one of its calls could not be found (logged).
+    bool loaded = false;
+};
+
+CGlfwCalls LoadGlfw()
+{
+    CGlfwCalls calls;
+    // Never closed: windows come and go, the library stays for the process.
+    void* library = dlopen( glfw_library, RTLD_NOW | RTLD_LOCAL );
+    if( library == nullptr )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s cannot be loaded (%s); no window\n", glfw_library, dlerror() );
+        return calls;
+    }
+    const char* missing = nullptr;
+#define QUILLO_GLFW_RESOLVE( name )                                                                  \
+    calls.name = reinterpret_cast<decltype( calls.name )>( dlsym( library, "glfw" #name ) );           \
+    if( calls.name == nullptr && missing == nullptr )                                                  \
+        missing = "glfw" #name;
+    QUILLO_GLFW_CALLS( QUILLO_GLFW_RESOLVE )
+#undef QUILLO_GLFW_RESOLVE
+    if( missing != nullptr )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s has no %s; no window\n", glfw_library, missing );
+        return calls;
+    }
+    calls.loaded = true;
+    return calls;
+}
+
+// GLFW's calls, loaded on the first ask (the main thread's first window).
+const CGlfwCalls& Glfw()
+{
+    static const CGlfwCalls calls = LoadGlfw();
+    return calls;
+}
+
 void LogGlfwError( int code, const char* text )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] GLFW error 0x%x: %s\n", static_cast<unsigned>( code ), text );
@@ -45,15 +99,15 @@ class CGlfwLibrary
 public:
     CGlfwLibrary()
     {
-        glfwSetErrorCallback( LogGlfwError );
-        myReady = glfwInit() == GLFW_TRUE;
+        Glfw().SetErrorCallback( LogGlfwError );
+        myReady = Glfw().Init() == GLFW_TRUE;
     }
     ~CGlfwLibrary()
     {
         if( myReady )
         {
             KeepGraphicsDriversLoaded();
-            glfwTerminate();
+            Glfw().Terminate();
         }
     }
     CGlfwLibrary( const CGlfwLibrary& ) = delete;
@@ -72,22 +126,22 @@ public:
         : myLibrary( std::move( library ) ), myWindow( window ), myScale( WindowScale( window ) )
     {
         // Asked here, on the main thread, as GLFW requires; the window cannot be resized.
-        glfwGetFramebufferSize( myWindow, &myFramebufferWidth, &myFramebufferHeight );
-        glfwSetWindowUserPointer( myWindow, this );
-        glfwSetCursorPosCallback( myWindow, OnCursor );
-        glfwSetMouseButtonCallback( myWindow, OnButton );
-        glfwSetScrollCallback( myWindow, OnScroll );
-        glfwSetKeyCallback( myWindow, OnKey );
-        glfwSetWindowCloseCallback( myWindow, OnClose );
-        glfwSetWindowFocusCallback( myWindow, OnFocus );
-        glfwSetWindowIconifyCallback( myWindow, OnIconify );
+        Glfw().GetFramebufferSize( myWindow, &myFramebufferWidth, &myFramebufferHeight );
+        Glfw().SetWindowUserPointer( myWindow, this );
+        Glfw().SetCursorPosCallback( myWindow, OnCursor );
+        Glfw().SetMouseButtonCallback( myWindow, OnButton );
+        Glfw().SetScrollCallback( myWindow, OnScroll );
+        Glfw().SetKeyCallback( myWindow, OnKey );
+        Glfw().SetWindowCloseCallback( myWindow, OnClose );
+        Glfw().SetWindowFocusCallback( myWindow, OnFocus );
+        Glfw().SetWindowIconifyCallback( myWindow, OnIconify );
     }
 
     ~CWindowLayer() override
     {
         ReleasePresentObjects();
         ReleaseCurrent();
-        glfwDestroyWindow( myWindow );
+        Glfw().DestroyWindow( myWindow );
     }
 
     bool CreateContext() override
@@ -108,22 +162,22 @@ public:
         if( !HasContext() )
             return false;
         if( !IsCurrent() )
-            glfwMakeContextCurrent( myWindow );
+            Glfw().MakeContextCurrent( myWindow );
         return IsCurrent();
     }
 
-    bool IsCurrent() const override { return glfwGetCurrentContext() == myWindow; }
+    bool IsCurrent() const override { return Glfw().GetCurrentContext() == myWindow; }
 
     void ReleaseCurrent() override
     {
         if( IsCurrent() )
-            glfwMakeContextCurrent( nullptr );
+            Glfw().MakeContextCurrent( nullptr );
     }
 
     bool IsWindow() const override { return true; }
     double GetWindowScale() const override { return myScale; }
     void SetListener( IWindowListener* listener ) override { myListener = listener; }
-    void PollEvents() override { glfwPollEvents(); }
+    void PollEvents() override { Glfw().PollEvents(); }
     void WaitEvents( double timeoutSeconds ) override
     {
         // Not glfwWaitEventsTimeout: the engine thread presents over this window's X
@@ -131,15 +185,15 @@ public:
         // of times a second while a frame goes out. The shell's ticks come at the frame rate,
         // so input waits at most one tick, as it waits for the next engine pass anyway.
         CGLLayer::WaitEvents( timeoutSeconds );
-        glfwPollEvents();
+        Glfw().PollEvents();
     }
-    bool IsCloseRequested() const override { return glfwWindowShouldClose( myWindow ) == GLFW_TRUE; }
+    bool IsCloseRequested() const override { return Glfw().WindowShouldClose( myWindow ) == GLFW_TRUE; }
 
 protected:
     void ShowFrame( CLandscapeTurn& turn, ILayerOverlay* overlay ) override
     {
         turn.DrawToWindow( myFramebufferWidth, myFramebufferHeight, overlay );
-        glfwSwapBuffers( myWindow );
+        Glfw().SwapBuffers( myWindow );
     }
 
 private:
@@ -148,14 +202,14 @@ private:
     {
         int width = 0;
         int height = 0;
-        glfwGetWindowSize( window, &width, &height );
+        Glfw().GetWindowSize( window, &width, &height );
         return width > 0 ? width / static_cast<double>( height_points ) : 1.0;
     }
 
     // The input callbacks run inside glfwPollEvents, on the main thread.
     static IWindowListener* Listener( GLFWwindow* window )
     {
-        return static_cast<CWindowLayer*>( glfwGetWindowUserPointer( window ) )->myListener;
+        return static_cast<CWindowLayer*>( Glfw().GetWindowUserPointer( window ) )->myListener;
     }
     static void OnCursor( GLFWwindow* window, double x, double y )
     {
@@ -167,7 +221,7 @@ private:
         IWindowListener* listener = Listener( window );
         if( listener == nullptr || ( action != GLFW_PRESS && action != GLFW_RELEASE ) )
             return;
-        const unsigned int timeMs = static_cast<unsigned int>( glfwGetTime() * 1000.0 );
+        const unsigned int timeMs = static_cast<unsigned int>( Glfw().GetTime() * 1000.0 );
         if( button == GLFW_MOUSE_BUTTON_LEFT )
             listener->MouseButton( 1, action == GLFW_PRESS, timeMs );
         else if( button == GLFW_MOUSE_BUTTON_RIGHT )
@@ -232,6 +286,8 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] No display to open a window on\n" );
         return nullptr;
     }
+    if( !Glfw().loaded )
+        return nullptr;
     // GLFW lives while some window layer does; the last one to go terminates it.
     static std::weak_ptr<CGlfwLibrary> shared;
     std::shared_ptr<CGlfwLibrary> library = shared.lock();
@@ -246,13 +302,13 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
         return nullptr;
     }
     const int scale = windowScale >= 1 ? windowScale : 1;
-    glfwDefaultWindowHints();
-    glfwWindowHint( GLFW_CLIENT_API, GLFW_OPENGL_ES_API );
-    glfwWindowHint( GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API );
-    glfwWindowHint( GLFW_CONTEXT_VERSION_MAJOR, 1 );
-    glfwWindowHint( GLFW_CONTEXT_VERSION_MINOR, 1 );
-    glfwWindowHint( GLFW_RESIZABLE, GLFW_FALSE );
-    GLFWwindow* window = glfwCreateWindow( CGLLayer::height_points * scale, CGLLayer::width_points * scale,
+    Glfw().DefaultWindowHints();
+    Glfw().WindowHint( GLFW_CLIENT_API, GLFW_OPENGL_ES_API );
+    Glfw().WindowHint( GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API );
+    Glfw().WindowHint( GLFW_CONTEXT_VERSION_MAJOR, 1 );
+    Glfw().WindowHint( GLFW_CONTEXT_VERSION_MINOR, 1 );
+    Glfw().WindowHint( GLFW_RESIZABLE, GLFW_FALSE );
+    GLFWwindow* window = Glfw().CreateWindow( CGLLayer::height_points * scale, CGLLayer::width_points * scale,
                                            title.c_str(), nullptr, nullptr );
     if( window == nullptr )
     {
@@ -261,11 +317,11 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
         return nullptr;
     }
     // Black until the first frame is presented.
-    glfwMakeContextCurrent( window );
+    Glfw().MakeContextCurrent( window );
     glClearColor( 0.0f, 0.0f, 0.0f, 1.0f );
     glClear( GL_COLOR_BUFFER_BIT );
-    glfwSwapBuffers( window );
-    glfwMakeContextCurrent( nullptr );
+    Glfw().SwapBuffers( window );
+    Glfw().MakeContextCurrent( nullptr );
     return std::unique_ptr<CGLLayer>( new CWindowLayer( std::move( library ), window ) );
 }
 

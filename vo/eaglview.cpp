@@ -9,6 +9,7 @@
 #include "Direct3D/screen_direction.h"
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
+#include "mq/mq_sound_object.h"
 #include "mq/quillo_sound.h"
 #include "mySDL/input_records.h"
 #include "platform/audio_queue.h"
@@ -197,6 +198,12 @@ void EAGLView::drawView()
         {
             more = EnginePass();
             myWindow.Layer().ReleaseCurrent();
+        }
+        if( mySoundAfterFirstPass )
+        {
+            // The music's command word may already hold what the first pass asked for.
+            mySoundAfterFirstPass = false;
+            StartMusic();
         }
         if( more )
         {
@@ -394,6 +401,11 @@ void EAGLView::ApplyScreenDirection( int orientation )
 void EAGLView::startSound()
 {
     soundFlag = 0;
+    StartMusic();
+}
+
+void EAGLView::StartMusic()
+{
     QuilloSound::setPlayOnStartOption( [] { return quillo::Gameplay().soundPlayOnStart; } );
     QuilloSound::beginSound();
     sound.reset( new QuilloSound );
@@ -413,8 +425,16 @@ void EAGLView::startSound()
     sound->setBGMVolume( options.soundVolume );
 }
 
+void EAGLView::startSoundAfterFirstFrame()
+{
+    soundFlag = 0;
+    MqSoundObject::beginSoundInBackground();
+    mySoundAfterFirstPass = true;
+}
+
 void EAGLView::endSound()
 {
+    mySoundAfterFirstPass = false;
     if( sound )
         sound->stop();
     sound.reset();

@@ -110,6 +110,9 @@ public:
     /// Music: starts the music engine and the player with the two tracks (the options choose
     /// the track, its volume and whether it plays at once).
     void startSound();
+    /// As startSound, but after the first engine pass has drawn its frame: the sound device
+    /// opens on the sound system's worker meanwhile, so the first frame does not wait for it.
+    void startSoundAfterFirstFrame();
     /// Stops the player and ends the music engine.
     void endSound();
     void stopBGM();
@@ -163,6 +166,8 @@ private:
     void cengRun();
     // One engine pass, on the thread running the engine, after the jobs posted for it.
     bool EnginePass();
+    // startSound without clearing the music's command word.
+    void StartMusic();
     // Replaces bits 1, 2 and 4 of the music word by bit, keeping bit 8.
     void SetSoundCommand( int bit );
     // Turns the screen: status-bar orientation, overlays, and a graphics pass when the engine
@@ -202,6 +207,8 @@ private:
 
     std::unique_ptr<QuilloSound> sound;
     std::atomic<int> soundFlag{ 0 };
+    // startSound is due after the next engine pass the main thread makes.
+    bool mySoundAfterFirstPass = false;
     std::atomic<float> soundVolumeRsv{ 0 };
     int soundFadeCnt = 0;
     float soundVolumeFadeBase = 0;

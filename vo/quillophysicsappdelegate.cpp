@@ -97,7 +97,7 @@ void QuilloPhysicsAppDelegate::StartGame()
     CQuilloUtil::AuthenticateLocalUserToGameCenter();
     // Headless runs (tests, tools) play no background music.
     if( window.IsWindow() )
-        glView.startSound();
+        glView.startSoundAfterFirstFrame();
     glView.setAnimationInterval( EAGLView::frame_interval );
     glView.startAnimation();
 }

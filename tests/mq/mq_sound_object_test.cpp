@@ -251,4 +251,46 @@ TEST( MqSoundSystem, StaysClosedWhileAnotherApplicationPlaysAudio )
     MqSoundObject::endSound();   // closing twice is harmless
 }
 
+TEST( MqSoundSystem, ABackgroundOpenIsTakenByTheNextBeginOrEnd )
+{
+    testsupport::CLoopbackSound sound;
+    MqSoundObject::beginSoundInBackground();
+    MqSoundObject::beginSoundInBackground();   // one worker at a time
+    EXPECT_TRUE( MqSoundObject::beginSound() );
+    EXPECT_EQ( sound.Advance( 10 ).size(), 2u * 441u ) << "the worker's device is the open one";
+    MqSoundObject::beginSoundInBackground();   // already open: nothing to begin
+    EXPECT_EQ( sound.Advance( 10 ).size(), 2u * 441u );
+
+    // Closing while a worker still opens waits for it and closes what it made.
+    MqSoundObject::endSound();
+    MqSoundObject::beginSoundInBackground();
+    MqSoundObject::endSound();
+    EXPECT_TRUE( sound.Advance( 10 ).empty() );
+    EXPECT_TRUE( MqSoundObject::beginSound() ) << "opens again on demand";
+    EXPECT_EQ( sound.Advance( 10 ).size(), 2u * 441u );
+}
+
+TEST( MqSoundSystem, ADeviceThatCannotBeOpenedLeavesSoundOffAndSaysSoOnce )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;   // "sound is off" is said once per process
+    testsupport::CLoopbackSound sound;
+    MqUseMissingSoundDevice( true );
+    CLogCapture log;
+    MqSoundObject::beginSoundInBackground();
+    // The log is written only by the callers' thread: the worker's failure is said when taken.
+    EXPECT_FALSE( MqSoundObject::beginSound() );
+    EXPECT_FALSE( MqSoundObject::beginSound() );
+    EXPECT_TRUE( sound.Advance( 10 ).empty() );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] No sound device can be opened (alcOpenDevice :[", 0 ), 0u ) << log.lines[ 0 ];
+    EXPECT_NE( log.lines[ 0 ].find( "]): sound is off." ), std::string::npos ) << log.lines[ 0 ];
+    auto objects = MqSoundObject::initWithSoundNum( 1 );
+    EXPECT_TRUE( objects->isError() ) << "nothing plays without a device";
+
+    MqUseMissingSoundDevice( false );
+    EXPECT_TRUE( MqSoundObject::beginSound() );
+    EXPECT_EQ( sound.Advance( 10 ).size(), 2u * 441u );
+}
+
 } // namespace

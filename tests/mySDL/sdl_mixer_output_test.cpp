@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "mq/mq_sound_object.h"
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
 #include "support/own_process.h"
@@ -35,6 +36,8 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     CLogCapture log;
 
     ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
+    // The device opens on the sound system's worker, as a windowed start has it open it.
+    MqSoundObject::beginSoundInBackground();
     Mix_Chunk* chime = Mix_LoadWAV2( "data/sfx/chime.wav" );   // one of our own effects
     // Silence first: until the writer has put 0.4 s into its file.
     for( int wait = 0; wait < 3000; ++wait )
@@ -89,8 +92,9 @@ TEST( SdlMixerOutput, WithoutASoundDeviceEverythingIsSilentAndSaidOnce )
     CScopedEnv drivers( "ALSOFT_DRIVERS", "no-such-driver" );
     CLogCapture log;
 
-    EXPECT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), -1 );
-    EXPECT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), -1 );
+    // Audio comes up without the device; the first sound finds there is none.
+    EXPECT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
+    EXPECT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
     Mix_OpenAudio( 22050, AUDIO_S16LSB, 2, 1024 );
     Mix_AllocateChannels( 8 );
     Mix_Chunk* pop = Mix_LoadWAV2( "data/sfx/pop.wav" );

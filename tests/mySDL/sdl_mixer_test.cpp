@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "mq/mq_sound_loopback.h"
+#include "mq/mq_sound_object.h"
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
+#include "support/own_process.h"
 #include "support/sound_bytes.h"
 #include "support/temp_folder.h"
 
@@ -283,6 +287,57 @@ TEST_F( SdlMixer, AudioComesUpOnceAndGoesDownOnce )
     EXPECT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
     Mix_PlayChannelTimed( -1, myLong, 0, -1 );
     EXPECT_EQ( Mix_Playing( -1 ), 1 );
+}
+
+TEST_F( SdlMixer, TheDeviceIsTakenAtTheFirstSoundWhichThenPlays )
+{
+    // Audio comes up without the device (its open costs tens of ms before the first frame);
+    // a sound asked for before the device is ready waits for it and plays.
+    for( const bool openedInBackground : { false, true } )
+    {
+        SCOPED_TRACE( openedInBackground ? "opened on the worker" : "opened at the first sound" );
+        SDL_QuitSubSystem( SDL_INIT_AUDIO );
+        ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
+        EXPECT_TRUE( mySound.Advance( 10 ).empty() ) << "no device yet";
+        EXPECT_EQ( Mix_Playing( -1 ), 0 );
+        Mix_Pause( -1 );
+        Mix_Resume( -1 );
+        EXPECT_EQ( Mix_HaltChannel( -1 ), 0 );
+        EXPECT_EQ( Mix_PlayChannelTimed( -1, nullptr, 0, -1 ), 0 );
+        EXPECT_TRUE( mySound.Advance( 10 ).empty() ) << "nothing that plays takes the device";
+        EXPECT_EQ( Mix_AllocateChannels( 2 ), 0 );   // kept for when the channels are made
+
+        if( openedInBackground )
+            MqSoundObject::beginSoundInBackground();
+        Mix_PlayChannelTimed( -1, myLong, 0, -1 );
+        EXPECT_EQ( Mix_Playing( -1 ), 1 );
+        EXPECT_GT( LevelOfNext100ms(), 0.1 );
+        Mix_PlayChannelTimed( -1, myLong, 0, -1 );
+        Mix_PlayChannelTimed( -1, myLong, 0, -1 );
+        EXPECT_EQ( Mix_Playing( -1 ), 2 ) << "the two channels asked for before the device";
+    }
+}
+
+TEST_F( SdlMixer, WithoutADeviceEveryCallIsSilentAndSoundIsOffIsSaidOnce )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;   // "sound is off" is said once per process
+    SDL_QuitSubSystem( SDL_INIT_AUDIO );
+    MqUseMissingSoundDevice( true );
+    ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
+    CLogCapture log;
+    MqSoundObject::beginSoundInBackground();
+    for( int play = 0; play < 3; ++play )
+        EXPECT_EQ( Mix_PlayChannelTimed( -1, myLong, 0, -1 ), 0 );
+    EXPECT_EQ( Mix_Playing( -1 ), 0 );
+    EXPECT_EQ( Mix_LoadMUS( myMusic.c_str() ), nullptr );
+    EXPECT_TRUE( mySound.Advance( 10 ).empty() );
+    EXPECT_EQ( std::count_if( log.lines.begin(), log.lines.end(),
+                              []( const std::string& line ) { return line.find( "sound is off" ) != std::string::npos; } ),
+               1 );
+    EXPECT_TRUE( log.Contains( "[WARNING] No sound device can be opened" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] The music \"" + myMusic + "\" is not loaded: audio is off." ) );
+    MqUseMissingSoundDevice( false );
 }
 
 TEST_F( SdlMixer, SpecVersionDriverAndErrorText )

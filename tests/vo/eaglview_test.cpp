@@ -8,6 +8,7 @@
 #include "mySDL/input_records.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/log_capture.h"
+#include "support/loopback_sound.h"
 #include "support/queued_events.h"
 #include "vo/eaglview.h"
 #include "vo/services/eaglview_hooks.h"
@@ -204,6 +205,31 @@ TEST_F( EAGLViewTest, StartingTheMusicLoadsTheChosenTrackAtTheOptionsVolumeOnceT
         myMusic.Take();
     }
     options = saved;
+}
+
+TEST_F( EAGLViewTest, AWindowedStartBeginsTheMusicOnlyAfterTheFirstPassDrewItsFrame )
+{
+    // The sound device opens on the sound system's worker meanwhile (a loopback one here).
+    testsupport::CLoopbackSound device;
+    bool soundDuringFirstPass = true;
+    myEngine.duringMainPass = [ this, &soundDuringFirstPass ] {
+        soundDuringFirstPass = myView->GetSound() != nullptr;
+        EAGLViewPlayNextSound();   // what the first screen may ask of the music
+    };
+    myView->startSoundAfterFirstFrame();
+    myView->startAnimation();
+    EXPECT_EQ( myView->GetSound(), nullptr );
+    EXPECT_EQ( myMusic.Take(), Records{} );
+
+    Advance( 1.0 / 60.0 );
+    ASSERT_EQ( myEngine.mainPasses, 1 );
+    EXPECT_FALSE( soundDuringFirstPass ) << "the first frame does not wait for the music";
+    ASSERT_NE( myView->GetSound(), nullptr );
+    EXPECT_EQ( myView->GetSound()->soundCount(), 2 );
+    EXPECT_NE( myMusic.Take(), Records{} ) << "the music engine was started";
+    EXPECT_NE( myView->GetSoundFlag(), 0 ) << "what the first pass asked for is kept for the next tick";
+    myView->stopAnimation();
+    ASSERT_TRUE( WaitFor( [ this ] { return !myView->IsEngineThreadRunning(); } ) );
 }
 
 TEST_F( EAGLViewTest, TheNextTrackFadesOutSwitchesAndFadesBackIn )

@@ -35,7 +35,11 @@ public:
     {
         const int pass = ++passes;
         if( std::this_thread::get_id() == myMainThread )
+        {
             ++mainPasses;
+            if( duringMainPass )
+                duringMainPass();
+        }
         else
         {
             std::unique_lock<std::mutex> lock( myLock );
@@ -77,6 +81,8 @@ public:
     std::atomic<int> mainPasses{ 0 };
     std::atomic<int> gfxPasses{ 0 };
     std::atomic<int> endAtPass{ -1 };
+    /// Called in each pass the main thread makes (set before the passes begin).
+    std::function<void()> duringMainPass;
     /// What the engine says it may wait between passes, in ms.
     std::atomic<int> waitMs{ 1 };
 

@@ -28,12 +28,13 @@ CD3DTextureCache& Cache()
 IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
 {
     IDirect3DDevice9* device = Device();
-    D3DXIMAGE_INFO info{};
-    if( device == nullptr || D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+    if( device == nullptr )
         return nullptr;
+    // The texture takes the file's own size; the decode fails on a file it cannot read, so the
+    // file is not read a further time for its size first.
     IDirect3DTexture9* texture = nullptr;
-    if( D3DXCreateTextureFromFileExA( device, file.c_str(), info.Width, info.Height, 1, D3DUSAGE_DYNAMIC,
-                                      D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr,
+    if( D3DXCreateTextureFromFileExA( device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, D3DUSAGE_DYNAMIC,
+                                      D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
                                       &texture ) != D3D_OK )
         return nullptr;
     return texture;

@@ -1,8 +1,7 @@
 #include "ceng/gfx/font/cogffontloader.h"
 
-#include <fstream>
-
 #include "ceng/gfx/cfont.h"
+#include "ceng/gfx/font/ogffontcache.h"
 #include "ceng/gfx/font/ogffontdescription.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
@@ -17,15 +16,6 @@ void Warn( const std::string& file, const std::string& problem )
 {
     CLog::GetSingletonPtr()->Write( "%s Font file \"%s\" not loaded: %s.\n", warning_prefix, file.c_str(),
                                     problem.c_str() );
-}
-
-// The first line of the file (a carriage return stays in it); false when it cannot be read.
-bool ReadFirstLine( const std::string& file, std::string& line )
-{
-    // Copied at once: the resolved name lives only as long as the device layer's string pool.
-    const char* resolved = relativePathToFullResourcePath( file.c_str() );
-    std::ifstream stream( resolved != nullptr ? std::string( resolved ) : std::string() );
-    return stream && std::getline( stream, line );
 }
 
 // Tints every pixel of the sheet. The pixels are read as one block: surfaces do not read
@@ -56,15 +46,9 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
         return;
     font->myFilename = file;
 
-    std::string line;
-    if( !ReadFirstLine( file, line ) || line.empty() )
-    {
-        Warn( file, "it cannot be read or its first line is empty" );
-        return;
-    }
     COgfFontDescription description;
     std::string problem;
-    if( !description.Parse( line, problem ) )
+    if( !COgfFontCache::GetSingletonPtr()->Get( file, description, problem ) )
     {
         Warn( file, problem );
         return;

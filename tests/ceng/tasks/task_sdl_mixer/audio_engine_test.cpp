@@ -12,6 +12,7 @@
 #include "ceng/applicationfactory.h"
 #include "ceng/ceng.h"
 #include "ceng/utils/console/console.h"
+#include "mq/mq_sound_object.h"
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
@@ -108,6 +109,9 @@ TEST( AudioInTheEngine, AnEffectPlayedByConsoleLineRaisesTheCapturedMixAtThatTim
     CLogCapture log;
     {
         CScriptedEngine engine;
+        // The device opens on the sound system's worker, as a windowed start has it open it,
+        // so the writer's file holds the silence before the effect.
+        MqSoundObject::beginSoundInBackground();
         const auto written = [ & ] { return testsupport::CaptureProgressSoFar( capture.Path() ); };
         // Runs passes until the writer's file holds ms of sound (or the writer seems stuck).
         const auto passUntil = [ & ]( unsigned int ms ) {
