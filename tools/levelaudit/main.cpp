@@ -20,12 +20,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <box2d/b2_body.h>
 
+#include "ceng/gfx/d3d/d3dtexture.h"
+#include "ceng/gfx/gfx.h"
+#include "ceng/utils/math/color.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
@@ -92,6 +97,45 @@ bool ReadRuns( const std::string& file, std::vector<CRun>& runs )
     return true;
 }
 
+// What every run of a level makes anew and frees again, none of which touches the play, kept
+// for the whole process instead: the device gives a texture page back with its last picture
+// and zeroes a new one (4 MB) for the next drawings, so one small picture keeps a page; and a
+// file's picture leaves the texture cache with its last user, so one use of every picture
+// file a level loaded is held and later loads find it decoded.
+class CRunLeftovers
+{
+public:
+    CRunLeftovers() : myPageKeeper( ceng::Gfx::NewSharedBuffer( 1, 1 ) ) {}
+    ~CRunLeftovers()
+    {
+        for( ceng::IPixel* picture : myPictures )
+            ceng::Gfx::FreeImage( picture );
+        ceng::Gfx::FreeImage( myPageKeeper );
+    }
+    CRunLeftovers( const CRunLeftovers& ) = delete;
+    CRunLeftovers& operator=( const CRunLeftovers& ) = delete;
+
+    // Holds one use of each picture file loaded now that is not held yet.
+    void HoldLoadedPictures()
+    {
+        const std::list<ceng::CD3DTexture*>* records = ceng::CD3DTexture::myAutoListPointerList;
+        if( records == nullptr )
+            return;
+        std::vector<std::string> files;
+        for( const ceng::CD3DTexture* record : *records )
+            if( !record->myFilename.empty() && myFiles.insert( record->myFilename ).second )
+                files.push_back( record->myFilename );
+        // Loading adds records, so the list is walked before.
+        for( const std::string& file : files )
+            myPictures.push_back( ceng::Gfx::LoadImage( file, ceng::types::global_color_key ) );
+    }
+
+private:
+    ceng::IPixel* myPageKeeper;
+    std::set<std::string> myFiles;
+    std::vector<ceng::IPixel*> myPictures;
+};
+
 enum class EOutcome
 {
     finished,
@@ -101,7 +145,7 @@ enum class EOutcome
 
 // Plays one run as levelrun plays it; frames is set to the frames played and ballAt to where
 // the ball ended (metres).
-EOutcome PlayRun( const CRun& run, VoStageClock& clock, long& frames, b2Vec2& ballAt )
+EOutcome PlayRun( const CRun& run, VoStageClock& clock, CRunLeftovers& leftovers, long& frames, b2Vec2& ballAt )
 {
     clock.StartRun();
     frames = 0;
@@ -111,6 +155,7 @@ EOutcome PlayRun( const CRun& run, VoStageClock& clock, long& frames, b2Vec2& ba
         return EOutcome::unreadable;
     quillo::CQuilloGameplay gameplay( &task );
     gameplay.LoadFromFile( run.level );
+    leftovers.HoldLoadedPictures();
     VoStageSetGameplay( &gameplay );
     VoStagePointer pointer( gameplay );
     VoStageInput input;
@@ -152,13 +197,14 @@ int main( int argc, char** argv )
     // The runs are judged by what happens, never by pictures: nothing is drawn.
     VoStageScreen screen( false );
     VoStageStartTasks();
+    CRunLeftovers leftovers;
 
     int status = exit_ok;
     for( size_t i = 0; i < runs.size(); ++i )
     {
         long frames = 0;
         b2Vec2 ballAt = b2Vec2_zero;
-        switch( PlayRun( runs[ i ], *clock, frames, ballAt ) )
+        switch( PlayRun( runs[ i ], *clock, leftovers, frames, ballAt ) )
         {
         case EOutcome::finished:
             std::printf( "run %zu: finished at frame %ld\n", i + 1, frames );
