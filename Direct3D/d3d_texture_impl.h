@@ -36,8 +36,8 @@ uint8_t* FirstPixel( const D3DDummyTextureData& data );
 void CleanContent( D3DDummyTextureData& data );
 
 /// Texture data for a w x h region of a page with room for it (a new page is made when none
-/// has); its pixels are zeroed and marked for upload. Null when w or h is 0 or does not fit
-/// a page, or when a needed page cannot be made.
+/// has); its pixels and the page border around them are transparent (marked for upload). Null
+/// when w or h is 0 or does not fit a page, or when a needed page cannot be made.
 D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h );
 /// Gives a paged texture's region back to its page; the page is destroyed when it holds no
 /// region any more.

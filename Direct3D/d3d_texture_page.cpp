@@ -2,6 +2,7 @@
 // page, so drawing them needs one binding per page instead of one per picture.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,24 @@ std::unique_ptr<CTexturePage> MakePage()
     return page;
 }
 
+// Places are cut anew from freed runs, so a freed picture may lie under a new region and under
+// the border around it, where the filtering of the region's edges would show it: both start
+// transparent. The border holds no other region's pixels, only its border or free room.
+void CleanPlaceAndBorder( D3DDummyTextureData& page, uint32_t x, uint32_t y, uint32_t w, uint32_t h )
+{
+    const uint32_t border = d3d_texture_page_border;
+    CPixelRect area;
+    area.x = x > border ? x - border : 0;
+    area.y = y > border ? y - border : 0;
+    area.width = std::min( x + w + border, page.textureWidth ) - area.x;
+    area.height = std::min( y + h + border, page.textureHeight ) - area.y;
+    uint8_t* first = page.pixels.get() + static_cast<size_t>( area.y ) * page.pitch + area.x * 4u;
+    for( uint32_t row = 0; row < area.height; ++row )
+        std::memset( first + static_cast<size_t>( row ) * page.pitch, 0, static_cast<size_t>( area.width ) * 4 );
+    AddDirtyRect( page, area );
+    MarkDirty( page );
+}
+
 } // namespace
 
 D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
@@ -62,7 +81,8 @@ D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
             break;
         }
     }
-    if( page == nullptr )
+    const bool onNewPage = page == nullptr;
+    if( onNewPage )
     {
         std::unique_ptr<CTexturePage> fresh = MakePage();
         if( !fresh || !fresh->shelves.Place( w, h, x, y ) )
@@ -80,8 +100,9 @@ D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
     data->contentHeight = h;
     data->pitch = page->data->pitch;
     data->uploaded = true;
-    // A region given back keeps its last picture: a new texture starts transparent.
-    CleanContent( *data );
+    // A new page is transparent throughout.
+    if( !onNewPage )
+        CleanPlaceAndBorder( *page->data, x, y, w, h );
     return data;
 }
 

@@ -1,7 +1,7 @@
 // A finished 300-point stroke becoming a body through the mouse controller (recognition,
 // triangulation, the body with its graphics bridge and drawing data, and the stroke's sprite
-// painted with the game's pencil brush on the headless device), next to one bare Box2D step
-// of the world that body then lives in. Run build-bench/bench/quillo_stroke_bench.
+// painted with the game's pencil brush on the headless device, on the level's texture page),
+// next to one bare Box2D step of the world that body then lives in. Run build-bench/bench/quillo_stroke_bench.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/drawing/cshape.h"
@@ -53,11 +54,13 @@ int FixtureCount( const b2Body* body )
 }
 
 // The level around the stroke: a static floor 6 m below it, which the body reaches after
-// about 64 steps and then settles on.
+// about 64 steps and then settles on. Its picture, like every level's drawings, lies on the
+// shared texture page that the strokes' pictures go on, so that page lives on between strokes.
 void AddFloor( quillo::CPhysicsTask& task )
 {
     task.AddObject( Vec( 0.0f, 10.5f ), 0.0f, Vec( 30.0f, 1.0f ), quillo::CShape::type_box,
-                    ceng::CSmartPtr<ceng::CSprite>( new ceng::CSprite() ), 1, false, false );
+                    ceng::CSmartPtr<ceng::CSprite>( new ceng::CSprite( ceng::Gfx::NewSharedBuffer( 480, 24 ) ) ), 1,
+                    false, false );
 }
 
 void StrokeToBody( benchmark::State& state )

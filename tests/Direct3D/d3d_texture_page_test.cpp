@@ -193,6 +193,58 @@ TEST( D3DTexturePage, ARegionsLocksReachOnlyItselfAndAReusedRegionStartsTranspar
     c->Release();
 }
 
+// True when every pixel of the texture's region and of the page border around it is clear.
+bool ClearWithBorder( IDirect3DTexture9* texture )
+{
+    const D3DTexturePlacement p = d3dTexturePlacement( texture );
+    const uint32_t b = d3d_texture_page_border;
+    for( uint32_t y = p.y - b; y < p.y + p.height + b; ++y )
+        for( uint32_t x = p.x - b; x < p.x + p.width + b; ++x )
+            if( DrawnWord( texture, x, y ) != 0u )
+                return false;
+    return true;
+}
+
+// Places are cut anew from freed room, so a new region's border may lie where an old picture
+// was; its edges are filtered with the border, which must show nothing of it.
+TEST( D3DTexturePage, ANewRegionsBorderShowsNothingOfAPictureFreedUnderIt )
+{
+    const uint32_t b = d3d_texture_page_border;
+    // Holds the page while the rest come and go.
+    IDirect3DTexture9* keeper = MakePaged( 10, 10 );
+
+    // Left border: a wide picture freed, two narrow ones placed over it side by side.
+    IDirect3DTexture9* wide = MakePaged( 60, 30 );
+    Fill( wide, red );
+    const D3DTexturePlacement pw = d3dTexturePlacement( wide );
+    wide->Release();
+    IDirect3DTexture9* first = MakePaged( 30, 30 );
+    IDirect3DTexture9* second = MakePaged( 20, 30 );
+    const D3DTexturePlacement ps = d3dTexturePlacement( second );
+    ASSERT_EQ( ps.y, pw.y );
+    ASSERT_TRUE( ps.x - b >= pw.x && ps.x < pw.x + pw.width ) << "the second's left border lies on the freed picture";
+    EXPECT_TRUE( ClearWithBorder( first ) );
+    EXPECT_TRUE( ClearWithBorder( second ) );
+    first->Release();
+    second->Release();
+
+    // Top border: a tall picture's shelf goes, a low shelf and then a higher one open over it.
+    IDirect3DTexture9* tall = MakePaged( 40, 60 );
+    Fill( tall, green );
+    const D3DTexturePlacement pt = d3dTexturePlacement( tall );
+    tall->Release();
+    IDirect3DTexture9* low = MakePaged( 40, 4 );
+    IDirect3DTexture9* high = MakePaged( 40, 24 );
+    const D3DTexturePlacement ph = d3dTexturePlacement( high );
+    ASSERT_EQ( ph.x, pt.x );
+    ASSERT_TRUE( ph.y - b >= pt.y && ph.y < pt.y + pt.height ) << "the higher one's top border lies on the freed picture";
+    EXPECT_TRUE( ClearWithBorder( low ) );
+    EXPECT_TRUE( ClearWithBorder( high ) );
+    low->Release();
+    high->Release();
+    keeper->Release();
+}
+
 TEST( D3DTexturePage, QuadsOnOnePageAreDrawnWithOneBindAndOneCall )
 {
     ASSERT_NE( CHeadlessDevice::Get().Device(), nullptr );

@@ -79,6 +79,77 @@ void SetScreenScale( ceng::CSprite& sprite, float scale )
     sprite.SetImageRect( rect );
 }
 
+// Where CreateEmptySurfaceFromPoints puts a surface for points and how large it makes it.
+struct CSurfacePlan
+{
+    enum Verdict
+    {
+        no_area,
+        too_large,
+        made
+    };
+    Verdict verdict = no_area;
+    /// Top-left of the sprite, in screen pixels.
+    int x = 0;
+    int y = 0;
+    /// The surface's size, in its own pixels (screen pixels x scale / divisor).
+    int width = 0;
+    int height = 0;
+    /// The sides asked for, margin included, in screen pixels.
+    float sideX = 0.0f;
+    float sideY = 0.0f;
+};
+
+CSurfacePlan PlanSurface( const std::vector<Vec2>& points, int margin, float divisor )
+{
+    Vec2 low( 10000.0f, 10000.0f );
+    Vec2 high( -10000.0f, -10000.0f );
+    for( const Vec2& p : points )
+    {
+        low = Vec2( std::min( low.x, p.x ), std::min( low.y, p.y ) );
+        high = Vec2( std::max( high.x, p.x ), std::max( high.y, p.y ) );
+    }
+    const float scale = getMainScreenScale();
+    CSurfacePlan plan;
+    plan.sideX = high.x - low.x + 2.0f * static_cast<float>( margin );
+    plan.sideY = high.y - low.y + 2.0f * static_cast<float>( margin );
+    const float w = plan.sideX * scale / divisor;
+    const float h = plan.sideY * scale / divisor;
+    // No points (the bounds stay inverted) give no area, hence no surface.
+    if( !( w >= 1.0f && h >= 1.0f ) )
+        return plan;
+    if( plan.sideX > largest_drawing_side || plan.sideY > largest_drawing_side )
+    {
+        plan.verdict = CSurfacePlan::too_large;
+        return plan;
+    }
+    plan.verdict = CSurfacePlan::made;
+    plan.x = static_cast<int>( low.x - static_cast<float>( margin ) );
+    plan.y = static_cast<int>( low.y - static_cast<float>( margin ) );
+    plan.width = static_cast<int>( w );
+    plan.height = static_cast<int>( h );
+    return plan;
+}
+
+// Clears every pixel of image outside the w x h rectangle at (x, y) (image pixels; it may
+// reach past the image).
+void CleanOutside( ceng::IPixel& image, int x, int y, int w, int h )
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const int top = std::clamp( y, 0, height );
+    const int bottom = std::clamp( y + h, top, height );
+    const int left = std::clamp( x, 0, width );
+    const int right = std::clamp( x + w, left, width );
+    const ceng::CRect<int> strips[] = { ceng::CRect<int>( 0, 0, width, top ),
+                                        ceng::CRect<int>( 0, bottom, width, height - bottom ),
+                                        ceng::CRect<int>( 0, top, left, bottom - top ),
+                                        ceng::CRect<int>( right, top, width - right, bottom - top ) };
+    for( const ceng::CRect<int>& strip : strips )
+        if( strip.w > 0 && strip.h > 0 )
+            image.Clean( strip );
+}
+
 // One axis (start, extent) of the dirty rectangle grows to take in a stamp of reach pixels on
 // each side of position; the far edge stays where it was when the near one moves.
 void ReachAxis( int& start, int& extent, int position, int reach )
@@ -464,6 +535,34 @@ ceng::CSmartPtr<ceng::CSprite> FitToDrawing( const ceng::CSmartPtr<ceng::CSprite
     return fitted;
 }
 
+ceng::CSmartPtr<ceng::CSprite> CreateFittedDrawing( CQuilloDrawingData& plain, const CQuilloDrawingData& stored )
+{
+    const CSurfacePlan from = PlanSurface( plain.myPoints, drawing_margin_px, 1.0f );
+    const CSurfacePlan to = PlanSurface( stored.myPoints, drawing_margin_px, 1.0f );
+    // Slow drawers paint the first surface later; the other cases refuse a surface, with the
+    // warnings they give: both go the long way.
+    const bool single = plain.GetType() == CQuilloDrawingData::type_single && stored.GetType() == CQuilloDrawingData::type_single;
+    if( slow_drawing || !single || from.verdict != CSurfacePlan::made || to.verdict != CSurfacePlan::made )
+        return FitToDrawing( CreateDrawing( &plain, false, 1.0f ), stored );
+
+    if( plain.myBrush.IsEmpty() )
+        InitBrush( plain.myBrush, plain.myBrushFile );
+    ceng::CSmartPtr<ceng::CSprite> fitted( ceng::CreateEmptySurfaceFromPoints(
+        stored.myPoints, &plain.myBrush, plain.myColor, drawing_margin_px, 1.0f ) );
+    ceng::IPixel* image = fitted.Get() ? fitted->GetPixelData( fitted.Get() ) : nullptr;
+    if( image == nullptr || image->GetType() == 0 )
+        return FitToDrawing( CreateDrawing( &plain, false, 1.0f ), stored );
+
+    // A pixel's paint depends only on the stamps over it, so painting here gives what the
+    // plain surface would hold where the two overlap; beyond the plain surface the stamps
+    // would have been cut off.
+    ceng::DrawToASprite( plain.myPoints, plain.myUncompressedPoints, &plain.myBrush, plain.myColor, 0, fitted.Get() );
+    const float scale = getMainScreenScale();
+    CleanOutside( *image, Truncate( scale * static_cast<float>( from.x - to.x ) ),
+                  Truncate( scale * static_cast<float>( from.y - to.y ) ), from.width, from.height );
+    return fitted;
+}
+
 void SetSlowDrawing( bool on, unsigned int timeMs )
 {
     slow_drawing = on;
@@ -482,38 +581,26 @@ namespace ceng {
 CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >& points, CBrush* brush,
                                        const CColor<unsigned char>& colour, int margin, float divisor )
 {
-    math::CVector2<float> low( 10000.0f, 10000.0f );
-    math::CVector2<float> high( -10000.0f, -10000.0f );
-    for( const math::CVector2<float>& p : points )
-    {
-        low = math::CVector2<float>( std::min( low.x, p.x ), std::min( low.y, p.y ) );
-        high = math::CVector2<float>( std::max( high.x, p.x ), std::max( high.y, p.y ) );
-    }
-    const float scale = getMainScreenScale();
-    const float sideX = high.x - low.x + 2.0f * static_cast<float>( margin );
-    const float sideY = high.y - low.y + 2.0f * static_cast<float>( margin );
-    const float w = sideX * scale / divisor;
-    const float h = sideY * scale / divisor;
-    // No points (the bounds stay inverted) give no area, hence no sprite.
-    if( !( w >= 1.0f && h >= 1.0f ) )
+    const quillo::CSurfacePlan plan = quillo::PlanSurface( points, margin, divisor );
+    if( plan.verdict == quillo::CSurfacePlan::no_area )
         return nullptr;
-    if( sideX > quillo::largest_drawing_side || sideY > quillo::largest_drawing_side )
+    if( plan.verdict == quillo::CSurfacePlan::too_large )
     {
         CLog::GetSingletonPtr()->Write( "%s A drawing of %g x %g pixels is too large to paint (more than %g a side); it "
                                         "is left out.\n",
-                                        warning_prefix, sideX, sideY, quillo::largest_drawing_side );
+                                        warning_prefix, plan.sideX, plan.sideY, quillo::largest_drawing_side );
         return nullptr;
     }
-    const int width = static_cast<int>( w );
-    const int height = static_cast<int>( h );
+    const float scale = getMainScreenScale();
+    const int width = plan.width;
+    const int height = plan.height;
     // A new buffer is transparent already.
     IPixel* buffer = Gfx::NewSharedBuffer( width, height );
     if( brush != nullptr )
         brush->SetDrawingColor( colour );
 
     CSprite* sprite = new CSprite( buffer );
-    sprite->MoveTo( static_cast<int>( low.x - static_cast<float>( margin ) ),
-                    static_cast<int>( low.y - static_cast<float>( margin ) ) );
+    sprite->MoveTo( plan.x, plan.y );
     sprite->Resize( static_cast<int>( static_cast<float>( width ) * divisor ),
                     static_cast<int>( static_cast<float>( height ) * divisor ) );
     sprite->SetZ( quillo::drawing_z );

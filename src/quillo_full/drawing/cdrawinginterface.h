@@ -124,6 +124,12 @@ ceng::CSmartPtr<ceng::CSprite> CreateDrawing( CQuilloDrawingData* data, bool unu
 ceng::CSmartPtr<ceng::CSprite> FitToDrawing( const ceng::CSmartPtr<ceng::CSprite>& painted,
                                              const CQuilloDrawingData& data );
 
+/// The sprite FitToDrawing( CreateDrawing( &plain, false, 1.0f ), stored ) gives, painted
+/// once, straight into the fitted surface: plain is a single drawing of a stroke's points as
+/// drawn, stored the same stroke as it is kept. Same pixels, size, place and Z, without the
+/// plain surface; null where that gives null. Loads plain's brush when it has none.
+ceng::CSmartPtr<ceng::CSprite> CreateFittedDrawing( CQuilloDrawingData& plain, const CQuilloDrawingData& stored );
+
 /// Switches slow drawing on or off; timeMs: how long one stroke takes to replay.
 void SetSlowDrawing( bool on, unsigned int timeMs );
 /// Lets slow drawers paint (true) or holds them back (false).

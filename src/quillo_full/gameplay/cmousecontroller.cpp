@@ -39,6 +39,16 @@ const int quick_max_moves = 3;
 const float min_zoom = 1.0f;
 const float max_zoom = 10.0f;
 
+// True when a shape's bounds are below "userPinMaxWidths" (metres): a pin, not a body.
+bool IsPinSized( const CShape& shape )
+{
+    const types::hack_AABB& bounds = shape.GetBounds();
+    const float w = bounds.max_x - bounds.min_x;
+    const float h = bounds.max_y - bounds.min_y;
+    const CVector2<float>& pinSize = Gameplay().userPinMaxWidths;
+    return w >= 0.0f && w < pinSize.x && h >= 0.0f && h < pinSize.y;
+}
+
 CCamera* Camera()
 {
     return CCamera::GetSingletonPtr();
@@ -257,20 +267,30 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
         myListener->OnMouseDrawing( path );
     const CShape shape = CShapeRecognition().Recognition( *path );
 
-    // 5. The stroke's sprite: as painted live, or painted now from the points.
+    // 5. The stroke's sprite as painted live. Without one it is painted from the points once
+    // it is known what shows it: a body's sprite goes straight onto the surface it keeps.
     ceng::CSmartPtr<ceng::CSprite> sprite;
     if( myDrawingInterface )
         sprite = myDrawingInterface->EndDrawing();
+    std::unique_ptr<CQuilloDrawingData> plain;
     if( !sprite.Get() )
     {
         const CVector2<float> middle = ( path->GetRectMin() + path->GetRectMax() ) * 0.5f;
-        CQuilloDrawingData data( points, GetDrawingColor(), AsInt( middle ) );
-        sprite = CreateDrawing( &data, false, 1.0f );
+        plain.reset( new CQuilloDrawingData( points, GetDrawingColor(), AsInt( middle ) ) );
     }
+    // Paints the stroke from its points as drawn, once.
+    const auto paintPlain = [&sprite, &plain]() {
+        if( !plain )
+            return;
+        sprite = CreateDrawing( plain.get(), false, 1.0f );
+        plain.reset();
+    };
 
-    // 6. With touchpad controls a quick stroke is a removal.
+    // 6. With touchpad controls a quick stroke is a removal. Its picture is painted all the
+    // same: the brush's turns draw on the game's random numbers, which replays repeat.
     if( options.touchpadControlsInUse && quick )
     {
+        paintPlain();
         path->Clear();
         RemoveStuff( PointerAsInt() );
         if( myListener )
@@ -278,11 +298,15 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
         return false;
     }
 
-    // 7. A small scribble sets a pin.
-    if( points.size() > 2 && CheckForAPin( shape, sprite ) )
+    // 7. A small scribble sets a pin, which shows the stroke as painted.
+    if( points.size() > 2 && IsPinSized( shape ) )
     {
-        path->Clear();
-        return true;
+        paintPlain();
+        if( CheckForAPin( shape, sprite ) )
+        {
+            path->Clear();
+            return true;
+        }
     }
 
     // 8. Shapes of no use become a box around the stroke.
@@ -319,17 +343,9 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
             object.type = CShape::type_rope;
     }
 
-    // 11. Nothing can be shown for the stroke: no object either.
-    if( !sprite.Get() || sprite->GetPixelData( sprite.Get() ) == nullptr ||
-        sprite->GetPixelData( sprite.Get() )->GetType() == 0 )
-    {
-        if( myDrawingInterface )
-            myDrawingInterface->CancelDrawing();
-        myPhysicsTask->SetNeedShowCantCreateAnymore();
-        return false;
-    }
     // The body keeps the stroke as it is stored, and its sprite is the one loading makes of
-    // it, so that the level is written the same before and after it is read back.
+    // it, so that the level is written the same before and after it is read back. A rope
+    // shows the stroke as painted.
     std::unique_ptr<CQuilloDrawingData> data;
     if( object.type != CShape::type_rope )
     {
@@ -340,7 +356,22 @@ bool CMouseController::HandleTheUserDrawing( bool quick, CMousePath* path )
             data->myBrush = myDrawingInterface->GetBrush();
             data->myBrushFile = myDrawingInterface->GetBrushFile();
         }
-        sprite = FitToDrawing( sprite, *data );
+        sprite = plain ? CreateFittedDrawing( *plain, *data ) : FitToDrawing( sprite, *data );
+    }
+    else
+    {
+        paintPlain();
+    }
+
+    // 11. Nothing can be shown for the stroke: no object either. Fitting keeps a sprite that
+    // shows nothing as it is.
+    if( !sprite.Get() || sprite->GetPixelData( sprite.Get() ) == nullptr ||
+        sprite->GetPixelData( sprite.Get() )->GetType() == 0 )
+    {
+        if( myDrawingInterface )
+            myDrawingInterface->CancelDrawing();
+        myPhysicsTask->SetNeedShowCantCreateAnymore();
+        return false;
     }
     const ceng::CRect<int> drawn = sprite->GetRect();
 
@@ -400,15 +431,12 @@ bool CMouseController::AddShapeToPlay( CMousePath* path )
 
 bool CMouseController::CheckForAPin( const CShape& shape, const ceng::CSmartPtr<ceng::CSprite>& sprite )
 {
-    if( !myPhysicsTask )
+    if( !myPhysicsTask || !IsPinSized( shape ) )
         return false;
     const types::hack_AABB& bounds = shape.GetBounds();
     const float w = bounds.max_x - bounds.min_x;
     const float h = bounds.max_y - bounds.min_y;
-    const CVector2<float>& pinSize = Gameplay().userPinMaxWidths;
-    if( w >= 0.0f && w < pinSize.x && h >= 0.0f && h < pinSize.y )
-        return AddUserPin( CVector2<float>( bounds.min_x + w / 2.0f, bounds.min_y + h / 2.0f ), sprite );
-    return false;
+    return AddUserPin( CVector2<float>( bounds.min_x + w / 2.0f, bounds.min_y + h / 2.0f ), sprite );
 }
 
 bool CMouseController::AddUserPin( const CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite )

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -287,6 +288,99 @@ TEST_F( DrawingFrameTest, TheLiveStrokeBufferIsMadeAtTheFirstStrokeAndPaintsAsEv
         EXPECT_EQ( PictureDigest( *stroke.Get() ), pinned.picture ) << "the stroke's sprite";
     }
     EXPECT_EQ( FrameDigest( Draw() ), empty ) << "nothing of the strokes is left on the screen";
+}
+
+// A stroke with wobbles: count points around (cx, cy), radius r, 7 bulges, at sub-pixel places.
+std::vector<Vec> Blob( float cx, float cy, float r, int count )
+{
+    std::vector<Vec> points;
+    for( int k = 0; k < count; ++k )
+    {
+        const float a = 6.2831853f * static_cast<float>( k ) / static_cast<float>( count );
+        const float reach = r * ( 1.0f + 0.25f * std::sin( 7.0f * a ) );
+        points.emplace_back( cx + reach * std::cos( a ), cy + reach * std::sin( a ) );
+    }
+    return points;
+}
+
+// A square of side, centred on (cx, cy), turned by degrees, closed.
+std::vector<Vec> TurnedSquare( float cx, float cy, float side, float degrees )
+{
+    const float a = degrees * 3.14159265f / 180.0f;
+    std::vector<Vec> points;
+    for( int k = 0; k <= 4; ++k )
+    {
+        const float x = ( k == 1 || k == 2 ) ? side / 2.0f : -side / 2.0f;
+        const float y = ( k >= 2 && k <= 3 ) ? side / 2.0f : -side / 2.0f;
+        points.emplace_back( cx + x * std::cos( a ) - y * std::sin( a ), cy + x * std::sin( a ) + y * std::cos( a ) );
+    }
+    return points;
+}
+
+struct CFittedStroke
+{
+    const char* what;
+    std::vector<Vec> points;
+    const char* brushFile;
+};
+
+// A stroke's body sprite painted straight into the surface it keeps holds the same picture as
+// painting it on a surface of its own and fitting that into the kept one: stored points are
+// rounded (the kept surface starts up to a pixel away, on either side), and stamps reach past
+// both surfaces' edges.
+TEST_F( DrawingFrameTest, AStrokePaintedIntoItsFittedSurfaceMatchesPaintingThenFitting )
+{
+    const std::vector<Vec> zigzag = { Vec( 20.0f, 20.0f ), Vec( 180.0f, 90.0f ), Vec( 30.0f, 120.0f ),
+                                      Vec( 200.0f, 25.0f ), Vec( 20.0f, 20.0f ) };
+    std::vector<Vec> tail = Blob( 120.0f, 100.0f, 40.0f, 60 );
+    tail.push_back( tail.back() + Vec( 0.3f, 0.4f ) );
+    const CFittedStroke cases[] = {
+        { "a wobbly loop of sub-pixel points", Blob( 240.0f, 160.0f, 90.0f, 300 ), quillo::default_brush_file },
+        { "a zigzag on whole pixels, crossing itself", zigzag, quillo::default_brush_file },
+        { "a square turned by 30 degrees", TurnedSquare( 200.0f, 150.0f, 80.0f, 30.0f ), quillo::default_brush_file },
+        { "a square turned by 75 degrees", TurnedSquare( 90.5f, 70.25f, 33.0f, 75.0f ), quillo::default_brush_file },
+        { "the loop scaled down to a scribble", Blob( 61.7f, 42.3f, 9.0f, 40 ), quillo::default_brush_file },
+        { "the loop scaled up past the screen", Blob( 240.0f, 160.0f, 260.0f, 300 ), quillo::default_brush_file },
+        { "reaching past the screen's top-left", Blob( 10.0f, 5.0f, 30.0f, 80 ), quillo::default_brush_file },
+        { "ending in a step under a pixel, which is not kept", tail, quillo::default_brush_file },
+        { "fill brush", Blob( 150.0f, 110.0f, 50.0f, 120 ), "data/gfx/fill_brush.xml" },
+    };
+    const Color colour( 55, 68, 223, 255 );
+    for( const CFittedStroke& c : cases )
+    {
+        quillo::CQuilloDrawingData stored( c.points, colour, CPoint<int>( 100, 60 ) );
+        stored.KeepPointsAsStored();
+        const auto paintedBy = [&]( bool once ) {
+            ceng::CBrush::ForgetSharedImages();
+            ceng::LGMRandom::SetSeed( 1234 );
+            srand( 77 );
+            quillo::CQuilloDrawingData plain( c.points, colour, CPoint<int>( 100, 60 ) );
+            plain.myBrushFile = c.brushFile;
+            return once ? quillo::CreateFittedDrawing( plain, stored )
+                        : quillo::FitToDrawing( quillo::CreateDrawing( &plain, false, 1.0f ), stored );
+        };
+        const CSmartPtr<CSprite> fitted = paintedBy( false );
+        const CSmartPtr<CSprite> once = paintedBy( true );
+        ASSERT_NE( fitted.Get(), nullptr ) << c.what;
+        ASSERT_NE( once.Get(), nullptr ) << c.what;
+        EXPECT_EQ( once->GetRect(), fitted->GetRect() ) << c.what;
+        EXPECT_EQ( once->GetZ(), fitted->GetZ() ) << c.what;
+        EXPECT_EQ( once->GetCenterPointImpl() == nullptr, fitted->GetCenterPointImpl() == nullptr ) << c.what;
+        const ceng::CArray2D<Color> want = fitted->GetPixelData( fitted.Get() )->GetPixelData();
+        const ceng::CArray2D<Color> got = once->GetPixelData( once.Get() )->GetPixelData();
+        ASSERT_EQ( got.GetWidth(), want.GetWidth() ) << c.what;
+        ASSERT_EQ( got.GetHeight(), want.GetHeight() ) << c.what;
+        int differing = 0;
+        int inked = 0;
+        for( int y = 0; y < want.GetHeight(); ++y )
+            for( int x = 0; x < want.GetWidth(); ++x )
+            {
+                differing += got.At( x, y ).Get32() != want.At( x, y ).Get32() ? 1 : 0;
+                inked += want.At( x, y ).a != 0 ? 1 : 0;
+            }
+        EXPECT_EQ( differing, 0 ) << c.what;
+        EXPECT_GT( inked, 0 ) << c.what << ": something was painted";
+    }
 }
 
 } // namespace
