@@ -238,7 +238,6 @@ TEST_F( DrawingFrameTest, StoredDrawingsPaintTheSamePixelsAsEver )
     }
 }
 
-
 // FNV-1a over a frame's size and bytes.
 uint64_t FrameDigest( const CFrameImage& frame )
 {
