@@ -79,6 +79,11 @@ function(quillo_unity_batches target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLO_UNITY_BATCH_SIZE})
+  # A batch includes its files as GCC includes headers, so a test class whose fixture lives in
+  # its file's anonymous namespace would be reported, which a file compiled alone never is.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   foreach(file IN LISTS QUILLO_UNITY_ALONE)
     set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
