@@ -60,3 +60,31 @@ function(quillo_music_module_beside target)
   endif()
   add_dependencies(${target} ${copy_target})
 endfunction()
+
+# The test files each instantiate the same templates (GoogleTest's, the standard library's,
+# our containers'), and with the sanitizers on, generating that code again in every file is
+# most of their compile time. A test program given to quillo_unity_batches is compiled in
+# batches of files, each batch one unit, so that a batch generates the shared code once. The
+# files are included whole, by their own paths, in the order they are listed: tests register
+# and run as before. A file whose file-local names clash with another's is kept out of the
+# batches (QUILLO_UNITY_ALONE); configure with -DQUILLO_UNITY=OFF to check that every file
+# compiles on its own includes.
+option(QUILLO_UNITY "Compile the test programs' files in batches" ON)
+set(QUILLO_UNITY_BATCH_SIZE 8)
+# Test files (relative to tests/) compiled alone.
+set(QUILLO_UNITY_ALONE ceng/ceng_test.cpp ceng/utils/xml/cxmlfile_test.cpp)
+# quillo_unity_batches(target): called from tests/CMakeLists.txt for each test program.
+function(quillo_unity_batches target)
+  if(NOT QUILLO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLO_UNITY_BATCH_SIZE})
+  # A batch includes its files as GCC includes headers, so a test class whose fixture lives in
+  # its file's anonymous namespace would be reported, which a file compiled alone never is.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(file IN LISTS QUILLO_UNITY_ALONE)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
