@@ -1,10 +1,32 @@
 #include "platform/frame_image.h"
 
+#include <cstdlib>
+
 #include <lodepng.h>
+#include <zlib.h>
 
 #include "ceng/utils/logger/logger.h"
 
 namespace platform {
+
+namespace {
+
+// lodepng's zlib stream through zlib's quickest level; the buffer is lodepng's to free, and
+// the library frees with free(). Returns 0 on success as lodepng expects.
+unsigned QuickZlib( unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
+                    const LodePNGCompressSettings* )
+{
+    uLongf size = compressBound( static_cast<uLong>( inSize ) );
+    *out = static_cast<unsigned char*>( std::malloc( size ) );
+    if( *out == nullptr )
+        return 1;
+    if( compress2( *out, &size, in, static_cast<uLong>( inSize ), Z_BEST_SPEED ) != Z_OK )
+        return 1;
+    *outSize = size;
+    return 0;
+}
+
+} // namespace
 
 CFrameImage::CFrameImage( int widthPx, int heightPx )
     : myWidth( widthPx > 0 ? widthPx : 0 ),
@@ -38,7 +60,7 @@ bool CFrameImage::SaveAsPng( const std::string& path ) const
 }
 
 bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount,
-                    const std::string& comment )
+                    const std::string& comment, EPngEncoding encoding )
 {
     if( widthPx <= 0 || heightPx <= 0 || rgba == nullptr ||
         byteCount < static_cast<size_t>( widthPx ) * static_cast<size_t>( heightPx ) * 4 )
@@ -49,6 +71,14 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
     lodepng::State state;
     // A plain tEXt chunk: a short comment gains nothing from compression and stays readable.
     state.encoder.text_compression = 0;
+    if( encoding == EPngEncoding::fastest )
+    {
+        // The state's colour types are RGBA 8 already; without auto_convert they stay so.
+        state.encoder.auto_convert = 0;
+        state.encoder.filter_palette_zero = 0;
+        state.encoder.filter_strategy = LFS_TWO;
+        state.encoder.zlibsettings.custom_zlib = QuickZlib;
+    }
     if( !comment.empty() )
         lodepng_add_text( &state.info_png, "Comment", comment.c_str() );
     std::vector<uint8_t> encoded;
