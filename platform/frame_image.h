@@ -54,8 +54,9 @@ enum class EPngEncoding
     /// The encoder picks the colour type and a filter for each row and compresses hard: for
     /// pictures the game keeps.
     smallest,
-    /// 32-bit RGBA as given, the "up" filter on every row and the quickest zlib level: about
-    /// a sixth of the time for files a fifth larger, for frame captures.
+    /// 32-bit RGBA as given, the "up" filter on every row and zlib's quickest level, written
+    /// as it is deflated through small buffers: a fraction of the time for files about a fifth
+    /// larger, for frame captures.
     fastest
 };
 

@@ -78,6 +78,33 @@ TEST( FrameImage, EitherEncodingGivesBackEveryPixelAndTheComment )
     }
 }
 
+TEST( FrameImage, AFastFrameOfNoiseSpreadOverManyChunksComesBackExactly )
+{
+    // Noise hardly compresses: the stream is written out in many IDAT chunks.
+    CFrameImage picture( 480, 320 );
+    uint32_t seed = 12345;
+    for( uint8_t& byte : picture.GetBytes() )
+    {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>( seed >> 16 );
+    }
+    for( size_t alpha = 3; alpha < picture.GetBytes().size(); alpha += 4 )
+        picture.GetBytes()[ alpha ] = 255;
+    CTempFolder folder;
+    const std::string path = ( folder.Path() / "noise.png" ).string();
+    ASSERT_TRUE( platform::SaveRgbaAsPng( path, 480, 320, picture.GetBytes().data(), picture.GetBytes().size(), "",
+                                          EPngEncoding::fastest ) );
+    const std::string bytes = testsupport::ReadText( path );
+    size_t chunks = 0;
+    for( size_t at = bytes.find( "IDAT" ); at != std::string::npos; at = bytes.find( "IDAT", at + 4 ) )
+        ++chunks;
+    EXPECT_GT( chunks, 2u );
+    EXPECT_EQ( bytes.find( "tEXt" ), std::string::npos ) << "no comment, no text chunk";
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageFile( path, image ) );
+    EXPECT_TRUE( image.pixels == picture.GetBytes() );
+}
+
 TEST( FrameImage, TheFastEncodingFailsLoudlyForAnUnwritablePath )
 {
     CTempFolder folder;
