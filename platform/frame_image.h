@@ -48,11 +48,23 @@ private:
     std::vector<uint8_t> myBytes;
 };
 
+/// How a PNG file is encoded: the smallest file, or the quickest to write.
+enum class EPngEncoding
+{
+    /// The encoder picks the colour type and a filter for each row and compresses hard: for
+    /// pictures the game keeps.
+    smallest,
+    /// 32-bit RGBA as given, the "up" filter on every row and zlib's quickest level, written
+    /// as it is deflated through small buffers: a fraction of the time for files about a fifth
+    /// larger, for frame captures.
+    fastest
+};
+
 /// Encodes widthPx x heightPx RGBA bytes (rows top to bottom) as a PNG file, with an
-/// uncompressed "Comment" text chunk (tEXt) holding comment unless it is empty. False (and a log line) when the size is not
-/// positive, the data is short or the file cannot be written.
+/// uncompressed "Comment" text chunk (tEXt) holding comment unless it is empty. False (and a
+/// log line) when the size is not positive, the data is short or the file cannot be written.
 bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount,
-                    const std::string& comment = "" );
+                    const std::string& comment = "", EPngEncoding encoding = EPngEncoding::smallest );
 
 } // namespace platform
 

@@ -54,7 +54,9 @@ long VoFrameCapture::AfterPass( long pass )
     for( size_t alpha = 3; alpha < bytes.size(); alpha += 4 )
         bytes[ alpha ] = 255;
     const std::string path = ( std::filesystem::path( myFolder ) / name ).string();
+    // A capture is a run's record for a reviewer or a test, written every few passes: it is
+    // written quickly rather than small.
     platform::SaveRgbaAsPng( path, frame.GetWidth(), frame.GetHeight(), frame.GetBytes().data(), frame.GetBytes().size(),
-                             "pass " + std::to_string( pass ) );
+                             "pass " + std::to_string( pass ), platform::EPngEncoding::fastest );
     return myFrames;
 }

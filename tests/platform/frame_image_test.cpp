@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/frame_image.h"
+#include "platform/image_decoder.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+using platform::CDecodedImage;
+using platform::CFrameImage;
+using platform::CRgba;
+using platform::EPngEncoding;
+using testsupport::CTempFolder;
+
+namespace {
+
+// A few colours over an opaque picture, with one half-transparent pixel: the fast encoding
+// may not drop alpha, and the smallest one would store this as a palette.
+CFrameImage Picture()
+{
+    CFrameImage picture( 40, 30 );
+    for( int y = 0; y < 30; ++y )
+        for( int x = 0; x < 40; ++x )
+            picture.SetPixel( x, y, x < 20 ? CRgba{ 20, 90, 200, 255 } : CRgba{ 250, 240, 10, 255 } );
+    picture.SetPixel( 3, 4, CRgba{ 200, 100, 50, 128 } );
+    return picture;
+}
+
+// The PNG colour type of a file (its header's byte 25): 3 palette, 6 RGBA.
+int ColourType( const std::string& bytes )
+{
+    return bytes.size() > 25 ? static_cast<unsigned char>( bytes[ 25 ] ) : -1;
+}
+
+TEST( FrameImage, EitherEncodingGivesBackEveryPixelAndTheComment )
+{
+    const struct
+    {
+        EPngEncoding encoding;
+        int colourType;
+        const char* why;
+    } cases[] = {
+        { EPngEncoding::smallest, 3, "few colours: the encoder picks a palette" },
+        { EPngEncoding::fastest, 6, "RGBA as given, without looking for a smaller colour type" },
+    };
+    const CFrameImage picture = Picture();
+    for( const auto& c : cases )
+    {
+        CTempFolder folder;
+        const std::string path = ( folder.Path() / "p.png" ).string();
+        ASSERT_TRUE( platform::SaveRgbaAsPng( path, picture.GetWidth(), picture.GetHeight(), picture.GetBytes().data(),
+                                              picture.GetBytes().size(), "pass 17", c.encoding ) )
+            << c.why;
+        const std::string bytes = testsupport::ReadText( path );
+        EXPECT_EQ( ColourType( bytes ), c.colourType ) << c.why;
+        EXPECT_NE( bytes.find( std::string( "tEXtComment\0pass 17", 19 ) ), std::string::npos ) << c.why;
+
+        CDecodedImage image;
+        ASSERT_TRUE( platform::DecodeImageFile( path, image ) ) << c.why;
+        ASSERT_EQ( image.widthPx, 40 );
+        ASSERT_EQ( image.heightPx, 30 );
+        int wrong = 0;
+        for( int y = 0; y < 30; ++y )
+            for( int x = 0; x < 40; ++x )
+            {
+                const CRgba want = picture.GetPixel( x, y );
+                const uint8_t* got = &image.pixels[ ( static_cast<size_t>( y ) * 40 + x ) * 4 ];
+                // The decoder premultiplies: only the half-transparent pixel changes.
+                const int a = want.a;
+                wrong += got[ 0 ] != want.r * a / 255 || got[ 1 ] != want.g * a / 255 || got[ 2 ] != want.b * a / 255 ||
+                                 got[ 3 ] != want.a
+                             ? 1
+                             : 0;
+            }
+        EXPECT_EQ( wrong, 0 ) << c.why;
+    }
+}
+
+TEST( FrameImage, AFastFrameOfNoiseSpreadOverManyChunksComesBackExactly )
+{
+    // Noise hardly compresses: the stream is written out in many IDAT chunks.
+    CFrameImage picture( 480, 320 );
+    uint32_t seed = 12345;
+    for( uint8_t& byte : picture.GetBytes() )
+    {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>( seed >> 16 );
+    }
+    for( size_t alpha = 3; alpha < picture.GetBytes().size(); alpha += 4 )
+        picture.GetBytes()[ alpha ] = 255;
+    CTempFolder folder;
+    const std::string path = ( folder.Path() / "noise.png" ).string();
+    ASSERT_TRUE( platform::SaveRgbaAsPng( path, 480, 320, picture.GetBytes().data(), picture.GetBytes().size(), "",
+                                          EPngEncoding::fastest ) );
+    const std::string bytes = testsupport::ReadText( path );
+    size_t chunks = 0;
+    for( size_t at = bytes.find( "IDAT" ); at != std::string::npos; at = bytes.find( "IDAT", at + 4 ) )
+        ++chunks;
+    EXPECT_GT( chunks, 2u );
+    EXPECT_EQ( bytes.find( "tEXt" ), std::string::npos ) << "no comment, no text chunk";
+    CDecodedImage image;
+    ASSERT_TRUE( platform::DecodeImageFile( path, image ) );
+    EXPECT_TRUE( image.pixels == picture.GetBytes() );
+}
+
+TEST( FrameImage, TheFastEncodingFailsLoudlyForAnUnwritablePath )
+{
+    CTempFolder folder;
+    testsupport::CLogCapture log;
+    const CFrameImage picture = Picture();
+    EXPECT_FALSE( platform::SaveRgbaAsPng( ( folder.Path() / "no/such/folder.png" ).string(), picture.GetWidth(),
+                                           picture.GetHeight(), picture.GetBytes().data(), picture.GetBytes().size(),
+                                           "", EPngEncoding::fastest ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] Cannot write the PNG file" ) );
+}
+
+} // namespace
