@@ -1,5 +1,6 @@
 #include <chrono>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "mq/mq_paths.h"
@@ -31,9 +32,21 @@ bool isRetina()
 
 unsigned int getFreeMemorySize()
 {
+    // A stroke asks several times as it becomes a body, and each reading makes the kernel write
+    // out the whole memory table: a reading younger than this serves them all.
+    constexpr std::chrono::milliseconds reading_lifetime( 250 );
+    static std::mutex lock;
+    static std::chrono::steady_clock::time_point readAt;
+    static unsigned long long bytes = 0;
+    std::lock_guard<std::mutex> guard( lock );
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if( bytes == 0 || now - readAt >= reading_lifetime )
+    {
+        bytes = platform::AvailableMemoryBytes();
+        readAt = now;
+    }
     // Callers compare against a few MiB; a machine with 4 GiB or more free must not wrap to a
     // small number and look full.
-    const unsigned long long bytes = platform::AvailableMemoryBytes();
     const unsigned long long most = std::numeric_limits<unsigned int>::max();
     return static_cast<unsigned int>( bytes < most ? bytes : most );
 }

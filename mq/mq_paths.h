@@ -60,7 +60,7 @@ float getMainScreenScale();
 /// True when getMainScreenScale() is 2.0.
 bool isRetina();
 
-/// Memory free for new allocations, in bytes, capped at 4294967295.
+/// Memory free for new allocations, in bytes, capped at 4294967295; a reading up to 250 ms old.
 unsigned int getFreeMemorySize();
 
 /// The bundle's version ("0.1.0"); "" when it has none. Valid for the whole run.

@@ -42,8 +42,11 @@ struct CSavedFrame
 // The pass written in a frame file's "Comment" text chunk, or -1.
 inline int PassOf( const std::filesystem::path& file )
 {
+    // The comment is written before the picture's data: the file's head is enough.
+    std::string bytes( 4096, '\0' );
     std::ifstream in( file, std::ios::binary );
-    const std::string bytes( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+    in.read( &bytes[ 0 ], static_cast<std::streamsize>( bytes.size() ) );
+    bytes.resize( static_cast<size_t>( in.gcount() ) );
     const std::string key( "tEXtComment\0", 12 );
     const size_t at = bytes.find( key );
     if( at == std::string::npos || at < 4 )
