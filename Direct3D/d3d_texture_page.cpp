@@ -80,12 +80,12 @@ D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
     data->contentHeight = h;
     data->pitch = page->data->pitch;
     data->uploaded = true;
-    // A region given back keeps its last picture: a new texture starts transparent.
-    CleanContent( *data );
+    // Every pixel of a page outside its regions is clear (a region is cleared as it goes), so a
+    // new region starts transparent with clear borders and its page's texture needs no upload.
     return data;
 }
 
-void ReleasePageRegion( const D3DDummyTextureData& data )
+void ReleasePageRegion( D3DDummyTextureData& data )
 {
     std::vector<std::unique_ptr<CTexturePage> >& pages = Pages();
     const auto page = std::find_if( pages.begin(), pages.end(), [&data]( const std::unique_ptr<CTexturePage>& p ) {
@@ -93,9 +93,31 @@ void ReleasePageRegion( const D3DDummyTextureData& data )
     } );
     if( page == pages.end() )
         return;
+    // Cleared now, so no later picture shows this one through its border or a freed place, and
+    // an emptied page is wholly clear. The GL texture follows at the page's next bind; quads
+    // already asked for are drawn before that upload.
+    CleanContent( data );
     ( *page )->shelves.Free( data.pageX, data.pageY, data.textureWidth, data.textureHeight );
-    if( ( *page )->shelves.IsEmpty() )
+    if( !( *page )->shelves.IsEmpty() )
+        return;
+    // One emptied page stays for the next pictures (a level's unload, then the next level's
+    // load), sparing a new 4 MB buffer and GL texture; a second one goes.
+    const bool anotherEmpty = std::any_of( pages.begin(), pages.end(), [&page]( const std::unique_ptr<CTexturePage>& p ) {
+        return p != *page && p->shelves.IsEmpty();
+    } );
+    if( anotherEmpty )
         pages.erase( page );
+}
+
+bool DropEmptyPage()
+{
+    std::vector<std::unique_ptr<CTexturePage> >& pages = Pages();
+    const auto empty = std::find_if( pages.begin(), pages.end(),
+                                     []( const std::unique_ptr<CTexturePage>& p ) { return p->shelves.IsEmpty(); } );
+    if( empty == pages.end() )
+        return false;
+    pages.erase( empty );
+    return true;
 }
 
 } // namespace d3dimpl

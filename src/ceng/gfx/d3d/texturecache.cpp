@@ -23,13 +23,12 @@ CD3DTextureCache& Cache()
     return *CD3DTextureCache::GetSingletonPtr();
 }
 
-// The device texture of an image file; null without a device or when the file cannot be
-// read or made into a texture.
-IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
+// The device texture of an image file whose size was read into info; null without a device
+// or when the file cannot be made into a texture.
+IDirect3DTexture9* CreateTextureOfSize( const std::string& file, D3DXIMAGE_INFO info )
 {
     IDirect3DDevice9* device = Device();
-    D3DXIMAGE_INFO info{};
-    if( device == nullptr || D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+    if( device == nullptr )
         return nullptr;
     IDirect3DTexture9* texture = nullptr;
     if( D3DXCreateTextureFromFileExA( device, file.c_str(), info.Width, info.Height, 1, D3DUSAGE_DYNAMIC,
@@ -37,6 +36,16 @@ IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
                                       &texture ) != D3D_OK )
         return nullptr;
     return texture;
+}
+
+// The device texture of an image file; null without a device or when the file cannot be
+// read or made into a texture.
+IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
+{
+    D3DXIMAGE_INFO info{};
+    if( D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+        return nullptr;
+    return CreateTextureOfSize( file, info );
 }
 
 // A new record of an image file, with its texture when that can be made; null when the
@@ -50,7 +59,8 @@ CD3DTexture* LoadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
         return nullptr;
     }
-    return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
+    // The size just read serves the texture too: the file is looked up and its header read once.
+    return new CD3DTexture( CreateTextureOfSize( file, info ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
 }
 
