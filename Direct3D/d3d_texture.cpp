@@ -89,6 +89,9 @@ void DestroyTextureData( D3DDummyTextureData* data )
 bool WithinTextureBudget()
 {
     const int64_t budget = static_cast<int64_t>( getMainScreenScale() ) * budget_bytes_per_scale;
+    // The page kept for the next level's pictures never costs a picture its place.
+    if( theMemoryBytes > budget )
+        DropEmptyPage();
     return theMemoryBytes <= budget;
 }
 

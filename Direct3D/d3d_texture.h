@@ -145,11 +145,12 @@ const unsigned d3d_texture_page_border = 2;
 
 /// A new empty (transparent) texture of w x h pixels in *texture, placed on a shared page when
 /// it fits one (a page is made when none has room), else a texture of its own as
-/// D3DXCreateTexture makes it. A page goes when its last region is released. Same refusals
-/// as D3DXCreateTexture.
+/// D3DXCreateTexture makes it. A released region is cleared; one page left with no region
+/// stays for the next ones (a further emptied page goes, and the kept one goes before the
+/// memory budget refuses a texture). Same refusals as D3DXCreateTexture.
 HRESULT D3DXCreatePagedTexture( IDirect3DDevice9* device, UINT w, UINT h, IDirect3DTexture9** texture );
 
-/// The number of texture pages alive now.
+/// The number of texture pages alive now, an emptied one kept for reuse included.
 int d3dTexturePageCount();
 
 /// A new empty (transparent) texture of w x h pixels in *texture. Refused once the pixel

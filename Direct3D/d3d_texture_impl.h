@@ -23,10 +23,12 @@ D3DDummyTextureData* MakeTextureData( unsigned w, unsigned h );
 /// it fails. While drawless no GL texture is made: true unless the buffer already failed.
 bool CreateGLTexture( D3DDummyTextureData& data, bool uploadNow );
 /// Frees the GL texture and the buffer (taking its bytes off the count) and the data itself;
-/// a paged texture's region goes back to its page instead, and an emptied page is destroyed.
+/// a paged texture's region is cleared and goes back to its page instead (see
+/// ReleasePageRegion).
 void DestroyTextureData( D3DDummyTextureData* data );
 /// True while the pixel buffers hold no more than truncate(screen scale) x 15 MiB, so one
-/// more buffer may be made (the total may pass the budget by that one).
+/// more buffer may be made (the total may pass the budget by that one). An emptied page kept
+/// for reuse is destroyed before the budget refuses anything.
 bool WithinTextureBudget();
 /// The texture's first pixel: its own buffer's, or its region's on its page.
 uint8_t* FirstPixel( const D3DDummyTextureData& data );
@@ -36,12 +38,15 @@ uint8_t* FirstPixel( const D3DDummyTextureData& data );
 void CleanContent( D3DDummyTextureData& data );
 
 /// Texture data for a w x h region of a page with room for it (a new page is made when none
-/// has); its pixels and the page border around them are transparent (marked for upload). Null
-/// when w or h is 0 or does not fit a page, or when a needed page cannot be made.
+/// has); its pixels and the border around them are clear. Null when w or h is 0 or does not
+/// fit a page, or when a needed page cannot be made.
 D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h );
-/// Gives a paged texture's region back to its page; the page is destroyed when it holds no
-/// region any more.
-void ReleasePageRegion( const D3DDummyTextureData& data );
+/// Clears a paged texture's region (marked for upload) and gives it back to its page. A page
+/// left with no region stays, wholly clear, for the next regions, unless another emptied page
+/// already does: then it is destroyed.
+void ReleasePageRegion( D3DDummyTextureData& data );
+/// Destroys an emptied page kept for reuse, giving its memory back. False when there is none.
+bool DropEmptyPage();
 
 /// A rectangle in buffer pixels.
 struct CPixelRect

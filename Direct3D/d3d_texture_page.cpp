@@ -2,7 +2,6 @@
 // page, so drawing them needs one binding per page instead of one per picture.
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,24 +46,6 @@ std::unique_ptr<CTexturePage> MakePage()
     return page;
 }
 
-// Places are cut anew from freed runs, so a freed picture may lie under a new region and under
-// the border around it, where the filtering of the region's edges would show it: both start
-// transparent. The border holds no other region's pixels, only its border or free room.
-void CleanPlaceAndBorder( D3DDummyTextureData& page, uint32_t x, uint32_t y, uint32_t w, uint32_t h )
-{
-    const uint32_t border = d3d_texture_page_border;
-    CPixelRect area;
-    area.x = x > border ? x - border : 0;
-    area.y = y > border ? y - border : 0;
-    area.width = std::min( x + w + border, page.textureWidth ) - area.x;
-    area.height = std::min( y + h + border, page.textureHeight ) - area.y;
-    uint8_t* first = page.pixels.get() + static_cast<size_t>( area.y ) * page.pitch + area.x * 4u;
-    for( uint32_t row = 0; row < area.height; ++row )
-        std::memset( first + static_cast<size_t>( row ) * page.pitch, 0, static_cast<size_t>( area.width ) * 4 );
-    AddDirtyRect( page, area );
-    MarkDirty( page );
-}
-
 } // namespace
 
 D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
@@ -81,8 +62,7 @@ D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
             break;
         }
     }
-    const bool onNewPage = page == nullptr;
-    if( onNewPage )
+    if( page == nullptr )
     {
         std::unique_ptr<CTexturePage> fresh = MakePage();
         if( !fresh || !fresh->shelves.Place( w, h, x, y ) )
@@ -100,13 +80,12 @@ D3DDummyTextureData* MakePagedTextureData( unsigned w, unsigned h )
     data->contentHeight = h;
     data->pitch = page->data->pitch;
     data->uploaded = true;
-    // A new page is transparent throughout.
-    if( !onNewPage )
-        CleanPlaceAndBorder( *page->data, x, y, w, h );
+    // Every pixel of a page outside its regions is clear (a region is cleared as it goes), so a
+    // new region starts transparent with clear borders and its page's texture needs no upload.
     return data;
 }
 
-void ReleasePageRegion( const D3DDummyTextureData& data )
+void ReleasePageRegion( D3DDummyTextureData& data )
 {
     std::vector<std::unique_ptr<CTexturePage> >& pages = Pages();
     const auto page = std::find_if( pages.begin(), pages.end(), [&data]( const std::unique_ptr<CTexturePage>& p ) {
@@ -114,9 +93,31 @@ void ReleasePageRegion( const D3DDummyTextureData& data )
     } );
     if( page == pages.end() )
         return;
+    // Cleared now, so no later picture shows this one through its border or a freed place, and
+    // an emptied page is wholly clear. The GL texture follows at the page's next bind; quads
+    // already asked for are drawn before that upload.
+    CleanContent( data );
     ( *page )->shelves.Free( data.pageX, data.pageY, data.textureWidth, data.textureHeight );
-    if( ( *page )->shelves.IsEmpty() )
+    if( !( *page )->shelves.IsEmpty() )
+        return;
+    // One emptied page stays for the next pictures (a level's unload, then the next level's
+    // load), sparing a new 4 MB buffer and GL texture; a second one goes.
+    const bool anotherEmpty = std::any_of( pages.begin(), pages.end(), [&page]( const std::unique_ptr<CTexturePage>& p ) {
+        return p != *page && p->shelves.IsEmpty();
+    } );
+    if( anotherEmpty )
         pages.erase( page );
+}
+
+bool DropEmptyPage()
+{
+    std::vector<std::unique_ptr<CTexturePage> >& pages = Pages();
+    const auto empty = std::find_if( pages.begin(), pages.end(),
+                                     []( const std::unique_ptr<CTexturePage>& p ) { return p->shelves.IsEmpty(); } );
+    if( empty == pages.end() )
+        return false;
+    pages.erase( empty );
+    return true;
 }
 
 } // namespace d3dimpl

@@ -2,11 +2,14 @@
 // Box2D bodies, their sprites and every drawing painted with the game's brushes on the
 // headless device), next to the bare work under it: reading and parsing the same file with
 // the engine's XML reader and making the same Box2D bodies and fixtures in a new world.
-// Cases: every level in turn (one level an iteration, so a time is the mean over the levels)
-// and the level whose file holds the most drawing points. Run build-bench/bench/quillo_level_load_bench.
+// Cases: every level in turn (one level an iteration, so a time is the mean over the levels;
+// the counters give the fastest and the slowest level's own mean) and the level whose file
+// holds the most drawing points. Run build-bench/bench/quillo_level_load_bench.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,13 @@ std::vector<std::string> CaseLevels( int64_t which )
     return files;
 }
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime( CLOCK_THREAD_CPUTIME_ID, &now );
+    return static_cast<double>( now.tv_sec ) * 1e3 + static_cast<double>( now.tv_nsec ) * 1e-6;
+}
+
 void LoadLevel( benchmark::State& state )
 {
     const std::vector<std::string> files = CaseLevels( state.range( 0 ) );
@@ -59,13 +69,41 @@ void LoadLevel( benchmark::State& state )
         task.LoadFromFile( file, false );
     size_t next = 0;
     bool loaded = true;
+    // Each level's own CPU time (this thread's, like the CPU column: wall times on a busy machine
+    // mostly show the wait for a core), so the slowest level shows behind the mean.
+    std::vector<double> spentMs( files.size(), 0.0 );
+    std::vector<int> loads( files.size(), 0 );
     for( auto _ : state )
     {
+        const double start = ThreadCpuMs();
         loaded = task.LoadFromFile( files[ next ], false ) && loaded;
+        spentMs[ next ] += ThreadCpuMs() - start;
+        ++loads[ next ];
         next = ( next + 1 ) % files.size();
     }
     if( !loaded )
         state.SkipWithError( "a level did not load" );
+    double fastest = 0.0;
+    double slowest = 0.0;
+    size_t slowestIndex = 0;
+    bool first = true;
+    for( size_t i = 0; i < files.size(); ++i )
+    {
+        if( loads[ i ] == 0 )
+            continue;
+        const double mean = spentMs[ i ] / loads[ i ];
+        fastest = first ? mean : std::min( fastest, mean );
+        if( first || mean > slowest )
+        {
+            slowest = mean;
+            slowestIndex = i;
+        }
+        first = false;
+    }
+    state.counters[ "fastest_level_ms" ] = fastest;
+    state.counters[ "slowest_level_ms" ] = slowest;
+    state.counters[ "slowest_level" ] =
+        static_cast<double>( state.range( 0 ) > 0 ? state.range( 0 ) : static_cast<int64_t>( slowestIndex ) + 1 );
 }
 
 float Number( const ceng::CXmlNode* node, const char* attribute )

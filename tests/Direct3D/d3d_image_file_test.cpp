@@ -158,6 +158,7 @@ TEST( D3DImageFile, PngLoadsWithStraightAlphaIntoThePowerOfTwoBuffer )
     picture.SetPixel( 2, 1, CRgba{ 40, 80, 120, 255 } );
     ASSERT_TRUE( picture.SaveAsPng( ( folder.Path() / "p.png" ).string() ) );
 
+    const int64_t before = d3dTextureMemoryBytes();
     IDirect3DTexture9* texture = Load( ( folder.Path() / "p.png" ).string() );
     ASSERT_NE( texture, nullptr );
     const D3DDummyTextureData& data = *texture->GetData();
@@ -171,7 +172,7 @@ TEST( D3DImageFile, PngLoadsWithStraightAlphaIntoThePowerOfTwoBuffer )
     EXPECT_EQ( BufferPixel( data, 2, 1 ), ( CRgba{ 40, 80, 120, 255 } ) );
     EXPECT_EQ( BufferPixel( data, 3, 1 ), ( CRgba{ 0, 0, 0, 0 } ) ) << "outside the content";
     EXPECT_FALSE( data.dirty ) << "the whole buffer went up when the GL texture was made";
-    EXPECT_EQ( d3dTextureMemoryBytes(), 4 * 2 * 4 );
+    EXPECT_EQ( d3dTextureMemoryBytes() - before, 4 * 2 * 4 );
     texture->Release();
 }
 
@@ -220,6 +221,7 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     const std::string missing = ( folder.Path() / "missing.png" ).string();
     const std::string broken = ( folder.Path() / "broken.png" ).string();
     WriteFile( broken, Bytes( { 0x89, 'P', 'N', 'G', 1, 2, 3 } ) );
+    const int64_t before = d3dTextureMemoryBytes();
     for( const std::string& path : { missing, broken, std::string() } )
     {
         IDirect3DTexture9* texture = nullptr;
@@ -237,7 +239,7 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     EXPECT_EQ( D3DXCreateTextureFromFileExA( nullptr, missing.c_str(), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 0, 0,
                                              0, nullptr, nullptr, nullptr ),
                D3DERR_INVALIDCALL );
-    EXPECT_EQ( d3dTextureMemoryBytes(), 0 ) << "a failed load leaves nothing counted";
+    EXPECT_EQ( d3dTextureMemoryBytes(), before ) << "a failed load leaves nothing counted";
 }
 
 TEST( D3DImageFile, RelativeNamesAreBundleResources )

@@ -1,5 +1,6 @@
-// Pictures on shared texture pages: where they are placed, what their locks reach, when pages
-// go, and how quads on one page are drawn together (headless: draw, present, read back).
+// Pictures on shared texture pages: where they are placed, what their locks reach, what a
+// released picture leaves, when pages stay and go, and how quads on one page are drawn together
+// (headless: draw, present, read back).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,14 +120,15 @@ const uint32_t red = 0xFF0000FFu;
 const uint32_t green = 0xFF00FF00u;
 const uint32_t blue = 0xFFFF0000u;
 
-TEST( D3DTexturePage, SmallTexturesShareAPageThatGoesWithItsLastRegion )
+TEST( D3DTexturePage, SmallTexturesShareAPageThatStaysWhenEmptiedForTheNextOnes )
 {
     ASSERT_NE( CHeadlessDevice::Get().Device(), nullptr );
-    const int pagesBefore = d3dTexturePageCount();
     std::vector<IDirect3DTexture9*> textures;
     for( int i = 0; i < 5; ++i )
         textures.push_back( MakePaged( 50 + i, 40 ) );
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore + 1 );
+    const int pagesHeld = d3dTexturePageCount();
+    const D3DDummyTextureData* page = textures[ 0 ]->GetData()->page;
+    ASSERT_NE( page, nullptr );
     for( size_t i = 0; i < textures.size(); ++i )
     {
         const D3DTexturePlacement p = d3dTexturePlacement( textures[ i ] );
@@ -134,7 +136,7 @@ TEST( D3DTexturePage, SmallTexturesShareAPageThatGoesWithItsLastRegion )
         EXPECT_EQ( p.height, 40u );
         EXPECT_EQ( p.drawnWidth, d3d_texture_page_size );
         EXPECT_EQ( p.drawnHeight, d3d_texture_page_size );
-        EXPECT_EQ( textures[ i ]->GetData()->page, textures[ 0 ]->GetData()->page );
+        EXPECT_EQ( textures[ i ]->GetData()->page, page );
     }
 
     // Larger than a page within its border: a texture of its own, as before.
@@ -144,14 +146,75 @@ TEST( D3DTexturePage, SmallTexturesShareAPageThatGoesWithItsLastRegion )
     EXPECT_EQ( own.x, 0u );
     EXPECT_EQ( own.width, 1024u );
     EXPECT_EQ( own.height, 32u ) << "its own power-of-two buffer";
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore + 1 );
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld );
     large->Release();
 
-    for( size_t i = 0; i + 1 < textures.size(); ++i )
-        textures[ i ]->Release();
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore + 1 ) << "one region still holds the page";
-    textures.back()->Release();
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore );
+    for( IDirect3DTexture9* texture : textures )
+        texture->Release();
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld ) << "the emptied page stays for the next pictures";
+    // The next pictures (the next level's) go onto it from its top-left corner again.
+    IDirect3DTexture9* next = MakePaged( 70, 40 );
+    EXPECT_EQ( next->GetData()->page, page );
+    EXPECT_EQ( d3dTexturePlacement( next ).x, d3d_texture_page_border );
+    EXPECT_EQ( d3dTexturePlacement( next ).y, d3d_texture_page_border );
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld );
+    next->Release();
+}
+
+// Many loads and unloads of a level's pictures keep one page, not one more each time.
+TEST( D3DTexturePage, PagesDoNotGrowOverManyFillsAndEmptyings )
+{
+    const int pagesBefore = d3dTexturePageCount();
+    int pagesHeld = 0;
+    for( int load = 0; load < 20; ++load )
+    {
+        std::vector<IDirect3DTexture9*> textures;
+        for( int i = 0; i < 30; ++i )
+            textures.push_back( MakePaged( 40 + ( i * 7 + load * 3 ) % 90, 30 + ( i * 11 ) % 60 ) );
+        if( load == 0 )
+            pagesHeld = d3dTexturePageCount();
+        EXPECT_EQ( d3dTexturePageCount(), pagesHeld ) << load;
+        for( IDirect3DTexture9* texture : textures )
+            texture->Release();
+    }
+    EXPECT_LE( pagesHeld, pagesBefore + 1 );
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld );
+}
+
+// A second emptied page goes, and the kept one goes before the memory budget refuses a
+// texture: the same textures are made as with no page at all.
+TEST( D3DTexturePage, OnlyOneEmptiedPageStaysAndItGivesWayToTheBudget )
+{
+    // Four 1000 x 250 regions fill a page's shelves; the fifth needs a second page.
+    std::vector<IDirect3DTexture9*> wide;
+    for( int i = 0; i < 5; ++i )
+        wide.push_back( MakePaged( 1000, 250 ) );
+    const D3DDummyTextureData* first = wide[ 0 ]->GetData()->page;
+    ASSERT_NE( first, nullptr );
+    EXPECT_EQ( wide[ 3 ]->GetData()->page, first );
+    EXPECT_NE( wide[ 4 ]->GetData()->page, first );
+    const int pagesHeld = d3dTexturePageCount();
+    for( int i = 0; i < 4; ++i )
+        wide[ i ]->Release();
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld ) << "the first emptied page stays";
+    wide[ 4 ]->Release();
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld - 1 ) << "a second emptied page goes";
+
+    // 1 MiB textures up to the budget (15 MiB at scale 1), the one at the budget included.
+    std::vector<IDirect3DTexture9*> own;
+    for( int i = 0; i < 20; ++i )
+    {
+        IDirect3DTexture9* texture = nullptr;
+        if( D3DXCreateTexture( CHeadlessDevice::Get().Device(), 1024, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                               &texture ) != D3D_OK )
+            break;
+        own.push_back( texture );
+    }
+    EXPECT_EQ( own.size(), 16u ) << "the kept page took none of the budget's room";
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld - 2 );
+    EXPECT_EQ( d3dTextureMemoryBytes(), 16 * 1048576 );
+    for( IDirect3DTexture9* texture : own )
+        texture->Release();
 }
 
 TEST( D3DTexturePage, ARegionsLocksReachOnlyItselfAndAReusedRegionStartsTransparent )
@@ -243,6 +306,76 @@ TEST( D3DTexturePage, ANewRegionsBorderShowsNothingOfAPictureFreedUnderIt )
     low->Release();
     high->Release();
     keeper->Release();
+}
+
+// Draws the page texels (0, 0) to (w, h) of the texture's page one texel to a pixel at the
+// screen's top-left corner, over black, and gives the frame.
+CFrameImage DrawPageCorner( IDirect3DTexture9* texture, uint32_t w, uint32_t h )
+{
+    IDirect3DDevice9* device = CHeadlessDevice::Get().Device();
+    EXPECT_EQ( device->BeginScene(), D3D_OK );
+    EXPECT_EQ( device->Clear( 0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0 ), D3D_OK );
+    const float side = static_cast<float>( d3d_texture_page_size );
+    const std::vector<CQuadVertex> quad = testsupport::MakeQuad(
+        0.0f, 0.0f, static_cast<float>( w ), static_cast<float>( h ), static_cast<float>( w ) / side,
+        static_cast<float>( h ) / side );
+    EXPECT_EQ( device->SetTexture( 0, texture ), D3D_OK );
+    EXPECT_EQ( device->DrawPrimitiveUP( D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof( CQuadVertex ) ), D3D_OK );
+    return Present();
+}
+
+// Pixels of the frame's w x h corner with any red in them.
+int RedPixels( const CFrameImage& frame, int w, int h )
+{
+    int count = 0;
+    for( int y = 0; y < h; ++y )
+        for( int x = 0; x < w; ++x )
+            count += frame.GetPixel( x, y ).r != 0 ? 1 : 0;
+    return count;
+}
+
+// A picture drawn and released leaves nothing behind on its page: not around a smaller picture
+// in its place, not in the free places beside it, not on the page emptied and taken again.
+TEST( D3DTexturePage, ReleasedPicturesLeaveNothingOnTheirPage )
+{
+    const uint32_t corner_w = 240;
+    const uint32_t corner_h = 140;
+    IDirect3DTexture9* big = MakePaged( 200, 100 );
+    IDirect3DTexture9* small = MakePaged( 20, 20 );
+    ASSERT_NE( big, nullptr );
+    ASSERT_NE( small, nullptr );
+    Fill( big, red );
+    Fill( small, blue );
+    const D3DTexturePlacement pb = d3dTexturePlacement( big );
+    ASSERT_LT( pb.x + pb.width, corner_w );
+    ASSERT_LT( pb.y + pb.height, corner_h );
+    EXPECT_GT( RedPixels( DrawPageCorner( small, corner_w, corner_h ), corner_w, corner_h ), 15000 )
+        << "the big picture is on the page's GL texture";
+
+    big->Release();
+    IDirect3DTexture9* inPlace = MakePaged( 60, 60 );
+    ASSERT_NE( inPlace, nullptr );
+    EXPECT_EQ( d3dTexturePlacement( inPlace ).x, pb.x ) << "the freed place is taken again";
+    EXPECT_EQ( d3dTexturePlacement( inPlace ).y, pb.y );
+    Fill( inPlace, green );
+    CFrameImage frame = DrawPageCorner( small, corner_w, corner_h );
+    EXPECT_EQ( RedPixels( frame, corner_w, corner_h ), 0 ) << "nothing of the released picture shows";
+    EXPECT_TRUE( Near( frame.GetPixel( pb.x + 30, pb.y + 30 ), 0, 255, 0 ) );
+
+    const int pagesHeld = d3dTexturePageCount();
+    inPlace->Release();
+    small->Release();
+    ASSERT_EQ( d3dTexturePageCount(), pagesHeld ) << "the emptied page stays";
+    IDirect3DTexture9* next = MakePaged( 10, 10 );
+    ASSERT_NE( next, nullptr );
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld ) << "and is taken again";
+    frame = DrawPageCorner( next, corner_w, corner_h );
+    int lit = 0;
+    for( int y = 0; y < static_cast<int>( corner_h ); ++y )
+        for( int x = 0; x < static_cast<int>( corner_w ); ++x )
+            lit += frame.GetPixel( x, y ).r + frame.GetPixel( x, y ).g + frame.GetPixel( x, y ).b != 0 ? 1 : 0;
+    EXPECT_EQ( lit, 0 ) << "the reused page is wholly clear";
+    next->Release();
 }
 
 TEST( D3DTexturePage, QuadsOnOnePageAreDrawnWithOneBindAndOneCall )

@@ -68,6 +68,7 @@ TEST( D3DTexture, CalcTextureSizeIsThePowerOfTwoAtMost1024 )
 
 TEST( D3DTexture, EmptyTextureHasAPowerOfTwoBufferAndKeepsTheAskedSize )
 {
+    const int64_t before = d3dTextureMemoryBytes();
     IDirect3DTexture9* texture = NewTexture( 100, 60 );
     ASSERT_NE( texture, nullptr );
     const D3DDummyTextureData& data = *texture->GetData();
@@ -81,9 +82,9 @@ TEST( D3DTexture, EmptyTextureHasAPowerOfTwoBufferAndKeepsTheAskedSize )
     EXPECT_EQ( data.dirtyX, 0xFFFFFFFFu );
     for( size_t i = 0; i < size_t( data.pitch ) * data.textureHeight; ++i )
         ASSERT_EQ( data.pixels[ i ], 0 ) << "byte " << i;
-    EXPECT_EQ( d3dTextureMemoryBytes(), 128 * 64 * 4 );
+    EXPECT_EQ( d3dTextureMemoryBytes() - before, 128 * 64 * 4 );
     texture->Release();
-    EXPECT_EQ( d3dTextureMemoryBytes(), 0 );
+    EXPECT_EQ( d3dTextureMemoryBytes(), before );
 }
 
 TEST( D3DTexture, CreationNeedsAnEmptyOutPointer )

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "ceng/utils/random/random.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "support/fake_clock.h"
 
 namespace {
 
@@ -131,8 +134,8 @@ const D3DDummyTextureData* PageOf( const CSprite& sprite )
 }
 
 // Stored drawings and a stroke's body share one texture page, drawn in one call however many
-// there are, and the page goes with the last of them.
-TEST_F( DrawingFrameTest, DrawnBodiesShareATexturePageThatGoesWithThem )
+// there are; the page stays, emptied, when the last of them goes.
+TEST_F( DrawingFrameTest, DrawnBodiesShareATexturePageThatStaysForTheNextOnes )
 {
     const int pagesBefore = d3dTexturePageCount();
     std::vector<std::unique_ptr<quillo::CQuilloDrawingData> > drawings;
@@ -158,7 +161,8 @@ TEST_F( DrawingFrameTest, DrawnBodiesShareATexturePageThatGoesWithThem )
     ASSERT_NE( page, nullptr );
     for( const CSmartPtr<CSprite>& body : bodies )
         EXPECT_EQ( PageOf( *body.Get() ), page );
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore + 1 );
+    const int pagesHeld = d3dTexturePageCount();
+    EXPECT_LE( pagesHeld, pagesBefore + 1 ) << "one page at most for all of them";
 
     Draw();
     D3DDrawCounts before = d3dDrawCounts();
@@ -169,12 +173,34 @@ TEST_F( DrawingFrameTest, DrawnBodiesShareATexturePageThatGoesWithThem )
     ExpectInk( frame, spots );
 
     bodies.clear();
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore ) << "the page goes with its last picture";
+    EXPECT_EQ( d3dTexturePageCount(), pagesHeld ) << "the emptied page stays for the next pictures";
     // The same frame without the bodies: the thirteen of them took one call of their own.
     Draw();
     before = d3dDrawCounts();
     Draw();
     EXPECT_EQ( withBodies, d3dDrawCounts().drawCalls - before.drawCalls + 1 );
+}
+
+// Level after level loaded over the last (each unload empties the page, each load fills it
+// again), their drawings painted and drawn: the pages do not grow in number.
+TEST_F( DrawingFrameTest, LevelLoadsOneAfterAnotherKeepTheirDrawingsOnOnePage )
+{
+    const testsupport::CFakeClock clock( 1000 );
+    const int pagesBefore = d3dTexturePageCount();
+    quillo::CPhysicsTask task;
+    int pagesHeld = 0;
+    for( int load = 0; load < 20; ++load )
+    {
+        char file[ 64 ];
+        std::snprintf( file, sizeof( file ), "data/levels/level%02d.xml", 40 + load % 10 );
+        ASSERT_TRUE( task.LoadFromFile( file, false ) ) << file;
+        task.Update( 0.0f );
+        Draw();
+        if( load == 0 )
+            pagesHeld = d3dTexturePageCount();
+        EXPECT_EQ( d3dTexturePageCount(), pagesHeld ) << file;
+    }
+    EXPECT_EQ( pagesHeld, std::max( pagesBefore, 1 ) ) << "the levels' drawings share one page";
 }
 
 // FNV-1a over the size and every pixel word of a sprite's image: a whole painted picture in

@@ -131,13 +131,14 @@ TEST( BackgroundFrame, ALevelLoadedOverOneWithTheSamePictureTakesItsTextureFromT
         quillo::CPhysicsTask first;
         ASSERT_TRUE( first.LoadFromFile( level, false ) );
     }
-    // Into an empty task every texture is made: the sky, the crate and the stroke's buffer.
+    // Into an empty task the sky's and the crate's textures are made; the stroke's picture goes
+    // onto the texture page the first task's unload emptied and left for the next pictures.
     quillo::CPhysicsTask task;
     const int beforeFirst = Texture2D::GetCreatedCount();
     ASSERT_TRUE( task.LoadFromFile( level, false ) );
     const int firstLoad = Texture2D::GetCreatedCount() - beforeFirst;
-    EXPECT_EQ( firstLoad, 3 );
-    // Over the same level only the sky is still held; the crate and the stroke are made anew.
+    EXPECT_EQ( firstLoad, 2 );
+    // Over the same level only the sky is still held; the crate is made anew.
     const int beforeSecond = Texture2D::GetCreatedCount();
     ASSERT_TRUE( task.LoadFromFile( level, false ) );
     EXPECT_EQ( Texture2D::GetCreatedCount() - beforeSecond, firstLoad - 1 );

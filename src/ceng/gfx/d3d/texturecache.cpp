@@ -23,9 +23,9 @@ CD3DTextureCache& Cache()
     return *CD3DTextureCache::GetSingletonPtr();
 }
 
-// The device texture of an image file; null without a device or when the file cannot be
-// read or made into a texture.
-IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
+// The device texture of an image file whose size was read into info; null without a device
+// or when the file cannot be made into a texture.
+IDirect3DTexture9* CreateTextureOfSize( const std::string& file, D3DXIMAGE_INFO info )
 {
     IDirect3DDevice9* device = Device();
     if( device == nullptr )
@@ -40,6 +40,16 @@ IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
     return texture;
 }
 
+// The device texture of an image file; null without a device or when the file cannot be
+// read or made into a texture.
+IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
+{
+    D3DXIMAGE_INFO info{};
+    if( D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+        return nullptr;
+    return CreateTextureOfSize( file, info );
+}
+
 // A new record of an image file, with its texture when that can be made; null when the
 // file's size cannot be read.
 CD3DTexture* LoadRecord( const std::string& file )
@@ -51,7 +61,8 @@ CD3DTexture* LoadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
         return nullptr;
     }
-    return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
+    // The size just read serves the texture too: the file is looked up and its header read once.
+    return new CD3DTexture( CreateTextureOfSize( file, info ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
 }
 

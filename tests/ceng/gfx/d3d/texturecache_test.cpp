@@ -296,7 +296,7 @@ TEST( TextureCache, SharedBuffersDrawTheSamePixelsAsBuffersOfTheirOwn )
     const D3DDrawCounts before = d3dDrawCounts();
     const platform::CFrameImage shared = DrawPictures( bed, &Gfx::NewSharedBuffer, pictures );
     EXPECT_EQ( d3dDrawCounts().drawCalls - before.drawCalls, 1u ) << "all on one page: one call";
-    EXPECT_EQ( d3dTexturePageCount(), pagesBefore ) << "the page went with its pictures";
+    EXPECT_EQ( d3dTexturePageCount(), std::max( pagesBefore, 1 ) ) << "one emptied page stays for the next pictures";
 
     EXPECT_TRUE( testsupport::SameFrames( shared, own ) );
     int painted = 0;
