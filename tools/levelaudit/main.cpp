@@ -97,20 +97,17 @@ bool ReadRuns( const std::string& file, std::vector<CRun>& runs )
     return true;
 }
 
-// What every run of a level makes anew and frees again, none of which touches the play, kept
-// for the whole process instead: the device gives a texture page back with its last picture
-// and zeroes a new one (4 MB) for the next drawings, so one small picture keeps a page; and a
-// file's picture leaves the texture cache with its last user, so one use of every picture
-// file a level loaded is held and later loads find it decoded.
+// What every run of a level would decode anew, none of which touches the play, kept for the
+// whole process instead: a file's picture leaves the texture cache with its last user, so one
+// use of every picture file a level loaded is held and later loads find it decoded.
 class CRunLeftovers
 {
 public:
-    CRunLeftovers() : myPageKeeper( ceng::Gfx::NewSharedBuffer( 1, 1 ) ) {}
+    CRunLeftovers() = default;
     ~CRunLeftovers()
     {
         for( ceng::IPixel* picture : myPictures )
             ceng::Gfx::FreeImage( picture );
-        ceng::Gfx::FreeImage( myPageKeeper );
     }
     CRunLeftovers( const CRunLeftovers& ) = delete;
     CRunLeftovers& operator=( const CRunLeftovers& ) = delete;
@@ -131,7 +128,6 @@ public:
     }
 
 private:
-    ceng::IPixel* myPageKeeper;
     std::set<std::string> myFiles;
     std::vector<ceng::IPixel*> myPictures;
 };
