@@ -54,6 +54,17 @@ GLuint BindLayerFramebuffer( CGLLayer& layer )
     return framebuffer;
 }
 
+// Makes the kept layer's context current at scale and binds a framebuffer on its storage, as
+// the device does; the framebuffer's name, or 0 when any step fails.
+GLuint DrawIntoKeptLayer( float scale )
+{
+    CGLLayer& layer = KeptLayer();
+    if( !layer.CreateContext() || !layer.MakeCurrent() )
+        return 0;
+    layer.SetContentsScale( scale );
+    return BindLayerFramebuffer( layer );
+}
+
 TEST( GLLayer, HeadlessContextIsMadeOnceAndTakenOnOneThreadAtATime )
 {
     if( testsupport::RanInOwnProcess() )
@@ -110,11 +121,8 @@ TEST( GLLayer, PresentTurnsThePortraitFrameOnceToLandscape )
 {
     if( testsupport::RanInOwnProcess() )
         return;
+    ASSERT_NE( DrawIntoKeptLayer( 2.0f ), 0u );
     CGLLayer& layer = KeptLayer();
-    ASSERT_TRUE( layer.CreateContext() );
-    ASSERT_TRUE( layer.MakeCurrent() );
-    layer.SetContentsScale( 2.0f );
-    ASSERT_NE( BindLayerFramebuffer( layer ), 0u );
     ASSERT_EQ( platform::OesFramebuffer().checkFramebufferStatus( GL_FRAMEBUFFER_OES ),
                static_cast<GLenum>( GL_FRAMEBUFFER_COMPLETE_OES ) );
     EXPECT_TRUE( layer.GetLastFrame().IsEmpty() );
@@ -143,12 +151,9 @@ TEST( GLLayer, WithoutReadBackAPresentOnlyCountsTheFrame )
 {
     if( testsupport::RanInOwnProcess() )
         return;
-    CGLLayer& layer = KeptLayer();
-    ASSERT_TRUE( layer.CreateContext() );
-    ASSERT_TRUE( layer.MakeCurrent() );
-    layer.SetContentsScale( 1.0f );
-    const GLuint framebuffer = BindLayerFramebuffer( layer );
+    const GLuint framebuffer = DrawIntoKeptLayer( 1.0f );
     ASSERT_NE( framebuffer, 0u );
+    CGLLayer& layer = KeptLayer();
     Paint( 0, 0, 320, 480, 0, 0, 0 );
     Paint( 310, 470, 10, 10, 1, 0, 0 );
 
@@ -189,11 +194,8 @@ TEST( GLLayer, ReadBackEveryKthReadsOnlyThosePresentsCountedFromTheCall )
 {
     if( testsupport::RanInOwnProcess() )
         return;
+    ASSERT_NE( DrawIntoKeptLayer( 1.0f ), 0u );
     CGLLayer& layer = KeptLayer();
-    ASSERT_TRUE( layer.CreateContext() );
-    ASSERT_TRUE( layer.MakeCurrent() );
-    layer.SetContentsScale( 1.0f );
-    ASSERT_NE( BindLayerFramebuffer( layer ), 0u );
     // Presents before the call do not count towards the stride.
     ASSERT_TRUE( layer.PresentRenderbuffer() );
     ASSERT_TRUE( layer.PresentRenderbuffer() );
@@ -238,11 +240,8 @@ TEST( GLLayer, APresentReadsBackTheSamePixelsAsTheTurnedDraw )
 {
     if( testsupport::RanInOwnProcess() )
         return;
+    ASSERT_NE( DrawIntoKeptLayer( 1.0f ), 0u );
     CGLLayer& layer = KeptLayer();
-    ASSERT_TRUE( layer.CreateContext() );
-    ASSERT_TRUE( layer.MakeCurrent() );
-    layer.SetContentsScale( 1.0f );
-    ASSERT_NE( BindLayerFramebuffer( layer ), 0u );
     // 8 x 8 cells of distinct colours, then a lone pixel of its own colour in each corner.
     for( int y = 0; y < 480; y += 8 )
         for( int x = 0; x < 320; x += 8 )
