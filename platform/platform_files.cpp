@@ -65,15 +65,16 @@ std::string BundleFolder()
     if( !chosen.empty() )
         return Normalised( chosen );
 
-    const fs::path program = ProgramFolder();
-    // An installed program finds its bundle beside it.
-    if( !program.empty() )
-    {
+    // An installed program finds its bundle beside it. Every resource path asks, so the file
+    // system is asked once: the program does not move while it runs.
+    static const std::string installed = []() {
+        const fs::path program = ProgramFolder();
         std::error_code error;
-        const fs::path installed = program / ".." / "share" / "quillo";
-        if( fs::is_directory( installed, error ) )
-            return Normalised( installed );
-    }
+        const fs::path beside = program / ".." / "share" / "quillo";
+        return !program.empty() && fs::is_directory( beside, error ) ? Normalised( beside ) : std::string();
+    }();
+    if( !installed.empty() )
+        return installed;
 #ifdef QUILLO_SOURCE_BUNDLE_DIR
     return Normalised( QUILLO_SOURCE_BUNDLE_DIR );
 #else

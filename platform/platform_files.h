@@ -11,7 +11,8 @@ namespace platform {
 
 /// The read-only application bundle (autoexec.txt, data/), as an absolute path without a
 /// trailing slash: $QUILLO_BUNDLE when set, else share/quillo beside an installed program,
-/// else the source tree's bundle/. Read anew on every call, so tests can move it.
+/// else the source tree's bundle/. $QUILLO_BUNDLE is read anew on every call, so tests can
+/// move it; the installed bundle is looked for once.
 std::string BundleFolder();
 
 /// The player's writable folder, as an absolute path without a trailing slash:

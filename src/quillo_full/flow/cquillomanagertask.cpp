@@ -238,9 +238,10 @@ void CQuilloManagerTask::CallSubTask( Call call )
 
 void CQuilloManagerTask::Update()
 {
-    // Not at Start: the first screen needs none of these images, and the graphics task draws
-    // before this one in a pass, so loading them here keeps them off the first frame's path.
-    if( !myFadeImagesPreloaded )
+    // Not at Start nor in the first pass: the first screen needs none of these images, and
+    // the first frame reaches the screen only as its pass ends, after every task's update. From
+    // the second pass on they load off the first frame's path.
+    if( !myFadeImagesPreloaded && ++myUpdatesBeforeFadeImages > 1 )
     {
         myFadeImagesPreloaded = true;
         PreloadFadeImages();

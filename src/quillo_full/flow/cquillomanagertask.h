@@ -93,6 +93,8 @@ private:
     // Calls into the screen now on the stack; a switch waits while it is above 0.
     int myCallDepth;
     std::unique_ptr<CPendingSwitch> myPendingSwitch;
+    // Updates run so far, up to the one that preloads the fade images.
+    int myUpdatesBeforeFadeImages = 0;
     bool myFadeImagesPreloaded = false;
 };
 

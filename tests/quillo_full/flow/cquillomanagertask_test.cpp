@@ -112,10 +112,13 @@ size_t FadeImagePreloads( const std::vector<std::string>& preloads )
     } ) );
 }
 
-TEST_F( ManagerTask, TheFadeImagesAreLoadedAtItsFirstUpdateOnceAndNotBeforeTheFirstScreenIsDrawn )
+TEST_F( ManagerTask, TheFadeImagesAreLoadedAtItsSecondUpdateOnceAndNotBeforeTheFirstFrameIsShown )
 {
     Start( { "Game", Fixture( "ramp_to_star.xml" ) } );
     EXPECT_EQ( FadeImagePreloads( bed.factory.myPreloads ), 0u ) << "the first screen shows none of them";
+    clock.Advance( 17 );
+    manager->Update();
+    EXPECT_EQ( FadeImagePreloads( bed.factory.myPreloads ), 0u ) << "the first pass's frame is shown as it ends";
     clock.Advance( 17 );
     manager->Update();
     ASSERT_EQ( FadeImagePreloads( bed.factory.myPreloads ), 15u ) << "eight fade frames and seven brush images";
