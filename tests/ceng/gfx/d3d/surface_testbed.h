@@ -38,6 +38,10 @@ public:
         D3DXCreateSprite( device, &mySprite );
         myScreen.SetDevice( device, mySprite );
         ceng::Gfx::myScreen = &myScreen;
+        // The headless device lives as long as the process: a test whose frame draws nothing
+        // presents a blank frame, not the last test's.
+        device->BeginScene();
+        device->EndScene();
     }
 
     ~CSurfaceTestBed()
