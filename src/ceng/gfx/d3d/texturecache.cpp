@@ -23,31 +23,20 @@ CD3DTextureCache& Cache()
     return *CD3DTextureCache::GetSingletonPtr();
 }
 
-// The device texture of an image file whose size was read into info; null without a device
-// or when the file cannot be made into a texture.
-IDirect3DTexture9* CreateTextureOfSize( const std::string& file, D3DXIMAGE_INFO info )
+// The device texture of an image file; null without a device or when the file cannot be
+// read or made into a texture. The texture takes the file's own size; the decode fails on a
+// file it cannot read, so the file is not read a further time for its size first.
+IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
 {
     IDirect3DDevice9* device = Device();
     if( device == nullptr )
         return nullptr;
-    // The texture takes the file's own size; the decode fails on a file it cannot read, so the
-    // file is not read a further time for its size first.
     IDirect3DTexture9* texture = nullptr;
     if( D3DXCreateTextureFromFileExA( device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, D3DUSAGE_DYNAMIC,
                                       D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
                                       &texture ) != D3D_OK )
         return nullptr;
     return texture;
-}
-
-// The device texture of an image file; null without a device or when the file cannot be
-// read or made into a texture.
-IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
-{
-    D3DXIMAGE_INFO info{};
-    if( D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
-        return nullptr;
-    return CreateTextureOfSize( file, info );
 }
 
 // A new record of an image file, with its texture when that can be made; null when the
@@ -61,8 +50,7 @@ CD3DTexture* LoadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
         return nullptr;
     }
-    // The size just read serves the texture too: the file is looked up and its header read once.
-    return new CD3DTexture( CreateTextureOfSize( file, info ), static_cast<int>( info.Width ),
+    return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
 }
 
