@@ -131,6 +131,9 @@ void Premultiply( std::vector<uint8_t>& rgba )
     for( size_t i = 0; i + 3 < rgba.size(); i += 4 )
     {
         const unsigned a = rgba[ i + 3 ];
+        // Opaque pixels, most of most pictures, keep their colour.
+        if( a == 255 )
+            continue;
         for( size_t c = 0; c < 3; ++c )
             rgba[ i + c ] = static_cast<uint8_t>( ( rgba[ i + c ] * a + 127 ) / 255 );
     }

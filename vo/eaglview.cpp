@@ -105,7 +105,8 @@ int EAGLView::cengStatus( int status )
 void EAGLView::startAnimation()
 {
     myLoop.Invalidate( animationTimer );
-    animationTimer = myLoop.AddTimer( animationInterval, [ this ] { drawView(); } );
+    // Like a display link, the first frame comes with the next refresh, not a frame later.
+    animationTimer = myLoop.AddTimer( animationInterval, [ this ] { drawView(); }, CRunLoop::EFirstFire::at_once );
     cengStatus( status_run );
 }
 

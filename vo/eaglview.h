@@ -61,7 +61,8 @@ public:
 
     /// The run status; a status other than 0 is first stored. Any thread (locked).
     int cengStatus( int status );
-    /// Starts the frame timer at the current interval and sets the status "run".
+    /// Starts the frame timer at the current interval, its first tick at the loop's next pass,
+    /// and sets the status "run".
     void startAnimation();
     /// Stops the frame timer and sets the status "stop"; the engine thread ends after its pass.
     void stopAnimation();

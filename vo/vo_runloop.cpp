@@ -20,11 +20,12 @@ CRunLoop::CRunLoop() : myClock( SteadySeconds ) {}
 
 CRunLoop::CRunLoop( Clock clock ) : myClock( std::move( clock ) ) {}
 
-CRunLoop::TimerId CRunLoop::AddTimer( double interval, std::function<void()> fire )
+CRunLoop::TimerId CRunLoop::AddTimer( double interval, std::function<void()> fire, EFirstFire first )
 {
     const double every = std::max( interval, shortest_interval );
     const TimerId id = myNextId++;
-    myTimers.push_back( CTimer{ id, every, Now() + every, std::move( fire ) } );
+    const double due = first == EFirstFire::at_once ? Now() : Now() + every;
+    myTimers.push_back( CTimer{ id, every, due, std::move( fire ) } );
     return id;
 }
 

@@ -5,8 +5,9 @@
 #include <vector>
 
 /// The main thread's repeating timers, as the shell's run loop fires them: a timer first fires
-/// one interval after it was added, then every interval; a timer that fell behind fires once
-/// and goes on from then. Times are seconds on the loop's clock. Main thread only.
+/// one interval after it was added (or at the loop's next pass, when asked), then every
+/// interval; a timer that fell behind fires once and goes on from then. Times are seconds on
+/// the loop's clock. Main thread only.
 class CRunLoop
 {
 public:
@@ -18,8 +19,16 @@ public:
     CRunLoop();
     explicit CRunLoop( Clock clock );
 
+    /// When a new timer first fires.
+    enum class EFirstFire
+    {
+        after_interval,
+        /// At the loop's next pass, as a display's refresh can come at once.
+        at_once,
+    };
+
     /// Adds a timer that calls fire every interval seconds (at least 1 ms). Returns its id.
-    TimerId AddTimer( double interval, std::function<void()> fire );
+    TimerId AddTimer( double interval, std::function<void()> fire, EFirstFire first = EFirstFire::after_interval );
     /// Stops the timer id; an unknown id (or 0) is ignored. A timer may stop itself or others
     /// while it fires.
     void Invalidate( TimerId id );

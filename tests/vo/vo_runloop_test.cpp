@@ -24,6 +24,21 @@ TEST( RunLoop, TimersFireEveryIntervalAndOnceWhenBehind )
     EXPECT_EQ( fired, ( std::vector<std::string>{ "a10", "a20", "b25", "a100", "b100", "a110" } ) );
 }
 
+TEST( RunLoop, ATimerAskedToFireAtOnceFiresAtTheNextPassThenEveryInterval )
+{
+    double now = 1.0;
+    CRunLoop loop( [ &now ] { return now; } );
+    std::vector<int> fired;
+    loop.AddTimer( 0.25, [ & ] { fired.push_back( int( now * 100 ) ); }, CRunLoop::EFirstFire::at_once );
+    EXPECT_DOUBLE_EQ( loop.TimeToNextTimer(), 0.0 );
+    for( double t : { 1.0, 1.125, 1.25, 1.5 } )
+    {
+        now = t;
+        loop.FireDue();
+    }
+    EXPECT_EQ( fired, ( std::vector<int>{ 100, 125, 150 } ) );
+}
+
 TEST( RunLoop, ATimerMayStopItselfOrAnotherWhileFiring )
 {
     double now = 0;
