@@ -1,6 +1,7 @@
 #include "ceng/gfx/alphasurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
@@ -126,6 +127,9 @@ CInt4 Sample( const CPaddedMask& mask, const CFloat4& ix, const CFloat4& iy )
 
 void RotateAlphaSurfaceInto( const CAlphaSurface& surface, double angle, CAlphaSurface& turned )
 {
+    // No turn sizes a mask from a turn that is not a number.
+    if( !std::isfinite( angle ) )
+        angle = 0.0;
     // Half the size: a float sum with hw or hh rounds exactly as the double sum it
     // stands for, since both addends are exact in double.
     const float hw = static_cast<float>( surface.myWidth * 0.5 );

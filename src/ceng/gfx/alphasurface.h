@@ -40,7 +40,8 @@ CAlphaSurface* LoadAlphaSurfaceFromFile( const std::string& file );
 /// turned corner (-w/2, -h/2). The source is unchanged. Null for a null source.
 CAlphaSurface* RotateAlphaSurface( CAlphaSurface* surface, double angle );
 /// RotateAlphaSurface into turned, which takes the new size (scale 1, no file name) and
-/// reuses its storage: a brush turning for every stamp allocates nothing.
+/// reuses its storage: a brush turning for every stamp allocates nothing. An angle that is
+/// not finite counts as 0.
 void RotateAlphaSurfaceInto( const CAlphaSurface& surface, double angle, CAlphaSurface& turned );
 
 } // namespace ceng

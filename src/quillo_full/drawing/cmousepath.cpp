@@ -1,6 +1,9 @@
 #include "quillo_full/drawing/cmousepath.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <utility>
 #include <string>
 
 #include "ceng/utils/math/geometry.h"
@@ -76,6 +79,19 @@ public:
 private:
     std::vector<Vec>& myPoints;
 };
+
+// Grows the box (low, high) to take in p.
+void Widen( Vec& low, Vec& high, const Vec& p )
+{
+    low = Vec( std::min( low.x, p.x ), std::min( low.y, p.y ) );
+    high = Vec( std::max( high.x, p.x ), std::max( high.y, p.y ) );
+}
+
+// How far p lies outside the box (low, high) on its farther axis; 0 inside it.
+float DistanceOutside( const Vec& p, const Vec& low, const Vec& high )
+{
+    return std::max( { low.x - p.x, p.x - high.x, low.y - p.y, p.y - high.y, 0.0f } );
+}
 
 void BindPointList( ceng::CXmlFileSys* fs, const std::string& name, std::vector<Vec>& points )
 {
@@ -160,7 +176,57 @@ void CMousePath::Serialize( ceng::CXmlFileSys* fs )
     {
         BoundDrawingPoints( myPathPoints, "A stroke's \"PathPoints\"" );
         BoundDrawingPoints( mySimplifiedPathPoints, "A stroke's \"SimplifiedPathPoints\"" );
+        const std::string fault = FindReadFault();
+        if( !fault.empty() )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "%s A stroke read from a file: %s; the stroke is left out.\n",
+                                                  ceng::warning_prefix, fault.c_str() );
+            Clear();
+        }
     }
+}
+
+std::string CMousePath::FindReadFault() const
+{
+    const std::pair<const char*, const Vec*> extremes[] = { { "RectMin", &myRectMin }, { "RectMax", &myRectMax },
+                                                            { "PLeft", &myPLeft },     { "PRight", &myPRight },
+                                                            { "PTop", &myPTop },       { "PBottom", &myPBottom } };
+    const auto shown = []( const char* name, const Vec& p ) {
+        return std::string( "\"" ) + name + "\" (" + ceng::CastToString( p.x ) + ", " + ceng::CastToString( p.y ) + ")";
+    };
+    const auto inRange = []( const Vec& p ) {
+        return std::fabs( p.x ) <= max_drawing_coordinate_px && std::fabs( p.y ) <= max_drawing_coordinate_px;
+    };
+    Vec low( FLT_MAX, FLT_MAX );
+    Vec high( -FLT_MAX, -FLT_MAX );
+    for( const std::vector<Vec>* list : { &myPathPoints, &mySimplifiedPathPoints } )
+        for( const Vec& p : *list )
+        {
+            if( !inRange( p ) )
+                return shown( list == &myPathPoints ? "PathPoints" : "SimplifiedPathPoints", p ) +
+                       " is not a number within " + ceng::CastToString( max_drawing_coordinate_px ) + " pixels";
+            Widen( low, high, p );
+        }
+    if( myPathPoints.empty() )
+        return std::string();
+    // A drawn stroke's extremes lie among its points, so its whole box is no larger than the
+    // longest stroke a drawing keeps: scoring multiplies its sides as whole pixels.
+    const Vec pointsLow = low;
+    const Vec pointsHigh = high;
+    for( const auto& extreme : extremes )
+    {
+        if( !inRange( *extreme.second ) )
+            return shown( extreme.first, *extreme.second ) + " is not a number within " +
+                   ceng::CastToString( max_drawing_coordinate_px ) + " pixels";
+        Widen( low, high, *extreme.second );
+    }
+    if( high.x - low.x <= max_drawing_length_px && high.y - low.y <= max_drawing_length_px )
+        return std::string();
+    const auto farthest = std::max_element( std::begin( extremes ), std::end( extremes ), [&]( const auto& a, const auto& b ) {
+        return DistanceOutside( *a.second, pointsLow, pointsHigh ) < DistanceOutside( *b.second, pointsLow, pointsHigh );
+    } );
+    return shown( farthest->first, *farthest->second ) + " lies outside the box of " +
+           ceng::CastToString( max_drawing_length_px ) + " pixels a drawn stroke stays in";
 }
 
 void CMousePath::PrependSimplifiedPoint( const ceng::math::CVector2<float>& p )

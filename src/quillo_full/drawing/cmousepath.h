@@ -1,6 +1,7 @@
 #ifndef QUILLO_FULL_CMOUSEPATH_H
 #define QUILLO_FULL_CMOUSEPATH_H
 
+#include <string>
 #include <vector>
 
 #include "ceng/utils/math/vector2.h"
@@ -46,7 +47,10 @@ public:
     /// "PBottom" (attributes "x" and "y"), then "PathPoints" and "SimplifiedPathPoints", each
     /// holding one "PData" whose text is every point as x,y; in order. Reading appends the
     /// points to the lists and leaves any member whose element is missing unchanged; nothing
-    /// is recomputed. Lists read beyond the drawing bounds are cut with a "[WARNING]".
+    /// is recomputed. Lists read beyond the drawing bounds are cut with a "[WARNING]". A path
+    /// no drawn stroke could make (a point or extreme that is not a number within
+    /// max_drawing_coordinate_px, or extremes and points spanning more than
+    /// max_drawing_length_px on an axis) is cleared with a "[WARNING]" naming the element.
     void Serialize( ceng::CXmlFileSys* fs );
 
     /// The full-detail points, in drawing order (a copy).
@@ -73,6 +77,9 @@ public:
     void SetStartPin( CUserPin* pin ) { myStartPin = pin; }
 
 private:
+    // After a read: why no drawn stroke could be this path ("" when one could).
+    std::string FindReadFault() const;
+
     std::vector<ceng::math::CVector2<float> > myPathPoints;
     std::vector<ceng::math::CVector2<float> > mySimplifiedPathPoints;
     ceng::math::CVector2<float> myPLeft;

@@ -56,9 +56,24 @@ constexpr double largest_file_number = 2.0e9;
 
 constexpr float rect_start = 1000000.0f;
 
-bool IsFinite( const Vec2& p )
+// False for NaN as well.
+bool IsWithinDrawingRange( const Vec2& p )
 {
-    return std::isfinite( p.x ) && std::isfinite( p.y );
+    return std::fabs( p.x ) <= max_drawing_coordinate_px && std::fabs( p.y ) <= max_drawing_coordinate_px;
+}
+
+// Leaves out the points that are not numbers or lie beyond max_drawing_coordinate_px, with
+// one warning naming what (the element) when there were any.
+void LeaveOutPointsOutOfRange( std::vector<Vec2>& points, const char* what )
+{
+    const size_t before = points.size();
+    points.erase( std::remove_if( points.begin(), points.end(), []( const Vec2& p ) { return !IsWithinDrawingRange( p ); } ),
+                  points.end() );
+    if( points.size() != before )
+        ceng::CLog::GetSingletonPtr()->Write( "%s %s: %d points that are not numbers or lie beyond %g pixels were left "
+                                              "out.\n",
+                                              ceng::warning_prefix, what, static_cast<int>( before - points.size() ),
+                                              max_drawing_coordinate_px );
 }
 
 // A "DrawData" number as it is stored and read: made whole towards 0 within the range; 0
@@ -155,12 +170,7 @@ public:
             else if( child->GetName() == "P" )
                 ReadOldestPoint( child, points );
         }
-        const size_t before = points.size();
-        points.erase( std::remove_if( points.begin(), points.end(), []( const Vec2& p ) { return !IsFinite( p ); } ),
-                      points.end() );
-        if( points.size() != before )
-            ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"Points\": %d points that are not numbers were left out.\n",
-                                                  ceng::warning_prefix, static_cast<int>( before - points.size() ) );
+        LeaveOutPointsOutOfRange( points, "Drawing \"Points\"" );
         BoundDrawingPoints( points, "Drawing \"Points\"" );
         myDrawing->FindRect();
     }
@@ -199,6 +209,20 @@ bool BoundDrawingPoints( std::vector<Vec2>& points, const std::string& what )
     const size_t kept = DrawingPointsWithinBounds( points );
     if( kept == points.size() )
         return false;
+    // A point that is not a number stops the stroke's length too: say so rather than blame
+    // the bounds.
+    const size_t last = std::min( kept, points.size() - 1 );
+    for( size_t i = 0; i <= last; ++i )
+    {
+        if( std::isfinite( points[ i ].x ) && std::isfinite( points[ i ].y ) )
+            continue;
+        ceng::CLog::GetSingletonPtr()->Write( "%s %s: point %d of %d is not a number; it and the points after it are left "
+                                              "out.\n",
+                                              ceng::warning_prefix, what.c_str(), static_cast<int>( i + 1 ),
+                                              static_cast<int>( points.size() ) );
+        points.resize( i );
+        return true;
+    }
     ceng::CLog::GetSingletonPtr()->Write( "%s %s: %d of %d points left out; a drawing keeps at most %d points and %g "
                                           "pixels of stroke.\n",
                                           ceng::warning_prefix, what.c_str(), static_cast<int>( points.size() - kept ),
@@ -270,14 +294,30 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
     const bool oldest = fs->IsReading() && version < "1.1.0";
     const ceng::CPoint<int> centreOffset = oldest ? ceng::CPoint<int>( oldest_offset_x, oldest_offset_y ) : ceng::CPoint<int>();
     const Vec2 pointOffset( static_cast<float>( centreOffset.x ), static_cast<float>( centreOffset.y ) );
-    CPointSerializer<ceng::CPoint<int> > centre( &myCenterPoint, centreOffset );
+    // The offset is added once the stored centre is known to be in range, so no sum overflows.
+    CPointSerializer<ceng::CPoint<int> > centre( &myCenterPoint );
     ceng::XmlBindChild( fs, "CenterPoint", centre );
+    if( fs->IsReading() )
+    {
+        if( !IsWithinDrawingRange( Vec2( static_cast<float>( myCenterPoint.x ), static_cast<float>( myCenterPoint.y ) ) ) )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"CenterPoint\" (%d, %d) lies beyond %g pixels; (0, 0) is "
+                                                  "used.\n",
+                                                  ceng::warning_prefix, myCenterPoint.x, myCenterPoint.y,
+                                                  max_drawing_coordinate_px );
+            myCenterPoint = ceng::CPoint<int>( 0, 0 );
+        }
+        myCenterPoint.x += centreOffset.x;
+        myCenterPoint.y += centreOffset.y;
+    }
     CQuilloDrawingDataVectorSerializer points( this, pointOffset );
     ceng::XmlBindChild( fs, "Points", points );
     if( oldest )
         return;
     CVertexSerializer<Vec2> stamps( &myUncompressedPoints );
     ceng::XmlBindChild( fs, "UncompressedPoints", stamps );
+    if( fs->IsReading() )
+        LeaveOutPointsOutOfRange( myUncompressedPoints, "Drawing \"UncompressedPoints\"" );
     if( fs->IsReading() && myUncompressedPoints.size() > max_drawing_stamps )
     {
         ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"UncompressedPoints\": %d stamps beyond the first %d were left "

@@ -29,6 +29,9 @@ constexpr size_t max_drawing_points = 5000;
 constexpr float max_drawing_length_px = 20000.0f;
 /// Most stamps one drawing keeps: one a pixel of the longest stroke.
 constexpr size_t max_drawing_stamps = 20000;
+/// Farthest a stored point or centre of a drawing may lie from the screen's origin, in
+/// pixels on each axis: far outside any level, and far from where pixel sums overflow.
+constexpr float max_drawing_coordinate_px = 1000000.0f;
 
 /// How many of points (screen pixels, in drawing order) one drawing keeps: the first ones,
 /// at most max_drawing_points, up to the point where the stroke along them would pass
@@ -36,6 +39,8 @@ constexpr size_t max_drawing_stamps = 20000;
 size_t DrawingPointsWithinBounds( const std::vector<ceng::math::CVector2<float> >& points );
 /// Cuts points to DrawingPointsWithinBounds. When that leaves points out, logs one
 /// "[WARNING]" saying where (what, e.g. "Drawing \"Points\"") and how many; returns true then.
+/// A point that is not a number among those kept is named as the cause instead, and the
+/// stroke ends before it.
 bool BoundDrawingPoints( std::vector<ceng::math::CVector2<float> >& points, const std::string& what );
 
 /// What the player drew, in the form that is stored: the stroke's points in screen pixels,
@@ -76,7 +81,9 @@ public:
     virtual bool IsEmpty() const;
     /// Reads or writes the element (see the class comment). Reading loads the brush named by
     /// the file and empties the stamp list before the stored one is read; points and stamps
-    /// beyond the drawing bounds are left out with a "[WARNING]", the rest is kept.
+    /// beyond the drawing bounds, and points that are not numbers or lie beyond
+    /// max_drawing_coordinate_px, are left out with a "[WARNING]", the rest is kept. A centre
+    /// beyond max_drawing_coordinate_px becomes (0, 0) with a "[WARNING]".
     virtual void Serialize( ceng::CXmlFileSys* fs );
     /// Moves points, stamps and the cached rectangle by d pixels; the centre by d truncated.
     virtual void MoveBy( const ceng::math::CVector2<float>& d );

@@ -130,7 +130,8 @@ float Impl::ScoreCandidate( const CShape& candidate, CStrokeMask& stroke ) const
     {
         overlap = OutlineOverlap( candidate.GetPoints( candidate.GetPosition(), candidate.GetAngle() ), myRectMin, stroke, nullptr );
         const ceng::CPoint<int> size = CCamera::GetSingletonPtr()->ConvertPhysicsRadiusToPixels( candidate.GetSize() );
-        shapeArea = static_cast<float>( size.x * size.y );
+        // Multiplied as floats: the same rounded product, and no int overflow for a huge box.
+        shapeArea = static_cast<float>( size.x ) * static_cast<float>( size.y );
         break;
     }
     case CShape::type_polygon:

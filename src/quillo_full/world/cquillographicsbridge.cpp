@@ -45,6 +45,9 @@ const char* const type_drawing = "drawing";
 const char* const type_drawing_collection = "drawing_collection";
 // A "CenterPoint" component at or below this was not given.
 const float no_centre = -10000.0f;
+// The farthest a picture's turning point may lie from its corner, in picture sizes: a
+// picture of the largest size keeps it far inside a whole pixel number.
+const float max_centre_fraction = 100.0f;
 // A centre written from a whole pixel comes back, after six digits, a hair short of it; this
 // much (in pixels) is added before the fraction of a pixel is dropped.
 const float centre_pixel_slack = 0.001f;
@@ -269,8 +272,16 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
         mySprite = CreateDrawing( myDrawingData.get(), false, 1.0f );
     }
 
-    // Not finite, or negative, counts as not given.
-    if( mySprite.Get() && centre.x > no_centre && centre.y > no_centre )
+    // At or below no_centre counts as not given; beyond max_centre_fraction (or not a number)
+    // no sprite could turn about it.
+    const bool notGiven = centre.x <= no_centre || centre.y <= no_centre;
+    const bool usable = std::fabs( centre.x ) <= max_centre_fraction && std::fabs( centre.y ) <= max_centre_fraction;
+    if( !usable && !notGiven )
+        ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": its picture's \"CenterPoint\" (%g, %g) is not a fraction of "
+                                              "its size from -%g to %g; the picture turns about its middle.\n",
+                                              ceng::warning_prefix, ceng::PrintableText( myId, 40 ).c_str(), centre.x,
+                                              centre.y, max_centre_fraction, max_centre_fraction );
+    if( mySprite.Get() && usable )
     {
         const ceng::CRect<int> rect = mySprite->GetRect();
         mySprite->SetCenterPoint( static_cast<int>( centre.x * static_cast<float>( rect.w ) + centre_pixel_slack ),

@@ -189,3 +189,49 @@ TEST_F( MousePathTest, AReadStrokeBeyondTheBoundKeepsItsFirstPoints )
     EXPECT_EQ( path.GetPathPoints().size(), quillo::max_drawing_points );
     EXPECT_TRUE( log.Contains( "[WARNING] A stroke's \"PathPoints\": 2 of" ) );
 }
+
+// A stored stroke no finger could draw: the warning names the element and the path is cleared,
+// so recognition never sizes anything from it. The lists' NaN start is named, not the bounds.
+TEST_F( MousePathTest, AReadStrokeNoDrawingCouldMakeIsNamedAndCleared )
+{
+    struct Case
+    {
+        std::string extremes;
+        std::string points;
+        std::string warning;
+    };
+    const std::string box = "<RectMin x=\"0\" y=\"0\"/><RectMax x=\"40\" y=\"30\"/><PLeft x=\"0\" y=\"0\"/>"
+                            "<PRight x=\"40\" y=\"30\"/><PBottom x=\"40\" y=\"30\"/>";
+    const std::string line = "0,0;40,30;";
+    const std::vector<Case> cases = {
+        { box + "<PTop x=\"100000\" y=\"0\"/>", line,
+          "[WARNING] A stroke read from a file: \"PTop\" (100000, 0) lies outside the box of 20000 pixels a drawn stroke "
+          "stays in; the stroke is left out." },
+        { box + "<PTop x=\"1e30\" y=\"0\"/>", line, "\"PTop\" (1e+30, 0) is not a number within 1e+06 pixels" },
+        { box + "<PTop x=\"0\" y=\"nan\"/>", line, "\"PTop\" (0, nan) is not a number within" },
+        { box + "<PTop x=\"0\" y=\"0\"/>", "nan,nan;40,30;",
+          "[WARNING] A stroke's \"PathPoints\": point 1 of 2 is not a number; it and the points after it are left out." },
+        { box + "<PTop x=\"0\" y=\"0\"/>", "0,0;1e9,30;", "\"PathPoints\" (1e+09, 30) is not a number within" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CMousePath path;
+        ceng::XmlLoadFromMemory( path,
+                                 "<MousePath>" + c.extremes + "<PathPoints><PData>" + c.points +
+                                     "</PData></PathPoints><SimplifiedPathPoints><PData>" + c.points +
+                                     "</PData></SimplifiedPathPoints></MousePath>",
+                                 "MousePath" );
+        EXPECT_TRUE( path.IsEmpty() ) << c.extremes << c.points;
+        EXPECT_TRUE( log.Contains( c.warning ) ) << c.extremes << c.points;
+    }
+
+    CMousePath good;
+    testsupport::CLogCapture log;
+    ceng::XmlLoadFromMemory( good, "<MousePath>" + box + "<PTop x=\"0\" y=\"0\"/><PathPoints><PData>" + line +
+                                       "</PData></PathPoints><SimplifiedPathPoints><PData>" + line +
+                                       "</PData></SimplifiedPathPoints></MousePath>",
+                             "MousePath" );
+    EXPECT_FALSE( good.IsEmpty() );
+    EXPECT_TRUE( log.lines.empty() );
+}

@@ -10,6 +10,7 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing_fixture.h"
 #include "support/log_capture.h"
 
@@ -278,6 +279,45 @@ TEST_F( DrawingDataTest, AStoredDrawingBeyondTheBoundsLoadsItsFirstPartWithAWarn
     CQuilloDrawingData stroke( Zigzag( 3, quillo::max_drawing_length_px ), Color(), CPoint<int>() );
     EXPECT_EQ( stroke.myPoints.size(), 2u ) << "a stroke is bounded as it becomes a drawing";
     EXPECT_TRUE( log.Contains( "[WARNING] A drawn stroke: 1 of 3 points left out" ) );
+}
+
+// Numbers no drawing can use: each is named in a warning and the rest of the drawing paints.
+TEST_F( DrawingDataTest, CentresPointsAndStampsOutOfRangeAreLeftOutWithAWarning )
+{
+    struct Case
+    {
+        std::string xml;
+        std::string warning;
+        CPoint<int> centre;
+        size_t points;
+        size_t stamps;
+    };
+    const std::string line = "<Points><DrawData>0,0;100,0;</DrawData></Points>";
+    const std::vector<Case> cases = {
+        { "<DrawData version=\"1.3.1\"><CenterPoint x=\"-2147483648\" y=\"5\"/>" + line + "</DrawData>",
+          "[WARNING] Drawing \"CenterPoint\" (-2147483648, 5) lies beyond 1e+06 pixels; (0, 0) is used.", CPoint<int>( 0, 0 ), 2,
+          0 },
+        { "<DrawData version=\"1.0.0\"><CenterPoint x=\"2147483647\" y=\"5\"/>" + line + "</DrawData>",
+          "[WARNING] Drawing \"CenterPoint\" (2147483647, 5) lies beyond", CPoint<int>( 112, 84 ), 2, 0 },
+        { "<DrawData version=\"1.3.1\"><Points><DrawData>0,0;100,0;2000000000,0;</DrawData></Points></DrawData>",
+          "[WARNING] Drawing \"Points\": 1 points that are not numbers or lie beyond 1e+06 pixels were left out.",
+          CPoint<int>( 0, 0 ), 2, 0 },
+        { "<DrawData version=\"1.3.1\">" + line +
+              "<UncompressedPoints><Vertices>1,1;nan,2;1e30,3;inf,inf;4,4;</Vertices></UncompressedPoints></DrawData>",
+          "[WARNING] Drawing \"UncompressedPoints\": 3 points that are not numbers", CPoint<int>( 0, 0 ), 2, 2 },
+    };
+    for( const Case& c : cases )
+    {
+        bed.log.lines.clear();
+        CQuilloDrawingData drawing;
+        Read( drawing, c.xml );
+        EXPECT_TRUE( bed.log.Contains( c.warning ) ) << c.xml;
+        EXPECT_EQ( drawing.myCenterPoint, c.centre ) << c.xml;
+        EXPECT_EQ( drawing.myPoints.size(), c.points ) << c.xml;
+        EXPECT_EQ( drawing.myUncompressedPoints.size(), c.stamps ) << c.xml;
+        drawing.myBrushFile = bed.brushFile;
+        EXPECT_NE( quillo::CreateDrawing( &drawing, false, 1.0f ).Get(), nullptr ) << c.xml;
+    }
 }
 
 TEST_F( DrawingDataTest, ACollectionKeepsItsOffsetThroughEverySaveAndLoad )

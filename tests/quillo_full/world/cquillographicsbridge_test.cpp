@@ -289,6 +289,33 @@ TEST_F( GraphicsBridge, AFileOrDrawingSpriteIsMadeAgainFromTheElementItWrote )
     EXPECT_EQ( read.GetSprite()->GetCenterPointImpl()->myCenterY, static_cast<float>( rect.h / 2 ) );
 }
 
+// A turning point no picture can have: named in a warning, the picture turns about its middle
+// (no centre set) and the body is made.
+TEST_F( GraphicsBridge, APictureCentreBeyondItsRangeIsNamedAndLeftOut )
+{
+    struct Case
+    {
+        const char* x;
+        const char* y;
+        const char* shown;
+    };
+    const Case cases[] = { { "1e20", "0.5", "(1e+20, 0.5)" }, { "0.5", "-1e20", "(0.5, -1e+20)" },
+                           { "nan", "0.5", "(nan, 0.5)" }, { "inf", "inf", "(inf, inf)" }, { "101", "0", "(101, 0)" } };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CQuilloGraphicsBridge file( ( ceng::CSmartPtr<ceng::CSprite>() ) );
+        ReadGfx( file, std::string( "<Gfx type=\"file\"><GameSpecificData>crate</GameSpecificData>"
+                                    "<GfxFilename>data/gfx/collectable.xml</GfxFilename><CenterPoint x=\"" ) +
+                           c.x + "\" y=\"" + c.y + "\"/></Gfx>" );
+        ASSERT_NE( file.GetSprite().Get(), nullptr ) << c.x << " " << c.y;
+        EXPECT_EQ( file.GetSprite()->GetCenterPointImpl(), nullptr ) << c.x << " " << c.y;
+        EXPECT_TRUE( log.Contains( std::string( "[WARNING] Body \"crate\": its picture's \"CenterPoint\" " ) + c.shown +
+                                   " is not a fraction of its size from -100 to 100; the picture turns about its middle." ) )
+            << c.x << " " << c.y;
+    }
+}
+
 TEST_F( GraphicsBridge, ThePictureCentreIsWrittenAsSetWhateverTheBodysAngle )
 {
     // The 20 x 10 picture turns about (7, 3), which is off its middle.

@@ -137,12 +137,7 @@ void CBrush::Serialize( CXmlFileSys* fs )
         image->SetMixer( GetColorMixer( myType ) );
 
     SerializeSettings( fs );
-    if( mySpacing <= 0.0f )
-    {
-        CLog::GetSingletonPtr()->Write( "%s Brush \"Repeat\" of %g is not above 0; stamps are %g pixels apart.\n",
-                                        warning_prefix, mySpacing, min_brush_spacing );
-        mySpacing = min_brush_spacing;
-    }
+    CheckSettings();
     myMaxSizeX = size + myScatterX;
     myMaxSizeY = size + myScatterY;
 }
@@ -157,11 +152,38 @@ void CBrush::SerializeSettings( CXmlFileSys* fs )
     XmlBindChild( fs, "Repeat", mySpacing );
 }
 
+void CBrush::CheckSettings()
+{
+    const std::string brush = mySourceName.empty() ? std::string( "Brush" ) : "Brush \"" + mySourceName + "\":";
+    const auto warn = [&]( const char* setting, float value, const char* reason, const char* fallback ) {
+        CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.c_str(), setting, value,
+                                        reason, fallback );
+    };
+    // NaN fails every comparison, so each test is written to hold only for a usable value.
+    if( !( mySpacing > 0.0f ) || !std::isfinite( mySpacing ) )
+    {
+        warn( "Repeat", mySpacing, "not a number above 0", "stamps are 1 pixel apart" );
+        mySpacing = min_brush_spacing;
+    }
+    if( !( std::fabs( myAngleJitter ) <= 1.0f ) )
+    {
+        warn( "AngleJitter", myAngleJitter, "not a fraction of a turn from -1 to 1", "stamps are not turned" );
+        myAngleJitter = 0.0f;
+    }
+    for( float* scatter : { &myScatterX, &myScatterY } )
+        if( !( *scatter >= 0.0f && *scatter <= max_brush_scatter ) )
+        {
+            warn( "ScatterVector", *scatter, "not a distance from 0 to 100 pixels", "stamps are not scattered" );
+            *scatter = 0.0f;
+        }
+}
+
 CBrush* CBrush::LoadFromFile( const std::string& file )
 {
     // Copied at once: the resolved name lives only as long as the device layer's string pool.
     const char* resolved = relativePathToFullResourcePath( file.c_str() );
     CBrush* brush = new CBrush;
+    brush->mySourceName = file;
     XmlLoadFromFile( *brush, resolved != nullptr ? std::string( resolved ) : file, "Brush" );
     return brush;
 }

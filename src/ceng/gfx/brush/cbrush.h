@@ -10,6 +10,9 @@
 
 namespace ceng {
 
+/// The widest scatter a brush may ask for, in pixels each way.
+constexpr float max_brush_scatter = 100.0f;
+
 class CBrushImage;
 class CSprite;
 class CXmlFileSys;
@@ -49,8 +52,11 @@ public:
 
     /// Reads or writes the brush (XML above). Reading replaces the images (a mask file that
     /// cannot be loaded is skipped with a "[WARNING]"), sets every image's mixer from the
-    /// type, and keeps scatter, jitter and spacing where the file has none. A spacing that
-    /// is not positive afterwards is logged as a "[WARNING]" and becomes min_brush_spacing.
+    /// type, and keeps scatter, jitter and spacing where the file has none. Each setting
+    /// out of its range afterwards is logged as a "[WARNING]" naming the brush file, the
+    /// setting and the reason, and falls back: a spacing that is not a finite number above 0
+    /// becomes min_brush_spacing, a jitter beyond -1 .. 1 turns 0, a scatter beyond
+    /// 0 .. max_brush_scatter 0.
     void Serialize( CXmlFileSys* fs );
 
     /// A new brush (owned by the caller) read from the bundle file; defaults and no images
@@ -76,6 +82,8 @@ public:
 private:
     // Reads or writes "ScatterVector", "AngleJitter" and "Repeat".
     void SerializeSettings( CXmlFileSys* fs );
+    // Replaces, with a warning each, the settings a read left out of their ranges.
+    void CheckSettings();
     // The current image becomes a random one of the images (none: unchanged).
     void PickImage();
     // The random turn that follows a stamp when there is angle jitter (the jitter's degrees
@@ -95,6 +103,8 @@ private:
     float myMaxSizeX;
     float myMaxSizeY;
     CColor<unsigned char> myColor;
+    /// The file the brush was read from, for warnings ("" when read from a tree).
+    std::string mySourceName;
 };
 
 } // namespace ceng

@@ -144,7 +144,7 @@ TEST_F( BrushTest, ARepeatOfZeroOrLessStepsOnePixelAndWarns )
         log.lines.clear();
         CBrush brush = Read( std::string( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n" ) + repeat
                              + "</Brush>\n" );
-        EXPECT_TRUE( log.Contains( "[WARNING] Brush \"Repeat\"" ) ) << repeat;
+        EXPECT_TRUE( log.Contains( "[WARNING] Brush \"Repeat\" of " ) ) << repeat;
         EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 3 ) ).size(), 3u ) << repeat;
     }
 }
@@ -211,6 +211,45 @@ protected:
     CMemorySurface image;
     ceng::CSprite target;
 };
+
+// Settings no brush can use: each is named in a warning and falls back, and the brush still
+// paints a stroke without aborting or overflowing.
+TEST_F( BrushDrawTest, SettingsOutOfRangeAreNamedAndFallBack )
+{
+    struct Case
+    {
+        std::string settings;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        { "<AngleJitter>\nnan\n</AngleJitter>", "\"AngleJitter\" of nan is not a fraction of a turn from -1 to 1; stamps are not turned" },
+        { "<AngleJitter>\ninf\n</AngleJitter>", "\"AngleJitter\" of inf is not a fraction" },
+        { "<AngleJitter>\n-inf\n</AngleJitter>", "\"AngleJitter\" of -inf is not a fraction" },
+        { "<AngleJitter>\n1e38\n</AngleJitter>", "\"AngleJitter\" of 1e+38 is not a fraction" },
+        { "<ScatterVector x=\"1e38\" y=\"2\">\n</ScatterVector>",
+          "\"ScatterVector\" of 1e+38 is not a distance from 0 to 100 pixels; stamps are not scattered" },
+        { "<ScatterVector x=\"1\" y=\"nan\">\n</ScatterVector>", "\"ScatterVector\" of nan is not a distance" },
+        { "<ScatterVector x=\"-3\" y=\"1\">\n</ScatterVector>", "\"ScatterVector\" of -3 is not a distance" },
+        { "<Repeat>\nnan\n</Repeat>", "\"Repeat\" of nan is not a number above 0; stamps are 1 pixel apart" },
+        { "<Repeat>\ninf\n</Repeat>", "\"Repeat\" of inf is not a number above 0" },
+    };
+    for( const Case& c : cases )
+    {
+        log.lines.clear();
+        stamps.myStamps.clear();
+        // The repeat of 2 comes first: a bad one of the case replaces it.
+        CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n2\n</Repeat>\n" +
+                             c.settings + "\n</Brush>\n" );
+        EXPECT_TRUE( log.Contains( "[WARNING] Brush " + c.warning ) ) << c.settings;
+        EXPECT_EQ( log.lines.size(), 1u ) << c.settings;
+        // A 16 x 16 mask is 23 across its diagonal; the scatter adds at most 100.
+        EXPECT_LE( brush.GetMaxSize().x, 23 + 100 ) << c.settings;
+        EXPECT_LE( brush.GetMaxSize().y, 23 + 100 ) << c.settings;
+        CBrush::DrawLine( CPoint<int>( 0, 0 ), CPoint<int>( 40, 30 ), &brush, &target );
+        CBrush::DrawLine( CPoint<int>( 40, 30 ), CPoint<int>( 80, 0 ), &brush, &target );
+        EXPECT_GE( stamps.myStamps.size(), 25u ) << c.settings;
+    }
+}
 
 TEST_F( BrushDrawTest, UncompressLineGivesTheCentresDrawLinePaintsForTheSameSeed )
 {
