@@ -1,12 +1,17 @@
 #ifndef MYSDL_INPUT_SCRIPT_H
 #define MYSDL_INPUT_SCRIPT_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "mySDL/sdl_events.h"
 
 namespace platform {
+
+/// Largest input script read, in bytes: far above any scripted run (a record a line of a
+/// few dozen bytes), and a bound on what a file can cost.
+constexpr size_t max_input_script_bytes = 16 * 1024 * 1024;
 
 /// Scripted input for headless runs: a text file of timed records that the host pushes into
 /// the SDL-style queue when their time comes, the way the handheld shell pushes touches.
@@ -27,8 +32,10 @@ namespace platform {
 class CInputScript
 {
 public:
-    /// Reads the script file. False, with an "[ERROR]" line in the log, when it does not open;
-    /// each malformed line is skipped with a "[WARNING]" naming the file and line.
+    /// Reads the script file. False, with an "[ERROR]" line in the log, when it does not open,
+    /// is not a regular file (a folder, device or pipe) or holds more than
+    /// max_input_script_bytes; each malformed line is skipped with a "[WARNING]" naming the
+    /// file and line.
     bool Load( const std::string& path );
     /// Reads a script from text; name stands for the file in warnings. Records add to those
     /// already read.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,40 @@ TEST_F( InputScript, LoadsAFileAndReportsAMissingOne )
     const std::string missing = ( folder.Path() / "missing.txt" ).string();
     EXPECT_FALSE( script.Load( missing ) );
     EXPECT_TRUE( myLog.Contains( "[ERROR] Input script " + missing + " could not be opened." ) );
+}
+
+// Files no script can be: each is refused with an error naming it and why, without reading
+// it (a pipe with no writer would block the start for ever).
+TEST_F( InputScript, FoldersDevicesPipesAndHugeFilesAreRefused )
+{
+    testsupport::CTempFolder folder;
+    const std::string pipe = ( folder.Path() / "pipe" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    const std::string huge = ( folder.Path() / "huge.txt" ).string();
+    {
+        std::ofstream file( huge );
+        file << "p1 key_down 0 0 32\n";
+    }
+    std::filesystem::resize_file( huge, platform::max_input_script_bytes + 1 );
+    struct Case
+    {
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        { "/dev/zero", "[ERROR] Input script /dev/zero not read: it is not a regular file (a folder, device or pipe)." },
+        { pipe, "[ERROR] Input script " + pipe + " not read: it is not a regular file" },
+        { folder.Path().string(), "not read: it is not a regular file" },
+        { huge, "[ERROR] Input script " + huge + " not read: it holds 16777217 bytes, more than the 16777216 an input "
+                "script may." },
+    };
+    for( const Case& c : cases )
+    {
+        CInputScript script;
+        EXPECT_FALSE( script.Load( c.path ) ) << c.path;
+        EXPECT_EQ( script.GetCount(), 0 ) << c.path;
+        EXPECT_TRUE( myLog.Contains( c.error ) ) << c.path;
+    }
 }
 
 } // namespace
