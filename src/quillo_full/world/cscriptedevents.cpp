@@ -1,10 +1,13 @@
 #include "quillo_full/world/cscriptedevents.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ceng/applicationfactory.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
@@ -75,6 +78,7 @@ void CScriptedEvents::Clear()
 {
     myEventScripts.clear();
     myTimedScripts.clear();
+    myQueueFullReported = false;
     myTime = 0;
     CLevelConsole::GetSingletonPtr()->ForgetRefusals();
 }
@@ -82,11 +86,13 @@ void CScriptedEvents::Clear()
 void CScriptedEvents::ClearTimed()
 {
     myTimedScripts.clear();
+    myQueueFullReported = false;
 }
 
 void CScriptedEvents::ClearScriptsForBody( void* body )
 {
-    myTimedScripts.remove_if( [ body ]( const TimeoutElements& e ) { return e.body == body; } );
+    for( auto entry = myTimedScripts.begin(); entry != myTimedScripts.end(); )
+        entry = entry->second.body == body ? myTimedScripts.erase( entry ) : std::next( entry );
 }
 
 void CScriptedEvents::ClearScriptForEvent( const std::string& name )
@@ -108,9 +114,20 @@ void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs 
 
 void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame )
 {
-    myTimedScripts.push_back( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame } );
-    // A stable sort keeps scripts due at the same time in the order they were queued.
-    myTimedScripts.sort( []( const TimeoutElements& a, const TimeoutElements& b ) { return a.time < b.time; } );
+    if( myTimedScripts.size() >= max_timed_scripts )
+    {
+        if( !myQueueFullReported )
+            ceng::CLog::GetSingletonPtr()->Write( "%s Level scripts: %d timed scripts are queued, the most a level may "
+                                                  "have; \"%s\" and the timed scripts after it are not queued.\n",
+                                                  ceng::warning_prefix, static_cast<int>( max_timed_scripts ),
+                                                  ceng::PrintableText( script, 80 ).c_str() );
+        myQueueFullReported = true;
+        return;
+    }
+    const unsigned int time = myTime + delayMs;
+    // A multimap inserts after the entries of an equal key: scripts due at the same time
+    // keep the order they were queued in.
+    myTimedScripts.emplace( time, TimeoutElements{ time, script, myTimeoutPhysicsBody, fromGame } );
 }
 
 void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame )
@@ -124,11 +141,11 @@ void CScriptedEvents::Update( unsigned int dtMs )
     myTime += dtMs;
     // The script may queue, clear or reset anything here, so it runs from a copy taken off
     // the queue first.
-    while( !myTimedScripts.empty() && myTimedScripts.front().time <= myTime )
+    while( !myTimedScripts.empty() && myTimedScripts.begin()->first <= myTime )
     {
-        const std::string script = myTimedScripts.front().script;
-        const bool fromGame = myTimedScripts.front().fromGame;
-        myTimedScripts.pop_front();
+        const std::string script = myTimedScripts.begin()->second.script;
+        const bool fromGame = myTimedScripts.begin()->second.fromGame;
+        myTimedScripts.erase( myTimedScripts.begin() );
         RunScript( script, fromGame );
     }
 }

@@ -1,7 +1,6 @@
 #ifndef QUILLO_WORLD_CSCRIPTEDEVENTS_H
 #define QUILLO_WORLD_CSCRIPTEDEVENTS_H
 
-#include <list>
 #include <map>
 #include <string>
 
@@ -10,6 +9,10 @@ class CXmlFileSys;
 }
 
 namespace quillo {
+
+/// Most timed scripts queued at once: far above any level of the game (the busiest queues
+/// under a hundred), and a bound on what a level's scripts can cost.
+constexpr size_t max_timed_scripts = 10000;
 
 /// The scripts of one level: a script per event (run when the level starts and when the
 /// player draws an object), and a queue of timed scripts due on a script clock that counts
@@ -60,7 +63,9 @@ public:
     void ClearScriptForEvent( const std::string& name );
 
     /// Queues the level's script to run delayMs after the clock's now (wrapping like the clock),
-    /// tied to myTimeoutPhysicsBody; it goes after every script due at the same time.
+    /// tied to myTimeoutPhysicsBody; it goes after every script due at the same time. Costs
+    /// O(log n) in the queue's length. With max_timed_scripts queued the script is dropped,
+    /// with one "[WARNING]" until the queue is emptied.
     void StartTimeout( const std::string& script, unsigned int delayMs );
     /// Queues the script to run when the clock reaches timeMs; a time already passed drops it.
     void SetTimeAt( const std::string& script, unsigned int timeMs );
@@ -85,8 +90,10 @@ public:
 
     /// The clock: simulated ms since the last Clear().
     unsigned int GetTime() const { return myTime; }
-    /// The queued scripts, the next due first.
-    const std::list<TimeoutElements>& GetTimedScripts() const { return myTimedScripts; }
+    /// The queued scripts by due time, the next due first; scripts due at the same time in
+    /// the order they were queued.
+    typedef std::multimap<unsigned int, TimeoutElements> TimedQueue;
+    const TimedQueue& GetTimedScripts() const { return myTimedScripts; }
     /// The event scripts by EventType.
     const std::map<int, std::string>& GetEventScripts() const { return myEventScripts; }
 
@@ -101,8 +108,10 @@ private:
     void QueueAt( const std::string& script, unsigned int timeMs, bool fromGame );
 
     std::map<int, std::string> myEventScripts;
-    std::list<TimeoutElements> myTimedScripts;
+    TimedQueue myTimedScripts;
     unsigned int myTime;
+    // Whether a full queue has been reported since it was last emptied.
+    bool myQueueFullReported = false;
 };
 
 } // namespace quillo

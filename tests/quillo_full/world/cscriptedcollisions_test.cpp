@@ -232,13 +232,13 @@ TEST_F( CollisionListeners, TimedScriptsOfACollisionScriptBelongToTheListenersBo
     for( int step = 0; step < 20 && Events().GetTimedScripts().empty(); ++step )
         Step();
     ASSERT_EQ( Events().GetTimedScripts().size(), 1u );
-    EXPECT_EQ( Events().GetTimedScripts().front().body, slab );
+    EXPECT_EQ( Events().GetTimedScripts().begin()->second.body, slab );
     EXPECT_EQ( quillo::CScriptedEvents::myTimeoutPhysicsBody, nullptr );
 
     Events().StartTimeout( "Probe(level)", 500 );
     task.GetImpl()->ReleaseBody( slab, false );
     ASSERT_EQ( Events().GetTimedScripts().size(), 1u );
-    EXPECT_EQ( Events().GetTimedScripts().front().script, "Probe(level)" );
+    EXPECT_EQ( Events().GetTimedScripts().begin()->second.script, "Probe(level)" );
 }
 
 TEST_F( CollisionListeners, ScriptsMayReleaseBodiesOrClearTheLevelInsideTheContactWalk )
@@ -317,8 +317,8 @@ TEST_F( CollisionListeners, ACannonQueuesAnExplosionBesideItsBodyAndRests )
         if( Events().GetTimedScripts().size() > queued )
         {
             shotsMs.push_back( clock.Now() );
-            EXPECT_EQ( Events().GetTimedScripts().back().script, "Game::PhysicsAddExplosion(0.5, 4.25, 3, 0.000125)" );
-            EXPECT_EQ( Events().GetTimedScripts().back().time, Events().GetTime() + 250u );
+            EXPECT_EQ( Events().GetTimedScripts().rbegin()->second.script, "Game::PhysicsAddExplosion(0.5, 4.25, 3, 0.000125)" );
+            EXPECT_EQ( Events().GetTimedScripts().rbegin()->second.time, Events().GetTime() + 250u );
         }
     }
     ASSERT_GE( shotsMs.size(), 2u );

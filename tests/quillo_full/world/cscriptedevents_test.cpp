@@ -94,6 +94,29 @@ TEST_F( ScriptedEvents, SetTimeAtRunsAtItsTimeAndDropsTimesPassed )
     EXPECT_EQ( events.GetTime(), 0u );
 }
 
+// A level queueing scripts without end: the queue stops at its bound with one warning, keeps
+// its order, and takes scripts again once it has been emptied.
+TEST_F( ScriptedEvents, TheQueueIsBoundedAndKeepsItsOrder )
+{
+    testsupport::CLogCapture log;
+    for( size_t i = 0; i < quillo::max_timed_scripts + 5; ++i )
+        events.StartTimeout( ProbeLine( std::to_string( i ) ), static_cast<unsigned int>( 100 - i % 3 ) );
+    EXPECT_EQ( events.GetTimedScripts().size(), quillo::max_timed_scripts );
+    int warnings = 0;
+    for( const std::string& line : log.lines )
+        warnings += line.find( "[WARNING] Level scripts: 10000 timed scripts are queued, the most a level may have; "
+                               "\"Probe(\"10000\")\" and the timed scripts after it are not queued." ) != std::string::npos;
+    EXPECT_EQ( warnings, 1 );
+    events.Update( 98 );
+    ASSERT_EQ( probe.calls.size(), quillo::max_timed_scripts / 3 ) << "those due at 98: every third";
+    EXPECT_EQ( probe.calls[ 0 ], "2" );
+    EXPECT_EQ( probe.calls[ 1 ], "5" ) << "scripts due together run in the order they were queued";
+
+    events.ClearTimed();
+    events.StartTimeout( ProbeLine( "again" ), 1 );
+    EXPECT_EQ( events.GetTimedScripts().size(), 1u );
+}
+
 TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
 {
     int body = 0;
@@ -101,7 +124,7 @@ TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
     events.StartTimeout( ProbeLine( "body" ), 10 );
     CScriptedEvents::myTimeoutPhysicsBody = nullptr;
     events.StartTimeout( ProbeLine( "level" ), 10 );
-    ASSERT_EQ( events.GetTimedScripts().front().body, &body );
+    ASSERT_EQ( events.GetTimedScripts().begin()->second.body, &body );
 
     events.ClearScriptsForBody( &body );
     events.Update( 17 );
@@ -208,12 +231,13 @@ TEST_F( ScriptedEvents, TheSoakTestQueuesARecordingStrokesAndLevelChanges )
 
     const auto& queue = events.GetTimedScripts();
     ASSERT_GE( queue.size(), 3u );
-    EXPECT_EQ( queue.front().script, "Game::RecordingStart(debug)" );
-    EXPECT_EQ( queue.front().time, 0u );
+    EXPECT_EQ( queue.begin()->second.script, "Game::RecordingStart(debug)" );
+    EXPECT_EQ( queue.begin()->second.time, 0u );
     int strokes = 0;
     int levelChanges = 0;
-    for( const CScriptedEvents::TimeoutElements& entry : queue )
+    for( const auto& due : queue )
     {
+        const CScriptedEvents::TimeoutElements& entry = due.second;
         if( entry.script.rfind( "Game::DebugLoadShape(temp/debug/mouse_path_", 0 ) == 0 )
         {
             ++strokes;
@@ -232,8 +256,8 @@ TEST_F( ScriptedEvents, TheSoakTestQueuesARecordingStrokesAndLevelChanges )
 
     // The soak test is the game's own tool: its lines reach the whole game, not only what a
     // level may use.
-    for( const CScriptedEvents::TimeoutElements& entry : queue )
-        EXPECT_TRUE( entry.fromGame ) << entry.script;
+    for( const auto& due : queue )
+        EXPECT_TRUE( due.second.fromGame ) << due.second.script;
     std::vector<std::string> reachedGame;
     scripttest::CGameTaskStandIn::target = [&reachedGame]( const std::string& line ) { reachedGame.push_back( line ); };
     events.Update( 0 );
