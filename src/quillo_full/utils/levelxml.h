@@ -13,6 +13,11 @@ class CXmlNode;
 
 namespace quillo {
 
+/// Most records of one kind a level reads (wall pins, user pins, stars, ropes, background
+/// elements): far above any level of the game, and a bound on what a hostile file can cost.
+/// Read through ChildrenNamedUpTo, the rest are left out with one warning.
+constexpr size_t max_level_records = 500;
+
 /// The children of node named name, in document order (none for a null node). Level lists
 /// skip children of other names.
 std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const std::string& name );

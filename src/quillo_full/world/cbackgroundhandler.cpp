@@ -69,9 +69,17 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
 
 void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
 {
+    size_t read = 0;
     for( int i = 0; i < node->GetChildCount(); ++i )
     {
         ceng::CXmlNode* child = node->GetChild( i );
+        const bool element = child->GetName() == "BackgroundElement" || child->GetName() == "ExternalBackgroundElement";
+        if( element && ++read > max_level_records )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "%s Background: more than %d elements; the rest are left out.\n",
+                                                  ceng::warning_prefix, static_cast<int>( max_level_records ) );
+            return;
+        }
         if( child->GetName() == "BackgroundElement" )
         {
             auto element = std::make_unique<CBackgroundDrawingDataImage>();

@@ -52,7 +52,8 @@ public:
     /// Deletes the drawings and every element and lets go of every sprite.
     void Clear();
     /// Reads or writes the level's "Background" element (the cursor's current element).
-    /// Reading clears first, then shows the picture and paints the drawings, if any.
+    /// Reading clears first, then shows the picture and paints the drawings, if any; elements
+    /// past max_level_records are left out with one "[WARNING]".
     void Serialize( ceng::CXmlFileSys* fs );
 
     /// Appends the element a "BackgroundData" file describes (path rules: "/..." as it is,

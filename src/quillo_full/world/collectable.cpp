@@ -76,7 +76,8 @@ void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
     }
     myStars.clear();
     int number = 0;
-    for( ceng::CXmlNode* child : ChildrenNamed( node, "Collectable" ) )
+    const std::string owner = mySource.empty() ? std::string( "Level" ) : "Level \"" + mySource + "\"";
+    for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "Collectable", max_level_records, owner ) )
     {
         ++number;
         Collectable star;

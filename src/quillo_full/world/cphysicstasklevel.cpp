@@ -106,7 +106,8 @@ private:
     void Read( ceng::CXmlFileSys* fs )
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        for( ceng::CXmlNode* child : ChildrenNamed( node, "RopeBody" ) )
+        const std::string owner = mySource.empty() ? std::string( "Level" ) : "Level \"" + mySource + "\"";
+        for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "RopeBody", max_level_records, owner ) )
         {
             CRopeSerializer rope;
             ceng::XmlConvertTo( child, rope );

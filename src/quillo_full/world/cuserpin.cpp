@@ -399,7 +399,7 @@ void CUserPinsManager::Serialize( ceng::CXmlFileSys* fs )
         return;
     }
     int number = 0;
-    for( ceng::CXmlNode* child : ChildrenNamed( node, "UserPin" ) )
+    for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "UserPin", max_level_records, "User pins" ) )
     {
         ++number;
         std::unique_ptr<CUserPin> pin( new CUserPin( myWorld ) );

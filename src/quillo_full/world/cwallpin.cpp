@@ -174,7 +174,7 @@ void CWallPinsSerializer::Serialize( ceng::CXmlFileSys* fs )
         delete pin;
     myPins.clear();
     int number = 0;
-    for( ceng::CXmlNode* child : ChildrenNamed( node, "WallPin" ) )
+    for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "WallPin", max_level_records, "Wall pins" ) )
     {
         ++number;
         std::unique_ptr<CWallPin> pin( new CWallPin );

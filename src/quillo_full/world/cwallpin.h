@@ -99,7 +99,8 @@ private:
 
 /// The level's "WallPins" element: one "WallPin" per pin, in list order. Reading deletes the
 /// pins of the list first, then appends a new pin per "WallPin" child; a pin whose position or
-/// radius is not a finite number (or the radius is negative) is left out with a warning.
+/// radius is not a finite number (or the radius is negative) is left out with a warning, and
+/// so is every pin past max_level_records (one warning).
 class CWallPinsSerializer
 {
 public:

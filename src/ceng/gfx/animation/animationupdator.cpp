@@ -90,16 +90,22 @@ void CAnimationUpdator::AddSprite( CAnimatedSprite* sprite )
 {
     RemoveSprite( sprite );
     const unsigned int due = sprite->GetNextUpdate();
-    const auto behind = std::find_if( mySprites.begin(), mySprites.end(),
-                                      [due]( const CAnimatedSprite* listed ) { return listed->GetNextUpdate() > due; } );
-    mySprites.insert( behind, sprite );
+    // Looked for from the back: the list is sorted, and a new sprite is mostly due no
+    // earlier than every listed one, so the place is found at once.
+    const auto before = std::find_if( mySprites.rbegin(), mySprites.rend(),
+                                      [due]( const CAnimatedSprite* listed ) { return listed->GetNextUpdate() <= due; } );
+    myEntries[ sprite ] = mySprites.insert( before.base(), sprite );
 }
 
 void CAnimationUpdator::RemoveSprite( CAnimatedSprite* sprite )
 {
     if( myCurrentSprite == sprite )
         myCurrentSprite = nullptr;
-    mySprites.remove( sprite );
+    const auto entry = myEntries.find( sprite );
+    if( entry == myEntries.end() )
+        return;
+    mySprites.erase( entry->second );
+    myEntries.erase( entry );
 }
 
 void CAnimationUpdator::AddExternal( IExternalAnimator* animator, CSprite* )
@@ -139,7 +145,7 @@ unsigned int CAnimationUpdator::GetLastUpdateTime() const
 
 bool CAnimationUpdator::IsListed( const CAnimatedSprite* sprite ) const
 {
-    return std::find( mySprites.begin(), mySprites.end(), sprite ) != mySprites.end();
+    return myEntries.count( sprite ) != 0;
 }
 
 int CAnimationUpdator::GetExternalCount() const

@@ -2,6 +2,7 @@
 #define CENG_GFX_ANIMATION_ANIMATIONUPDATOR_H
 
 #include <list>
+#include <unordered_map>
 
 #include "ceng/designpatterns/singleton.h"
 
@@ -31,9 +32,10 @@ public:
     /// One pass at the time now (ms): every external animator, then the due sprites, then the
     /// sprites are sorted again by their next update.
     void Update( unsigned int now );
-    /// Lists the sprite (again) after every sprite due no later than it.
+    /// Lists the sprite (again) after every sprite due no later than it. O(1) when it is due
+    /// no earlier than the last listed sprite (a level's new sprites), else O(n).
     void AddSprite( CAnimatedSprite* sprite );
-    /// Takes the sprite off the list; nothing when it is not listed.
+    /// Takes the sprite off the list in O(1); nothing when it is not listed.
     void RemoveSprite( CAnimatedSprite* sprite );
     /// Takes the animator over, appended to the animators (the sprite is not used).
     void AddExternal( IExternalAnimator* animator, CSprite* sprite );
@@ -44,7 +46,7 @@ public:
 
     /// The time of the last Update (ms); 0 before the first.
     unsigned int GetLastUpdateTime() const;
-    /// True when the sprite is listed.
+    /// True when the sprite is listed (O(1)).
     bool IsListed( const CAnimatedSprite* sprite ) const;
     /// The number of external animators.
     int GetExternalCount() const;
@@ -59,6 +61,9 @@ private:
 
     unsigned int myLastUpdateTime;
     std::list<CAnimatedSprite*> mySprites;
+    // Each listed sprite's entry: a sprite leaves without a walk through the list. Sorting
+    // the list keeps its entries valid.
+    std::unordered_map<const CAnimatedSprite*, std::list<CAnimatedSprite*>::iterator> myEntries;
     CAnimatedSprite* myCurrentSprite;
     std::list<IExternalAnimator*> myExternals;
     IExternalAnimator* myCurrentExternal;
