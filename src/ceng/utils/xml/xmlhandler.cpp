@@ -1,11 +1,13 @@
 #include "ceng/utils/xml/xmlhandler.h"
 
+#include <string>
+
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/xmlnode.h"
 
 namespace ceng {
 
-CXmlHandler::CXmlHandler() : myRootElement( nullptr ), myCurrentElement( nullptr ) {}
+CXmlHandler::CXmlHandler() : myRootElement( nullptr ), myCurrentElement( nullptr ), myElementCount( 0 ) {}
 
 CXmlHandler::~CXmlHandler() = default;
 
@@ -14,10 +16,13 @@ void CXmlHandler::StartDocument()
     myRootElement = nullptr;
     myCurrentElement = nullptr;
     myProblem.clear();
+    myElementCount = 0;
 }
 
 void CXmlHandler::EndDocument()
 {
+    if( IsDone() )
+        return;
     if( myRootElement == nullptr )
         NoteProblem( "no element" );
     else if( myCurrentElement != nullptr )
@@ -32,6 +37,15 @@ void CXmlHandler::Characters( const std::string& text )
 
 void CXmlHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes )
 {
+    if( IsDone() )
+        return;
+    if( ++myElementCount > max_xml_elements )
+    {
+        // Noted first: the problem of an element-count bomb is its size, not what follows.
+        myProblem.clear();
+        NoteProblem( "more than " + std::to_string( max_xml_elements ) + " elements, the most a file may hold" );
+        return;
+    }
     CXmlNode* node = new CXmlNode;
     node->SetName( name );
     node->SetFather( myCurrentElement );
@@ -57,12 +71,19 @@ void CXmlHandler::StartElement( const std::string& name, const std::map<std::str
 
 void CXmlHandler::EndElement( const std::string& name )
 {
+    if( IsDone() )
+        return;
     if( myCurrentElement == nullptr )
     {
         NoteProblem( "an end tag </" + name + "> outside every element" );
         return;
     }
     myCurrentElement = myCurrentElement->GetFather();
+}
+
+bool CXmlHandler::IsDone() const
+{
+    return myElementCount > max_xml_elements;
 }
 
 CXmlNode* CXmlHandler::GetRootElement() const

@@ -10,6 +10,11 @@ namespace ceng {
 
 class CXmlNode;
 
+/// Most elements one document may hold: far above any file of the game (a level of the
+/// most bodies and shapes holds about 25,000), and a bound on the memory a file can cost
+/// (a few hundred bytes an element).
+constexpr int max_xml_elements = 100000;
+
 /// Receives what the XML reader finds, in document order.
 class CXmlHandlerInterface
 {
@@ -26,6 +31,8 @@ public:
     virtual void StartElement( const std::string& /*name*/, const std::map<std::string, CAnyContainer>& /*attributes*/ ) {}
     /// An end tag (also sent right after the start of a self-closing tag).
     virtual void EndElement( const std::string& /*name*/ ) {}
+    /// True once the handler wants nothing more of the document: the reader then stops.
+    virtual bool IsDone() const { return false; }
 };
 
 /// The standard handler: builds a tree of CXmlNode from the reader's calls. The caller of
@@ -48,13 +55,17 @@ public:
     void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
     /// Closes the innermost open element, whatever the name; ignored when none is open.
     void EndElement( const std::string& name ) override;
+    /// True once the document has passed max_xml_elements: the problem then says so and
+    /// nothing more is built.
+    bool IsDone() const override;
 
     /// The root of the tree read, or null when no element was read. The caller owns it.
     CXmlNode* GetRootElement() const;
 
     /// Why the document read is not one whole element ("" when it is): no element at all,
-    /// elements left open at the end (a cut-off file), or an end tag or second element
-    /// outside the root. The tree is built all the same.
+    /// elements left open at the end (a cut-off file), an end tag or second element outside
+    /// the root, or more than max_xml_elements elements. The tree is built all the same (up
+    /// to that bound).
     const std::string& GetProblem() const;
 
 private:
@@ -63,6 +74,7 @@ private:
     CXmlNode* myRootElement;
     CXmlNode* myCurrentElement;
     std::string myProblem;
+    int myElementCount;
 };
 
 } // namespace ceng

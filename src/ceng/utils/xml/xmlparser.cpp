@@ -1,6 +1,5 @@
 #include "ceng/utils/xml/xmlparser.h"
 
-#include <cstdio>
 #include <fstream>
 #include <istream>
 
@@ -33,15 +32,10 @@ void CXmlParser::ParseFile( const std::string& fileName )
         file.open( fileName.c_str() );
         if( !file.is_open() )
         {
-            std::printf( "\nxml file open error.[%s]\n", fileName.c_str() );
             // A full path into another copy of the application's folder names a bundle resource.
             const char* resource = appPathToFullResourcePath( fileName.c_str() );
             if( resource != nullptr )
-            {
                 file.open( resource );
-                if( !file.is_open() )
-                    std::printf( "\nxml file open 2nd error.[%s]\n", resource );
-            }
         }
         if( !file.is_open() )
             CLog::GetSingletonPtr()->Write( "%s Could not open the XML file \"%s\"\n", warning_prefix, fileName.c_str() );
@@ -60,13 +54,18 @@ void CXmlParser::ParseFile( const std::string& fileName )
     }
 }
 
+bool CXmlParser::IsHandlerDone() const
+{
+    return myHandler != nullptr && myHandler->IsDone();
+}
+
 void CXmlParser::ParseStream( std::istream& in )
 {
     if( myHandler != nullptr )
         myHandler->StartDocument();
 
     std::string line;
-    while( std::getline( in, line ) )
+    while( !IsHandlerDone() && std::getline( in, line ) )
         ParseLine( line );
 
     if( myHandler != nullptr )
@@ -104,6 +103,8 @@ void CXmlParser::ParseLine( const std::string& line )
             myTagBuffer.append( line, pos, close - pos );
             myState = state_text;
             ParseTagBuffer();
+            if( IsHandlerDone() )
+                return;
             pos = close + 1;
         }
     }

@@ -27,9 +27,10 @@ public:
 
     /// Reads the whole file into the handler. A file that does not open is tried again under
     /// the application bundle's resource path; when that fails too the handler sees an empty
-    /// document, and the failure is printed and logged as a "[WARNING]".
+    /// document, and the failure is logged as a "[WARNING]" (nothing goes to standard output).
     void ParseFile( const std::string& fileName );
-    /// Reads a whole document from the stream into the handler, line by line.
+    /// Reads a whole document from the stream into the handler, line by line; stops early
+    /// once the handler is done (IsDone).
     void ParseStream( std::istream& in );
 
     /// Reads one line (without its line end); text and tags carry over to the next line.
@@ -49,6 +50,8 @@ private:
     /// quotes (for comments, the first ">" at all), or npos. Keeps track of the quotes read.
     size_t FindTagEnd( const std::string& line, size_t pos );
     std::string Unescaped( const std::string& text ) const;
+    /// True when there is a handler and it wants nothing more.
+    bool IsHandlerDone() const;
 
     ParserState myState;
     CXmlHandlerInterface* myHandler;

@@ -169,7 +169,9 @@ TEST( XmlParser, MissingFileGivesAnEmptyDocument )
     CRecordingHandler handler;
     ceng::CXmlParser parser;
     parser.SetHandler( &handler );
+    testing::internal::CaptureStdout();
     parser.ParseFile( "/nonexistent/quillo/missing.xml" );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "" ) << "the log says it; standard output is the program's";
 
     const std::vector<std::string> expected = { "start-document", "end-document" };
     EXPECT_EQ( handler.calls, expected );
@@ -202,6 +204,46 @@ TEST( XmlHandler, NotesWhyADocumentIsNotOneWholeElement )
         EXPECT_EQ( Describe( root.get() ), c.tree ) << c.xml;
         EXPECT_EQ( problem, c.problem ) << c.xml;
     }
+}
+
+// A file of ever more elements stops being read at the bound: the tree is refused with the
+// reason, whatever state the document is in when the bound is passed.
+TEST( XmlHandler, ADocumentOfMoreElementsThanTheBoundIsRefused )
+{
+    struct Case
+    {
+        std::string why;
+        std::string xml;
+    };
+    std::string empties;
+    for( int i = 0; i < ceng::max_xml_elements + 10; ++i )
+        empties += "<e/>";
+    std::string lines;
+    for( int i = 0; i < ceng::max_xml_elements; ++i )
+        lines += "<e>\n</e>\n";
+    const std::vector<Case> cases = {
+        { "one line of empty elements", "<Level>" + empties + "</Level>" },
+        { "one element a line, the root left open", "<Level>\n" + lines + "<e/>\n<e/>\n" },
+        { "top-level elements only", empties },
+    };
+    for( const Case& c : cases )
+    {
+        std::string problem;
+        const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( c.xml, problem );
+        EXPECT_EQ( problem, "more than 100000 elements, the most a file may hold" ) << c.why;
+    }
+    testsupport::CLogCapture log;
+    EXPECT_EQ( ceng::XmlLoadTreeFromText( "<Level>" + empties + "</Level>" ), nullptr );
+    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: more than 100000 elements, the most a file may hold" ) );
+
+    std::string fits;
+    for( int i = 0; i < ceng::max_xml_elements - 1; ++i )
+        fits += "<e/>";
+    std::string problem;
+    const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( "<Level>" + fits + "</Level>", problem );
+    EXPECT_EQ( problem, "" );
+    ASSERT_NE( root, nullptr );
+    EXPECT_EQ( root->GetChildCount(), ceng::max_xml_elements - 1 );
 }
 
 TEST( XmlHandler, EndTagClosesTheInnermostElementWhateverItsName )
