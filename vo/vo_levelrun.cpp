@@ -14,12 +14,14 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "platform/platform_files.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cplaybackplayer.h"
 #include "quillo_full/gameplay/cplaybackrecorder.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/collectable.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -157,6 +159,17 @@ int VoRunLevel( const VoLevelRunOptions& options )
             return exit_unreadable;
         }
     }
+    // A recording names its level as the game's data or the player's folder know it, so that
+    // it replays on any machine; a level from anywhere else cannot be recorded.
+    const std::string recordedLevel = quillo::StoredFileName( level );
+    if( !options.record.empty() && !recordedLevel.empty() && recordedLevel[ 0 ] == '/' )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s Nothing recorded: the level \"%s\" lies outside the game's data and the "
+                                              "player's folder %s, and a recording can name only a level from there. Copy "
+                                              "the level into the player's folder and record it by its name.\n",
+                                              ceng::error_prefix, level.c_str(), platform::DocumentsFolder().c_str() );
+        return exit_unreadable;
+    }
     quillo::CPhysicsTask task;
     if( !task.LoadFromFile( level, false ) )
     {
@@ -175,6 +188,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
     {
         recorder = new quillo::CPlaybackRecorder;
         gameplay.SetPlayback( recorder );
+        recorder->SetLevel( recordedLevel );
     }
     VoStageSetGameplay( &gameplay );
     VoStageStartTasks();

@@ -55,11 +55,11 @@ void CPlaybackPlayer::PlaybackData::Serialize( ceng::CXmlFileSys* fs )
         std::string text;
         ceng::XmlBindAttribute( fs, "time", text );
         if( fs->GetCurrentNode()->HasAttribute( "time" ) && !ceng::TryCastWholeString( text, time ) )
-            badNumber = "step \"" + text + "\"";
+            badNumber = "step \"" + text + "\" is not a whole number of steps from 0 up";
         text.clear();
         ceng::XmlBindAttribute( fs, "action", text );
         if( fs->GetCurrentNode()->HasAttribute( "action" ) && !ceng::TryCastWholeString( text, action ) )
-            badNumber = "action \"" + text + "\"";
+            badNumber = "action \"" + text + "\" is not a whole number";
     }
     ceng::XmlBindChild( fs, "Position", position );
     if( fs->IsWriting() )
@@ -133,12 +133,19 @@ void CPlaybackPlayer::LoadFromTmp( const std::string& name )
             break;
         }
         PlaybackData record;
-        if( !ceng::TryCastWholeString( pieces[ 0 ], record.action ) || !ceng::TryCastWholeString( pieces[ 1 ], record.time ) ||
-            !ceng::TryCastWholeString( pieces[ 2 ], record.position.x ) ||
-            !ceng::TryCastWholeString( pieces[ 3 ], record.position.y ) )
+        // The first field that does not read, named with what it should be.
+        std::string bad;
+        if( !ceng::TryCastWholeString( pieces[ 0 ], record.action ) )
+            bad = "the action \"" + pieces[ 0 ] + "\" is not a whole number";
+        else if( !ceng::TryCastWholeString( pieces[ 1 ], record.time ) )
+            bad = "the step \"" + pieces[ 1 ] + "\" is not a whole number of steps from 0 up";
+        else if( !ceng::TryCastWholeString( pieces[ 2 ], record.position.x ) ||
+                 !ceng::TryCastWholeString( pieces[ 3 ], record.position.y ) )
+            bad = "the position \"" + pieces[ 2 ] + "|" + pieces[ 3 ] + "\" is not a pair of whole numbers";
+        if( !bad.empty() )
         {
-            warnings.Warn( "line " + std::to_string( number ) + " has a field that is not a whole number (\"" +
-                           ceng::PrintableText( line, 80 ) + "\"); the action is skipped" );
+            warnings.Warn( "line " + std::to_string( number ) + ": " + ceng::PrintableText( bad, 120 ) +
+                           "; the action is skipped" );
             continue;
         }
         if( pieces.size() > 4 )
@@ -176,7 +183,7 @@ void CPlaybackPlayer::Serialize( ceng::CXmlFileSys* fs )
             ++record;
             continue;
         }
-        warnings.Warn( "the " + ceng::PrintableText( record->badNumber, 80 ) + " is not a whole number; the action is skipped" );
+        warnings.Warn( "the " + ceng::PrintableText( record->badNumber, 120 ) + "; the action is skipped" );
         record = myQueue.erase( record );
     }
 }

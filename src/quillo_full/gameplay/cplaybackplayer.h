@@ -41,8 +41,9 @@ public:
         int action = 0;
         ceng::CPoint<int> position;
         std::unique_ptr<CMousePath> stroke;
-        /// After a read: which number was present but not a whole number ("" when none was);
-        /// the player skips such a record.
+        /// After a read: the number that was present but not a whole number in its range,
+        /// and why ("step \"-1\" is not a whole number of steps from 0 up"; "" when none
+        /// was); the player skips such a record.
         std::string badNumber;
 
         /// Deletes the stroke.

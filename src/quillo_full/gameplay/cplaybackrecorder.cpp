@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/gameplay/cmousecontroller.h"
@@ -91,6 +92,13 @@ bool CPlaybackRecorder::SaveRecording( const std::string& path ) const
 {
     CPlaybackPlayer scratch;
     scratch.LoadFromFile( myTemporaryFile );
+    if( scratch.GetLevel().empty() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s No recording written to \"%s\": it would name no level (the level "
+                                              "\"%s\" is not one of the game's data or the player's folder).\n",
+                                              ceng::error_prefix, path.c_str(), myLevel.c_str() );
+        return false;
+    }
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( scratch, "Playback" ) );
     return ceng::XmlWriteFile( tree.get(), path );
 }

@@ -65,7 +65,9 @@ public:
     /// Appends the action to the list and its line to the text file (none before SetLevel).
     void AddAction( int action, unsigned int time, const ceng::CPoint<int>& position, const std::string& text );
     /// Writes what the text file holds as a "Playback" recording at path (a full path on
-    /// disk). False when the file cannot be written.
+    /// disk). False when the file cannot be written, or, with an "[ERROR]" naming the level,
+    /// when the recording would name no level (one outside the game's data and the player's
+    /// folder): no recording is written then.
     bool SaveRecording( const std::string& path ) const;
 
     /// The actions since the last Reset, in recording order.

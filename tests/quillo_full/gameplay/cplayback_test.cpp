@@ -237,6 +237,53 @@ TEST_F( PlaybackTest, BrokenTmpFiles )
     EXPECT_EQ( sorted.GetQueue().front().time, 2u ) << "sorted";
 }
 
+// Each refused record is named with its line or record, the field and what it should be.
+TEST_F( PlaybackTest, ABadFieldIsNamedWithWhatItShouldBe )
+{
+    struct Case
+    {
+        std::string tmp;
+        std::string xmlRecord;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        { "4|-1|1|1|", "<PlaybackData time=\"-1\" action=\"4\"/>", "step \"-1\" is not a whole number of steps from 0 up" },
+        { "4|1.5|1|1|", "<PlaybackData time=\"1.5\" action=\"4\"/>", "step \"1.5\" is not a whole number of steps from 0 up" },
+        { "x|2|1|1|", "<PlaybackData time=\"2\" action=\"x\"/>", "action \"x\" is not a whole number" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CPlaybackPlayer tmp;
+        LoadTmp( tmp, "lvl\n" + c.tmp + "\n" );
+        EXPECT_TRUE( tmp.GetQueue().empty() ) << c.tmp;
+        EXPECT_TRUE( log.Contains( "[WARNING] Recording \"fixture.tmp\": line 2: the " + c.warning + "; the action is skipped" ) )
+            << c.tmp;
+        CPlaybackPlayer xml;
+        ceng::XmlLoadFromMemory( xml, "<Playback><Level>lvl</Level>" + c.xmlRecord + "</Playback>", "Playback" );
+        EXPECT_TRUE( xml.GetQueue().empty() ) << c.xmlRecord;
+        EXPECT_TRUE( log.Contains( "[WARNING] Recording: the " + c.warning + "; the action is skipped" ) ) << c.xmlRecord;
+    }
+    testsupport::CLogCapture log;
+    CPlaybackPlayer position;
+    LoadTmp( position, "lvl\n4|2|1|y|\n" );
+    EXPECT_TRUE( log.Contains( "line 2: the position \"1|y\" is not a pair of whole numbers" ) );
+}
+
+// A recording that would name no level is not written, and says why.
+TEST_F( PlaybackTest, ARecordingOfALevelOutsideBothFoldersIsNotWritten )
+{
+    testsupport::CLogCapture log;
+    CPlaybackRecorder recorder( "unit" );
+    recorder.SetLevel( "/somewhere/else/level.xml" );
+    recorder.OnMouseRightClick( ceng::CPoint<int>( 3, 4 ) );
+    const std::string path = ( bed.folder.Path() / "outside.xml" ).string();
+    EXPECT_FALSE( recorder.SaveRecording( path ) );
+    EXPECT_FALSE( std::filesystem::exists( path ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] No recording written to \"" + path + "\": it would name no level (the level "
+                               "\"/somewhere/else/level.xml\" is not one of the game's data or the player's folder)." ) );
+}
+
 TEST_F( PlaybackTest, AnXmlRecordingReplaysInDocumentOrder )
 {
     CPlaybackPlayer player;
