@@ -65,7 +65,9 @@ public:
             return;
         }
         myDef.vertexCount = 0;
-        for( ceng::CXmlNode* child : ChildrenNamed( node, "Vertex" ) )
+        const std::vector<ceng::CXmlNode*> points = ChildrenNamed( node, "Vertex" );
+        myStoredCount = points.size();
+        for( ceng::CXmlNode* child : points )
         {
             if( myDef.vertexCount == b2_maxPolygonVertices )
                 break;
@@ -76,8 +78,12 @@ public:
         }
     }
 
+    /// After a read: how many "Vertex" children the record has (only the first eight are read).
+    size_t GetStoredCount() const { return myStoredCount; }
+
 private:
     physics::CShapeDef& myDef;
+    size_t myStoredCount = 0;
 };
 
 // One "Shape". Writing describes a fixture of a live body; reading fills a definition, and
@@ -117,8 +123,12 @@ public:
         {
             CPolygonVerticesSerializer vertices( myDef );
             ceng::XmlBindChild( fs, "Vertices", vertices );
+            myStoredPoints = vertices.GetStoredCount();
         }
     }
+
+    /// After a read of a polygon: how many points its record stores (the first eight are read).
+    size_t GetStoredPoints() const { return myStoredPoints; }
 
     /// After a read: true when the record named a shape type this reader makes.
     bool IsKnownType() const
@@ -130,6 +140,7 @@ public:
 private:
     physics::CShapeDef& myDef;
     int myType;
+    size_t myStoredPoints = 0;
 };
 
 // The point a polygon's outline starts from once it is built from its points: the rightmost,
@@ -263,12 +274,24 @@ public:
             // A record of no known type describes no shape; one beyond the last slot is dropped.
             if( !shape.IsKnownType() || myDef.shapes.size() >= static_cast<size_t>( physics::max_shapes_per_body ) )
                 continue;
+            // A polygon stored with more points than a shape holds is read from its first ones:
+            // said once, and named in a refusal, so the reason is never a mystery.
+            std::string cut;
+            if( shape.GetStoredPoints() > static_cast<size_t>( b2_maxPolygonVertices ) )
+                cut = " (of the first " + std::to_string( b2_maxPolygonVertices ) + " of its " +
+                      std::to_string( shape.GetStoredPoints() ) + " points, the most a shape holds)";
             physics::CBuiltShape built;
             std::string fault;
             if( physics::BuildShape( def, &built, &fault ) )
+            {
                 myDef.shapes.push_back( def );
+                if( !cut.empty() )
+                    Warn( myLabel + ", shape " + std::to_string( number ),
+                          "a polygon of " + std::to_string( shape.GetStoredPoints() ) + " points; only its first " +
+                              std::to_string( b2_maxPolygonVertices ) + " are read, the most a shape holds" );
+            }
             else
-                faults.push_back( std::make_pair( number, fault ) );
+                faults.push_back( std::make_pair( number, fault + cut ) );
         }
         myRefusedShapes = static_cast<int>( faults.size() );
         for( size_t i = 0; i < faults.size(); ++i )

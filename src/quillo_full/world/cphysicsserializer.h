@@ -26,8 +26,8 @@ struct CBodyDef;
 //   World / Bodies / Body (attributes "angularDamping", "linearDamping")
 //     Position (x, y), Rotation (text), Shapes / Shape ("shape_type": 0 circle, 1 box,
 //     2 polygon): LocalPosition (x, y), LocalRotation, Friction, Restitution, Density, then
-//     Radius (circle) or Vertices / Vertex (x, y) (polygon, at most 8 kept); Gfx (the graphics
-//     bridge's element).
+//     Radius (circle) or Vertices / Vertex (x, y) (polygon, at most 8 kept, with a warning
+//     when there are more); Gfx (the graphics bridge's element).
 //
 // Every number is checked before a body is made: a body whose own numbers are not finite is
 // left out, and so is every shape the physics world could not take (NaN, a radius not above

@@ -130,8 +130,6 @@ TEST_F( BodyRecords, ADrawnBoxIsWrittenAsAPolygonOfFourVertices )
 
 TEST_F( BodyRecords, ShapeRecordsTakeTheirDefaultsAndTheirLimits )
 {
-    const std::vector<std::string> ten = { "1,0",          "0.809,0.588",  "0.309,0.951", "-0.309,0.951", "-0.809,0.588",
-                                           "-1,0",         "-0.809,-0.588", "-0.309,-0.951", "0.309,-0.951", "0.809,-0.588" };
     const struct
     {
         std::string shapes;
@@ -144,7 +142,6 @@ TEST_F( BodyRecords, ShapeRecordsTakeTheirDefaultsAndTheirLimits )
         { Square( "" ), 1, 1.0f, 0.2f, 4, "no density: the option's default; friction 0.2" },
         { Square( "<Density>-3</Density>" ), 1, 1.0f, 0.2f, 4, "a negative density: the option's default" },
         { Square( "<Density>0</Density><Friction>0.7</Friction>" ), 1, 0.0f, 0.7f, 4, "density 0 stays: a static body" },
-        { Polygon( ten ), 1, 1.0f, 0.2f, 8, "ten vertices: the first eight" },
         { "<Shape shape_type=\"7\"><Radius>1</Radius></Shape>" + Square(), 1, 1.0f, 0.2f, 4, "an unknown type is no shape" },
         { "<Shape><Radius>1</Radius></Shape>" + Square(), 1, 1.0f, 0.2f, 4, "no type is no shape" },
         { "<Shape shape_type=\"1\"/>", 1, 1.0f, 0.2f, 4, "a box is two metres square" },
@@ -174,6 +171,9 @@ TEST_F( BodyRecords, ShapeRecordsTakeTheirDefaultsAndTheirLimits )
 TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLoads )
 {
     const std::string good = Square();
+    const std::vector<std::string> ten = { "1,0",          "0.809,0.588",  "0.309,0.951", "-0.309,0.951", "-0.809,0.588",
+                                           "-1,0",         "-0.809,-0.588", "-0.309,-0.951", "0.309,-0.951", "0.809,-0.588" };
+    const std::vector<std::string> crowd( 20000, "0.5,0.5" );
     const struct
     {
         std::string body;
@@ -190,6 +190,11 @@ TEST_F( BodyRecords, ABadNumberLeavesOutItsShapeOrBodyWithOneWarningAndTheRestLo
         { Body( "1", "1", good + Circle( "nan" ) ), 1, 1, "shape 2: a circle radius is not a finite number" },
         { Body( "1", "1", Polygon( { "0,0", "1,0" } ) + Circle( "1" ) ), 1, 1, "shape 1: a polygon needs 3 to 8 points" },
         { Body( "1", "1", Polygon( { "0,0", "1,0", "2,0" } ) ), 0, 0, "shape 1: a polygon of zero area" },
+        { Body( "1", "1", Polygon( ten ) ), 1, 1, "shape 1: a polygon of 10 points; only its first 8 are read, the most a "
+                                                  "shape holds." },
+        { Body( "1", "1", Polygon( crowd ) + good ), 1, 1, "shape 1: a polygon has fewer than 3 distinct points (of the "
+                                                           "first 8 of its 20000 points, the most a shape holds); the "
+                                                           "shape is left out." },
         { Body( "1", "1", Polygon( { "0,0", "1,0", "0,1", "0,0.0001" } ) + good ), 1, 2, "" },
         { Body( "1", "1", Polygon( { "0,0", "1,0", "nan,1" } ) + good ), 1, 1, "shape 1: a polygon point is not a finite" },
         { Body( "1", "1", Square( "<Density>nan</Density>" ) + good ), 1, 1, "is not a finite number" },
