@@ -1,9 +1,12 @@
 #include "mq/mq_sound_object.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_al_handles.h"
+#include "mq/mq_bytes.h"
 #include "mq/mq_paths.h"
 #include "mq/mq_util_archive.h"
 #include "mq/mq_wav_data.h"
@@ -152,25 +155,42 @@ std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, uns
     {
         // A bundle name that is not found comes back as given: say where it was looked for.
         const bool notInBundle = !given.empty() && given[ 0 ] != '/' && path == given;
-        const std::string where = notInBundle ? " (not in the bundle folder " + platform::BundleFolder() + ")" : "";
+        std::string why = notInBundle ? " (not in the bundle folder " + platform::BundleFolder() + ")" : "";
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size( path, error );
+        if( !error && size > mq_max_sound_bytes )
+            why = ": it holds " + std::to_string( size ) + " bytes, more than the " +
+                  std::to_string( mq_max_sound_bytes >> 20 ) + " MiB a sound file may";
         ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be read%s.\n", given.c_str(),
-                                              where.c_str() );
+                                              why.c_str() );
         return MqWavData::initWithData( nullptr );
     }
+    std::unique_ptr<MqWavData> data;
     if( type == data_wav )
-        return MqWavData::initWithData( &bytes );
-    const std::unique_ptr<MqBytes> unpacked = MqUtilArchive::decompressGzip( &bytes );
-    if( !unpacked )
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" is not gzip-packed sound data.\n",
-                                              given.c_str() );
-    return MqWavData::initWithData( unpacked.get() );
+        data = MqWavData::initWithData( &bytes );
+    else
+    {
+        const std::unique_ptr<MqBytes> unpacked = MqUtilArchive::decompressGzip( &bytes );
+        if( !unpacked )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" is not gzip-packed sound data.\n",
+                                                  given.c_str() );
+            return MqWavData::initWithData( nullptr );
+        }
+        data = MqWavData::initWithData( unpacked.get() );
+    }
+    if( data->isError() )
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be played: %s.\n", given.c_str(),
+                                              MqWavErrorText( data->getError() ) );
+    return data;
 }
 
 bool MqSoundObject::setBufferData( const MqWavData& data, unsigned int idx )
 {
     if( data.isError() )
     {
-        DisplayALError( "alutLoadWAVFile test.wav : ", data.getError() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Sound slot %u is left silent: %s.\n", idx,
+                                              MqWavErrorText( data.getError() ) );
         return false;
     }
     if( idx >= mSlots->mBuffers.size() )
@@ -224,9 +244,9 @@ void MqSoundObject::Reload( const MqWavData& data, unsigned int idx )
     }
     mSlots->mBuffers[ idx ] = std::move( fresh.front() );
 
+    // setBufferData has said why.
     if( !setBufferData( data, idx ) )
     {
-        DisplayALError( "updataWithResName setBufferData : ", int( mLastALError ) );
         mbError = true;
         return;
     }

@@ -85,7 +85,9 @@ public:
     bool setBufferData( const MqWavData& data, unsigned int idx );
 
     /// Reads the sound file name (resolved by relativePathToFullResourcePath) as type data_wav
-    /// or data_gzip_wav. Never null: a file that cannot be read or unpacked gives data in error.
+    /// or data_gzip_wav. Never null: a file that cannot be read or unpacked, or holds no sound
+    /// the game plays, gives data in error, with one "[ERROR]" naming the file and why (a file
+    /// past mq_max_sound_bytes says so with its size).
     static std::unique_ptr<MqWavData> createSoundData( const char* name, unsigned int type );
 
     /// Starts slot idx: a paused slot goes on, any other starts from the beginning.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,7 +112,7 @@ TEST_F( MqSoundObjectTest, AFailedLoadLatchesTheObjectUntilItIsGone )
     sound->updataWithResName( "/nonexistent/effect.wav", MqSoundObject::data_wav, 0 );
     EXPECT_TRUE( sound->isError() );
     EXPECT_TRUE( log.Contains( "[ERROR] The sound file \"/nonexistent/effect.wav\" cannot be read" ) );
-    EXPECT_TRUE( log.Contains( "[ERROR] updataWithResName setBufferData : " ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] Sound slot 0 is left silent: there is no data.\n" ) );
 
     // Every slot refuses now, the good one too; a reload still runs but clears nothing.
     sound->playForIdx( 1 );
@@ -207,7 +209,16 @@ TEST( MqSoundData, AFileThatCannotBeUsedIsNamedWithWhereItWasLookedFor )
           "[ERROR] The sound file \"/nonexistent/music.wav.gz\" cannot be read.\n" },
         { "data/sfx/plain.wav", MqSoundObject::data_gzip_wav,
           "[ERROR] The sound file \"data/sfx/plain.wav\" is not gzip-packed sound data.\n" },
+        { "data/sfx/huge.wav", MqSoundObject::data_wav,
+          "[ERROR] The sound file \"data/sfx/huge.wav\" cannot be read: it holds 73400320 bytes, more than the 64 MiB "
+          "a sound file may.\n" },
+        { "data/sfx/text.wav", MqSoundObject::data_wav,
+          "[ERROR] The sound file \"data/sfx/text.wav\" cannot be played: it is not a RIFF/WAVE file with a \"fmt \" "
+          "chunk followed directly by a \"data\" chunk.\n" },
     };
+    folder.Write( "data/sfx/text.wav", "not a sound at all, but long enough to be looked at as one" );
+    std::filesystem::resize_file( folder.Write( "data/sfx/huge.wav", std::string( wav.begin(), wav.end() ) ),
+                                  std::uintmax_t( 70 ) << 20 );
     for( const Case& c : cases )
     {
         CLogCapture log;
