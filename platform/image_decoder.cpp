@@ -98,6 +98,9 @@ uint32_t BigEndian32( const uint8_t* bytes )
            | static_cast<uint32_t>( bytes[ 2 ] ) << 8 | bytes[ 3 ];
 }
 
+// Where the width and height of a PNG's first chunk, its header, end.
+const size_t png_size_end = 24;
+
 // True when every chunk of the PNG up to its end chunk lies within the bytes. The decoder
 // sizes its buffer for the compressed data from the lengths the chunks claim before it reads
 // them, so a short file claiming huge chunks would make it ask for gigabytes.
@@ -181,6 +184,20 @@ bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& nam
     int width = 0;
     int height = 0;
     int fileChannels = 0;
+    const auto tooLarge = [&]( uint64_t w, uint64_t h ) {
+        Warn( name, "it is " + std::to_string( w ) + " x " + std::to_string( h ) + " pixels, more than " +
+                        std::to_string( max_image_side_px ) + " a side" );
+        return false;
+    };
+    // The decoder refuses a PNG it finds too large as an image of no known type: its own
+    // header says the size first.
+    if( !jpeg && bytes.size() >= png_size_end && std::equal( bytes.begin() + 12, bytes.begin() + 16, "IHDR" ) )
+    {
+        const uint32_t w = BigEndian32( bytes.data() + 16 );
+        const uint32_t h = BigEndian32( bytes.data() + 20 );
+        if( w > static_cast<uint32_t>( max_image_side_px ) || h > static_cast<uint32_t>( max_image_side_px ) )
+            return tooLarge( w, h );
+    }
     // The size is read from the header first, so that a file cannot make the decoder ask for
     // more memory than any picture of the game needs.
     if( !stbi_info_from_memory( bytes.data(), length, &width, &height, &fileChannels ) )
@@ -189,11 +206,7 @@ bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& nam
         return false;
     }
     if( width <= 0 || height <= 0 || width > max_image_side_px || height > max_image_side_px )
-    {
-        Warn( name, "it is " + std::to_string( width ) + " x " + std::to_string( height ) + " pixels, more than "
-                        + std::to_string( max_image_side_px ) + " a side" );
-        return false;
-    }
+        return tooLarge( static_cast<uint64_t>( width ), static_cast<uint64_t>( height ) );
 
     const int channels = jpeg ? 3 : 4;
     CStbPixels decoded( stbi_load_from_memory( bytes.data(), length, &width, &height, &fileChannels, channels ) );

@@ -80,9 +80,28 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
         std::string path;
         std::string warning;
     };
+    // The header of the wide picture made to claim other sizes (the decoder reads no checksum).
+    const auto claiming = [&]( const std::string& file, uint32_t w, uint32_t h ) {
+        const std::string text = testsupport::ReadText( wide );
+        std::vector<uint8_t> bytes( text.begin(), text.end() );
+        for( int i = 0; i < 4; ++i )
+        {
+            bytes[ 16 + i ] = static_cast<uint8_t>( w >> ( 24 - 8 * i ) );
+            bytes[ 20 + i ] = static_cast<uint8_t>( h >> ( 24 - 8 * i ) );
+        }
+        const std::string path = ( folder.Path() / file ).string();
+        std::ofstream( path, std::ios::binary ).write( reinterpret_cast<const char*>( bytes.data() ),
+                                                       static_cast<std::streamsize>( bytes.size() ) );
+        return path;
+    };
+    const std::string vast = claiming( "vast.png", 60000, 60000 );
+    const std::string widest = claiming( "widest.png", 4294967295u, 1 );
     const Case cases[] = {
         { bmp, "[WARNING] Cannot decode the image file \"" + bmp + "\": it is neither PNG nor JPEG\n" },
         { wide, "[WARNING] Cannot decode the image file \"" + wide + "\": it is 5000 x 1 pixels, more than 2048 a side\n" },
+        { vast, "[WARNING] Cannot decode the image file \"" + vast + "\": it is 60000 x 60000 pixels, more than 2048 a side\n" },
+        { widest, "[WARNING] Cannot decode the image file \"" + widest +
+                      "\": it is 4294967295 x 1 pixels, more than 2048 a side\n" },
     };
     for( const Case& c : cases )
     {
