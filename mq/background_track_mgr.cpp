@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "ceng/utils/logger/logger.h"
 
@@ -22,13 +23,38 @@ std::set<const BackgroundTrackMgr*>& LiveManagers()
     return *managers;
 }
 
+// What a status of the music reader or the audio queue means, for a log line.
+std::string StatusText( OSStatus status )
+{
+    switch( status )
+    {
+    case platform::audio_err_file_not_found:
+        return "the file is missing or may not be read";
+    case platform::audio_err_unsupported_file:
+        return "it holds no sound the music decoder reads";
+    case platform::audio_err_unsupported_format:
+        return "its sound is in a format the music decoder cannot play";
+    case platform::audio_err_bad_file:
+        return "its sound data is damaged";
+    case platform::audio_err_invalid_packet:
+        return "a packet of its sound is damaged";
+    case platform::audio_err_invalid_queue:
+    case platform::audio_err_invalid_buffer:
+        return "the sound queue is not usable";
+    case platform::audio_err_no_device:
+        return "no sound device could be opened";
+    default:
+        return "status " + std::to_string( static_cast<int>( status ) );
+    }
+}
+
 void Report( const char* what, OSStatus status, const std::string& path = std::string() )
 {
+    const std::string why = StatusText( status );
     if( path.empty() )
-        ceng::CLog::GetSingletonPtr()->Write( "%s %s: %d\n", ceng::error_prefix, what, static_cast<int>( status ) );
+        ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s\n", ceng::error_prefix, what, why.c_str() );
     else
-        ceng::CLog::GetSingletonPtr()->Write( "%s %s: %d (%s)\n", ceng::error_prefix, what, static_cast<int>( status ),
-                                              path.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s %s \"%s\": %s\n", ceng::error_prefix, what, path.c_str(), why.c_str() );
 }
 
 bool VaryingPackets( const AudioStreamBasicDescription& format )

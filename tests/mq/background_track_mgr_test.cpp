@@ -181,20 +181,20 @@ TEST_F( BackgroundTrackMgrFiles, AFileThatCannotBeReadLeavesNoQueue )
 {
     CLogCapture log;
     const std::string garbage = myTemp.Write( "noise.m4a", std::string( 4000, 'x' ) ).string();
-    struct Case { std::string path; platform::OSStatus status; };
+    struct Case { std::string path; platform::OSStatus status; std::string why; };
     const Case cases[] = {
-        { ( myTemp.Path() / "missing.m4a" ).string(), platform::audio_err_file_not_found },
-        { garbage, platform::audio_err_unsupported_file },
+        { ( myTemp.Path() / "missing.m4a" ).string(), platform::audio_err_file_not_found,
+          "the file is missing or may not be read" },
+        { garbage, platform::audio_err_unsupported_file, "it holds no sound the music decoder reads" },
     };
     for( const Case& c : cases )
     {
         EXPECT_EQ( myManager.LoadTrack( c.path, true, true ), c.status ) << c.path;
         EXPECT_TRUE( myManager.GetFiles().empty() );
         EXPECT_EQ( myManager.GetQueue(), nullptr );
+        EXPECT_TRUE( log.Contains( "[ERROR] Error opening file \"" + c.path + "\": " + c.why + "\n" ) ) << c.path;
     }
-    EXPECT_TRUE( log.Contains( "[ERROR] Error opening file" ) );
     EXPECT_TRUE( log.Contains( "[ERROR] Error getting file data info" ) );
-    EXPECT_TRUE( log.Contains( "missing.m4a" ) );
 
     EXPECT_EQ( myManager.Start(), platform::audio_err_invalid_queue );
     EXPECT_EQ( myManager.Pause(), platform::audio_err_invalid_queue );
