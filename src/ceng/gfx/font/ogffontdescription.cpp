@@ -34,6 +34,16 @@ bool COgfFontDescription::Parse( const std::string& line, std::string& problem )
         }
     }
 
+    // The sheet is made this size: each side, not only each number, is bounded.
+    const long long sheetWidth = static_cast<long long>( myColumns ) * myCellWidth;
+    const long long sheetHeight = static_cast<long long>( myRows ) * myCellHeight;
+    if( sheetWidth > max_field_value || sheetHeight > max_field_value )
+    {
+        problem = "its glyph sheet would be " + CastToString( sheetWidth ) + " x " + CastToString( sheetHeight ) +
+                  " pixels, more than " + CastToString( max_field_value ) + " a side";
+        return false;
+    }
+
     const std::string& tint = fields[ 6 ];
     if( tint.size() < 3 )
     {

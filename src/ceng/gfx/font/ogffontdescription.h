@@ -20,7 +20,9 @@ public:
     static constexpr int max_field_value = 4096;
 
     /// Reads the line. Returns false, with the reason in problem, when the magic is not
-    /// exactly "OGF", a number is outside 1 .. max_field_value, the tint has fewer than three
+    /// exactly "OGF", a number is outside 1 .. max_field_value, the glyph sheet (columns x
+    /// cell width by rows x cell height) is larger than max_field_value a side, the tint has
+    /// fewer than three
     /// characters, the fields run out, the joined characters are not exactly count bytes or
     /// the widths are not exactly 2 x count digits; the description is then incomplete.
     bool Parse( const std::string& line, std::string& problem );

@@ -57,6 +57,10 @@ TEST( OgfFontDescription, AcceptsOnlyCompleteLines )
         { "OGF;2;x;8;10;2;888;ab;6464;img.png", false, "a field without a number reads 0" },
         { "OGF;2;1;8;0;2;888;ab;6464;img.png", false, "a cell height of 0" },
         { "OGF;2;1;99999;10;2;888;ab;6464;img.png", false, "a cell wider than any sheet" },
+        { "OGF;4096;1;4096;10;2;888;ab;6464;img.png", false, "a sheet of 4096 cells of 4096 pixels across" },
+        { "OGF;1;4096;8;4096;2;888;ab;6464;img.png", false, "a sheet of 4096 cells of 4096 pixels down" },
+        { "OGF;2;1;2048;10;2;888;ab;6464;img.png", true, "a sheet of exactly 4096 pixels across" },
+        { "OGF;2;1;8;10;2;888;ab;6464;img.png", true, "a small sheet" },
         { "OGF;2;1;8;10;2;88;ab;6464;img.png", false, "a tint of two digits" },
         { "", false, "an empty line" },
     };
