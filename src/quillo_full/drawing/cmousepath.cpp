@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <utility>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "ceng/utils/math/geometry.h"
 #include "ceng/utils/math/vector2_serialize.h"

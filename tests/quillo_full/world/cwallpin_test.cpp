@@ -16,6 +16,7 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/pin_fixture.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cuserpin.h"
 #include "support/log_capture.h"
 
@@ -200,6 +201,28 @@ TEST_F( WallPins, WallPinsAreWrittenAndReadBackWithTheirPictures )
     EXPECT_TRUE( std::regex_match( read[ 0 ]->GetSpriteFile(), std::regex( "data/gfx/pin_0[2-5]\\.xml" ) ) );
     EXPECT_FLOAT_EQ( read[ 0 ]->GetRadius(), 0.5f );
     EXPECT_TRUE( log.Contains( "Wall pin 2: its position or radius is not a number (or the radius is negative)" ) );
+}
+
+// A level of more records than any level holds reads the first ones of each kind, with one
+// warning a kind, and loads the rest.
+TEST_F( WallPins, ALevelReadsAtMostItsBoundOfPinsAndStars )
+{
+    const size_t count = quillo::max_level_records + 7;
+    std::string pins;
+    std::string stars;
+    for( size_t i = 0; i < count; ++i )
+    {
+        const std::string x = std::to_string( static_cast<float>( i % 40 ) * 0.5f - 10.0f );
+        pins += "<WallPin gfx_file=\"\"><Position x=\"" + x + "\" y=\"-20\"/><Radius>0.1</Radius></WallPin>";
+        stars += "<Collectable gfx_file=\"\"><Position x=\"" + x + "\" y=\"-20\"/><Radius>0.1</Radius></Collectable>";
+    }
+    testsupport::CLogCapture log;
+    task.SetAutomaticPinInit( false );
+    leveltest::Load( task, leveltest::Level( "<Collectables>" + stars + "</Collectables><WallPins>" + pins + "</WallPins>" ) );
+    EXPECT_EQ( Impl()->GetWallPins().size(), quillo::max_level_records );
+    EXPECT_EQ( Impl()->GetCollectables().size(), quillo::max_level_records );
+    EXPECT_TRUE( log.Contains( "[WARNING] Wall pins: 507 \"WallPin\" entries, more than the 500 read; the rest are left out." ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Level: 507 \"Collectable\" entries, more than the 500 read; the rest are left out." ) );
 }
 
 TEST_F( WallPins, RemovingAWallPinOrEveryJointOfABodyTakesTheJointsDownFirst )
