@@ -216,7 +216,7 @@ bool BoundDrawingPoints( std::vector<Vec2>& points, const std::string& what )
     {
         if( std::isfinite( points[ i ].x ) && std::isfinite( points[ i ].y ) )
             continue;
-        ceng::CLog::GetSingletonPtr()->Write( "%s %s: point %d of %d is not a number; it and the points after it are left "
+        ceng::CLog::GetSingletonPtr()->Write( "%s %s: point %d of %d is not a finite number; it and the points after it are left "
                                               "out.\n",
                                               ceng::warning_prefix, what.c_str(), static_cast<int>( i + 1 ),
                                               static_cast<int>( points.size() ) );

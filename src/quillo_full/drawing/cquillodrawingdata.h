@@ -39,7 +39,7 @@ constexpr float max_drawing_coordinate_px = 1000000.0f;
 size_t DrawingPointsWithinBounds( const std::vector<ceng::math::CVector2<float> >& points );
 /// Cuts points to DrawingPointsWithinBounds. When that leaves points out, logs one
 /// "[WARNING]" saying where (what, e.g. "Drawing \"Points\"") and how many; returns true then.
-/// A point that is not a number among those kept is named as the cause instead, and the
+/// A point that is not a finite number among those kept is named as the cause instead, and the
 /// stroke ends before it.
 bool BoundDrawingPoints( std::vector<ceng::math::CVector2<float> >& points, const std::string& what );
 

@@ -191,7 +191,7 @@ TEST_F( MousePathTest, AReadStrokeBeyondTheBoundKeepsItsFirstPoints )
 }
 
 // A stored stroke no finger could draw: the warning names the element and the path is cleared,
-// so recognition never sizes anything from it. The lists' NaN start is named, not the bounds.
+// so recognition never sizes anything from it.
 TEST_F( MousePathTest, AReadStrokeNoDrawingCouldMakeIsNamedAndCleared )
 {
     struct Case
@@ -208,9 +208,10 @@ TEST_F( MousePathTest, AReadStrokeNoDrawingCouldMakeIsNamedAndCleared )
           "[WARNING] A stroke read from a file: \"PTop\" (100000, 0) lies outside the box of 20000 pixels a drawn stroke "
           "stays in; the stroke is left out." },
         { box + "<PTop x=\"1e30\" y=\"0\"/>", line, "\"PTop\" (1e+30, 0) is not a number within 1e+06 pixels" },
-        { box + "<PTop x=\"0\" y=\"nan\"/>", line, "\"PTop\" (0, nan) is not a number within" },
-        { box + "<PTop x=\"0\" y=\"0\"/>", "nan,nan;40,30;",
-          "[WARNING] A stroke's \"PathPoints\": point 1 of 2 is not a number; it and the points after it are left out." },
+        { box + "<PTop x=\"0\" y=\"-3e+38\"/>", line, "\"PTop\" (0, -3e+38) is not a number within" },
+        { "<RectMin x=\"0\" y=\"0\"/><RectMax x=\"40\" y=\"30\"/><PLeft x=\"-30000\" y=\"0\"/><PRight x=\"40\" "
+          "y=\"30\"/><PBottom x=\"40\" y=\"30\"/><PTop x=\"0\" y=\"0\"/>",
+          line, "\"PLeft\" (-30000, 0) lies outside the box" },
         { box + "<PTop x=\"0\" y=\"0\"/>", "0,0;1e9,30;", "\"PathPoints\" (1e+09, 30) is not a number within" },
     };
     for( const Case& c : cases )

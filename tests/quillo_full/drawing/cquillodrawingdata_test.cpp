@@ -257,6 +257,34 @@ TEST( DrawingBounds, ADrawingKeepsItsFirstPointsUpToTheCountAndLengthBounds )
         EXPECT_EQ( quillo::DrawingPointsWithinBounds( c.points ), c.kept ) << c.why;
 }
 
+// A point that is not a number ends a stroke there, and the warning says so rather than
+// blaming the bounds.
+TEST( DrawingBounds, APointThatIsNoNumberEndsTheStrokeAndIsNamed )
+{
+    const float nan = std::nanf( "" );
+    struct Case
+    {
+        std::vector<Vec> points;
+        size_t kept;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        { { Vec( nan, nan ), Vec( 1, 1 ), Vec( 2, 2 ) }, 0, "[WARNING] Stroke: point 1 of 3 is not a finite number; it and the points "
+                                                          "after it are left out." },
+        { { Vec( 0, 0 ), Vec( 1, 1 ), Vec( 2, nan ), Vec( 3, 3 ) }, 2, "[WARNING] Stroke: point 3 of 4 is not a finite number" },
+        { { Vec( 0, 0 ), Vec( INFINITY, 0 ) }, 1, "[WARNING] Stroke: point 2 of 2 is not a finite number" },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        std::vector<Vec> points = c.points;
+        EXPECT_TRUE( quillo::BoundDrawingPoints( points, "Stroke" ) );
+        EXPECT_EQ( points.size(), c.kept );
+        EXPECT_TRUE( log.Contains( c.warning ) ) << c.warning;
+        EXPECT_EQ( log.lines.size(), 1u );
+    }
+}
+
 TEST_F( DrawingDataTest, AStoredDrawingBeyondTheBoundsLoadsItsFirstPartWithAWarning )
 {
     std::string text;
@@ -303,8 +331,8 @@ TEST_F( DrawingDataTest, CentresPointsAndStampsOutOfRangeAreLeftOutWithAWarning 
           "[WARNING] Drawing \"Points\": 1 points that are not numbers or lie beyond 1e+06 pixels were left out.",
           CPoint<int>( 0, 0 ), 2, 0 },
         { "<DrawData version=\"1.3.1\">" + line +
-              "<UncompressedPoints><Vertices>1,1;nan,2;1e30,3;inf,inf;4,4;</Vertices></UncompressedPoints></DrawData>",
-          "[WARNING] Drawing \"UncompressedPoints\": 3 points that are not numbers", CPoint<int>( 0, 0 ), 2, 2 },
+              "<UncompressedPoints><Vertices>1,1;1e30,3;-5e9,2;4,4;</Vertices></UncompressedPoints></DrawData>",
+          "[WARNING] Drawing \"UncompressedPoints\": 2 points that are not numbers", CPoint<int>( 0, 0 ), 2, 2 },
     };
     for( const Case& c : cases )
     {

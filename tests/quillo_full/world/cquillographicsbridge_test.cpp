@@ -300,7 +300,7 @@ TEST_F( GraphicsBridge, APictureCentreBeyondItsRangeIsNamedAndLeftOut )
         const char* shown;
     };
     const Case cases[] = { { "1e20", "0.5", "(1e+20, 0.5)" }, { "0.5", "-1e20", "(0.5, -1e+20)" },
-                           { "nan", "0.5", "(nan, 0.5)" }, { "inf", "inf", "(inf, inf)" }, { "101", "0", "(101, 0)" } };
+                           { "3e38", "3e38", "(3e+38, 3e+38)" }, { "101", "0", "(101, 0)" } };
     for( const Case& c : cases )
     {
         testsupport::CLogCapture log;

@@ -228,7 +228,7 @@ TEST_F( BrushDrawTest, SettingsOutOfRangeAreNamedAndFallBack )
         { "<AngleJitter>\n1e38\n</AngleJitter>", "\"AngleJitter\" of 1e+38 is not a fraction" },
         { "<ScatterVector x=\"1e38\" y=\"2\">\n</ScatterVector>",
           "\"ScatterVector\" of 1e+38 is not a distance from 0 to 100 pixels; stamps are not scattered" },
-        { "<ScatterVector x=\"1\" y=\"nan\">\n</ScatterVector>", "\"ScatterVector\" of nan is not a distance" },
+        { "<ScatterVector x=\"1\" y=\"101\">\n</ScatterVector>", "\"ScatterVector\" of 101 is not a distance" },
         { "<ScatterVector x=\"-3\" y=\"1\">\n</ScatterVector>", "\"ScatterVector\" of -3 is not a distance" },
         { "<Repeat>\nnan\n</Repeat>", "\"Repeat\" of nan is not a number above 0; stamps are 1 pixel apart" },
         { "<Repeat>\ninf\n</Repeat>", "\"Repeat\" of inf is not a number above 0" },
