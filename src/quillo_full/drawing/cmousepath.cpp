@@ -175,15 +175,17 @@ void CMousePath::Serialize( ceng::CXmlFileSys* fs )
     BindPointList( fs, "SimplifiedPathPoints", mySimplifiedPathPoints );
     if( fs != nullptr && fs->IsReading() )
     {
-        BoundDrawingPoints( myPathPoints, "A stroke's \"PathPoints\"" );
-        BoundDrawingPoints( mySimplifiedPathPoints, "A stroke's \"SimplifiedPathPoints\"" );
+        // Checked as stored, before the bounds cut a point that gives it away.
         const std::string fault = FindReadFault();
         if( !fault.empty() )
         {
             ceng::CLog::GetSingletonPtr()->Write( "%s A stroke read from a file: %s; the stroke is left out.\n",
                                                   ceng::warning_prefix, fault.c_str() );
             Clear();
+            return;
         }
+        BoundDrawingPoints( myPathPoints, "A stroke's \"PathPoints\"" );
+        BoundDrawingPoints( mySimplifiedPathPoints, "A stroke's \"SimplifiedPathPoints\"" );
     }
 }
 
