@@ -184,7 +184,12 @@ TEST_F( MousePathTest, AReadStrokeBeyondTheBoundKeepsItsFirstPoints )
         text += i % 2 == 0 ? "0,0;" : "1,0;";
     testsupport::CLogCapture log;
     CMousePath path;
-    ceng::XmlLoadFromMemory( path, "<MousePath>\n<PathPoints>\n<PData>\n" + text + "\n</PData>\n</PathPoints>\n</MousePath>\n",
+    // The extremes a drawn stroke of these points has: a stroke without them is refused.
+    const std::string extremes = "<RectMin x=\"0\" y=\"0\"/><RectMax x=\"1\" y=\"0\"/><PLeft x=\"0\" y=\"0\"/>"
+                                 "<PRight x=\"1\" y=\"0\"/><PTop x=\"0\" y=\"0\"/><PBottom x=\"1\" y=\"0\"/>";
+    ceng::XmlLoadFromMemory( path,
+                             "<MousePath>\n" + extremes + "<PathPoints>\n<PData>\n" + text +
+                                 "\n</PData>\n</PathPoints>\n</MousePath>\n",
                              "MousePath" );
     EXPECT_EQ( path.GetPathPoints().size(), quillo::max_drawing_points );
     EXPECT_TRUE( log.Contains( "[WARNING] A stroke's \"PathPoints\": 2 of" ) );
@@ -204,6 +209,7 @@ TEST_F( MousePathTest, AReadStrokeNoDrawingCouldMakeIsNamedAndCleared )
                             "<PRight x=\"40\" y=\"30\"/><PBottom x=\"40\" y=\"30\"/>";
     const std::string line = "0,0;40,30;";
     const std::vector<Case> cases = {
+        { "", line, "\"RectMin\" (3.40282e+38, 3.40282e+38) is not a number within 1e+06 pixels" },
         { box + "<PTop x=\"100000\" y=\"0\"/>", line,
           "[WARNING] A stroke read from a file: \"PTop\" (100000, 0) lies outside the box of 20000 pixels a drawn stroke "
           "stays in; the stroke is left out." },
