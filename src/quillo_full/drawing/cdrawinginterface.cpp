@@ -492,6 +492,7 @@ void InitBrush( ceng::CBrush& brush, const std::string& file )
             return;
         known = parsed.emplace( path, std::move( tree ) ).first;
     }
+    brush.SetSourceName( file );
     ceng::XmlConvertTo( known->second.get(), brush );
 }
 

@@ -183,7 +183,7 @@ CBrush* CBrush::LoadFromFile( const std::string& file )
     // Copied at once: the resolved name lives only as long as the device layer's string pool.
     const char* resolved = relativePathToFullResourcePath( file.c_str() );
     CBrush* brush = new CBrush;
-    brush->mySourceName = file;
+    brush->SetSourceName( file );
     XmlLoadFromFile( *brush, resolved != nullptr ? std::string( resolved ) : file, "Brush" );
     return brush;
 }

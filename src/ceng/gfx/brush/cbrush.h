@@ -59,6 +59,9 @@ public:
     /// 0 .. max_brush_scatter 0.
     void Serialize( CXmlFileSys* fs );
 
+    /// Names the file the brush is read from in the warnings a read gives ("" for none).
+    void SetSourceName( const std::string& name ) { mySourceName = name; }
+
     /// A new brush (owned by the caller) read from the bundle file; defaults and no images
     /// when the file cannot be read.
     static CBrush* LoadFromFile( const std::string& file );
