@@ -249,6 +249,12 @@ TEST_F( BrushDrawTest, SettingsOutOfRangeAreNamedAndFallBack )
         CBrush::DrawLine( CPoint<int>( 40, 30 ), CPoint<int>( 80, 0 ), &brush, &target );
         EXPECT_GE( stamps.myStamps.size(), 25u ) << c.settings;
     }
+
+    log.lines.clear();
+    CBrush named;
+    named.SetSourceName( "data/gfx/odd_brush.xml" );
+    ceng::XmlLoadFromMemory( named, std::string( "<Brush>\n<AngleJitter>\n-inf\n</AngleJitter>\n</Brush>\n" ), "Brush" );
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush \"data/gfx/odd_brush.xml\": \"AngleJitter\" of -inf is not a fraction" ) );
 }
 
 TEST_F( BrushDrawTest, UncompressLineGivesTheCentresDrawLinePaintsForTheSameSeed )
