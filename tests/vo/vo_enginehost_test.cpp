@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -323,14 +324,31 @@ TEST_F( EngineHost, WithoutAnEventsFileTheEngineKeepsTheClockItHad )
     CClockProbe::Forget();
 }
 
-TEST_F( EngineHost, AMissingEventsFileIsReportedWithAFailure )
+// Neither a missing file nor one that is no file (a device read for ever, a pipe that would
+// hold the start) starts the game: each ends it at once with the reason.
+TEST_F( EngineHost, AnEventsFileThatCannotBeReadIsReportedWithAFailure )
 {
     if( testsupport::RanInOwnProcess() )
         return;
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Forever\" )\n" );
-    const CHostRun run( { "--events", "/nonexistent/events.txt", "--passes", "1" } );
-    EXPECT_EQ( run.exitCode, 1 );
-    EXPECT_NE( run.err.find( "[ERROR] Input script /nonexistent/events.txt could not be opened." ), std::string::npos ) << run.err;
+    const std::string pipe = ( myBundle.Path() / "events.pipe" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    struct Case
+    {
+        std::string events;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "/nonexistent/events.txt", "[ERROR] Input script /nonexistent/events.txt could not be opened." },
+        { "/dev/zero", "[ERROR] Input script /dev/zero not read: it is not a regular file (a folder, device or pipe)." },
+        { pipe, "[ERROR] Input script " + pipe + " not read: it is not a regular file" },
+    };
+    for( const Case& c : cases )
+    {
+        const CHostRun run( { "--events", c.events, "--passes", "1" } );
+        EXPECT_EQ( run.exitCode, 1 ) << c.events;
+        EXPECT_NE( run.err.find( c.error ), std::string::npos ) << run.err;
+    }
 }
 
 TEST_F( EngineHost, UnitTestTaskPrintsOneOkLinePerCoreSelfTestWhenAsked )

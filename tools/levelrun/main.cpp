@@ -14,7 +14,9 @@
 // script (the format of the quillo program's --events; "p<N>" is frame N) into the event
 // queue before their frame, as the shell pushes touches; the engine's event task hands them
 // to the gameplay. Lines for "Game::" reach the gameplay's commands. --record writes the play
-// as a "Playback" recording to FILE at the end (quillo --replay FILE plays it again). --save
+// as a "Playback" recording to FILE at the end (quillo --replay FILE plays it again); a level
+// outside the game's data and the player's folder cannot be named by a recording, and is
+// refused before the run. --save
 // writes the level as it stands then into the player's folder; --capture draws every frame
 // headless and saves it as DIR/frame_0001.png, ... Exit status: 0 after the run, 1 when the
 // level or the events file cannot be read or the recording cannot be written, 2 for a usage
