@@ -1,6 +1,7 @@
 #ifndef QUILLO_WORLD_CSCRIPTEDEVENTS_H
 #define QUILLO_WORLD_CSCRIPTEDEVENTS_H
 
+#include <cstddef>
 #include <map>
 #include <string>
 
