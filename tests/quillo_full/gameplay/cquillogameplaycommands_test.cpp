@@ -384,7 +384,7 @@ TEST_F( GameplayCommands, TimersQueueOnTheLevelsScriptsOrRunAtOnce )
     App( "SetTimeAt(\"Probe(at 34)\", 34)" );
     App( "SetTimeout(\"Probe(cleared)\", 5000)" );
     ASSERT_EQ( Events().GetTimedScripts().size(), 3u );
-    EXPECT_EQ( Events().GetTimedScripts().front().time, 16u ) << "times are truncated";
+    EXPECT_EQ( Events().GetTimedScripts().begin()->second.time, 16u ) << "times are truncated";
     Step();
     Step();
     EXPECT_EQ( probe.calls, ( Calls{ "zero", "negative", "at zero", "half", "at 34" } ) );
