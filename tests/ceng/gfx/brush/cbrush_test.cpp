@@ -237,9 +237,10 @@ TEST_F( BrushDrawTest, SettingsOutOfRangeAreNamedAndFallBack )
     {
         log.lines.clear();
         stamps.myStamps.clear();
-        // The repeat of 2 comes first: a bad one of the case replaces it.
-        CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n2\n</Repeat>\n" +
-                             c.settings + "\n</Brush>\n" );
+        // A repeat of 2 unless the case gives its own.
+        const std::string repeat = c.settings.find( "<Repeat>" ) == std::string::npos ? "<Repeat>\n2\n</Repeat>\n" : "";
+        CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n" + repeat + c.settings +
+                             "\n</Brush>\n" );
         EXPECT_TRUE( log.Contains( "[WARNING] Brush " + c.warning ) ) << c.settings;
         EXPECT_EQ( log.lines.size(), 1u ) << c.settings;
         // A 16 x 16 mask is 23 across its diagonal; the scatter adds at most 100.

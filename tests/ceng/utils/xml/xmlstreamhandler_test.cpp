@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
 
@@ -101,7 +102,8 @@ TEST( XmlStreamHandler, TreeStaysUsableAfterWriting )
 
 TEST( XmlStreamHandler, DeepTreesNeitherOverflowWritingNorDeleting )
 {
-    const int depth = 200000;
+    // As deep as a document the reader takes may be: far beyond what a recursive walk survives.
+    const int depth = ceng::max_xml_elements - 1;
     std::unique_ptr<CXmlNode> root = Node( "d" );
     CXmlNode* tip = root.get();
     for( int i = 0; i < depth; ++i )
