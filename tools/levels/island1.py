@@ -135,8 +135,8 @@ def seesaw():
     L.ball(-7, 3.1)
     L.star(2, -11.5)
     s = L.solution
-    s.note("A big box dropped on the high end of the plank throws the ball up.")
-    s.box(5, 2, -14, 6.5, -9.5)
+    s.note("A big boulder dropped on the high end of the plank throws the ball up.")
+    s.circle(5, (4.25, -11.75), 2.25)
     return L
 
 

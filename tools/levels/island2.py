@@ -64,9 +64,9 @@ def domino():
     L.ball(-12, -3.75)
     L.star(5.5, -0.43)
     s = L.solution
-    s.note("A box dropped on the top of the tall plank topples it back over the gap, a bridge;")
+    s.note("A boulder dropped on the top of the tall plank topples it back over the gap, a bridge;")
     s.note("then a tap on the ball.")
-    f = s.box(5, 6.5, -14, 9.5, -11.2)
+    f = s.circle(5, (8, -12.6), 1.7)
     s.tap(f + 240, (-12, -3.75))
     return L
 

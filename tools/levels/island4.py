@@ -141,10 +141,10 @@ def seesaw_catch():
     L.ball(-7, 3.1)
     L.star(9.6, 3.3)
     s = L.solution
-    s.note("The plank turns about the pin on the post. A big box on its high end throws the ball")
+    s.note("The plank turns about the pin on the post. A big boulder on its high end throws the ball")
     s.note("over the wall; a second wall drawn beyond the star stops it.")
     f = s.box(5, 10.8, -10, 14.5, 4.5)
-    s.box(f + 2, 2, -14, 6.5, -9.5)
+    s.circle(f + 2, (4.25, -11.75), 2.25)
     return L
 
 

@@ -196,9 +196,9 @@ def vent_ladder():
     L.ball(-13, 0.25)
     L.star(12, -16)
     s = L.solution
-    s.note("A box pushes the ball into the first vent; a wall behind the magenta pad stops the ball on")
+    s.note("A boulder pushes the ball into the first vent; a wall behind the magenta pad stops the ball on")
     s.note("it; the pad throws it into the notch of the last vent, which throws it up.")
-    f = s.box(5, -16, -4, -13.2, -1)
+    f = s.circle(9, (-14.3, -2.5), 1.6)
     s.box(f + 2, 4.1, -11.5, 6, -3.1)
     return L
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ceng/utils/logger/logger.h"
 #include "platform/vosystem.h"
 #include "vo/services/gamecenterdelegate.h"
 #include "vo/services/local_game_service.h"
@@ -101,6 +102,16 @@ void GameCenterManager::resetAchievements()
     callDelegateOnMainThread( [error]( GameCenterDelegate& delegate ) { delegate.achievementResetResult( error ); } );
 }
 
+void GameCenterManager::reloadHighScoresForCategory( const std::string& )
+{
+    callMissingDelegateOnMainThread( "reloadScoresComplete" );
+}
+
+void GameCenterManager::mapPlayerIDtoPlayer( const std::string& )
+{
+    callMissingDelegateOnMainThread( "mappedPlayerIDToPlayer" );
+}
+
 void GameCenterManager::clearAllCounters()
 {
     myAuthenticatingCount = 0;
@@ -120,4 +131,12 @@ void GameCenterManager::callDelegateOnMainThread( std::function<void( GameCenter
 {
     // The completions' thread is the engine thread here: the game's objects live there.
     myCompletions.Post( [this, call]() { call( *myDelegate ); } );
+}
+
+void GameCenterManager::callMissingDelegateOnMainThread( const std::string& method )
+{
+    myCompletions.Post( [method]() {
+        ceng::CLog::GetSingletonPtr()->Write( "%s Missed Method: the service's delegate has no %s.\n", ceng::warning_prefix,
+                                              method.c_str() );
+    } );
 }

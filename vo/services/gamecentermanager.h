@@ -51,6 +51,14 @@ public:
     /// Forgets every achievement, the cache included; the completion calls
     /// achievementResetResult of the delegate.
     void resetAchievements();
+    /// Reloads board category's scores: the local store always holds them, so there is
+    /// nothing to fetch. The completion, reloadScoresComplete, has no method in the
+    /// delegate: it is logged as missed.
+    void reloadHighScoresForCategory( const std::string& category );
+    /// Maps playerID to its player: the local store has only its one player. The
+    /// completion, mappedPlayerIDToPlayer, has no method in the delegate: it is logged as
+    /// missed.
+    void mapPlayerIDtoPlayer( const std::string& playerID );
 
     /// Sign-ins in flight.
     int getAuthenticatingCount() const { return myAuthenticatingCount; }
@@ -64,6 +72,9 @@ private:
     int loadAchievements();
     // Runs call with the delegate at the next engine pass.
     void callDelegateOnMainThread( std::function<void( GameCenterDelegate& )> call );
+    // A completion the delegate has no method for: at the next engine pass, where the call
+    // would have run, "Missed Method" is logged with its name.
+    void callMissingDelegateOnMainThread( const std::string& method );
 
     GameCenterDelegate* myDelegate;
     // Identifier to percentage; none before the first load.

@@ -268,8 +268,10 @@ std::vector<Vec> Impl::CleanPath( const std::vector<Vec>& points )
             Vec crossing;
             if( !ceng::math::LineIntersection( a1, a2, points[ k - 1 ], points[ k ], crossing ) )
                 continue;
+            // The loop runs from the crossing to the end segment's inner point P[m-2]: a
+            // stroke that closes on its start keeps its last corner.
             std::vector<Vec> loop( 1, crossing );
-            loop.insert( loop.end(), points.begin() + k, points.begin() + ( m - 2 ) );
+            loop.insert( loop.end(), points.begin() + k, points.begin() + ( m - 1 ) );
             return loop;
         }
     }
@@ -282,8 +284,12 @@ Impl::Verdict Impl::AnalyzePath() const
     const int n = static_cast<int>( q.size() );
     const float diagonal = Distance( myRectMax, myRectMin );
 
-    // A stroke that ends near its start is closed: its closing edge turns too.
-    const bool closed = diagonal > 0 && Distance( q[ 0 ], q[ n - 1 ] ) / diagonal < 0.2f;
+    // A stroke that ends near its start is closed: its closing edge turns too. So is a loop
+    // CleanPath cut out (it has fewer points than the stroke): its closing edge runs from its
+    // last point back to the crossing, however far that is. A square of four corners that
+    // ends on its start thus keeps all four turns, as the same square stopping short does.
+    const bool cut = q.size() < myPathPoints.size();
+    const bool closed = cut || ( diagonal > 0 && Distance( q[ 0 ], q[ n - 1 ] ) / diagonal < 0.2f );
     const int edges = closed ? n : n - 1;
     std::vector<AnalyzePathHelper> turns;
     float length = 0;

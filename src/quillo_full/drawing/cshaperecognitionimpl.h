@@ -61,7 +61,8 @@ public:
     Vec ComputeCentroid( float area ) const;
     /// The stroke cut at the loop it closes: the latest end segment that crosses an earlier
     /// segment (not its neighbour) wins, and for it the earliest crossed segment; the result
-    /// is the crossing followed by the points inside the loop. Unchanged when nothing crosses.
+    /// is the crossing followed by every point of the loop, up to the end segment's inner
+    /// point. Unchanged when nothing crosses.
     static std::vector<Vec> CleanPath( const std::vector<Vec>& points );
     /// Reads the turning angles of the cleaned stroke: open strokes (52, 2.1), scribbles
     /// (50, 2.1), straight strokes (51, 2.0), else a box guess (0, 0.75 x box score) or a

@@ -127,6 +127,11 @@ IPlayback* CQuilloGameplay::GetRecorder()
     return myPlayback.get();
 }
 
+CPhysicsTask* CQuilloGameplay::GetPhysicsTask2()
+{
+    return GetPhysicsTask();
+}
+
 float CQuilloGameplay::GetGameplayTimeSec() const
 {
     return myLevelClock.GetSeconds();

@@ -56,6 +56,9 @@ public:
     void SetPlayback( IPlayback* playback ) override;
     /// The attached recorder or player, or null.
     virtual IPlayback* GetRecorder();
+    /// The physics task itself, as GetPhysicsTask() gives it: never a copy, so its world
+    /// keeps one owner (null after SetPhysicsTask( nullptr )).
+    virtual CPhysicsTask* GetPhysicsTask2();
     /// The level clock: seconds of play since the first frame with a visible cursor after the
     /// last load, standing still once the level is finished.
     virtual float GetGameplayTimeSec() const;

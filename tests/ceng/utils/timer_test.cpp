@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "ceng/utils/timer/globaltimer.h"
@@ -136,6 +137,43 @@ TEST( Timer, AssignmentKeepsTheTimersOwnSource )
     child.Resume();
     clock.Advance( 60 );
     EXPECT_EQ( child.GetTime(), 100u ) << "the child still runs on its paused parent";
+}
+
+TEST( Timer, DifferenceReadsLessAndOutlivesTheTimer )
+{
+    CFakeClock clock( 1000 );
+    CTimer parent;
+    clock.Advance( 500 );
+    CTimer earlier;
+    clock.Advance( 200 );
+
+    const CTimer less = parent - 300;
+    EXPECT_EQ( less.GetTime(), 400u );
+    const CTimer byTimer = parent - earlier;
+    EXPECT_EQ( byTimer.GetTime(), 500u ) << "less the other timer's reading at the time";
+    EXPECT_EQ( ( parent - 900 ).GetTime(), 0u ) << "below 0 reads 0";
+
+    std::unique_ptr<CTimer> behind;
+    {
+        CTimer child( parent );
+        clock.Advance( 50 );
+        behind.reset( new CTimer( child - 20 ) );
+        EXPECT_EQ( behind->GetTime(), 30u );
+    }
+    clock.Advance( 10 );
+    EXPECT_EQ( behind->GetTime(), 40u ) << "it runs on the timer's own source, which is still there";
+
+    parent.Pause();
+    CTimer paused = parent - 100;
+    EXPECT_TRUE( paused.IsPaused() );
+    clock.Advance( 90 );
+    EXPECT_EQ( paused.GetTime(), 660u );
+    EXPECT_EQ( behind->GetTime(), 40u ) << "it stops with its source";
+
+    CTimer fromRoot = *CGlobalTimer::GetGlobalTimer() - 1000;
+    EXPECT_EQ( fromRoot.GetTime(), CGlobalTimer::GetTime() - 1000u ) << "the root timer's reading is the clock";
+    clock.Advance( 5 );
+    EXPECT_EQ( fromRoot.GetTime(), CGlobalTimer::GetTime() - 1000u );
 }
 
 TEST( Timer, RootTimerFollowsTheGlobalClockEvenWhenPaused )

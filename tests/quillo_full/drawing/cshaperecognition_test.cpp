@@ -109,14 +109,20 @@ TEST_F( ShapeRecognitionTest, CleanPathCutsTheStrokeAtTheLoopItCloses )
     const Case cases[] = {
         { Square(), Square(), "nothing crosses: unchanged" },
         { { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 5, 10 }, { 5, -5 } },
-          { { 5, 0 }, { 10, 0 }, { 10, 10 } },
-          "the crossing, then the points inside the loop up to the one before the crossing segment" },
+          { { 5, 0 }, { 10, 0 }, { 10, 10 }, { 5, 10 } },
+          "the crossing, then every point of the loop up to the crossing segment's inner end" },
         { { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 5, 10 }, { 5, -5 }, { 20, -5 }, { 20, -8 } },
-          { { 5, 0 }, { 10, 0 }, { 10, 10 } },
+          { { 5, 0 }, { 10, 0 }, { 10, 10 }, { 5, 10 } },
           "a tail that crosses nothing is cut off with the loop's start" },
         { { { 0, 0 }, { 10, 0 }, { 10, 4 }, { 0, 4 }, { 0, 8 }, { 5, 10 }, { 5, -1 } },
-          { { 5, 0 }, { 10, 0 }, { 10, 4 }, { 0, 4 }, { 0, 8 } },
+          { { 5, 0 }, { 10, 0 }, { 10, 4 }, { 0, 4 }, { 0, 8 }, { 5, 10 } },
           "of two crossed segments the earliest wins" },
+        { { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 0, 0 } },
+          { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } },
+          "a stroke ending on its start touches the first side there and keeps its last corner" },
+        { { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 0, 0 }, { 6, 0 } },
+          { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } },
+          "running back along the first side crosses nothing but the start" },
     };
     for( const Case& c : cases )
     {
@@ -140,7 +146,7 @@ Points PlainCleanPath( const Points& points )
             if( !ceng::math::LineIntersection( points[ m - 1 ], points[ m - 2 ], points[ k - 1 ], points[ k ], crossing ) )
                 continue;
             Points loop( 1, crossing );
-            loop.insert( loop.end(), points.begin() + k, points.begin() + ( m - 2 ) );
+            loop.insert( loop.end(), points.begin() + k, points.begin() + ( m - 1 ) );
             return loop;
         }
     }
@@ -516,6 +522,113 @@ TEST_F( ShapeRecognitionTest, RecordedCorpus )
                 const Vec expected = Camera()->ConvertScreenToPhysics( ceng::CPoint<int>( simplified[ i ].x, simplified[ i ].y ) );
                 EXPECT_NEAR( expected.x, absolute[ i ].x, 1e-3f ) << "vertex " << i;
                 EXPECT_NEAR( expected.y, absolute[ i ].y, 1e-3f ) << "vertex " << i;
+            }
+        }
+    }
+}
+
+namespace {
+
+enum class StrokeEnd
+{
+    on_start,     // the last point lies on the first
+    overshoot,    // runs on past the start along the first side
+    short_of_it,  // stops before reaching the start
+};
+
+// A rectangle drawn as one stroke of mouse motions every step pixels: from corner start
+// (0 top left, then clockwise on the screen) round the four sides, either way, ending as
+// asked; 15 pixels of overshoot or shortfall.
+CMousePath DrawnRectangle( const Vec& topLeft, const Vec& size, int start, bool clockwise, StrokeEnd end, float step )
+{
+    const Vec corners[ 4 ] = { topLeft, topLeft + Vec( size.x, 0 ), topLeft + size, topLeft + Vec( 0, size.y ) };
+    const int turn = clockwise ? 1 : 3;
+    Points route;
+    for( int i = 0; i <= 4; ++i )
+        route.push_back( corners[ ( start + turn * i ) % 4 ] );
+    const Vec first = route[ 1 ] - route[ 0 ];
+    const Vec last = route[ 4 ] - route[ 3 ];
+    if( end == StrokeEnd::overshoot )
+        route.push_back( route[ 0 ] + first * ( 15 / first.Length() ) );
+    if( end == StrokeEnd::short_of_it )
+        route[ 4 ] = route[ 4 ] - last * ( 15 / last.Length() );
+
+    Points motions( 1, route[ 0 ] );
+    for( size_t i = 1; i < route.size(); ++i )
+    {
+        const Vec side = route[ i ] - route[ i - 1 ];
+        const int steps = std::max( 1, static_cast<int>( std::ceil( side.Length() / step ) ) );
+        for( int k = 1; k <= steps; ++k )
+            motions.push_back( route[ i - 1 ] + side * ( static_cast<float>( k ) / steps ) );
+    }
+    return DrawnPath( motions );
+}
+
+// The corners of a closed outline: turns of more than 0.5 radians, edges under 4 pixels
+// (screen) left out.
+int Corners( const Points& outline )
+{
+    Points kept;
+    for( const Vec& p : outline )
+        if( kept.empty() || ( p - kept.back() ).Length() * 40 / 3 >= 4 )
+            kept.push_back( p );
+    while( kept.size() > 1 && ( kept.back() - kept.front() ).Length() * 40 / 3 < 4 )
+        kept.pop_back();
+    int corners = 0;
+    const size_t n = kept.size();
+    for( size_t i = 0; i < n; ++i )
+    {
+        const Vec in = kept[ ( i + 1 ) % n ] - kept[ i ];
+        const Vec out = kept[ ( i + 2 ) % n ] - kept[ ( i + 1 ) % n ];
+        corners += std::fabs( in.Angle( out ) ) > 0.5f ? 1 : 0;
+    }
+    return corners;
+}
+
+} // namespace
+
+// A closed rectangle's full-detail list is little more than its corners, since the mouse path
+// merges straight runs. However it ends, on its start, past it or short of it, it is a box
+// (of its size) or a four-sided polygon, never a circle, and the same shape each way.
+TEST_F( ShapeRecognitionTest, ClosedRectanglesAreBoxesHoweverTheyEnd )
+{
+    const Vec sizes[] = { { 60, 60 }, { 100, 100 }, { 150, 150 }, { 200, 200 }, { 120, 60 }, { 60, 120 }, { 200, 90 }, { 80, 200 } };
+    const StrokeEnd ends[] = { StrokeEnd::short_of_it, StrokeEnd::on_start, StrokeEnd::overshoot };
+    const char* const endNames[] = { "short of its start", "on its start", "past its start" };
+    for( const Vec& size : sizes )
+    {
+        const Vec topLeft = Vec( 240, 160 ) - size * 0.5f;
+        for( int start = 0; start < 4; ++start )
+        {
+            for( const bool clockwise : { true, false } )
+            {
+                for( const float step : { 3.0f, 7.0f } )
+                {
+                    int shortType = -1;
+                    for( int e = 0; e < 3; ++e )
+                    {
+                        SCOPED_TRACE( std::to_string( static_cast<int>( size.x ) ) + " x " + std::to_string( static_cast<int>( size.y ) ) +
+                                      " from corner " + std::to_string( start ) + ( clockwise ? " clockwise" : " counter-clockwise" ) +
+                                      ", steps of " + std::to_string( static_cast<int>( step ) ) + ", ending " + endNames[ e ] );
+                        const CShape shape = CShapeRecognition().Recognition( DrawnRectangle( topLeft, size, start, clockwise, ends[ e ], step ) );
+                        if( shape.GetType() == CShape::type_box )
+                        {
+                            // Upright or turned a quarter, the sides are the rectangle's.
+                            const ceng::CPoint<int> sides = SizeInPixels( shape );
+                            const bool upright = std::fabs( std::sin( shape.GetAngle() ) ) < 0.5f;
+                            EXPECT_NEAR( upright ? size.x : size.y, sides.x, 8 );
+                            EXPECT_NEAR( upright ? size.y : size.x, sides.y, 8 );
+                        }
+                        else
+                        {
+                            ASSERT_EQ( CShape::type_polygon, shape.GetType() );
+                            EXPECT_EQ( 4, Corners( shape.GetVertices( shape.GetPosition(), 0 ) ) );
+                        }
+                        if( e == 0 )
+                            shortType = shape.GetType();
+                        EXPECT_EQ( shortType, shape.GetType() ) << "the same shape as stopping short";
+                    }
+                }
             }
         }
     }

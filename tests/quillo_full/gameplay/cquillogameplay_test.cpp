@@ -311,10 +311,12 @@ TEST_F( GameplayTest, AGameplayWithoutAPhysicsTaskPlaysNothing )
     gameplay->MouseButtonUp( 4 );
     EXPECT_EQ( gameplay->GetScriptedEvents(), nullptr );
     EXPECT_EQ( gameplay->GetBackgroundHandler(), nullptr );
+    EXPECT_EQ( gameplay->GetPhysicsTask2(), nullptr );
 
     // Handed a task later, it plays on it.
     quillo::CPhysicsTask task;
     gameplay->SetPhysicsTask( &task );
+    EXPECT_EQ( gameplay->GetPhysicsTask2(), &task ) << "the caller's task itself, not a copy";
     gameplay->LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ) );
     for( int i = 0; i < 60; ++i )
         Frame( 17 );

@@ -12,6 +12,7 @@
 #include "ceng/ui/uitask.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/engine_pass.h"
+#include "support/log_capture.h"
 #include "support/menu_items_requests.h"
 #include "support/temp_folder.h"
 #include "vo/services/cquilloutil.h"
@@ -383,6 +384,22 @@ TEST_F( GameCenterTest, TheCacheReportsAnAchievementOnlyWhenItsPercentageRises )
     EnginePass();
     EXPECT_TRUE( game.heard.empty() );
     EXPECT_TRUE( store->GetAchievements().empty() );
+}
+
+TEST_F( GameCenterTest, CompletionsTheDelegateHasNoMethodForAreLoggedAsMissedAtTheNextPass )
+{
+    CRecordingCompletions game;
+    GameCenterDelegate bridge( &game );
+    GameCenterManager service( &bridge );
+    testsupport::CLogCapture log;
+    service.reloadHighScoresForCategory( Manager::INTRODUCTION_LEADERBORD_DOMAIN );
+    service.mapPlayerIDtoPlayer( "local" );
+    EXPECT_TRUE( log.lines.empty() ) << "not inside the request";
+    EnginePass();
+    EXPECT_EQ( log.lines, ( std::vector<std::string>{
+                              "[WARNING] Missed Method: the service's delegate has no reloadScoresComplete.\n",
+                              "[WARNING] Missed Method: the service's delegate has no mappedPlayerIDToPlayer.\n" } ) );
+    EXPECT_TRUE( game.heard.empty() );
 }
 
 TEST_F( GameCenterTest, TheLeaderboardScreenListsTheStoreAndItsCloseReachesTheDelegateThatOpenedIt )

@@ -24,6 +24,8 @@ int Truncate( float value )
 
 } // namespace
 
+bool CSprite::myGlobalBackgroundCaptureInUse = false;
+
 CSprite::CCenterPointImpl::CCenterPointImpl()
     : myAngle( 0.0f ), myCenterX( 100.0f ), myCenterY( 100.0f ), myX( 120.0f ), myY( 120.0f )
 {

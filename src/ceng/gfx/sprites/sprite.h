@@ -210,6 +210,11 @@ public:
     /// True when the image was loaded from its "_retina" file.
     bool myRetinaImage;
 
+    /// True once any sprite has saved the pixels under it (CaptureBackground) since the
+    /// graphics task last started; the task's start clears it, since a new screen holds
+    /// nothing any earlier capture could put back.
+    static bool myGlobalBackgroundCaptureInUse;
+
 protected:
     /// Gives a surface back to Gfx unless it is null, the null surface or the screen.
     static void FreeSurface( IPixel* surface );

@@ -121,6 +121,7 @@ bool CSprite::CaptureBackground( const CSprite& target )
         ReplaceBackground( myLastRect.w, myLastRect.h );
     if( target.myImage == nullptr || myBackground == nullptr || !HasArea( dest ) )
         return false;
+    myGlobalBackgroundCaptureInUse = true;
     return target.myImage->BlitTo( myBackground, dest, source );
 }
 

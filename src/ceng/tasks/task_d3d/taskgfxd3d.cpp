@@ -11,6 +11,7 @@
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/screenlayerimmediate.h"
+#include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/logger.h"
 
@@ -106,6 +107,7 @@ bool CTaskGfxD3D::Start()
         return false;
     }
     theRunningTask = this;
+    CSprite::myGlobalBackgroundCaptureInUse = false;
     Gfx::SetFactory( new CGfxFactoryD3D );
     myScreen = std::make_unique<CPixelScreenD3D>();
     Gfx::myScreen = myScreen.get();

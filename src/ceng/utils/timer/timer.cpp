@@ -41,6 +41,30 @@ CTimer::CTimer( int ) :
 {
 }
 
+CTimer::CTimer( const CTimer& timer, unsigned int t ) :
+    myParent( timer.myParent ),
+    myStart( 0 ),
+    myPauseValue( 0 ),
+    myPaused( false ),
+    myLastUpdate( 0 )
+{
+    // The root timer reads the global clock whatever its own fields say: a running timer
+    // on it from 0 reads the same. Any other timer's state means what it says on its source.
+    if( timer.myParent != &timer )
+        operator=( timer );
+    operator-=( t );
+}
+
+CTimer CTimer::operator-( const CTimer& other ) const
+{
+    return operator-( other.GetTime() );
+}
+
+CTimer CTimer::operator-( unsigned int t ) const
+{
+    return CTimer( *this, t );
+}
+
 CTimer& CTimer::operator=( const CTimer& other )
 {
     myStart = other.myStart;

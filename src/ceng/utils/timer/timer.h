@@ -32,6 +32,13 @@ public:
     /// source stays this timer's own.
     virtual CTimer& operator=( const CTimer& other );
 
+    /// A new timer reading this one's time less the other timer's current reading.
+    virtual CTimer operator-( const CTimer& other ) const;
+    /// A new timer reading this one's time less t ms (0 while that is below 0), paused when
+    /// this one is. It runs on this timer's own source (the root timer runs on itself), not
+    /// on this timer, so it outlives this timer but not its source.
+    virtual CTimer operator-( unsigned int t ) const;
+
     /// Moves the timer back by the other timer's current reading.
     virtual CTimer& operator-=( const CTimer& other );
     /// Moves the timer back by t ms, running or paused; a reading below 0 reads 0, and a
@@ -82,6 +89,9 @@ protected:
     unsigned int myLastUpdate;
 
 private:
+    // The result of operator-: a timer on timer's source, in its state, t ms behind it.
+    CTimer( const CTimer& timer, unsigned int t );
+
     // SetTime() for a value that may lie below 0 (a paused timer moved back by -=).
     void SetTime64( std::int64_t t );
 };

@@ -10,6 +10,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/ui/levelmap/ccheapmousecontroller.h"
@@ -38,6 +39,9 @@ const unsigned int lock_switch_ms = 1;
 const float remove_path_distance_squared = 500.0f;
 const unsigned int pen_button = 1;
 const unsigned int eraser_button = 4;
+// The live stroke lies in front of the map's backgrounds and drawings, the finished one
+// with the island's drawings.
+const int live_stroke_z = 57;
 const int doodle_z = 58;
 // The development aid's island slots and bounds.
 const int island_slots = 9;
@@ -103,14 +107,19 @@ CQuilloLevelMap::CQuilloLevelMapImpl::CQuilloLevelMapImpl( IQuilloLevelCallback*
     myDrawingEnabled( true ),
     myCaches( caches )
 {
+    CDrawingInterface& pen = myDrawer.GetDrawingInterface();
+    pen.SetDrawingZ( live_stroke_z );
+    pen.SetOutputDrawingZ( doodle_z );
     ceng::CMouse::GetSingletonPtr()->AddConstantMouseable( this );
     myCaches.XmlLoadFromFile( myColors, map_colors_file, map_colors_root );
+    CMouseCursor::GetSingletonPtr()->PushCursorState( CMouseCursor::cursor_draw_icon );
     myDrawer.SetEnabled( true );
-    myDrawer.GetDrawingInterface().SetDrawingColor( myColors.GetCurrentColor() );
+    pen.SetDrawingColor( myColors.GetCurrentColor() );
 }
 
 CQuilloLevelMap::CQuilloLevelMapImpl::~CQuilloLevelMapImpl()
 {
+    CMouseCursor::GetSingletonPtr()->PopCursorState();
     ceng::CMouse::GetSingletonPtr()->RemoveConstantMouseable( this );
     myCaches.XmlSaveToFile( myColors, map_colors_file, map_colors_root );
     if( MapEditing() && !myMapFile.empty() )

@@ -239,6 +239,24 @@ TEST( SpriteImage, ResizesOnlyToANewSizeAndAnimatedSpritesTurnTheirOwnWay )
     EXPECT_EQ( empty.GetAlpha(), 255 ) << "an empty sprite ignores every image change";
 }
 
+TEST( SpriteBackground, ACaptureMarksBackgroundCaptureInUse )
+{
+    CFakeGfx gfx;
+    CSprite target( gfx.NewSurface( 480, 320 ) );
+    CSprite sprite( gfx.NewSurface( 100, 30 ) );
+    CSprite::myGlobalBackgroundCaptureInUse = false;
+    EXPECT_FALSE( sprite.CaptureBackground( target ) );
+    EXPECT_FALSE( CSprite::myGlobalBackgroundCaptureInUse ) << "capture off: nothing saved";
+    sprite.SetUseBackground( true );
+    sprite.MoveTo( 600, 0 );
+    EXPECT_FALSE( sprite.CaptureBackground( target ) );
+    EXPECT_FALSE( CSprite::myGlobalBackgroundCaptureInUse ) << "off the target: nothing saved";
+    sprite.MoveTo( 10, 10 );
+    EXPECT_TRUE( sprite.CaptureBackground( target ) );
+    EXPECT_TRUE( CSprite::myGlobalBackgroundCaptureInUse );
+    CSprite::myGlobalBackgroundCaptureInUse = false;
+}
+
 TEST( SpriteBackground, ASurfaceUpToTwentyPixelsTooLargeIsKept )
 {
     const struct

@@ -211,6 +211,14 @@ TEST_F( GfxTask, StopThenStartAgainWithSpritesOutlivingTheTask )
     late.reset();
 }
 
+TEST_F( GfxTask, StartingClearsTheBackgroundCaptureFlag )
+{
+    CSprite::myGlobalBackgroundCaptureInUse = true;
+    StartTask();
+    EXPECT_FALSE( CSprite::myGlobalBackgroundCaptureInUse ) << "a new screen holds no capture";
+    myTask.Stop();
+}
+
 TEST_F( GfxTask, ATaskDestroyedWithoutStopReleasesWhatItInstalled )
 {
     {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ceng/ui/uiconfig.h"
+#include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/ui/cblackfader.h"
 #include "quillo_full/ui/levelmap/cquillolevelmapimpl.h"
 #include "quillo_full/ui/levelmap/levelmap_fixture.h"
@@ -219,6 +220,21 @@ TEST_F( LevelMap, APressOnANodeButtonNeverStartsADoodle )
     Impl().MouseMove( 640, 120 );
     Impl().MouseButtonUp( 1 );
     EXPECT_TRUE( Widget().GetMouseController()->IsEnabled() );
+}
+
+TEST_F( LevelMap, WhileShownTheMapHoldsTheDrawingCursor )
+{
+    Map( "cu", testsupport::Line( 2 ) );
+    quillo::CMouseCursor* cursor = quillo::CMouseCursor::GetSingletonPtr();
+    cursor->PushCursorState( quillo::CMouseCursor::cursor_kickball_icon );
+    const int saved = cursor->GetSavedStateCount();
+    Show( Level( 0 ), false );
+    EXPECT_EQ( cursor->GetCursorType(), quillo::CMouseCursor::cursor_draw_icon );
+    EXPECT_EQ( cursor->GetSavedStateCount(), saved + 1 );
+    map->Hide();
+    EXPECT_EQ( cursor->GetCursorType(), quillo::CMouseCursor::cursor_kickball_icon ) << "the cursor from before comes back";
+    EXPECT_EQ( cursor->GetSavedStateCount(), saved );
+    cursor->Clear();
 }
 
 TEST_F( LevelMap, CameraNotesAreWrittenOnlyInMapEditingModeAndRefuseStrayIslands )
