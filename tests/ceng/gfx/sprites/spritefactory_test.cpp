@@ -8,7 +8,6 @@
 
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/gfx.h"
-#include "ceng/gfx/icamera.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/smartptr/smartptr.h"
@@ -16,6 +15,7 @@
 #include "mq/mq_paths.h"
 #include "screen_frame.h"
 #include "sprite_fakes.h"
+#include "support/doubling_camera.h"
 #include "support/log_capture.h"
 #include "support/own_process.h"
 #include "support/temp_folder.h"
@@ -388,17 +388,6 @@ TEST( SpriteFactoryFrame, TheScrollRectCutsWhatIsDrawn )
     }
 }
 
-// Doubles positions and sizes, as a view zoomed in on the screen's top left corner would.
-class CDoublingCamera : public ceng::ICamera
-{
-public:
-    bool IsNull() const override { return false; }
-    ceng::CTransformedRect Transform( const CRect<float>& r, float angle ) override
-    {
-        return ceng::CTransformedRect( CRect<float>( r.x * 2, r.y * 2, r.w * 2, r.h * 2 ), angle );
-    }
-};
-
 // A sprite file that says "Zoomable" 0 keeps its sprite where it is on the screen while the
 // view zooms; one that says 1, or nothing, is zoomed with the view.
 TEST( SpriteFactoryFrame, ASpriteThatIsNotZoomableStaysAtItsPlaceOnTheScreen )
@@ -413,7 +402,7 @@ TEST( SpriteFactoryFrame, ASpriteThatIsNotZoomableStaysAtItsPlaceOnTheScreen )
     CSmartPtr<CSprite> zoomed( Factory()->GetSprite( spriteAt( "zoomed", 20, "" ) ) );
     CSmartPtr<CSprite> zoomedToo( Factory()->GetSprite( spriteAt( "zoomed_too", 20, "<Zoomable>1</Zoomable>" ) ) );
     CSmartPtr<CSprite> fixed( Factory()->GetSprite( spriteAt( "fixed", 160, "<Zoomable>0</Zoomable>" ) ) );
-    CDoublingCamera camera;
+    testsupport::CDoublingCamera camera;
     ceng::Gfx::myCamera = &camera;
     const platform::CFrameImage picture = frame.Draw();
     ceng::Gfx::myCamera = nullptr;
