@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds Quillo and starts the game. Arguments are passed to the game.
+# Builds Quillo and starts the game. Arguments are passed to the game, which runs in the
+# caller's folder: files and folders on the command line are taken from where it was started.
+# Only the game and the module it loads are built. QUILLO_BUILD_DIR chooses the build folder
+# (relative to the repository; default "build"); a folder configured before keeps its settings.
 set -euo pipefail
-cd "$(dirname "$0")"
-bash scripts/setup.sh
+REPO=$(cd "$(dirname "$0")" && pwd)
+bash "$REPO/scripts/setup.sh"
 BUILD_DIR=${QUILLO_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_TESTS=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+[[ "$BUILD_DIR" == /* ]] || BUILD_DIR="$REPO/$BUILD_DIR"
+if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+  cmake -S "$REPO" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_TESTS=OFF >/dev/null
+fi
+cmake --build "$BUILD_DIR" --target quillo -j "$(nproc)"
 exec "$BUILD_DIR/quillo" "$@"

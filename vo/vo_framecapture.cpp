@@ -16,7 +16,8 @@ VoFrameCapture::VoFrameCapture( platform::CGLLayer& layer, const std::string& fo
     myFolder( folder ),
     myEvery( every > 0 ? every : 1 ),
     myPresentsBefore( layer.GetPresentCount() ),
-    myFrames( 0 )
+    myFrames( 0 ),
+    mySaved( 0 )
 {
     // Only the frames saved are read back: a read-back costs a whole extra draw and a wait
     // for the renderer, every frame.
@@ -56,7 +57,9 @@ long VoFrameCapture::AfterPass( long pass )
     const std::string path = ( std::filesystem::path( myFolder ) / name ).string();
     // A capture is a run's record for a reviewer or a test, written every few passes: it is
     // written quickly rather than small.
-    platform::SaveRgbaAsPng( path, frame.GetWidth(), frame.GetHeight(), frame.GetBytes().data(), frame.GetBytes().size(),
-                             "pass " + std::to_string( pass ), platform::EPngEncoding::fastest );
+    if( platform::SaveRgbaAsPng( path, frame.GetWidth(), frame.GetHeight(), frame.GetBytes().data(),
+                                 frame.GetBytes().size(), "pass " + std::to_string( pass ),
+                                 platform::EPngEncoding::fastest ) )
+        ++mySaved;
     return myFrames;
 }

@@ -27,6 +27,8 @@ public:
     /// is a multiple of every. A frame that cannot be written is reported in the log by the
     /// PNG writer. Returns the number of frames presented since the capture began.
     long AfterPass( long pass );
+    /// The number of frame files written so far (every every-th frame that could be saved).
+    long GetFramesSaved() const { return mySaved; }
 
 private:
     platform::CGLLayer& myLayer;
@@ -34,6 +36,7 @@ private:
     long myEvery;
     int myPresentsBefore;
     long myFrames;
+    long mySaved;
 };
 
 #endif

@@ -83,7 +83,10 @@ std::map<const b2Body*, std::string> BodyIds( const quillo::CPhysicsTask& task )
 void PrintMade( long frame, const b2Body* body, const std::string& id )
 {
     int fixtures = 0;
+    // Set by the first child shape; a body without any keeps a zero extent.
     b2AABB extent;
+    extent.lowerBound = b2Vec2_zero;
+    extent.upperBound = b2Vec2_zero;
     const b2Transform own( b2Vec2_zero, b2Rot( 0.0f ) );
     for( const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext() )
         for( int child = 0; child < fixture->GetShape()->GetChildCount(); ++child )
@@ -95,7 +98,7 @@ void PrintMade( long frame, const b2Body* body, const std::string& id )
             else
                 extent.Combine( box );
         }
-    const b2Vec2 size = fixtures > 0 ? extent.upperBound - extent.lowerBound : b2Vec2_zero;
+    const b2Vec2 size = extent.upperBound - extent.lowerBound;
     std::printf( "frame %ld: body \"%s\" made: %d fixture%s, %.2f x %.2f m, at (%.2f, %.2f)\n", frame, id.c_str(),
                  fixtures, fixtures == 1 ? "" : "s", size.x, size.y, body->GetPosition().x, body->GetPosition().y );
 }
@@ -204,7 +207,6 @@ int VoRunLevel( const VoLevelRunOptions& options )
     CStarReporter reporter;
     CCameraReporter camera;
     long frames = 0;
-    long drawn = 0;
     bool finished = false;
     bool drawing = false;
     while( frames < options.frames && !finished )
@@ -239,7 +241,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
         if( capturing )
         {
             screen.Draw();
-            drawn = capture.AfterPass( frames );
+            capture.AfterPass( frames );
         }
         finished = task.IsLevelFinished();
     }
@@ -259,7 +261,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
         std::printf( "after %ld frames: %d of %d stars collected, not finished\n", frames, collected,
                      static_cast<int>( stars.size() ) );
     if( capturing )
-        std::printf( "%ld frames captured into %s\n", drawn, options.capture.c_str() );
+        std::printf( "%ld frames captured into %s\n", capture.GetFramesSaved(), options.capture.c_str() );
     if( !options.save.empty() )
     {
         task.SaveToFile( options.save );

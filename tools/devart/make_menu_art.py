@@ -282,7 +282,7 @@ TITLE_TEXT_BUTTONS = (
     ("title_achievements_button", "Trophies", 115, 22),
 )
 TUTORIAL_TEXTS = (
-    ("text_draw_a_box", "Hold the button down and draw a box."),
+    ("text_draw_a_box", "Draw a box, or tap the ball to kick it."),
     ("text_use_right_click", "Double-click a drawing to take it away."),
     ("text_use_spacebar_to", "Press space to start the level again."),
     ("text_use_esc_to", "Press Esc or tap the tab for the menu."),

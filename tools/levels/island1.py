@@ -63,9 +63,9 @@ def remove():
 def wall():
     L = Level("Wall")
     L.teach("Draw a tall box to stop the ball.", top=285)
-    L.terrain([(-16, -12), (-8, -7), (-4, -7)])
+    L.terrain([(-16, -13), (-10, -13), (-5.5, -7), (-4, -7)])
     L.terrain([(-4, 2), (2, 2)], ident="floor")
-    L.ball(-14.5, -12.8)
+    L.ball(-9.3, -13.3)
     L.star(-1.5, 1)
     s = L.solution
     s.note("A tall box on the floor stops the ball flying off the cliff.")
@@ -76,10 +76,10 @@ def wall():
 def jump():
     L = Level("Jump")
     L.teach("Draw a wedge: a ramp makes the ball jump.", top=285)
-    L.terrain([(-16, -14), (-6, -2), (3, -2)])
+    L.terrain([(-16, -16), (-10.5, -16), (-6, -2), (3, -2)])
     L.block(3, -2.6, 4, 6.5, "curb")
     L.terrain([(10, -2), (16, -2)])
-    L.ball(-14.8, -14.8)
+    L.ball(-9.5, -15.1)
     L.star(13, -3)
     s = L.solution
     s.note("A long wedge against the curb throws the ball over the pit.")
@@ -105,7 +105,7 @@ def two_stars():
     L.teach("Collect every star to finish a level.")
     L.terrain([(-16, -11), (-9, -6), (-4, 1), (6, 1)])
     L.terrain([(6, -2), (16, -2)], ident="shelf")
-    L.ball(-14.5, -12)
+    L.ball(-9.4, -11.5)
     L.star(-6.5, -3.5)
     L.star(12, -3)
     s = L.solution

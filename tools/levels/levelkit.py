@@ -617,6 +617,9 @@ class Level:
                           '<ImageRect x="%d" y="%d" w="%d" h="30"/>' % (left, top, width),
                           # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
                           '<Z>100</Z>',
+                          # Fixed to the screen, as the tutorial texts are: readable and in its
+                          # place at every zoom and pan of the view.
+                          '<Zoomable>0</Zoomable>',
                           '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="%d" h="20"/>' % width,
                           '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
                           '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',

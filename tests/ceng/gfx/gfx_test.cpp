@@ -7,6 +7,7 @@
 #include "ceng/gfx/icamera.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/sprite_fakes.h"
+#include "support/doubling_camera.h"
 
 using ceng::CColor;
 using ceng::CPoint;
@@ -202,20 +203,9 @@ TEST( GfxCamera, NullCameraIsPutInPlaceOnceAndIsTheIdentity )
     EXPECT_EQ( camera->ConvertMousePosition( CPoint<int>( -3, -1 ) ), CPoint<int>( -2, 0 ) );
 }
 
-// A camera that doubles sizes and positions, as a zoomed view would.
-class CZoomCamera : public ceng::ICamera
-{
-public:
-    bool IsNull() const override { return false; }
-    ceng::CTransformedRect Transform( const ceng::CRect<float>& r, float angle ) override
-    {
-        return ceng::CTransformedRect( ceng::CRect<float>( r.x * 2, r.y * 2, r.w * 2, r.h * 2 ), angle );
-    }
-};
-
 TEST( GfxCamera, MousePositionIsTheCentreOfTheTransformedPixel )
 {
-    CZoomCamera zoom;
+    testsupport::CDoublingCamera zoom;
     // The pixel square (9.5, 19.5, 1, 1) becomes (19, 39, 2, 2), whose centre is (20, 40).
     EXPECT_EQ( zoom.ConvertMousePosition( CPoint<int>( 10, 20 ) ), CPoint<int>( 20, 40 ) );
     Gfx::myCamera = &zoom;

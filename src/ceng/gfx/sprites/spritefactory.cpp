@@ -14,6 +14,7 @@
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
 
@@ -175,6 +176,12 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
         XmlConvertTo( filesys.FindChildByName( "Resize" ), resize );
     if( resize.size_x != -1 && resize.size_y != -1 )
         sprite->Resize( resize.size_x, resize.size_y );
+    if( filesys.HasChildNamed( "Zoomable" ) )
+    {
+        bool zoomable = true;
+        XmlBindChild( &filesys, "Zoomable", zoomable );
+        sprite->SetZoomability( zoomable );
+    }
 
     PutOnScreenLayer( sprite );
     return sprite;

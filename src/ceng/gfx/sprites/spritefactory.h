@@ -40,7 +40,10 @@ public:
     /// The sprite the XML file at path describes; a plain empty sprite, with a warning, when
     /// the file cannot be read.
     CSprite* LoadSpriteFromXml( const std::string& path );
-    /// The sprite an XML element in memory describes; a plain sprite for a null node.
+    /// The sprite an XML element in memory describes; a plain sprite for a null node. Besides
+    /// the kind's own elements it reads "Resize" (see SpriteResize) and "Zoomable": "0" keeps
+    /// the sprite at its place on the screen whatever the view's zoom and pan (a text over the
+    /// level), as SetZoomability( false ) does.
     CSprite* LoadSpriteFromXmlNode( CXmlNode* node );
     /// A new sprite of a kind (the screen layer itself for sprite_screenlayer); null outside
     /// 0..6. A text or animated sprite whose module registered nothing gives a plain sprite,

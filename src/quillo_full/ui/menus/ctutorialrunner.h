@@ -10,7 +10,8 @@
 namespace quillo {
 
 /// The first level's lessons: four texts shown one after the other near the top of the
-/// screen ("draw a box", "double-click to remove", "space to restart", "Esc for the menu").
+/// screen ("draw a box, or tap the ball to kick it", "double-click to remove", "space to restart",
+/// "Esc for the menu").
 /// Each text fades in 2000 ms after the previous one went (timed by the engine clock from the
 /// runner's start or the last change); the player's matching action moves on, but never
 /// before the text has been up until 3500 ms on that clock (an earlier action waits for it);

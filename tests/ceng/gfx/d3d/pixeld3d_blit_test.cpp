@@ -6,6 +6,7 @@
 #include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/icamera.h"
+#include "support/doubling_camera.h"
 #include "surface_testbed.h"
 
 using ceng::CColor;
@@ -73,17 +74,6 @@ TEST( PixelD3DBlit, RedTintedHalfAlphaQuarterTurnLandsOnTheExpectedPixels )
     Gfx::FreeImage( image );
 }
 
-// Scales positions and sizes by 2, as a zoomed view would.
-class CZoomCamera : public ceng::ICamera
-{
-public:
-    bool IsNull() const override { return false; }
-    ceng::CTransformedRect Transform( const CRect<float>& r, float angle ) override
-    {
-        return ceng::CTransformedRect( CRect<float>( r.x * 2, r.y * 2, r.w * 2, r.h * 2 ), angle );
-    }
-};
-
 TEST( PixelD3DBlit, PlacementTable )
 {
     const CRect<int> whole( 0, 0, 100, 60 );
@@ -107,7 +97,7 @@ TEST( PixelD3DBlit, PlacementTable )
     };
     CSurfaceTestBed bed;
     const std::string file = bed.WritePng( "quadrants.png", 100, 60, Quadrant );
-    CZoomCamera zoom;
+    testsupport::CDoublingCamera zoom;
     for( const auto& c : cases )
     {
         IPixel* image = Load( file );

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ceng/designpatterns/singletonfactory.h"
+#include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/smartptr/smartptr.h"
@@ -14,6 +15,7 @@
 #include "mq/mq_paths.h"
 #include "screen_frame.h"
 #include "sprite_fakes.h"
+#include "support/doubling_camera.h"
 #include "support/log_capture.h"
 #include "support/own_process.h"
 #include "support/temp_folder.h"
@@ -384,6 +386,36 @@ TEST( SpriteFactoryFrame, TheScrollRectCutsWhatIsDrawn )
                                     : Near( picture.GetPixel( 130, row.y + 10 ), 0, 0, 0 ) )
             << row.why;
     }
+}
+
+// A sprite file that says "Zoomable" 0 keeps its sprite where it is on the screen while the
+// view zooms; one that says 1, or nothing, is zoomed with the view.
+TEST( SpriteFactoryFrame, ASpriteThatIsNotZoomableStaysAtItsPlaceOnTheScreen )
+{
+    testsupport::CScreenFrame frame;
+    const std::string red = frame.SolidPng( "red.png", 40, 40, { 255, 0, 0, 255 } );
+    const auto spriteAt = [&frame, &red]( const std::string& name, int x, const std::string& zoomable ) {
+        return frame.WriteFile( name + ".xml", "<Sprite><ImageFilename>" + red + "</ImageFilename><ImageRect x='" +
+                                                   std::to_string( x ) + "' y='20' w='40' h='40'/>" + zoomable +
+                                                   "</Sprite>" );
+    };
+    CSmartPtr<CSprite> zoomed( Factory()->GetSprite( spriteAt( "zoomed", 20, "" ) ) );
+    CSmartPtr<CSprite> zoomedToo( Factory()->GetSprite( spriteAt( "zoomed_too", 20, "<Zoomable>1</Zoomable>" ) ) );
+    CSmartPtr<CSprite> fixed( Factory()->GetSprite( spriteAt( "fixed", 160, "<Zoomable>0</Zoomable>" ) ) );
+    testsupport::CDoublingCamera camera;
+    ceng::Gfx::myCamera = &camera;
+    const platform::CFrameImage picture = frame.Draw();
+    ceng::Gfx::myCamera = nullptr;
+
+    const testsupport::CPixelCase pixels[] = {
+        { 30, 30, 0, 0, 0, "the zoomed sprites left their own place" },
+        { 100, 100, 255, 0, 0, "and cover twice their size from twice their corner" },
+        { 170, 30, 255, 0, 0, "the fixed one stays where its file puts it" },
+        { 195, 55, 255, 0, 0, "at its own size" },
+        { 205, 30, 0, 0, 0, "and no larger" },
+        { 330, 50, 0, 0, 0, "not where the view would have taken it" },
+    };
+    testsupport::ExpectPixels( picture, pixels );
 }
 
 } // namespace
