@@ -37,10 +37,12 @@ public:
     /// next time) and the game starts.
     void didFinishVoCI() override;
     /// The music is silenced and paused, fingers are forgotten, the frame timer and the
-    /// engine stop, and the screen direction is checked.
+    /// engine stop, the engine's application time stands still until the application is
+    /// active again, and the screen direction is checked.
     void applicationWillResignActive();
-    /// The music resumes at its volume when the option "soundPlayOnStart" is on; the frame
-    /// timer restarts (and with it the engine thread); the title menu is asked to rebuild its
+    /// The music resumes at its volume when the option "soundPlayOnStart" is on; the engine's
+    /// application time runs again; the frame timer restarts (and with it the engine thread);
+    /// the title menu is asked to rebuild its
     /// leaderboard items, as the sign-in may have changed meanwhile.
     void applicationDidBecomeActive();
     /// Asks the title menu to rebuild its leaderboard items.
