@@ -148,6 +148,10 @@ void QuilloPhysicsAppDelegate::applicationWillTerminate()
         return;
     myTerminated = true;
     VoCIRelease();
+    // The last pass delivers the quit to every task: those paused while the application was
+    // away take part again.
+    if( !myActive )
+        glView.engineGainedFocus();
     glView.waitForQuilloThreadFinish();
     glView.endSound();
     MqSoundObject::endSound();

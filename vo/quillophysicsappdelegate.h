@@ -48,8 +48,9 @@ public:
     /// Asks the title menu to rebuild its leaderboard items.
     void applicationWillEnterForeground();
     void applicationDidEnterBackground() {}
-    /// The engine is told to quit, stopped and joined; then the music and the sound effects
-    /// are torn down.
+    /// The engine is told to quit (hearing first that the application is back when it was
+    /// away, so that the quit reaches every task), stopped and joined; then the music and the
+    /// sound effects are torn down.
     void applicationWillTerminate();
 
     /// False between resigning and becoming active again.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/timer/globalapptimer.h"
 #include "mq/mq_paths.h"
 #include "platform/gl_layer.h"
 #include "quillo_full/level_task_fixture.h"
@@ -70,6 +71,20 @@ TEST_F( AppDelegate, ResigningSilencesAndStopsAndBecomingActiveResumesWhenTheMus
     EXPECT_TRUE( myApp.IsActive() );
     EXPECT_EQ( myMusic.Take(), ( Calls{ "volume 0.40", "start" } ) );
     EXPECT_TRUE( myView->IsAnimating() );
+}
+
+TEST_F( AppDelegate, AwayTheApplicationsTimeStandsStillAndTheLastPassGetsItBack )
+{
+    myApp.applicationDidFinishLaunching();
+    const ceng::CGlobalAppTimer* time = ceng::CGlobalAppTimer::GetSingletonPtr();
+    myApp.FocusChanged( false );
+    EXPECT_TRUE( time->IsPaused() ) << "focus lost";
+    myApp.FocusChanged( true );
+    EXPECT_FALSE( time->IsPaused() );
+    myApp.Iconified( true );
+    EXPECT_TRUE( time->IsPaused() ) << "minimised";
+    myApp.applicationWillTerminate();
+    EXPECT_FALSE( time->IsPaused() ) << "the quit reaches every task, running again";
 }
 
 TEST_F( AppDelegate, BecomingActiveWithTheMusicOffLeavesItPaused )
