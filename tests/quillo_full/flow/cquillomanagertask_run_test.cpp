@@ -95,26 +95,6 @@ const testsupport::CSavedFrame& At( const std::vector<testsupport::CSavedFrame>&
     return frames.back();
 }
 
-// Pixels of the rectangle [x0, x1) x [y0, y1) that differ between two pictures of one size.
-int DifferentPixels( const platform::CDecodedImage& a, const platform::CDecodedImage& b, int x0, int y0, int x1, int y1 )
-{
-    const int step = a.bitsPerPixel / 8;
-    int different = 0;
-    for( int y = y0; y < y1; ++y )
-        for( int x = x0; x < x1; ++x )
-        {
-            const size_t at = ( static_cast<size_t>( y ) * a.widthPx + x ) * step;
-            different += std::equal( a.pixels.begin() + at, a.pixels.begin() + at + 3, b.pixels.begin() + at ) ? 0 : 1;
-        }
-    return different;
-}
-
-// White text.
-bool TextWhite( int r, int g, int b )
-{
-    return r > 180 && g > 180 && b > 180;
-}
-
 // The map's ball: deep blue (the sea is paler or darker).
 bool BallBlue( int r, int g, int b )
 {
@@ -158,8 +138,8 @@ void CheckMap( const testsupport::CSavedFrame& first, const testsupport::CSavedF
     for( const testsupport::CSavedFrame* frame : { &first, &shown } )
     {
         const platform::CDecodedImage& image = frame->image;
-        EXPECT_EQ( testsupport::CountPixels( image, 8, 32, 188, 116, TextWhite ), 0 )
-            << "the level's number, record and clock in frame " << frame->number;
+        EXPECT_EQ( testsupport::LevelPanelInk( image ), 0 ) << "the level's number, record and clock in frame "
+                                                             << frame->number;
         int x = 0, y = 0;
         ASSERT_GT( Middle( image, BallBlue, x, y ), 40 ) << "the ball in frame " << frame->number;
         EXPECT_LE( std::abs( x - 240 ), 96 ) << "the ball's node near the middle, frame " << frame->number;
@@ -249,7 +229,7 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
     // nothing; Esc leaves the title as it was.
     const platform::CDecodedImage& strip = At( frames, 64900 ).image;
     const platform::CDecodedImage& dragged = At( frames, 67900 ).image;
-    EXPECT_GT( DifferentPixels( strip, dragged, 43, 251, 442, 296 ), 500 ) << "the strip moved";
+    EXPECT_GT( testsupport::DifferentPixels( strip, dragged, 43, 251, 442, 296 ), 500 ) << "the strip moved";
     const platform::CDecodedImage& title = At( frames, 69900 ).image;
     EXPECT_GT( Crown( title ), 2000 ) << "no level started: the title";
     EXPECT_EQ( BoardPanel( title ), 0 );

@@ -129,7 +129,6 @@ protected:
 
 bool MapGround( int r, int g, int b ) { return g > r + 10 && g > b + 10; }
 bool BallBlue( int r, int g, int b ) { return b > 30 && b > 2 * r && b > g + 15; }
-bool TextWhite( int r, int g, int b ) { return r > 180 && g > 180 && b > 180; }
 
 TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOfTheLevelLeftOver )
 {
@@ -158,11 +157,10 @@ TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOf
         EXPECT_GT( testsupport::CountPixels( frames[ at ].image, 150, 170, 210, 230, BallBlue ), 40 )
             << "the ball on its level in frame " << frames[ at ].number;
     const platform::CDecodedImage& shown = frames[ map + 5 ].image;
-    EXPECT_GT( testsupport::CountPixels( shown, 34, 8, 194, 30, TextWhite ), 20 ) << "the map's star count";
-    EXPECT_EQ( testsupport::CountPixels( shown, 8, 32, 188, 116, TextWhite ), 0 )
-        << "the level's number, record and clock stay with the level";
-    EXPECT_EQ( testsupport::CountPixels( shown, 200, 40, 470, 75, TextWhite ), 0 ) << "no lesson over the map";
-    EXPECT_EQ( testsupport::CountPixels( shown, 410, 0, 480, 30, TextWhite ), 0 ) << "no level tab over the map";
+    EXPECT_GT( testsupport::CountPixels( shown, 34, 8, 194, 30, testsupport::TextWhite ), 20 ) << "the map's star count";
+    EXPECT_EQ( testsupport::LevelPanelInk( shown ), 0 ) << "the level's number, record and clock stay with the level";
+    EXPECT_EQ( testsupport::CountPixels( shown, 200, 40, 470, 75, testsupport::TextWhite ), 0 ) << "no lesson over the map";
+    EXPECT_EQ( testsupport::CountPixels( shown, 410, 0, 480, 30, testsupport::TextWhite ), 0 ) << "no level tab over the map";
 }
 
 } // namespace
