@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Direct3D/screen_direction.h"
+#include "ceng/appbridges/eventbridge.h"
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
 #include "mq/mq_sound_object.h"
@@ -115,6 +116,22 @@ void EAGLView::stopAnimation()
     myLoop.Invalidate( animationTimer );
     animationTimer = 0;
     cengStatus( status_stop );
+}
+
+void EAGLView::engineLostFocus()
+{
+    cengStatus( status_stop );
+    // The engine's objects belong to the engine thread while it runs: the loss is told once
+    // it has ended, before any time away can count.
+    if( th.joinable() )
+        th.join();
+    ceng::CEventBridge::GetSingletonPtr()->WindowFocus( false );
+}
+
+void EAGLView::engineGainedFocus()
+{
+    // No engine thread runs between the loss and the next frame tick.
+    ceng::CEventBridge::GetSingletonPtr()->WindowFocus( true );
 }
 
 bool EAGLView::IsAnimating() const

@@ -94,6 +94,14 @@ public:
     CEAGLViewTouches& Touches() { return myTouches; }
     /// The application resigned: the touch slots are cleared at the next finger.
     void onResign() { myTouches.OnResign(); }
+    /// The application lost the input (focus lost, minimised): the status becomes "stop", the
+    /// engine thread ends after its pass in progress (joined), and then the engine hears of the
+    /// loss on this thread, so that its application clock, and every clock that runs on it (a
+    /// level's clock among them), stands still from now until engineGainedFocus.
+    void engineLostFocus();
+    /// The application has the input again: the engine hears of it before its next pass. Call
+    /// it before startAnimation.
+    void engineGainedFocus();
     /// The application became active with the music off: nothing to do.
     void onBecome() {}
     /// A shake: key 32 down and up into the queue.

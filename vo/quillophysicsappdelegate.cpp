@@ -111,6 +111,7 @@ void QuilloPhysicsAppDelegate::applicationWillResignActive()
     glView.stopBGM();
     glView.onResign();
     glView.stopAnimation();
+    glView.engineLostFocus();
     glView.checkScreenDir();
 }
 
@@ -129,6 +130,7 @@ void QuilloPhysicsAppDelegate::applicationDidBecomeActive()
     {
         glView.onBecome();
     }
+    glView.engineGainedFocus();
     // Before the game has started (the splash runs) there is nothing to restart.
     if( myLaunched )
         glView.startAnimation();
@@ -146,6 +148,10 @@ void QuilloPhysicsAppDelegate::applicationWillTerminate()
         return;
     myTerminated = true;
     VoCIRelease();
+    // The last pass delivers the quit to every task: those paused while the application was
+    // away take part again.
+    if( !myActive )
+        glView.engineGainedFocus();
     glView.waitForQuilloThreadFinish();
     glView.endSound();
     MqSoundObject::endSound();

@@ -37,17 +37,20 @@ public:
     /// next time) and the game starts.
     void didFinishVoCI() override;
     /// The music is silenced and paused, fingers are forgotten, the frame timer and the
-    /// engine stop, and the screen direction is checked.
+    /// engine stop, the engine's application time stands still until the application is
+    /// active again, and the screen direction is checked.
     void applicationWillResignActive();
-    /// The music resumes at its volume when the option "soundPlayOnStart" is on; the frame
-    /// timer restarts (and with it the engine thread); the title menu is asked to rebuild its
+    /// The music resumes at its volume when the option "soundPlayOnStart" is on; the engine's
+    /// application time runs again; the frame timer restarts (and with it the engine thread);
+    /// the title menu is asked to rebuild its
     /// leaderboard items, as the sign-in may have changed meanwhile.
     void applicationDidBecomeActive();
     /// Asks the title menu to rebuild its leaderboard items.
     void applicationWillEnterForeground();
     void applicationDidEnterBackground() {}
-    /// The engine is told to quit, stopped and joined; then the music and the sound effects
-    /// are torn down.
+    /// The engine is told to quit (hearing first that the application is back when it was
+    /// away, so that the quit reaches every task), stopped and joined; then the music and the
+    /// sound effects are torn down.
     void applicationWillTerminate();
 
     /// False between resigning and becoming active again.

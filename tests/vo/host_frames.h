@@ -102,11 +102,39 @@ int CountPixels( const platform::CDecodedImage& image, int x0, int y0, int x1, i
     return count;
 }
 
+// White text.
+inline bool TextWhite( int r, int g, int b )
+{
+    return r > 180 && g > 180 && b > 180;
+}
+
+// White ink where a level's star panel writes the level's number, its record and its clock (top
+// left, under the star count).
+inline int LevelPanelInk( const platform::CDecodedImage& image )
+{
+    return CountPixels( image, 8, 32, 188, 116, TextWhite );
+}
+
 // The whole file as text ("" when it cannot be read).
 inline std::string ReadWholeFile( const std::filesystem::path& file )
 {
     std::ifstream in( file, std::ios::binary );
     return std::string( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) that differ between two pictures of one size.
+inline int DifferentPixels( const platform::CDecodedImage& a, const platform::CDecodedImage& b, int x0, int y0, int x1,
+                            int y1 )
+{
+    const int step = a.bitsPerPixel / 8;
+    int different = 0;
+    for( int y = y0; y < y1; ++y )
+        for( int x = x0; x < x1; ++x )
+        {
+            const size_t at = ( static_cast<size_t>( y ) * a.widthPx + x ) * step;
+            different += std::equal( a.pixels.begin() + at, a.pixels.begin() + at + 3, b.pixels.begin() + at ) ? 0 : 1;
+        }
+    return different;
 }
 
 // Pixels that differ between two pictures of one size.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ceng/utils/timer/globalapptimer.h"
 #include "mq/mq_paths.h"
+#include "platform/gl_layer.h"
+#include "quillo_full/level_task_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "support/menu_items_requests.h"
 #include "support/temp_folder.h"
@@ -67,6 +71,20 @@ TEST_F( AppDelegate, ResigningSilencesAndStopsAndBecomingActiveResumesWhenTheMus
     EXPECT_TRUE( myApp.IsActive() );
     EXPECT_EQ( myMusic.Take(), ( Calls{ "volume 0.40", "start" } ) );
     EXPECT_TRUE( myView->IsAnimating() );
+}
+
+TEST_F( AppDelegate, AwayTheApplicationsTimeStandsStillAndTheLastPassGetsItBack )
+{
+    myApp.applicationDidFinishLaunching();
+    const ceng::CGlobalAppTimer* time = ceng::CGlobalAppTimer::GetSingletonPtr();
+    myApp.FocusChanged( false );
+    EXPECT_TRUE( time->IsPaused() ) << "focus lost";
+    myApp.FocusChanged( true );
+    EXPECT_FALSE( time->IsPaused() );
+    myApp.Iconified( true );
+    EXPECT_TRUE( time->IsPaused() ) << "minimised";
+    myApp.applicationWillTerminate();
+    EXPECT_FALSE( time->IsPaused() ) << "the quit reaches every task, running again";
 }
 
 TEST_F( AppDelegate, BecomingActiveWithTheMusicOffLeavesItPaused )
@@ -142,6 +160,78 @@ TEST_F( AppDelegate, TheSplashFadesInHoldsAndFadesOutOverSixtyFrames )
     EXPECT_TRUE( splash.IsEnded() );
     const std::vector<uint8_t> logo = MakeVoCILogo();
     EXPECT_EQ( logo.size(), 196608u );
+}
+
+// A level played in the application's window, the level task run pass by pass on its fake
+// clock while the window's focus comes and goes through the window layer's own callbacks.
+class LevelAwayFromTheWindow : public flowtest::LevelTask
+{
+protected:
+    LevelAwayFromTheWindow() : myApp( myShell.myWindow, *myShell.myView, myShell.myLoop ) {}
+    ~LevelAwayFromTheWindow() override
+    {
+        // The application's clock must not stay stopped for the tests that follow.
+        if( !myApp.IsActive() )
+            Window().FocusChanged( true );
+    }
+
+    // The window as its layer calls it.
+    platform::IWindowListener& Window() { return myShell.myWindow; }
+
+    testsupport::CShell myShell;
+    QuilloPhysicsAppDelegate myApp;
+};
+
+TEST_F( LevelAwayFromTheWindow, TheLevelClockAndTheSavedClearTimeLeaveOutTheTimeAwayFromTheWindow )
+{
+    const struct
+    {
+        const char* how;
+        void ( *leave )( platform::IWindowListener& );
+        void ( *come_back )( platform::IWindowListener& );
+    } ways[] = {
+        { "focus lost", []( platform::IWindowListener& w ) { w.FocusChanged( false ); },
+          []( platform::IWindowListener& w ) { w.FocusChanged( true ); } },
+        { "minimised", []( platform::IWindowListener& w ) { w.Iconified( true ); },
+          []( platform::IWindowListener& w ) { w.Iconified( false ); } },
+    };
+    WriteGameLevelList( { { 1, Fixture( "pinned_seesaw.xml" ) }, { 2, Fixture( "star_under_ball.xml" ) } } );
+    for( const auto& way : ways )
+    {
+        Start( "?open_map?" );
+        impl()->SetLevelMap( nullptr );
+        ASSERT_TRUE( PassUntil( [] { return flowtest::Levels()->runClearTime > 1.0f; } ) ) << way.how;
+        ASSERT_FALSE( impl()->GetPhysicsTask()->IsLevelFinished() ) << way.how;
+
+        // Ten seconds away; the engine makes no pass meanwhile.
+        const float before = flowtest::Levels()->runClearTime;
+        way.leave( Window() );
+        EXPECT_FALSE( myApp.IsActive() ) << way.how;
+        clock.Advance( 10000 );
+        way.come_back( Window() );
+        EXPECT_TRUE( myApp.IsActive() ) << way.how;
+        EXPECT_FLOAT_EQ( flowtest::Levels()->runClearTime, before ) << way.how;
+        Pass();
+        EXPECT_NEAR( flowtest::Levels()->runClearTime, before + 0.017f, 0.0005f ) << way.how << ": one pass more";
+
+        // The level ends by itself; every pass until then counts 17 ms, and nothing else.
+        int passes = 1;
+        while( !impl()->GetPhysicsTask()->IsLevelFinished() && passes < 600 )
+        {
+            Pass();
+            ++passes;
+        }
+        ASSERT_TRUE( impl()->GetPhysicsTask()->IsLevelFinished() ) << way.how;
+        const float clearTime = flowtest::Levels()->runClearTime;
+        EXPECT_NEAR( clearTime, before + 0.017f * passes, 0.02f ) << way.how;
+        ASSERT_TRUE( PassUntil( [this] { return impl()->GetLevelFile() == Fixture( "star_under_ball.xml" ); }, 3000 ) );
+        EXPECT_FLOAT_EQ( flowtest::Levels()->GetLevelClearTime( 1 ), clearTime ) << way.how << ": as saved";
+        EXPECT_LT( flowtest::Levels()->GetLevelClearTime( 1 ), 10.0f ) << way.how;
+        task.Stop();
+        // A new player each time: the next run plays level 1 again and saves its own time.
+        std::filesystem::remove( flowtest::Documents() / "dataplayer_level_list.xml" );
+        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+    }
 }
 
 } // namespace

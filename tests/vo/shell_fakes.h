@@ -148,10 +148,10 @@ inline bool WaitFor( const std::function<bool()>& done )
 }
 
 /// A game view on a headless window, a fake engine and fake music, and a run loop on now.
-class CShellFixture : public ::testing::Test
+class CShell
 {
-protected:
-    CShellFixture() :
+public:
+    CShell() :
         myWindow( platform::CreateHeadlessLayer() ), myLoop( [ this ] { return myNow; } )
     {
         QuilloSound::setEngine( &myMusic );
@@ -159,7 +159,7 @@ protected:
         myMusic.Take();
         myView.reset( new EAGLView( myWindow, myLoop, myEngine ) );
     }
-    ~CShellFixture() override
+    ~CShell()
     {
         myEngine.Release();
         myView.reset();
@@ -180,6 +180,11 @@ protected:
     MyWindow myWindow;
     CRunLoop myLoop;
     std::unique_ptr<EAGLView> myView;
+};
+
+/// The shell above as a test's fixture.
+class CShellFixture : public ::testing::Test, public CShell
+{
 };
 
 } // namespace testsupport

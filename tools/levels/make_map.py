@@ -18,9 +18,11 @@ Outputs (committed; nothing in the build, the game or the tests runs this):
   under each island's nodes.
 
 Map units are the pixels of the map's world before the camera's zoom. Every island lies around
-the point (240, 160), the centre of the screen, so that a camera file centres any node at the
-island's zoom; only the island shown is drawn. The sea map is seen at zoom 1, so its units are
-screen pixels. Running this again gives the same bytes.
+the point (240, 160), the centre of the screen, so that a camera file centres a node at the
+island's zoom; only the island shown is drawn. Each island's camera keeps every node of the
+island whole on the screen, below the map's star count, and its zoom is the largest that still
+brings the node the view centres on near the middle of the screen. The sea map is seen at zoom
+1, so its units are screen pixels. Running this again gives the same bytes.
 """
 
 import math
@@ -48,9 +50,16 @@ LEVELS_PER_ISLAND = 10
 LEVELS_SKIPPABLE = 2
 
 CENTRE = (240.0, 160.0)
-ISLAND_ZOOM = 0.55
-# How far the view may scroll from the island's centre, in map units.
-SCROLL = (120.0, 80.0)
+# The zooms an island's view is tried at, largest first.
+ISLAND_ZOOMS = [0.55 - 0.01 * i for i in range(31)]
+# A node's button is this many map units across; the view keeps EDGE screen pixels between a
+# button and the screen's edge, and the top TOP pixels (the map's star count) clear of buttons.
+BUTTON = 58
+EDGE = 6
+TOP = 36
+# How far from the middle of the screen (screen pixels) the view may leave the node it centres
+# on, where centring it would put another node of the island off the screen.
+NEAR = (96, 64)
 SEA_ZOOM = 1.0
 # The closest two nodes may lie, in map units (a node's button is 58 across).
 MIN_NODE_GAP = 100.0
@@ -208,19 +217,54 @@ def cameras():
     return out
 
 
-def camera(zoom, scroll):
-    """A view of zoom whose middle may move scroll map units from CENTRE each way. The offsets
-    that show a map point p in the middle of the screen are CENTRE - (p - CENTRE) * zoom; with
-    the window's size twice CENTRE the camera's centring gives exactly those."""
-    low = (CENTRE[0] - scroll[0] * zoom, CENTRE[1] - scroll[1] * zoom)
-    high = (CENTRE[0] + scroll[0] * zoom, CENTRE[1] + scroll[1] * zoom)
+def offset_reach(nodes, zoom):
+    """How far (screen pixels, x and y) the view's offset may move from CENTRE each way with
+    every node's button whole on the screen and below TOP: a node p shows at
+    (p - CENTRE) * zoom + offset. The same reach both ways, since the camera centres a node
+    by drawing towards the middle of its offsets; negative when the island does not fit."""
+    half = BUTTON * zoom / 2 + EDGE
+    xs = [x for x, _ in nodes]
+    ys = [y for _, y in nodes]
+    low = (half - (min(xs) - CENTRE[0]) * zoom, TOP + half - (min(ys) - CENTRE[1]) * zoom)
+    high = (2 * CENTRE[0] - half - (max(xs) - CENTRE[0]) * zoom, 2 * CENTRE[1] - half - (max(ys) - CENTRE[1]) * zoom)
+    return tuple(min(CENTRE[i] - low[i], high[i] - CENTRE[i]) for i in range(2))
+
+
+def off_centre(nodes, zoom, reach):
+    """The farthest (x and y, screen pixels) a node lies from the middle of the screen when
+    the view centres it as far as its offsets allow."""
+    far = [0.0, 0.0]
+    for p in nodes:
+        for i in range(2):
+            wanted = CENTRE[i] - (p[i] - CENTRE[i]) * zoom
+            offset = min(max(wanted, CENTRE[i] - reach[i]), CENTRE[i] + reach[i])
+            far[i] = max(far[i], abs(offset - wanted))
+    return far
+
+
+def island_view(nodes):
+    """The island's zoom and its offsets' reach: the largest zoom at which every node fits and
+    the node the view centres on stays NEAR the middle."""
+    for zoom in ISLAND_ZOOMS:
+        reach = offset_reach(nodes, zoom)
+        if min(reach) >= 0 and all(f <= n for f, n in zip(off_centre(nodes, zoom, reach), NEAR)):
+            return round(zoom, 2), reach
+    raise AssertionError("an island too large for its view")
+
+
+def camera(zoom, reach):
+    """A view of zoom whose offset may move reach screen pixels from CENTRE each way. The
+    offsets that show a map point p in the middle of the screen are CENTRE - (p - CENTRE) *
+    zoom; with the window's size twice CENTRE the camera's centring gives exactly those."""
+    low = (CENTRE[0] - reach[0], CENTRE[1] - reach[1])
+    high = (CENTRE[0] + reach[0], CENTRE[1] + reach[1])
     return ["<MouseMoveCamera>",
             '<WindowSize x="%g" y="%g" />' % (2 * CENTRE[0], 2 * CENTRE[1]),
             '<MoveBuffer x="60" y="45" />',
             '<MaxSpeed x="4" y="4" />',
             '<Acceleration x="0.4" y="0.4" />',
-            '<CameraRectLow x="%g" y="%g" />' % low,
-            '<CameraRectHigh x="%g" y="%g" />' % high,
+            '<CameraRectLow x="%g" y="%g" />' % tuple(round(v, 1) for v in low),
+            '<CameraRectHigh x="%g" y="%g" />' % tuple(round(v, 1) for v in high),
             "<CameraScale>%g</CameraScale>" % zoom,
             "</MouseMoveCamera>"]
 
@@ -369,9 +413,12 @@ def land_picture(nodes, rng, cell=3):
     return (x0, y0, w * cell, h * cell), png_bytes(w, h, colour_of)
 
 
-def sea_picture(cell=3):
-    """The sea behind every island and the sea map, covering every view the cameras allow."""
-    x0, y0 = int(CENTRE[0] - 240 / ISLAND_ZOOM - SCROLL[0]) - 30, int(CENTRE[1] - 160 / ISLAND_ZOOM - SCROLL[1]) - 30
+def sea_picture(views, cell=3):
+    """The sea behind every island and the sea map, covering every view the cameras allow
+    (views: each island's zoom and reach)."""
+    # The screen's edge at offset CENTRE - reach shows the map point CENTRE - (CENTRE + reach) / zoom.
+    x0 = min(int(CENTRE[0] - (CENTRE[0] + reach[0]) / zoom) for zoom, reach in views) - 30
+    y0 = min(int(CENTRE[1] - (CENTRE[1] + reach[1]) / zoom) for zoom, reach in views) - 30
     x1, y1 = 2 * int(CENTRE[0]) - x0, 2 * int(CENTRE[1]) - y0
     w, h = (x1 - x0) // cell, (y1 - y0) // cell
 
@@ -407,13 +454,14 @@ def main():
     write(os.path.join(MAP, "island_data.xml"), island_data(thresholds(stars)))
     write(os.path.join(MAP, "islands_and_cameras.xml"), cameras())
     write(os.path.join(MAP, camera_name(0).split("/")[-1]), camera(SEA_ZOOM, (0.0, 0.0)))
+    views = [island_view(nodes) for nodes in islands]
     for island in range(1, ISLANDS + 1):
-        write(os.path.join(MAP, camera_name(island).split("/")[-1]), camera(ISLAND_ZOOM, SCROLL))
+        write(os.path.join(MAP, camera_name(island).split("/")[-1]), camera(*views[island - 1]))
         write(os.path.join(MAP, "island%02d_drawing.xml" % island), collection(island_sketch(island, islands[island - 1], rng)))
     write(os.path.join(MAP, "sea_drawing.xml"), collection(sea_sketch(rng)))
     write(os.path.join(MAP, "map_colors.xml"), colours())
 
-    rect, png = sea_picture()
+    rect, png = sea_picture(views)
     write_bytes(os.path.join(UI, "quillo_map_background.png"), png)
     with open(os.path.join(UI, "quillo_map_background.xml"), "w") as out:
         out.write(sprite_xml("data/gfx/ui/quillo_map_background.png", *rect, BACKGROUND_Z))

@@ -54,8 +54,7 @@ bool Console::Execute( const std::string& line )
 
 void Console::Reset()
 {
-    if( myImpl->myMenuAllowed )
-        myImpl->OpenRestartLevelMenu();
+    myImpl->ToggleRestartLevelMenu();
 }
 
 void Console::LoadNextLevel()

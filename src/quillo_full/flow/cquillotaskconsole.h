@@ -12,10 +12,10 @@ namespace quillo {
 ///
 /// | verb | effect |
 /// |---|---|
-/// | "Reset()" | the restart overlay, unless the level is finished |
+/// | "Reset()" | the restart overlay, unless the level is finished; declines an open one |
 /// | "LoadNextLevel()" | the level fades out and the next one follows |
 /// | "SaveLevel()" / "LoadLevel()" | the world to / from "temp/temp_crap.xml" |
-/// | "EscPressed()" | opens or closes the pause menu; answers the tutorial's Esc lesson |
+/// | "EscPressed()" | declines the restart overlay, else opens or closes the pause menu; answers the Esc lesson |
 /// | "CheatAllStars()" | every star of every level counts as collected |
 /// | "TogglePhysicsCollisions()" | the physics wireframe on or off |
 /// | "AddAGamePin()", "DebugExplosion()" | a game pin under the pointer |

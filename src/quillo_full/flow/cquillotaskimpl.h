@@ -84,15 +84,19 @@ public:
     bool Execute( const std::string& line );
 
     /// Opens the pause menu (the map menu while the map is shown) and pauses the level. Nothing
-    /// while a pause menu is open or closing.
+    /// while a pause menu is open or closing, nor while the restart overlay is.
     void OpenMenu() override;
     /// Starts closing the pause menu; the level may open its menu again.
     void CloseMenu();
-    /// Closes an open leaderboard screen; else closes the pause menu when one is open,
-    /// otherwise opens it.
+    /// Closes an open leaderboard screen; else declines the restart overlay when one is open;
+    /// else closes the pause menu when one is open, otherwise opens it.
     void EscPressed();
-    /// Opens the restart overlay and pauses the level. Nothing while one is open.
+    /// Opens the restart overlay and pauses the level. Nothing while one is open, nor while
+    /// the pause menu is (the two are never shown at once).
     void OpenRestartLevelMenu();
+    /// The restart key: declines an open restart overlay (no restart), else opens one while
+    /// the level is not finished.
+    void ToggleRestartLevelMenu();
     /// Starts the tutorial from its first text (replacing a running one).
     void StartTutorial() override;
     /// Slides the movie bars in (the next reset lets them go).

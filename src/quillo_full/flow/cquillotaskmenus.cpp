@@ -26,8 +26,9 @@ const unsigned int map_fade_ms = 1000;
 
 void CQuilloTask::CQuilloTaskImpl::OpenMenu()
 {
-    // One menu at a time: each counts once in the pause count, which only its end undoes.
-    if( myGameMenu )
+    // One menu at a time: each counts once in the pause count, which only its end undoes. The
+    // restart offer is answered first.
+    if( myGameMenu || myRestartLevelMenu )
         return;
     ++myPauseCount;
     const bool onMap = IsMapShown();
@@ -50,7 +51,10 @@ void CQuilloTask::CQuilloTaskImpl::EscPressed()
     // The pause menu's leaderboard screen lies over the menu: Esc closes it first.
     if( CQuilloGameCenterManager::CloseScreen() )
         return;
-    if( myGameMenu )
+    // Over the restart offer, Esc declines it.
+    if( myRestartLevelMenu )
+        myRestartLevelMenu->Command_Decline();
+    else if( myGameMenu )
         CloseMenu();
     else
         OpenMenu();
@@ -58,12 +62,20 @@ void CQuilloTask::CQuilloTaskImpl::EscPressed()
 
 void CQuilloTask::CQuilloTaskImpl::OpenRestartLevelMenu()
 {
-    if( myRestartLevelMenu )
+    if( myRestartLevelMenu || myGameMenu )
         return;
     ++myPauseCount;
     if( IsMapShown() )
         myLevelMap->SetMouseDrawingEnabled( false );
     myRestartLevelMenu = std::make_unique<CRestartLevelMenu>();
+}
+
+void CQuilloTask::CQuilloTaskImpl::ToggleRestartLevelMenu()
+{
+    if( myRestartLevelMenu )
+        myRestartLevelMenu->Command_Decline();
+    else if( myMenuAllowed )
+        OpenRestartLevelMenu();
 }
 
 void CQuilloTask::CQuilloTaskImpl::UpdateGameMenu()

@@ -63,7 +63,8 @@ CQuilloGameplay::CQuilloGameplay() :
     myPhysicsTask( myOwnedPhysicsTask.get() ),
     myStepTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
     myStepLengthMs( step_length_ms ),
-    myStartUpPending( false )
+    myStartUpPending( false ),
+    myLevelClock( *ceng::CGlobalAppTimer::GetSingletonPtr() )
 {
     Construct();
 }
@@ -72,7 +73,8 @@ CQuilloGameplay::CQuilloGameplay( CPhysicsTask* task ) :
     myPhysicsTask( task ),
     myStepTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
     myStepLengthMs( step_length_ms ),
-    myStartUpPending( false )
+    myStartUpPending( false ),
+    myLevelClock( *ceng::CGlobalAppTimer::GetSingletonPtr() )
 {
     Construct();
 }

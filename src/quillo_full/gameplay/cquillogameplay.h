@@ -121,6 +121,8 @@ private:
     bool myStartUpPending;
     std::string myLevelFile;
     std::unique_ptr<IPlayback> myPlayback;
+    /// The player's time on the level; runs on application time, so that it stands still
+    /// while the application is away (focus lost, minimised) as well as while paused.
     ceng::CTimer myLevelClock;
 };
 

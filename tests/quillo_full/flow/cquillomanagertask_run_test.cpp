@@ -2,11 +2,13 @@
 // host headless on its stepped clock with tests/quillo_full/data/events/newcomer_tour.txt: the
 // title, "New Game", level 1 and its pause menu, level 2 picked on the strip, its pause menu,
 // "To the Map" and back, "Quit to Title", then Best Times, Trophies, Options and Select Level
-// from the title. Frames are saved as pictures; the test reads the pause menu's dimming, the
-// map's first frame and level 2's lesson plate.
+// from the title (its strip dragged by its numbers), level 1 from the strip finished by a kick,
+// level 2 and "To the Map" again. Frames are saved as pictures; the test reads the pause menu's
+// dimming, the map's first frames, the strip and the levels' lesson plates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +85,79 @@ int Crown( const platform::CDecodedImage& image )
     return testsupport::CountPixels( image, 220, 20, 460, 50, []( int r, int g, int b ) { return g > 90 && g > r + 30 && g > b + 30; } );
 }
 
+// The saved frame that shows the game ms into the run (a pass is 17 ms): the first frame drawn
+// at that moment or after it.
+const testsupport::CSavedFrame& At( const std::vector<testsupport::CSavedFrame>& frames, int ms )
+{
+    for( const testsupport::CSavedFrame& frame : frames )
+        if( frame.pass * 17 >= ms )
+            return frame;
+    return frames.back();
+}
+
+// The map's ball: deep blue (the sea is paler or darker).
+bool BallBlue( int r, int g, int b )
+{
+    return b > 200 && r < 100 && g < 130;
+}
+
+// The dark grey ring round a node on the island map.
+bool NodeRing( int r, int g, int b )
+{
+    return std::abs( r - g ) < 10 && std::abs( g - b ) < 10 && r > 55 && r < 95;
+}
+
+// The middle of the pixels of the image that pass the test, and how many there are.
+template <class Test>
+int Middle( const platform::CDecodedImage& image, Test test, int& x, int& y )
+{
+    long sumX = 0, sumY = 0;
+    int count = 0;
+    const int step = image.bitsPerPixel / 8;
+    for( int py = 0; py < 320; ++py )
+        for( int px = 0; px < 480; ++px )
+        {
+            const unsigned char* p = &image.pixels[ ( static_cast<size_t>( py ) * image.widthPx + px ) * step ];
+            if( test( p[ 0 ], p[ 1 ], p[ 2 ] ) )
+            {
+                sumX += px;
+                sumY += py;
+                ++count;
+            }
+        }
+    x = count > 0 ? static_cast<int>( sumX / count ) : -1;
+    y = count > 0 ? static_cast<int>( sumY / count ) : -1;
+    return count;
+}
+
+// The map from its first frame (still fading in) on: the level's panel (its number, record and
+// clock, under the map's star count) is gone and the ball stands near the middle; once faded
+// in (shown), every node's dark ring lies whole on the screen, none under the star count.
+void CheckMap( const testsupport::CSavedFrame& first, const testsupport::CSavedFrame& shown )
+{
+    for( const testsupport::CSavedFrame* frame : { &first, &shown } )
+    {
+        const platform::CDecodedImage& image = frame->image;
+        EXPECT_EQ( testsupport::LevelPanelInk( image ), 0 ) << "the level's number, record and clock in frame "
+                                                             << frame->number;
+        int x = 0, y = 0;
+        ASSERT_GT( Middle( image, BallBlue, x, y ), 40 ) << "the ball in frame " << frame->number;
+        EXPECT_LE( std::abs( x - 240 ), 96 ) << "the ball's node near the middle, frame " << frame->number;
+        EXPECT_LE( std::abs( y - 160 ), 64 ) << "the ball's node near the middle, frame " << frame->number;
+    }
+    const platform::CDecodedImage& image = shown.image;
+    EXPECT_GT( testsupport::CountPixels( image, 0, 0, 480, 320, NodeRing ), 150 ) << "the nodes, frame " << shown.number;
+    const int edge = 3;
+    const int cut = testsupport::CountPixels( image, 0, 0, edge, 320, NodeRing ) +
+                    testsupport::CountPixels( image, 480 - edge, 0, 480, 320, NodeRing ) +
+                    testsupport::CountPixels( image, 0, 0, 480, edge, NodeRing ) +
+                    testsupport::CountPixels( image, 0, 320 - edge, 480, 320, NodeRing );
+    EXPECT_EQ( cut, 0 ) << "a node cut by the screen's edge, frame " << shown.number;
+    // A ring has some 25 of these pixels; the count's own outline a few.
+    EXPECT_LT( testsupport::CountPixels( image, 0, 0, 200, 36, NodeRing ), 12 ) << "a node under the star count, frame "
+                                                                                   << shown.number;
+}
+
 class NewcomerTour : public testsupport::CHostFrameRun
 {
 protected:
@@ -132,6 +207,8 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
         ++map;
     ASSERT_LT( map, frames.size() ) << "\"To the Map\" shows the map";
     EXPECT_EQ( PlateInk( frames[ map ].image ), 0 ) << "no lesson over the map";
+    ASSERT_LT( map + 22, frames.size() );
+    CheckMap( frames[ map ], frames[ map + 22 ] );
 
     // Level 2 before it, with its own lesson: not level 1's text, nor one printed over it.
     size_t lesson2 = map;
@@ -142,13 +219,34 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
     EXPECT_GT( lesson2Ink.first, lesson1Ink.first + 10 ) << "a shorter text than level 1's first, alone on the plate";
     EXPECT_EQ( PlateInkColumns( frames[ lesson2 - 2 ].image ), lesson2Ink ) << "and no other text comes and goes";
 
-    // Back in the level, then the title and its boards; the game ends on the title.
+    // Back in the level, then the title and its boards.
     size_t board = map;
     while( board < frames.size() && BoardPanel( frames[ board ].image ) < 5000 )
         ++board;
     ASSERT_LT( board, frames.size() ) << "Best Times shows its board";
-    EXPECT_GT( Crown( frames.back().image ), 2000 ) << "the tour ends on the title";
-    EXPECT_EQ( BoardPanel( frames.back().image ), 0 );
+
+    // Select Level on the title: a drag that begins on the numbers moves the strip and plays
+    // nothing; Esc leaves the title as it was.
+    const platform::CDecodedImage& strip = At( frames, 64900 ).image;
+    const platform::CDecodedImage& dragged = At( frames, 67900 ).image;
+    EXPECT_GT( testsupport::DifferentPixels( strip, dragged, 43, 251, 442, 296 ), 500 ) << "the strip moved";
+    const platform::CDecodedImage& title = At( frames, 69900 ).image;
+    EXPECT_GT( Crown( title ), 2000 ) << "no level started: the title";
+    EXPECT_EQ( BoardPanel( title ), 0 );
+
+    // A tap on number 1 plays level 1, with its first lesson.
+    EXPECT_GT( PlateInk( At( frames, 79000 ).image ), 300 ) << "level 1 from the strip";
+
+    // Finished by a kick, level 1 gives way to level 2; its map comes after it, with nothing
+    // of the level's panel over it, the ball's level near the middle and every node of the
+    // island whole on the screen.
+    size_t second = map;
+    while( second < frames.size() && ( frames[ second ].pass * 17 < 99100 || Sea( frames[ second ].image ) < 2000 ) )
+        ++second;
+    ASSERT_LT( second, frames.size() ) << "\"To the Map\" after level 1 was finished shows the map";
+    // The fade from black over the map takes a second: 60 passes, 20 saved frames.
+    ASSERT_LT( second + 22, frames.size() );
+    CheckMap( frames[ second ], frames[ second + 22 ] );
 }
 
 } // namespace

@@ -303,10 +303,21 @@ TEST_F( LevelMenus, OneMenuAndOneOverlayAtATimeSoThatThePauseCountComesBackToZer
     task.Execute( "EscPressed()" ); // the closing menu is still there: closes again, ignored
     EXPECT_EQ( impl()->GetPauseCount(), 1 );
     task.Execute( "Reset()" );
-    task.Execute( "Reset()" );
-    EXPECT_EQ( impl()->GetPauseCount(), 2 ) << "one restart overlay";
+    EXPECT_EQ( impl()->GetRestartLevelMenu(), nullptr ) << "no restart overlay over the menu, closing or not";
     PassClosingTo( 1500 );
     Pass();
+    EXPECT_EQ( impl()->GetPauseCount(), 0 );
+    task.Execute( "Reset()" );
+    EXPECT_EQ( impl()->GetPauseCount(), 1 ) << "one restart overlay";
+    impl()->OpenRestartLevelMenu();
+    impl()->OpenMenu();
+    task.Execute( "EscPressed()" );
+    EXPECT_EQ( Menu(), nullptr ) << "no pause menu over the restart overlay";
+    EXPECT_EQ( impl()->GetPauseCount(), 1 );
+    for( int i = 0; i < 100; ++i )
+        Pass();
+    EXPECT_EQ( impl()->GetPauseCount(), 0 ) << "Esc declined the overlay";
+    task.Execute( "Reset()" );
     EXPECT_EQ( impl()->GetPauseCount(), 1 ) << "the overlay waits for its tap";
     Tap( impl()->GetRestartLevelMenu()->GetTapTarget() );
     for( int i = 0; i < 100; ++i )
@@ -338,6 +349,38 @@ TEST_F( LevelMenus, TheRestartOverlayRestartsTheLevelAfterATapOnceTheScreenIsDar
     Pass();
     EXPECT_EQ( impl()->GetRestartLevelMenu(), nullptr );
     EXPECT_EQ( impl()->GetPauseCount(), 0 );
+}
+
+TEST_F( LevelMenus, TheRestartOfferIsDeclinedByEscOrByTheRestartKeyAgain )
+{
+    for( const char* verb : { "EscPressed()", "Reset()" } )
+    {
+        StartOnBox();
+        for( int i = 0; i < 10; ++i )
+            Pass();
+        task.Execute( "Reset()" );
+        quillo::CRestartLevelMenu* overlay = impl()->GetRestartLevelMenu();
+        ASSERT_NE( overlay, nullptr ) << verb;
+        AddBoxToFile();
+        task.Execute( verb );
+        EXPECT_TRUE( overlay->IsClosing() ) << verb;
+        EXPECT_FALSE( overlay->myRestartChosen ) << verb;
+        EXPECT_EQ( Menu(), nullptr ) << verb << ": no pause menu under the overlay";
+        EXPECT_EQ( flowtest::FadeFrame(), -1 ) << verb << ": no fade to black";
+        task.Execute( verb ); // while the overlay goes: nothing more
+        EXPECT_EQ( Menu(), nullptr ) << verb;
+
+        for( int i = 0; i < 100; ++i )
+            Pass();
+        EXPECT_EQ( impl()->GetRestartLevelMenu(), nullptr ) << verb << ": no overlay left";
+        EXPECT_EQ( Menu(), nullptr ) << verb;
+        EXPECT_EQ( impl()->GetPauseCount(), 0 ) << verb;
+        EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "one" } ) ) << verb << ": not restarted";
+        const float clock = Levels()->runClearTime;
+        Pass();
+        EXPECT_GT( Levels()->runClearTime, clock ) << verb << ": the level runs";
+        task.Stop();
+    }
 }
 
 TEST_F( LevelMenus, TheVerbsAreWholeLinesAndEveryOtherLineReachesTheGameplay )

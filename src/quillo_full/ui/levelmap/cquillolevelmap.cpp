@@ -39,11 +39,14 @@ void CQuilloLevelMap::Show( bool justFinished )
     myFinishedLevel.clear();
     myImpl->Init( map_data_file, justFinished );
     myImpl->CalculateCameraPositions();
+    // The level's panel stays with the level: the map shows its own.
+    myStarDisplay.SetHidden( true );
 }
 
 void CQuilloLevelMap::Hide()
 {
     myImpl.reset();
+    myStarDisplay.SetHidden( false );
 }
 
 void CQuilloLevelMap::Update()

@@ -32,8 +32,10 @@ public:
     void SetLevelCallback( IQuilloLevelCallback* callback ) override { myCallback = callback; }
     /// A new showing (any earlier one goes) on the level last given to FinishedLevel (the
     /// first level when none), which is then forgotten; justFinished plays the big star or,
-    /// at an island's star threshold, the island's opening.
+    /// at an island's star threshold, the island's opening. The level's small star display is
+    /// hidden while the map is shown; the map has a panel of its own.
     void Show( bool justFinished ) override;
+    /// Ends the showing; the level's small star display shows again.
     void Hide() override;
     bool IsShown() const override { return myImpl != nullptr; }
     /// The shown map, then the small star display.

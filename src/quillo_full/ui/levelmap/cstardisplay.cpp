@@ -87,7 +87,9 @@ CStarDisplay::CStarDisplay() :
     myStarCount( LevelList()->stars.GetStarCount() ),
     myOpenState( state_closed ),
     myWaitFilterA( wait_fraction ),
-    myWaitFilterB( wait_fraction )
+    myWaitFilterB( wait_fraction ),
+    myHidden( false ),
+    myStarCountOnly( false )
 {
 }
 
@@ -108,6 +110,23 @@ void CStarDisplay::CreateSprites()
     MakeSprite( myRecordLabel, record_label_file, sprite_unzoomed );
     MakeSprite( myRecordText, record_text_file, sprite_unzoomed | sprite_fixed_width );
     MakeSprite( myTimeText, time_text_file, sprite_unzoomed | sprite_fixed_width );
+    ApplyVisibility();
+}
+
+void CStarDisplay::ApplyVisibility()
+{
+    for( ceng::CSmartPtr<ceng::CSprite>* sprite : { &myCountText, &myStarIcon } )
+        if( sprite->Get() != nullptr )
+            ( *sprite )->SetVisibility( !myHidden );
+    for( ceng::CSmartPtr<ceng::CSprite>* sprite : { &myStageText, &myRecordLabel, &myRecordText, &myTimeText } )
+        if( sprite->Get() != nullptr )
+            ( *sprite )->SetVisibility( !myHidden && !myStarCountOnly );
+}
+
+void CStarDisplay::SetHidden( bool hidden )
+{
+    myHidden = hidden;
+    ApplyVisibility();
 }
 
 void CStarDisplay::Refresh()
@@ -155,6 +174,7 @@ void CStarDisplay::CloseDisplay()
 
 void CStarDisplay::OpenPermanently()
 {
+    myStarCountOnly = true;
     OpenDisplay();
     myCloseTime = 0;
     for( ceng::CSmartPtr<ceng::CSprite>* sprite :

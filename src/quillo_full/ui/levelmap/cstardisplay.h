@@ -59,8 +59,13 @@ public:
     void OpenDisplay();
     /// An open panel fades out and closes.
     void CloseDisplay();
-    /// Opens the panel for good (it never closes by time) and brings its sprites to Z 1.
+    /// Opens the panel for good (it never closes by time) and brings its sprites to Z 1: the
+    /// map's own panel, which shows the star count and its icon only, as no level is played
+    /// on the map (the level's number, record and clock stay hidden).
     void OpenPermanently();
+    /// Hides every piece of the panel (a level's panel while the map lies over the level), or
+    /// shows again what it showed.
+    void SetHidden( bool hidden );
     /// The player opens a closed panel (hovering its corner); nothing when it is open.
     void MouseOpenDisplay();
     /// Closes the panel only when the player opened it.
@@ -94,6 +99,8 @@ public:
 private:
     unsigned int Now() const;
     void CreateSprites();
+    // Shows or hides the sprites as the two flags above say.
+    void ApplyVisibility();
     // Fades the count text and the star icon in or out, turning a running fade back.
     void Fade( bool in );
     // A big star sprite with its centre point, at 66 x 63, centred at (p.x, p.y + 24.5).
@@ -116,6 +123,9 @@ private:
     ceng::CSmartPtr<ceng::CSprite> myRecordLabel;
     ceng::CSmartPtr<ceng::CSprite> myRecordText;
     ceng::CSmartPtr<ceng::CSprite> myTimeText;
+    // The whole panel hidden (SetHidden); the level's lines left out (OpenPermanently).
+    bool myHidden;
+    bool myStarCountOnly;
 };
 
 } // namespace quillo

@@ -213,6 +213,26 @@ void CLoadLevelWidget::NextLevels()
     myVelocity = 0;
 }
 
+void CLoadLevelWidget::OnEvent( ceng::ui::IEvent* event )
+{
+    ceng::ui::CMouseEvent* mouse = dynamic_cast<ceng::ui::CMouseEvent*>( event );
+    // Routed to the strip under the pointer, the batch's end would take the pointer from the
+    // window between two moves of a drag (the strip leaves moves to the window), and each move
+    // would then begin the drag afresh without moving the strip.
+    if( mouse != nullptr && mouse->GetType() == ceng::ui::types::event_end )
+    {
+        OnMouseEvent( mouse );
+        return;
+    }
+    CMenuDialog::OnEvent( event );
+    // A press on a number goes to the strip, whose release picks the number unless a move
+    // took the pointer first; it also begins the window's drag, so that the strip follows
+    // from the press on, as after a press beside it.
+    if( mouse != nullptr && mouse->GetType() == ceng::ui::types::mouse_button_down &&
+        ceng::ui::CMouseEvent::myCurrentlyOn == myStrip )
+        OnMouseEvent( mouse );
+}
+
 void CLoadLevelWidget::OnMouseEvent( ceng::ui::CMouseEvent* event )
 {
     if( myIsSelected )

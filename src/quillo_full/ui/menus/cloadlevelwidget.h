@@ -38,6 +38,11 @@ public:
     /// Stops the fling thread.
     ~CLoadLevelWidget() override;
 
+    /// Routes the window's events as any widget does, but for the end of an event batch,
+    /// which goes to the window's drag alone wherever the pointer is, and a press on the strip,
+    /// which begins the window's drag too: a drag that begins on a number moves the strip as
+    /// one that begins beside it does and picks nothing; a tap on a number picks it.
+    void OnEvent( ceng::ui::IEvent* event ) override;
     /// Press, drag and release over the window (see the class); nothing once a level is chosen.
     void OnMouseEvent( ceng::ui::CMouseEvent* event ) override;
     /// Nothing: the window's buttons keep their own select type.

@@ -43,6 +43,17 @@ void CRestartLevelMenu::Command_Restart()
         return;
     myRestartChosen = true;
     FadeToBlack( restart_fade_ms );
+    Close();
+}
+
+void CRestartLevelMenu::Command_Decline()
+{
+    if( !IsClosing() )
+        Close();
+}
+
+void CRestartLevelMenu::Close()
+{
     myOverlay.StartClosing();
     if( ceng::ui::CButtonWidget* target = GetTapTarget() )
         StartAlphaFade( target->GetSprite().Get(), 0, caption_fade_ms );

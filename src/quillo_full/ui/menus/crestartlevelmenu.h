@@ -17,7 +17,8 @@ namespace quillo {
 /// overlay and, over the whole 480 x 320 screen, a tap target captioned "Tap to start the
 /// level again" ("restart Window", "data/gfx/ui/restartmenu_tap.xml"). A tap chooses the
 /// restart: the screen fades to black over 1400 ms and the overlay closes; the level task
-/// restarts the level 1400 ms into the closing and deletes the overlay after 1500 ms.
+/// restarts the level 1400 ms into the closing and deletes the overlay after 1500 ms. The
+/// offer can be declined instead: the overlay closes without the fade and without a restart.
 /// Engine thread only.
 class CRestartLevelMenu
 {
@@ -36,6 +37,9 @@ public:
     void CreateRandomAlphaValues();
     /// The tap: restart chosen, a fade to black over 1400 ms, closing. Nothing once closing.
     void Command_Restart();
+    /// Declines the offer: the overlay and its caption fade out, no restart is chosen.
+    /// Nothing once closing.
+    void Command_Decline();
 
     /// True once closing.
     bool IsClosing() const { return myOverlay.IsClosing(); }
@@ -53,6 +57,9 @@ public:
     ceng::CMyIncomingSignals myIncomingSignals;
 
 private:
+    // The overlay and the caption fade out.
+    void Close();
+
     CMenuOverlay myOverlay;
     COwnedWidget<ceng::ui::CButtonWidget> myTapTarget;
 };

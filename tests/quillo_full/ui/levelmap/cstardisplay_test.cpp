@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/ctextsprite.h"
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "quillo_full/ui/levelmap/map_fixture.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/fake_clock.h"
 #include "support/memory_surface.h"
+#include "support/shown_sprites.h"
 
 namespace {
 
@@ -124,6 +129,39 @@ TEST_F( StarDisplay, ClosingDuringTheFadeInTurnsItBack )
     EXPECT_EQ( CountAlpha(), 0 ) << "back at the start after as long as it ran";
     display->CloseDisplay(); // closed already: nothing
     EXPECT_EQ( display->GetOpenState(), CStarDisplay::state_closed );
+}
+
+TEST_F( StarDisplay, TheMapsPanelShowsTheStarCountOnlyAndAHiddenPanelShowsNothingUntilShownAgain )
+{
+    std::set<const ceng::CSprite*> shown;
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( std::make_unique<testsupport::CShownSprites>( shown ) );
+    // Whether each piece is on the screen: count, icon, level line, record, time.
+    const auto pieces = [&shown]( const CStarDisplay& panel ) {
+        std::vector<bool> on;
+        for( const ceng::CSprite* sprite : { panel.GetCountText().Get(), panel.GetStarIcon().Get(), panel.GetStageText().Get(),
+                                             panel.GetRecordText().Get(), panel.GetTimeText().Get() } )
+            on.push_back( sprite != nullptr && shown.count( sprite ) == 1 );
+        return on;
+    };
+    const std::vector<bool> all( 5, true ), none( 5, false ), count_only{ true, true, false, false, false };
+
+    display->OpenDisplay();
+    EXPECT_EQ( pieces( *display ), all ) << "a level's panel";
+    display->SetHidden( true );
+    EXPECT_EQ( pieces( *display ), none ) << "hidden under the map";
+    display->IncreaseStarCount();
+    At( 2000 );
+    EXPECT_EQ( pieces( *display ), none ) << "a refresh keeps it hidden";
+    display->SetHidden( false );
+    EXPECT_EQ( pieces( *display ), all ) << "back with the level";
+
+    CStarDisplay map;
+    map.OpenPermanently();
+    EXPECT_EQ( pieces( map ), count_only ) << "the map's own panel: no level is played there";
+    At( 9000 );
+    map.Update();
+    EXPECT_EQ( pieces( map ), count_only );
+    ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
 }
 
 TEST_F( StarDisplay, WhoOpenedThePanelDecidesWhoClosesIt )

@@ -129,7 +129,6 @@ protected:
 
 bool MapGround( int r, int g, int b ) { return g > r + 10 && g > b + 10; }
 bool BallBlue( int r, int g, int b ) { return b > 30 && b > 2 * r && b > g + 15; }
-bool TextWhite( int r, int g, int b ) { return r > 180 && g > 180 && b > 180; }
 
 TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOfTheLevelLeftOver )
 {
@@ -147,19 +146,21 @@ TEST_F( FirstLevelToTheMap, TheFirstFrameOfTheMapShowsTheBallsLevelWithNothingOf
     const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
     size_t map = 0;
     while( map < frames.size() &&
-           !( frames[ map ].pass > 1610 && testsupport::CountPixels( frames[ map ].image, 0, 0, 480, 320, MapGround ) > 480 * 320 / 2 ) )
+           !( frames[ map ].pass > 1610 && testsupport::CountPixels( frames[ map ].image, 0, 0, 480, 320, MapGround ) > 480 * 320 / 4 ) )
         ++map;
     ASSERT_LT( map + 5, frames.size() ) << "the map shows, and a little later it has faded in";
 
     // The ball stands on its level from the first frame on: island 1's view at its zoom, as
-    // near to centring the level as the island's edge lets it, puts the level at (135, 218).
+    // near to centring the level as the whole island on the screen lets it, puts the level at
+    // (178, 199).
     for( size_t at : { map, map + 5 } )
-        EXPECT_GT( testsupport::CountPixels( frames[ at ].image, 110, 190, 160, 245, BallBlue ), 40 )
+        EXPECT_GT( testsupport::CountPixels( frames[ at ].image, 150, 170, 210, 230, BallBlue ), 40 )
             << "the ball on its level in frame " << frames[ at ].number;
     const platform::CDecodedImage& shown = frames[ map + 5 ].image;
-    EXPECT_GT( testsupport::CountPixels( shown, 8, 30, 188, 56, TextWhite ), 20 ) << "the star display's level line";
-    EXPECT_EQ( testsupport::CountPixels( shown, 200, 40, 470, 75, TextWhite ), 0 ) << "no lesson over the map";
-    EXPECT_EQ( testsupport::CountPixels( shown, 410, 0, 480, 30, TextWhite ), 0 ) << "no level tab over the map";
+    EXPECT_GT( testsupport::CountPixels( shown, 34, 8, 194, 30, testsupport::TextWhite ), 20 ) << "the map's star count";
+    EXPECT_EQ( testsupport::LevelPanelInk( shown ), 0 ) << "the level's number, record and clock stay with the level";
+    EXPECT_EQ( testsupport::CountPixels( shown, 200, 40, 470, 75, testsupport::TextWhite ), 0 ) << "no lesson over the map";
+    EXPECT_EQ( testsupport::CountPixels( shown, 410, 0, 480, 30, testsupport::TextWhite ), 0 ) << "no level tab over the map";
 }
 
 } // namespace

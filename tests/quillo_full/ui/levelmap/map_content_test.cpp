@@ -1,11 +1,12 @@
 // The game's own level map, as the bundle holds it, read with the map's readers: every level
 // of the list has its node, the path finder leads the ball from level to level in playing
 // order, the islands open by rising star counts the levels can pay, and each island's camera
-// shows all of its nodes.
+// shows all of its nodes wherever it looks and centres each of them near the middle.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,8 +198,10 @@ TEST_F( MapContent, IslandsOpenByRisingStarCountsTheLevelsPay )
 
 // Each island's camera file, at the island's view and centred on any of its nodes, shows the
 // node's whole button on the 480 x 320 screen.
-TEST_F( MapContent, EachIslandCameraShowsItsNodes )
+TEST_F( MapContent, EachIslandCameraShowsAllItsNodesWholeWhereverItLooksAndCentresEachNearTheMiddle )
 {
+    // The top of the screen holds the map's star count (screen pixels).
+    const int star_count_bottom = 36;
     quillo::CCamera* view = quillo::CCamera::GetSingletonPtr();
     for( int island = 0; island <= 5; ++island )
     {
@@ -206,33 +209,33 @@ TEST_F( MapContent, EachIslandCameraShowsItsNodes )
         ASSERT_FALSE( file.empty() ) << "island " << island;
         quillo::CMouseMoveCamera camera;
         camera.LoadFromFile( file );
-        ASSERT_GT( camera.GetCameraScale(), 0.0f ) << file;
+        const float zoom = camera.GetCameraScale();
+        ASSERT_GT( zoom, 0.0f ) << file;
+        view->SetTransformScale( zoom );
+        const Vec low = camera.GetCameraRectLow();
+        const Vec high = camera.GetCameraRectHigh();
         for( const LevelMapEntity& node : map.nodes )
         {
             if( node.island_id != island )
                 continue;
             const Vec p( static_cast<float>( node.GfxPosition.x ), static_cast<float>( node.GfxPosition.y ) );
-            for( const Vec& offset : { camera.GetCameraTarget().offset, camera.CenterCameraTo( p ) } )
+            // Wherever the view may scroll (its offsets' corners hold the extremes), the node's
+            // button lies whole on the screen, below the star count.
+            for( const Vec& offset : { low, high, Vec( low.x, high.y ), Vec( high.x, low.y ) } )
             {
-                view->SetTransformScale( camera.GetCameraScale() );
                 view->SetTransformOffset( offset );
-                const Vec low = view->ConvertMousePosition( ceng::CPoint<int>( 0, 0 ) );
-                const Vec high = view->ConvertMousePosition( ceng::CPoint<int>( 480, 320 ) );
-                EXPECT_TRUE( p.x - button_half >= low.x && p.x + button_half <= high.x && p.y - button_half >= low.y &&
-                             p.y + button_half <= high.y )
-                    << "node " << node.id << " at (" << p.x << ", " << p.y << ") on island " << island;
+                const Vec left = view->ConvertMousePosition( ceng::CPoint<int>( 0, island > 0 ? star_count_bottom : 0 ) );
+                const Vec right = view->ConvertMousePosition( ceng::CPoint<int>( 480, 320 ) );
+                EXPECT_TRUE( p.x - button_half >= left.x && p.x + button_half <= right.x && p.y - button_half >= left.y &&
+                             p.y + button_half <= right.y )
+                    << "node " << node.id << " at (" << p.x << ", " << p.y << ") on island " << island << ", offset ("
+                    << offset.x << ", " << offset.y << ")";
             }
-            // Centring on a node brings it towards the middle of the screen, as far as the
-            // island's scrolling allows.
-            view->SetTransformOffset( camera.GetCameraTarget().offset );
-            const Vec before = view->ConvertMousePosition( ceng::CPoint<int>( 240, 160 ) );
+            // Centred on, the node lies near the middle of the screen.
             view->SetTransformOffset( camera.CenterCameraTo( p ) );
-            const Vec after = view->ConvertMousePosition( ceng::CPoint<int>( 240, 160 ) );
-            EXPECT_LE( ( after - p ).Length(), ( before - p ).Length() ) << "node " << node.id;
-            if( island > 0 && ( before - p ).Length() > 100.0f )
-            {
-                EXPECT_LT( ( after - p ).Length(), ( before - p ).Length() - 50.0f ) << "node " << node.id;
-            }
+            const Vec middle = view->ConvertMousePosition( ceng::CPoint<int>( 240, 160 ) );
+            EXPECT_LE( std::abs( p.x - middle.x ) * zoom, 96.0f ) << "node " << node.id << " on island " << island;
+            EXPECT_LE( std::abs( p.y - middle.y ) * zoom, 64.0f ) << "node " << node.id << " on island " << island;
         }
     }
 }

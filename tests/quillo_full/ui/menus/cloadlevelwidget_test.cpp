@@ -36,18 +36,27 @@ protected:
     }
     void Chosen( int level ) { chosen.push_back( level ); }
     static int StripX( const CLoadLevelWidget* window ) { return window->myStrip->GetRect().x; }
-    // A drag over the window by the pointer from x to x + dx, in steps of step pixels, with
-    // the end of each event batch; the button is released at the end.
-    static void Drag( int x, int dx, int step )
+    // A drag over the window by the pointer from x to x + dx at height y (by default above
+    // the strip), in steps of step pixels, with the end of each event batch; the button is
+    // released at the end.
+    static void Drag( int x, int dx, int step, int y = 150 )
     {
-        testsupport::SendMouse( mouse_button_down, x, 150, 1 );
+        testsupport::SendMouse( mouse_button_down, x, y, 1 );
+        testsupport::SendMouse( event_end, x, y, 1 );
         const int sign = dx < 0 ? -1 : 1;
         for( int i = 1; i * step <= dx * sign; ++i )
         {
-            testsupport::SendMouse( mouse_move, x + sign * i * step, 150, 1 );
-            testsupport::SendMouse( event_end, x + sign * i * step, 150, 1 );
+            testsupport::SendMouse( mouse_move, x + sign * i * step, y, 1 );
+            testsupport::SendMouse( event_end, x + sign * i * step, y, 1 );
         }
-        testsupport::SendMouse( mouse_button_up, x + dx, 150, 1 );
+        testsupport::SendMouse( mouse_button_up, x + dx, y, 1 );
+        testsupport::SendMouse( event_end, x + dx, y, 1 );
+    }
+    // The pointer comes to (x, y) with no button held, as a mouse's does before a press.
+    static void Hover( int x, int y )
+    {
+        testsupport::SendMouse( mouse_move, x, y );
+        testsupport::SendMouse( event_end, x, y );
     }
 
     std::vector<int> chosen;
@@ -168,6 +177,47 @@ TEST_F( LoadLevelWidget, TheFirstDragFollowsOnceFiveMovesHavePassed )
     Drag( 300, -100, 10 );
     // The moves before the fifth count too: they wait in the pending distance.
     EXPECT_EQ( StripX( window ), 43 - 100 );
+}
+
+TEST_F( LoadLevelWidget, ADragThatBeginsOnANumberMovesTheStripAndPicksNothingWhileATapPicksTheNumber )
+{
+    // The row of numbers: number 4's box spans x 247 to 294 while the strip is at x 43.
+    const int row = 273;
+    const struct
+    {
+        bool hoverFirst; // a mouse comes over the strip before it presses; a finger does not
+        bool secondDrag; // the first drag after opening waits five moves; the next does not
+    } cases[] = { { true, false }, { false, false }, { true, true }, { false, true } };
+    for( const auto& c : cases )
+    {
+        CLoadLevelWidget* window = Make();
+        if( c.secondDrag )
+            Drag( 300, -40, 10 );
+        const int x = StripX( window );
+        if( c.hoverFirst )
+            Hover( 257, row );
+        Drag( 257, -100, 10, row );
+        EXPECT_EQ( StripX( window ), x - 100 ) << c.hoverFirst << c.secondDrag << ": the strip follows the pointer";
+        EXPECT_TRUE( chosen.empty() ) << c.hoverFirst << c.secondDrag << ": released over a number, none picked";
+        EXPECT_FALSE( window->myIsSelected );
+        delete window;
+    }
+
+    // A tap on a number picks it, with or without the pointer there before.
+    for( const bool hoverFirst : { true, false } )
+    {
+        CLoadLevelWidget* window = Make();
+        chosen.clear();
+        if( hoverFirst )
+            Hover( 257, row );
+        testsupport::SendMouse( mouse_button_down, 257, row, 1 );
+        testsupport::SendMouse( event_end, 257, row, 1 );
+        testsupport::SendMouse( mouse_button_up, 257, row, 1 );
+        testsupport::SendMouse( event_end, 257, row, 1 );
+        EXPECT_EQ( chosen, std::vector<int>{ 4 } ) << hoverFirst;
+        EXPECT_EQ( StripX( window ), 43 ) << hoverFirst;
+        delete window;
+    }
 }
 
 TEST_F( LoadLevelWidget, DragsAndFlingsStopAtTheEnds )
