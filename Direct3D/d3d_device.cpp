@@ -56,14 +56,8 @@ ULONG IDirect3D9::Release()
 HRESULT IDirect3DDevice9::BeginScene()
 {
     d3dimpl::CGLState& state = d3dimpl::CGLState::Get();
-    if( !state.MakeCurrent() )
-        return D3D_OK;
-    // Quads of an unpresented frame are drawn before the projection and the frame change.
-    state.FlushQuads();
-    state.BindFramebuffer();
-    state.LoadProjection( getScreenDirection() );
-    glClearColor( 0.0f, 0.0f, 0.0f, 0.0f );
-    glClear( GL_COLOR_BUFFER_BIT );
+    if( state.MakeCurrent() )
+        state.BeginFrame( getScreenDirection() );
     return D3D_OK;
 }
 
@@ -76,10 +70,7 @@ HRESULT IDirect3DDevice9::Present( const RECT*, const RECT*, HWND, const RGNDATA
 {
     d3dimpl::CGLState& state = d3dimpl::CGLState::Get();
     if( state.MakeCurrent() )
-    {
-        state.FlushQuads();
-        state.PresentRenderbuffer();
-    }
+        state.PresentFrame();
     return D3D_OK;
 }
 

@@ -111,12 +111,74 @@ void CGLState::BindFramebuffer()
     platform::OesFramebuffer().bindFramebuffer( GL_FRAMEBUFFER_OES, myFramebuffer );
 }
 
-bool CGLState::PresentRenderbuffer()
+void CGLState::BeginFrame( int direction )
 {
+    // Quads of an unpresented frame are drawn before the projection and the frame change.
+    FlushQuads();
+    myFrameDirection = direction;
+    myFrameRuns.clear();
+    myFrameBytes.clear();
+    // Only a window can show its last picture again; a headless frame is always drawn.
+    myKeeping = myLayer != nullptr && myLayer->IsWindow();
+    if( !myKeeping )
+        ClearFrame();
+}
+
+void CGLState::ClearFrame()
+{
+    BindFramebuffer();
+    LoadProjection( myFrameDirection );
+    glClearColor( 0.0f, 0.0f, 0.0f, 0.0f );
+    glClear( GL_COLOR_BUFFER_BIT );
+}
+
+void CGLState::DrawKeptFrame()
+{
+    myKeeping = false;
+    ClearFrame();
+    const uint8_t* bytes = myFrameBytes.data();
+    for( const CRun& run : myFrameRuns )
+    {
+        glBindTexture( GL_TEXTURE_2D, run.name );
+        DrawTriangles( bytes, run.bytes );
+        bytes += run.bytes;
+    }
+    glBindTexture( GL_TEXTURE_2D, myBoundName );
+}
+
+void CGLState::BeforeTextureChange()
+{
+    FlushQuads();
+    if( myKeeping )
+        DrawKeptFrame();
+}
+
+bool CGLState::PresentFrame()
+{
+    FlushQuads();
+    if( myKeeping )
+    {
+        const bool same = myShownKept && myFrameDirection == myShownDirection && myFrameRuns == myShownRuns &&
+                          myFrameBytes == myShownBytes;
+        if( same && myLayer->PresentAgain() )
+        {
+            myKeeping = false;
+            return true;
+        }
+        DrawKeptFrame();
+        myShownRuns.swap( myFrameRuns );
+        myShownBytes.swap( myFrameBytes );
+        myShownDirection = myFrameDirection;
+        myShownKept = true;
+    }
+    else
+        myShownKept = false;
     // The layer reads the frame back through the framebuffer it is attached to.
     BindFramebuffer();
     platform::OesFramebuffer().bindRenderbuffer( GL_RENDERBUFFER_OES, myRenderbuffer );
-    return myLayer->PresentRenderbuffer();
+    const bool presented = myLayer->PresentRenderbuffer();
+    myShownKept = myShownKept && presented;
+    return presented;
 }
 
 void CGLState::LoadProjection( int direction )
@@ -143,17 +205,24 @@ void CGLState::FlushQuads()
 {
     if( myQuads.empty() )
         return;
-    if( MakeCurrent() )
+    if( myKeeping )
     {
-        const uint8_t* bytes = myQuads.data();
-        glVertexPointer( 3, GL_FLOAT, quad_vertex_bytes, bytes );
-        glTexCoordPointer( 2, GL_FLOAT, quad_vertex_bytes, bytes + uv_offset );
-        glColorPointer( 4, GL_UNSIGNED_BYTE, quad_vertex_bytes, bytes + colour_offset );
-        glDrawArrays( GL_TRIANGLES, 0, static_cast<GLsizei>( myQuads.size() / quad_vertex_bytes ) );
-        ++myCounts.drawCalls;
-        myCounts.quads += myQuads.size() / ( 6 * quad_vertex_bytes );
+        myFrameRuns.push_back( CRun{ myBoundTexture, myBoundName, myQuads.size() } );
+        myFrameBytes.insert( myFrameBytes.end(), myQuads.begin(), myQuads.end() );
     }
+    else if( MakeCurrent() )
+        DrawTriangles( myQuads.data(), myQuads.size() );
     myQuads.clear();
+}
+
+void CGLState::DrawTriangles( const uint8_t* vertices, size_t bytes )
+{
+    glVertexPointer( 3, GL_FLOAT, quad_vertex_bytes, vertices );
+    glTexCoordPointer( 2, GL_FLOAT, quad_vertex_bytes, vertices + uv_offset );
+    glColorPointer( 4, GL_UNSIGNED_BYTE, quad_vertex_bytes, vertices + colour_offset );
+    glDrawArrays( GL_TRIANGLES, 0, static_cast<GLsizei>( bytes / quad_vertex_bytes ) );
+    ++myCounts.drawCalls;
+    myCounts.quads += bytes / ( 6 * quad_vertex_bytes );
 }
 
 D3DMATRIX* CGLState::GetMatrix( D3DTRANSFORMSTATETYPE state )

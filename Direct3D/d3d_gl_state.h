@@ -49,8 +49,20 @@ public:
 
     /// Binds the frame's framebuffer object (context current).
     void BindFramebuffer();
-    /// Binds the colour renderbuffer and hands it to the layer to present (context current).
-    bool PresentRenderbuffer();
+    /// Starts a frame (context current). On a window layer the frame's quads are kept, not
+    /// drawn, until PresentFrame knows whether the frame differs from the one shown last;
+    /// elsewhere the frame is bound, its projection for the screen direction loaded and it is
+    /// cleared to (0, 0, 0, 0) at once.
+    void BeginFrame( int direction );
+    /// Ends the frame (context current): a kept frame the same as the one shown last (the same
+    /// quads on the same textures, no pixels changed) is shown again without drawing it;
+    /// otherwise the frame is drawn and handed to the layer to present. False when the layer
+    /// refused it.
+    bool PresentFrame();
+    /// Draws the quads kept so far, and the rest of the frame as it comes: called before a
+    /// texture's pixels change or a texture goes, so that every quad shows the pixels it was
+    /// asked for.
+    void BeforeTextureChange();
     /// Loads the orthographic projection for a screen direction; the projection stays selected.
     void LoadProjection( int direction );
 
@@ -59,22 +71,43 @@ public:
 
     /// Identity of the texture last bound for drawing (0: none). Identities are never reused.
     uint64_t GetBoundTexture() const { return myBoundTexture; }
-    void SetBoundTexture( uint64_t identity ) { myBoundTexture = identity; }
+    /// Records the texture just bound: its identity and GL name.
+    void SetBoundTexture( uint64_t identity, GLuint name )
+    {
+        myBoundTexture = identity;
+        myBoundName = name;
+    }
 
     /// Keeps a quad (four vertices of quad_vertex_bytes each, a triangle strip) to be
     /// drawn with the texture bound now. Quads kept one after another go in one draw call.
     void QueueQuad( const uint8_t* vertices );
-    /// Draws the kept quads in one call and forgets them; nothing when none are kept or no
-    /// context can be made current. Called before anything changes the binding, a bound
-    /// texture's pixels or the frame, so the picture is the one the quads were asked for.
+    /// Draws the kept quads in one call and forgets them (while a frame is kept, adds them to
+    /// it as one run on the bound texture); nothing when none are kept or no context can be
+    /// made current. Called before anything changes the binding, a bound texture's pixels or
+    /// the frame, so the picture is the one the quads were asked for.
     void FlushQuads();
     /// Counts one texture bound for drawing or uploading.
     void CountTextureBind() { ++myCounts.textureBinds; }
     const D3DDrawCounts& GetCounts() const { return myCounts; }
 
 private:
+    /// A run of a kept frame: quads of one texture, as triangles.
+    struct CRun
+    {
+        uint64_t identity;
+        GLuint name;
+        size_t bytes;
+        bool operator==( const CRun& other ) const { return identity == other.identity && bytes == other.bytes; }
+    };
+
     CGLState() = default;
     bool CreateFramebuffer();
+    // Binds and clears the frame with the projection of its direction.
+    void ClearFrame();
+    // Draws triangles (bytes of quad_vertex_bytes vertices) with the bound texture.
+    void DrawTriangles( const uint8_t* vertices, size_t bytes );
+    // Clears the frame and draws the kept runs; the frame is drawn as it comes from now on.
+    void DrawKeptFrame();
 
     platform::CGLLayer* myLayer = nullptr;
     bool myDrawless = false;
@@ -87,8 +120,19 @@ private:
     D3DMATRIX myView{};
     D3DMATRIX myProjection{};
     uint64_t myBoundTexture = 0;
+    GLuint myBoundName = 0;
     /// Kept quads as triangles: six vertices of 24 bytes each.
     std::vector<uint8_t> myQuads;
+    /// The frame being kept (myKeeping) and the frame shown last (valid while myShownKept):
+    /// their direction, runs and triangles.
+    bool myKeeping = false;
+    int myFrameDirection = 0;
+    std::vector<CRun> myFrameRuns;
+    std::vector<uint8_t> myFrameBytes;
+    bool myShownKept = false;
+    int myShownDirection = 0;
+    std::vector<CRun> myShownRuns;
+    std::vector<uint8_t> myShownBytes;
     D3DDrawCounts myCounts;
 };
 

@@ -79,7 +79,7 @@ void DestroyTextureData( D3DDummyTextureData* data )
     }
     // Quads waiting for this texture are drawn before its GL name goes.
     if( data->texture )
-        CGLState::Get().FlushQuads();
+        CGLState::Get().BeforeTextureChange();
     data->texture.reset();
     if( data->pixels )
         theMemoryBytes -= static_cast<int64_t>( data->textureHeight ) * data->pitch;
@@ -211,7 +211,7 @@ void UploadRows( D3DDummyTextureData& data, GLuint name, uint32_t first, uint32_
 {
     CGLState& state = CGLState::Get();
     // Quads already asked for show the pixels as they were when they were asked for.
-    state.FlushQuads();
+    state.BeforeTextureChange();
     state.CountTextureBind();
     glBindTexture( GL_TEXTURE_2D, name );
     glPixelStorei( GL_UNPACK_ALIGNMENT, 4 );
@@ -220,7 +220,7 @@ void UploadRows( D3DDummyTextureData& data, GLuint name, uint32_t first, uint32_
                      data.pixels.get() + static_cast<size_t>( first ) * data.pitch );
     data.dirty = false;
     ResetDirtyRect( data );
-    state.SetBoundTexture( data.identity );
+    state.SetBoundTexture( data.identity, name );
 }
 
 } // namespace
@@ -263,7 +263,7 @@ void BindForDrawing( D3DDummyTextureData& data )
     state.FlushQuads();
     state.CountTextureBind();
     glBindTexture( GL_TEXTURE_2D, name );
-    state.SetBoundTexture( data.identity );
+    state.SetBoundTexture( data.identity, name );
 }
 
 } // namespace d3dimpl

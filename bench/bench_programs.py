@@ -24,11 +24,30 @@ def programs(build, *relative_paths):
     return paths
 
 
-def cpu_seconds(pid):
-    """User and system time of every thread of the process so far, in seconds."""
-    with open(f"/proc/{pid}/stat") as stat:
+def _stat_seconds(path):
+    with open(path) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """User and system time of every thread of the process so far, in seconds."""
+    return _stat_seconds(f"/proc/{pid}/stat")
+
+
+def renderer_cpu_seconds(pid):
+    """User and system time so far of the process's live renderer threads (Mesa's software
+    rasteriser, "llvmpipe-N"), in seconds."""
+    total = 0.0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                if not comm.read().startswith("llvmpipe"):
+                    continue
+            total += _stat_seconds(f"/proc/{pid}/task/{task}/stat")
+        except OSError:
+            continue
+    return total
 
 
 def window_player_environment(documents):

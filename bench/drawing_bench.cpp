@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "headless_graphics.h"
+#include "plain_painter.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "ratio_reporter.h"
@@ -61,58 +61,33 @@ void RawStamps( benchmark::State& state )
     const int width = 400 + 2 * 24;
     const int height = 200 + 2 * 24;
     const int stamps = static_cast<int>( lengthPx / stamp_spacing_px );
-    std::vector<uint8_t> mask( stamp_side * stamp_side );
+    benchsupport::CPlainBrush brush;
+    brush.side = stamp_side;
+    brush.spacingPx = stamp_spacing_px;
+    brush.turns = true;
     for( int y = 0; y < stamp_side; ++y )
         for( int x = 0; x < stamp_side; ++x )
         {
             const float r = std::hypot( static_cast<float>( x - 5 ), static_cast<float>( y - 5 ) );
-            mask[ y * stamp_side + x ] = static_cast<uint8_t>( std::max( 0.0f, 255.0f - 45.0f * r ) );
+            brush.mask.push_back( static_cast<uint8_t>( std::max( 0.0f, 255.0f - 45.0f * r ) ) );
         }
-    std::mt19937 random( 7 );
-    std::uniform_real_distribution<float> angle( 0.0f, 6.2831853f );
-    const int turnedSide = 15;
-    std::vector<uint8_t> turned( turnedSide * turnedSide );
+    benchsupport::CPlainPainter painter;
     for( auto _ : state )
     {
         std::vector<uint32_t> buffer( static_cast<size_t>( width ) * height, 0u );
         for( int s = 0; s < stamps; ++s )
-        {
-            // Nearest-sample turn of the mask, as cheap as turning gets.
-            const float a = angle( random );
-            const float c = std::cos( a );
-            const float n = std::sin( a );
-            for( int y = 0; y < turnedSide; ++y )
-                for( int x = 0; x < turnedSide; ++x )
-                {
-                    const float dx = static_cast<float>( x - 7 );
-                    const float dy = static_cast<float>( y - 7 );
-                    const int sx = static_cast<int>( c * dx + n * dy + 5.5f );
-                    const int sy = static_cast<int>( -n * dx + c * dy + 5.5f );
-                    const bool inside = sx >= 0 && sy >= 0 && sx < stamp_side && sy < stamp_side;
-                    turned[ y * turnedSide + x ] = inside ? mask[ sy * stamp_side + sx ] : 0;
-                }
-            const int cx = 24 + ( s * 7 ) % 400;
-            const int cy = 24 + ( s * 3 ) % 200;
-            for( int y = 0; y < turnedSide; ++y )
-                for( int x = 0; x < turnedSide; ++x )
-                {
-                    const uint32_t cover = turned[ y * turnedSide + x ];
-                    uint32_t& pixel = buffer[ static_cast<size_t>( cy + y - 7 ) * width + cx + x - 7 ];
-                    const uint32_t alpha = pixel >> 24;
-                    const uint32_t over = alpha + ( ( 255 - alpha ) * cover ) / 255;
-                    pixel = ( over << 24 ) | 0x00DF4437u;
-                }
-        }
+            painter.Stamp( buffer, width, height, static_cast<float>( 24 + ( s * 7 ) % 400 ),
+                           static_cast<float>( 24 + ( s * 3 ) % 200 ), brush, 0x00DF4437u );
         benchmark::DoNotOptimize( buffer.data() );
     }
 }
 
 } // namespace
 
-BENCHMARK( PaintDrawing )->Name( "PaintDrawing/longest_level_drawing" )->Arg( 1400 )->Unit( benchmark::kMicrosecond );
-BENCHMARK( RawStamps )->Name( "RawStamps/longest_level_drawing" )->Arg( 1400 )->Unit( benchmark::kMicrosecond );
-BENCHMARK( PaintDrawing )->Name( "PaintDrawing/at_the_length_bound" )->Arg( 20000 )->Unit( benchmark::kMicrosecond );
-BENCHMARK( RawStamps )->Name( "RawStamps/at_the_length_bound" )->Arg( 20000 )->Unit( benchmark::kMicrosecond );
+BENCHMARK( PaintDrawing )->Name( "PaintDrawing/longest_level_drawing" )->Arg( 1400 )->MeasureProcessCPUTime()->Unit( benchmark::kMicrosecond );
+BENCHMARK( RawStamps )->Name( "RawStamps/longest_level_drawing" )->Arg( 1400 )->MeasureProcessCPUTime()->Unit( benchmark::kMicrosecond );
+BENCHMARK( PaintDrawing )->Name( "PaintDrawing/at_the_length_bound" )->Arg( 20000 )->MeasureProcessCPUTime()->Unit( benchmark::kMicrosecond );
+BENCHMARK( RawStamps )->Name( "RawStamps/at_the_length_bound" )->Arg( 20000 )->MeasureProcessCPUTime()->Unit( benchmark::kMicrosecond );
 
 int main( int argc, char** argv )
 {

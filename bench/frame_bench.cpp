@@ -2,7 +2,8 @@
 // quads into a framebuffer of the same size, each with and without reading the pixels back.
 // Drawn bodies (each sprite on a picture buffer of its own making) are drawn from buffers of
 // their own and from shared texture pages, with the texture binds and draw calls per frame.
-// Times are wall-clock: Mesa's software rasteriser works on threads of its own.
+// Times are wall-clock, and CPU times count every thread of the process: Mesa's software
+// rasteriser works on threads of its own.
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
@@ -262,9 +263,9 @@ void RawGLFrame( benchmark::State& state )
 
 } // namespace
 
-BENCHMARK( EngineFrame )->ArgsProduct( { { 1, 60, 200 }, { 0, 1 } } )->ArgNames( { "sprites", "readback" } )->UseRealTime();
-BENCHMARK( DrawnBodiesFrame )->ArgsProduct( { { 100, 300 }, { 0, 1 } } )->ArgNames( { "bodies", "shared" } )->UseRealTime();
-BENCHMARK( RawGLFrame )->ArgsProduct( { { 1, 60, 200 }, { 0, 1 } } )->ArgNames( { "sprites", "readback" } )->UseRealTime();
+BENCHMARK( EngineFrame )->ArgsProduct( { { 1, 60, 200 }, { 0, 1 } } )->ArgNames( { "sprites", "readback" } )->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK( DrawnBodiesFrame )->ArgsProduct( { { 100, 300 }, { 0, 1 } } )->ArgNames( { "bodies", "shared" } )->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK( RawGLFrame )->ArgsProduct( { { 1, 60, 200 }, { 0, 1 } } )->ArgNames( { "sprites", "readback" } )->MeasureProcessCPUTime()->UseRealTime();
 
 int main( int argc, char** argv )
 {

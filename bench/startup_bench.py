@@ -103,9 +103,14 @@ def main():
             print(f"{name:28} {median(name, 0) * 1000:9.1f} {median(name, 1) * 1000:9.1f} {median(name, 2):9.1f}")
         print(f"time to first frame: game / reference = {median('first frame: game', 0) / median('first frame: reference', 0):.2f} "
               f"(wall), {median('first frame: game', 1) / median('first frame: reference', 1):.2f} (CPU)")
-        print(f"peak memory in a level: game / reference = {median('level: game', 2) / median('level: reference', 2):.2f} "
-              f"(game {median('level: game', 2):.1f} MB, reference {median('level: reference', 2):.1f} MB, "
-              f"a process with only a GL context {median('first frame: reference', 2):.1f} MB)")
+        bare = median('first frame: reference', 2)
+        game_peak, reference_peak = median('level: game', 2), median('level: reference', 2)
+        print(f"peak memory in a level: game / reference = {game_peak / reference_peak:.2f} "
+              f"(game {game_peak:.1f} MB, reference {reference_peak:.1f} MB, "
+              f"a process with only a GL context {bare:.1f} MB)")
+        print(f"peak memory above a bare GL context: game / reference = "
+              f"{(game_peak - bare) / max(reference_peak - bare, 0.1):.2f} "
+              f"(game {game_peak - bare:.1f} MB, reference {reference_peak - bare:.1f} MB)")
 
         debug = environment(documents, debug_libraries=True)
         for name in ("first frame: game", "first frame: reference", "--help"):

@@ -1,7 +1,9 @@
 // A finished 300-point stroke becoming a body through the mouse controller (recognition,
 // triangulation, the body with its graphics bridge and drawing data, and the stroke's sprite
-// painted with the game's pencil brush on the headless device, on the level's texture page),
-// next to one bare Box2D step of the world that body then lives in. Run build-bench/bench/quillo_stroke_bench.
+// painted with the game's pencil brush on the headless device, on the level's texture page).
+// Its figure is the absolute time against the 1 ms target: no plain program does the same
+// work without the engine. CPU times count every thread of the process.
+// Run build-bench/bench/quillo_stroke_bench.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,16 +21,12 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "headless_graphics.h"
-#include "ratio_reporter.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
 
 namespace {
 
 typedef ceng::math::CVector2<float> Vec;
-
-// Steps timed on one world before it is built anew, so the body is still moving throughout.
-const int steps_per_world = 120;
 
 // A hand-drawn wobbly blob of 300 full-detail points (radius 82 to 138 pixels with 7 bulges;
 // points alternate half a pixel in and out so the path keeps every one), as the mouse has
@@ -89,37 +87,9 @@ void StrokeToBody( benchmark::State& state )
         state.SkipWithError( "the stroke did not become one triangulated body" );
 }
 
-// The same world, the floor and the stroke's body falling onto it, stepped by Box2D alone.
-void Box2DStep( benchmark::State& state )
-{
-    const quillo::CMousePath stroke = BlobStroke();
-    quillo::CPhysicsTask task;
-    quillo::CMouseController controller;
-    controller.SetPhysicsTask( &task );
-    int stepsOnWorld = steps_per_world;
-    for( auto _ : state )
-    {
-        if( stepsOnWorld == steps_per_world )
-        {
-            state.PauseTiming();
-            task.Clear();
-            AddFloor( task );
-            quillo::CMousePath path = stroke;
-            controller.AddShapeToPlay( &path );
-            stepsOnWorld = 0;
-            state.ResumeTiming();
-        }
-        task.GetImpl()->GetWorld()->GetB2World()->Step( 0.017f, 10, 10 );
-        ++stepsOnWorld;
-    }
-    state.counters[ "bodies" ] = task.GetImpl()->GetWorld()->GetBodyCount();
-    state.counters[ "contacts" ] = task.GetImpl()->GetWorld()->GetContactCount();
-}
-
 } // namespace
 
-BENCHMARK( StrokeToBody )->Name( "StrokeToBody/blob300" )->Unit( benchmark::kMicrosecond );
-BENCHMARK( Box2DStep )->Name( "Box2DStep/blob300" )->Unit( benchmark::kMicrosecond );
+BENCHMARK( StrokeToBody )->Name( "StrokeToBody/blob300" )->MeasureProcessCPUTime()->Unit( benchmark::kMicrosecond );
 
 int main( int argc, char** argv )
 {
@@ -127,5 +97,10 @@ int main( int argc, char** argv )
     const testsupport::CFreshOptions options;
     const testsupport::CFakeClock clock( 100000 );
     const benchsupport::CHeadlessGraphics graphics;
-    return benchsupport::RunComparing( argc, argv, "StrokeToBody", "Box2DStep" );
+    benchmark::Initialize( &argc, argv );
+    if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

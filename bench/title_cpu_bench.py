@@ -8,9 +8,10 @@ Needs a display; on a machine without one:
 
 The picture is the game's own title frame, captured headless first. The player's folder of the
 runs has seen the intro logos, so the game opens on the title at once; its music plays as it
-ships. Each run is left to settle for a few seconds, then the CPU time of all its threads over
-the next seconds is read from /proc, and the run is asked to end. Prints the median CPU share
-of a core of each and their ratio.
+ships. The reference shows that picture scaled as the game scales its screen (each pixel
+doubled). Each run is left to settle for a few seconds, then the CPU time of all its threads
+over the next seconds is read from /proc, and the run is asked to end. Prints the median CPU
+share of a core of each, the part of it the renderer's threads take, and their ratio.
 """
 import os
 import signal
@@ -20,26 +21,30 @@ import sys
 import tempfile
 import time
 
-from bench_programs import cpu_seconds, option_parser, programs, window_player_environment
+from bench_programs import cpu_seconds, option_parser, programs, renderer_cpu_seconds, window_player_environment
 
 SETTLE_S = 4.0
 MEASURE_S = 5.0
 
 
 def cpu_share(command, env):
-    """The process's CPU per second of wall time once it has settled (1.0: one core)."""
+    """The process's CPU per second of wall time once it has settled (1.0: one core), all its
+    threads and its renderer's threads."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(SETTLE_S)
         if process.poll() is not None:
             sys.exit(f"{' '.join(command)} ended early with status {process.returncode}")
         cpu_before, wall_before = cpu_seconds(process.pid), time.perf_counter()
+        renderer_before = renderer_cpu_seconds(process.pid)
         time.sleep(MEASURE_S)
         cpu_after, wall_after = cpu_seconds(process.pid), time.perf_counter()
+        renderer_after = renderer_cpu_seconds(process.pid)
     finally:
         process.send_signal(signal.SIGTERM)
         process.wait()
-    return (cpu_after - cpu_before) / (wall_after - wall_before)
+    wall = wall_after - wall_before
+    return (cpu_after - cpu_before) / wall, (renderer_after - renderer_before) / wall
 
 
 def main():
@@ -62,9 +67,12 @@ def main():
 
     print(f"medians of {args.rounds} interleaved rounds (load average {os.getloadavg()[0]:.1f})")
     for name in runs:
-        print(f"{name:20} {statistics.median(shares[name]) * 100:6.1f} % of a core")
-    game_share = statistics.median(shares["title: game"])
-    reference_share = statistics.median(shares["title: reference"])
+        whole = statistics.median(share[0] for share in shares[name])
+        renderer = statistics.median(share[1] for share in shares[name])
+        print(f"{name:20} {whole * 100:6.1f} % of a core (renderer's threads {renderer * 100:5.1f} %, "
+              f"the others {(whole - renderer) * 100:5.1f} %)")
+    game_share = statistics.median(share[0] for share in shares["title: game"])
+    reference_share = statistics.median(share[0] for share in shares["title: reference"])
     print(f"title in a window: game / reference = {game_share / reference_share:.2f}")
 
 

@@ -1,7 +1,8 @@
 // The reference of the title benchmark (bench/title_cpu_bench.py): a plain GLFW loop showing one
-// picture (PNG, the game's title frame) in a window of the game's size with the game's kind of
-// context (OpenGL ES 1.1 through EGL), 60 times a second, until the window is closed or the
-// process is asked to end. Usage: quillo_title_window_reference PICTURE.png
+// picture (PNG, the game's 480 x 320 title frame) in a window of the game's size with the game's
+// kind of context (OpenGL ES 1.1 through EGL), 60 times a second, until the window is closed or
+// the process is asked to end. The picture is scaled as the game scales its screen: each pixel
+// doubled (nearest samples). Usage: quillo_title_window_reference PICTURE.png
 #include <GLFW/glfw3.h>
 #include <GLES/gl.h>
 #include <stb/stb_image.h>
@@ -26,7 +27,7 @@ void AskEnd( int )
     theEndAsked = 1;
 }
 
-// The picture as one texture; its size need not be a power of two in this context.
+// The picture as one texture, sampled nearest; its size need not be a power of two in this context.
 bool LoadPicture( const char* path )
 {
     int width = 0, height = 0, channels = 0;
@@ -36,8 +37,8 @@ bool LoadPicture( const char* path )
     GLuint texture = 0;
     glGenTextures( 1, &texture );
     glBindTexture( GL_TEXTURE_2D, texture );
-    glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR );
-    glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR );
+    glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST );
+    glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST );
     glTexImage2D( GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels );
     stbi_image_free( pixels );
     return true;

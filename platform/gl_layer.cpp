@@ -100,6 +100,16 @@ bool CGLLayer::PresentRenderbuffer()
     return true;
 }
 
+bool CGLLayer::PresentAgain()
+{
+    if( !IsCurrent() || !IsWindow() || !myTurn || !myTurn->HasPicture() || ReadsBack( myPresentCount + 1 ) )
+        return false;
+    ShowFrame( *myTurn, myOverlay.load() );
+    std::lock_guard<std::mutex> lock( myFrameLock );
+    ++myPresentCount;
+    return true;
+}
+
 bool CGLLayer::ShowTaken( bool readBack, bool justPresented )
 {
     ILayerOverlay* overlay = myOverlay.load();

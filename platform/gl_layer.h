@@ -93,6 +93,11 @@ public:
     /// waits until GL has finished the frame's drawing. The context must be current. False
     /// when there is no storage or GL refused the picture.
     bool PresentRenderbuffer();
+    /// Presents the picture presented last once more, with the overlay, in place of a new
+    /// picture the same as it: in a window only, once a picture was presented, and when this
+    /// present reads nothing back. Counts as a present. The context must be current. False,
+    /// showing nothing, otherwise: the caller then presents its picture.
+    bool PresentAgain();
 
     /// Asks the following presents to read their frames back for GetLastFrame (frame capture,
     /// tests): each one, or with every above 1 only each every-th present counted from this

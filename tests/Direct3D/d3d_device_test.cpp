@@ -379,3 +379,65 @@ TEST( D3DDevice, ADrawlessDeviceMakesNoContextAndKeepsTexturesInMemory )
 }
 
 } // namespace
+
+// In a window a frame the same as the one shown last is shown again without being drawn; any
+// change, a texture's new pixels or a present that reads its frame back draws it anew. The GL
+// set-up runs once per process, so this needs its own.
+TEST( D3DDevice, AnUnchangedFrameInAWindowIsShownAgainWithoutDrawing )
+{
+    if( !platform::HasDisplay() )
+        GTEST_SKIP() << "no display to open a window on";
+    if( testsupport::RanInOwnProcess() )
+        return;
+    // Kept for the process: ending GLFW unloads Mesa's driver before the leak check.
+    static platform::CGLLayer* layer = platform::CreateWindowLayer( 1 ).release();
+    ASSERT_NE( layer, nullptr );
+    setD3DLayer( layer );
+    IDirect3D9* d3d = Direct3DCreate9( D3D_SDK_VERSION );
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ( d3d->CreateDevice( 0, D3DDEVTYPE_HAL, nullptr, 0, nullptr, &device ), D3D_OK );
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ( D3DXCreateTexture( device, 16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture ), D3D_OK );
+    auto paint = [ & ]( uint32_t word ) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ( texture->LockRect( 0, &locked, nullptr, 0 ), D3D_OK );
+        for( int i = 0; i < 16 * 16; ++i )
+            static_cast<uint32_t*>( locked.pBits )[ i ] = word;
+        texture->UnlockRect( 0 );
+    };
+    // One frame of the texture at x; the draw calls it cost and the pixel at (15, 25).
+    auto frame = [ & ]( float x ) {
+        const D3DDrawCounts before = d3dDrawCounts();
+        const std::vector<CQuadVertex> quad = MakeQuad( x, 20, 16, 16, 1.0f, 1.0f );
+        device->BeginScene();
+        device->SetTexture( 0, texture );
+        device->DrawPrimitiveUP( D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof( CQuadVertex ) );
+        device->EndScene();
+        device->Present( nullptr, nullptr, nullptr, nullptr );
+        return d3dDrawCounts().drawCalls - before.drawCalls;
+    };
+
+    paint( 0xFFFF0000u );
+    EXPECT_EQ( frame( 10 ), 1u ) << "the first frame is drawn";
+    const int presents = layer->GetPresentCount();
+    EXPECT_EQ( frame( 10 ), 0u ) << "the same frame is shown again";
+    EXPECT_EQ( layer->GetPresentCount(), presents + 1 ) << "and still counts as presented";
+    EXPECT_EQ( frame( 11 ), 1u ) << "a quad moved";
+    paint( 0xFF00FF00u );
+    EXPECT_EQ( frame( 11 ), 1u ) << "the texture's pixels changed";
+
+    layer->SetReadBack( true );
+    EXPECT_EQ( frame( 11 ), 1u ) << "a frame read back is drawn";
+    EXPECT_TRUE( Near( layer->GetLastFrame().GetPixel( 15, 25 ), 0, 255, 0 ) );
+    layer->SetReadBack( true, 2 );
+    EXPECT_EQ( frame( 11 ), 0u ) << "a frame not read back is shown again";
+    EXPECT_EQ( frame( 11 ), 1u );
+    EXPECT_TRUE( Near( layer->GetLastFrame().GetPixel( 15, 25 ), 0, 255, 0 ) ) << "the same picture as drawn";
+    layer->SetReadBack( false );
+
+    texture->Release();
+    device->Release();
+    d3d->Release();
+    layer->ReleaseCurrent();
+    setD3DLayer( nullptr );
+}

@@ -12,6 +12,18 @@ CRect<int> Gfx::ScreenRect( 0, 0, 0, 0 );
 bool Gfx::ReportWarnings_IfNoFactory = true;
 bool Gfx::ReportErrors_WhenLoadFailed = true;
 
+CHeldImages::CHeldImages()
+{
+    if( Gfx::myFactory )
+        myImages = Gfx::myFactory->HoldLoadedImages();
+}
+
+CHeldImages::~CHeldImages()
+{
+    for( IPixel* image : myImages )
+        Gfx::FreeImage( image );
+}
+
 void Gfx::SetFactory( CGfxFactory* factory )
 {
     myFactory = factory;

@@ -2,6 +2,7 @@
 #define CENG_GFX_GFX_H
 
 #include <string>
+#include <vector>
 
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/rect/rect.h"
@@ -35,10 +36,27 @@ public:
     virtual void PreloadImage( const std::string& file ) = 0;
     /// Lets go of a preloaded image.
     virtual void UnloadImage( const std::string& file ) = 0;
+    /// A new image of every image file loaded now, which keeps its file loaded while the
+    /// image lives (FreeImage). None here.
+    virtual std::vector<IPixel*> HoldLoadedImages() { return {}; }
     /// Gives back an image this factory handed out.
     virtual void FreeImage( IPixel* image ) = 0;
     /// Gives back a font this factory handed out.
     virtual void FreeFont( CFont* font ) = 0;
+};
+
+/// While it lives, every image file loaded when it was made stays loaded even when nothing
+/// shows it any more: what one level lets go of and the next shows again is not read anew.
+class CHeldImages
+{
+public:
+    CHeldImages();
+    ~CHeldImages();
+    CHeldImages( const CHeldImages& ) = delete;
+    CHeldImages& operator=( const CHeldImages& ) = delete;
+
+private:
+    std::vector<IPixel*> myImages;
 };
 
 /// The graphics front end: every image is made, loaded, copied and freed here, and handed to

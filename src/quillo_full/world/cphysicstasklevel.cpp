@@ -9,6 +9,7 @@
 
 #include <box2d/b2_body.h>
 
+#include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/color_serialize.h"
@@ -200,9 +201,10 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
                              "\", not \"Level\": it is no level and is not loaded" );
         return false;
     }
-    // Levels mostly share their background picture: the old level's is held until the new
-    // one has loaded, so its texture comes from the cache instead of being decoded again.
-    const ceng::CSmartPtr<ceng::CSprite> previousBackground = myBackground.GetFileSprite();
+    // Levels mostly share their pictures (the background, the ball, the stars, the font): the
+    // old level's are held until the new one has loaded, so their textures come from the
+    // cache instead of being decoded again.
+    const ceng::CHeldImages previousImages;
     myLevelSource = file;
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();

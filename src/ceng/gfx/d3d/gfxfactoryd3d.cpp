@@ -45,6 +45,11 @@ void CGfxFactoryD3D::UnloadImage( const std::string& file )
     D3D_UnloadImage( file );
 }
 
+std::vector<IPixel*> CGfxFactoryD3D::HoldLoadedImages()
+{
+    return D3D_HoldCachedImages();
+}
+
 void CGfxFactoryD3D::FreeImage( IPixel* image )
 {
     if( image == nullptr || image->IsNull() )

@@ -25,6 +25,8 @@ public:
     CFont* LoadFont( const std::string& file ) override;
     void PreloadImage( const std::string& file ) override;
     void UnloadImage( const std::string& file ) override;
+    /// A new surface on each texture of the cache's files.
+    std::vector<IPixel*> HoldLoadedImages() override;
     /// Deletes the surface; nothing for null or the null surface.
     void FreeImage( IPixel* image ) override;
     /// Does nothing.

@@ -138,6 +138,14 @@ void D3D_PreloadImage( const std::string& file )
         Cache().AddNew( file, record, true );
 }
 
+std::vector<IPixel*> D3D_HoldCachedImages()
+{
+    std::vector<IPixel*> held;
+    for( const std::string& file : Cache().Files() )
+        held.push_back( D3D_LoadImage( file, types::global_color_key ) );
+    return held;
+}
+
 void D3D_UnloadImage( const std::string& file )
 {
     Cache().UnloadFile( file );

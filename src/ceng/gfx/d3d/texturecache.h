@@ -6,6 +6,7 @@
 // reset. The device comes from the global graphics-device state. Engine thread only.
 
 #include <string>
+#include <vector>
 
 #include "ceng/gfx/d3d/d3dtexture.h"
 #include "ceng/gfx/d3d/texturemanager.h"
@@ -29,6 +30,9 @@ void D3D_PreloadImage( const std::string& file );
 /// Lets a preloaded file go: its keep flag is cleared, and the texture is freed when nothing
 /// uses it. Nothing for a file that is not cached.
 void D3D_UnloadImage( const std::string& file );
+/// A new surface on each cached file's texture (one more use counted for each), which keeps
+/// the file cached while the surface lives.
+std::vector<IPixel*> D3D_HoldCachedImages();
 /// One use of the record ends (a surface is destroyed); an uncached record is disposed of.
 void D3D_ReleaseTexture( CD3DTexture* texture );
 /// A new off-screen surface of w x h pixels (transparent), not cached. The null surface when

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ceng/designpatterns/singleton.h"
 
@@ -37,6 +38,15 @@ public:
 
     CTextureManager( const CTextureManager& ) = delete;
     CTextureManager& operator=( const CTextureManager& ) = delete;
+
+    /// The files that have an entry, in name order.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> files;
+        for( const auto& entry : myEntries )
+            files.push_back( entry.first );
+        return files;
+    }
 
     /// True when the file has an entry.
     bool HasFile( const std::string& file ) const { return myEntries.find( file ) != myEntries.end(); }

@@ -98,6 +98,29 @@ TEST( TextureCache, PreloadedFilesStayCached )
     EXPECT_EQ( Cache().GetCount( file ), 1 );
 }
 
+TEST( TextureCache, HeldImagesKeepEveryLoadedFileCachedUntilTheyGo )
+{
+    CSurfaceTestBed bed;
+    const std::string redFile = bed.WritePng( "red.png", 8, 8, []( int, int ) { return red; } );
+    const std::string blueFile = bed.WritePng( "blue.png", 8, 8, []( int, int ) { return blue; } );
+    IPixel* redImage = Load( redFile );
+    IPixel* blueImage = Load( blueFile );
+    ceng::CD3DTexture* redRecord = RecordOf( redImage );
+    {
+        const ceng::CHeldImages held;
+        Gfx::FreeImage( redImage );
+        Gfx::FreeImage( blueImage );
+        EXPECT_EQ( Cache().GetCount( redFile ), 1 ) << "held while nothing shows it";
+        EXPECT_EQ( Cache().GetCount( blueFile ), 1 );
+        redImage = Load( redFile );
+        EXPECT_EQ( RecordOf( redImage ), redRecord ) << "loaded again from the cache, not the file";
+    }
+    EXPECT_EQ( Cache().GetCount( redFile ), 1 ) << "the image loaded since keeps its file";
+    EXPECT_FALSE( Cache().HasFile( blueFile ) ) << "a file nothing shows goes with the held images";
+    Gfx::FreeImage( redImage );
+    EXPECT_FALSE( Cache().HasFile( redFile ) );
+}
+
 TEST( TextureCache, MissingNamesGiveTheNullSurface )
 {
     CSurfaceTestBed bed;
