@@ -10,6 +10,7 @@
 #include "mq/mq_paths.h"
 #include "platform/frame_image.h"
 #include "platform/image_decoder.h"
+#include "platform/platform_files.h"
 #include "platform/vosystem.h"
 
 namespace d3dimpl {
@@ -107,7 +108,11 @@ std::string ResolveImagePath( const char* name )
     if( name[ 0 ] == '/' )
         return name;
     const char* full = relativePathToFullResourcePath( name );
-    return full != nullptr ? std::string( full ) : std::string( name );
+    // A refused name (one climbing out with "..") gives "", which reads nothing; a name the
+    // bundle does not hold is still looked for there, never in the working folder.
+    if( full == nullptr || full[ 0 ] == '\0' )
+        return std::string();
+    return full[ 0 ] == '/' ? std::string( full ) : platform::BundleFolder() + "/" + name;
 }
 
 bool ReadPngSize( const std::string& path, uint32_t& width, uint32_t& height )
