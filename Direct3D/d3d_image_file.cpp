@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Direct3D/d3d_texture.h"
@@ -240,6 +241,10 @@ HRESULT D3DXGetImageInfoFromFileA( const char* file, D3DXIMAGE_INFO* info )
         return D3DERR_INVALIDCALL;
     const std::string extension( dot + 1 );
     const std::string path = d3dimpl::ResolveImagePath( file );
+    // Only a regular file: a named pipe would block the reading, a device never end it.
+    std::error_code error;
+    if( !std::filesystem::is_regular_file( path, error ) )
+        return D3DERR_INVALIDCALL;
     uint32_t width = 0;
     uint32_t height = 0;
     bool read = false;

@@ -1,5 +1,7 @@
 #include "ceng/utils/files/containedfile.h"
 
+#include <filesystem>
+
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -15,6 +17,14 @@ void Refuse( const std::string& owner, const std::string& name, const std::strin
 {
     CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is %s: %s.\n", warning_prefix, owner.c_str(),
                                     PrintableText( name ).c_str(), verb.c_str(), why.c_str() );
+}
+
+// True when path, as it is written, lies in folder.
+bool NamedInFolder( const std::string& path, const std::string& folder )
+{
+    const std::filesystem::path plain = std::filesystem::path( path ).lexically_normal();
+    const std::filesystem::path relative = plain.lexically_relative( std::filesystem::path( folder ).lexically_normal() );
+    return !folder.empty() && !relative.empty() && *relative.begin() != "..";
 }
 
 // The bundle's file for a relative name it holds; "" when it holds none.
@@ -50,8 +60,8 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
     if( path[ 0 ] != '/' )
         path = platform::BundleFolder() + "/" + name;
     // Links are followed before the check: a link in the player's folder may lead anywhere.
-    if( !platform::LiesInFolder( path, platform::BundleFolder() )
-        && !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+    // The bundle is the game's own, so its links are its maker's and are not followed.
+    if( !NamedInFolder( path, platform::BundleFolder() ) && !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
     {
         Refuse( owner, name, "refused", "it lies outside the game's data and the player's folder" );
         return std::string();

@@ -16,7 +16,8 @@ namespace ceng {
 /// relative name in the player's folder (the path rules of ceng::XmlLoadPath); a full path as
 /// it is. Returns "" for an empty name, and ""
 /// with "[WARNING] owner: the file \"name\" is refused: ...". when the name has a ".."
-/// component or its file, once links are followed, lies outside both folders.
+/// component or its file lies outside both folders: the bundle's as it is written (links in
+/// the game's own data are its maker's), the player's folder's once links are followed.
 std::string ContainedFilePath( const std::string& owner, const std::string& name );
 
 /// The name to hand a loader for name, asked for by owner: a name of the bundle ("data/..."
