@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Direct3D/d3d_texture.h"
@@ -10,6 +11,7 @@
 #include "mq/mq_paths.h"
 #include "platform/frame_image.h"
 #include "platform/image_decoder.h"
+#include "platform/platform_files.h"
 #include "platform/vosystem.h"
 
 namespace d3dimpl {
@@ -107,7 +109,11 @@ std::string ResolveImagePath( const char* name )
     if( name[ 0 ] == '/' )
         return name;
     const char* full = relativePathToFullResourcePath( name );
-    return full != nullptr ? std::string( full ) : std::string( name );
+    // A refused name (one climbing out with "..") gives "", which reads nothing; a name the
+    // bundle does not hold is still looked for there, never in the working folder.
+    if( full == nullptr || full[ 0 ] == '\0' )
+        return std::string();
+    return full[ 0 ] == '/' ? std::string( full ) : platform::BundleFolder() + "/" + name;
 }
 
 bool ReadPngSize( const std::string& path, uint32_t& width, uint32_t& height )
@@ -235,6 +241,10 @@ HRESULT D3DXGetImageInfoFromFileA( const char* file, D3DXIMAGE_INFO* info )
         return D3DERR_INVALIDCALL;
     const std::string extension( dot + 1 );
     const std::string path = d3dimpl::ResolveImagePath( file );
+    // Only a regular file: a named pipe would block the reading, a device never end it.
+    std::error_code error;
+    if( !std::filesystem::is_regular_file( path, error ) )
+        return D3DERR_INVALIDCALL;
     uint32_t width = 0;
     uint32_t height = 0;
     bool read = false;

@@ -168,7 +168,8 @@ HRESULT D3DXCreateTextureFromFileExA( IDirect3DDevice9* device, const char* file
                                       PALETTEENTRY* palette, IDirect3DTexture9** texture );
 
 /// Reads Width and Height from the header of a ".png"/".PNG" or ".jpg"/".JPG" file (named as
-/// for loading). D3DERR_INVALIDCALL when the size cannot be read.
+/// for loading). D3DERR_INVALIDCALL when the size cannot be read or the name is no regular
+/// file (a named pipe is never waited on).
 HRESULT D3DXGetImageInfoFromFileA( const char* file, D3DXIMAGE_INFO* info );
 
 /// Writes widthPx x heightPx pixels of four bytes each (red, green, blue, alpha; rows top to

@@ -86,7 +86,9 @@ bool IsJpegName( const std::string& name );
 /// 24-bit data; other depths copy nothing. swapRedBlue exchanges the first and third bytes.
 void ConvertImage( const platform::CDecodedImage& image, bool isJpeg, bool swapRedBlue, D3DDummyTextureData& data );
 
-/// The full path of an image name: "/..." unchanged, any other name in the bundle.
+/// The full path of an image name: "/..." unchanged, any other name in the bundle (also when
+/// the bundle does not hold it: the working folder is never looked in); "" for a name that
+/// climbs out of the bundle with "..".
 std::string ResolveImagePath( const char* name );
 
 /// Reads the size from a PNG header (the IHDR chunk, after any other chunks). False on a short file.

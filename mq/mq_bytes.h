@@ -15,7 +15,8 @@ constexpr size_t mq_max_sound_bytes = size_t( 64 ) << 20;
 
 /// Reads the whole file at path (absolute, or relative to the working folder) into out.
 /// Returns false, leaving out empty, when path is null or the file cannot be opened or read,
-/// or is larger than mq_max_sound_bytes. Logs nothing: callers say which file failed.
+/// is no regular file (a pipe is not waited on) or is larger than mq_max_sound_bytes. Logs
+/// nothing: callers say which file failed.
 bool MqReadFileBytes( const char* path, MqBytes& out );
 
 /// The little-endian 16-bit number at bytes[ at ] and bytes[ at + 1 ]; the caller checks that

@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_autorelease.h"
+#include "platform/file_replace.h"
 #include "platform/platform_files.h"
 
 namespace fs = std::filesystem;
@@ -165,9 +165,10 @@ void createFile( const char* path )
     std::string full;
     if( !path || !DocumentsPath( path, full ) )
         return;
-    std::ofstream file( full, std::ios::binary | std::ios::trunc );
-    if( !file )
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the file %s\n", full.c_str() );
+    // Replaced, not opened for writing: a link planted there is not written through.
+    std::string problem;
+    if( !platform::ReplaceFileContents( full, std::string(), problem ) )
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the file %s: %s\n", full.c_str(), problem.c_str() );
 }
 
 bool getRetinaFilePathIfExists( std::string& out, const char* path )

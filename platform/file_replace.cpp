@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 namespace {
@@ -16,28 +18,6 @@ std::string Reason( int error )
 {
     return std::strerror( error );
 }
-
-// Closes a file descriptor once.
-class CFileDescriptor
-{
-public:
-    explicit CFileDescriptor( int fd ) : myFd( fd ) {}
-    ~CFileDescriptor() { Close(); }
-    CFileDescriptor( const CFileDescriptor& ) = delete;
-    CFileDescriptor& operator=( const CFileDescriptor& ) = delete;
-
-    int Get() const { return myFd; }
-    /// Closes the descriptor; false when closing reported an error (a failed write back).
-    bool Close()
-    {
-        const int fd = myFd;
-        myFd = -1;
-        return fd < 0 || close( fd ) == 0;
-    }
-
-private:
-    int myFd;
-};
 
 // A new, empty file "<target>.tmp" beside target, opened for writing. Whatever has that name
 // (a file left by an interrupted save, a link) is removed first, not written through, and
@@ -132,6 +112,71 @@ bool ReplaceFileContents( const std::string& path, const std::string& contents, 
         return false;
     }
     return true;
+}
+
+bool CopyToNewFile( const std::string& from, const std::string& to, bool& nameTaken, std::string& problem )
+{
+    nameTaken = false;
+    problem.clear();
+    const CFileDescriptor source( open( from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY ) );
+    struct stat info{};
+    if( source.Get() < 0 || fstat( source.Get(), &info ) != 0 || !S_ISREG( info.st_mode ) )
+    {
+        problem = source.Get() < 0 ? "it cannot be opened (" + Reason( errno ) + ")" : "it is not a regular file";
+        return false;
+    }
+    // Made exclusively: an existing file or link of that name is neither replaced nor
+    // written through.
+    CFileDescriptor copy( open( to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600 ) );
+    if( copy.Get() < 0 )
+    {
+        nameTaken = errno == EEXIST;
+        problem = "the copy cannot be made (" + Reason( errno ) + ")";
+        return false;
+    }
+    char piece[ 64 * 1024 ];
+    bool copied = true;
+    for( ;; )
+    {
+        const ssize_t got = read( source.Get(), piece, sizeof( piece ) );
+        if( got < 0 && errno == EINTR )
+            continue;
+        if( got <= 0 )
+        {
+            copied = got == 0;
+            break;
+        }
+        if( !WriteAll( copy.Get(), std::string( piece, static_cast<size_t>( got ) ) ) )
+        {
+            copied = false;
+            break;
+        }
+    }
+    copied = copied && fsync( copy.Get() ) == 0;
+    copied = copy.Close() && copied;
+    if( !copied )
+    {
+        problem = "writing the copy failed (" + Reason( errno ) + ")";
+        unlink( to.c_str() );
+    }
+    return copied;
+}
+
+bool AppendToFile( const std::string& path, const std::string& text, std::string& problem )
+{
+    problem.clear();
+    // No link is followed and nothing but a regular file is written to; opening a pipe does
+    // not wait for a reader.
+    const CFileDescriptor file( open( path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                                      0666 ) );
+    struct stat info{};
+    if( file.Get() < 0 )
+        problem = errno == ELOOP ? "it is a symbolic link" : "it cannot be opened (" + Reason( errno ) + ")";
+    else if( fstat( file.Get(), &info ) != 0 || !S_ISREG( info.st_mode ) )
+        problem = "it is not a regular file";
+    else if( !WriteAll( file.Get(), text ) )
+        problem = "writing failed (" + Reason( errno ) + ")";
+    return problem.empty();
 }
 
 } // namespace platform

@@ -18,6 +18,17 @@ namespace platform {
 bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem,
                           void ( *beforeRename )( const std::string& temporaryPath ) = nullptr );
 
+/// Copies the regular file at from to a new file at to, made exclusively (mode 0600): when
+/// anything, a link included, already has the name to, nothing is written, nameTaken is
+/// true and the result is false. Also false, with the reason in problem and no file left at
+/// to, when from is no regular file or cannot be read or the copy cannot be written.
+bool CopyToNewFile( const std::string& from, const std::string& to, bool& nameTaken, std::string& problem );
+
+/// Adds text at the end of the regular file at path, making the file when it is missing. A
+/// symbolic link at path is not written through and something other than a regular file (a
+/// folder, a pipe, a device) is not written to: false, with the reason in problem.
+bool AppendToFile( const std::string& path, const std::string& text, std::string& problem );
+
 } // namespace platform
 
 #endif

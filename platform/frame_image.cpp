@@ -1,11 +1,16 @@
 #include "platform/frame_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <lodepng.h>
 #include <zlib.h>
 
 #include "ceng/utils/logger/logger.h"
+#include "platform/file_replace.h"
 
 namespace platform {
 
@@ -16,11 +21,26 @@ namespace {
 // large allocation, which costs more than the encoding itself.
 const size_t idat_bytes = 32 * 1024;
 
+// The file at path opened for writing, emptied: a link there is removed first, so that the
+// picture never goes through it to a file elsewhere. Null when it cannot be opened.
+std::FILE* OpenReplacing( const std::string& path )
+{
+    struct stat info{};
+    if( lstat( path.c_str(), &info ) == 0 && S_ISLNK( info.st_mode ) )
+        unlink( path.c_str() );
+    const int fd = open( path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666 );
+    std::FILE* file = fd >= 0 ? fdopen( fd, "wb" ) : nullptr;
+    if( fd >= 0 && file == nullptr )
+        close( fd );
+    return file;
+}
+
 // A PNG stream written chunk by chunk straight into a file.
 class CPngChunkFile
 {
 public:
-    explicit CPngChunkFile( const std::string& path ) : myFile( std::fopen( path.c_str(), "wb" ) ) {}
+    // A link at path is removed first, not written through.
+    explicit CPngChunkFile( const std::string& path ) : myFile( OpenReplacing( path ) ) {}
     ~CPngChunkFile()
     {
         if( myFile != nullptr )
@@ -195,15 +215,13 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
     std::vector<uint8_t> encoded;
     unsigned error = lodepng::encode( encoded, rgba, static_cast<unsigned>( widthPx ),
                                       static_cast<unsigned>( heightPx ), state );
-    if( error == 0 )
-        error = lodepng::save_file( encoded, path );
-    if( error != 0 )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),
-                                              lodepng_error_text( error ) );
-        return false;
-    }
-    return true;
+    // Replaced whole: a link at path is replaced, never written through.
+    std::string problem = error != 0 ? lodepng_error_text( error ) : "";
+    if( error == 0 && ReplaceFileContents( path, std::string( encoded.begin(), encoded.end() ), problem ) )
+        return true;
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),
+                                          problem.c_str() );
+    return false;
 }
 
 } // namespace platform

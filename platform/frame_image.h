@@ -63,6 +63,7 @@ enum class EPngEncoding
 /// Encodes widthPx x heightPx RGBA bytes (rows top to bottom) as a PNG file, with an
 /// uncompressed "Comment" text chunk (tEXt) holding comment unless it is empty. False (and a
 /// log line) when the size is not positive, the data is short or the file cannot be written.
+/// A symbolic link at path is replaced by the file, never written through.
 bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount,
                     const std::string& comment = "", EPngEncoding encoding = EPngEncoding::smallest );
 

@@ -1,12 +1,12 @@
 #include "platform/image_decoder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <stb_image.h>
+#include <zlib.h>
 
 #include "ceng/utils/logger/logger.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -21,15 +21,6 @@ struct CStbPixels
     CStbPixels& operator=( const CStbPixels& ) = delete;
     stbi_uc* myData;
 };
-
-bool ReadWholeFile( const std::string& path, std::vector<uint8_t>& bytes )
-{
-    std::ifstream file( path, std::ios::binary );
-    if( !file )
-        return false;
-    bytes.assign( std::istreambuf_iterator<char>( file ), std::istreambuf_iterator<char>() );
-    return !file.bad();
-}
 
 bool StartsWith( const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& signature )
 {
@@ -122,6 +113,83 @@ bool PngChunksFit( const std::vector<uint8_t>& bytes )
     return true;
 }
 
+// The bytes the PNG's picture data must unpack to, from its header: per row (per row of each
+// of the seven passes of an interlaced picture) a filter byte and the row's pixels. 0 when the
+// header is missing or names no known colour type.
+uint64_t PngUnpackedBytes( const std::vector<uint8_t>& bytes )
+{
+    // The header chunk comes first: length 13, "IHDR", width, height, depth, colour type,
+    // compression, filter, interlace.
+    if( bytes.size() < 8 + 8 + 13 || !std::equal( bytes.begin() + 12, bytes.begin() + 16, "IHDR" ) )
+        return 0;
+    const uint8_t* header = bytes.data() + 16;
+    const uint64_t width = BigEndian32( header );
+    const uint64_t height = BigEndian32( header + 4 );
+    const uint64_t depth = header[ 8 ];
+    const int channelsOfType[] = { 1, 0, 3, 1, 2, 0, 4 };
+    const int colourType = header[ 9 ];
+    if( colourType > 6 || channelsOfType[ colourType ] == 0 )
+        return 0;
+    const uint64_t bitsPerPixel = depth * static_cast<uint64_t>( channelsOfType[ colourType ] );
+    const auto passBytes = [ bitsPerPixel ]( uint64_t w, uint64_t h ) {
+        return w == 0 || h == 0 ? 0 : h * ( 1 + ( w * bitsPerPixel + 7 ) / 8 );
+    };
+    if( header[ 12 ] == 0 )
+        return passBytes( width, height );
+    const uint64_t xStart[] = { 0, 4, 0, 2, 0, 1, 0 };
+    const uint64_t yStart[] = { 0, 0, 4, 0, 2, 0, 1 };
+    const uint64_t xStep[] = { 8, 8, 4, 4, 2, 2, 1 };
+    const uint64_t yStep[] = { 8, 8, 8, 4, 4, 2, 2 };
+    uint64_t total = 0;
+    for( int pass = 0; pass < 7; ++pass )
+    {
+        const uint64_t w = width > xStart[ pass ] ? ( width - xStart[ pass ] + xStep[ pass ] - 1 ) / xStep[ pass ] : 0;
+        const uint64_t h = height > yStart[ pass ] ? ( height - yStart[ pass ] + yStep[ pass ] - 1 ) / yStep[ pass ] : 0;
+        total += passBytes( w, h );
+    }
+    return total;
+}
+
+// True unless the PNG's compressed picture data unpacks to more than limit bytes. The decoder
+// grows its buffer for whatever the data unpacks to, so a megabyte of data that unpacks a
+// thousandfold would cost a gigabyte; here it is unpacked piece by piece into one small
+// buffer and only counted. Data the decoder will refuse anyway counts as fitting.
+bool PngDataUnpacksWithin( const std::vector<uint8_t>& bytes, uint64_t limit )
+{
+    z_stream stream{};
+    if( inflateInit( &stream ) != Z_OK )
+        return true;
+    uint8_t piece[ 64 * 1024 ];
+    uint64_t unpacked = 0;
+    int status = Z_OK;
+    // PngChunksFit has checked that every chunk lies within the bytes.
+    for( size_t at = 8; at + 12 <= bytes.size() && status == Z_OK && unpacked <= limit; )
+    {
+        const size_t length = BigEndian32( bytes.data() + at );
+        const bool data = std::equal( bytes.begin() + static_cast<std::ptrdiff_t>( at + 4 ),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>( at + 8 ), "IDAT" );
+        if( data )
+        {
+            stream.next_in = const_cast<Bytef*>( bytes.data() + at + 8 );
+            stream.avail_in = static_cast<uInt>( length );
+            while( status == Z_OK && unpacked <= limit && ( stream.avail_in > 0 || stream.avail_out == 0 ) )
+            {
+                stream.next_out = piece;
+                stream.avail_out = sizeof( piece );
+                status = inflate( &stream, Z_NO_FLUSH );
+                unpacked += sizeof( piece ) - stream.avail_out;
+                if( status == Z_BUF_ERROR )
+                    status = Z_OK; // wants the next chunk's data
+                if( status == Z_OK && stream.avail_out != 0 && stream.avail_in == 0 )
+                    break;
+            }
+        }
+        at += 12 + length;
+    }
+    inflateEnd( &stream );
+    return unpacked <= limit;
+}
+
 void Warn( const std::string& name, const std::string& problem )
 {
     ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file \"%s\": %s\n", name.c_str(),
@@ -147,9 +215,11 @@ void Premultiply( std::vector<uint8_t>& rgba )
 bool DecodeImageFile( const std::string& path, CDecodedImage& image )
 {
     std::vector<uint8_t> bytes;
-    if( !ReadWholeFile( path, bytes ) || bytes.empty() )
+    std::string problem = "it is empty";
+    if( !ReadRegularFile( path, max_image_file_bytes, bytes, problem ) || bytes.empty() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image file \"%s\"\n", path.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image file \"%s\": %s\n", path.c_str(),
+                                              problem.c_str() );
         return false;
     }
     return DecodeImageBytes( bytes, path, image );
@@ -207,6 +277,14 @@ bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& nam
     }
     if( width <= 0 || height <= 0 || width > max_image_side_px || height > max_image_side_px )
         return tooLarge( static_cast<uint64_t>( width ), static_cast<uint64_t>( height ) );
+
+    const uint64_t unpackedBytes = jpeg ? 0 : PngUnpackedBytes( bytes );
+    if( !jpeg && !PngDataUnpacksWithin( bytes, unpackedBytes ) )
+    {
+        Warn( name, "its picture data unpacks to more than the " + std::to_string( unpackedBytes ) + " bytes its " +
+                        std::to_string( width ) + " x " + std::to_string( height ) + " pixels need" );
+        return false;
+    }
 
     const int channels = jpeg ? 3 : 4;
     CStbPixels decoded( stbi_load_from_memory( bytes.data(), length, &width, &height, &fileChannels, channels ) );

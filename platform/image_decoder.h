@@ -1,6 +1,7 @@
 #ifndef PLATFORM_IMAGE_DECODER_H
 #define PLATFORM_IMAGE_DECODER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,11 +25,17 @@ struct CDecodedImage
 /// 1024).
 constexpr int max_image_side_px = 2048;
 
+/// The largest image file read, in bytes (32 MiB: an uncompressed picture of
+/// max_image_side_px a side needs 16 MiB).
+constexpr size_t max_image_file_bytes = size_t( 32 ) << 20;
+
 /// Decodes a PNG or JPEG file, told by its first bytes whatever its name. JPEG files give 24
 /// bits a pixel, PNG files 32 bits, premultiplied. False (with a warning in the log naming the
-/// file) when the file cannot be read, is of another format, is wider or higher than
-/// max_image_side_px, is malformed in a way the decoder would not survive (a PNG chunk
-/// running past the end, a JPEG Huffman table of more than 256 codes), or cannot be decoded.
+/// file and why) when the file is no regular file, is larger than max_image_file_bytes or
+/// cannot be read, is of another format, is wider or higher than max_image_side_px, is
+/// malformed in a way the decoder would not survive (a PNG chunk running past the end, a JPEG
+/// Huffman table of more than 256 codes), holds PNG picture data that unpacks to more than its
+/// header's size needs, or cannot be decoded.
 bool DecodeImageFile( const std::string& path, CDecodedImage& image );
 
 /// The same for the bytes of a file; name stands for the file in warnings.

@@ -64,8 +64,10 @@ class IMusicCodec
 public:
     /// Reads the file at an absolute path whole. Returns 0 and fills contents, or
     /// audio_err_file_not_found (missing or unreadable), audio_err_unsupported_file (no audio
-    /// stream, or not a sound), audio_err_unsupported_format (a codec we cannot name),
-    /// audio_err_bad_file (damaged past its start).
+    /// stream, not a sound, not a regular file, more than 64 MiB, or in a container other
+    /// than MPEG-4, WAVE, CAF, AIFF, MP3, AAC or FLAC), audio_err_unsupported_format (a codec
+    /// we cannot name), audio_err_bad_file (damaged past its start, or more than 64 MiB of
+    /// packets).
     virtual OSStatus ReadFile( const std::string& path, SMusicFileContents& contents ) = 0;
     /// True when a decoder can be made for format.
     virtual bool CanDecode( const AudioStreamBasicDescription& format ) = 0;

@@ -1,8 +1,8 @@
 #include "vo/overlay_font.h"
 
-#include <fstream>
-
+#include "ceng/gfx/font/ogffontcache.h"
 #include "ceng/gfx/font/ogffontdescription.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
 
@@ -18,15 +18,13 @@ void Warn( const std::string& file, const std::string& problem )
 
 bool COverlayFont::Load( const std::string& file )
 {
-    // Copied at once: resolved names live only as long as the device layer's string pool.
-    const char* resolved = relativePathToFullResourcePath( file.c_str() );
-    std::ifstream stream( resolved != nullptr ? std::string( resolved ) : std::string() );
-    std::string line;
-    if( !stream || !std::getline( stream, line ) )
+    std::string text;
+    if( !ceng::ReadContainedFile( "The shell's font", file, ceng::COgfFontCache::max_font_file_bytes, text ) )
     {
         Warn( file, "it cannot be read" );
         return false;
     }
+    std::string line = text.substr( 0, text.find( '\n' ) );
     if( !line.empty() && line.back() == '\r' )
         line.pop_back();
     ceng::COgfFontDescription description;

@@ -222,9 +222,14 @@ int VoRunEngineHost( int argc, char** argv )
         return exit_folder_in_use;
     }
     if( !folderLock.IsHeld() )
-        log->Write( "[WARNING] The player's folder could not be locked (%s); a second game on it would not be "
-                    "noticed.\n",
-                    folderLock.GetProblem().c_str() );
+    {
+        // Without the lock a second game on the folder would go unnoticed, as a held one would.
+        log->Write( "[ERROR] The player's folder %s cannot be locked (%s), so another game on it would not be noticed; "
+                    "this one ends so that neither overwrites the other's progress. Move away what stands at %s "
+                    "there, or choose another folder with QUILLO_DOCUMENTS.\n",
+                    documents.c_str(), folderLock.GetProblem().c_str(), platform::CFolderLock::lock_file );
+        return exit_folder_in_use;
+    }
 
     // The window hands its layer to the device layer before the engine exists, and outlives it.
     MyWindow window( MakeViewLayer( options.headless ) );

@@ -53,9 +53,9 @@ std::string VoHostUsage();
 /// frames were presented. Returns the process exit code: 0 after a normal end or --help, 1
 /// when the script is no readable file (the "[ERROR]" line names where it was looked for),
 /// the events file does not exist or the capture folder cannot be made, 2 for a bad command
-/// line, 4 when another game holds the player's folder (platform::CFolderLock, held for the
-/// whole run; an "[ERROR]" line says so and nothing runs). A folder that cannot be locked at
-/// all only gives a "[WARNING]".
+/// line, 4 when another game holds the player's folder or its lock cannot be taken at all
+/// (platform::CFolderLock, held for the whole run; an "[ERROR]" line says why and nothing
+/// runs).
 ///
 /// With --replay the engine host does not run: the recording's level is played headless on a
 /// fake clock, 17 ms (one gameplay step) per frame, with the recorded actions at their steps

@@ -4,12 +4,21 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/music_codec.h"
 #include "platform/music_module/ffmpeg_formats.h"
 
 namespace platform {
 
 namespace {
+
+// The FFmpeg demuxers of the containers that carry our formats (MPEG-4 audio, WAVE, CAF,
+// AIFF, MP3, AAC and FLAC streams).
+const char* const music_containers = "mov,mp4,m4a,3gp,3g2,mj2,wav,w64,caf,aiff,mp3,aac,flac";
+// The largest music file read, and the most packet data kept from it: some six minutes of
+// uncompressed 44.1 kHz 16-bit stereo.
+const size_t max_music_file_bytes = size_t( 64 ) << 20;
 
 // Decodes packets and converts what comes out to interleaved 16-bit samples of at most two
 // channels, the shapes OpenAL plays.
@@ -96,8 +105,20 @@ public:
 
     OSStatus ReadFile( const std::string& path, SMusicFileContents& contents ) override
     {
+        // Only a regular file of a music file's size: a pipe would block the caller and a
+        // device be read for ever.
+        struct stat info{};
+        if( stat( path.c_str(), &info ) != 0 || S_ISDIR( info.st_mode ) )
+            return audio_err_file_not_found;
+        if( !S_ISREG( info.st_mode ) || static_cast<unsigned long long>( info.st_size ) > max_music_file_bytes )
+            return audio_err_unsupported_file;
+        // Only the containers of the formats we play are tried: some of FFmpeg's other demuxers
+        // unpack a whole compressed file while probing it.
+        AVDictionary* options = nullptr;
+        av_dict_set( &options, "format_whitelist", music_containers, 0 );
         AVFormatContext* opened = nullptr;
-        const int openResult = avformat_open_input( &opened, path.c_str(), nullptr, nullptr );
+        const int openResult = avformat_open_input( &opened, path.c_str(), nullptr, &options );
+        av_dict_free( &options );
         if( openResult < 0 )
             return openResult == AVERROR( ENOENT ) || openResult == AVERROR( EACCES ) ||
                            openResult == AVERROR( EISDIR )
@@ -132,6 +153,8 @@ public:
         {
             if( packet->stream_index == stream && packet->size > 0 )
             {
+                if( contents.data.size() + static_cast<size_t>( packet->size ) > max_music_file_bytes )
+                    return audio_err_bad_file;
                 if( varyingPackets )
                     contents.packets.push_back( { contents.data.size(), static_cast<uint32_t>( packet->size ) } );
                 contents.data.insert( contents.data.end(), packet->data, packet->data + packet->size );

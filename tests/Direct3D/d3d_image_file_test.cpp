@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -221,8 +223,14 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     const std::string missing = ( folder.Path() / "missing.png" ).string();
     const std::string broken = ( folder.Path() / "broken.png" ).string();
     WriteFile( broken, Bytes( { 0x89, 'P', 'N', 'G', 1, 2, 3 } ) );
+    // A named pipe is refused at once, not waited on for a writer.
+    const std::string pipe = ( folder.Path() / "pipe.png" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    D3DXIMAGE_INFO info{};
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( pipe.c_str(), &info ), D3DERR_INVALIDCALL );
+    EXPECT_EQ( D3DXGetImageInfoFromFileA( "/dev/zero.png", &info ), D3DERR_INVALIDCALL );
     const int64_t before = d3dTextureMemoryBytes();
-    for( const std::string& path : { missing, broken, std::string() } )
+    for( const std::string& path : { missing, broken, pipe, std::string() } )
     {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), path.c_str(), 0, 0, 1, 0,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "mq/mq_wav_data.h"
@@ -122,6 +124,11 @@ TEST( MqWavData, ReadsFilesByPath )
                MqWavData::error_cannot_open );
     EXPECT_EQ( MqWavData::initWithFilePath( folder.Path().c_str() )->getError(), MqWavData::error_cannot_open );
     EXPECT_EQ( MqWavData::initWithFilePath( nullptr )->getError(), MqWavData::error_cannot_open );
+    // A pipe is refused at once, not waited on; a device is not read for ever.
+    const std::string pipe = ( folder.Path() / "pipe.wav" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    EXPECT_EQ( MqWavData::initWithFilePath( pipe.c_str() )->getError(), MqWavData::error_cannot_open );
+    EXPECT_EQ( MqWavData::initWithFilePath( "/dev/zero" )->getError(), MqWavData::error_cannot_open );
 }
 
 } // namespace

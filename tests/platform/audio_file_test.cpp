@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "platform/audio_file.h"
@@ -86,12 +90,28 @@ TEST( AudioFile, ReadsStopAtTheEndAndAtTheBufferSize )
 TEST( AudioFile, FilesThatAreNoMusicAreRefused )
 {
     CTempFolder temp;
+    const std::string pipe = ( temp.Path() / "pipe.m4a" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    const std::string huge = temp.Write( "huge.m4a" ).string();
+    std::filesystem::resize_file( huge, std::uintmax_t( 65 ) << 20 );
+    // 256 MiB of zeros packed by gzip: none of the containers of music, so never unpacked.
+    std::string zeros( size_t( 256 ) << 20, '\0' );
+    const std::string packed = temp.Write( "zeros.m4a" ).string();
+    gzFile gz = gzopen( packed.c_str(), "wb9" );
+    ASSERT_NE( gz, nullptr );
+    gzwrite( gz, zeros.data(), static_cast<unsigned>( zeros.size() ) );
+    gzclose( gz );
+    zeros = std::string();
     struct Case { const char* why; std::string path; OSStatus status; };
     const Case cases[] = {
         { "missing", ( temp.Path() / "missing.m4a" ).string(), audio_err_file_not_found },
         { "a folder", temp.Path().string(), audio_err_file_not_found },
         { "not a sound", temp.Write( "text.m4a", std::string( 3000, 'q' ) ).string(), audio_err_unsupported_file },
         { "empty", temp.Write( "empty.wav", "" ).string(), audio_err_unsupported_file },
+        { "a pipe: not waited on", pipe, audio_err_unsupported_file },
+        { "a device", "/dev/zero", audio_err_unsupported_file },
+        { "larger than any music of ours", huge, audio_err_unsupported_file },
+        { "gzip of zeros", packed, audio_err_unsupported_file },
     };
     for( const Case& c : cases )
     {

@@ -142,4 +142,76 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     EXPECT_EQ( EntriesIn( myFolder.Path() ), 3 ) << "no temporary file is left behind";
 }
 
+TEST_F( FileReplace, ACopyGoesOnlyToANewNameAndNeverThroughALink )
+{
+    const fs::path source = myFolder.Write( "save.xml", "the only record" );
+    const fs::path victim = myFolder.Write( "elsewhere/victim.txt", "victim" );
+    const fs::path taken = myFolder.Write( "taken.copy", "an earlier copy" );
+    const fs::path linked = myFolder.Path() / "linked.copy";
+    fs::create_symlink( victim, linked );
+    const fs::path dangling = myFolder.Path() / "dangling.copy";
+    fs::create_symlink( myFolder.Path() / "elsewhere/new.txt", dangling );
+    const fs::path pipe = myFolder.Path() / "pipe";
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+
+    const struct
+    {
+        fs::path from;
+        fs::path to;
+        bool copied;
+        bool nameTaken;
+    } cases[] = {
+        { source, myFolder.Path() / "fresh.copy", true, false },
+        { source, taken, false, true },
+        { source, linked, false, true },
+        { source, dangling, false, true },
+        { pipe, myFolder.Path() / "from_pipe.copy", false, false },
+        { myFolder.Path() / "missing.xml", myFolder.Path() / "from_missing.copy", false, false },
+    };
+    for( const auto& c : cases )
+    {
+        bool nameTaken = !c.nameTaken;
+        std::string problem;
+        EXPECT_EQ( platform::CopyToNewFile( c.from.string(), c.to.string(), nameTaken, problem ), c.copied ) << c.to;
+        EXPECT_EQ( nameTaken, c.nameTaken ) << c.to;
+        EXPECT_EQ( problem.empty(), c.copied ) << c.to << ": " << problem;
+    }
+    EXPECT_EQ( ReadAll( myFolder.Path() / "fresh.copy" ), "the only record" );
+    EXPECT_EQ( ReadAll( taken ), "an earlier copy" );
+    EXPECT_EQ( ReadAll( victim ), "victim" );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "elsewhere/new.txt" ) );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "from_pipe.copy" ) );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "from_missing.copy" ) );
+}
+
+TEST_F( FileReplace, AnAppendWritesOnlyToARegularFileAndNeverThroughALink )
+{
+    const fs::path file = myFolder.Path() / "running.tmp";
+    std::string problem;
+    ASSERT_TRUE( platform::AppendToFile( file.string(), "one\n", problem ) ) << problem;
+    ASSERT_TRUE( platform::AppendToFile( file.string(), "two\n", problem ) ) << problem;
+    EXPECT_EQ( ReadAll( file ), "one\ntwo\n" );
+
+    const fs::path victim = myFolder.Write( "elsewhere/victim.txt", "victim" );
+    const fs::path linked = myFolder.Path() / "linked.tmp";
+    fs::create_symlink( victim, linked );
+    const fs::path pipe = myFolder.Path() / "pipe.tmp";
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    const struct
+    {
+        fs::path path;
+        const char* problem;
+    } cases[] = {
+        { linked, "it is a symbolic link" },
+        { pipe, "it cannot be opened" }, // no reader: refused at once, not waited on
+        { myFolder.Path() / "elsewhere", "it cannot be opened" },
+    };
+    for( const auto& c : cases )
+    {
+        EXPECT_FALSE( platform::AppendToFile( c.path.string(), "more", problem ) ) << c.path;
+        EXPECT_EQ( problem.rfind( c.problem, 0 ), 0u ) << c.path << ": " << problem;
+    }
+    EXPECT_EQ( ReadAll( victim ), "victim" );
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,25 @@ TEST( FrameImage, AFastFrameOfNoiseSpreadOverManyChunksComesBackExactly )
     CDecodedImage image;
     ASSERT_TRUE( platform::DecodeImageFile( path, image ) );
     EXPECT_TRUE( image.pixels == picture.GetBytes() );
+}
+
+TEST( FrameImage, EitherEncodingReplacesALinkInsteadOfWritingThroughIt )
+{
+    CTempFolder folder;
+    const std::filesystem::path victim = folder.Write( "elsewhere/victim.txt", "victim" );
+    const CFrameImage picture = Picture();
+    for( EPngEncoding encoding : { EPngEncoding::smallest, EPngEncoding::fastest } )
+    {
+        const std::filesystem::path link = folder.Path() / "saved.png";
+        std::filesystem::remove( link );
+        std::filesystem::create_symlink( victim, link );
+        ASSERT_TRUE( platform::SaveRgbaAsPng( link.string(), picture.GetWidth(), picture.GetHeight(),
+                                              picture.GetBytes().data(), picture.GetBytes().size(), "", encoding ) );
+        EXPECT_FALSE( std::filesystem::is_symlink( link ) );
+        EXPECT_EQ( testsupport::ReadText( victim ), "victim" );
+        CDecodedImage image;
+        EXPECT_TRUE( platform::DecodeImageFile( link.string(), image ) );
+    }
 }
 
 TEST( FrameImage, TheFastEncodingFailsLoudlyForAnUnwritablePath )

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <lodepng.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -162,6 +166,127 @@ TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
         EXPECT_FALSE( platform::DecodeImageBytes( *bad, "bad.jpg", image ) );
         EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bad.jpg\": a Huffman "
                                                         "table of it holds more than 256 codes\n" } );
+    }
+}
+
+// A chunk of a PNG file: length, type, data and checksum.
+void AppendChunk( std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data )
+{
+    const uint32_t length = static_cast<uint32_t>( data.size() );
+    for( int shift = 24; shift >= 0; shift -= 8 )
+        png.push_back( static_cast<uint8_t>( length >> shift ) );
+    const size_t typeAt = png.size();
+    png.insert( png.end(), type, type + 4 );
+    png.insert( png.end(), data.begin(), data.end() );
+    const uint32_t check = static_cast<uint32_t>(
+        crc32( 0, png.data() + typeAt, static_cast<uInt>( png.size() - typeAt ) ) );
+    for( int shift = 24; shift >= 0; shift -= 8 )
+        png.push_back( static_cast<uint8_t>( check >> shift ) );
+}
+
+// A 16 x 16 RGBA picture (interlaced or not) whose picture data is unpacked bytes of zeros.
+std::vector<uint8_t> PngUnpackingTo( size_t unpacked, bool interlaced )
+{
+    std::vector<uint8_t> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    AppendChunk( png, "IHDR", { 0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, static_cast<uint8_t>( interlaced ? 1 : 0 ) } );
+    const std::vector<uint8_t> zeros( unpacked, 0 );
+    std::vector<uint8_t> packed( compressBound( static_cast<uLong>( unpacked ) ) );
+    uLongf packedSize = static_cast<uLongf>( packed.size() );
+    compress2( packed.data(), &packedSize, zeros.data(), static_cast<uLong>( unpacked ), 9 );
+    packed.resize( packedSize );
+    AppendChunk( png, "IDAT", packed );
+    AppendChunk( png, "IEND", {} );
+    return png;
+}
+
+TEST( ImageDecoder, PictureDataUnpackingToMoreThanItsSizeNeedsIsRefusedBeforeDecoding )
+{
+    // 16 rows of a filter byte and 64 bytes; interlaced, the seven passes need 1054.
+    const struct
+    {
+        size_t unpacked;
+        bool interlaced;
+        bool decoded;
+    } cases[] = {
+        { 1040, false, true },  { 1041, false, false }, { 16u << 20, false, false },
+        { 1054, true, true },   { 1055, true, false },  { 16u << 20, true, false },
+    };
+    for( const auto& c : cases )
+    {
+        const std::vector<uint8_t> png = PngUnpackingTo( c.unpacked, c.interlaced );
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_EQ( platform::DecodeImageBytes( png, "bomb.png", image ), c.decoded ) << c.unpacked;
+        if( c.decoded )
+            EXPECT_EQ( image.widthPx, 16 ) << c.unpacked;
+        else
+            EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.png\": its "
+                                                            "picture data unpacks to more than the " +
+                                                            std::to_string( c.interlaced ? 1054 : 1040 ) +
+                                                            " bytes its 16 x 16 pixels need\n" } )
+                << c.unpacked;
+    }
+}
+
+TEST( ImageDecoder, PicturesOfEveryDepthAndLayoutUnpackWithinTheirSize )
+{
+    // The size a header's numbers give must never refuse a picture that is whole.
+    const struct
+    {
+        LodePNGColorType type;
+        unsigned depth;
+    } layouts[] = { { LCT_RGBA, 8 }, { LCT_RGBA, 16 }, { LCT_RGB, 8 },       { LCT_GREY, 1 },
+                    { LCT_GREY, 4 }, { LCT_PALETTE, 2 }, { LCT_GREY_ALPHA, 16 } };
+    const unsigned width = 13;
+    const unsigned height = 7;
+    std::vector<unsigned char> rgba( width * height * 4 );
+    for( size_t i = 0; i < rgba.size(); ++i )
+        rgba[ i ] = static_cast<unsigned char>( i % 4 == 3 ? 255 : ( i * 7 ) % 4 * 85 );
+    for( const auto& layout : layouts )
+        for( unsigned interlace : { 0u, 1u } )
+        {
+            lodepng::State state;
+            state.info_png.color.colortype = layout.type;
+            state.info_png.color.bitdepth = layout.depth;
+            state.info_png.interlace_method = interlace;
+            state.encoder.auto_convert = 0;
+            if( layout.type == LCT_PALETTE )
+                for( unsigned char level : { 0, 85, 170, 255 } )
+                    lodepng_palette_add( &state.info_png.color, level, level, level, 255 );
+            std::vector<unsigned char> grey( rgba );
+            for( size_t i = 0; i < grey.size(); i += 4 )
+                grey[ i + 1 ] = grey[ i + 2 ] = grey[ i ];
+            std::vector<unsigned char> png;
+            ASSERT_EQ( lodepng::encode( png, grey, width, height, state ), 0u ) << layout.type << "/" << layout.depth;
+            CDecodedImage image;
+            EXPECT_TRUE( platform::DecodeImageBytes( std::vector<uint8_t>( png.begin(), png.end() ), "whole.png", image ) )
+                << layout.type << "/" << layout.depth << " interlaced " << interlace;
+        }
+}
+
+TEST( ImageDecoder, OnlyARegularImageFileOfAPicturesSizeIsRead )
+{
+    CTempFolder folder;
+    const std::string pipe = ( folder.Path() / "pipe.png" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    const std::string huge = folder.Write( "huge.png" ).string();
+    std::filesystem::resize_file( huge, platform::max_image_file_bytes + 1 );
+    const struct
+    {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        { pipe, "it is not a regular file" }, // at once: no writer is waited for
+        { "/dev/zero", "it is not a regular file" },
+        { folder.Path().string(), "it is not a regular file" },
+        { huge, "it is more than 33554432 bytes" },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_FALSE( platform::DecodeImageFile( c.path, image ) ) << c.path;
+        EXPECT_TRUE( log.Contains( "[WARNING] Cannot read the image file \"" + c.path + "\": " + c.why ) ) << c.path;
     }
 }
 

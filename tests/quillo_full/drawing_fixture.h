@@ -82,9 +82,9 @@ public:
         ceng::Random( 0, 1 );
         ceng::LGMRandom::SetSeed( 4711 );
         std::srand( 17 );
-        factory.AddImage( "/ink_stamp.png", 8, 8, CMemorySurface::Color( 0, 0, 0, 255 ) );
+        factory.AddImage( "data/ink_stamp.png", 8, 8, CMemorySurface::Color( 0, 0, 0, 255 ) );
         brushFile = folder.Write( "ink_brush.xml", "<Brush type=\"brush_quillo\">\n"
-                                                   "<BrushImage image_file=\"/ink_stamp.png\">\n</BrushImage>\n"
+                                                   "<BrushImage image_file=\"data/ink_stamp.png\">\n</BrushImage>\n"
                                                    "<ScatterVector x=\"0\" y=\"0\">\n</ScatterVector>\n"
                                                    "<AngleJitter>\n0\n</AngleJitter>\n"
                                                    "<Repeat>\n2\n</Repeat>\n</Brush>\n" )
@@ -101,6 +101,8 @@ public:
 
     CInkFactory factory;
     CTempFolder folder;
+    // The player's folder: drawings name their brush file there (or in the game's data).
+    CScopedEnv documents{ "QUILLO_DOCUMENTS", folder.Path().c_str() };
     std::string brushFile;
     CLogCapture log;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -392,6 +393,31 @@ TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
     EXPECT_EQ( next.exitCode, 0 ) << next.err;
     EXPECT_NE( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Second" ), nullptr );
     EXPECT_TRUE( platform::CFolderLock( myDocuments.Path().string() ).IsHeld() ) << "the run let it go";
+}
+
+TEST_F( EngineHost, AGameThatCannotLockThePlayersFolderSaysWhyAndRunsNothing )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Unlocked\" )\n" );
+    testsupport::CTempFolder elsewhere;
+    const std::filesystem::path lock = myDocuments.Path() / platform::CFolderLock::lock_file;
+    const auto folder = [ & ] { std::filesystem::create_directory( lock ); };
+    const auto link = [ & ] { std::filesystem::create_symlink( elsewhere.Path() / "lock", lock ); };
+    for( const auto& inTheWay : { std::function<void()>( folder ), std::function<void()>( link ) } )
+    {
+        std::filesystem::remove_all( lock );
+        inTheWay();
+        const CHostRun run( { "--headless", "--passes", "2" } );
+        EXPECT_EQ( run.exitCode, 4 ) << run.err;
+        EXPECT_NE( run.err.find( "[ERROR] The player's folder " + myDocuments.Path().string() + " cannot be locked (" +
+                                 lock.string() + ": " ),
+                   std::string::npos )
+            << run.err;
+        EXPECT_NE( run.err.find( "Move away what stands at quillo.lock there" ), std::string::npos ) << run.err;
+        EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Unlocked" ), nullptr ) << "nothing ran";
+    }
+    EXPECT_FALSE( std::filesystem::exists( elsewhere.Path() / "lock" ) ) << "no lock file is made through the link";
 }
 
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
 
 namespace platform {
@@ -42,9 +43,27 @@ struct CAchievementRecord
     }
 };
 
+// The game has a few dozen boards and achievements with short names; more, or longer names,
+// come from a damaged or hand-made store, which would otherwise be carried and rewritten at
+// every change for ever.
+const size_t most_entries = 1000;
+const size_t longest_identifier = 200;
+
+// True when key may be stored in entries: it is there already, or it is a name of a sane
+// length and there is room for one more.
+template <class Value>
+bool HasRoomFor( const std::map<std::string, Value>& entries, const std::string& key )
+{
+    if( key.empty() || key.size() > longest_identifier )
+        return false;
+    return entries.size() < most_entries || entries.count( key ) != 0;
+}
+
 // Keeps score as the best of category when it is the first or a lower one; true when kept.
 bool KeepBetterScore( std::map<std::string, int>& scores, const std::string& category, int score )
 {
+    if( !HasRoomFor( scores, category ) )
+        return false;
     const auto stored = scores.find( category );
     if( stored != scores.end() && stored->second <= score )
         return false;
@@ -55,7 +74,7 @@ bool KeepBetterScore( std::map<std::string, int>& scores, const std::string& cat
 // Raises the achievement to percent, clamped to 0 .. 100 (nothing for NaN); true when raised.
 bool RaiseAchievement( std::map<std::string, double>& achievements, const std::string& identifier, double percent )
 {
-    if( std::isnan( percent ) )
+    if( std::isnan( percent ) || !HasRoomFor( achievements, identifier ) )
         return false;
     percent = std::min( std::max( percent, 0.0 ), 100.0 );
     const auto stored = achievements.find( identifier );
@@ -132,12 +151,23 @@ void CLocalGameService::Serialize( ceng::CXmlFileSys* filesys )
         return;
     // Read through the same rules as a report, so a hand-edited file cannot hold what a report
     // could not have stored.
+    size_t refused = 0;
     for( const CScoreRecord& score : scores )
-        if( !score.category.empty() )
+        if( !HasRoomFor( myScores, score.category ) )
+            ++refused;
+        else
             KeepBetterScore( myScores, score.category, score.value );
     for( const CAchievementRecord& achievement : achievements )
-        if( !achievement.identifier.empty() )
+        if( !HasRoomFor( myAchievements, achievement.identifier ) )
+            ++refused;
+        else
             RaiseAchievement( myAchievements, achievement.identifier, achievement.percent );
+    if( refused > 0 )
+        ceng::CLog::GetSingletonPtr()->Write( "%s The score store \"%s\": %zu entries without a name, with a name "
+                                              "longer than %zu bytes or beyond the first %zu of their kind are not "
+                                              "kept.\n",
+                                              ceng::warning_prefix, store_file, refused, longest_identifier,
+                                              most_entries );
 }
 
 int CLocalGameService::Store()

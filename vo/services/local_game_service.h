@@ -48,7 +48,9 @@ public:
 
     /// Raises the achievement to percent, clamped to 0 .. 100 (NaN changes nothing); a
     /// percentage is never lowered, and an unchanged one is not written again. Returns 0, or
-    /// an error code.
+    /// an error code. At most 1000 achievements and 1000 boards are kept, each named in 1 to
+    /// 200 bytes: a report beyond that changes nothing (also when read from the file, with a
+    /// "[WARNING]").
     int SubmitAchievement( const std::string& identifier, double percent );
     /// Every achievement with its percentage, by identifier.
     const std::map<std::string, double>& GetAchievements() const { return myAchievements; }

@@ -7,6 +7,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
@@ -126,7 +127,7 @@ void CTextSprite::Serialize( CXmlFileSys* filesys )
     delete myFont;
     myFont = nullptr;
     if( !backdropFile.empty() )
-        myBackdrop = CSpriteFactory::GetSingletonPtr()->GetSprite( backdropFile );
+        myBackdrop = CSpriteFactory::GetSingletonPtr()->GetSprite( ContainedFileName( "Text sprite", backdropFile ) );
     if( !fontFile.empty() )
     {
         myFont = new CFont;

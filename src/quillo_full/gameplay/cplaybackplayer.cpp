@@ -1,6 +1,7 @@
 #include "quillo_full/gameplay/cplaybackplayer.h"
 
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
 #include "ceng/applicationfactory.h"
 #include "ceng/utils/console/console.h"
@@ -11,6 +12,8 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "mq/mq_paths.h"
+#include "platform/platform_files.h"
+#include "platform/regular_file.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/utils/levelxml.h"
@@ -90,6 +93,30 @@ void CPlaybackPlayer::Update()
     }
 }
 
+namespace {
+
+// The running text file of a long session: a few hundred bytes a stroke.
+const size_t max_running_file_bytes = size_t( 16 ) << 20;
+
+// The text of the player's file at path, or "" (with a "[WARNING]" unless there is no file):
+// only a regular file of the player's folder, of at most max_running_file_bytes, is read.
+std::string ReadPlayerText( const std::string& owner, const std::string& path )
+{
+    std::error_code error;
+    if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) )
+        return std::string();
+    std::string text;
+    std::string problem = "it is a link to a file outside the player's folder";
+    if( platform::LiesInFolder( path, platform::DocumentsFolder() )
+        && platform::ReadRegularFile( path, max_running_file_bytes, text, problem ) )
+        return text;
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s is not read: %s.\n", ceng::warning_prefix, owner.c_str(),
+                                          problem.c_str() );
+    return std::string();
+}
+
+} // namespace
+
 void CPlaybackPlayer::LoadFromFile( const std::string& name )
 {
     if( EndsWith( name, "tmp" ) )
@@ -112,11 +139,11 @@ void CPlaybackPlayer::LoadFromFile( const std::string& name )
 
 void CPlaybackPlayer::LoadFromTmp( const std::string& name )
 {
-    std::ifstream file( ceng::XmlSavePath( name ) );
+    const std::string owner = "Recording \"" + name + "\"";
+    std::istringstream file( ReadPlayerText( owner, ceng::XmlSavePath( name ) ) );
     std::string line;
     if( !std::getline( file, line ) || line.empty() )
         return;
-    const std::string owner = "Recording \"" + name + "\"";
     if( !IsContainedFileName( owner, line ) )
         return;
     myLevel = line;

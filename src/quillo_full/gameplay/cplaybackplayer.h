@@ -76,7 +76,9 @@ public:
     /// Blank lines are skipped; a line whose four numbers are not all whole numbers that fit
     /// (see ceng::TryCastWholeString), or whose stroke file is absolute or climbs out with
     /// "..", is skipped with a "[WARNING]". The queue is then sorted by time, keeping the
-    /// order of equal times. An empty first line, or an absolute level name, loads nothing.
+    /// order of equal times. An empty first line, or an absolute level name, loads nothing;
+    /// so does, with a "[WARNING]", a file that is no regular file, is larger than 16 MiB or
+    /// lies outside the player's folder once links are followed.
     void LoadFromTmp( const std::string& name );
     /// Reads or writes the "Playback" document: child "Level", then one "PlaybackData" per
     /// record in queue order. Reading empties the queue and keeps document order; a record

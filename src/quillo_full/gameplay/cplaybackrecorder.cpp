@@ -2,11 +2,12 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "platform/file_replace.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/gameplay/cplaybackplayer.h"
@@ -55,7 +56,18 @@ void CPlaybackRecorder::SetLevel( const std::string& level )
 {
     myLevel = level;
     myTemporaryFile = temporary_file;
-    std::ofstream( ceng::XmlSavePath( myTemporaryFile ), std::ios::trunc ) << myLevel << "\n";
+    // Replaced, not opened for writing: a link planted there is not written through.
+    std::string problem;
+    if( !platform::ReplaceFileContents( ceng::XmlSavePath( myTemporaryFile ), myLevel + "\n", problem ) )
+        StopRunningFile( problem );
+}
+
+void CPlaybackRecorder::StopRunningFile( const std::string& problem )
+{
+    ceng::CLog::GetSingletonPtr()->Write( "%s The recording's running file \"%s\" cannot be written (%s); what "
+                                          "follows is not recorded there\n",
+                                          ceng::warning_prefix, myTemporaryFile.c_str(), problem.c_str() );
+    myTemporaryFile.clear();
 }
 
 void CPlaybackRecorder::SetMouseController( CMouseController* controller )
@@ -133,8 +145,11 @@ void CPlaybackRecorder::AddAction( int action, unsigned int time, const ceng::CP
     myActions.push_back( PlaybackHelperData{ action, time, position, text } );
     if( myTemporaryFile.empty() )
         return;
-    std::ofstream( ceng::XmlSavePath( myTemporaryFile ), std::ios::app )
-        << action << "|" << time << "|" << position.x << "|" << position.y << "|" << text << "\n";
+    std::ostringstream line;
+    line << action << "|" << time << "|" << position.x << "|" << position.y << "|" << text << "\n";
+    std::string problem;
+    if( !platform::AppendToFile( ceng::XmlSavePath( myTemporaryFile ), line.str(), problem ) )
+        StopRunningFile( problem );
 }
 
 } // namespace quillo

@@ -63,6 +63,9 @@ public:
     void OnMouseLeftClick( const ceng::CPoint<int>& point ) override;
 
     /// Appends the action to the list and its line to the text file (none before SetLevel).
+    /// The text file is made anew by SetLevel, replacing whatever has its name (a link is
+    /// not written through); when it cannot be written a "[WARNING]" says so and it is left
+    /// alone until the next SetLevel.
     void AddAction( int action, unsigned int time, const ceng::CPoint<int>& position, const std::string& text );
     /// Writes what the text file holds as a "Playback" recording at path (a full path on
     /// disk). False when the file cannot be written, or, with an "[ERROR]" naming the level,
@@ -78,6 +81,9 @@ public:
     const std::string& GetLastRecording() const { return myLastRecording; }
 
 private:
+    // Reports why the text file cannot be written and stops writing it.
+    void StopRunningFile( const std::string& problem );
+
     int myPathCounter;
     std::string myLevel;
     std::string myTemporaryFile;

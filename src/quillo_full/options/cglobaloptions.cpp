@@ -38,7 +38,7 @@ CGlobalOptions::~CGlobalOptions() = default;
 
 void CGlobalOptions::Reload()
 {
-    std::unique_ptr<ceng::CXmlNode> tree = myPlayerFile.Load();
+    std::unique_ptr<ceng::CXmlNode> tree = myPlayerFile.Load( gameplay_root );
     ceng::XmlConvertTo( tree.get(), *gameplay );
     gameplay->mouseOnlyMenu = 1;
 }

@@ -1,6 +1,7 @@
 #include "quillo_full/utils/cquillolevellist.h"
 
 #include <memory>
+#include <set>
 
 #include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/logger/logger.h"
@@ -125,7 +126,7 @@ CQuilloLevelList::CQuilloLevelList()
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );
     myGameLevelCount = GetNumberOfLevels();
 
-    std::unique_ptr<ceng::CXmlNode> player = myPlayerFile.Load();
+    std::unique_ptr<ceng::CXmlNode> player = myPlayerFile.Load( list_root );
     if( player != nullptr && myGameLevelCount == 0 )
     {
         // Results belong to the game's levels; without them the file is kept for a later start.
@@ -472,7 +473,23 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
         }
     }
 
+    // The player's stars are those of the game's levels; a game list's own stars stay.
+    const bool playersStars = !filesys->IsWriting() && myGameLevelCount >= 0 && filesys->HasChildNamed( "StarManager" );
     ceng::XmlBindChild( filesys, "StarManager", stars );
+    if( playersStars )
+        ForgetUnknownStars();
+}
+
+void CQuilloLevelList::ForgetUnknownStars()
+{
+    // Stars of levels the game does not have would be carried, and saved, for ever.
+    std::set<std::string> known;
+    for( int level = 1; level < myGameLevelCount; ++level )
+        for( int star = 0; star < stars_per_level; ++star )
+            known.insert( stars.GetAsString( myRecords[ level ].filename, star ) );
+    const size_t forgotten = stars.KeepOnly( known );
+    if( forgotten > 0 )
+        Warn( std::to_string( forgotten ) + " stars name no star of the game's levels; they are not kept" );
 }
 
 } // namespace quillo

@@ -194,6 +194,8 @@ private:
     // True when file is a level of the game's list; position becomes its index there (kept
     // when that position already holds it).
     bool FindGameLevel( const std::string& file, int& position ) const;
+    // Forgets the stars that name no star of the game's levels (read from the player's file).
+    void ForgetUnknownStars();
 
     std::vector<CQuilloLevelFile> myRecords;
     int myCurrentLevel;

@@ -50,6 +50,22 @@ void CStarManager::Clear()
     myStars.clear();
 }
 
+size_t CStarManager::KeepOnly( const std::set<std::string>& keys )
+{
+    size_t forgotten = 0;
+    for( auto star = myStars.begin(); star != myStars.end(); )
+    {
+        if( keys.count( star->first ) != 0 )
+        {
+            ++star;
+            continue;
+        }
+        star = myStars.erase( star );
+        ++forgotten;
+    }
+    return forgotten;
+}
+
 void CStarManager::Serialize( ceng::CXmlFileSys* filesys )
 {
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )

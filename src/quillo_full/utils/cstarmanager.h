@@ -1,7 +1,9 @@
 #ifndef QUILLO_FULL_UTILS_CSTARMANAGER_H
 #define QUILLO_FULL_UTILS_CSTARMANAGER_H
 
+#include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 
 namespace ceng {
@@ -41,6 +43,9 @@ public:
 
     /// Forgets every star (a new game).
     void Clear();
+    /// Forgets every star whose key is not among keys (stars of levels the game does not
+    /// have). Returns how many were forgotten.
+    size_t KeepOnly( const std::set<std::string>& keys );
 
     /// Writes one "StarData" element per key, in key order, or reads them back: the map is
     /// emptied first, and of two elements with the same id the first one read stays.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
@@ -132,7 +133,9 @@ std::string StoredFileName( const std::string& path )
 std::string LevelFileName( const std::string& owner, const std::string& name )
 {
     const std::string stored = StoredFileName( name );
-    return IsContainedFileName( owner, stored ) ? stored : std::string();
+    // Links are followed as well: one in the player's folder may lead anywhere.
+    return IsContainedFileName( owner, stored ) && !ceng::ContainedFilePath( owner, stored ).empty() ? stored
+                                                                                                  : std::string();
 }
 
 std::string LevelFilePath( const std::string& levelFileName )

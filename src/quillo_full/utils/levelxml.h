@@ -71,8 +71,9 @@ bool IsContainedFileName( const std::string& owner, const std::string& name );
 std::string StoredFileName( const std::string& path );
 /// A picture name read from a level: a full path into the game's data or the player's
 /// folder (levels saved by earlier builds) becomes its StoredFileName; one passing
-/// IsContainedFileName is returned as it is; any other is refused with that warning and
-/// gives "".
+/// IsContainedFileName whose file, once links are followed, lies in the game's data or the
+/// player's folder (ceng::ContainedFilePath) is returned as it is; any other is refused with
+/// their warning and gives "".
 std::string LevelFileName( const std::string& owner, const std::string& name );
 /// Where a name that LevelFileName gave is read, by the path rules of every loader
 /// (ceng::XmlLoadPath): a "data/..." name in the bundle, any other in the player's folder, so

@@ -157,8 +157,9 @@ std::vector<std::pair<int, int> > InkRuns( const std::vector<unsigned char>& alp
 TEST_F( FrameTest, BrushStrokeHasAStampEveryRepeat )
 {
     // The game's pencil mask without scatter or turn, stamped every 20 pixels: the stamps
-    // stand apart and can be counted in the saved buffer.
-    const std::string file = bed.Folder().Write( "sparse.xml",
+    // stand apart and can be counted in the saved buffer. Brush files are read from the
+    // player's folder (or the game's data) only.
+    const std::string file = bed.Folder().Write( "documents/sparse.xml",
                                                  "<Brush type=\"brush_quillo\">\n"
                                                  "<BrushImage image_file=\"data/gfx/quillo_brush_00.png\">\n</BrushImage>\n"
                                                  "<Repeat>\n20\n</Repeat>\n</Brush>\n" )

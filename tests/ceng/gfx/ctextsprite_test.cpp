@@ -162,6 +162,8 @@ TEST_F( TextSpriteTest, HugePositionsInTheFileAreBoundedBeforeAnyArithmetic )
 TEST_F( TextSpriteTest, ABackdropFileThatNamesItselfIsRefused )
 {
     testsupport::CTempFolder folder;
+    // A backdrop file is read from the player's folder (or the game's data) only.
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
     const std::string self = ( folder.Path() / "self.xml" ).string();
     folder.Write( "self.xml", "<Sprite type=\"sprite_text\">\n<BackdropFile>\n" + self
                                   + "\n</BackdropFile>\n<FontFile>\nnothing\n</FontFile>\n</Sprite>\n" );

@@ -57,6 +57,8 @@ TEST( ButtonFrame, QueuedRecordsClickOnceTheFramesShowTheHoverCellAndMovingOffCl
 {
     testsupport::CTempFolder folder;
     testsupport::CHeadlessUiRun run;
+    // The button's sprite file names its picture in the player's folder.
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
     ceng::ui::CButtonWidget* button = new ceng::ui::CButtonWidget(
         ceng::ui::CDesktopWidget::GetSingletonPtr(), CRect<int>( 100, 100, 40, 20 ), false, "ok", ButtonSprite( folder ), 1 );
     testsupport::CSignalLog signals;

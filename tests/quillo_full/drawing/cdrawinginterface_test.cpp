@@ -214,8 +214,8 @@ TEST_F( DrawingInterfaceTest, DepthsColourAndBrushAreTheInterfacesSettings )
     EXPECT_EQ( canvas.EndDrawing()->GetZ(), 58 );
 
     // The same file name does not reload, even when the file has changed since.
-    bed.factory.AddImage( "/big_stamp.png", 16, 16, Color( 0, 0, 0, 255 ) );
-    const std::string big = "<Brush>\n<BrushImage image_file=\"/big_stamp.png\">\n</BrushImage>\n</Brush>\n";
+    bed.factory.AddImage( "data/big_stamp.png", 16, 16, Color( 0, 0, 0, 255 ) );
+    const std::string big = "<Brush>\n<BrushImage image_file=\"data/big_stamp.png\">\n</BrushImage>\n</Brush>\n";
     bed.folder.Write( "ink_brush.xml", big );
     canvas.LoadBrushFromFile( bed.brushFile );
     EXPECT_EQ( canvas.GetBrush().GetMaxSize(), CPoint<int>( reach, reach ) );

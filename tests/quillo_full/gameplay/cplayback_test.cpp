@@ -284,6 +284,39 @@ TEST_F( PlaybackTest, ARecordingOfALevelOutsideBothFoldersIsNotWritten )
                                "\"/somewhere/else/level.xml\" is not one of the game's data or the player's folder)." ) );
 }
 
+TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutsideThePlayersFolder )
+{
+    testsupport::CTempFolder elsewhere;
+    const std::filesystem::path victim = elsewhere.Write( "victim.txt", "victim\n4|1|1|1|\n" );
+    const std::filesystem::path running = ceng::XmlSavePath( tmp_name );
+    std::filesystem::create_symlink( victim, running );
+    {
+        testsupport::CLogCapture log;
+        CPlaybackPlayer player;
+        player.LoadFromFile( tmp_name );
+        EXPECT_EQ( player.GetLevel(), "" );
+        EXPECT_TRUE( log.Contains( "is not read: it is a link to a file outside the player's folder" ) );
+    }
+
+    // Made anew at the level's start: the link is replaced, its file left as it was.
+    CPlaybackRecorder recorder;
+    recorder.SetLevel( "data/levels/level02.xml" );
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 1, 2 ) );
+    EXPECT_FALSE( std::filesystem::is_symlink( running ) );
+    EXPECT_EQ( LinesOf( tmp_name ), ( Calls{ "data/levels/level02.xml", "4|0|1|2|" } ) );
+    EXPECT_EQ( testsupport::ReadText( victim ), "victim\n4|1|1|1|\n" );
+
+    // A link planted during the level stops the writing, with a warning.
+    std::filesystem::remove( running );
+    std::filesystem::create_symlink( victim, running );
+    testsupport::CLogCapture log;
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 3, 4 ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] The recording's running file \"" + std::string( tmp_name ) +
+                               "\" cannot be written (it is a symbolic link)" ) );
+    EXPECT_EQ( testsupport::ReadText( victim ), "victim\n4|1|1|1|\n" );
+    EXPECT_EQ( recorder.GetActions().size(), 2u ) << "the list in memory goes on";
+}
+
 TEST_F( PlaybackTest, AnXmlRecordingReplaysInDocumentOrder )
 {
     CPlaybackPlayer player;

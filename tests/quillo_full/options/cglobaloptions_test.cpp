@@ -118,6 +118,18 @@ TEST_F( GlobalOptionsTest, BrokenFilesAreReportedLeftOnDiskAndChangeNothing )
     EXPECT_NE( ReadText( DocumentsFile( CGlobalOptions::player_file ) ), broken );
 }
 
+TEST_F( GlobalOptionsTest, AnotherKindOfDocumentInPlaceOfThePlayersFileIsKeptBeforeItIsSavedOver )
+{
+    // The progress file's document under the options file's name holds no options.
+    const std::string progress = "<LevelList>\n<soundVolume>0.1</soundVolume>\n</LevelList>\n";
+    std::ofstream( DocumentsFile( CGlobalOptions::player_file ) ) << progress;
+    testsupport::CLogCapture log;
+    EXPECT_FLOAT_EQ( Options()->gameplay->soundVolume, 0.5f ) << "nothing of it is read";
+    EXPECT_TRUE( log.Contains( "could not be read: it holds a <LevelList> document, not <GameplayOptions>" ) );
+    ASSERT_TRUE( Options()->SaveGamePlayOptions() );
+    EXPECT_EQ( ReadText( DocumentsFile( "datadevgameplayoptions.xml.unreadable" ) ), progress );
+}
+
 TEST_F( GlobalOptionsTest, ResetGameplayWithoutACachedTreeChangesNothing )
 {
     Options()->gameplay->ropeOverlap = 0.5f;

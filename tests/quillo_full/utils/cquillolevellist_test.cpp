@@ -490,6 +490,45 @@ TEST_F( LevelList, StarsAreSavedWithTheListAndANewGameClearsThem )
     EXPECT_FLOAT_EQ( list->GetLevelClearTime( 1 ), 8.0f );
 }
 
+TEST_F( LevelList, StarsOfLevelsTheGameDoesNotHaveAreNotKept )
+{
+    WriteGameList( 2 );
+    std::string stars = "<StarManager>\n";
+    for( int star = 0; star < 5000; ++star )
+        stars += "<StarData id=\"nowhere" + std::to_string( star ) + ".xml_s1\" value=\"1\" >\n</StarData>\n";
+    const std::string kept[] = { LevelName( 1 ) + "_s0", LevelName( 2 ) + "_s4" };
+    for( const std::string& id : kept )
+        stars += "<StarData id=\"" + id + "\" value=\"1\" >\n</StarData>\n";
+    stars += "<StarData id=\"" + LevelName( 2 ) + "_s5\" value=\"1\" >\n</StarData>\n"; // five a level: 0 to 4
+    WritePlayerFile( stars + "</StarManager>\n" );
+
+    CLogCapture log;
+    CQuilloLevelList* list = Start();
+    EXPECT_EQ( list->stars.GetStarCount(), 2 );
+    EXPECT_TRUE( list->stars.IsCollected( LevelName( 1 ), 0 ) );
+    EXPECT_TRUE( list->stars.IsCollected( LevelName( 2 ), 4 ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] The player's level list \"dataplayer_level_list.xml\": 5001 stars name no "
+                               "star of the game's levels; they are not kept." ) );
+
+    Finish( list, 1, 5.0f, 1, 0 );
+    const std::string saved = ReadAll( PlayerPath() );
+    EXPECT_EQ( saved.find( "nowhere" ), std::string::npos ) << "the save carries them no more";
+    EXPECT_NE( saved.find( LevelName( 2 ) + "_s4" ), std::string::npos );
+}
+
+TEST_F( LevelList, AnotherKindOfDocumentInPlaceOfThePlayersFileIsKeptBeforeTheFirstSave )
+{
+    WriteGameList( 2 );
+    const std::string options = "<GameplayOptions>\n<Level>\n1\n</Level>\n</GameplayOptions>\n";
+    myDocuments.Write( player_file, options );
+    CLogCapture log;
+    CQuilloLevelList* list = Start();
+    EXPECT_TRUE( log.Contains( "could not be read: it holds a <GameplayOptions> document, not <LevelList>" ) );
+    Finish( list, 1, 5.0f, 1, 0 );
+    EXPECT_EQ( ReadAll( PlayerPath().string() + ".unreadable" ), options );
+    EXPECT_TRUE( Start()->IsLevelCompleted( 1 ) );
+}
+
 TEST_F( LevelList, LongTimesAndOddFileNamesPassTheirChecksumAfterASave )
 {
     const std::string longName = "data/levels/" + std::string( 1500, 'a' ) + "&\"<%s>.xml";
@@ -532,7 +571,10 @@ TEST_F( LevelList, AnUnreadablePlayersFileThatCannotBeKeptIsNotSavedOver )
     WriteGameList( 2 );
     WritePlayerFile( "" );
     std::ofstream( PlayerPath(), std::ios::binary | std::ios::trunc ) << "<LevelList";
-    std::filesystem::create_directory( PlayerPath().string() + ".unreadable" ); // blocks the copy
+    // Every name a copy may take is in use.
+    std::filesystem::create_directory( PlayerPath().string() + ".unreadable" );
+    for( int number = 2; number <= 1001; ++number )
+        myDocuments.Write( std::string( player_file ) + ".unreadable." + std::to_string( number ) );
 
     CLogCapture log;
     Finish( Start(), 1, 5.0f, 1, 0 );

@@ -167,6 +167,33 @@ TEST_F( LocalGameServiceTest, AHandEditedStoreCannotHoldWhatAReportCouldNot )
     EXPECT_DOUBLE_EQ( Service()->GetAchievements().at( "y" ), 0.0 );
 }
 
+TEST_F( LocalGameServiceTest, AStoreKeepsNoMoreBoardsAndAchievementsThanAGameHas )
+{
+    std::string store = "<GameService>\n";
+    for( int i = 0; i < 3000; ++i )
+        store += "<Achievement identifier=\"a" + std::to_string( i ) + "\" percent=\"50\"/>\n";
+    for( int i = 0; i < 1500; ++i )
+        store += "<Score category=\"b" + std::to_string( i ) + "\" value=\"5\"/>\n";
+    store += "<Score category=\"" + std::string( 201, 'c' ) + "\" value=\"5\"/>\n";
+    myDocuments.Write( CLocalGameService::store_file, store + "</GameService>\n" );
+
+    testsupport::CLogCapture log;
+    EXPECT_EQ( Service()->GetAchievements().size(), 1000u );
+    int best = 0;
+    EXPECT_TRUE( Service()->GetBestScore( "b999", best ) );
+    EXPECT_FALSE( Service()->GetBestScore( "b1000", best ) );
+    EXPECT_FALSE( Service()->GetBestScore( std::string( 201, 'c' ), best ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] The score store \"gameservice.xml\": 2501 entries" ) ) << log.lines.front();
+
+    // Reports beyond the bounds change nothing either; known ones still count.
+    Service()->SignIn();
+    EXPECT_EQ( Service()->SubmitAchievement( "new", 10.0 ), 0 );
+    EXPECT_EQ( Service()->GetAchievements().count( "new" ), 0u );
+    EXPECT_EQ( Service()->SubmitAchievement( "a1", 60.0 ), 0 );
+    EXPECT_DOUBLE_EQ( Service()->GetAchievements().at( "a1" ), 60.0 );
+    EXPECT_EQ( Restart()->GetAchievements().size(), 1000u ) << "the store was rewritten with the kept ones only";
+}
+
 TEST_F( LocalGameServiceTest, AStoreThatCannotBeWrittenIsAnErrorAndTheChangeWaitsForTheNextWrite )
 {
     std::filesystem::create_directories( StoreFile() ); // a folder where the file should go

@@ -8,6 +8,7 @@
 #include "ceng/gfx/brush/cbrushimage.h"
 #include "ceng/gfx/brush/colormixers.h"
 #include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/random/random.h"
@@ -119,7 +120,10 @@ void CBrush::Serialize( CXmlFileSys* fs )
         std::string file;
         if( child->HasAttribute( "image_file" ) )
             file = XML_CAnyContainerCast<std::string>( child->GetAttributeValue( "image_file" ), "" );
-        CBrushImage* image = CBrushCacher::Get( file );
+        const std::string name = ContainedFileName( "Brush", file );
+        if( name.empty() && !file.empty() )
+            continue;
+        CBrushImage* image = CBrushCacher::Get( name );
         if( image == nullptr )
         {
             CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" cannot be loaded; the brush goes without it.\n",
@@ -178,13 +182,22 @@ void CBrush::CheckSettings()
         }
 }
 
+namespace {
+
+// A brush file lists a few pictures and numbers.
+const size_t max_brush_file_bytes = size_t( 1 ) << 20;
+
+} // namespace
+
 CBrush* CBrush::LoadFromFile( const std::string& file )
 {
-    // Copied at once: the resolved name lives only as long as the device layer's string pool.
-    const char* resolved = relativePathToFullResourcePath( file.c_str() );
+    // Drawings name their brush: only the game's data and the player's folder are read, and
+    // only a brush's worth of bytes.
     CBrush* brush = new CBrush;
     brush->SetSourceName( file );
-    XmlLoadFromFile( *brush, resolved != nullptr ? std::string( resolved ) : file, "Brush" );
+    const std::string path = ContainedFilePath( "Brush", file );
+    if( !path.empty() )
+        XmlConvertTo( XmlLoadTree( path, max_brush_file_bytes ).get(), *brush );
     return brush;
 }
 

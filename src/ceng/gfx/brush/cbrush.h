@@ -62,8 +62,10 @@ public:
     /// Names the file the brush is read from in the warnings a read gives ("" for none).
     void SetSourceName( const std::string& name ) { mySourceName = name; }
 
-    /// A new brush (owned by the caller) read from the bundle file; defaults and no images
-    /// when the file cannot be read.
+    /// A new brush (owned by the caller) read from the file, a name of the game's data or the
+    /// player's folder (ceng::ContainedFilePath; so are the pictures it names); defaults and no
+    /// images, with a "[WARNING]", when the file is refused, is no regular file of at most
+    /// 1 MiB or cannot be read.
     static CBrush* LoadFromFile( const std::string& file );
     /// Deletes the mask images every brush shares, so the next brush read loads its mask
     /// files again. A brush read before must not draw or be written after it.

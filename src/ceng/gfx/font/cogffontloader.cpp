@@ -5,6 +5,7 @@
 #include "ceng/gfx/font/ogffontdescription.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_paths.h"
 
@@ -54,7 +55,8 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
         return;
     }
 
-    std::string imageFile = description.myImageFile;
+    // The glyph sheet comes from the game's data or the player's folder too.
+    std::string imageFile = ContainedFileName( "Font file \"" + file + "\"", description.myImageFile );
     float contentsScale = 1.0f;
     if( isRetina() )
     {

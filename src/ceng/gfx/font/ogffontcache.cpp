@@ -1,17 +1,20 @@
 #include "ceng/gfx/font/ogffontcache.h"
 
-#include <fstream>
-
-#include "mq/mq_paths.h"
+#include "ceng/utils/files/containedfile.h"
+#include "platform/regular_file.h"
 
 namespace ceng {
 
 bool COgfFontCache::Get( const std::string& file, COgfFontDescription& description, std::string& problem )
 {
     // Kept by the full path: the same bundle name names another file under another bundle.
-    // Copied at once: the resolved name lives only as long as the device layer's string pool.
-    const char* resolved = relativePathToFullResourcePath( file.c_str() );
-    const std::string path = resolved != nullptr ? std::string( resolved ) : std::string();
+    // Text sprites name their font: only the game's data and the player's folder are read.
+    const std::string path = ContainedFilePath( "Font", file );
+    if( path.empty() )
+    {
+        problem = "it is no file of the game's data or the player's folder";
+        return false;
+    }
 
     std::lock_guard<std::mutex> lock( myMutex );
     const auto found = myDescriptions.find( path );
@@ -22,12 +25,14 @@ bool COgfFontCache::Get( const std::string& file, COgfFontDescription& descripti
     }
 
     ++myParseCount;
+    std::string text;
+    if( !platform::ReadRegularFile( path, max_font_file_bytes, text, problem ) )
+        return false;
     // The first line (a carriage return stays in it).
-    std::string line;
-    std::ifstream stream( path );
-    if( !stream || !std::getline( stream, line ) || line.empty() )
+    const std::string line = text.substr( 0, text.find( '\n' ) );
+    if( line.empty() )
     {
-        problem = "it cannot be read or its first line is empty";
+        problem = "its first line is empty";
         return false;
     }
     COgfFontDescription parsed;

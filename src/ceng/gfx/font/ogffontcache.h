@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_FONT_OGFFONTCACHE_H
 #define CENG_GFX_FONT_OGFFONTCACHE_H
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,9 +18,14 @@ namespace ceng {
 class COgfFontCache : public CStaticSingleton<COgfFontCache>
 {
 public:
-    /// The description of file (a bundle resource path or a full path), read and parsed on
-    /// its first ask. False, with the reason in problem, when the file cannot be read, its
-    /// first line is empty or it does not parse (see COgfFontDescription::Parse).
+    /// The largest font file read, in bytes: the description is one line of a few hundred.
+    static constexpr size_t max_font_file_bytes = 64 * 1024;
+
+    /// The description of file (a name of the game's data or the player's folder, see
+    /// ceng::ContainedFilePath), read and parsed on its first ask. False, with the reason in
+    /// problem, when the file is refused, is no regular file of at most max_font_file_bytes,
+    /// cannot be read, its first line is empty or it does not parse (see
+    /// COgfFontDescription::Parse).
     bool Get( const std::string& file, COgfFontDescription& description, std::string& problem );
 
     /// Files read and parsed since the process began or the last Clear (kept or not).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
@@ -114,8 +115,9 @@ void CSliderSprite::Serialize( CXmlFileSys* filesys )
     // New sprites replace the old ones, which leave the screen layer as they go.
     myTopSprite.reset();
     myBottomSprite.reset();
-    myTopSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( topFile ) );
-    myBottomSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( bottomFile ) );
+    // Slider files name their sprite files: from the game's data or the player's folder only.
+    myTopSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( ContainedFileName( "Slider", topFile ) ) );
+    myBottomSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( ContainedFileName( "Slider", bottomFile ) ) );
     myBottomSprite->SetRect( myBottomRect );
     UpdateSprite();
 }

@@ -5,6 +5,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/sprite.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
@@ -57,6 +58,9 @@ void CSprite::Serialize( CXmlFileSys* filesys )
 
     std::string file;
     XmlBindChild( filesys, "ImageFilename", file );
+    // Sprite files travel with levels: their pictures come from the game's data or the
+    // player's folder only.
+    file = ContainedFileName( "Sprite", file );
     if( isRetina() )
     {
         std::string retinaFile;

@@ -1,6 +1,7 @@
 #include "ceng/gfx/sprites/spritecollection.h"
 
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
@@ -86,7 +87,8 @@ void CSpriteCollection::ReadEntry( CXmlNode* entry )
         if( name == "Sprite" )
             member.mySprite = CSpriteFactory::GetSingletonPtr()->LoadSpriteFromXmlNode( child );
         else if( name == "SpriteFile" )
-            member.mySprite = CSpriteFactory::GetSingletonPtr()->GetSprite( child->GetContent() );
+            member.mySprite = CSpriteFactory::GetSingletonPtr()->GetSprite(
+                ContainedFileName( "Sprite collection", child->GetContent() ) );
         else if( name == "CenterPos" )
             XmlConvertTo( child, centre );
     }

@@ -1,13 +1,14 @@
 #include "ceng/tasks/task_debug/recordmouse.h"
 
 #include <ctime>
-#include <fstream>
+#include <string>
 
 #include "ceng/appbridges/eventbridge.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/timer/globaltimer.h"
+#include "platform/file_replace.h"
 
 namespace ceng {
 
@@ -28,11 +29,12 @@ CRecordMouse::CRecordMouse( const std::string& file ) : myFile( file ), myPath( 
     const long seed = static_cast<long>( std::time( nullptr ) );
     if( !myPath.empty() )
     {
-        std::ofstream out( myPath, std::ios::binary | std::ios::trunc );
-        if( !( out << seed << '\n' ).flush() )
+        // Replaced, not opened for writing: a link planted there is not written through.
+        std::string problem;
+        if( !platform::ReplaceFileContents( myPath, std::to_string( seed ) + "\n", problem ) )
         {
-            CLog::GetSingletonPtr()->Write( "%s Could not create the input recording \"%s\"\n", warning_prefix,
-                                            myFile.c_str() );
+            CLog::GetSingletonPtr()->Write( "%s Could not create the input recording \"%s\": %s\n", warning_prefix,
+                                            myFile.c_str(), problem.c_str() );
             myPath.clear();
         }
     }
@@ -62,7 +64,8 @@ void CRecordMouse::AppendLine( const std::string& line ) const
 {
     if( myPath.empty() )
         return;
-    std::ofstream( myPath, std::ios::binary | std::ios::app ) << line << '\n';
+    std::string problem;
+    platform::AppendToFile( myPath, line + "\n", problem );
 }
 
 } // namespace ceng

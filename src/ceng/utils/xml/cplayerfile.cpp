@@ -4,8 +4,11 @@
 #include <system_error>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "platform/platform_files.h"
+#include "platform/regular_file.h"
 
 namespace ceng {
 
@@ -46,15 +49,28 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
     // nothing to read and is reported when a save needs the place.
     if( path.empty() || !std::filesystem::is_regular_file( path, error ) )
         return nullptr;
+    // A link to a file elsewhere holds nothing of the player's: it is not read, and the first
+    // save replaces the link itself.
+    if( !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+    {
+        CLog::GetSingletonPtr()->Write( "%s The %s \"%s\" is a link to a file outside the player's folder; it is "
+                                        "not read, and the next save replaces the link\n",
+                                        warning_prefix, myWhat.c_str(), myFileName.c_str() );
+        return nullptr;
+    }
     std::unique_ptr<CXmlNode> tree = XmlLoadTree( path );
+    std::string why;
     if( tree != nullptr && !rootName.empty() && tree->GetName() != rootName )
+    {
+        why = ": it holds a <" + PrintableText( tree->GetName(), 60 ) + "> document, not <" + rootName + ">";
         tree.reset();
+    }
     if( tree == nullptr )
     {
         myUnreadable = true;
-        CLog::GetSingletonPtr()->Write( "%s The %s \"%s\" could not be read; the game goes on without it and keeps "
-                                        "the file\n",
-                                        warning_prefix, myWhat.c_str(), myFileName.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s The %s \"%s\" could not be read%s; the game goes on without it and "
+                                        "keeps the file\n",
+                                        warning_prefix, myWhat.c_str(), myFileName.c_str(), why.c_str() );
     }
     return tree;
 }

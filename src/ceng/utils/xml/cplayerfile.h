@@ -11,9 +11,12 @@ class CXmlNode;
 /// One XML file in the player's data folder that its owner reads at start and replaces at
 /// every save (the progress, the options, the score store), guarded so that no save loses
 /// what the player had:
-/// - a file that exists but cannot be read is reported, and its bytes are kept as
-///   "<name>.unreadable" before the first save replaces it (no save happens while that copy
-///   cannot be made);
+/// - a file that exists but cannot be read, or holds another document (its root is not the
+///   owner's), is reported, and its bytes are kept as "<name>.unreadable" (numbered when that
+///   name is taken, see ceng::XmlKeepUnreadableFile) before the first save replaces it (no
+///   save happens while that copy cannot be made);
+/// - a link to a file outside the player's folder is not read (a "[WARNING]"); the first save
+///   replaces the link, leaving its file as it was;
 /// - something other than a file in its place (a folder) holds nothing to read; the first save
 ///   it refuses reports it, once, as an "[ERROR]" that says what to do; every later save tries
 ///   again, so the owner's state, kept in memory, is written by the first save after it has
@@ -31,8 +34,9 @@ public:
 
     /// The file's tree. Null, quietly, when there is no file; null with a "[WARNING]" when it
     /// does not give one complete element or, with rootName not empty, its root is named
-    /// otherwise (the next Save keeps its bytes first); null, quietly, when a folder or other
-    /// non-file stands in its place.
+    /// otherwise (the next Save keeps its bytes first), or when it is a link to a file
+    /// outside the player's folder; null, quietly, when a folder or other non-file stands in
+    /// its place.
     std::unique_ptr<CXmlNode> Load( const std::string& rootName = std::string() );
 
     /// Replaces the file with root (atomically, see ceng::XmlWriteFile), first keeping an

@@ -1,6 +1,5 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "ceng/utils/xml/xmlstreamhandler.h"
 #include "mq/mq_paths.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 
 namespace ceng {
 
@@ -37,16 +37,6 @@ std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::s
 
 void ( *before_rename_hook )( const std::string& ) = nullptr;
 
-// True when the parser can open path: as it is, or as the bundle resource a full path into
-// another copy of the application's folder names.
-bool Opens( const std::string& path )
-{
-    if( std::ifstream( path ).is_open() )
-        return true;
-    const char* resource = appPathToFullResourcePath( path.c_str() );
-    return resource != nullptr && std::ifstream( resource ).is_open();
-}
-
 std::string NotNull( const char* text )
 {
     return text != nullptr ? std::string( text ) : std::string();
@@ -54,14 +44,30 @@ std::string NotNull( const char* text )
 
 } // namespace
 
-std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem )
+std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes )
 {
-    std::unique_ptr<CXmlNode> tree = Parse( [ &path ]( CXmlParser& parser ) { parser.ParseFile( path ); }, problem );
-    // The parser reads a file it cannot open as an empty document; "no element" would send
-    // the reader looking inside a file that was never read.
-    if( tree == nullptr && !Opens( path ) )
-        problem = "the file cannot be opened (it is missing or may not be read)";
-    return tree;
+    // Read whole first, within a bound: names come from levels and scripts too, and a device,
+    // a pipe or a file of gigabytes must not be read for ever or fill the memory.
+    std::string text;
+    std::string readProblem;
+    bool read = platform::ReadRegularFile( path, maxBytes, text, readProblem );
+    const bool opened = readProblem.compare( 0, 18, "it cannot be opene" ) != 0;
+    if( !read && !opened )
+    {
+        // A full path into another copy of the application's folder names a bundle resource.
+        makeAutoreleasePool();
+        const std::string resource = NotNull( appPathToFullResourcePath( path.c_str() ) );
+        releaseAutoreleasePool();
+        read = !resource.empty() && platform::ReadRegularFile( resource, maxBytes, text, readProblem );
+    }
+    if( !read )
+    {
+        // "it is ..." reads "the file is ..." in the caller's sentence.
+        problem = opened ? "the file " + readProblem.substr( 3 )
+                         : "the file cannot be opened (it is missing or may not be read)";
+        return nullptr;
+    }
+    return XmlParseText( text, problem );
 }
 
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem )
@@ -132,35 +138,33 @@ std::string XmlSavedCopyOrName( const std::string& fileName )
     return fileName;
 }
 
-std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName )
+std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes )
 {
     const std::string path = XmlLoadPath( fileName );
-    // Names come from levels and scripts too: a device such as /dev/zero or a pipe would be
-    // read for ever, and a folder holds no document.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status( path, error );
-    if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
-    {
-        CLog::GetSingletonPtr()->Write( "%s Nothing loaded from \"%s\": not a regular file\n", warning_prefix,
-                                        fileName.c_str() );
-        return nullptr;
-    }
     std::string problem;
-    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
+    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem, maxBytes );
     return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
 }
 
 bool XmlKeepUnreadableFile( const std::string& fileName )
 {
     const std::string path = XmlSavePath( fileName );
-    const std::string kept = path + ".unreadable";
-    std::error_code error;
-    if( !path.empty() )
-        std::filesystem::copy_file( path, kept, std::filesystem::copy_options::overwrite_existing, error );
-    if( path.empty() || error )
+    // Every copy gets a name of its own: an earlier copy may hold the player's only record.
+    const int most_copies = 1000;
+    std::string kept = path + ".unreadable";
+    std::string problem = "no file name";
+    bool made = false;
+    bool taken = !path.empty();
+    for( int number = 2; !made && taken && number <= most_copies + 1; ++number )
     {
-        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file \"%s\" as \"%s\"\n",
-                                        error_prefix, fileName.c_str(), kept.c_str() );
+        made = platform::CopyToNewFile( path, kept, taken, problem );
+        if( !made && taken )
+            kept = path + ".unreadable." + std::to_string( number );
+    }
+    if( !made )
+    {
+        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file \"%s\": %s\n", error_prefix,
+                                        fileName.c_str(), taken ? "all its copy names are in use" : problem.c_str() );
         return false;
     }
     CLog::GetSingletonPtr()->Write( "%s The unreadable file \"%s\" is kept as \"%s\"\n", warning_prefix,

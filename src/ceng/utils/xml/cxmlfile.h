@@ -1,6 +1,7 @@
 #ifndef CENG_UTILS_XML_CXMLFILE_H
 #define CENG_UTILS_XML_CXMLFILE_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,11 +15,16 @@ namespace ceng {
 // something after the root) is reported with a "[WARNING]" log line and leaves the object
 // as it was.
 
-/// Reads the XML file at path (used as given; the parser retries under the bundle's resource
-/// path) into a tree. Returns the root, or null when no element was read; problem receives
-/// why the document is not one complete element (a file that does not open says so), or ""
-/// when it is.
-std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem );
+/// The largest XML file read, in bytes (16 MiB): the game's own files are a few kilobytes.
+constexpr size_t xml_max_file_bytes = size_t( 16 ) << 20;
+
+/// Reads the XML file at path (used as given; retried under the bundle's resource path when
+/// it does not open) into a tree. Only a regular file of at most maxBytes is read.
+/// Returns the root, or null when no element was read; problem receives why the document is
+/// not one complete element (a file that does not open, is no regular file or is too large
+/// says so), or "" when it is.
+std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem,
+                                       size_t maxBytes = xml_max_file_bytes );
 /// The same for XML text.
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );
 
@@ -48,13 +54,15 @@ std::string XmlSavePath( const std::string& fileName );
 std::string XmlSavedCopyOrName( const std::string& fileName );
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
-/// log line; a name that is something other than a regular file (a device, a pipe, a
-/// folder) is not read.
-std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName );
-/// Copies the file fileName names in the player's data folder (XmlSavePath) to the same path
-/// with ".unreadable" appended, replacing an older copy: a save about to replace a file that
-/// could not be read keeps its bytes this way. Returns true when the copy was made, false
-/// with an "[ERROR]" log line when it was not (the caller then leaves the file alone).
+/// log line; something other than a regular file (a device, a pipe, a folder) or a file
+/// larger than maxBytes is not read.
+std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes = xml_max_file_bytes );
+/// Copies the file fileName names in the player's data folder (XmlSavePath) to a new file
+/// beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is taken,
+/// so that no earlier copy is replaced (nor a link there written through). A save about to
+/// replace a file that could not be read keeps its bytes this way. Returns true when the copy
+/// was made, false with an "[ERROR]" log line when it was not (the caller then leaves the
+/// file alone).
 bool XmlKeepUnreadableFile( const std::string& fileName );
 /// A complete tree from XML text, or null with a "[WARNING]" log line.
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text );

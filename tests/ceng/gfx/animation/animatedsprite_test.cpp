@@ -220,7 +220,7 @@ TEST( AnimatedSprite, ReadingTwiceAppendsTheAnimationsAndWritingKeepsThemAll )
     const std::string written = testsupport::WrittenXml( *sprite, "Sprite" );
     EXPECT_LT( written.find( "name=\"walk\"" ), written.find( "name=\"jump\"" ) ) << written;
     for( const char* part : { "type=\"sprite_animated\"", "<CurrentAnimation>\njump\n", "<MiniumUpdateTime>\n250\n",
-                              "<Play>\n1\n", "<TimeMultiply>\n0.5\n", "<ImageFilename>\n/sheet.png\n" } )
+                              "<Play>\n1\n", "<TimeMultiply>\n0.5\n", "<ImageFilename>\ndata/sheet.png\n" } )
         EXPECT_NE( written.find( part ), std::string::npos ) << part << " in\n" << written;
 
     const auto copy = LoadAnimated( written );

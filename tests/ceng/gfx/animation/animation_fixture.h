@@ -23,7 +23,7 @@ namespace testsupport {
 /// cells of 32 x 32.
 inline const char* SheetFile()
 {
-    return "/sheet.png";
+    return "data/sheet.png";
 }
 
 /// A rectangle frame showing the cell at x (32 x 32), lasting lengthMs; no "FrameLength"

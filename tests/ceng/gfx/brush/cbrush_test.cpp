@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +36,8 @@ protected:
         ceng::Random( 0, 1 );
         // Masks an earlier test's brushes left shared would be found without a load.
         CBrush::ForgetSharedImages();
-        factory.AddImage( "square.png", 16, 16, Color( 0, 0, 0, 200 ) );
-        factory.AddImage( "wide.png", 32, 8, Color( 0, 0, 0, 100 ) );
+        factory.AddImage( "data/square.png", 16, 16, Color( 0, 0, 0, 200 ) );
+        factory.AddImage( "data/wide.png", 32, 8, Color( 0, 0, 0, 100 ) );
     }
     // Nor do later brushes find this factory's masks.
     ~BrushTest() override { CBrush::ForgetSharedImages(); }
@@ -88,8 +91,8 @@ TEST( Brush, StartsEmptyWithATwentyPixelStamp )
 TEST_F( BrushTest, SizesItsStampFromTheLargestMaskAndTheScatter )
 {
     CBrush brush = Read( "<Brush type=\"brush_eraser\">\n"
-                         "<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
-                         "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"data/wide.png\">\n</BrushImage>\n"
                          "<ScatterVector x=\"2\" y=\"3\">\n</ScatterVector>\n"
                          "<Repeat>\n10\n</Repeat>\n</Brush>\n" );
     EXPECT_FALSE( brush.IsEmpty() );
@@ -101,12 +104,12 @@ TEST_F( BrushTest, SizesItsStampFromTheLargestMaskAndTheScatter )
 
 TEST_F( BrushTest, SharesMaskImagesBetweenBrushes )
 {
-    const std::string xml = "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+    const std::string xml = "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n"
                             "<Repeat>\n10\n</Repeat>\n</Brush>\n";
     CBrush first = Read( xml );
     CBrush second = Read( xml );
     CBrush copy = first;
-    EXPECT_EQ( factory.myLoads, std::vector<std::string>{ "square.png" } ) << "one load per file name";
+    EXPECT_EQ( factory.myLoads, std::vector<std::string>{ "data/square.png" } ) << "one load per file name";
     EXPECT_FALSE( copy.IsEmpty() );
 }
 
@@ -115,8 +118,8 @@ TEST_F( BrushTest, AnEleventhMaskFileReusesTheFirstSlot )
     std::string xml = "<Brush>\n";
     for( int i = 0; i < 11; ++i )
     {
-        factory.AddImage( "mask" + std::to_string( i ) + ".png", 4, 4, Color( 0, 0, 0, 255 ) );
-        xml += "<BrushImage image_file=\"mask" + std::to_string( i ) + ".png\">\n</BrushImage>\n";
+        factory.AddImage( "data/mask" + std::to_string( i ) + ".png", 4, 4, Color( 0, 0, 0, 255 ) );
+        xml += "<BrushImage image_file=\"data/mask" + std::to_string( i ) + ".png\">\n</BrushImage>\n";
     }
     CBrush brush = Read( xml + "<Repeat>\n10\n</Repeat>\n</Brush>\n" );
     EXPECT_EQ( factory.myLoads.size(), 10u ) << "the cache holds ten";
@@ -124,15 +127,15 @@ TEST_F( BrushTest, AnEleventhMaskFileReusesTheFirstSlot )
     std::string written;
     ceng::XmlSaveToMemory( brush, written, "Brush" );
     const size_t last = written.rfind( "image_file=" );
-    EXPECT_EQ( written.substr( last, 22 ), "image_file=\"mask0.png\"" ) << written;
+    EXPECT_EQ( written.substr( last, 27 ), "image_file=\"data/mask0.png\"" ) << written;
 }
 
 TEST_F( BrushTest, SkipsMaskFilesThatCannotBeLoaded )
 {
-    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"missing.png\">\n</BrushImage>\n"
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"data/missing.png\">\n</BrushImage>\n"
                          "<BrushImage>\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
     EXPECT_TRUE( brush.IsEmpty() );
-    EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"missing.png\" cannot be loaded" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"data/missing.png\" cannot be loaded" ) );
     EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"\" cannot be loaded" ) ) << "no image_file attribute";
     EXPECT_TRUE( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 50, 0 ) ).empty() );
 }
@@ -142,7 +145,7 @@ TEST_F( BrushTest, ARepeatOfZeroOrLessStepsOnePixelAndWarns )
     for( const char* repeat : { "", "<Repeat>\n0\n</Repeat>\n", "<Repeat>\n-2\n</Repeat>\n" } )
     {
         log.lines.clear();
-        CBrush brush = Read( std::string( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n" ) + repeat
+        CBrush brush = Read( std::string( "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n" ) + repeat
                              + "</Brush>\n" );
         EXPECT_TRUE( log.Contains( "[WARNING] Brush \"Repeat\" of " ) ) << repeat;
         EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 3 ) ).size(), 3u ) << repeat;
@@ -152,14 +155,14 @@ TEST_F( BrushTest, ARepeatOfZeroOrLessStepsOnePixelAndWarns )
 TEST_F( BrushTest, WritesWhatItReads )
 {
     CBrush brush = Read( "<Brush type=\"brush_normal_alpha\">\n"
-                         "<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
-                         "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n"
+                         "<BrushImage image_file=\"data/wide.png\">\n</BrushImage>\n"
                          "<ScatterVector x=\"0.5\" y=\"1.5\">\n</ScatterVector>\n"
                          "<AngleJitter>\n0.25\n</AngleJitter>\n<Repeat>\n3\n</Repeat>\n</Brush>\n" );
     std::string written;
     ceng::XmlSaveToMemory( brush, written, "Brush" );
-    for( const char* part : { "<Brush type=\"brush_normal_alpha\"", "<BrushImage image_file=\"square.png\"",
-                               "<BrushImage image_file=\"wide.png\"", "<ScatterVector x=\"0.5\" y=\"1.5\"",
+    for( const char* part : { "<Brush type=\"brush_normal_alpha\"", "<BrushImage image_file=\"data/square.png\"",
+                               "<BrushImage image_file=\"data/wide.png\"", "<ScatterVector x=\"0.5\" y=\"1.5\"",
                                "<AngleJitter>\n0.25\n</AngleJitter>", "<Repeat>\n3\n</Repeat>" } )
         EXPECT_NE( written.find( part ), std::string::npos ) << part << " in\n" << written;
 
@@ -173,13 +176,56 @@ TEST_F( BrushTest, WritesWhatItReads )
     EXPECT_EQ( first.size(), 16u ) << "50 px at 3 px";
 }
 
+TEST_F( BrushTest, BrushFilesAndTheirPicturesComeOnlyFromTheGamesDataOrThePlayersFolder )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    testsupport::CTempFolder elsewhere;
+    const std::string brush = "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n</Brush>\n";
+    const std::string outside = elsewhere.Write( "brush.xml", brush ).string();
+    documents.Write( "mine.xml", brush );
+    std::filesystem::create_symlink( outside, documents.Path() / "link.xml" );
+    const std::filesystem::path pipe = documents.Path() / "pipe.xml";
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    // A sparse file of gigabytes: refused by its size, never read.
+    std::filesystem::resize_file( documents.Write( "huge.xml", brush ), std::uintmax_t( 4 ) << 30 );
+    const struct
+    {
+        std::string file;
+        const char* why; // "" when read
+    } cases[] = {
+        { "mine.xml", "" },
+        { outside, "is refused: it lies outside the game's data and the player's folder" },
+        { "link.xml", "is refused: it lies outside the game's data and the player's folder" },
+        { "/dev/zero", "is refused: it lies outside the game's data and the player's folder" },
+        { "pipe.xml", "the file is not a regular file" },
+        { "huge.xml", "the file is more than 1048576 bytes" },
+    };
+    for( const auto& c : cases )
+    {
+        log.lines.clear();
+        std::unique_ptr<CBrush> loaded( CBrush::LoadFromFile( c.file ) );
+        EXPECT_EQ( loaded->GetMaxSize().x > 20, std::string( c.why ).empty() ) << c.file;
+        if( *c.why != '\0' )
+            EXPECT_TRUE( log.Contains( c.why ) && log.Contains( c.file ) ) << c.file << ": " << log.lines.front();
+    }
+
+    log.lines.clear();
+    factory.myLoads.clear();
+    const std::string far = elsewhere.Write( "mask.png" ).string();
+    factory.AddImage( far, 16, 16, Color( 0, 0, 0, 200 ) );
+    CBrush picture = Read( "<Brush>\n<BrushImage image_file=\"" + far + "\">\n</BrushImage>\n</Brush>\n" );
+    EXPECT_TRUE( factory.myLoads.empty() ) << "the picture outside is not loaded";
+    EXPECT_TRUE( log.Contains( "[WARNING] Brush: the file \"" + far + "\" is refused" ) );
+}
+
 TEST_F( BrushTest, KeepsSettingsTheFileDoesNotHave )
 {
-    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n"
                          "<ScatterVector x=\"4\">\n</ScatterVector>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
     // Only x is given: y keeps 0, so the stamp grows by 4 across only.
     EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 27, 23 ) );
-    ceng::XmlLoadFromMemory( brush, std::string( "<Brush>\n<BrushImage image_file=\"wide.png\">\n</BrushImage>\n</Brush>\n" ),
+    ceng::XmlLoadFromMemory( brush, std::string( "<Brush>\n<BrushImage image_file=\"data/wide.png\">\n</BrushImage>\n</Brush>\n" ),
                              "Brush" );
     EXPECT_TRUE( log.lines.empty() ) << "the spacing of 10 stays: " << log.lines.front();
     EXPECT_EQ( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 0, 30 ) ).size(), 3u );
@@ -260,8 +306,8 @@ TEST_F( BrushDrawTest, SettingsOutOfRangeAreNamedAndFallBack )
 
 TEST_F( BrushDrawTest, UncompressLineGivesTheCentresDrawLinePaintsForTheSameSeed )
 {
-    const std::string xml = "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n"
-                            "<BrushImage image_file=\"wide.png\">\n</BrushImage>\n"
+    const std::string xml = "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n"
+                            "<BrushImage image_file=\"data/wide.png\">\n</BrushImage>\n"
                             "<ScatterVector x=\"1.5\" y=\"2.5\">\n</ScatterVector>\n"
                             "<AngleJitter>\n1\n</AngleJitter>\n<Repeat>\n7\n</Repeat>\n</Brush>\n";
     const std::vector<CPoint<int> > stroke = { CPoint<int>( 10, 10 ), CPoint<int>( 60, 15 ), CPoint<int>( 62, 16 ),
@@ -293,7 +339,7 @@ TEST_F( BrushDrawTest, UncompressLineGivesTheCentresDrawLinePaintsForTheSameSeed
 
 TEST_F( BrushDrawTest, StampsInTheTargetsCoordinatesWithTheBrushColour )
 {
-    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
     brush.SetDrawingColor( Color( 10, 20, 30, 0 ) );
     target.MoveTo( 5, 7 );
     CBrush::DrawOnce( CPoint<int>( 50, 60 ), &brush, &target );
@@ -314,7 +360,7 @@ TEST_F( BrushDrawTest, StampsInTheTargetsCoordinatesWithTheBrushColour )
 
 TEST_F( BrushDrawTest, MapsPointsIntoAResizedSpritesImage )
 {
-    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
+    CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n" );
     target.MoveTo( 10, 20 );
     target.Resize( 400, 50 ); // twice as wide, half as high as its 200 x 100 image
     CBrush::DrawOnce( CPoint<int>( 110, 70 ), &brush, &target );
@@ -324,7 +370,7 @@ TEST_F( BrushDrawTest, MapsPointsIntoAResizedSpritesImage )
 
 TEST_F( BrushDrawTest, TheLastBrushReadSetsTheMixerOfSharedImages )
 {
-    const std::string images = "<BrushImage image_file=\"square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n";
+    const std::string images = "<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n";
     CBrush eraser = Read( "<Brush type=\"brush_eraser\">\n" + images );
     CBrush::DrawOnce( CPoint<int>( 5, 5 ), &eraser, &target );
     CBrush normal = Read( "<Brush type=\"brush_normal_alpha\">\n" + images );

@@ -28,6 +28,8 @@ protected:
     }
 
     testsupport::CTempFolder folder;
+    // Font files are read from the player's folder (or the game's data) only.
+    testsupport::CScopedEnv documents{ "QUILLO_DOCUMENTS", folder.Path().c_str() };
     testsupport::CFakeGfxFactory factory;
     testsupport::CLogCapture log;
     int files = 0;
@@ -35,8 +37,8 @@ protected:
 
 TEST_F( OgfFontLoaderTest, FillsTheFontFromTheFileAndItsSheet )
 {
-    factory.AddImage( "sheet.png", 32, 40, Color( 255, 255, 255, 255 ) );
-    const std::string file = FontFile( "OGF;4;2;8;20;6;888; a;bcd;406432160048;sheet.png" );
+    factory.AddImage( "data/sheet.png", 32, 40, Color( 255, 255, 255, 255 ) );
+    const std::string file = FontFile( "OGF;4;2;8;20;6;888; a;bcd;406432160048;data/sheet.png" );
     CFont font;
     font.SetScale( 1.0f );
     COgfFontLoader loader( &font, file );
@@ -61,9 +63,9 @@ TEST_F( OgfFontLoaderTest, FillsTheFontFromTheFileAndItsSheet )
 
 TEST_F( OgfFontLoaderTest, ResizesASheetOfTheWrongSizeBeforeLayingOutCells )
 {
-    factory.AddImage( "big.png", 64, 40, Color( 255, 255, 255, 255 ) );
+    factory.AddImage( "data/big.png", 64, 40, Color( 255, 255, 255, 255 ) );
     CFont font;
-    COgfFontLoader( &font, FontFile( "OGF;4;1;8;20;2;888;ab;6464;big.png" ) );
+    COgfFontLoader( &font, FontFile( "OGF;4;1;8;20;2;888;ab;6464;data/big.png" ) );
     ASSERT_EQ( factory.myMade.size(), 1u );
     EXPECT_EQ( factory.myMade[ 0 ]->myResizes, std::vector<Rect>{ Rect( 0, 0, 32, 20 ) } );
     // The memory surface keeps its pixel size, so cells are 64 / 4 apart.
@@ -72,9 +74,9 @@ TEST_F( OgfFontLoaderTest, ResizesASheetOfTheWrongSizeBeforeLayingOutCells )
 
 TEST_F( OgfFontLoaderTest, TintsEveryPixelAndKeepsAlpha )
 {
-    factory.AddImage( "sheet.png", 8, 20, Color( 200, 100, 50, 77 ) );
+    factory.AddImage( "data/sheet.png", 8, 20, Color( 200, 100, 50, 77 ) );
     CFont font;
-    COgfFontLoader( &font, FontFile( "OGF;1;1;8;20;1;808;a;64;sheet.png" ) );
+    COgfFontLoader( &font, FontFile( "OGF;1;1;8;20;1;808;a;64;data/sheet.png" ) );
     ASSERT_EQ( factory.myMade.size(), 1u );
     for( const Color& pixel : factory.myMade[ 0 ]->myPixels )
         ASSERT_EQ( pixel, Color( 200, 0, 50, 77 ) );
@@ -82,23 +84,23 @@ TEST_F( OgfFontLoaderTest, TintsEveryPixelAndKeepsAlpha )
 
 TEST_F( OgfFontLoaderTest, AFontWithoutASpaceHasNoSpaceWidth )
 {
-    factory.AddImage( "sheet.png", 8, 20, Color( 255, 255, 255, 255 ) );
+    factory.AddImage( "data/sheet.png", 8, 20, Color( 255, 255, 255, 255 ) );
     CFont font;
     font.mySpaceWidth = 9;
     font.myCharRects[ ' ' ] = Rect( 1, 1, 7, 7 );
-    COgfFontLoader( &font, FontFile( "OGF;1;1;8;20;1;888;a;64;sheet.png" ) );
+    COgfFontLoader( &font, FontFile( "OGF;1;1;8;20;1;888;a;64;data/sheet.png" ) );
     EXPECT_EQ( font.mySpaceWidth, 0 );
 }
 
 TEST_F( OgfFontLoaderTest, LeavesTheFontAsItWasWhenTheFileIsBad )
 {
-    factory.AddImage( "sheet.png", 8, 20, Color( 255, 255, 255, 255 ) );
+    factory.AddImage( "data/sheet.png", 8, 20, Color( 255, 255, 255, 255 ) );
     struct Case { std::string line; const char* why; };
     const Case cases[] = {
-        { "ogf;1;1;8;20;1;888;a;64;sheet.png", "lower-case magic" },
-        { "OGF;1;1;8;20;1;888;a;6;sheet.png", "2N - 1 width digits" },
-        { "OGF;1;1;8;20;1;888;a;64;sheet.png\r", "a carriage return ends up in the image name" },
-        { "OGF;1;1;8;20;1;888;a;64;missing.png", "a missing sheet" },
+        { "ogf;1;1;8;20;1;888;a;64;data/sheet.png", "lower-case magic" },
+        { "OGF;1;1;8;20;1;888;a;6;data/sheet.png", "2N - 1 width digits" },
+        { "OGF;1;1;8;20;1;888;a;64;data/sheet.png\r", "a carriage return ends up in the image name" },
+        { "OGF;1;1;8;20;1;888;a;64;data/missing.png", "a missing sheet" },
         { "", "an empty first line" },
     };
     for( const Case& c : cases )
@@ -118,7 +120,7 @@ TEST_F( OgfFontLoaderTest, LeavesTheFontAsItWasWhenTheFileIsBad )
     CFont font;
     COgfFontLoader( &font, folder.Path().string() + "/no_such.ogf" );
     EXPECT_TRUE( log.Contains( "no_such.ogf\" not loaded" ) );
-    COgfFontLoader( nullptr, FontFile( "OGF;1;1;8;20;1;888;a;64;sheet.png" ) );
+    COgfFontLoader( nullptr, FontFile( "OGF;1;1;8;20;1;888;a;64;data/sheet.png" ) );
 }
 
 TEST_F( OgfFontLoaderTest, TakesTheDoubleResolutionSheetOnADoubleResolutionScreen )

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "ceng/gfx/cfont.h"
@@ -25,12 +28,14 @@ protected:
     OgfFontCacheTest()
     {
         COgfFontCache::GetSingletonPtr()->Clear();
-        factory.AddImage( "sheet.png", 32, 20, Color( 255, 255, 255, 255 ) );
+        // A font's sheet is a name of the player's folder, like the font files here.
+        factory.AddImage( ( folder.Path() / "sheet.png" ).string(), 32, 20, Color( 255, 255, 255, 255 ) );
     }
 
     int Parses() const { return COgfFontCache::GetSingletonPtr()->GetParseCount(); }
 
     testsupport::CTempFolder folder;
+    testsupport::CScopedEnv documentsEnv{ "QUILLO_DOCUMENTS", folder.Path().c_str() };
     testsupport::CFakeGfxFactory factory;
     testsupport::CLogCapture log;
 };
@@ -95,6 +100,47 @@ TEST_F( OgfFontCacheTest, TheSameBundleNameInAnotherBundleIsAnotherFile )
         EXPECT_EQ( font.myLineHeight, bundle.second );
     }
     EXPECT_EQ( Parses(), 2 );
+}
+
+TEST_F( OgfFontCacheTest, OnlyAFontFileOfTheGamesDataOrThePlayersFolderWithinItsBoundIsRead )
+{
+    testsupport::CTempFolder elsewhere;
+    const std::string outside = elsewhere.Write( "outside.ogf", std::string( four_glyphs ) + "\n" ).string();
+    std::filesystem::create_symlink( outside, folder.Path() / "link.ogf" );
+    const std::string pipe = ( folder.Path() / "pipe.ogf" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    // One endless line: the size bound stops it, not the memory.
+    const std::string line = folder.Write( "line.ogf", std::string( COgfFontCache::max_font_file_bytes + 1, 'O' ) ).string();
+    const struct
+    {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        { outside, "is refused: it lies outside the game's data and the player's folder" },
+        { "link.ogf", "is refused: it lies outside the game's data and the player's folder" },
+        { "/dev/zero", "is refused: it lies outside the game's data and the player's folder" },
+        { pipe, "not loaded: it is not a regular file" },
+        { line, "not loaded: it is more than 65536 bytes" },
+    };
+    for( const auto& c : cases )
+    {
+        log.lines.clear();
+        CFont font;
+        COgfFontLoader( &font, c.file );
+        EXPECT_EQ( font.GetPixelData(), nullptr ) << c.file;
+        EXPECT_TRUE( log.Contains( c.why ) ) << c.file << ": " << ( log.lines.empty() ? "" : log.lines.front() );
+        EXPECT_TRUE( log.Contains( c.file ) ) << c.file;
+    }
+
+    // A sheet named outside is not drawn from either.
+    factory.AddImage( elsewhere.Write( "sheet.png" ).string(), 32, 20, Color( 255, 255, 255, 255 ) );
+    log.lines.clear();
+    CFont font;
+    COgfFontLoader( &font, folder.Write( "far_sheet.ogf", "OGF;4;1;8;20;4;888; abc;40643216;" +
+                                                                ( elsewhere.Path() / "sheet.png" ).string() + "\n" )
+                               .string() );
+    EXPECT_EQ( font.GetPixelData(), nullptr );
+    EXPECT_TRUE( log.Contains( "is refused: it lies outside" ) );
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // The headless surfaces with the immediate screen layer on the screen, as the graphics task
 // sets them up, and helpers to write the images and sprite files a test draws.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,16 +32,20 @@ public:
         return bed.Present();
     }
 
+    // The files below are made in the bed's player's folder: sprite and brush files name
+    // their pictures and files there or in the game's data only.
+
     /// A w x h PNG of one opaque colour; returns its full path.
     std::string SolidPng( const std::string& name, int w, int h, platform::CRgba colour )
     {
-        return bed.WritePng( name, w, h, [colour]( int, int ) { return colour; } );
+        std::filesystem::create_directories( bed.Folder().Path() / "documents" );
+        return bed.WritePng( "documents/" + name, w, h, [colour]( int, int ) { return colour; } );
     }
 
-    /// Writes a text file below the temporary folder; returns its full path.
+    /// Writes a text file below the bed's player's folder; returns its full path.
     std::string WriteFile( const std::string& name, const std::string& text )
     {
-        return bed.Folder().Write( name, text ).string();
+        return bed.Folder().Write( "documents/" + name, text ).string();
     }
 
     CSurfaceTestBed bed;

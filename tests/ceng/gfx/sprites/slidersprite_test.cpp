@@ -41,7 +41,7 @@ protected:
     SliderSprite()
     {
         gfx.RecordScreenLayer();
-        const std::string file = folder.Write( "slider.xml", SliderXml( "/fill.png", "/track.png", "0.25",
+        const std::string file = folder.Write( "slider.xml", SliderXml( "data/fill.png", "data/track.png", "0.25",
                                                                         { 4, 3, 200, 14 }, { 0, 0, 210, 20 } ) )
                                      .string();
         slider.reset( static_cast<CSliderSprite*>( CSpriteFactory::GetSingletonPtr()->GetSprite( file ) ) );
@@ -116,8 +116,8 @@ TEST_F( SliderSprite, IsWrittenInItsOwnFormatAndAValueReadIsNotClamped )
     ASSERT_EQ( written->GetChildCount(), 5 );
     for( int i = 0; i < 5; ++i )
         EXPECT_EQ( written->GetChild( i )->GetName(), children[ i ] );
-    EXPECT_EQ( written->GetChild( 2 )->GetContent(), "/fill.png" );
-    EXPECT_EQ( written->GetChild( 3 )->GetContent(), "/track.png" );
+    EXPECT_EQ( written->GetChild( 2 )->GetContent(), "data/fill.png" );
+    EXPECT_EQ( written->GetChild( 3 )->GetContent(), "data/track.png" );
     EXPECT_EQ( written->GetChild( 4 )->GetContent(), "0.25" );
 
     written->GetChild( 4 )->SetContent( "1.5" );
@@ -125,7 +125,7 @@ TEST_F( SliderSprite, IsWrittenInItsOwnFormatAndAValueReadIsNotClamped )
     CSliderSprite* read = static_cast<CSliderSprite*>( copy.get() );
     EXPECT_FLOAT_EQ( read->GetValue(), 1.5f );
     EXPECT_EQ( read->GetTopSprite()->GetRect(), CRect<int>( 4, 3, 300, 14 ) ) << "used as read";
-    EXPECT_EQ( read->GetBottomSprite()->GetFilename(), "/track.png" );
+    EXPECT_EQ( read->GetBottomSprite()->GetFilename(), "data/track.png" );
 }
 
 TEST_F( SliderSprite, ReadingAgainReplacesBothSpritesAndEverySurfaceIsFreedOnce )
@@ -134,7 +134,7 @@ TEST_F( SliderSprite, ReadingAgainReplacesBothSpritesAndEverySurfaceIsFreedOnce 
     EXPECT_EQ( gfx.onLayer, ( std::vector<CSprite*>{ oldTop, slider->GetBottomSprite(), slider.get() } ) );
 
     std::unique_ptr<ceng::CXmlNode> other(
-        ceng::XmlLoadTreeFromText( SliderXml( "", "/track.png", "1", { 0, 0, 10, 10 }, { 0, 0, 10, 10 } ) ) );
+        ceng::XmlLoadTreeFromText( SliderXml( "", "data/track.png", "1", { 0, 0, 10, 10 }, { 0, 0, 10, 10 } ) ) );
     ceng::XmlConvertTo( other.get(), *slider );
     EXPECT_EQ( gfx.onLayer.size(), 3u ) << "the old sprites left the screen layer";
     EXPECT_EQ( slider->GetTopSprite()->GetPixelData( slider->GetTopSprite() ), ceng::IPixel::CreateNull() )

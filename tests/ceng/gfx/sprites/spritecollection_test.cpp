@@ -79,11 +79,11 @@ TEST( SpriteCollection, ReadsEntriesInDocumentOrderAndSkipsOnesWithoutASprite )
                                  .Write( "group.xml",
                                          "<C type='sprite_collection'>"
                                          "<SpriteEntry><CenterPos x='1' y='2'/>"
-                                         "<Sprite><ImageFilename>/one.png</ImageFilename><Z>7</Z></Sprite>"
+                                         "<Sprite><ImageFilename>data/one.png</ImageFilename><Z>7</Z></Sprite>"
                                          "</SpriteEntry>"
                                          "<Other/>"
-                                         "<SpriteEntry><Sprite><ImageFilename>/first.png</ImageFilename></Sprite>"
-                                         "<SpriteFile>/two.png</SpriteFile><CenterPos x='3' y='4'/>"
+                                         "<SpriteEntry><Sprite><ImageFilename>data/first.png</ImageFilename></Sprite>"
+                                         "<SpriteFile>data/two.png</SpriteFile><CenterPos x='3' y='4'/>"
                                          "<CenterPos x='5' y='6'/></SpriteEntry>"
                                          "<SpriteEntry><CenterPos x='9' y='9'/></SpriteEntry>"
                                          "</C>" )
@@ -93,12 +93,12 @@ TEST( SpriteCollection, ReadsEntriesInDocumentOrderAndSkipsOnesWithoutASprite )
         ASSERT_EQ( sprite->GetType(), CSprite::sprite_collection );
         const auto& members = static_cast<CSpriteCollection*>( sprite.Get() )->GetSprites();
         ASSERT_EQ( members.size(), 2u );
-        EXPECT_EQ( ImageFile( members[ 0 ].mySprite.Get() ), "/one.png" );
+        EXPECT_EQ( ImageFile( members[ 0 ].mySprite.Get() ), "data/one.png" );
         EXPECT_EQ( members[ 0 ].mySprite->GetZ(), 7 );
         EXPECT_FLOAT_EQ( members[ 0 ].myCenterX, 1.0f );
         EXPECT_FLOAT_EQ( members[ 0 ].myCenterY, 2.0f );
-        EXPECT_EQ( ImageFile( members[ 1 ].mySprite.Get() ), "/two.png" ) << "a later sprite child replaces one";
-        EXPECT_EQ( members[ 1 ].mySprite->GetFilename(), "/two.png" );
+        EXPECT_EQ( ImageFile( members[ 1 ].mySprite.Get() ), "data/two.png" ) << "a later sprite child replaces one";
+        EXPECT_EQ( members[ 1 ].mySprite->GetFilename(), "data/two.png" );
         EXPECT_FLOAT_EQ( members[ 1 ].myCenterX, 5.0f ) << "the last CenterPos counts";
         EXPECT_FLOAT_EQ( members[ 1 ].myCenterY, 6.0f );
         EXPECT_TRUE( log.Contains( "[WARNING] A sprite collection entry names no sprite" ) );
@@ -119,7 +119,7 @@ TEST( SpriteCollection, IsWrittenAsInlineSpritesAndReadBack )
 {
     CFakeGfx gfx;
     CSpriteCollection collection;
-    for( const char* file : { "/one.png", "/two.png" } )
+    for( const char* file : { "data/one.png", "data/two.png" } )
     {
         CSmartPtr<CSprite> member( CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
         member->MoveTo( 10, 20 );
@@ -140,8 +140,8 @@ TEST( SpriteCollection, IsWrittenAsInlineSpritesAndReadBack )
     CSmartPtr<CSprite> copy( CSpriteFactory::GetSingletonPtr()->LoadSpriteFromXmlNode( written.get() ) );
     const auto& members = static_cast<CSpriteCollection*>( copy.Get() )->GetSprites();
     ASSERT_EQ( members.size(), 2u );
-    EXPECT_EQ( ImageFile( members[ 0 ].mySprite.Get() ), "/one.png" );
-    EXPECT_EQ( ImageFile( members[ 1 ].mySprite.Get() ), "/two.png" );
+    EXPECT_EQ( ImageFile( members[ 0 ].mySprite.Get() ), "data/one.png" );
+    EXPECT_EQ( ImageFile( members[ 1 ].mySprite.Get() ), "data/two.png" );
     EXPECT_EQ( members[ 1 ].mySprite->GetRect(), CRect<int>( 10, 20, 32, 16 ) );
     EXPECT_FLOAT_EQ( members[ 1 ].myCenterX, 26.0f );
     EXPECT_FLOAT_EQ( members[ 1 ].myCenterY, 28.0f );

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,37 @@ TEST( SpriteFactory, AnImageGivesAPlainSpriteOfItsSizeOnTheScreenLayer )
     EXPECT_EQ( resource->GetFilename(), std::string( std::getenv( "QUILLO_BUNDLE" ) ) + "/autoexec.txt" );
 }
 
+TEST( SpriteFactory, PicturesASpriteFileNamesComeOnlyFromTheGamesDataOrThePlayersFolder )
+{
+    CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    CTempFolder elsewhere;
+    const std::string outside = elsewhere.Write( "ball.png" ).string();
+    std::filesystem::create_symlink( outside, documents.Path() / "link.png" );
+    const struct
+    {
+        std::string image;
+        std::string loaded; // "" for a refused name
+    } cases[] = {
+        { "data/gfx/ball.png", "data/gfx/ball.png" },
+        { "mine.png", ( documents.Path() / "mine.png" ).string() }, // not the working folder's
+        { outside, "" },
+        { "/etc/passwd", "" },
+        { "link.png", "" },
+        { "data/../../ball.png", "" },
+    };
+    for( const auto& c : cases )
+    {
+        CFakeGfx gfx;
+        testsupport::CLogCapture log;
+        const std::string file = documents.Write( "ball.xml", "<S><ImageFilename>" + c.image + "</ImageFilename></S>" ).string();
+        CSmartPtr<CSprite> sprite( Factory()->GetSprite( file ) );
+        EXPECT_EQ( sprite->GetPixelData( sprite.Get() )->GetFilename(), c.loaded ) << c.image;
+        EXPECT_EQ( log.Contains( "[WARNING] Sprite: the file \"" + c.image + "\" is refused" ), c.loaded.empty() )
+            << c.image;
+    }
+}
+
 TEST( SpriteFactory, ReadsTheSpriteXml )
 {
     const struct
@@ -103,21 +135,21 @@ TEST( SpriteFactory, ReadsTheSpriteXml )
         const char* warning;
     } cases[] = {
         { "every child",
-          "<S><ImageFilename>/a.png</ImageFilename><ScrollRect x='1' y='2' w='30' h='40'/>"
+          "<S><ImageFilename>data/a.png</ImageFilename><ScrollRect x='1' y='2' w='30' h='40'/>"
           "<ImageRect x='5' y='6' w='7' h='8'/><Z>42</Z><Alpha>77</Alpha><BackgroundUsage>1</BackgroundUsage></S>",
           CSprite::sprite_base, { 5, 6, 7, 8 }, 42, 77, { 1, 2, 30, 40 }, "" },
-        { "Alpha 300", "<S><ImageFilename>/a.png</ImageFilename><Alpha>300</Alpha></S>", CSprite::sprite_base,
+        { "Alpha 300", "<S><ImageFilename>data/a.png</ImageFilename><Alpha>300</Alpha></S>", CSprite::sprite_base,
           {}, 100, 255, {}, "" },
-        { "Alpha -4", "<S><ImageFilename>/a.png</ImageFilename><Alpha>-4</Alpha></S>", CSprite::sprite_base,
+        { "Alpha -4", "<S><ImageFilename>data/a.png</ImageFilename><Alpha>-4</Alpha></S>", CSprite::sprite_base,
           {}, 100, 0, {}, "" },
-        { "no ImageRect: no size", "<S><ImageFilename>/a.png</ImageFilename></S>", CSprite::sprite_base,
+        { "no ImageRect: no size", "<S><ImageFilename>data/a.png</ImageFilename></S>", CSprite::sprite_base,
           {}, 100, 255, {}, "" },
         { "Resize with size_x only",
-          "<S><ImageFilename>/a.png</ImageFilename><ImageRect x='1' y='1' w='32' h='16'/>"
+          "<S><ImageFilename>data/a.png</ImageFilename><ImageRect x='1' y='1' w='32' h='16'/>"
           "<Resize size_x='200'/></S>",
           CSprite::sprite_base, { 1, 1, 32, 16 }, 100, 255, {}, "" },
         { "Resize with both",
-          "<S><ImageFilename>/a.png</ImageFilename><ImageRect x='1' y='1' w='32' h='16'/>"
+          "<S><ImageFilename>data/a.png</ImageFilename><ImageRect x='1' y='1' w='32' h='16'/>"
           "<Resize size_x='200' size_y='100'/></S>",
           CSprite::sprite_base, { 1, 1, 200, 100 }, 100, 255, {}, "" },
         { "a scroll rect without size is not installed",
@@ -163,6 +195,8 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
 {
     CFakeGfx gfx;
     CTempFolder folder;
+    // Sprite files name further sprite files in the player's folder (or the game's data) only.
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
     const std::string a = ( folder.Path() / "a.xml" ).string();
     const std::string b = ( folder.Path() / "b.xml" ).string();
     // Two sliders whose parts are each other; a collection whose entry is the collection.
@@ -258,7 +292,7 @@ TEST( SpriteFactory, ASpriteWrittenAndReadBackComparesEqual )
     CTempFolder folder;
     const std::string path =
         folder
-            .Write( "original.xml", "<S><ImageFilename>/gfx/ball.png</ImageFilename>"
+            .Write( "original.xml", "<S><ImageFilename>data/gfx/ball.png</ImageFilename>"
                                     "<ScrollRect x='1' y='2' w='30' h='40'/><ImageRect x='5' y='6' w='7' h='8'/>"
                                     "<Z>42</Z><Alpha>77</Alpha></S>" )
             .string();
@@ -273,7 +307,7 @@ TEST( SpriteFactory, ASpriteWrittenAndReadBackComparesEqual )
 
     CSmartPtr<CSprite> copy( Factory()->LoadSpriteFromXmlNode( written.get() ) );
     EXPECT_EQ( copy->GetType(), original->GetType() );
-    EXPECT_EQ( copy->GetPixelData( copy.Get() )->GetFilename(), "/gfx/ball.png" );
+    EXPECT_EQ( copy->GetPixelData( copy.Get() )->GetFilename(), "data/gfx/ball.png" );
     EXPECT_EQ( copy->GetRect(), original->GetRect() );
     EXPECT_EQ( copy->GetScrollRect(), original->GetScrollRect() );
     EXPECT_EQ( copy->GetZ(), original->GetZ() );
@@ -288,6 +322,8 @@ TEST( SpriteFactory, OnADoubleDensityScreenTheRetinaImageIsLoaded )
     testsupport::CScopedEnv scale( "QUILLO_SCREEN_SCALE", "2" );
     ASSERT_TRUE( isRetina() );
     CTempFolder folder;
+    // Pictures a sprite file names come from the player's folder (or the game's data).
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
     const std::string plain = folder.Write( "ball.png" ).string();
     const std::string retina = folder.Write( "ball_retina.png" ).string();
     const std::string alone = folder.Write( "alone.png" ).string();

@@ -85,6 +85,8 @@ protected:
     testsupport::CFakeClock myClock;
     unsigned int myStartMs = start_ms;
     testsupport::CTempFolder myFolder;
+    // Sprite files name their pictures in the player's folder (or the game's data) only.
+    testsupport::CScopedEnv myDocuments{ "QUILLO_DOCUMENTS", myFolder.Path().c_str() };
     CTaskGfxD3D myTask;
 };
 

@@ -95,13 +95,69 @@ TEST_F( PlayerFile, AnUnreadableFileIsKeptOnceBeforeTheFirstSaveReplacesIt )
 TEST_F( PlayerFile, AnUnreadableFileThatCannotBeKeptIsNotSavedOver )
 {
     myDocuments.Write( "store.xml", "<Store" );
-    std::filesystem::create_directory( Kept() ); // blocks the copy
+    // Every name a copy may take is in use.
+    std::filesystem::create_directory( Kept() );
+    for( int number = 2; number <= 1001; ++number )
+        myDocuments.Write( "store.xml.unreadable." + std::to_string( number ) );
     CPlayerFile file( "store.xml", "test store" );
     file.Load( "Store" );
     CLogCapture log;
     EXPECT_FALSE( file.Save( Tree( "1" ).get() ) );
-    EXPECT_TRUE( log.Contains( "[ERROR] Could not keep a copy of the unreadable file \"store.xml\"" ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] Could not keep a copy of the unreadable file \"store.xml\": all its copy "
+                               "names are in use" ) );
     EXPECT_EQ( ReadAll( Path() ), "<Store" );
+}
+
+TEST_F( PlayerFile, EveryUnreadableFileKeepsACopyOfItsOwnAndNoLinkIsWrittenThrough )
+{
+    testsupport::CTempFolder elsewhere;
+    const std::filesystem::path victim = elsewhere.Write( "victim.txt", "victim" );
+    std::filesystem::create_symlink( victim, Kept() );
+    // The copies in order: the link's name is taken, so the first goes to ".2".
+    const char* broken[] = { "<Store", "<Options>\n</Options>\n", "\x89PNG\r\n" };
+    int number = 2;
+    for( const char* contents : broken )
+    {
+        myDocuments.Write( "store.xml", contents );
+        CPlayerFile file( "store.xml", "test store" );
+        CLogCapture log;
+        EXPECT_EQ( file.Load( "Store" ), nullptr ) << contents;
+        ASSERT_TRUE( file.Save( Tree( "1" ).get() ) ) << contents;
+        const std::filesystem::path kept = Kept().string() + "." + std::to_string( number++ );
+        EXPECT_EQ( ReadAll( kept ), contents );
+        EXPECT_TRUE( log.Contains( "[WARNING] The unreadable file \"store.xml\" is kept as \"" + kept.string() + "\"" ) );
+    }
+    EXPECT_EQ( ReadAll( victim ), "victim" );
+    EXPECT_TRUE( std::filesystem::is_symlink( Kept() ) );
+}
+
+TEST_F( PlayerFile, ADocumentOfAnotherKindIsNamedAndKept )
+{
+    myDocuments.Write( "store.xml", "<GameplayOptions>\n</GameplayOptions>\n" );
+    CPlayerFile file( "store.xml", "test store" );
+    CLogCapture log;
+    EXPECT_EQ( file.Load( "Store" ), nullptr );
+    EXPECT_TRUE( log.Contains( "could not be read: it holds a <GameplayOptions> document, not <Store>" ) )
+        << log.lines.back();
+    ASSERT_TRUE( file.Save( Tree( "1" ).get() ) );
+    EXPECT_EQ( ReadAll( Kept() ), "<GameplayOptions>\n</GameplayOptions>\n" );
+}
+
+TEST_F( PlayerFile, ALinkToAFileElsewhereIsNotReadAndTheSaveReplacesTheLink )
+{
+    testsupport::CTempFolder elsewhere;
+    const std::filesystem::path victim = elsewhere.Write( "victim.xml", "<Store>\n<Value>\n7\n</Value>\n</Store>\n" );
+    std::filesystem::create_symlink( victim, Path() );
+    CPlayerFile file( "store.xml", "test store" );
+    CLogCapture log;
+    EXPECT_EQ( file.Load( "Store" ), nullptr );
+    EXPECT_TRUE( log.Contains( "[WARNING] The test store \"store.xml\" is a link to a file outside the player's "
+                               "folder; it is not read" ) );
+    ASSERT_TRUE( file.Save( Tree( "1" ).get() ) );
+    EXPECT_FALSE( std::filesystem::is_symlink( Path() ) );
+    EXPECT_NE( ReadAll( Path() ).find( "1" ), std::string::npos );
+    EXPECT_EQ( ReadAll( victim ), "<Store>\n<Value>\n7\n</Value>\n</Store>\n" );
+    EXPECT_FALSE( std::filesystem::exists( Kept() ) ) << "nothing of the player's was lost, so nothing is kept";
 }
 
 TEST_F( PlayerFile, ABrokenFileMovedAwayBeforeTheSaveLeavesNothingToKeep )

@@ -125,6 +125,28 @@ TEST_F( XmlFile, DevicesPipesAndFoldersAreNotRead )
     }
 }
 
+TEST_F( XmlFile, AFileLargerThanItsBoundIsNotRead )
+{
+    // Sparse: the size is claimed, not written.
+    const std::filesystem::path huge = myDocuments.Write( "huge.xml", "<Sample>\n" );
+    std::filesystem::resize_file( huge, ceng::xml_max_file_bytes + 1 );
+    myDocuments.Write( "brush.xml", "<Sample>\n<Number>\n7\n</Number>\n</Sample>\n" );
+    const struct
+    {
+        const char* name;
+        size_t bound;
+    } cases[] = { { "huge.xml", ceng::xml_max_file_bytes }, { "brush.xml", 20 } };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        EXPECT_EQ( ceng::XmlLoadTree( c.name, c.bound ), nullptr ) << c.name;
+        EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from \"" + std::string( c.name ) + "\": the file is more "
+                                   "than " + std::to_string( c.bound ) + " bytes" ) )
+            << c.name;
+    }
+    EXPECT_NE( ceng::XmlLoadTree( "brush.xml", 100 ), nullptr );
+}
+
 TEST_F( XmlFile, ElementsMissingFromAWholeFileKeepTheirValues )
 {
     myDocuments.Write( "partial.xml", "<Other>\n<Text>\nonly this\n</Text>\n<Unknown>\n1\n</Unknown>\n</Other>\n" );

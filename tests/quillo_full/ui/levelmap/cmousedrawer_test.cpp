@@ -26,7 +26,7 @@ protected:
     MapDrawing()
     {
         bundle.Write( quillo::eraser_brush_file, "<Brush type=\"brush_eraser\">\n"
-                                                 "<BrushImage image_file=\"/ink_stamp.png\">\n</BrushImage>\n"
+                                                 "<BrushImage image_file=\"data/ink_stamp.png\">\n</BrushImage>\n"
                                                  "<ScatterVector x=\"0\" y=\"0\">\n</ScatterVector>\n"
                                                  "<AngleJitter>\n0\n</AngleJitter>\n"
                                                  "<Repeat>\n2\n</Repeat>\n</Brush>\n" );

@@ -40,10 +40,10 @@ class LevelMapFixture : public SeaMapFixture
 protected:
     LevelMapFixture()
     {
-        bed.factory.AddImage( "/node.png", 58, 58, CMemorySurface::Color( 90, 90, 90, 255 ) );
+        bed.factory.AddImage( "data/node.png", 58, 58, CMemorySurface::Color( 90, 90, 90, 255 ) );
         for( const char* file : { "data/gfx/ui/map_select_empty.xml", "data/gfx/ui/map_select_filled.xml",
                                   "data/gfx/ui/map_select_unreachable.xml", "data/gfx/ui/map_select_seastuff.xml" } )
-            folders.WriteBundle( file, "<Sprite type=\"sprite_base\">\n<ImageFilename>\n/node.png\n</ImageFilename>\n"
+            folders.WriteBundle( file, "<Sprite type=\"sprite_base\">\n<ImageFilename>\ndata/node.png\n</ImageFilename>\n"
                                        "<ImageRect x=\"0\" y=\"0\" w=\"58\" h=\"58\" >\n</ImageRect>\n</Sprite>\n" );
         Islands( { 0, 100 } );
         Cameras( { 1.0f, 1.0f, 1.0f } );

@@ -30,9 +30,9 @@ protected:
     SeaMapFixture()
     {
         Reset();
-        bed.factory.AddImage( "/lock.png", 40, 40, CMemorySurface::Color( 200, 200, 200, 255 ) );
+        bed.factory.AddImage( "data/lock.png", 40, 40, CMemorySurface::Color( 200, 200, 200, 255 ) );
         folders.WriteBundle( "data/gfx/ui/map_icon_locked.xml",
-                             "<Sprite type=\"sprite_base\">\n<ImageFilename>\n/lock.png\n</ImageFilename>\n"
+                             "<Sprite type=\"sprite_base\">\n<ImageFilename>\ndata/lock.png\n</ImageFilename>\n"
                              "<ImageRect x=\"0\" y=\"0\" w=\"40\" h=\"40\" >\n</ImageRect>\n</Sprite>\n" );
         folders.WriteBundle( "data/gfx/ui/map_icon_text.xml",
                              "<Sprite type=\"sprite_text\">\n<FontFile>\nnothing\n</FontFile>\n</Sprite>\n" );

@@ -1,0 +1,112 @@
+#include "platform/regular_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_descriptor.h"
+
+namespace platform {
+
+namespace {
+
+std::string TooLarge( size_t maxBytes )
+{
+    return "it is more than " + std::to_string( maxBytes ) + " bytes, the most read for it";
+}
+
+template <class Bytes>
+bool ReadInto( const std::string& path, size_t maxBytes, Bytes& out, std::string& problem )
+{
+    out.clear();
+    problem.clear();
+    // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
+    const CFileDescriptor file( path.empty() ? -1 : ::open( path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY ) );
+    if( file.Get() < 0 )
+    {
+        problem = std::string( "it cannot be opened: " ) + std::strerror( path.empty() ? ENOENT : errno );
+        return false;
+    }
+    struct stat info;
+    if( ::fstat( file.Get(), &info ) != 0 || !S_ISREG( info.st_mode ) )
+    {
+        problem = "it is not a regular file (a folder, device or pipe)";
+        return false;
+    }
+    if( info.st_size < 0 || static_cast<unsigned long long>( info.st_size ) > maxBytes )
+    {
+        problem = TooLarge( maxBytes );
+        return false;
+    }
+    out.reserve( static_cast<size_t>( info.st_size ) );
+    // Read to the end rather than to the size found: a file that grows meanwhile must still
+    // stop at the bound.
+    char piece[ 64 * 1024 ];
+    for( ;; )
+    {
+        const ssize_t n = ::read( file.Get(), piece, sizeof( piece ) );
+        if( n < 0 && errno == EINTR )
+            continue;
+        if( n < 0 )
+        {
+            problem = std::string( "it cannot be read: " ) + std::strerror( errno );
+            out.clear();
+            return false;
+        }
+        if( n == 0 )
+            return true;
+        if( static_cast<size_t>( n ) > maxBytes - out.size() )
+        {
+            problem = TooLarge( maxBytes );
+            out.clear();
+            return false;
+        }
+        out.insert( out.end(), piece, piece + n );
+    }
+}
+
+// The absolute form of path with every link of the part that exists followed.
+std::filesystem::path Resolved( const std::string& path )
+{
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical( std::filesystem::absolute( path, error ), error );
+    return error ? std::filesystem::path() : resolved;
+}
+
+} // namespace
+
+bool ReadRegularFile( const std::string& path, size_t maxBytes, std::string& contents, std::string& problem )
+{
+    return ReadInto( path, maxBytes, contents, problem );
+}
+
+bool ReadRegularFile( const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& problem )
+{
+    return ReadInto( path, maxBytes, bytes, problem );
+}
+
+bool LiesInFolder( const std::string& path, const std::string& folder )
+{
+    if( path.empty() || folder.empty() )
+        return false;
+    const std::filesystem::path file = Resolved( path );
+    const std::filesystem::path root = Resolved( folder );
+    if( file.empty() || root.empty() )
+        return false;
+    // Compared component by component: "/a/bc" does not lie in "/a/b".
+    auto at = file.begin();
+    for( const std::filesystem::path& part : root )
+    {
+        if( part.empty() )
+            continue;
+        if( at == file.end() || *at != part )
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+} // namespace platform

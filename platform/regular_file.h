@@ -1,0 +1,32 @@
+#ifndef PLATFORM_REGULAR_FILE_H
+#define PLATFORM_REGULAR_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Reading a file that came from outside the program (named by a level, a sprite file, a brush,
+// a font, a save): only a regular file is read, and only up to the size its kind needs, so
+// that a named pipe cannot block the game, a device cannot be read for ever and a huge file
+// cannot take the memory.
+
+/// Reads the whole regular file at path into contents when it holds at most maxBytes. The file
+/// is opened without waiting, so a named pipe never blocks. Returns false, with contents empty
+/// and the reason in problem ("it cannot be opened: ...", "it is not a regular file (a
+/// folder, device or pipe)", "it is more than N bytes"), otherwise; a file that grows past
+/// maxBytes while it is read is refused too.
+bool ReadRegularFile( const std::string& path, size_t maxBytes, std::string& contents, std::string& problem );
+/// The same into bytes.
+bool ReadRegularFile( const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& problem );
+
+/// True when path, once every symbolic link in it is followed, lies inside folder (both made
+/// absolute first; a missing file is judged by the folders above it). False for an empty path
+/// or folder.
+bool LiesInFolder( const std::string& path, const std::string& folder );
+
+} // namespace platform
+
+#endif

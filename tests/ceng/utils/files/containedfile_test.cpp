@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ceng/utils/files/containedfile.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using testsupport::CScopedEnv;
+using testsupport::CTempFolder;
+
+namespace {
+
+// A bundle, a player's folder and a folder of the rest of the machine.
+class ContainedFiles : public ::testing::Test
+{
+protected:
+    ContainedFiles()
+        : myDocumentsEnv( "QUILLO_DOCUMENTS", myDocuments.Path().c_str() ),
+          myBundleEnv( "QUILLO_BUNDLE", myBundle.Path().c_str() )
+    {
+        myBundle.Write( "data/gfx/ball.png", "bundle picture" );
+        myDocuments.Write( "mine.png", "player's picture" );
+        mySecret = myElsewhere.Write( "secret.txt", "not the game's" );
+        fs::create_symlink( mySecret, myDocuments.Path() / "link.png" );
+        fs::create_symlink( myElsewhere.Path(), myDocuments.Path() / "away" );
+    }
+
+    CTempFolder myDocuments;
+    CTempFolder myBundle;
+    CTempFolder myElsewhere;
+    CScopedEnv myDocumentsEnv;
+    CScopedEnv myBundleEnv;
+    fs::path mySecret;
+};
+
+TEST_F( ContainedFiles, NamesResolveToTheGamesDataOrThePlayersFolderAndNothingElse )
+{
+    const std::string bundle = myBundle.Path().string();
+    const std::string documents = myDocuments.Path().string();
+    const struct
+    {
+        std::string name;
+        std::string path; // "" for a refused name
+    } cases[] = {
+        { "data/gfx/ball.png", bundle + "/data/gfx/ball.png" },
+        { "data/gfx/missing.png", bundle + "/data/gfx/missing.png" }, // not the working folder's
+        { "mine.png", documents + "/mine.png" },                       // not the working folder's
+        { documents + "/mine.png", documents + "/mine.png" },
+        { bundle + "/data/gfx/ball.png", bundle + "/data/gfx/ball.png" },
+        { mySecret.string(), "" },
+        { "/etc/passwd", "" },
+        { "data/../../secret.txt", "" },
+        { "link.png", "" },
+        { documents + "/link.png", "" },
+        { documents + "/away/secret.txt", "" },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        EXPECT_EQ( ceng::ContainedFilePath( "Sprite", c.name ), c.path ) << c.name;
+        if( c.path.empty() )
+        {
+            ASSERT_EQ( log.lines.size(), 1u ) << c.name;
+            EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Sprite: the file \"" + c.name + "\" is refused: ", 0 ), 0u )
+                << log.lines[ 0 ];
+        }
+        else
+            EXPECT_TRUE( log.lines.empty() ) << c.name;
+    }
+    EXPECT_EQ( ceng::ContainedFilePath( "Sprite", "" ), "" );
+    EXPECT_EQ( ceng::ContainedFileName( "Sprite", "data/gfx/ball.png" ), "data/gfx/ball.png" )
+        << "a bundle name is handed on as it is, for the caches that know it by that name";
+    EXPECT_EQ( ceng::ContainedFileName( "Sprite", "mine.png" ), documents + "/mine.png" );
+    EXPECT_EQ( ceng::ContainedFileName( "Sprite", "/etc/passwd" ), "" );
+}
+
+TEST_F( ContainedFiles, OnlyARegularFileWithinItsBoundIsReadAndEveryRefusalNamesTheFile )
+{
+    const fs::path pipe = myDocuments.Path() / "pipe.ogf";
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    myDocuments.Write( "big.ogf", std::string( 101, 'x' ) );
+    const fs::path huge = myDocuments.Write( "huge.ogf" );
+    fs::resize_file( huge, std::uintmax_t( 5 ) << 30 );
+    fs::create_symlink( "/dev/zero", myDocuments.Path() / "zero.ogf" );
+    const struct
+    {
+        std::string name;
+        const char* why; // "" when read
+    } cases[] = {
+        { "mine.png", "" },
+        { "data/gfx/ball.png", "" },
+        { "pipe.ogf", "is not read: it is not a regular file" },
+        { "big.ogf", "is not read: it is more than 100 bytes" },
+        { "huge.ogf", "is not read: it is more than 100 bytes" },
+        { "zero.ogf", "is refused: it lies outside" },
+        { "/dev/zero", "is refused: it lies outside" },
+        { "absent.ogf", "is not read: it cannot be opened" },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        std::string contents = "left over";
+        const bool read = ceng::ReadContainedFile( "Font", c.name, 100, contents );
+        EXPECT_EQ( read, std::string( c.why ).empty() ) << c.name;
+        if( read )
+            continue;
+        EXPECT_EQ( contents, "" ) << c.name;
+        ASSERT_EQ( log.lines.size(), 1u ) << c.name;
+        EXPECT_NE( log.lines[ 0 ].find( "[WARNING] Font: the file \"" + c.name + "\" " + c.why ), std::string::npos )
+            << log.lines[ 0 ];
+    }
+    std::string contents;
+    ASSERT_TRUE( ceng::ReadContainedFile( "Font", "mine.png", 100, contents ) );
+    EXPECT_EQ( contents, "player's picture" );
+}
+
+} // namespace
