@@ -9,7 +9,12 @@ def double_timed():
     L = Level("Two Vents")
     L.terrain([(-16, -6), (-10, 1), (-3, 1)])
     L.terrain([(2, 1), (6, 1)])
-    L.terrain([(11, 1), (16, 1)])
+    # The star lies down in a pit past the second gap, out of reach of a long line laid over
+    # the gaps: the ball must cross on what stays and roll in.
+    L.terrain([(11, 1), (12.4, 1), (13, 4), (15.4, 4), (15.4, -3), (16, -3)], smooth=False)
+    # A pillar hangs low over the middle ledge, in the way of a line drawn straight from the
+    # ball towards the pit.
+    L.block(3.2, -18.5, 4.6, -1.1, "pillar")
     L.vent_cap(2, 2, 2.6, 2.6)
     L.blast(2, 2.3, 2000, 400, 3)
     # A vent at each side of the second gap throws away a plank pinned at one end only.
@@ -18,7 +23,7 @@ def double_timed():
     L.vent_cap(11, 2, 11.6, 2.6)
     L.blast(11, 2.3, 3000, 400, 3)
     L.ball(-14.8, -6.9)
-    L.star(14, 0)
+    L.star(14.2, 2.9)
     s = L.solution
     s.note("Each vent throws away the bridge over its gap: the first bridge drawn just after its")
     s.note("blast; over the second gap a rope pinned to both sides, which the vent cannot throw away.")
