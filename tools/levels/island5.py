@@ -49,13 +49,15 @@ def pendulum():
     prop_left, prop_right = -13.4, -11.6
     L.chalk(rect(prop_left, bob[1] + radius, prop_right, 2))
     L.block(prop_right, 1.2, prop_right + 0.4, 2, "stop")
-    L.block(10, 2, 16, 6.5)
+    # The far side stands higher than a kick rolls the ball up a bridge: only the pendulum's
+    # blow carries it there.
+    L.block(10, 1, 16, 6.5)
     L.ball(-3.3, 1.25)
-    L.star(13, 1)
+    L.star(13, 0)
     s = L.solution
-    s.note("A bridge over the gap, which the ball cannot cross alone; a double tap on the chalk prop")
+    s.note("A bridge up over the gap, which the ball cannot cross alone; a double tap on the chalk prop")
     s.note("lets the pendulum swing down into the ball, the only thing that moves it, over the bridge.")
-    f = s.line(5, (5, 1.7), (11, 1.7))
+    f = s.line(5, (5, 1.8), (11, 0.8))
     s.double_tap(f + 10, ((prop_left + prop_right) / 2, 0))
     return L
 
