@@ -119,11 +119,13 @@ def two_pads():
 def hot_floor():
     L = Level("Hot Floor")
     L.terrain([(-16, 1), (-3, 1)])
-    L.terrain([(2, 1), (16, 1)])
+    # The star lies at the foot of a pit's near wall, whose floor falls away from it: a ball
+    # that rolls in over the edge takes it, one that drops off the end of a long line does not.
+    L.terrain([(2, 1), (9, 1), (9.6, 4), (16, 5)], smooth=False)
     L.vent_cap(-3.6, 2, -3, 2.6)
     L.blast(-3, 2.3, 4000, 400, 3)
     L.ball(-6.5, 0.25)
-    L.star(11, 0)
+    L.star(10.4, 3.1)
     s = L.solution
     s.note("Just after a blast from below, a bridge over the gap and a tap on the ball.")
     f = s.line(242, (-4, 0.7), (3, 0.7))
