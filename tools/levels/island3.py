@@ -136,6 +136,9 @@ def hot_floor():
 def call_the_lift():
     L = Level("Call the Lift")
     L.terrain([(-16, -5), (-4.2, 2)])
+    # A wall hangs over the slope's foot, down to just over the rolling ball: the only way up
+    # to the shelf is the lift, not a line laid from the ball across the shaft.
+    L.block(-4.9, -12, -4.3, -0.4, "wall")
     # The switch floats high over the lift, out of reach of the boxes the relays drop.
     L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (-1.5, -14, 1.5, -13.2))
     # The shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.
