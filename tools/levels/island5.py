@@ -220,22 +220,27 @@ def crate_and_pad():
     L.block(-2.5, -2.4, 1, 6.5)
     L.cannon(-2.5, -3, 0.5, -2.4, (-0.5, 0.9), 3, 1700, 1200)
     L.block(0.5, -3.8, 1, -2.4, "stop")
-    L.block(9, -6, 12, 6.5, "pillar")
-    L.block(8.6, -7.2, 9, -6, "cup")
-    L.block(12, -7.2, 12.4, -6, "cup")
+    # A chalk lid lies on the cup: a throw that glances off something drawn may still come
+    # down on the cup, but the star under the lid stays out of reach until the lid is gone.
+    L.block(9, -5.5, 12, 6.5, "pillar")
+    L.block(8.6, -7.2, 9, -5.5, "cup")
+    L.block(12, -7.2, 12.4, -5.5, "cup")
+    L.chalk(slab((8.6, -7.5), (12.4, -7.5), 0.3))
     L.block(1, 4.6, 16, 6.5, "floor")
     L.block(7, -15, 13, -14.4, "beam")
     L.sketch("hook", "hide_after_userpin", [[(10.4, -14.4), (10.4, -13.3), (10.8, -12.9), (11.3, -13.3)]])
     L.ball(-6, -3.75)
     L.star(4, -9)
-    L.star(10.5, -6.9)
+    L.star(10.5, -6.1)
     s = L.solution
     s.note("A pin under the beam and a board hung from it (drawn alone it would fall); a tap rolls the")
     s.note("ball, which rests on flat ground, onto the pad, which throws it through the first star against")
-    s.note("the board, off which it drops into the cup; without the board it flies over the cup.")
+    s.note("the board, off which it drops into the cup, once a double tap has taken its chalk lid away;")
+    s.note("without the board it flies over the cup.")
     f = s.pin(5, (10.4, -14.1))
     f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
-    s.tap(f + 5, (-6, -3.75))
+    f = s.tap(f + 5, (-6, -3.75))
+    s.double_tap(f + 5, (11.5, -7.35))
     return L
 
 
