@@ -12,7 +12,7 @@ program (many runs a process, each as levelrun plays it):
 - cross (levels 11 on): every other level's solution;
 - generic (levels 11 on): a few moves that ignore the layout, placed next to the ball: a box
   dropped on either side of it, a ramp under it sloping either way, a long flat line either
-  way from under it, a tap and a double tap on it;
+  way from under it, a line from under it to each star, a tap and a double tap on it;
 - paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
   (a flat line at the ball's or a star's height out past the star, a ramp under the ball, a
   line from the ball to a star, a ledge under a star, a wall beyond it) then one to three
@@ -127,9 +127,10 @@ def clamp(p):
     return (min(max(p[0], WORLD_X[0]), WORLD_X[1]), min(max(p[1], WORLD_Y[0]), WORLD_Y[1]))
 
 
-def generic_moves(ball):
-    """The layout-blind moves next to the ball at (x, y), as (name, event lines). Strokes start
-    at their end away from the ball, as one that starts on it kicks it instead."""
+def generic_moves(ball, stars):
+    """The layout-blind moves next to the ball at (x, y), and a line from it to each star, as
+    (name, event lines). Strokes start at their end away from the ball, as one that starts on it
+    kicks it instead."""
     x, y = ball
     under = y + BALL_RADIUS + 0.25
     moves = []
@@ -144,6 +145,10 @@ def generic_moves(ball):
         s = Solution()
         s.line(5, clamp((x + sign * 15, under)), clamp((x - sign * 1.5, under)))
         moves.append(("long flat line under the ball to the %s" % side, s))
+    for sx, sy in stars:
+        s = Solution()
+        s.line(5, clamp((sx, sy + 1)), clamp((x, under + 0.3)))
+        moves.append(("line from under the ball to the star at (%g, %g)" % (sx, sy), s))
     s = Solution()
     s.tap(5, ball)
     moves.append(("tap on the ball", s))
@@ -220,8 +225,9 @@ def paired_moves(ball, stars):
                 if reach == 2:
                     for count in (1, 2):
                         add(name, None, count, then=flat)
-        to_star = lambda s, f: s.line(f, clamp((sx, sy + 1.2)), clamp((x - sign * 1.5, under)))
-        for count in (0, 1, 2):
+        to_star = lambda s, f: s.line(f, clamp((sx, sy + 1)), clamp((x, under + 0.3)))
+        # Without a kick it is one of the generic moves.
+        for count in (1, 2):
             add("a line from under the ball to star %d" % n, to_star, count)
         ledge = lambda s, f: s.line(f, clamp((sx + 3, sy + 1.2)), clamp((sx - 3, sy + 1.2)))
         for count in (0, 1, 2):
@@ -263,7 +269,7 @@ def cases_for(level, levels, kinds):
                             min(DROP_FRAMES, last_frame(lines) + SETTLE_FRAMES)))
     if "generic" in kinds and puzzle:
         ball = ball_position(level)
-        for name, lines in generic_moves(ball) if ball else []:
+        for name, lines in generic_moves(ball, star_positions(level)) if ball else []:
             out.append(Case(level, "a %s" % name, lines, last_frame(lines) + SETTLE_FRAMES))
     if "paired" in kinds and int(re.sub(r"\D", "", level) or 0) >= FIRST_PAIRED_LEVEL:
         ball = ball_position(level)
