@@ -6,16 +6,20 @@ from levelkit import Level, slab
 def launch_pad():
     L = Level("Launch Pad")
     L.teach("Magenta pads with arrows throw the ball.", top=285)
-    # The gap lies further right than on the later pad levels, so their bridges fall short.
+    # The gap lies further right than on the later pad levels, so their bridges fall short,
+    # and is wider than a line laid out from the ball reaches.
     L.terrain([(-16, -8), (-11, -3), (-4, -3)])
-    L.terrain([(1, -3), (8.5, -3)])
+    L.terrain([(3, -3), (8.5, -3)])
+    # A wall hangs into the gap down to just over a ball rolling across it, so that no ball
+    # thrown off a ramp jumps it.
+    L.block(-0.8, -18.5, 0.2, -5.2, "wall")
     L.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
     L.block(11.5, -12, 16, 6.5, "tower")
     L.ball(-14.8, -8.8)
     L.star(14.5, -13.2)
     s = L.solution
     s.note("A bridge over the gap; the magenta pad throws the ball onto the tower.")
-    s.line(5, (-5, -3.3), (2, -3.3))
+    s.line(5, (-5, -3.3), (4, -3.3))
     return L
 
 
