@@ -14,11 +14,11 @@ program (many runs a process, each as levelrun plays it):
   dropped on either side of it, a ramp under it sloping either way, a long flat line either
   way from under it, a line from under it to each star, a tap and a double tap on it;
 - paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
-  (a flat line at the ball's or a star's height out past the star, a ramp under the ball, a
-  line from the ball to a star, a ledge under a star, a wall beyond it) then one to three
-  kicks towards the star; a kick, then such a line; a pin under the ball and a lever from it to
-  a star; boxes dropped behind the ball and wedges under its back, with and without a kick;
-  each in a few sizes and offsets.
+  (a flat line at the ball's or a star's height out past the star, a ramp under the ball or a
+  gentle one from behind it, a line from the ball to a star, a ledge under a star, a wall
+  beyond it) then one to three kicks towards the star; a kick, then such a line; a pin under
+  the ball and a lever from it to a star; boxes dropped behind the ball and wedges under its
+  back, with and without a kick; each in a few sizes and offsets.
 Each of these must leave the level unfinished. Each level's own solution is played too and
 must finish it, so that a runner that plays nothing cannot pass the audit. It prints one line
 for each run that finishes a level and a summary; the exit status is 1 when any does, 2 when
@@ -198,6 +198,11 @@ def paired_moves(ball, stars):
                     add("a ramp %.1f m high under the ball down %s" % (rise, "right" if sign * way > 0 else "left"),
                         lambda s, f, rise=rise, d=sign * way: s.line(f, clamp((x - d * 7, under - rise)),
                                                                      clamp((x + d * 3, under + 1))), count)
+            # A long gentle one that starts behind the ball, as a run-up.
+            for count in (0, 1, 2):
+                add("a gentle ramp from behind the ball down %s" % ("right" if sign * way > 0 else "left"),
+                    lambda s, f, d=sign * way: s.line(f, clamp((x + d * 10, under + 2)),
+                                                      clamp((x - d * 2, under - 0.5))), count)
         for size in (3, 5):
             for gap in (0.9, 3):
                 x0, x1 = sorted((x - sign * gap, x - sign * (gap + size)))
