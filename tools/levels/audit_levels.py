@@ -173,76 +173,78 @@ def paired_moves(ball, stars):
     under = y + BALL_RADIUS + 0.25
     moves = []
 
-    def add(name, first, count, then=None):
-        """A move: first(solution, frame) draws and returns the next frame; count kicks
-        follow; with then, the kicks come first and then(solution, frame) after them."""
+    def add(aim, name, draw, count, kicks_first=False):
+        """A move: draw(solution, frame) draws and returns the next frame, and count kicks
+        towards aim (sign, what lies there) follow it, or come before it with kicks_first."""
+        sign, target = aim
         s = Solution()
-        sign = add.sign
-        if then:
+        if kicks_first:
             kicks(s, 5, ball, sign, count)
-            then(s, 5 + count * KICK_GAP - KICK_GAP + 10)
-            moves.append(("%d kick(s) towards %s, then %s" % (count, add.star, name), s))
+            draw(s, 5 + (count - 1) * KICK_GAP + 10)
+            moves.append(("%d kick(s) towards %s, then %s" % (count, target, name), s))
             return
-        f = first(s, 5)
-        kicks(s, f + 5, ball, sign, count)
+        kicks(s, draw(s, 5) + 5, ball, sign, count)
         moves.append(("%s, then %d kick(s)" % (name, count) if count else name, s))
 
     # The ball's own moves, whichever way the first star lies (or both ways without one).
     signs = sorted({1 if sx >= x else -1 for sx, _ in stars[:1]} or {1, -1})
     for sign in signs:
-        add.sign, add.star = sign, "the first star"
+        aim = (sign, "the first star")
         # Ramps either way: down towards the star, or up towards it as a jump.
         for way in (1, -1):
+            d = sign * way
+            down = "right" if d > 0 else "left"
             for rise in (7 / 3, 5):
                 for count in (1, 2):
-                    add("a ramp %.1f m high under the ball down %s" % (rise, "right" if sign * way > 0 else "left"),
-                        lambda s, f, rise=rise, d=sign * way: s.line(f, clamp((x - d * 7, under - rise)),
-                                                                     clamp((x + d * 3, under + 1))), count)
+                    add(aim, "a ramp %.1f m high under the ball down %s" % (rise, down),
+                        lambda s, f, rise=rise, d=d: s.line(f, clamp((x - d * 7, under - rise)),
+                                                            clamp((x + d * 3, under + 1))), count)
             # A long gentle one that starts behind the ball, as a run-up.
             for count in (0, 1, 2):
-                add("a gentle ramp from behind the ball down %s" % ("right" if sign * way > 0 else "left"),
-                    lambda s, f, d=sign * way: s.line(f, clamp((x + d * 10, under + 2)),
-                                                      clamp((x - d * 2, under - 0.5))), count)
+                add(aim, "a gentle ramp from behind the ball down %s" % down,
+                    lambda s, f, d=d: s.line(f, clamp((x + d * 10, under + 2)), clamp((x - d * 2, under - 0.5))),
+                    count)
         for size in (3, 5):
             for gap in (0.9, 3):
                 x0, x1 = sorted((x - sign * gap, x - sign * (gap + size)))
                 x0, x1 = max(x0, WORLD_X[0]), min(x1, WORLD_X[1])
                 for count in (0, 1):
-                    add("a %g m box dropped %g m behind the ball" % (size, gap),
+                    add(aim, "a %g m box dropped %g m behind the ball" % (size, gap),
                         lambda s, f, x0=x0, x1=x1, size=size: s.box(f, x0, y - size - 1.5, x1, y - 1.5), count)
         for height in (1, 2):
             wedge = [clamp((x - sign * 3.5, under)), clamp((x + sign * 0.2, under)),
                      clamp((x - sign * 3.5, under - height))]
             for count in (0, 1):
-                add("a wedge %g m high under the ball's back" % height,
+                add(aim, "a wedge %g m high under the ball's back" % height,
                     lambda s, f, wedge=wedge: s.polygon(f, wedge), count)
     # Moves aimed at each star.
     for n, (sx, sy) in enumerate(stars, 1):
         sign = 1 if sx >= x else -1
-        add.sign, add.star = sign, "star %d" % n
+        aim = (sign, "star %d" % n)
         for level_name, ly in (("the ball's", under), ("star %d's" % n, sy + 1.2)):
             for reach in (2, 6):
                 def flat(s, f, ly=ly, reach=reach):
                     return s.line(f, clamp((sx + sign * reach, ly)), clamp((x - sign * 1.5, ly)))
                 name = "a flat line at %s height %g m past star %d" % (level_name, reach, n)
                 for count in (1, 2, 3):
-                    add(name, flat, count)
+                    add(aim, name, flat, count)
                 if reach == 2:
                     for count in (1, 2):
-                        add(name, None, count, then=flat)
+                        add(aim, name, flat, count, kicks_first=True)
         to_star = lambda s, f: s.line(f, clamp((sx, sy + 1)), clamp((x, under + 0.3)))
         # Without a kick it is one of the generic moves.
         for count in (1, 2):
-            add("a line from under the ball to star %d" % n, to_star, count)
+            add(aim, "a line from under the ball to star %d" % n, to_star, count)
         ledge = lambda s, f: s.line(f, clamp((sx + 3, sy + 1.2)), clamp((sx - 3, sy + 1.2)))
         for count in (0, 1, 2):
-            add("a ledge under star %d" % n, ledge, count)
+            add(aim, "a ledge under star %d" % n, ledge, count)
         for tall in (5.5, 10):
             wall = lambda s, f, tall=tall: s.line(f, clamp((sx + sign * 1.6, sy + tall - 4)),
                                                   clamp((sx + sign * 1.6, sy - 4)))
             for count in (0, 1, 2):
-                add("a wall %g m tall beyond star %d" % (tall, n), wall, count)
-        for pin_name, pin in (("under the ball", (x, under + 0.5)), ("behind the ball", (x - sign * 2, under + 0.2))):
+                add(aim, "a wall %g m tall beyond star %d" % (tall, n), wall, count)
+        for pin_name, pin in (("under the ball", clamp((x, under + 0.5))),
+                              ("behind the ball", clamp((x - sign * 2, under + 0.2)))):
             for end_name, end in (("star %d" % n, (sx, sy)), ("2 m past star %d" % n, (sx + sign * 2, sy))):
                 def lever(s, f, pin=pin, end=end):
                     # The pin's scribble starts at its bottom, out of the ball's kicking reach.
@@ -250,7 +252,7 @@ def paired_moves(ball, stars):
                     f = s.stroke(f, ring[3:] + ring[:3], closed=True, kind="pin")
                     return s.line(f + 2, clamp(end), pin)
                 for count in (0, 1):
-                    add("a pin %s and a lever to %s" % (pin_name, end_name), lever, count)
+                    add(aim, "a pin %s and a lever to %s" % (pin_name, end_name), lever, count)
     return moves
 
 
