@@ -112,6 +112,9 @@ def two_pads():
     L.terrain([(-3, -2), (-2, -2)])
     L.terrain([(6, 3), (14.5, 3)])
     L.cannon(8.5, 2.6, 11.5, 3.2, (1, 2), 3.5, 1700, ident="cannon")
+    # A post by the second pad turns away a ball that comes down short on a shallow flight:
+    # only one dropping from a wall above reaches the pad.
+    L.block(7.2, -0.5, 7.8, 3, "post")
     L.ball(-14.8, -8.8)
     L.star(1, -15.8)
     s = L.solution
