@@ -2,7 +2,7 @@
 """Plays the game's levels with input that must not finish them, and says which do.
 
     python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
-                                         [--kinds drop,cross,generic] [level07 ...]
+                                         [--kinds drop,cross,generic,paired] [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
 bundle/data/level_list.xml (or the ones named) it plays, headless through the levelaudit
@@ -12,7 +12,13 @@ program (many runs a process, each as levelrun plays it):
 - cross (levels 11 on): every other level's solution;
 - generic (levels 11 on): a few moves that ignore the layout, placed next to the ball: a box
   dropped on either side of it, a ramp under it sloping either way, a long flat line either
-  way from under it, a tap and a double tap on it.
+  way from under it, a line from under it to each star, a tap and a double tap on it;
+- paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
+  (a flat line at the ball's or a star's height out past the star, a ramp under the ball or a
+  gentle one from behind it, a line from the ball to a star, a ledge under a star, a wall
+  beyond it) then one to three kicks towards the star; a kick, then such a line; a pin under
+  the ball and a lever from it to a star; boxes dropped behind the ball and wedges under its
+  back, with and without a kick; each in a few sizes and offsets.
 Each of these must leave the level unfinished. Each level's own solution is played too and
 must finish it, so that a runner that plays nothing cannot pass the audit. It prints one line
 for each run that finishes a level and a summary; the exit status is 1 when any does, 2 when
@@ -31,7 +37,7 @@ import tempfile
 
 sys.dont_write_bytecode = True
 
-from levelkit import BALL_RADIUS, Solution  # noqa: E402 (after the byte-code switch)
+from levelkit import BALL_RADIUS, Solution, circle_points  # noqa: E402 (after the byte-code switch)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -41,6 +47,11 @@ SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
 # The first level on which other levels' solutions and the layout-blind moves must fail: the
 # introduction's levels are meant to fall to one simple move.
 FIRST_PUZZLE_LEVEL = 11
+# The first level on which the paired moves must fail: from the Middle island on, a level asks
+# for more than a stroke and a kick aimed at its star.
+FIRST_PAIRED_LEVEL = 21
+# Frames between kicks of one move: the ball rests 2.5 s after a kick.
+KICK_GAP = 160
 # How long a run lasts, in frames of 17 ms: a solution's own runs are allowed 3000 frames; a
 # foreign solution and a generic move get the time after their last input that any of the
 # game's levels needs to roll out, 15 s.
@@ -104,13 +115,22 @@ def ball_position(level):
     return float(body.group(1)), float(body.group(2))
 
 
+def star_positions(level):
+    """The level's stars (metres), in the order of its file."""
+    with open(os.path.join(BUNDLE, "data", "levels", level + ".xml")) as f:
+        text = f.read()
+    return [(float(x), float(y)) for x, y in
+            re.findall(r'<Collectable [^>]*>\n<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>', text)]
+
+
 def clamp(p):
     return (min(max(p[0], WORLD_X[0]), WORLD_X[1]), min(max(p[1], WORLD_Y[0]), WORLD_Y[1]))
 
 
-def generic_moves(ball):
-    """The layout-blind moves next to the ball at (x, y), as (name, event lines). Strokes start
-    at their end away from the ball, as one that starts on it kicks it instead."""
+def generic_moves(ball, stars):
+    """The layout-blind moves next to the ball at (x, y), and a line from it to each star, as
+    (name, event lines). Strokes start at their end away from the ball, as one that starts on it
+    kicks it instead."""
     x, y = ball
     under = y + BALL_RADIUS + 0.25
     moves = []
@@ -125,6 +145,10 @@ def generic_moves(ball):
         s = Solution()
         s.line(5, clamp((x + sign * 15, under)), clamp((x - sign * 1.5, under)))
         moves.append(("long flat line under the ball to the %s" % side, s))
+    for sx, sy in stars:
+        s = Solution()
+        s.line(5, clamp((sx, sy + 1)), clamp((x, under + 0.3)))
+        moves.append(("line from under the ball to the star at (%g, %g)" % (sx, sy), s))
     s = Solution()
     s.tap(5, ball)
     moves.append(("tap on the ball", s))
@@ -133,6 +157,103 @@ def generic_moves(ball):
     moves.append(("double tap on the ball", s))
     return [(name, [line for item in move.items if not isinstance(item, str) for line in item[1]])
             for name, move in moves]
+
+
+def kicks(move, frame, ball, sign, count):
+    """count kicks on the ball's starting place towards sign (1 right, -1 left), KICK_GAP
+    frames apart from frame on."""
+    for i in range(count):
+        (move.tap if sign > 0 else move.double_tap)(frame + i * KICK_GAP, ball)
+
+
+def paired_moves(ball, stars):
+    """The two-step moves placed from the ball at (x, y) and the stars, as (name, Solution).
+    Every stroke starts at its end away from the ball, as one that starts on it kicks it."""
+    x, y = ball
+    under = y + BALL_RADIUS + 0.25
+    moves = []
+
+    def add(aim, name, draw, count, kicks_first=False):
+        """A move: draw(solution, frame) draws and returns the next frame, and count kicks
+        towards aim (sign, what lies there) follow it, or come before it with kicks_first."""
+        sign, target = aim
+        s = Solution()
+        if kicks_first:
+            kicks(s, 5, ball, sign, count)
+            draw(s, 5 + (count - 1) * KICK_GAP + 10)
+            moves.append(("%d kick(s) towards %s, then %s" % (count, target, name), s))
+            return
+        kicks(s, draw(s, 5) + 5, ball, sign, count)
+        moves.append(("%s, then %d kick(s)" % (name, count) if count else name, s))
+
+    # The ball's own moves, whichever way the first star lies (or both ways without one).
+    signs = sorted({1 if sx >= x else -1 for sx, _ in stars[:1]} or {1, -1})
+    for sign in signs:
+        aim = (sign, "the first star")
+        # Ramps either way: down towards the star, or up towards it as a jump.
+        for way in (1, -1):
+            d = sign * way
+            down = "right" if d > 0 else "left"
+            for rise in (7 / 3, 5):
+                for count in (1, 2):
+                    add(aim, "a ramp %.1f m high under the ball down %s" % (rise, down),
+                        lambda s, f, rise=rise, d=d: s.line(f, clamp((x - d * 7, under - rise)),
+                                                            clamp((x + d * 3, under + 1))), count)
+            # A long gentle one that starts behind the ball, as a run-up.
+            for count in (0, 1, 2):
+                add(aim, "a gentle ramp from behind the ball down %s" % down,
+                    lambda s, f, d=d: s.line(f, clamp((x + d * 10, under + 2)), clamp((x - d * 2, under - 0.5))),
+                    count)
+        for size in (3, 5):
+            for gap in (0.9, 3):
+                x0, x1 = sorted((x - sign * gap, x - sign * (gap + size)))
+                x0, x1 = max(x0, WORLD_X[0]), min(x1, WORLD_X[1])
+                for count in (0, 1):
+                    add(aim, "a %g m box dropped %g m behind the ball" % (size, gap),
+                        lambda s, f, x0=x0, x1=x1, size=size: s.box(f, x0, y - size - 1.5, x1, y - 1.5), count)
+        for height in (1, 2):
+            wedge = [clamp((x - sign * 3.5, under)), clamp((x + sign * 0.2, under)),
+                     clamp((x - sign * 3.5, under - height))]
+            for count in (0, 1):
+                add(aim, "a wedge %g m high under the ball's back" % height,
+                    lambda s, f, wedge=wedge: s.polygon(f, wedge), count)
+    # Moves aimed at each star.
+    for n, (sx, sy) in enumerate(stars, 1):
+        sign = 1 if sx >= x else -1
+        aim = (sign, "star %d" % n)
+        for level_name, ly in (("the ball's", under), ("star %d's" % n, sy + 1.2)):
+            for reach in (2, 6):
+                def flat(s, f, ly=ly, reach=reach):
+                    return s.line(f, clamp((sx + sign * reach, ly)), clamp((x - sign * 1.5, ly)))
+                name = "a flat line at %s height %g m past star %d" % (level_name, reach, n)
+                for count in (1, 2, 3):
+                    add(aim, name, flat, count)
+                if reach == 2:
+                    for count in (1, 2):
+                        add(aim, name, flat, count, kicks_first=True)
+        to_star = lambda s, f: s.line(f, clamp((sx, sy + 1)), clamp((x, under + 0.3)))
+        # Without a kick it is one of the generic moves.
+        for count in (1, 2):
+            add(aim, "a line from under the ball to star %d" % n, to_star, count)
+        ledge = lambda s, f: s.line(f, clamp((sx + 3, sy + 1.2)), clamp((sx - 3, sy + 1.2)))
+        for count in (0, 1, 2):
+            add(aim, "a ledge under star %d" % n, ledge, count)
+        for tall in (5.5, 10):
+            wall = lambda s, f, tall=tall: s.line(f, clamp((sx + sign * 1.6, sy + tall - 4)),
+                                                  clamp((sx + sign * 1.6, sy - 4)))
+            for count in (0, 1, 2):
+                add(aim, "a wall %g m tall beyond star %d" % (tall, n), wall, count)
+        for pin_name, pin in (("under the ball", clamp((x, under + 0.5))),
+                              ("behind the ball", clamp((x - sign * 2, under + 0.2)))):
+            for end_name, end in (("star %d" % n, (sx, sy)), ("2 m past star %d" % n, (sx + sign * 2, sy))):
+                def lever(s, f, pin=pin, end=end):
+                    # The pin's scribble starts at its bottom, out of the ball's kicking reach.
+                    ring = circle_points(pin, 0.4, 12)
+                    f = s.stroke(f, ring[3:] + ring[:3], closed=True, kind="pin")
+                    return s.line(f + 2, clamp(end), pin)
+                for count in (0, 1):
+                    add(aim, "a pin %s and a lever to %s" % (pin_name, end_name), lever, count)
+    return moves
 
 
 def cases_for(level, levels, kinds):
@@ -155,8 +276,13 @@ def cases_for(level, levels, kinds):
                             min(DROP_FRAMES, last_frame(lines) + SETTLE_FRAMES)))
     if "generic" in kinds and puzzle:
         ball = ball_position(level)
-        for name, lines in generic_moves(ball) if ball else []:
+        for name, lines in generic_moves(ball, star_positions(level)) if ball else []:
             out.append(Case(level, "a %s" % name, lines, last_frame(lines) + SETTLE_FRAMES))
+    if "paired" in kinds and int(re.sub(r"\D", "", level) or 0) >= FIRST_PAIRED_LEVEL:
+        ball = ball_position(level)
+        for name, move in paired_moves(ball, star_positions(level)) if ball else []:
+            lines = [line for item in move.items if not isinstance(item, str) for line in item[1]]
+            out.append(Case(level, name, lines, last_frame(lines) + SETTLE_FRAMES))
     return out
 
 
@@ -186,7 +312,7 @@ def run_batch(levelaudit, cases):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=("drop", "cross", "generic")):
+def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=("drop", "cross", "generic", "paired")):
     """Audits the named levels (all of the list when none), printing each run that finished
     one. Returns the exit status: 0, 1 when a run finished a level, 2 when the runner failed
     or a level's own solution did not finish it."""
@@ -219,7 +345,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--levelaudit", required=True, help="the levelaudit program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runner processes at a time")
-    parser.add_argument("--kinds", default="drop,cross,generic", help="which runs: drop, cross, generic")
+    parser.add_argument("--kinds", default="drop,cross,generic,paired",
+                        help="which runs: drop, cross, generic, paired")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
     return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","))

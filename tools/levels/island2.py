@@ -37,6 +37,9 @@ def fill_the_hole():
     L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
     L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (6, -6)], smooth=False)
     L.block(6, -7.5, 16, 6.5, "shelf")
+    # A pillar hangs down to just over the rolling ball, in the way of one long line laid from
+    # the ball to the shelf.
+    L.block(-9, -18.5, -7.4, -8.1, "pillar")
     L.block(-5.4, -12.5, -4.4, -11.7, "peg")
     L.block(0.4, -12.5, 1.4, -11.7, "peg")
     L.chalk(slab((-5.2, -12.8), (1.2, -12.8), 0.3))

@@ -6,16 +6,20 @@ from levelkit import Level, slab
 def launch_pad():
     L = Level("Launch Pad")
     L.teach("Magenta pads with arrows throw the ball.", top=285)
-    # The gap lies further right than on the later pad levels, so their bridges fall short.
+    # The gap lies further right than on the later pad levels, so their bridges fall short,
+    # and is wider than a line laid out from the ball reaches.
     L.terrain([(-16, -8), (-11, -3), (-4, -3)])
-    L.terrain([(1, -3), (8.5, -3)])
+    L.terrain([(3, -3), (8.5, -3)])
+    # A wall hangs into the gap down to just over a ball rolling across it, so that no ball
+    # thrown off a ramp jumps it.
+    L.block(-0.8, -18.5, 0.2, -5.2, "wall")
     L.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
     L.block(11.5, -12, 16, 6.5, "tower")
     L.ball(-14.8, -8.8)
     L.star(14.5, -13.2)
     s = L.solution
     s.note("A bridge over the gap; the magenta pad throws the ball onto the tower.")
-    s.line(5, (-5, -3.3), (2, -3.3))
+    s.line(5, (-5, -3.3), (4, -3.3))
     return L
 
 
@@ -108,6 +112,9 @@ def two_pads():
     L.terrain([(-3, -2), (-2, -2)])
     L.terrain([(6, 3), (14.5, 3)])
     L.cannon(8.5, 2.6, 11.5, 3.2, (1, 2), 3.5, 1700, ident="cannon")
+    # A post by the second pad turns away a ball that comes down short on a shallow flight:
+    # only one dropping from a wall above reaches the pad.
+    L.block(7.2, -0.5, 7.8, 3, "post")
     L.ball(-14.8, -8.8)
     L.star(1, -15.8)
     s = L.solution
@@ -119,11 +126,13 @@ def two_pads():
 def hot_floor():
     L = Level("Hot Floor")
     L.terrain([(-16, 1), (-3, 1)])
-    L.terrain([(2, 1), (16, 1)])
+    # The star lies at the foot of a pit's near wall, whose floor falls away from it: a ball
+    # that rolls in over the edge takes it, one that drops off the end of a long line does not.
+    L.terrain([(2, 1), (9, 1), (9.6, 4), (16, 5)], smooth=False)
     L.vent_cap(-3.6, 2, -3, 2.6)
     L.blast(-3, 2.3, 4000, 400, 3)
     L.ball(-6.5, 0.25)
-    L.star(11, 0)
+    L.star(10.4, 3.1)
     s = L.solution
     s.note("Just after a blast from below, a bridge over the gap and a tap on the ball.")
     f = s.line(242, (-4, 0.7), (3, 0.7))
@@ -134,6 +143,9 @@ def hot_floor():
 def call_the_lift():
     L = Level("Call the Lift")
     L.terrain([(-16, -5), (-4.2, 2)])
+    # A wall hangs over the slope's foot, down to just over the rolling ball: the only way up
+    # to the shelf is the lift, not a line laid from the ball across the shaft.
+    L.block(-4.9, -12, -4.3, -0.4, "wall")
     # The switch floats high over the lift, out of reach of the boxes the relays drop.
     L.called_lift(-4, 2, 3, 2.8, 2, 3000, 5000, (-1.5, -14, 1.5, -13.2))
     # The shelf rises from the lift, so a ball that drifts off it rolls back: it needs a kick.

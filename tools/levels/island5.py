@@ -9,7 +9,12 @@ def double_timed():
     L = Level("Two Vents")
     L.terrain([(-16, -6), (-10, 1), (-3, 1)])
     L.terrain([(2, 1), (6, 1)])
-    L.terrain([(11, 1), (16, 1)])
+    # The star lies down in a pit past the second gap, out of reach of a long line laid over
+    # the gaps: the ball must cross on what stays and roll in.
+    L.terrain([(11, 1), (12.4, 1), (13, 4), (15.4, 4), (15.4, -3), (16, -3)], smooth=False)
+    # A pillar hangs low over the middle ledge, in the way of a line drawn straight from the
+    # ball towards the pit.
+    L.block(3.2, -18.5, 4.6, -1.1, "pillar")
     L.vent_cap(2, 2, 2.6, 2.6)
     L.blast(2, 2.3, 2000, 400, 3)
     # A vent at each side of the second gap throws away a plank pinned at one end only.
@@ -18,7 +23,7 @@ def double_timed():
     L.vent_cap(11, 2, 11.6, 2.6)
     L.blast(11, 2.3, 3000, 400, 3)
     L.ball(-14.8, -6.9)
-    L.star(14, 0)
+    L.star(14.2, 2.9)
     s = L.solution
     s.note("Each vent throws away the bridge over its gap: the first bridge drawn just after its")
     s.note("blast; over the second gap a rope pinned to both sides, which the vent cannot throw away.")
@@ -44,13 +49,15 @@ def pendulum():
     prop_left, prop_right = -13.4, -11.6
     L.chalk(rect(prop_left, bob[1] + radius, prop_right, 2))
     L.block(prop_right, 1.2, prop_right + 0.4, 2, "stop")
-    L.block(10, 2, 16, 6.5)
+    # The far side stands higher than a kick rolls the ball up a bridge: only the pendulum's
+    # blow carries it there.
+    L.block(10, 1, 16, 6.5)
     L.ball(-3.3, 1.25)
-    L.star(13, 1)
+    L.star(13, 0)
     s = L.solution
-    s.note("A bridge over the gap, which the ball cannot cross alone; a double tap on the chalk prop")
+    s.note("A bridge up over the gap, which the ball cannot cross alone; a double tap on the chalk prop")
     s.note("lets the pendulum swing down into the ball, the only thing that moves it, over the bridge.")
-    f = s.line(5, (5, 1.7), (11, 1.7))
+    f = s.line(5, (5, 1.8), (11, 0.8))
     s.double_tap(f + 10, ((prop_left + prop_right) / 2, 0))
     return L
 
@@ -213,22 +220,27 @@ def crate_and_pad():
     L.block(-2.5, -2.4, 1, 6.5)
     L.cannon(-2.5, -3, 0.5, -2.4, (-0.5, 0.9), 3, 1700, 1200)
     L.block(0.5, -3.8, 1, -2.4, "stop")
-    L.block(9, -6, 12, 6.5, "pillar")
-    L.block(8.6, -7.2, 9, -6, "cup")
-    L.block(12, -7.2, 12.4, -6, "cup")
+    # A chalk lid lies on the cup: a throw that glances off something drawn may still come
+    # down on the cup, but the star under the lid stays out of reach until the lid is gone.
+    L.block(9, -5.5, 12, 6.5, "pillar")
+    L.block(8.6, -7.2, 9, -5.5, "cup")
+    L.block(12, -7.2, 12.4, -5.5, "cup")
+    L.chalk(slab((8.6, -7.5), (12.4, -7.5), 0.3))
     L.block(1, 4.6, 16, 6.5, "floor")
     L.block(7, -15, 13, -14.4, "beam")
     L.sketch("hook", "hide_after_userpin", [[(10.4, -14.4), (10.4, -13.3), (10.8, -12.9), (11.3, -13.3)]])
     L.ball(-6, -3.75)
     L.star(4, -9)
-    L.star(10.5, -6.9)
+    L.star(10.5, -6.1)
     s = L.solution
     s.note("A pin under the beam and a board hung from it (drawn alone it would fall); a tap rolls the")
     s.note("ball, which rests on flat ground, onto the pad, which throws it through the first star against")
-    s.note("the board, off which it drops into the cup; without the board it flies over the cup.")
+    s.note("the board, off which it drops into the cup, once a double tap has taken its chalk lid away;")
+    s.note("without the board it flies over the cup.")
     f = s.pin(5, (10.4, -14.1))
     f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
-    s.tap(f + 5, (-6, -3.75))
+    f = s.tap(f + 5, (-6, -3.75))
+    s.double_tap(f + 5, (11.5, -7.35))
     return L
 
 
