@@ -1,6 +1,7 @@
 #include "quillo_full/world/cscriptedevents.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ceng/applicationfactory.h"
 #include "ceng/utils/console/console.h"
@@ -96,27 +97,32 @@ void CScriptedEvents::ClearScriptForEvent( const std::string& name )
         myEventScripts[ type ].clear();
 }
 
-void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs )
+void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs )
 {
-    Queue( script, delayMs, false );
+    Queue( script, delayMs, false, everyMs );
 }
 
-void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs )
+void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs )
 {
-    QueueAt( script, timeMs, false );
+    QueueAt( script, timeMs, false, everyMs );
 }
 
-void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame )
+void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs )
 {
-    myTimedScripts.push_back( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame } );
-    // A stable sort keeps scripts due at the same time in the order they were queued.
-    myTimedScripts.sort( []( const TimeoutElements& a, const TimeoutElements& b ) { return a.time < b.time; } );
+    Insert( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame, everyMs } );
 }
 
-void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame )
+void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs )
 {
     if( myTime <= timeMs )
-        Queue( script, timeMs - myTime, fromGame );
+        Queue( script, timeMs - myTime, fromGame, everyMs );
+}
+
+void CScriptedEvents::Insert( TimeoutElements entry )
+{
+    myTimedScripts.push_back( std::move( entry ) );
+    // A stable sort keeps scripts due at the same time in the order they were queued.
+    myTimedScripts.sort( []( const TimeoutElements& a, const TimeoutElements& b ) { return a.time < b.time; } );
 }
 
 void CScriptedEvents::Update( unsigned int dtMs )
@@ -126,9 +132,16 @@ void CScriptedEvents::Update( unsigned int dtMs )
     // the queue first.
     while( !myTimedScripts.empty() && myTimedScripts.front().time <= myTime )
     {
-        const std::string script = myTimedScripts.front().script;
-        const bool fromGame = myTimedScripts.front().fromGame;
+        TimeoutElements due = std::move( myTimedScripts.front() );
         myTimedScripts.pop_front();
+        const std::string script = due.script;
+        const bool fromGame = due.fromGame;
+        if( due.everyMs > 0 )
+        {
+            // Counted from now, as a script that queues itself again would count it.
+            due.time = myTime + due.everyMs;
+            Insert( std::move( due ) );
+        }
         RunScript( script, fromGame );
     }
 }
