@@ -211,7 +211,7 @@ def lift_relay():
     s.note("through the second star onto the dock, over the bridge and down to the last.")
     s.line(5, (10.9, -4.3), (6.1, -4.3))
     s.double_tap(60, (-12, -9.05))
-    s.double_tap(800, (-8.6, -8.15))
+    s.double_tap(805, (-8.6, -8.15))
     return L
 
 

@@ -36,6 +36,10 @@ CUE_SOUND = "data/sfx/whoosh.wav"
 # its size in screen pixels; the picture stands on the blast point.
 CUE_SIZE_PX = {"windup": (24, 20), "windup_high": (24, 34), "puff": (44, 34)}
 
+# The level's clocks run on its script clock, which stands at 0 as the start-up script runs and
+# moves this many milliseconds with each step: a clock's first run comes with the first step.
+STEP_MS = 17
+
 # Colours of the level's pencil (r, g, b): the land, things that move, launch pads, switches.
 # The player's strokes are red, blue and green, so no piece of the level takes those hues:
 # crates are wood, pads magenta, vents yellow.
@@ -163,13 +167,12 @@ class Body:
     collision listener (its XML element, written as it is)."""
 
     def __init__(self, ident, shapes, colour, density=0.0, friction=0.3, restitution=0.15, listener=None,
-                 outline=None, hidden=False, angular_damping=0.0, marks=()):
+                 outline=None, angular_damping=0.0, marks=()):
         self.ident = ident
         # Lines (metres) drawn over the filling that say what the piece does.
         self.marks = list(marks)
         self.angular_damping = angular_damping
         self.outline = outline
-        self.hidden = hidden
         self.shapes = shapes
         self.colour = colour
         self.density = density
@@ -205,20 +208,14 @@ class Body:
                 out.append('<Radius>%s</Radius>' % num(shape.radius))
             out.append('</Shape>')
         out.append('</Shapes>')
-        moving = self.density > 0 and not self.hidden
         single = len(self.shapes) == 1 or self.outline is not None
         # Every piece is a collection: its filling, its outline and its marks.
         kind = "drawing_collection"
-        rest = 'reset_phys_pos="1" ' if moving else ''
-        if self.hidden:
-            out.append('<Gfx %s>' % rest.strip() if rest else '<Gfx>')
-        else:
-            out.append('<Gfx %stype="%s">' % (rest, kind))
+        rest = 'reset_phys_pos="1" ' if self.density > 0 else ''
+        out.append('<Gfx %stype="%s">' % (rest, kind))
         out.append('<GameSpecificData>%s</GameSpecificData>' % self.ident)
         if self.listener:
             out.append(self.listener)
-        if self.hidden:
-            return out + ['</Gfx>', '</Body>']
         line = self.outline if self.outline is not None else self.shapes[0].outline()
         out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(line),
                 '<DrawingData>', '<MoveBy x="0" y="0"/>']
@@ -336,6 +333,12 @@ def cannon_listener(offset, radius, force, delay_ms=0):
             '</CollisionListener>' % (num(offset[0]), num(offset[1]), num(radius), num(force), delay_ms))
 
 
+def timed_script(steps):
+    """Steps, (ms, console line) each, as one script that runs each line that many ms after
+    the script runs."""
+    return ";".join(line if ms == 0 else 'SetTimeout("%s", %d)' % (line, ms) for ms, line in steps)
+
+
 def switch_listener(script, time_out_ms=3000):
     """A switch: something the player drew touching the body runs the script, at most once
     per time_out_ms."""
@@ -440,15 +443,14 @@ class Level:
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], SWITCH,
                                 listener=switch_listener(script, time_out_ms), marks=[button(x0, y0, x1, y1)]))
 
-    def clock(self, period_ms, script):
-        """Runs the script every period_ms for as long as the level runs, from the first step
-        on: an unseen weight beyond the right edge of the screen rests on an unseen switch."""
-        n = len([b for b in self.bodies if b.ident == "clock_switch"]) + 1
-        x = 18.0 + 3.0 * n
-        self.bodies.append(Body("clock_switch", [Shape(rect(x - 1, 1, x + 1, 1.5))], SWITCH, hidden=True,
-                                listener=switch_listener(script, period_ms)))
-        self.bodies.append(Body("clock_removeable", [Shape(rect(x - 0.5, 0, x + 0.5, 1))], SWITCH, density=1.0,
-                                hidden=True))
+    def clock(self, period_ms, steps):
+        """Runs the steps, (ms, console line) each, every period_ms for as long as the level
+        runs, each line that many ms after the first step the first time: timed scripts that
+        the level's script clock queues again each time they run (the timer's third number),
+        so no body, tap or blast in the level can stop or shift them. A line holds no quotes,
+        as it stands inside the timer's."""
+        for ms, line in steps:
+            self.script_start('SetTimeout("%s", %d, %d)' % (line, STEP_MS + ms, period_ms))
 
     def vent(self, x0, x1, y, period_ms, force, reach=3.0, ident="vent"):
         """A grate in the floor from x0 to x1 whose top is at y; every period_ms a blast from
@@ -473,10 +475,11 @@ class Level:
         lines = [explode]
         lines += ["Game::BackgroundHideElement(%s)" % (cue + stage) for stage in CUE_STAGES if stage != "puff"]
         lines += ["Game::BackgroundShowElement(%spuff)" % cue, "Game::BackgroundHideElement(%spuff)" % cue,
-                  'Audio::PlayEffect("%s")' % CUE_SOUND]
-        lines += ['SetTimeout("Game::BackgroundShowElement(%s%s)", %d)' % (cue, stage, period_ms - lead)
+                  "Audio::PlayEffect(%s)" % CUE_SOUND]
+        steps = [(0, ";".join(lines))]
+        steps += [(period_ms - lead, "Game::BackgroundShowElement(%s%s)" % (cue, stage))
                   for stage, lead in (("windup", CUE_MS), ("windup_high", CUE_MS // 2))]
-        self.clock(period_ms, ";".join(lines))
+        self.clock(period_ms, steps)
 
     def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0):
         """A heavy platform that floats, rises for travel_ms at speed (metres a second), waits
@@ -496,13 +499,12 @@ class Level:
         return travel_ms + hold_ms + int(travel_ms / 1.5) + 1000
 
     def lift_trip(self, ident, speed, travel_ms, hold_ms):
-        """The script of one trip of a lift: up, wait, down onto its stops."""
+        """The steps of one trip of a lift, (ms, line) each: up, wait, down onto its stops."""
         steps = []
         for t in range(0, self.trip_ms(travel_ms, hold_ms) - 250, 250):
             v = -speed if t < travel_ms else 0 if t < travel_ms + hold_ms else 1.5 * speed
-            line = "Game::PhysicsSetProperty(%s, linearVelocity, 0, %s)" % (ident, num(v))
-            steps.append(line if t == 0 else 'SetTimeout("%s", %d)' % (line, t))
-        return ";".join(steps)
+            steps.append((t, "Game::PhysicsSetProperty(%s, linearVelocity, 0, %s)" % (ident, num(v))))
+        return steps
 
     def called_lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, switch_at, ident="lift", density=15.0):
         """A lift as above that waits on its stops until something drawn touches the switch
@@ -513,7 +515,7 @@ class Level:
         self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
         self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
         sx0, sy0, sx1, sy1 = switch_at
-        self.switch(sx0, sy0, sx1, sy1, self.lift_trip(ident, speed, travel_ms, hold_ms),
+        self.switch(sx0, sy0, sx1, sy1, timed_script(self.lift_trip(ident, speed, travel_ms, hold_ms)),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
 
     def ferry(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, ident="ferry", density=400.0, rise=0.15,
@@ -547,15 +549,14 @@ class Level:
                 v = 0
             else:
                 v = -speed
-            line = "Game::PhysicsSetProperty(%s, linearVelocity, %s, 0)" % (ident, num(v))
-            steps.append(line if t == 0 else 'SetTimeout("%s", %d)' % (line, t))
+            steps.append((t, "Game::PhysicsSetProperty(%s, linearVelocity, %s, 0)" % (ident, num(v))))
         if switch_at:
             # It stops on the stop as its trip ends.
-            steps.append('SetTimeout("Game::PhysicsSetProperty(%s, linearVelocity, 0, 0)", %d)' % (ident, period))
+            steps.append((period, "Game::PhysicsSetProperty(%s, linearVelocity, 0, 0)" % ident))
             sx0, sy0, sx1, sy1 = switch_at
-            self.switch(sx0, sy0, sx1, sy1, ";".join(steps), time_out_ms=period + 250)
+            self.switch(sx0, sy0, sx1, sy1, timed_script(steps), time_out_ms=period + 250)
         else:
-            self.clock(period, ";".join(steps))
+            self.clock(period, steps)
         return period
 
     def wall_pin(self, x, y):
@@ -649,8 +650,7 @@ class Level:
         """Turns the whole level and its solution left for right about the screen's middle, so
         that a layout of its own plays the other way: every piece, star, pin, pad's and blast's
         point, vent cue and stroke. A tap kicks the ball to the right and a double tap to the
-        left, so the solution's taps and double taps swap. The unseen clocks stay where they
-        are."""
+        left, so the solution's taps and double taps swap."""
         def flip(p):
             return (-p[0], p[1])
 
@@ -659,9 +659,6 @@ class Level:
                           lambda m: "PhysicsAddExplosion(%s, " % num(-float(m.group(1))), text)
 
         for body in self.bodies:
-            if body.hidden:
-                body.listener = body.listener and flip_explosions(body.listener)
-                continue
             for shape in body.shapes:
                 if shape.points is not None:
                     # Reversed as well, so that each polygon keeps its winding.

@@ -518,28 +518,37 @@ public:
     using CGameplayCommandWithArgs::Execute;
 };
 
-// SetTimeout and SetTimeAt: a script and a time; a time of 0 or less runs the script now.
+// SetTimeout and SetTimeAt: a script and a time; a time of 0 or less runs the script now. A
+// third number above 0 runs it again every that many ms for as long as the level runs.
 class CTimedScriptCommand : public CGameplayCommandWithArgs
 {
 public:
     using CGameplayCommandWithArgs::CGameplayCommandWithArgs;
     std::string Execute( CParameterList* params ) override
     {
-        if( !IsString( params, 0 ) || !IsNumber( params, 1 ) )
+        if( !IsString( params, 0 ) || !IsNumber( params, 1 ) || ( Count( params ) > 2 && !IsNumber( params, 2 ) ) )
             return Execute();
         const std::string script = params->GetStr( 0 );
         const double time = params->GetNum( 1 );
+        const double every = NumberOr0( params, 2 );
+        const unsigned int everyMs = every > 0.0 ? ToMs( every ) : 0;
+        CScriptedEvents* events = ScriptedEvents();
         // The script is a level's line whoever asked: it runs where a level's lines run.
         if( !( time > 0.0 ) )
+        {
             CLevelConsole::GetSingletonPtr()->Run( script );
-        else if( CScriptedEvents* events = ScriptedEvents() )
-            Queue( *events, script, ToMs( time ) );
+            if( events && everyMs > 0 )
+                events->StartTimeout( script, everyMs, everyMs );
+        }
+        else if( events )
+            Queue( *events, script, ToMs( time ), everyMs );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
 
 protected:
-    virtual void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs ) = 0;
+    virtual void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs,
+                        unsigned int everyMs ) = 0;
 };
 
 class CSetTimeoutCommand : public CTimedScriptCommand
@@ -548,9 +557,10 @@ public:
     explicit CSetTimeoutCommand( IQuilloGameplayInterface* target ) : CTimedScriptCommand( target, usage_set_timeout ) {}
 
 protected:
-    void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs ) override
+    void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs,
+                unsigned int everyMs ) override
     {
-        events.StartTimeout( script, timeMs );
+        events.StartTimeout( script, timeMs, everyMs );
     }
 };
 
@@ -560,9 +570,10 @@ public:
     explicit CSetTimeAtCommand( IQuilloGameplayInterface* target ) : CTimedScriptCommand( target, usage_set_time_at ) {}
 
 protected:
-    void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs ) override
+    void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs,
+                unsigned int everyMs ) override
     {
-        events.SetTimeAt( script, timeMs );
+        events.SetTimeAt( script, timeMs, everyMs );
     }
 };
 

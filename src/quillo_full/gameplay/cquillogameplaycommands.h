@@ -16,6 +16,8 @@ class IQuilloGameplayInterface;
 /// level task in its place). Each gameplay console makes one set and registers it. Lines
 /// reach them as "Game::PhysicsAddExplosion(0, 2, 3, 500)"; scripts call SetTimeout,
 /// SetTimeAt and ClearTimed, which live on the application console, without the prefix.
+/// SetTimeout( script, ms, every ) and SetTimeAt( script, ms, every ) run the script again
+/// every that many ms on the level's script clock from then on (the level's own clocks).
 ///
 /// Every command answers "" when it acted and an error text otherwise ("Error - ...", for
 /// the timer commands and ClearEvent "Error: ..."), changing nothing then. Arguments that

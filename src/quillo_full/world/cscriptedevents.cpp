@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "ceng/applicationfactory.h"
 #include "ceng/utils/console/console.h"
@@ -102,17 +103,17 @@ void CScriptedEvents::ClearScriptForEvent( const std::string& name )
         myEventScripts[ type ].clear();
 }
 
-void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs )
+void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs )
 {
-    Queue( script, delayMs, false );
+    Queue( script, delayMs, false, everyMs );
 }
 
-void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs )
+void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs )
 {
-    QueueAt( script, timeMs, false );
+    QueueAt( script, timeMs, false, everyMs );
 }
 
-void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame )
+void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs )
 {
     if( myTimedScripts.size() >= max_timed_scripts )
     {
@@ -124,16 +125,21 @@ void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bo
         myQueueFullReported = true;
         return;
     }
-    const unsigned int time = myTime + delayMs;
-    // A multimap inserts after the entries of an equal key: scripts due at the same time
-    // keep the order they were queued in.
-    myTimedScripts.emplace( time, TimeoutElements{ time, script, myTimeoutPhysicsBody, fromGame } );
+    Insert( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame, everyMs } );
 }
 
-void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame )
+void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs )
 {
     if( myTime <= timeMs )
-        Queue( script, timeMs - myTime, fromGame );
+        Queue( script, timeMs - myTime, fromGame, everyMs );
+}
+
+void CScriptedEvents::Insert( TimeoutElements entry )
+{
+    // A multimap inserts after the entries of an equal key: scripts due at the same time
+    // keep the order they were queued in.
+    const unsigned int time = entry.time;
+    myTimedScripts.emplace( time, std::move( entry ) );
 }
 
 void CScriptedEvents::Update( unsigned int dtMs )
@@ -143,9 +149,16 @@ void CScriptedEvents::Update( unsigned int dtMs )
     // the queue first.
     while( !myTimedScripts.empty() && myTimedScripts.begin()->first <= myTime )
     {
-        const std::string script = myTimedScripts.begin()->second.script;
-        const bool fromGame = myTimedScripts.begin()->second.fromGame;
+        TimeoutElements due = std::move( myTimedScripts.begin()->second );
         myTimedScripts.erase( myTimedScripts.begin() );
+        const std::string script = due.script;
+        const bool fromGame = due.fromGame;
+        if( due.everyMs > 0 )
+        {
+            // Counted from now, as a script that queues itself again would count it.
+            due.time = myTime + due.everyMs;
+            Insert( std::move( due ) );
+        }
         RunScript( script, fromGame );
     }
 }

@@ -36,13 +36,16 @@ public:
 
     /// One queued script: due at time (ms on the script clock), tied to body (a b2Body, or
     /// null) so that it goes when that body is cleared; fromGame marks the soak test's lines,
-    /// which run on the application console.
+    /// which run on the application console. With everyMs above 0 it is queued again, everyMs
+    /// after the clock's now, each time it runs: a level's clock that nothing in the level can
+    /// reach.
     struct TimeoutElements
     {
         unsigned int time;
         std::string script;
         void* body;
         bool fromGame = false;
+        unsigned int everyMs = 0;
     };
 
     /// The body that scripts queued from now on belong to. Collision scripts set it to their
@@ -66,13 +69,16 @@ public:
     /// Queues the level's script to run delayMs after the clock's now (wrapping like the clock),
     /// tied to myTimeoutPhysicsBody; it goes after every script due at the same time. Costs
     /// O(log n) in the queue's length. With max_timed_scripts queued the script is dropped,
-    /// with one "[WARNING]" until the queue is emptied.
-    void StartTimeout( const std::string& script, unsigned int delayMs );
-    /// Queues the script to run when the clock reaches timeMs; a time already passed drops it.
-    void SetTimeAt( const std::string& script, unsigned int timeMs );
+    /// with one "[WARNING]" until the queue is emptied. With everyMs above 0 it runs again
+    /// every everyMs from then on (see TimeoutElements).
+    void StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs = 0 );
+    /// Queues the script to run when the clock reaches timeMs, and with everyMs above 0 every
+    /// everyMs after that; a time already passed drops it.
+    void SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs = 0 );
 
     /// Moves the clock on by dtMs and runs every queued script now due, earliest first; a
-    /// script queued by one of them that is already due runs in the same call.
+    /// script queued by one of them that is already due runs in the same call. A repeating
+    /// script is queued again before it runs, so one that empties the queue stops itself too.
     void Update( unsigned int dtMs );
 
     /// Runs the event's script, if it has one (an empty one runs an empty line).
@@ -105,8 +111,9 @@ public:
 
 private:
     void QueueSoakTest();
-    void Queue( const std::string& script, unsigned int delayMs, bool fromGame );
-    void QueueAt( const std::string& script, unsigned int timeMs, bool fromGame );
+    void Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs = 0 );
+    void QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs = 0 );
+    void Insert( TimeoutElements entry );
 
     std::map<int, std::string> myEventScripts;
     TimedQueue myTimedScripts;

@@ -171,6 +171,8 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         { true, "SetTimeAt(\"Probe(x)\")", usage_time_at },
         { true, "SetTimeAt(\"Probe(x)\", \"50\")", usage_time_at },
         { true, "SetTimeAt(\"Probe(x)\", 5000)", "" },
+        { true, "SetTimeout(\"Probe(x)\", 1000, \"500\")", usage_timeout },
+        { true, "SetTimeAt(\"Probe(x)\", 5000, \"500\")", usage_time_at },
         { true, "ClearTimed()", "" },
         { true, "ClearTimed(1, 2)", "" },
         { false, "SetTimeout(\"Probe(x)\", 1000)", "SetTimeout(\"Probe(x)\", 1000)" },
@@ -390,6 +392,31 @@ TEST_F( GameplayCommands, TimersQueueOnTheLevelsScriptsOrRunAtOnce )
     EXPECT_EQ( probe.calls, ( Calls{ "zero", "negative", "at zero", "half", "at 34" } ) );
     App( "ClearTimed()" );
     EXPECT_TRUE( Events().GetTimedScripts().empty() );
+}
+
+TEST_F( GameplayCommands, AThirdNumberRunsATimerAgainEveryThatManyMs )
+{
+    // Queued for 17 ms, then every 34 ms counted from each run: steps 1, 3, 5 and so on.
+    App( "SetTimeout(\"Probe(every)\", 17, 34)" );
+    App( "SetTimeAt(\"Probe(at)\", 51, 51)" );
+    // At once, and again 34 ms later; none or a third number of 0 or less runs once.
+    App( "SetTimeout(\"Probe(now)\", 0, 34)" );
+    App( "SetTimeout(\"Probe(once)\", 17, 0)" );
+    App( "SetTimeout(\"Probe(also once)\", 17, -5)" );
+    EXPECT_EQ( probe.calls, ( Calls{ "now" } ) );
+    std::vector<Calls> bySteps;
+    for( int step = 1; step <= 6; ++step )
+    {
+        probe.calls.clear();
+        Step();
+        bySteps.push_back( probe.calls );
+    }
+    // Scripts due together run in the order they were queued, a repeat queued as it ran.
+    const std::vector<Calls> expected = { { "every", "once", "also once" }, { "now" }, { "at", "every" }, { "now" },
+                                          { "every" },                      { "at", "now" } };
+    EXPECT_EQ( bySteps, expected );
+    App( "ClearTimed()" );
+    EXPECT_TRUE( Events().GetTimedScripts().empty() ) << "the repeats stop with the queue";
 }
 
 TEST_F( GameplayCommands, AStartUpTimeoutExplodesAtStep59 )

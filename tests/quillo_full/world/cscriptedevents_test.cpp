@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "ceng/commands/consolecommand.h"
+#include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/drawing/cshape.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/script_fixture.h"
 #include "support/log_capture.h"
 
+using ceng::math::CVector2;
 using quillo::CScriptedEvents;
 using Calls = std::vector<std::string>;
 
@@ -115,6 +120,40 @@ TEST_F( ScriptedEvents, TheQueueIsBoundedAndKeepsItsOrder )
     events.ClearTimed();
     events.StartTimeout( ProbeLine( "again" ), 1 );
     EXPECT_EQ( events.GetTimedScripts().size(), 1u );
+}
+
+TEST_F( ScriptedEvents, ARepeatingScriptRunsAgainAPeriodAfterEachRunUntilItsQueueOrBodyGoes )
+{
+    // 3000 ms from a run at 17 ms is due at 3017, reached in the 177th step after it.
+    events.StartTimeout( ProbeLine( "tick" ), 17, 3000 );
+    std::vector<int> steps;
+    for( int step = 1; step <= 400; ++step )
+    {
+        events.Update( 17 );
+        if( !probe.calls.empty() )
+            steps.push_back( step );
+        probe.calls.clear();
+    }
+    EXPECT_EQ( steps, ( std::vector<int>{ 1, 178, 355 } ) );
+    ASSERT_EQ( events.GetTimedScripts().size(), 1u ) << "queued again each time";
+    EXPECT_EQ( events.GetTimedScripts().begin()->second.everyMs, 3000u );
+
+    // The repeat stays its body's.
+    int body = 0;
+    CScriptedEvents::myTimeoutPhysicsBody = &body;
+    events.StartTimeout( ProbeLine( "body" ), 17, 17 );
+    CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+    events.Update( 17 );
+    events.ClearScriptsForBody( &body );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "body" } ) );
+
+    // A repeating script that empties the queue stops itself too.
+    Events().StartTimeout( "Probe(last); ClearTimed()", 17, 17 );
+    Events().Update( 17 );
+    Events().Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "body", "last" } ) );
+    EXPECT_TRUE( Events().GetTimedScripts().empty() );
 }
 
 TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
@@ -262,4 +301,114 @@ TEST_F( ScriptedEvents, TheSoakTestQueuesARecordingStrokesAndLevelChanges )
     scripttest::CGameTaskStandIn::target = [&reachedGame]( const std::string& line ) { reachedGame.push_back( line ); };
     events.Update( 0 );
     EXPECT_EQ( reachedGame, ( std::vector<std::string>{ "RecordingStart(debug)" } ) );
+}
+
+namespace {
+
+// Notes the step and the line of each call of a level's command, then lets the game's own
+// command act; the game's command is back in place when the noting ends.
+class CNotedCommand : public ceng::CConsoleCommand
+{
+public:
+    CNotedCommand( const std::string& name, const int& step, Calls& notes ) :
+        myName( name ),
+        myStep( step ),
+        myNotes( notes ),
+        myCommand( quillo::CLevelConsole::GetSingletonPtr()->GetCCommand( name ) )
+    {
+        quillo::CLevelConsole::GetSingletonPtr()->AddCommand( myName, this );
+    }
+    ~CNotedCommand() override { quillo::CLevelConsole::GetSingletonPtr()->AddCommand( myName, myCommand ); }
+    CNotedCommand( const CNotedCommand& ) = delete;
+    CNotedCommand& operator=( const CNotedCommand& ) = delete;
+
+    std::string Execute() override { return Execute( nullptr ); }
+    std::string Execute( ceng::CParameterList* params ) override
+    {
+        std::string line = "step " + std::to_string( myStep ) + ": " + myName + "(";
+        for( size_t i = 0; params && i < params->size(); ++i )
+            line += ( i ? ", " : "" ) + params->GetStr( static_cast<int>( i ) );
+        myNotes.push_back( line + ")" );
+        return params ? myCommand->Execute( params ) : myCommand->Execute();
+    }
+
+private:
+    std::string myName;
+    const int& myStep;
+    Calls& myNotes;
+    ceng::CConsoleCommand* myCommand;
+};
+
+// The game's levels with periodic scripts: vents' blasts, lifts and ferries.
+class LevelClocks : public scripttest::ScriptFixture
+{
+protected:
+    // Plays the level for the steps, noting each blast, move and cue of its scripts. With
+    // dropAt above 0, a double tap at step 30 and a large drawn box dropped at step dropAt
+    // come down on each place where one of its clocks stood in earlier editions: an unseen
+    // weight from y = 0 to 1 m on an unseen switch, the first at x = 21 m and each next 3 m
+    // further right.
+    Calls Play( const std::string& level, int steps, int clocks, int dropAt )
+    {
+        Calls notes;
+        int step = 0;
+        const CNotedCommand blasts( "PhysicsAddExplosion", step, notes );
+        const CNotedCommand moves( "PhysicsSetProperty", step, notes );
+        const CNotedCommand cues( "BackgroundShowElement", step, notes );
+        EXPECT_TRUE( task.LoadFromFile( "data/levels/" + level + ".xml", false ) ) << level;
+        Events().OnStartUp();
+        for( step = 1; step <= steps; ++step )
+        {
+            Step();
+            for( int n = 1; dropAt > 0 && n <= clocks; ++n )
+            {
+                const float x = 18.0f + 3.0f * static_cast<float>( n );
+                if( step == 30 )
+                    task.RemoveObject( CVector2<float>( x, 0.5f ) );
+                if( step == dropAt )
+                {
+                    EXPECT_NE( task.AddObject( CVector2<float>( x, -1.2f ), 0.0f, CVector2<float>( 4.0f, 2.0f ),
+                                               quillo::CShape::type_box, ceng::CSmartPtr<ceng::CSprite>(), 0, true,
+                                               false ),
+                               nullptr );
+                }
+            }
+        }
+        return notes;
+    }
+};
+
+} // namespace
+
+TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFerry )
+{
+    const struct
+    {
+        const char* level;
+        int clocks;
+        // The longest period of its scripts (ms): the play lasts two of them.
+        int periodMs;
+        const char* what;
+    } cases[] = {
+        { "level23", 1, 3000, "vent" },           { "level24", 1, 7166, "lift" },
+        { "level27", 1, 4000, "vent" },           { "level29", 2, 3000, "two vents" },
+        { "level30", 1, 3000, "vent" },           { "level33", 1, 8000, "lift" },
+        { "level35", 2, 8000, "lift and vent" },  { "level39", 1, 13900, "ferry" },
+        { "level41", 3, 3000, "three vents" },    { "level43", 2, 8000, "lift and vent" },
+        { "level44", 1, 13500, "ferry" },         { "level45", 1, 4000, "vent" },
+        { "level46", 1, 9000, "lift" },           { "level47", 2, 8000, "lift and vent" },
+        { "level48", 2, 3000, "two vents" },
+    };
+    for( const auto& c : cases )
+    {
+        // The box comes after every clock's second run was due, and lands before the play
+        // ends.
+        const int steps = 2 * c.periodMs / 17 + 60;
+        const Calls alone = Play( c.level, steps, c.clocks, 0 );
+        const Calls reached = Play( c.level, steps, c.clocks, 30 + c.periodMs / 17 );
+        EXPECT_EQ( reached, alone ) << c.level << ", " << c.what;
+        // The scripts ran on past their longest period.
+        ASSERT_FALSE( alone.empty() ) << c.level;
+        EXPECT_GT( std::stoi( alone.back().substr( 5 ) ), c.periodMs / 17 ) << c.level << ": " << alone.back();
+    }
 }
