@@ -158,6 +158,20 @@ private:
         std::memcpy( &cover, coverage, sizeof( cover ) );
         std::memcpy( &word, words, sizeof( word ) );
         const CInt4 a = Byte( cover );
+        const CWord4 colourRgb = CWord4{} + ( ( static_cast<std::uint32_t>( colour.r ) << 16 ) |
+                                              ( static_cast<std::uint32_t>( colour.g ) << 8 ) | colour.b );
+        const CInt4 d = Byte( word >> 24 );
+        if( ( a[ 0 ] & a[ 1 ] & a[ 2 ] & a[ 3 ] ) == 255 )
+        {
+            // Full coverage (most of a filled stroke): s is exactly 1, so each channel is the
+            // colour's, and the alpha climbs by exactly 255 - d to the cap; the float steps
+            // below give the same bytes.
+            const CInt4 cap = CInt4{} + static_cast<std::int32_t>( maxAlpha );
+            const CWord4 alpha = reinterpret_cast<CWord4>( d < cap ? cap : d );
+            const CWord4 out = ( alpha << 24 ) | colourRgb;
+            std::memcpy( words, &out, sizeof( out ) );
+            return;
+        }
         const CFloat4 af = __builtin_convertvector( a, CFloat4 );
         const CFloat4 s = af / 255.0f;
         const CFloat4 keep = 1.0f - s;
@@ -166,13 +180,10 @@ private:
         const CWord4 red = Channel( Byte( word >> 16 ), keep, colour.r, s );
         const CWord4 green = Channel( Byte( word >> 8 ), keep, colour.g, s );
         const CWord4 blue = Channel( Byte( word ), keep, colour.b, s );
-        const CWord4 colourRgb = CWord4{} + ( ( static_cast<std::uint32_t>( colour.r ) << 16 ) |
-                                              ( static_cast<std::uint32_t>( colour.g ) << 8 ) | colour.b );
         const CWord4 rgb = ( word & 0x00FFFFFFu ) == 0 ? colourRgb : ( red << 16 ) | ( green << 8 ) | blue;
 
         // The alpha: below the cap it climbs by (a - d) s up to the coverage, by a / 2 past it,
         // never above the cap.
-        const CInt4 d = Byte( word >> 24 );
         const CFloat4 increase = d < a ? __builtin_convertvector( a - d, CFloat4 ) * s : af * 0.5f;
         const CFloat4 raised = __builtin_convertvector( d, CFloat4 ) + increase;
         const CFloat4 cap = CFloat4{} + static_cast<float>( maxAlpha );
