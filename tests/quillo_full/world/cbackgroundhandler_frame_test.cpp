@@ -118,7 +118,7 @@ TEST( BackgroundFrame, PictureAndDrawingsLieUnderTheBodiesAndMoveWithTheView )
 
 } // namespace
 
-TEST( BackgroundFrame, ALevelLoadedOverOneWithTheSamePictureTakesItsTextureFromTheCache )
+TEST( BackgroundFrame, ALevelLoadedOverOneWithTheSamePicturesTakesTheirTexturesFromTheCache )
 {
     testsupport::CFakeClock clock( 1000 );
     testsupport::CScreenFrame screen;
@@ -138,10 +138,10 @@ TEST( BackgroundFrame, ALevelLoadedOverOneWithTheSamePictureTakesItsTextureFromT
     ASSERT_TRUE( task.LoadFromFile( level, false ) );
     const int firstLoad = Texture2D::GetCreatedCount() - beforeFirst;
     EXPECT_EQ( firstLoad, 2 );
-    // Over the same level only the sky is still held; the crate is made anew.
+    // Over the same level the sky and the crate are still held: no texture is made anew.
     const int beforeSecond = Texture2D::GetCreatedCount();
     ASSERT_TRUE( task.LoadFromFile( level, false ) );
-    EXPECT_EQ( Texture2D::GetCreatedCount() - beforeSecond, firstLoad - 1 );
+    EXPECT_EQ( Texture2D::GetCreatedCount() - beforeSecond, 0 );
 
     task.Update( 0.0f );
     ceng::CScreenLayer::GetSingletonPtr()->SetDrawAll();
