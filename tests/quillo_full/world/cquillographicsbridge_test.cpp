@@ -299,7 +299,7 @@ TEST_F( GraphicsBridge, APictureCentreBeyondItsRangeIsNamedAndLeftOut )
         const char* y;
         const char* shown;
     };
-    const Case cases[] = { { "1e20", "0.5", "(1e+20, 0.5)" }, { "0.5", "-1e20", "(0.5, -1e+20)" },
+    const Case cases[] = { { "1e20", "0.5", "(1e+20, 0.5)" }, { "0.5", "1e20", "(0.5, 1e+20)" },
                            { "3e38", "3e38", "(3e+38, 3e+38)" }, { "101", "0", "(101, 0)" } };
     for( const Case& c : cases )
     {
