@@ -12,6 +12,7 @@
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "platform/md5_digest.h"
+#include "quillo_full/utils/levelxml.h"
 
 namespace quillo {
 
@@ -29,6 +30,18 @@ const float longest_clear_time_seconds = 24.0f * 60.0f * 60.0f;
 bool IsSaneClearTime( float seconds )
 {
     return seconds >= 0.0f && seconds <= longest_clear_time_seconds;
+}
+
+// The star keys the game's own list holds: kept like those of its levels.
+std::set<std::string> GameListStars()
+{
+    std::set<std::string> keys;
+    const std::unique_ptr<ceng::CXmlNode> list = ceng::XmlLoadTree( game_list_file );
+    for( ceng::CXmlNode* manager : ChildrenNamed( list.get(), "StarManager" ) )
+        for( ceng::CXmlNode* star : ChildrenNamed( manager, "StarData" ) )
+            if( star->HasAttribute( "id" ) )
+                keys.insert( star->GetAttributeValue( "id" ).GetValue() );
+    return keys;
 }
 
 void Warn( const std::string& what )
@@ -483,7 +496,7 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
 void CQuilloLevelList::ForgetUnknownStars()
 {
     // Stars of levels the game does not have would be carried, and saved, for ever.
-    std::set<std::string> known;
+    std::set<std::string> known = GameListStars();
     for( int level = 1; level < myGameLevelCount; ++level )
         for( int star = 0; star < stars_per_level; ++star )
             known.insert( stars.GetAsString( myRecords[ level ].filename, star ) );
