@@ -90,11 +90,11 @@ void CAnimationUpdator::AddSprite( CAnimatedSprite* sprite )
 {
     RemoveSprite( sprite );
     const unsigned int due = sprite->GetNextUpdate();
-    // Looked for from the back: the list is sorted, and a new sprite is mostly due no
-    // earlier than every listed one, so the place is found at once.
-    const auto before = std::find_if( mySprites.rbegin(), mySprites.rend(),
-                                      [due]( const CAnimatedSprite* listed ) { return listed->GetNextUpdate() <= due; } );
-    myEntries[ sprite ] = mySprites.insert( before.base(), sprite );
+    // From the front: between passes the listed sprites' times may have moved, and the first
+    // later one is where the pass must meet this sprite.
+    const auto behind = std::find_if( mySprites.begin(), mySprites.end(),
+                                      [due]( const CAnimatedSprite* listed ) { return listed->GetNextUpdate() > due; } );
+    myEntries[ sprite ] = mySprites.insert( behind, sprite );
 }
 
 void CAnimationUpdator::RemoveSprite( CAnimatedSprite* sprite )

@@ -32,8 +32,8 @@ public:
     /// One pass at the time now (ms): every external animator, then the due sprites, then the
     /// sprites are sorted again by their next update.
     void Update( unsigned int now );
-    /// Lists the sprite (again) after every sprite due no later than it. O(1) when it is due
-    /// no earlier than the last listed sprite (a level's new sprites), else O(n).
+    /// Lists the sprite (again) after every sprite due no later than it (a walk from the
+    /// front of the list to its place).
     void AddSprite( CAnimatedSprite* sprite );
     /// Takes the sprite off the list in O(1); nothing when it is not listed.
     void RemoveSprite( CAnimatedSprite* sprite );
