@@ -8,7 +8,7 @@ def two_gaps():
     L.terrain([(-16, -8), (-11, -4), (-7, -4)], smooth=False)
     L.terrain([(-2, -4), (3, -4)], smooth=False)
     L.terrain([(8, -4), (16, -4)], smooth=False)
-    L.ball(-14.8, -9.2)
+    L.ball(-14.8, -8.75)
     L.star(0.5, -5)
     L.star(12, -5)
     s = L.solution
