@@ -12,10 +12,10 @@ def switchback():
     # the rope; without the ramp it falls into the pit.
     L.teach("Double-click a rope to take it away.")
     # The rope sags too deep for a kick to lift the ball out.
-    L.block(-14.45, -12.3, -13.65, -10.9, "bracket")
-    L.block(-10.95, -12.3, -10.15, -10.9, "bracket")
-    L.rope([(-14.05, -11.3), (-12.3, -10.1), (-10.55, -11.3)], "hammock")
-    L.ball(-12.3, -11.7)
+    L.block(-12.05, -12.3, -11.25, -10.9, "bracket")
+    L.block(-8.55, -12.3, -7.75, -10.9, "bracket")
+    L.rope([(-11.65, -11.3), (-9.9, -10.1), (-8.15, -11.3)], "hammock")
+    L.ball(-9.9, -11.7)
     # Out of the rope the ball rolls down to the right and leaves the slope over a pit.
     L.plank((-16, -6.5), (5, -1.5), 0.6, "slope")
     L.block(8, -3, 16, 6.5, "tower")
@@ -27,7 +27,7 @@ def switchback():
     s.note("lets the ball out: it rolls down the slope to the right, off the tower's face and back")
     s.note("along the ramp.")
     f = s.line(5, (7.8, 2.3), (-4, 4.3))
-    s.double_tap(f + 10, (-12.3, -10.1))
+    s.double_tap(f + 10, (-9.9, -10.1))
     return L
 
 
