@@ -78,22 +78,22 @@ def stop_and_drop():
     L = Level("Stop and Drop")
     # A rise before the hole throws the ball over it, and a chalk lid closes the hole: the
     # ball has to be stopped over the lid, then the lid taken away under it.
-    L.terrain([(-16, -12), (-8, -2), (-5, -2), (-2.6, -3.2), (-1, -3.2)])
-    L.land(rect(-1, 0.5, 1.4, 1.3))
-    L.terrain([(1.4, -2), (6, -2)], smooth=False)
-    L.land(rect(-1.2, -3.2, -1, 1.3), "hole")
-    L.land(rect(1.4, -2, 1.6, 1.3), "hole")
+    L.terrain([(-16, -12), (-11.1, -12), (-3.1, -2), (-0.1, -2), (2.3, -3.2), (3.9, -3.2)])
+    L.land(rect(3.9, 0.5, 6.3, 1.3))
+    L.terrain([(6.3, -2), (10.9, -2)], smooth=False)
+    L.land(rect(3.7, -3.2, 3.9, 1.3), "hole")
+    L.land(rect(6.3, -2, 6.5, 1.3), "hole")
     # The lid lies lower than the far side, so a ball stopped beyond it rolls back onto it.
-    L.chalk(slab((-1, -1.6), (1.4, -1.6), 0.3))
-    L.block(-1, -1.3, -0.7, -1.0, "lip")
-    L.block(1.1, -1.3, 1.4, -1.0, "lip")
-    L.ball(-14.8, -12.9)
-    L.star(0.2, -0.3)
+    L.chalk(slab((3.9, -1.6), (6.3, -1.6), 0.3))
+    L.block(3.9, -1.3, 4.2, -1.0, "lip")
+    L.block(6.0, -1.3, 6.3, -1.0, "lip")
+    L.ball(-9.9, -12.9)
+    L.star(5.1, -0.3)
     s = L.solution
     s.note("A wall behind the hole stops the ball flying off the rise, which falls back onto the")
     s.note("chalk lid; a double tap on the lid drops it to the star.")
-    s.box(5, 2.2, -8.5, 4.8, -2.1)
-    s.double_tap(400, (0.2, -1.45))
+    s.box(5, 7.1, -8.5, 9.7, -2.1)
+    s.double_tap(400, (5.1, -1.45))
     return L
 
 
