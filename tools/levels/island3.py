@@ -189,7 +189,7 @@ def relay():
     L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
     L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
     L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
-    L.ball(-14.8, -8.75)
+    L.ball(-14.8, -8.7)
     L.star(12.5, -16.3)
     s = L.solution
     s.note("A bridge over the gap; the pad throws the ball onto the tower, where a wall behind the")
