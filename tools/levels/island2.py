@@ -8,7 +8,7 @@ def two_gaps():
     L.terrain([(-16, -8), (-11, -4), (-7, -4)], smooth=False)
     L.terrain([(-2, -4), (3, -4)], smooth=False)
     L.terrain([(8, -4), (16, -4)], smooth=False)
-    L.ball(-14.8, -9.2)
+    L.ball(-14.8, -8.75)
     L.star(0.5, -5)
     L.star(12, -5)
     s = L.solution
@@ -78,22 +78,22 @@ def stop_and_drop():
     L = Level("Stop and Drop")
     # A rise before the hole throws the ball over it, and a chalk lid closes the hole: the
     # ball has to be stopped over the lid, then the lid taken away under it.
-    L.terrain([(-16, -12), (-8, -2), (-5, -2), (-2.6, -3.2), (-1, -3.2)])
-    L.land(rect(-1, 0.5, 1.4, 1.3))
-    L.terrain([(1.4, -2), (6, -2)], smooth=False)
-    L.land(rect(-1.2, -3.2, -1, 1.3), "hole")
-    L.land(rect(1.4, -2, 1.6, 1.3), "hole")
+    L.terrain([(-16, -12), (-11.1, -12), (-3.1, -2), (-0.1, -2), (2.3, -3.2), (3.9, -3.2)])
+    L.land(rect(3.9, 0.5, 6.3, 1.3))
+    L.terrain([(6.3, -2), (10.9, -2)], smooth=False)
+    L.land(rect(3.7, -3.2, 3.9, 1.3), "hole")
+    L.land(rect(6.3, -2, 6.5, 1.3), "hole")
     # The lid lies lower than the far side, so a ball stopped beyond it rolls back onto it.
-    L.chalk(slab((-1, -1.6), (1.4, -1.6), 0.3))
-    L.block(-1, -1.3, -0.7, -1.0, "lip")
-    L.block(1.1, -1.3, 1.4, -1.0, "lip")
-    L.ball(-14.8, -12.9)
-    L.star(0.2, -0.3)
+    L.chalk(slab((3.9, -1.6), (6.3, -1.6), 0.3))
+    L.block(3.9, -1.3, 4.2, -1.0, "lip")
+    L.block(6.0, -1.3, 6.3, -1.0, "lip")
+    L.ball(-9.9, -12.9)
+    L.star(5.1, -0.3)
     s = L.solution
     s.note("A wall behind the hole stops the ball flying off the rise, which falls back onto the")
     s.note("chalk lid; a double tap on the lid drops it to the star.")
-    s.box(5, 2.2, -8.5, 4.8, -2.1)
-    s.double_tap(400, (0.2, -1.45))
+    s.box(5, 7.1, -8.5, 9.7, -2.1)
+    s.double_tap(400, (5.1, -1.45))
     return L
 
 
@@ -134,13 +134,13 @@ def boulder():
 
 def chute():
     L = Level("Chute")
-    L.block(-13.6, -16, -13, -11.5, "chute")
-    L.block(-10.5, -16, -9.9, -11.5, "chute")
-    L.chalk(slab((-13, -11.6), (-10.5, -11.6), 0.4))
+    L.block(-11.75, -16, -11.15, -11.5, "chute")
+    L.block(-8.65, -16, -8.05, -11.5, "chute")
+    L.chalk(slab((-11.15, -11.6), (-8.65, -11.6), 0.4))
     # Lips under the chalk's ends hold it, and the ball on it, until it is removed.
-    L.block(-13, -11.2, -12.7, -10.9, "lip")
-    L.block(-10.8, -11.2, -10.5, -10.9, "lip")
-    L.ball(-11.75, -12.4)
+    L.block(-11.15, -11.2, -10.85, -10.9, "lip")
+    L.block(-8.95, -11.2, -8.65, -10.9, "lip")
+    L.ball(-9.9, -12.4)
     L.block(-12.5, -6, -11.5, -5.2, "peg")
     L.block(-4.5, -4.6, -3.5, -3.8, "peg")
     L.terrain([(-1, 3), (16, 3)])
@@ -148,7 +148,7 @@ def chute():
     s = L.solution
     s.note("A plank laid on the two pegs, then a double tap on the chalk under the ball.")
     f = s.line(5, (-13, -6.3), (-3, -4.9))
-    s.double_tap(f + 40, (-12.7, -11.4))
+    s.double_tap(f + 40, (-10.85, -11.4))
     return L
 
 
@@ -157,12 +157,12 @@ def trampoline():
     L.teach("Purple springs throw the ball back up.", top=285)
     # The ball waits on a chalk plug over a shaft; under it a tilted spring throws what falls
     # on it up and to the right.
-    L.block(-13.6, -14, -13, -11.5, "cup")
-    L.block(-10.5, -14, -9.9, -11.5, "cup")
-    L.chalk(slab((-13, -11.6), (-10.5, -11.6), 0.4))
-    L.block(-13, -11.2, -12.7, -10.9, "lip")
-    L.block(-10.8, -11.2, -10.5, -10.9, "lip")
-    L.ball(-11.75, -12.4)
+    L.block(-11.75, -14, -11.15, -11.5, "cup")
+    L.block(-8.65, -14, -8.05, -11.5, "cup")
+    L.chalk(slab((-11.15, -11.6), (-8.65, -11.6), 0.4))
+    L.block(-11.15, -11.2, -10.85, -10.9, "lip")
+    L.block(-8.95, -11.2, -8.65, -10.9, "lip")
+    L.ball(-9.9, -12.4)
     L.terrain([(-16, 0), (-15, 0)], smooth=False)
     L.tilted_spring([(-15, 0), (-8, 2.55), (-8, 3.2), (-15, 0.65)])
     L.terrain([(-8, 3.2), (5, 3.2)], smooth=False)
@@ -173,7 +173,7 @@ def trampoline():
     s.note("A bridge between the towers; a double tap on the chalk drops the ball onto the tilted")
     s.note("spring, which throws it onto the first tower.")
     f = s.line(5, (9, -2.8), (14, -2.8))
-    s.double_tap(f + 2, (-12.7, -11.4))
+    s.double_tap(f + 2, (-10.85, -11.4))
     return L
 
 

@@ -15,7 +15,7 @@ def launch_pad():
     L.block(-0.8, -18.5, 0.2, -5.2, "wall")
     L.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
     L.block(11.5, -12, 16, 6.5, "tower")
-    L.ball(-14.8, -8.8)
+    L.ball(-14.8, -8.75)
     L.star(14.5, -13.2)
     s = L.solution
     s.note("A bridge over the gap; the magenta pad throws the ball onto the tower.")
@@ -115,7 +115,7 @@ def two_pads():
     # A post by the second pad turns away a ball that comes down short on a shallow flight:
     # only one dropping from a wall above reaches the pad.
     L.block(7.2, -0.5, 7.8, 3, "post")
-    L.ball(-14.8, -8.8)
+    L.ball(-14.8, -8.75)
     L.star(1, -15.8)
     s = L.solution
     s.note("A wall over the second pad stops the ball flying from the first; the second pad throws it up.")
@@ -189,7 +189,7 @@ def relay():
     L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
     L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
     L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
-    L.ball(-14.8, -8.8)
+    L.ball(-14.8, -8.7)
     L.star(12.5, -16.3)
     s = L.solution
     s.note("A bridge over the gap; the pad throws the ball onto the tower, where a wall behind the")

@@ -12,10 +12,10 @@ def switchback():
     # the rope; without the ramp it falls into the pit.
     L.teach("Double-click a rope to take it away.")
     # The rope sags too deep for a kick to lift the ball out.
-    L.block(-14.45, -12.3, -13.65, -10.9, "bracket")
-    L.block(-10.95, -12.3, -10.15, -10.9, "bracket")
-    L.rope([(-14.05, -11.3), (-12.3, -10.1), (-10.55, -11.3)], "hammock")
-    L.ball(-12.3, -11.7)
+    L.block(-12.05, -12.3, -11.25, -10.9, "bracket")
+    L.block(-8.55, -12.3, -7.75, -10.9, "bracket")
+    L.rope([(-11.65, -11.3), (-9.9, -10.1), (-8.15, -11.3)], "hammock")
+    L.ball(-9.9, -11.7)
     # Out of the rope the ball rolls down to the right and leaves the slope over a pit.
     L.plank((-16, -6.5), (5, -1.5), 0.6, "slope")
     L.block(8, -3, 16, 6.5, "tower")
@@ -27,7 +27,7 @@ def switchback():
     s.note("lets the ball out: it rolls down the slope to the right, off the tower's face and back")
     s.note("along the ramp.")
     f = s.line(5, (7.8, 2.3), (-4, 4.3))
-    s.double_tap(f + 10, (-12.3, -10.1))
+    s.double_tap(f + 10, (-9.9, -10.1))
     return L
 
 
@@ -184,34 +184,34 @@ def lift_relay():
     # passes; the last down the far slope. The ferry waits 2.5 s at its home under the ball
     # every 13.9 s: a ball let go at another time falls into the pit for good.
     L.teach("Ferries wait by the grey stop, then cross.", top=285)
-    L.block(-16, -4.4, -14.6, 6.5, "cliff")
-    L.ferry(-14, -4, -10, -3.5, 3, 4200, 2500)
+    L.block(-16, -2.8, -14.6, 6.5, "cliff")
+    L.ferry(-14, -2.4, -10, -1.9, 3, 4200, 2500)
     # The ball rests in a dip whose floor is a chalk plank on two pegs over the ferry's home.
-    L.terrain([(-16, -9.6), (-13.4, -8.3)], bottom=-7.3, ident="ledge", smooth=False)
-    L.land([(-10.6, -8.3), (-8, -9.6), (-8, -8.3)], "ledge")
-    L.block(-8, -11, -7.4, -7.3, "wall")
-    L.block(-13.6, -8.0, -13.2, -7.3, "peg")
-    L.block(-8.6, -8.0, -8.0, -7.3, "peg")
+    L.terrain([(-16, -8), (-13.4, -6.7)], bottom=-5.7, ident="ledge", smooth=False)
+    L.land([(-10.6, -6.7), (-8, -8), (-8, -6.7)], "ledge")
+    L.block(-8, -9.4, -7.4, -5.7, "wall")
+    L.block(-13.6, -6.4, -13.2, -5.7, "peg")
+    L.block(-8.6, -6.4, -8.0, -5.7, "peg")
     # The chalk runs on under the right slope, out of the ball's reach, where a double tap
     # takes it away instead of kicking the ball.
-    L.chalk(rect(-13.4, -8.3, -8.0, -8.0))
-    L.block(2.6, -4.0, 6.5, 6.5, "dock")
-    L.terrain([(10.5, -4.0), (14, 0.5), (16, 0.5)])
+    L.chalk(rect(-13.4, -6.7, -8.0, -6.4))
+    L.block(2.6, -2.4, 6.5, 6.5, "dock")
+    L.terrain([(10.5, -2.4), (14, 2.1), (16, 2.1)])
     # A ball let go while the ferry is away, or one that drops off the dock, stays down here.
     L.block(-14.6, 4.6, 2.6, 6.5, "pit")
     L.block(6.5, 4.6, 10.5, 6.5, "pit")
-    L.ball(-12, -9.05)
-    L.star(-14.6, -10.1)
-    L.star(-5, -4.9)
-    L.star(13, -0.5)
+    L.ball(-12, -7.45)
+    L.star(-14.6, -8.5)
+    L.star(-5, -3.3)
+    L.star(13, 1.1)
     s = L.solution
     s.note("A bridge over the gap past the dock; a double tap on the ball kicks it up the left slope")
     s.note("through the first star, and it rolls back and forth in its dip; once the ferry is back")
     s.note("home, a double tap on the chalk's end drops the ball into it, and the ride carries it")
     s.note("through the second star onto the dock, over the bridge and down to the last.")
-    s.line(5, (10.9, -4.3), (6.1, -4.3))
-    s.double_tap(60, (-12, -9.05))
-    s.double_tap(805, (-8.6, -8.15))
+    s.line(5, (10.9, -2.7), (6.1, -2.7))
+    s.double_tap(60, (-12, -7.45))
+    s.double_tap(805, (-8.6, -6.55))
     return L
 
 

@@ -201,7 +201,7 @@ def vent_ladder():
     L.vent(11, 13, -8.6, 3000, 1600, reach=1.4)
     L.block(13, -9, 16, 6.5, "step")
     L.ball(-13, 0.25)
-    L.star(12, -16)
+    L.star(12, -14.3)
     s = L.solution
     s.note("A boulder pushes the ball into the first vent; a wall behind the magenta pad stops the ball on")
     s.note("it; the pad throws it into the notch of the last vent, which throws it up.")
