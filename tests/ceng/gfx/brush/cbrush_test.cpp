@@ -207,7 +207,9 @@ TEST_F( BrushTest, BrushFilesAndTheirPicturesComeOnlyFromTheGamesDataOrThePlayer
         std::unique_ptr<CBrush> loaded( CBrush::LoadFromFile( c.file ) );
         EXPECT_EQ( loaded->GetMaxSize().x > 20, std::string( c.why ).empty() ) << c.file;
         if( *c.why != '\0' )
+        {
             EXPECT_TRUE( log.Contains( c.why ) && log.Contains( c.file ) ) << c.file << ": " << log.lines.front();
+        }
     }
 
     log.lines.clear();
@@ -285,7 +287,7 @@ TEST_F( BrushDrawTest, SettingsOutOfRangeAreNamedAndFallBack )
         stamps.myStamps.clear();
         // A repeat of 2 unless the case gives its own.
         const std::string repeat = c.settings.find( "<Repeat>" ) == std::string::npos ? "<Repeat>\n2\n</Repeat>\n" : "";
-        CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"square.png\">\n</BrushImage>\n" + repeat + c.settings +
+        CBrush brush = Read( "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n" + repeat + c.settings +
                              "\n</Brush>\n" );
         EXPECT_TRUE( log.Contains( "[WARNING] Brush " + c.warning ) ) << c.settings;
         EXPECT_EQ( log.lines.size(), 1u ) << c.settings;
