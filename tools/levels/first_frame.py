@@ -22,6 +22,9 @@ sys.dont_write_bytecode = True
 
 from levelkit import to_screen  # noqa: E402 (after the byte-code switch)
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "devart"))
+from make_menu_art import text_width  # noqa: E402 (the font's glyph widths, as the menu art reads them)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DATA = os.path.join(ROOT, "bundle", "data")
@@ -58,25 +61,12 @@ def sprite_size(name):
     return w, h
 
 
-def text_width(text):
-    """One line's width in pixels in the game's font: each glyph's width is given in 64ths of
-    the cell width."""
-    line = read(os.path.join(DATA, "fonts", "quillo_sans.ogf")).splitlines()[0]
-    fields = line.split(";")
-    cell_w, count = int(fields[3]), int(fields[5])
-    head = ";".join(fields[:7]) + ";"
-    characters = line[len(head):len(head) + count]
-    widths = line[len(head) + count + 1:len(head) + count + 1 + 2 * count]
-    glyph = {c: int(widths[2 * i:2 * i + 2]) * cell_w / 64.0 for i, c in enumerate(characters)}
-    return round(sum(glyph[c] for c in text))
-
-
 def corner_display():
     """The pieces of the corner display as {name: (x, y, w, h)}."""
     pieces = {}
     for name, widest in CORNER_PIECES:
         x, y, w, h = image_rect(read(os.path.join(DATA, "gfx", "ui", name + ".xml")))
-        pieces[name] = (x, y, text_width(widest) if widest else w, h)
+        pieces[name] = (x, y, text_width(DATA, widest) if widest else w, h)
     return pieces
 
 
