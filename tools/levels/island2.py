@@ -99,19 +99,20 @@ def stop_and_drop():
 
 def three_stars():
     L = Level("Three Stars")
-    L.terrain([(-16, -14), (-12, -11), (-3, -11)], bottom=-9.5)
-    L.block(2, -11, 10, -10, "shelf")
+    L.terrain([(-16, -14), (-11.1, -14), (-7.1, -11), (-3, -11)], bottom=-9.5)
+    # The gap is wide enough that one long line laid under the ball falls short of the shelf.
+    L.block(6, -11, 10, -10, "shelf")
     L.block(14, -18.5, 16, 6.5, "wall")
     L.plank((-8, -1), (14, -7), 0.6, "slope")
     L.block(-16, 4.6, 14, 6.5, "floor")
     L.block(-16, -9.5, -15.4, 4.6, "wall")
-    L.star(6, -12)
+    L.star(8, -12)
     L.star(3, -4.2)
     L.star(-9, 3.6)
-    L.ball(-14.8, -14.9)
+    L.ball(-9.9, -14.9)
     s = L.solution
     s.note("A bridge over the gap at the top; the ball zigzags down through the other stars.")
-    s.line(5, (-4, -11.3), (3, -11.3))
+    s.line(5, (-4, -11.3), (7, -11.3))
     return L
 
 
