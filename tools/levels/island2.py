@@ -34,22 +34,22 @@ def kick_left():
 
 def fill_the_hole():
     L = Level("Crate Bridge")
-    L.terrain([(-16, -11), (-11, -6), (-3.6, -6), (-3.6, -4), (-3.1, -4)])
-    L.terrain([(-1.3, -4), (-0.8, -4), (-0.8, -6), (6, -6)], smooth=False)
-    L.block(6, -7.5, 16, 6.5, "shelf")
+    L.terrain([(-16, -8), (-11, -3), (-3.6, -3), (-3.6, -1), (-3.1, -1)])
+    L.terrain([(-1.3, -1), (-0.8, -1), (-0.8, -3), (6, -3)], smooth=False)
+    L.block(6, -4.5, 16, 6.5, "shelf")
     # A pillar hangs down to just over the rolling ball, in the way of one long line laid from
     # the ball to the shelf.
-    L.block(-9, -18.5, -7.4, -8.1, "pillar")
-    L.block(-5.4, -12.5, -4.4, -11.7, "peg")
-    L.block(0.4, -12.5, 1.4, -11.7, "peg")
-    L.chalk(slab((-5.2, -12.8), (1.2, -12.8), 0.3))
-    L.crate(-3.5, -15.05, -0.9, -12.9)
-    L.ball(-14.8, -11.6)
-    L.star(12, -8.5)
+    L.block(-9, -18.5, -7.4, -5.1, "pillar")
+    L.block(-5.4, -9.5, -4.4, -8.7, "peg")
+    L.block(0.4, -9.5, 1.4, -8.7, "peg")
+    L.chalk(slab((-5.2, -9.8), (1.2, -9.8), 0.3))
+    L.crate(-3.5, -12.05, -0.9, -9.9)
+    L.ball(-14.8, -8.6)
+    L.star(12, -5.5)
     s = L.solution
     s.note("The chalk under the crate goes, the crate fills the hole; a wedge up onto the shelf.")
-    f = s.double_tap(5, (-4.9, -12.65))
-    s.polygon(f + 60, [(0.5, -6.1), (5.9, -6.1), (5.9, -7.7)])
+    f = s.double_tap(5, (-4.9, -9.65))
+    s.polygon(f + 60, [(0.5, -3.1), (5.9, -3.1), (5.9, -4.7)])
     return L
 
 
@@ -99,19 +99,20 @@ def stop_and_drop():
 
 def three_stars():
     L = Level("Three Stars")
-    L.terrain([(-16, -14), (-12, -11), (-3, -11)], bottom=-9.5)
-    L.block(2, -11, 10, -10, "shelf")
+    L.terrain([(-16, -14), (-11.1, -14), (-7.1, -11), (-3, -11)], bottom=-9.5)
+    # The gap is wide enough that one long line laid under the ball falls short of the shelf.
+    L.block(6, -11, 10, -10, "shelf")
     L.block(14, -18.5, 16, 6.5, "wall")
     L.plank((-8, -1), (14, -7), 0.6, "slope")
     L.block(-16, 4.6, 14, 6.5, "floor")
     L.block(-16, -9.5, -15.4, 4.6, "wall")
-    L.star(6, -12)
+    L.star(8, -12)
     L.star(3, -4.2)
     L.star(-9, 3.6)
-    L.ball(-14.8, -14.9)
+    L.ball(-9.9, -14.9)
     s = L.solution
     s.note("A bridge over the gap at the top; the ball zigzags down through the other stars.")
-    s.line(5, (-4, -11.3), (3, -11.3))
+    s.line(5, (-4, -11.3), (7, -11.3))
     return L
 
 

@@ -185,17 +185,18 @@ def relay():
     L = Level("Relay")
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
     L.terrain([(-2, -3), (6, -3)])
-    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1450)
-    L.terrain([(9, -12), (11.5, -12), (11.5, -11)], ident="tower")
-    L.vent(11.5, 13.5, -11, 3000, 900, reach=1.4)
-    L.terrain([(13.5, -11), (13.5, -12), (16, -12)], ident="tower")
+    # The pad's throw passes just left of the star and, with no wall, over the notch and away.
+    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1300)
+    L.terrain([(7, -12), (9.5, -12), (9.5, -11)], ident="tower")
+    L.vent(9.5, 11.5, -11, 3000, 900, reach=1.4)
+    L.terrain([(11.5, -11), (11.5, -12), (16, -12)], ident="tower")
     L.ball(-14.8, -8.7)
-    L.star(12.5, -16.3)
+    L.star(10.5, -16.3)
     s = L.solution
     s.note("A bridge over the gap; the pad throws the ball onto the tower, where a wall behind the")
     s.note("vent sends it back into the notch.")
     f = s.line(5, (-8, -3.3), (-1, -3.3))
-    s.box(f + 2, 13.7, -16, 15.9, -12.1)
+    s.box(f + 2, 11.7, -16, 13.9, -12.1)
     return L
 
 
