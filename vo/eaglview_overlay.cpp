@@ -13,8 +13,6 @@ const float notice_gap = 5;
 const float text_margin = 12;
 const float notice_text_height = 15;
 const float prompt_text_height = 16;
-const float screen_width = platform::ILayerOverlay::screen_width;
-const float screen_height = platform::ILayerOverlay::screen_height;
 
 const platform::COverlayColour white{ 1, 1, 1, 1 };
 

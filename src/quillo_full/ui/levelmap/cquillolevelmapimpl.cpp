@@ -34,7 +34,6 @@ const Vec big_star_to( 320.0f, 305.0f );
 const float big_star_rise = 250.0f;
 const unsigned int map_fade_ms = 1500;
 const unsigned int hand_over_after_ms = 1400;
-const unsigned int enter_fade_ms = 1400;
 const unsigned int lock_switch_ms = 1;
 const float remove_path_distance_squared = 500.0f;
 const unsigned int pen_button = 1;

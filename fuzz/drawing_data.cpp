@@ -1,0 +1,27 @@
+// A level's drawings ("DrawingData": a collection of strokes, each naming its brush) read as a
+// body's or the background's are, painted, rubbed by the eraser, scaled, jittered and written
+// back.
+#include <string>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "fuzz_support.h"
+#include "graphics_stand_in.h"
+#include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
+    fuzz::CGraphicsStandIn::Get();
+    fuzz::WriteScratch( "documents/fuzz_drawing.xml", data, size );
+    quillo::CQuilloDrawingDataCollection drawings;
+    ceng::XmlLoadFromFile( drawings, "fuzz_drawing.xml", "DrawingData" );
+    drawings.FindRect();
+    quillo::CreateDrawing( &drawings, false, 1.0f );
+    quillo::CreateDrawing( &drawings, false, 2.0f );
+    drawings.EraseMe( { 240.0f, 160.0f }, 30.0f );
+    drawings.Resize( { 0.5f, 2.0f }, { 100.0f, 100.0f } );
+    quillo::DrawingDataAddRandomness( &drawings, 3.0f );
+    quillo::CreateDrawing( &drawings, false, 1.0f );
+    std::string written;
+    ceng::XmlSaveToMemory( drawings, written, "DrawingData" );
+}
