@@ -63,8 +63,8 @@ BENCHMARK( QueueTimedScripts )
     ->Range( static_cast<int64_t>( quillo::max_timed_scripts / 16 ), static_cast<int64_t>( quillo::max_timed_scripts ) )
     ->Complexity()
     ->Unit( benchmark::kMillisecond );
-// A sprite joins the list by a walk to its place (removal is O(1)); a level holds at most
-// 500 of each kind, so the range goes a few levels' worth past that.
+// A sprite joins and leaves the list in O(1); a level holds at most 500 of each kind, so the
+// range goes a few levels' worth past that.
 BENCHMARK( AnimatedSpritesComeAndGo )
     ->RangeMultiplier( 2 )
     ->Range( 256, 4096 )

@@ -1,7 +1,5 @@
 #include "ceng/gfx/animation/animationupdator.h"
 
-#include <algorithm>
-
 #include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/gfx/animation/externalanimator.h"
 
@@ -39,11 +37,13 @@ void CAnimationUpdator::Update( unsigned int now )
 {
     myLastUpdateTime = now;
     UpdateExternals( now );
-    UpdateSprites( now );
-    // Stable: sprites due at the same time keep the order in which they were added.
+    // Sorted when the pass starts, so it meets every due sprite, whatever moved their times
+    // since the last pass. Stable: sprites due at the same time keep the order in which they
+    // were added.
     mySprites.sort( []( const CAnimatedSprite* a, const CAnimatedSprite* b ) {
         return a->GetNextUpdate() < b->GetNextUpdate();
     } );
+    UpdateSprites( now );
 }
 
 void CAnimationUpdator::UpdateExternals( unsigned int now )
@@ -89,12 +89,8 @@ void CAnimationUpdator::UpdateSprites( unsigned int now )
 void CAnimationUpdator::AddSprite( CAnimatedSprite* sprite )
 {
     RemoveSprite( sprite );
-    const unsigned int due = sprite->GetNextUpdate();
-    // From the front: between passes the listed sprites' times may have moved, and the first
-    // later one is where the pass must meet this sprite.
-    const auto behind = std::find_if( mySprites.begin(), mySprites.end(),
-                                      [due]( const CAnimatedSprite* listed ) { return listed->GetNextUpdate() > due; } );
-    myEntries[ sprite ] = mySprites.insert( behind, sprite );
+    // The next pass sorts it into place.
+    myEntries[ sprite ] = mySprites.insert( mySprites.end(), sprite );
 }
 
 void CAnimationUpdator::RemoveSprite( CAnimatedSprite* sprite )

@@ -16,9 +16,9 @@ class IExternalAnimator;
 /// per drawn frame with its own timer's reading; the updater then runs every external
 /// animator and updates the playing animated sprites that are due.
 ///
-/// Animated sprites are listed (not owned) in order of GetNextUpdate(); external animators
-/// are owned, in registration order, and deleted when they are dead or their sprite dies (the
-/// updater installs the sprites' release listener for that). A sprite or animator removed
+/// Animated sprites are listed (not owned) and sorted by GetNextUpdate() as each pass starts;
+/// external animators are owned, in registration order, and deleted when they are dead or
+/// their sprite dies (the updater installs the sprites' release listener for that). A sprite or animator removed
 /// while it is being updated ends that part of the pass, so nothing removed is touched.
 /// Engine thread only.
 class CAnimationUpdator : public CStaticSingleton<CAnimationUpdator>
@@ -29,11 +29,12 @@ public:
     CAnimationUpdator( const CAnimationUpdator& ) = delete;
     CAnimationUpdator& operator=( const CAnimationUpdator& ) = delete;
 
-    /// One pass at the time now (ms): every external animator, then the due sprites, then the
-    /// sprites are sorted again by their next update.
+    /// One pass at the time now (ms): every external animator, then the sprites are sorted by
+    /// their next update and the due ones updated, earliest first.
     void Update( unsigned int now );
-    /// Lists the sprite (again) after every sprite due no later than it (a walk from the
-    /// front of the list to its place).
+    /// Lists the sprite (again), in O(1): the next pass puts it after every sprite due no
+    /// later than it. A sprite listed during a pass is met by that pass only when every
+    /// sprite before it is due.
     void AddSprite( CAnimatedSprite* sprite );
     /// Takes the sprite off the list in O(1); nothing when it is not listed.
     void RemoveSprite( CAnimatedSprite* sprite );

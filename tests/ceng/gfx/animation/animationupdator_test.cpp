@@ -62,6 +62,24 @@ TEST( AnimationUpdator, OnlyDueSpritesAreUpdatedAndTheListIsSortedByDueTime )
     EXPECT_EQ( Updator()->GetLastUpdateTime(), 1100u );
 }
 
+TEST( AnimationUpdator, ASpriteWhoseTimeMovedBetweenPassesHoldsBackNoDueSprite )
+{
+    CAnimationBed bed;
+    const auto slow = LoadAnimated( AnimatedXml( "", AnimationXml( "go", true, testsupport::RectFrame( 0, 500 ) +
+                                                                                  testsupport::RectFrame( 32, 500 ) ) ) );
+    const auto quick = LoadAnimated( AnimatedXml( "", testsupport::WalkAnimation() ) );
+    quick->Play( "walk" );
+    slow->Play( "go" );
+    Updator()->Update( 1000 );
+    // Updated outside a pass, as Play2 does: quick is now due after slow, yet listed first.
+    quick->SetTime( 1600 );
+    quick->Update();
+    ASSERT_GT( quick->GetNextUpdate(), 1550u );
+    Updator()->Update( 1550 );
+    EXPECT_EQ( slow->GetTime(), 1550u ) << "due at 1500 ms";
+    EXPECT_EQ( quick->GetTime(), 1600u );
+}
+
 TEST( AnimationUpdator, AddingAgainKeepsOneEntryAndRemovingUnknownSpritesIsHarmless )
 {
     CAnimationBed bed;
