@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_set>
 
 #include "ceng/utils/logger/logger.h"
 #include "mq/mq_autorelease.h"
@@ -68,7 +70,21 @@ CLookup FindBundleResource( const std::string& name, std::string& full )
 
     const size_t start = name.find_first_not_of( '/' );
     full = platform::BundleFolder() + "/" + name.substr( start );
-    return Exists( full ) ? CLookup::found : CLookup::missing;
+    // The bundle is the game's own and does not change while it runs: a file found there once
+    // is not looked for again (a level's drawings name the same brush pictures hundreds of
+    // times). Misses are asked again.
+    static std::mutex foundLock;
+    static std::unordered_set<std::string> found;
+    {
+        const std::lock_guard<std::mutex> hold( foundLock );
+        if( found.count( full ) != 0 )
+            return CLookup::found;
+    }
+    if( !Exists( full ) )
+        return CLookup::missing;
+    const std::lock_guard<std::mutex> hold( foundLock );
+    found.insert( full );
+    return CLookup::found;
 }
 
 // What relativePathToFullResourcePath answers: true with the path to use in full (the bundle

@@ -25,7 +25,8 @@ void releaseAutoreleasePool();
 
 /// Full path of a bundle resource. Carriage returns and line feeds around the name are
 /// dropped (blanks stay). Returns path itself when the trimmed name is empty, absolute or not
-/// in the bundle; "" for a refused name (a ".." component); null for null.
+/// in the bundle; "" for a refused name (a ".." component); null for null. A file found in the
+/// bundle once is taken as there for the rest of the run (the bundle is read-only).
 const char* relativePathToFullResourcePath( const char* path );
 
 /// For a full path that passes through a folder named like the bundle's own folder: the

@@ -31,13 +31,21 @@ class CBrushCacher
 public:
     static const int slot_count = 10;
 
-    // The image of the file, or null when its mask cannot be loaded (not cached, so a later
-    // brush tries again).
-    static CBrushImage* Get( const std::string& file )
+    // The image already made for the file name exactly as given; null when none was.
+    static CBrushImage* Find( const std::string& file )
     {
         for( int i = 0; i < slot_count; ++i )
             if( brushes[ i ] != nullptr && filenames[ i ] == file )
                 return brushes[ i ];
+        return nullptr;
+    }
+
+    // The image of the file, or null when its mask cannot be loaded (not cached, so a later
+    // brush tries again).
+    static CBrushImage* Get( const std::string& file )
+    {
+        if( CBrushImage* made = Find( file ) )
+            return made;
         for( int i = 0; i < slot_count; ++i )
         {
             if( brushes[ i ] != nullptr )
@@ -120,10 +128,17 @@ void CBrush::Serialize( CXmlFileSys* fs )
         std::string file;
         if( child->HasAttribute( "image_file" ) )
             file = XML_CAnyContainerCast<std::string>( child->GetAttributeValue( "image_file" ), "" );
-        const std::string name = ContainedFileName( "Brush", file );
-        if( name.empty() && !file.empty() )
-            continue;
-        CBrushImage* image = CBrushCacher::Get( name );
+        // A bundle name is its own contained name, and the bundle does not change: a mask
+        // made for it once is used without checking the name again (every drawing of a level
+        // reads its brush).
+        CBrushImage* image = file.empty() || file[ 0 ] == '/' ? nullptr : CBrushCacher::Find( file );
+        if( image == nullptr )
+        {
+            const std::string name = ContainedFileName( "Brush", file );
+            if( name.empty() && !file.empty() )
+                continue;
+            image = CBrushCacher::Get( name );
+        }
         if( image == nullptr )
         {
             CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" cannot be loaded; the brush goes without it.\n",
