@@ -56,8 +56,10 @@ void ConvertPixel( const uint8_t* s, uint8_t* d, bool unpremultiply, bool swapRe
     uint8_t c2 = s[ 2 ];
     uint8_t a = 255;
     if( unpremultiply )
-    {
         a = s[ 3 ];
+    // Opaque pixels, most of most pictures, keep their colour.
+    if( a != 255 )
+    {
         if( a == 0 )
         {
             d[ 0 ] = d[ 1 ] = d[ 2 ] = d[ 3 ] = 0;
