@@ -5,7 +5,9 @@
 // painting each body's drawings with plain stamps of the same brushes into pictures of the
 // game's sizes, uploaded as texture pixels. CPU times count every thread of the process.
 // Cases: every level in turn (one level an iteration, so a time is the mean over the levels;
-// the counters give the fastest and the slowest level's own mean) and the slowest level.
+// the counters give the fastest and the slowest level's own median, over enough turns that a
+// level's figure is steady, and interleaved so that a machine's changing speed falls on every
+// level alike) and the slowest level.
 // Run build-bench/bench/quillo_level_load_bench.
 #include <benchmark/benchmark.h>
 
@@ -41,9 +43,12 @@
 namespace {
 
 const int level_count = 50;
-// The level whose warm load takes longest (every_level's slowest_level counter): large
-// filled drawings, many stamps.
-const int slowest_level = 21;
+// The level whose load takes longest when loaded again, its pictures cached: large filled
+// drawings, the most stamps. In play order (every_level's slowest_level counter) an island's
+// first level is slower: the island's background picture is decoded and uploaded anew.
+const int slowest_level = 48;
+// Loads of each level in the every-level case.
+const int turns_per_level = 40;
 
 std::string LevelFile( int number )
 {
@@ -83,14 +88,12 @@ void LoadLevel( benchmark::State& state )
     bool loaded = true;
     // Each level's own CPU time (the process's, like the CPU column: wall times on a busy machine
     // mostly show the wait for a core), so the slowest level shows behind the mean.
-    std::vector<double> spentMs( files.size(), 0.0 );
-    std::vector<int> loads( files.size(), 0 );
+    std::vector<std::vector<double> > spentMs( files.size() );
     for( auto _ : state )
     {
         const double start = ProcessCpuMs();
         loaded = task.LoadFromFile( files[ next ], false ) && loaded;
-        spentMs[ next ] += ProcessCpuMs() - start;
-        ++loads[ next ];
+        spentMs[ next ].push_back( ProcessCpuMs() - start );
         next = ( next + 1 ) % files.size();
     }
     if( !loaded )
@@ -101,13 +104,15 @@ void LoadLevel( benchmark::State& state )
     bool first = true;
     for( size_t i = 0; i < files.size(); ++i )
     {
-        if( loads[ i ] == 0 )
+        std::vector<double>& times = spentMs[ i ];
+        if( times.empty() )
             continue;
-        const double mean = spentMs[ i ] / loads[ i ];
-        fastest = first ? mean : std::min( fastest, mean );
-        if( first || mean > slowest )
+        std::nth_element( times.begin(), times.begin() + times.size() / 2, times.end() );
+        const double median = times[ times.size() / 2 ];
+        fastest = first ? median : std::min( fastest, median );
+        if( first || median > slowest )
         {
-            slowest = mean;
+            slowest = median;
             slowestIndex = i;
         }
         first = false;
@@ -350,8 +355,18 @@ void ReadBuildAndPaint( benchmark::State& state )
 
 } // namespace
 
-BENCHMARK( LoadLevel )->Name( "LoadLevel/every_level" )->Arg( 0 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond );
-BENCHMARK( ReadBuildAndPaint )->Name( "ReadBuildAndPaint/every_level" )->Arg( 0 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond );
+BENCHMARK( LoadLevel )
+    ->Name( "LoadLevel/every_level" )
+    ->Arg( 0 )
+    ->Iterations( turns_per_level * level_count )
+    ->MeasureProcessCPUTime()
+    ->Unit( benchmark::kMillisecond );
+BENCHMARK( ReadBuildAndPaint )
+    ->Name( "ReadBuildAndPaint/every_level" )
+    ->Arg( 0 )
+    ->Iterations( turns_per_level * level_count )
+    ->MeasureProcessCPUTime()
+    ->Unit( benchmark::kMillisecond );
 BENCHMARK( LoadLevel )->Name( "LoadLevel/slowest_level" )->Arg( slowest_level )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond );
 BENCHMARK( ReadBuildAndPaint )->Name( "ReadBuildAndPaint/slowest_level" )->Arg( slowest_level )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond );
 

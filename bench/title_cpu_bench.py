@@ -6,12 +6,14 @@ Needs a display; on a machine without one:
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/title_cpu_bench.py [--build build-bench] [--rounds 5]
 
-The picture is the game's own title frame, captured headless first. The player's folder of the
-runs has seen the intro logos, so the game opens on the title at once; its music plays as it
-ships. The reference shows that picture scaled as the game scales its screen (each pixel
-doubled). Each run is left to settle for a few seconds, then the CPU time of all its threads
-over the next seconds is read from /proc, and the run is asked to end. Prints the median CPU
-share of a core of each, the part of it the renderer's threads take, and their ratio.
+The picture is the game's own title frame once its menu has faded in, captured headless first.
+The player's folder of the runs has seen the intro logos, so the game opens on the title at
+once; its music plays as it ships. The reference shows that picture scaled as the game scales
+its screen (each pixel doubled). Each run is left to settle until the title is idle (its menu
+fades in over the first five seconds, every frame drawn anew), then the CPU time of all its
+threads over the next seconds is read from /proc, and the run is asked to end. Prints the
+median CPU share of a core of each, the part of it the renderer's threads take, and their
+ratio.
 """
 import os
 import signal
@@ -23,7 +25,10 @@ import time
 
 from bench_programs import cpu_seconds, option_parser, programs, renderer_cpu_seconds, window_player_environment
 
-SETTLE_S = 4.0
+# Start-up, then the title menu's five-second fade-in, with room to spare.
+SETTLE_S = 9.0
+# Ten seconds of the title at 60 frames a second: well past the fade-in.
+TITLE_FRAME = 600
 MEASURE_S = 5.0
 
 
@@ -56,9 +61,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="quillo-title-bench-") as scratch:
         frames = os.path.join(scratch, "frames")
         env = window_player_environment(os.path.join(scratch, "documents"))
-        subprocess.run([game, "--headless", "--frames", "120", "--capture", frames, "--capture-every", "120"],
-                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        picture = os.path.join(frames, "frame_0120.png")
+        subprocess.run([game, "--headless", "--frames", str(TITLE_FRAME), "--capture", frames, "--capture-every",
+                        str(TITLE_FRAME)], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        picture = os.path.join(frames, f"frame_{TITLE_FRAME:04d}.png")
         runs = {"title: game": [game], "title: reference": [reference, picture]}
         shares = {name: [] for name in runs}
         for _ in range(args.rounds):
