@@ -30,6 +30,19 @@ std::unique_ptr<CAnimatedSprite> Chime( const std::string& file )
         "", AnimationXml( "chime", true, SoundFrame( file ) + testsupport::RectFrame( 0, 1000 ) ) ) );
 }
 
+// A sprite whose animation "go" shows two frames of 500 ms each.
+std::unique_ptr<CAnimatedSprite> Slow()
+{
+    return LoadAnimated(
+        AnimatedXml( "", AnimationXml( "go", true, testsupport::RectFrame( 0, 500 ) + testsupport::RectFrame( 32, 500 ) ) ) );
+}
+
+// A sprite whose animation "walk" changes frame every 100 ms.
+std::unique_ptr<CAnimatedSprite> Quick()
+{
+    return LoadAnimated( AnimatedXml( "", testsupport::WalkAnimation() ) );
+}
+
 TEST( AnimationUpdator, SpritesDueAtTheSameTimeAreUpdatedInTheOrderTheyWereAdded )
 {
     CAnimationBed bed;
@@ -48,9 +61,8 @@ TEST( AnimationUpdator, SpritesDueAtTheSameTimeAreUpdatedInTheOrderTheyWereAdded
 TEST( AnimationUpdator, OnlyDueSpritesAreUpdatedAndTheListIsSortedByDueTime )
 {
     CAnimationBed bed;
-    const auto slow = LoadAnimated( AnimatedXml( "", AnimationXml( "go", true, testsupport::RectFrame( 0, 500 ) +
-                                                                                  testsupport::RectFrame( 32, 500 ) ) ) );
-    const auto quick = LoadAnimated( AnimatedXml( "", testsupport::WalkAnimation() ) );
+    const auto slow = Slow();
+    const auto quick = Quick();
     slow->Play( "go" );
     quick->Play( "walk" );
     Updator()->Update( 1000 );
@@ -65,9 +77,8 @@ TEST( AnimationUpdator, OnlyDueSpritesAreUpdatedAndTheListIsSortedByDueTime )
 TEST( AnimationUpdator, ASpriteWhoseTimeMovedBetweenPassesHoldsBackNoDueSprite )
 {
     CAnimationBed bed;
-    const auto slow = LoadAnimated( AnimatedXml( "", AnimationXml( "go", true, testsupport::RectFrame( 0, 500 ) +
-                                                                                  testsupport::RectFrame( 32, 500 ) ) ) );
-    const auto quick = LoadAnimated( AnimatedXml( "", testsupport::WalkAnimation() ) );
+    const auto slow = Slow();
+    const auto quick = Quick();
     quick->Play( "walk" );
     slow->Play( "go" );
     Updator()->Update( 1000 );
