@@ -267,10 +267,11 @@ TEST_F( LevelFile, ALevelIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
     ASSERT_TRUE( task.LoadFromFile( game_level, false ) );
     const size_t gameStars = StarList().size();
     const std::string body = World( Body( "0", "0", Square(), "linked" ) );
-    const std::filesystem::path inside = documents.Write( "mine.xml", Level( Stars( Star( "1", "1" ) ) + body ) );
+    const std::filesystem::path inside =
+        documents.Write( "mine.xml", Level( Stars( Star( "1", "1" ) + Star( "2", "2" ) ) + body ) );
     const std::filesystem::path outside =
         elsewhere.Write( "theirs.xml", Level( Stars( Star( "1", "1" ) + Star( "2", "2" ) + Star( "3", "3" ) ) + body ) );
-    ASSERT_NE( gameStars, 1u );
+    ASSERT_NE( gameStars, 2u );
     ASSERT_NE( gameStars, 3u );
     struct Case
     {
@@ -281,9 +282,9 @@ TEST_F( LevelFile, ALevelIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
         size_t stars;
     };
     const Case cases[] = {
-        { game_level, "datalevelslevel01.xml", false, true, 1 },
+        { game_level, "datalevelslevel01.xml", false, true, 2 },
         { game_level, "datalevelslevel01.xml", true, true, gameStars },
-        { "linked.xml", "linked.xml", false, true, 1 },
+        { "linked.xml", "linked.xml", false, true, 2 },
         { "linked.xml", "linked.xml", true, false, 0 },
     };
     for( const Case& c : cases )
