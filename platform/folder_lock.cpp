@@ -12,7 +12,10 @@ namespace platform {
 
 const char* const CFolderLock::lock_file = "quillo.lock";
 
-CFolderLock::CFolderLock( const std::string& folder ) : myFd( -1 ), myHeldElsewhere( false ), myFolderUnwritable( false )
+CFolderLock::CFolderLock( const std::string& folder ) :
+    myFd( -1 ),
+    myHeldElsewhere( false ),
+    myFolderUnwritable( false )
 {
     const std::string path = folder + "/" + lock_file;
     // Close-on-exec: a program the game starts must not carry the lock on after the game ends.

@@ -295,8 +295,9 @@ TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutside
         CPlaybackPlayer player;
         player.LoadFromFile( tmp_name );
         EXPECT_EQ( player.GetLevel(), "" );
-        EXPECT_TRUE( log.Contains( "[WARNING] The recording \"" + std::string( tmp_name ) + "\" is a link to a file outside the player's "
-                                   "folder; it is not read, and nothing is played from it." ) );
+        EXPECT_TRUE( log.Contains( "[WARNING] The recording \"" + std::string( tmp_name ) +
+                                   "\" is a link to a file outside the player's folder; it is not read, and nothing "
+                                   "is played from it." ) );
     }
 
     // Made anew at the level's start: the link is replaced, its file left as it was.
@@ -333,7 +334,8 @@ TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutside
 TEST_F( PlaybackTest, ARecordingIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
 {
     testsupport::CTempFolder elsewhere;
-    const std::filesystem::path inside = bed.folder.Write( "mine.xml", "<Playback>\n<Level>\nmine.xml\n</Level>\n</Playback>\n" );
+    const std::filesystem::path inside =
+        bed.folder.Write( "mine.xml", "<Playback>\n<Level>\nmine.xml\n</Level>\n</Playback>\n" );
     const std::filesystem::path outside =
         elsewhere.Write( "theirs.xml", "<Playback>\n<Level>\ntheirs.xml\n</Level>\n</Playback>\n" );
     const std::filesystem::path insideTmp = bed.folder.Write( "mine.tmp", "mine.xml\n" );
@@ -359,7 +361,8 @@ TEST_F( PlaybackTest, ARecordingIsReadThroughALinkOnlyWhileItStaysInThePlayersFo
         SCOPED_TRACE( c.name + ( c.leadsOut ? " leading out" : " within" ) );
         const bool tmp = c.name.compare( c.name.size() - 3, 3, "tmp" ) == 0;
         const std::filesystem::path link = bed.folder.Path() / c.link;
-        std::filesystem::create_symlink( c.leadsOut ? ( tmp ? outsideTmp : outside ) : ( tmp ? insideTmp : inside ), link );
+        const std::filesystem::path target = c.leadsOut ? ( tmp ? outsideTmp : outside ) : ( tmp ? insideTmp : inside );
+        std::filesystem::create_symlink( target, link );
         testsupport::CLogCapture log;
         CPlaybackPlayer player;
         player.LoadFromFile( c.name );

@@ -49,7 +49,8 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
         return nullptr;
     // A link to a file elsewhere holds nothing of the player's: it is not read, and the first
     // save replaces the link itself.
-    if( !XmlStaysInPlayerFolder( path, "The " + myWhat + " \"" + myFileName + "\"", "and the next save replaces the link" ) )
+    const std::string subject = "The " + myWhat + " \"" + myFileName + "\"";
+    if( !XmlStaysInPlayerFolder( path, subject, "and the next save replaces the link" ) )
         return nullptr;
     std::unique_ptr<CXmlNode> tree = XmlLoadTree( path );
     std::string why;

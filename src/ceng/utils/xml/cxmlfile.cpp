@@ -150,8 +150,9 @@ std::string XmlSavedCopyOrName( const std::string& fileName )
     if( !IsBundleName( fileName ) || !isExistFile( fileName.c_str(), 1 ) )
         return fileName;
     const std::string copy = XmlSavePath( fileName );
-    const std::string subject = "The player's copy \"" + PrintableText( std::filesystem::path( copy ).filename().string() ) +
-                                "\" of \"" + PrintableText( fileName ) + "\"";
+    const std::string copyName = std::filesystem::path( copy ).filename().string();
+    const std::string subject =
+        "The player's copy \"" + PrintableText( copyName ) + "\" of \"" + PrintableText( fileName ) + "\"";
     return XmlStaysInPlayerFolder( copy, subject, "and the game's own file is read instead" ) ? copy : fileName;
 }
 
@@ -171,7 +172,8 @@ std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBy
     const std::string path = XmlLoadPath( fileName );
     // A name of the player's folder may be a link planted there, leading anywhere.
     if( IsPlayerFolderName( fileName ) &&
-        !XmlStaysInPlayerFolder( path, "The file \"" + PrintableText( fileName ) + "\"", "and nothing is loaded from it" ) )
+        !XmlStaysInPlayerFolder( path, "The file \"" + PrintableText( fileName ) + "\"",
+                                 "and nothing is loaded from it" ) )
         return nullptr;
     std::string problem;
     std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem, maxBytes );
