@@ -10,6 +10,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/warninglimit.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mySDL/input_records.h"
 
 namespace platform {
@@ -36,6 +37,13 @@ bool ReadNumber( const std::string& token, long& value )
 bool InRange( long value, long low, long high )
 {
     return value >= low && value <= high;
+}
+
+// A field of the file in a warning: a line may hold megabytes, the log gets a short excerpt.
+std::string Quoted( const std::string& field )
+{
+    const size_t shown_bytes = 40;
+    return "\"" + ceng::PrintableText( field, shown_bytes ) + "\"";
 }
 
 } // namespace
@@ -109,7 +117,7 @@ bool CInputScript::ParseLine( const std::string& line, CRecord& record, std::str
             break;
         if( !ReadNumber( token, number ) )
         {
-            problem = "\"" + token + "\" is not a whole number";
+            problem = Quoted( token ) + " is not a whole number";
             return false;
         }
     }
@@ -124,7 +132,7 @@ bool CInputScript::ParseLine( const std::string& line, CRecord& record, std::str
     const bool byMs = when.size() > 2 && when.compare( when.size() - 2, 2, "ms" ) == 0;
     if( !( byPass && ReadNumber( when.substr( 1 ), at ) ) && !( byMs && ReadNumber( when.substr( 0, when.size() - 2 ), at ) ) )
     {
-        problem = "\"" + when + "\" is no time (write p<pass> or <milliseconds>ms)";
+        problem = Quoted( when ) + " is no time (write p<pass> or <milliseconds>ms)";
         return false;
     }
     if( at < 0 )
@@ -169,7 +177,7 @@ bool CInputScript::ParseLine( const std::string& line, CRecord& record, std::str
         events.push_back( UserRecord( type == "reversed" ? user_code_screen_reversed : user_code_screen_normal, 0, 0 ) );
     else
     {
-        problem = "\"" + type + "\" with these numbers is no record (see the format)";
+        problem = Quoted( type ) + " with these numbers is no record (see the format)";
         return false;
     }
     return true;

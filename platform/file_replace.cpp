@@ -31,7 +31,10 @@ int CreateTemporary( const std::string& target, mode_t mode, std::string& name, 
         return -1;
     }
     const int fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
-    if( fd < 0 )
+    const bool folderReadOnly = fd < 0 && ( errno == EACCES || errno == EPERM || errno == EROFS );
+    if( folderReadOnly )
+        problem = "its folder cannot be written (" + Reason( errno ) + ")";
+    else if( fd < 0 )
         problem = "no temporary file can be made beside it (" + Reason( errno ) + ")";
     return fd;
 }

@@ -27,6 +27,9 @@ public:
     bool IsHeld() const { return myFd >= 0; }
     /// True when the lock was refused because another holder has it.
     bool IsHeldElsewhere() const { return myHeldElsewhere; }
+    /// True when the lock file could not be made because the folder cannot be written (its
+    /// permissions, a read-only file system).
+    bool IsFolderUnwritable() const { return myFolderUnwritable; }
     /// Why the lock is not held, for a message ("" when it is): the lock file's path and the
     /// system's reason.
     const std::string& GetProblem() const { return myProblem; }
@@ -34,6 +37,7 @@ public:
 private:
     int myFd;
     bool myHeldElsewhere;
+    bool myFolderUnwritable;
     std::string myProblem;
 };
 

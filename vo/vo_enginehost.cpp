@@ -221,6 +221,13 @@ int VoRunEngineHost( int argc, char** argv )
                     documents.c_str() );
         return exit_folder_in_use;
     }
+    if( folderLock.IsFolderUnwritable() )
+    {
+        log->Write( "[ERROR] The player's folder %s cannot be written (%s): the game could save nothing there. Give "
+                    "yourself write permission on it, or choose another folder with QUILLO_DOCUMENTS.\n",
+                    documents.c_str(), folderLock.GetProblem().c_str() );
+        return exit_folder_in_use;
+    }
     if( !folderLock.IsHeld() )
     {
         // Without the lock a second game on the folder would go unnoticed, as a held one would.

@@ -54,8 +54,8 @@ std::string VoHostUsage();
 /// when the script is no readable file (the "[ERROR]" line names where it was looked for),
 /// the events file does not exist or the capture folder cannot be made, 2 for a bad command
 /// line, 4 when another game holds the player's folder or its lock cannot be taken at all
-/// (platform::CFolderLock, held for the whole run; an "[ERROR]" line says why and nothing
-/// runs).
+/// (platform::CFolderLock, held for the whole run; an "[ERROR]" line says why, naming a
+/// folder that cannot be written as such, and nothing runs).
 ///
 /// With --replay the engine host does not run: the recording's level is played headless on a
 /// fake clock, 17 ms (one gameplay step) per frame, with the recorded actions at their steps
@@ -63,7 +63,7 @@ std::string VoHostUsage();
 /// what happens and the result line "result: time T s, objects O, kicks K"; --capture and
 /// --capture-every save its frames as in a run of the engine. The exit status is 0 when the
 /// level finished, 3 when it did not and 1 when the recording cannot be read or the capture
-/// folder cannot be made.
+/// folder cannot be made or a frame cannot be saved into it.
 int VoRunEngineHost( int argc, char** argv );
 
 #endif

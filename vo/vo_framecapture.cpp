@@ -17,7 +17,8 @@ VoFrameCapture::VoFrameCapture( platform::CGLLayer& layer, const std::string& fo
     myEvery( every > 0 ? every : 1 ),
     myPresentsBefore( layer.GetPresentCount() ),
     myFrames( 0 ),
-    mySaved( 0 )
+    mySaved( 0 ),
+    myNotSaved( 0 )
 {
     // Only the frames saved are read back: a read-back costs a whole extra draw and a wait
     // for the renderer, every frame.
@@ -61,5 +62,7 @@ long VoFrameCapture::AfterPass( long pass )
                                  frame.GetBytes().size(), "pass " + std::to_string( pass ),
                                  platform::EPngEncoding::fastest ) )
         ++mySaved;
+    else
+        ++myNotSaved;
     return myFrames;
 }

@@ -29,6 +29,8 @@ public:
     long AfterPass( long pass );
     /// The number of frame files written so far (every every-th frame that could be saved).
     long GetFramesSaved() const { return mySaved; }
+    /// The number of every-th frames that could not be written.
+    long GetFramesNotSaved() const { return myNotSaved; }
 
 private:
     platform::CGLLayer& myLayer;
@@ -37,6 +39,7 @@ private:
     int myPresentsBefore;
     long myFrames;
     long mySaved;
+    long myNotSaved;
 };
 
 #endif

@@ -32,7 +32,7 @@
 namespace {
 
 const int exit_ok = 0;
-const int exit_unreadable = 1;
+const int exit_failed = 1;
 
 std::string AbsolutePath( const std::string& file )
 {
@@ -146,7 +146,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
     VoStageScreen screen( capturing );
     VoFrameCapture capture( screen.Layer(), options.capture, options.captureEvery );
     if( !capture.Prepare() )
-        return exit_unreadable;
+        return exit_failed;
 
     std::unique_ptr<quillo::CPlaybackPlayer> player;
     std::string level = LevelName( options.level );
@@ -159,7 +159,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
         {
             ceng::CLog::GetSingletonPtr()->Write( "%s The recording \"%s\" cannot be read or names no level\n",
                                                   ceng::error_prefix, options.replay.c_str() );
-            return exit_unreadable;
+            return exit_failed;
         }
     }
     // A recording names its level as the game's data or the player's folder know it, so that
@@ -171,22 +171,22 @@ int VoRunLevel( const VoLevelRunOptions& options )
                                               "player's folder %s, and a recording can name only a level from there. Copy "
                                               "the level into the player's folder and record it by its name.\n",
                                               ceng::error_prefix, level.c_str(), platform::DocumentsFolder().c_str() );
-        return exit_unreadable;
+        return exit_failed;
     }
-    quillo::CPhysicsTask task;
-    if( !task.LoadFromFile( level, false ) )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "%s The level \"%s\" cannot be read\n", ceng::error_prefix, level.c_str() );
-        return exit_unreadable;
-    }
-    // The gameplay loads the level again, as a new level starts in the game; an attached
+    // The gameplay loads the level, once, as a new level starts in the game; an attached
     // player has it load the level of its recording.
+    quillo::CPhysicsTask task;
     quillo::CQuilloGameplay gameplay( &task );
     quillo::CPlaybackRecorder* recorder = nullptr;
     if( player )
         gameplay.SetPlayback( player.release() );
     else
         gameplay.LoadFromFile( level );
+    if( !gameplay.IsLevelLoaded() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s The level \"%s\" cannot be read\n", ceng::error_prefix, level.c_str() );
+        return exit_failed;
+    }
     if( !options.record.empty() )
     {
         recorder = new quillo::CPlaybackRecorder;
@@ -198,7 +198,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
     VoStagePointer pointer( gameplay );
     VoStageInput input;
     if( !options.events.empty() && !input.Load( options.events ) )
-        return exit_unreadable;
+        return exit_failed;
 
     const std::vector<quillo::Collectable>& stars = task.GetImpl()->GetCollectables();
     std::printf( "level %s: %d bodies, %d stars\n", level.c_str(), task.GetImpl()->GetWorld()->GetBodyCount(),
@@ -260,21 +260,37 @@ int VoRunLevel( const VoLevelRunOptions& options )
     else
         std::printf( "after %ld frames: %d of %d stars collected, not finished\n", frames, collected,
                      static_cast<int>( stars.size() ) );
+    // Every file asked for is tried; one that is not written (its writer logged why) fails the
+    // run.
+    bool written = true;
     if( capturing )
+    {
         std::printf( "%ld frames captured into %s\n", capture.GetFramesSaved(), options.capture.c_str() );
+        if( capture.GetFramesNotSaved() > 0 )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "%s %ld frames could not be saved into %s\n", ceng::error_prefix,
+                                                  capture.GetFramesNotSaved(), options.capture.c_str() );
+            written = false;
+        }
+    }
     if( !options.save.empty() )
     {
-        task.SaveToFile( options.save );
-        std::printf( "saved as %s\n", ceng::XmlSavePath( options.save ).c_str() );
+        if( task.SaveToFile( options.save ) )
+            std::printf( "saved as %s\n", ceng::XmlSavePath( options.save ).c_str() );
+        else
+            written = false;
     }
     VoStageSetGameplay( nullptr );
     if( recorder )
     {
         const std::string path = AbsolutePath( options.record );
-        if( !recorder->SaveRecording( path ) )
-            return exit_unreadable;
-        std::printf( "recording saved as %s\n", path.c_str() );
+        if( recorder->SaveRecording( path ) )
+            std::printf( "recording saved as %s\n", path.c_str() );
+        else
+            written = false;
     }
+    if( !written )
+        return exit_failed;
     if( !options.replay.empty() && !finished )
         return vo_level_unfinished;
     return exit_ok;

@@ -39,9 +39,11 @@ const int vo_level_unfinished = 3;
 /// reported to the level list) or how many stars were collected. The run stops at the finish
 /// or after the frame limit.
 ///
-/// Returns 0 after the run, 1 when the level, the events file or the recording cannot be read
-/// or the recording cannot be written, and vo_level_unfinished when a replay ended without
-/// the level finished.
+/// Every file asked for (the saved level, the recording, the captured frames) is tried; one
+/// that cannot be written is named with its reason in an "[ERROR]" line and gets no "saved"
+/// line. Returns 0 after the run, 1 when the level, the events file or the recording cannot
+/// be read or a file asked for cannot be written, and vo_level_unfinished when a replay
+/// ended without the level finished.
 int VoRunLevel( const VoLevelRunOptions& options );
 
 #endif

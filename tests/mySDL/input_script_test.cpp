@@ -87,6 +87,32 @@ TEST_F( InputScript, MalformedLinesAreSkippedWithAWarning )
     EXPECT_EQ( myLog.lines[ 6 ], "[WARNING] bad.txt: line 7: \"1.5\" is not a whole number; the line is skipped.\n" );
 }
 
+// A field of megabytes is named by its first bytes only, in whichever place it stands.
+TEST_F( InputScript, AHugeFieldIsShownAsAShortExcerpt )
+{
+    const std::string huge( 16 * 1024 * 1024, 'x' );
+    const std::string shown = "\"" + std::string( 40, 'x' ) + "...\"";
+    const struct
+    {
+        std::string line;
+        std::string warning;
+    } cases[] = {
+        { huge + " motion 1 2", shown + " is no time" },
+        { "p1 " + huge + " 1 2", shown + " with these numbers is no record" },
+        { "p1 motion " + huge + " 2", shown + " is not a whole number" },
+    };
+    for( const auto& c : cases )
+    {
+        myLog.lines.clear();
+        CInputScript script;
+        script.Parse( c.line + "\n", "huge.txt" );
+        EXPECT_EQ( script.GetCount(), 0 );
+        ASSERT_EQ( myLog.lines.size(), 1u );
+        EXPECT_LT( myLog.lines[ 0 ].size(), 200u );
+        EXPECT_NE( myLog.lines[ 0 ].find( "huge.txt: line 1: " + c.warning ), std::string::npos ) << myLog.lines[ 0 ];
+    }
+}
+
 TEST_F( InputScript, AFileOfBadLinesPrintsAFewWarningsAndACount )
 {
     std::string text;

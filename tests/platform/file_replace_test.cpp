@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_replace.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,9 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     fs::create_directory( folder );
     const fs::path pipe = myFolder.Path() / "pipe.xml";
     ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    const fs::path readOnlyFolder = myFolder.Path() / "readonly";
+    fs::create_directory( readOnlyFolder );
+    const testsupport::CReadOnlyFolder unwritable( readOnlyFolder );
 
     struct Case
     {
@@ -125,6 +129,7 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
         { pipe, "it is not a regular file" },
         { "/dev/null", "it is not a regular file" },
         { "", "no file name" },
+        { readOnlyFolder / "save.xml", "its folder cannot be written (Permission denied)" },
         { myFolder.Path() / "nosuch" / "save.xml", nullptr },
     };
     for( const Case& c : cases )
@@ -139,7 +144,8 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     EXPECT_TRUE( fs::is_directory( folder ) );
     EXPECT_TRUE( fs::is_fifo( pipe ) );
     EXPECT_TRUE( fs::is_character_file( "/dev/null" ) );
-    EXPECT_EQ( EntriesIn( myFolder.Path() ), 3 ) << "no temporary file is left behind";
+    EXPECT_EQ( EntriesIn( myFolder.Path() ), 4 ) << "no temporary file is left behind";
+    EXPECT_EQ( EntriesIn( readOnlyFolder ), 0 );
 }
 
 TEST_F( FileReplace, ACopyGoesOnlyToANewNameAndNeverThroughALink )

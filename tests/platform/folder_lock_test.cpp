@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -70,6 +71,31 @@ TEST( FolderLock, AFolderThatCannotHoldTheLockFileIsAProblemNotAnotherHolder )
     EXPECT_FALSE( lock.IsHeld() );
     EXPECT_FALSE( lock.IsHeldElsewhere() );
     EXPECT_NE( lock.GetProblem().find( "missing/quillo.lock" ), std::string::npos ) << lock.GetProblem();
+    EXPECT_FALSE( lock.IsFolderUnwritable() );
+}
+
+// A read-only folder is told apart from what stands in the lock file's way: it is the folder
+// that must change. A lock file left there by an earlier run still takes the lock.
+TEST( FolderLock, AFolderThatCannotBeWrittenSaysSo )
+{
+    testsupport::CTempFolder folder;
+    testsupport::CTempFolder used;
+    used.Write( CFolderLock::lock_file );
+    {
+        const testsupport::CReadOnlyFolder unwritable( folder.Path() );
+        const testsupport::CReadOnlyFolder earlier( used.Path() );
+        const CFolderLock lock( folder.Path().string() );
+        EXPECT_FALSE( lock.IsHeld() );
+        EXPECT_FALSE( lock.IsHeldElsewhere() );
+        EXPECT_TRUE( lock.IsFolderUnwritable() );
+        EXPECT_NE( lock.GetProblem().find( "quillo.lock: Permission denied" ), std::string::npos ) << lock.GetProblem();
+        EXPECT_TRUE( CFolderLock( used.Path().string() ).IsHeld() );
+    }
+    testsupport::CTempFolder other;
+    std::filesystem::create_directory( other.Path() / CFolderLock::lock_file );
+    const CFolderLock blocked( other.Path().string() );
+    EXPECT_FALSE( blocked.IsHeld() );
+    EXPECT_FALSE( blocked.IsFolderUnwritable() ) << "a folder in the lock file's place is no read-only folder";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "support/own_process.h"
 #include "support/probe_task.h"
 #include "support/queued_events.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 #include "vo/vo_enginehost.h"
 
@@ -418,6 +419,21 @@ TEST_F( EngineHost, AGameThatCannotLockThePlayersFolderSaysWhyAndRunsNothing )
         EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Unlocked" ), nullptr ) << "nothing ran";
     }
     EXPECT_FALSE( std::filesystem::exists( elsewhere.Path() / "lock" ) ) << "no lock file is made through the link";
+}
+
+TEST_F( EngineHost, AGameOnAPlayersFolderThatCannotBeWrittenSaysSoAndRunsNothing )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"ReadOnly\" )\n" );
+    const testsupport::CReadOnlyFolder unwritable( myDocuments.Path() );
+    const CHostRun run( { "--headless", "--passes", "2" } );
+    EXPECT_EQ( run.exitCode, 4 ) << run.err;
+    EXPECT_NE( run.err.find( "[ERROR] The player's folder " + myDocuments.Path().string() + " cannot be written (" ),
+               std::string::npos )
+        << run.err;
+    EXPECT_EQ( run.err.find( "Move away" ), std::string::npos ) << run.err;
+    EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "ReadOnly" ), nullptr ) << "nothing ran";
 }
 
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )

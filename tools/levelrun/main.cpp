@@ -19,8 +19,8 @@
 // refused before the run. --save
 // writes the level as it stands then into the player's folder; --capture draws every frame
 // headless and saves it as DIR/frame_0001.png, ... Exit status: 0 after the run, 1 when the
-// level or the events file cannot be read or the recording cannot be written, 2 for a usage
-// error.
+// level or the events file cannot be read or the saved level, the recording or a frame
+// cannot be written (an "[ERROR]" line says why), 2 for a usage error.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

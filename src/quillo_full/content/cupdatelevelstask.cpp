@@ -60,8 +60,7 @@ bool ResaveLevel( const std::string& level )
                                               ceng::error_prefix, level.c_str() );
         return false;
     }
-    world.SaveToFile( level );
-    return true;
+    return world.SaveToFile( level );
 }
 
 } // namespace quillo

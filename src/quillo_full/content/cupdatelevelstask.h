@@ -39,7 +39,8 @@ public:
 std::vector<std::string> ListLevelFiles();
 
 /// Re-saves one level file (a "data/levels/..." name) in the current format, as the task
-/// does; false, with an "[ERROR]" and nothing written, when it cannot be read as a level.
+/// does; false, with an "[ERROR]" and nothing written, when it cannot be read as a level or
+/// the save fails.
 bool ResaveLevel( const std::string& level );
 
 } // namespace quillo

@@ -164,7 +164,7 @@ bool CreateThumbnailFromWorld( const CPhysicsTask& world, const std::string& dra
                                const std::string& bigThumbFile, const std::string& smallThumbFile )
 {
     const ceng::CSmartPtr<CQuilloDrawingData> picture = world.GetAsDrawingData();
-    ceng::XmlSaveToFile( *picture.Get(), drawingFile, drawing_file_root );
+    const bool drawingSaved = ceng::XmlSaveToFile( *picture.Get(), drawingFile, drawing_file_root );
     AddBallAndStarMarks( world, picture.Get() );
 
     // The level's frame becomes the unit square, then each picture's size.
@@ -174,7 +174,7 @@ bool CreateThumbnailFromWorld( const CPhysicsTask& world, const std::string& dra
     const bool bigSaved = SavePicture( big.get(), big_thumb_width_px, big_thumb_height_px, bigThumbFile );
     picture->Resize( Vec( small_thumb_width_px, small_thumb_height_px ), Vec( 0.0f, 0.0f ) );
     const bool smallSaved = SavePicture( picture.Get(), small_thumb_width_px, small_thumb_height_px, smallThumbFile );
-    return bigSaved && smallSaved;
+    return drawingSaved && bigSaved && smallSaved;
 }
 
 bool CreateThumbnail( const std::string& level, const std::string& drawingFile, const std::string& bigThumbFile,

@@ -36,7 +36,7 @@ bool SaveSpriteToPng( const ceng::CSmartPtr<ceng::CSprite>& sprite, const std::s
 /// size) and every star not collected (a gold star) stand, draws it scaled from the level's
 /// frame (the 480 x 320 screen) to 512 x 384 and 256 x 192 pixels, with slow drawing off, and
 /// saves those pictures as PNG to bigThumbFile and smallThumbFile. Needs a graphics device. False (with an
-/// "[ERROR]") when a picture cannot be drawn or saved.
+/// "[ERROR]") when the drawing or a picture cannot be drawn or saved.
 bool CreateThumbnailFromWorld( const CPhysicsTask& world, const std::string& drawingFile,
                                const std::string& bigThumbFile, const std::string& smallThumbFile );
 /// Loads the level file into a scratch physics world (not run) and makes its drawing and

@@ -12,7 +12,6 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "mq/mq_paths.h"
-#include "platform/platform_files.h"
 #include "platform/regular_file.h"
 #include "quillo_full/drawing/cmousepath.h"
 #include "quillo_full/gameplay/cmousecontroller.h"
@@ -98,19 +97,21 @@ namespace {
 // The running text file of a long session: a few hundred bytes a stroke.
 const size_t max_running_file_bytes = size_t( 16 ) << 20;
 
-// The text of the player's file at path, or "" (with a "[WARNING]" unless there is no file):
-// only a regular file of the player's folder, of at most max_running_file_bytes, is read.
-std::string ReadPlayerText( const std::string& owner, const std::string& path )
+// The text of the running file name in the player's folder, or "" (with a "[WARNING]" unless
+// there is no file): only a regular file of that folder, of at most max_running_file_bytes,
+// is read.
+std::string ReadRecordingText( const std::string& name )
 {
+    const std::string path = ceng::XmlSavePath( name );
     std::error_code error;
-    if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) )
+    if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) ||
+        !ceng::XmlStaysInPlayerFolder( path, "The recording \"" + name + "\"", "and nothing is played from it" ) )
         return std::string();
     std::string text;
-    std::string problem = "it is a link to a file outside the player's folder";
-    if( platform::LiesInFolder( path, platform::DocumentsFolder() )
-        && platform::ReadRegularFile( path, max_running_file_bytes, text, problem ) )
+    std::string problem;
+    if( platform::ReadRegularFile( path, max_running_file_bytes, text, problem ) )
         return text;
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s is not read: %s.\n", ceng::warning_prefix, owner.c_str(),
+    ceng::CLog::GetSingletonPtr()->Write( "%s Recording \"%s\" is not read: %s.\n", ceng::warning_prefix, name.c_str(),
                                           problem.c_str() );
     return std::string();
 }
@@ -140,7 +141,7 @@ void CPlaybackPlayer::LoadFromFile( const std::string& name )
 void CPlaybackPlayer::LoadFromTmp( const std::string& name )
 {
     const std::string owner = "Recording \"" + name + "\"";
-    std::istringstream file( ReadPlayerText( owner, ceng::XmlSavePath( name ) ) );
+    std::istringstream file( ReadRecordingText( name ) );
     std::string line;
     if( !std::getline( file, line ) || line.empty() )
         return;

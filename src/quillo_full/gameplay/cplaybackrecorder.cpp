@@ -56,6 +56,7 @@ void CPlaybackRecorder::SetLevel( const std::string& level )
 {
     myLevel = level;
     myTemporaryFile = temporary_file;
+    myRunningFileProblem.clear();
     // Replaced, not opened for writing: a link planted there is not written through.
     std::string problem;
     if( !platform::ReplaceFileContents( ceng::XmlSavePath( myTemporaryFile ), myLevel + "\n", problem ) )
@@ -67,6 +68,7 @@ void CPlaybackRecorder::StopRunningFile( const std::string& problem )
     ceng::CLog::GetSingletonPtr()->Write( "%s The recording's running file \"%s\" cannot be written (%s); what "
                                           "follows is not recorded there\n",
                                           ceng::warning_prefix, myTemporaryFile.c_str(), problem.c_str() );
+    myRunningFileProblem = problem;
     myTemporaryFile.clear();
 }
 
@@ -102,6 +104,14 @@ void CPlaybackRecorder::Finalize()
 
 bool CPlaybackRecorder::SaveRecording( const std::string& path ) const
 {
+    if( !myRunningFileProblem.empty() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s No recording written to \"%s\": its running file \"%s\" could not be "
+                                              "written during the play (%s).\n",
+                                              ceng::error_prefix, path.c_str(), temporary_file,
+                                              myRunningFileProblem.c_str() );
+        return false;
+    }
     CPlaybackPlayer scratch;
     scratch.LoadFromFile( myTemporaryFile );
     if( scratch.GetLevel().empty() )

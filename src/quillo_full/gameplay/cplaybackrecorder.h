@@ -68,9 +68,10 @@ public:
     /// alone until the next SetLevel.
     void AddAction( int action, unsigned int time, const ceng::CPoint<int>& position, const std::string& text );
     /// Writes what the text file holds as a "Playback" recording at path (a full path on
-    /// disk). False when the file cannot be written, or, with an "[ERROR]" naming the level,
-    /// when the recording would name no level (one outside the game's data and the player's
-    /// folder): no recording is written then.
+    /// disk). False, with an "[ERROR]" that says why, when the file cannot be written, when
+    /// the text file could not be written during the play (its reason given), or when the
+    /// recording would name no level (one outside the game's data and the player's folder,
+    /// named): no recording is written then.
     bool SaveRecording( const std::string& path ) const;
 
     /// The actions since the last Reset, in recording order.
@@ -87,6 +88,8 @@ private:
     int myPathCounter;
     std::string myLevel;
     std::string myTemporaryFile;
+    // Why the text file stopped being written; "" while it is written.
+    std::string myRunningFileProblem;
     std::string myName;
     std::vector<PlaybackHelperData> myActions;
     std::string myLastRecording;

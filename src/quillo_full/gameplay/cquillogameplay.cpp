@@ -158,11 +158,11 @@ bool CQuilloGameplay::Reset()
         myPlayback->SetLevel( myLevelFile );
     }
     SoftReset();
-    const bool loaded = myPhysicsTask && myPhysicsTask->LoadFromFile( myLevelFile, false );
+    myLevelLoaded = myPhysicsTask && myPhysicsTask->LoadFromFile( myLevelFile, false );
     myMouseController.MouseButtonUp( 1 );
     myLevelClock.Reset();
     myLevelClock.Pause();
-    return loaded;
+    return myLevelLoaded;
 }
 
 void CQuilloGameplay::SoftReset()

@@ -107,6 +107,8 @@ public:
 
     /// The level file last loaded ("" before).
     const std::string& GetLevelFile() const { return myLevelFile; }
+    /// True when the last load or Reset() gave a level (false before the first).
+    bool IsLevelLoaded() const { return myLevelLoaded; }
 
 private:
     void Construct();
@@ -120,6 +122,7 @@ private:
     unsigned int myStepLengthMs;
     bool myStartUpPending;
     std::string myLevelFile;
+    bool myLevelLoaded = false;
     std::unique_ptr<IPlayback> myPlayback;
     /// The player's time on the level; runs on application time, so that it stands still
     /// while the application is away (focus lost, minimised) as well as while paused.

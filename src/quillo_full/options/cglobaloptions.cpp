@@ -26,8 +26,12 @@ CGlobalOptions::CGlobalOptions() :
     myPlayerFile( player_file, "player's gameplay options" )
 {
     // An existing defaults file is never overwritten, even when it does not parse: the loader
-    // reports it and the built-in defaults stay.
-    if( isExistFile( defaults_file, 1 ) )
+    // reports it and the built-in defaults stay. A link leading out of the player's folder is
+    // taken for no file.
+    const std::string subject = std::string( "The gameplay option defaults \"" ) + defaults_file + "\"";
+    if( isExistFile( defaults_file, 1 ) &&
+        ceng::XmlStaysInPlayerFolder( ceng::XmlSavePath( defaults_file ), subject,
+                                      "and the built-in defaults are used and written in its place" ) )
         ceng::XmlLoadFromFile( *gameplay, defaults_file, gameplay_root );
     else
         WriteGameplay( *gameplay, defaults_file );

@@ -149,9 +149,9 @@ bool CPhysicsTask::LoadFromFile( const std::string& file, bool )
     return loaded;
 }
 
-void CPhysicsTask::SaveToFile( const std::string& file )
+bool CPhysicsTask::SaveToFile( const std::string& file )
 {
-    myImpl->SaveToFile( file );
+    return myImpl->SaveToFile( file );
 }
 
 void CPhysicsTask::SetAsData( ceng::CXmlNode* root, bool )

@@ -88,8 +88,8 @@ public:
     /// the level in place kept, when the file gives no level element. The flag has no effect.
     bool LoadFromFile( const std::string& file, bool );
     /// Writes the whole level (version "1.6.1") to the file of that name in the player's
-    /// folder; a failure is logged.
-    void SaveToFile( const std::string& file );
+    /// folder. Returns whether it wrote; a failure is logged with its reason.
+    bool SaveToFile( const std::string& file );
     /// Loads the level from a "Level" element (the tree stays the caller's; null changes
     /// nothing), then hides the can't-create notice. The flag has no effect.
     void SetAsData( ceng::CXmlNode* root, bool );

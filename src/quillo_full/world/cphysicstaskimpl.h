@@ -92,8 +92,8 @@ public:
     bool LoadFromFile( const std::string& file );
     /// Writes the whole level to the file of that name in the player's folder (the name's
     /// components run together), replacing an older file only once the new one is complete.
-    /// A failure is logged.
-    void SaveToFile( const std::string& file );
+    /// Returns whether it wrote; a failure is logged with its reason.
+    bool SaveToFile( const std::string& file );
     /// Loads the level from a "Level" element (the tree stays the caller's); null changes
     /// nothing.
     void SetAsData( ceng::CXmlNode* root );

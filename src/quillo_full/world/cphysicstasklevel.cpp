@@ -211,9 +211,9 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     return true;
 }
 
-void CPhysicsTaskImpl::SaveToFile( const std::string& file )
+bool CPhysicsTaskImpl::SaveToFile( const std::string& file )
 {
-    ceng::XmlSaveToFile( *this, file, "Level" );
+    return ceng::XmlSaveToFile( *this, file, "Level" );
 }
 
 void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )

@@ -295,7 +295,9 @@ TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutside
         CPlaybackPlayer player;
         player.LoadFromFile( tmp_name );
         EXPECT_EQ( player.GetLevel(), "" );
-        EXPECT_TRUE( log.Contains( "is not read: it is a link to a file outside the player's folder" ) );
+        EXPECT_TRUE( log.Contains( "[WARNING] The recording \"" + std::string( tmp_name ) +
+                                   "\" is a link to a file outside the player's folder; it is not read, and nothing "
+                                   "is played from it." ) );
     }
 
     // Made anew at the level's start: the link is replaced, its file left as it was.
@@ -315,6 +317,61 @@ TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutside
                                "\" cannot be written (it is a symbolic link)" ) );
     EXPECT_EQ( testsupport::ReadText( victim ), "victim\n4|1|1|1|\n" );
     EXPECT_EQ( recorder.GetActions().size(), 2u ) << "the list in memory goes on";
+
+    // Nor is a recording then written from it: the error says so, with the running file's reason.
+    const std::string path = ( bed.folder.Path() / "stopped.xml" ).string();
+    EXPECT_FALSE( recorder.SaveRecording( path ) );
+    EXPECT_FALSE( std::filesystem::exists( path ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] No recording written to \"" + path + "\": its running file \"" +
+                               std::string( tmp_name ) + "\" could not be written during the play (it is a symbolic "
+                               "link)." ) );
+}
+
+// A recording of the player's folder, or the player's copy of a game recording, that is a link
+// is read when the link stays within that folder. One leading out is not read, with a warning
+// naming it: the game's own recording is read in place of a copy, and a recording of the
+// player's is missing.
+TEST_F( PlaybackTest, ARecordingIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
+{
+    testsupport::CTempFolder elsewhere;
+    const std::filesystem::path inside =
+        bed.folder.Write( "mine.xml", "<Playback>\n<Level>\nmine.xml\n</Level>\n</Playback>\n" );
+    const std::filesystem::path outside =
+        elsewhere.Write( "theirs.xml", "<Playback>\n<Level>\ntheirs.xml\n</Level>\n</Playback>\n" );
+    const std::filesystem::path insideTmp = bed.folder.Write( "mine.tmp", "mine.xml\n" );
+    const std::filesystem::path outsideTmp = elsewhere.Write( "theirs.tmp", "theirs.xml\n" );
+    const std::string game_recording = "data/recordings/level01.xml";
+    struct Case
+    {
+        std::string name;
+        std::string link;
+        bool leadsOut;
+        std::string level;
+    };
+    const Case cases[] = {
+        { game_recording, "datarecordingslevel01.xml", false, "mine.xml" },
+        { game_recording, "datarecordingslevel01.xml", true, "data/levels/level01.xml" },
+        { "solution.xml", "solution.xml", false, "mine.xml" },
+        { "solution.xml", "solution.xml", true, "" },
+        { "solution.tmp", "solution.tmp", false, "mine.xml" },
+        { "solution.tmp", "solution.tmp", true, "" },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.name + ( c.leadsOut ? " leading out" : " within" ) );
+        const bool tmp = c.name.compare( c.name.size() - 3, 3, "tmp" ) == 0;
+        const std::filesystem::path link = bed.folder.Path() / c.link;
+        const std::filesystem::path target = c.leadsOut ? ( tmp ? outsideTmp : outside ) : ( tmp ? insideTmp : inside );
+        std::filesystem::create_symlink( target, link );
+        testsupport::CLogCapture log;
+        CPlaybackPlayer player;
+        player.LoadFromFile( c.name );
+        EXPECT_EQ( player.GetLevel(), c.level );
+        EXPECT_EQ( log.Contains( "\"" + c.link + "\"" ) && log.Contains( "is a link to a file outside the player's "
+                                                                       "folder; it is not read" ),
+                   c.leadsOut );
+        std::filesystem::remove( link );
+    }
 }
 
 TEST_F( PlaybackTest, AnXmlRecordingReplaysInDocumentOrder )

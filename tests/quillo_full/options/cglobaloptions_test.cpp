@@ -130,6 +130,49 @@ TEST_F( GlobalOptionsTest, AnotherKindOfDocumentInPlaceOfThePlayersFileIsKeptBef
     EXPECT_EQ( ReadText( DocumentsFile( "datadevgameplayoptions.xml.unreadable" ) ), progress );
 }
 
+// A link at either option file is read when it stays within the player's folder. One leading
+// out of it is not read, with a warning naming the file; the defaults file is then written in
+// its place as on a first start. The linked file is left as it was.
+TEST_F( GlobalOptionsTest, OptionFilesAreReadThroughLinksOnlyWithinThePlayersFolder )
+{
+    const std::string linked = "<GameplayOptions>\n<ropeFriction>0.5</ropeFriction>\n</GameplayOptions>\n";
+    const float built_in_friction = COptionsGameplay().ropeFriction;
+    struct Case
+    {
+        const char* file;
+        bool leadsOut;
+    };
+    const Case cases[] = {
+        { CGlobalOptions::defaults_file, false },
+        { CGlobalOptions::defaults_file, true },
+        { CGlobalOptions::player_file, false },
+        { CGlobalOptions::player_file, true },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( std::string( c.file ) + ( c.leadsOut ? " leading out" : " within" ) );
+        ceng::CSingleton<CGlobalOptions>::Delete();
+        for( const char* name : { CGlobalOptions::defaults_file, CGlobalOptions::player_file } )
+            std::filesystem::remove( DocumentsFile( name ) );
+        testsupport::CTempFolder elsewhere;
+        const std::filesystem::path target = c.leadsOut ? elsewhere.Write( "options.xml", linked )
+                                                        : myDocuments.Write( "my_options.xml", linked );
+        std::filesystem::create_symlink( target, DocumentsFile( c.file ) );
+        testsupport::CLogCapture log;
+
+        EXPECT_FLOAT_EQ( Options()->gameplay->ropeFriction, c.leadsOut ? built_in_friction : 0.5f );
+        EXPECT_EQ( log.Contains( "\"" + std::string( c.file ) +
+                                 "\" is a link to a file outside the player's folder; it is not read" ),
+                   c.leadsOut );
+        EXPECT_EQ( ReadText( target ), linked );
+        if( c.file == CGlobalOptions::defaults_file && c.leadsOut )
+        {
+            EXPECT_FALSE( std::filesystem::is_symlink( DocumentsFile( c.file ) ) );
+            EXPECT_NE( ReadText( DocumentsFile( c.file ) ).find( "<quilloBallRadius>" ), std::string::npos );
+        }
+    }
+}
+
 TEST_F( GlobalOptionsTest, ResetGameplayWithoutACachedTreeChangesNothing )
 {
     Options()->gameplay->ropeOverlap = 0.5f;

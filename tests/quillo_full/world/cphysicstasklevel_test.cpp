@@ -255,6 +255,54 @@ TEST_F( LevelFile, ALevelSavedUnderABundleNameIsTheOneALaterLoadOfThatNameReads 
     EXPECT_EQ( other.GetImpl()->GetCollectables().size(), bundleStars + 1 ) << "the player's file by its own name";
 }
 
+// A level of the player's folder, or the player's copy of a game level, that is a link is read
+// when the link stays within that folder. One leading out is not read, with a warning naming
+// it: the game's own level is read in place of a copy, and a level of the player's is missing.
+TEST_F( LevelFile, ALevelIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv env( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    testsupport::CTempFolder elsewhere;
+    const std::string game_level = "data/levels/level01.xml";
+    ASSERT_TRUE( task.LoadFromFile( game_level, false ) );
+    const size_t gameStars = StarList().size();
+    const std::string body = World( Body( "0", "0", Square(), "linked" ) );
+    const std::filesystem::path inside =
+        documents.Write( "mine.xml", Level( Stars( Star( "1", "1" ) + Star( "2", "2" ) ) + body ) );
+    const std::filesystem::path outside =
+        elsewhere.Write( "theirs.xml", Level( Stars( Star( "1", "1" ) + Star( "2", "2" ) + Star( "3", "3" ) ) + body ) );
+    ASSERT_NE( gameStars, 2u );
+    ASSERT_NE( gameStars, 3u );
+    struct Case
+    {
+        std::string name;
+        std::string link;
+        bool leadsOut;
+        bool loaded;
+        size_t stars;
+    };
+    const Case cases[] = {
+        { game_level, "datalevelslevel01.xml", false, true, 2 },
+        { game_level, "datalevelslevel01.xml", true, true, gameStars },
+        { "linked.xml", "linked.xml", false, true, 2 },
+        { "linked.xml", "linked.xml", true, false, 0 },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.name + ( c.leadsOut ? " leading out" : " within" ) );
+        std::filesystem::remove( documents.Path() / c.link );
+        std::filesystem::create_symlink( c.leadsOut ? outside : inside, documents.Path() / c.link );
+        quillo::CPhysicsTask level;
+        testsupport::CLogCapture log;
+        EXPECT_EQ( level.LoadFromFile( c.name, false ), c.loaded );
+        EXPECT_EQ( level.GetImpl()->GetCollectables().size(), c.stars );
+        EXPECT_EQ( log.Contains( "\"" + c.link + "\"" ) && log.Contains( "is a link to a file outside the player's "
+                                                                       "folder; it is not read" ),
+                   c.leadsOut );
+        std::filesystem::remove( documents.Path() / c.link );
+    }
+}
+
 TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame )
 {
     StarListener stars;

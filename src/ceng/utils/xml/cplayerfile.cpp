@@ -7,8 +7,6 @@
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
-#include "platform/platform_files.h"
-#include "platform/regular_file.h"
 
 namespace ceng {
 
@@ -51,13 +49,9 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
         return nullptr;
     // A link to a file elsewhere holds nothing of the player's: it is not read, and the first
     // save replaces the link itself.
-    if( !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
-    {
-        CLog::GetSingletonPtr()->Write( "%s The %s \"%s\" is a link to a file outside the player's folder; it is "
-                                        "not read, and the next save replaces the link\n",
-                                        warning_prefix, myWhat.c_str(), myFileName.c_str() );
+    const std::string subject = "The " + myWhat + " \"" + myFileName + "\"";
+    if( !XmlStaysInPlayerFolder( path, subject, "and the next save replaces the link" ) )
         return nullptr;
-    }
     std::unique_ptr<CXmlNode> tree = XmlLoadTree( path );
     std::string why;
     if( tree != nullptr && !rootName.empty() && tree->GetName() != rootName )

@@ -1,14 +1,17 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
 #include "mq/mq_paths.h"
 #include "platform/file_replace.h"
+#include "platform/platform_files.h"
 #include "platform/regular_file.h"
 
 namespace ceng {
@@ -40,6 +43,17 @@ void ( *before_rename_hook )( const std::string& ) = nullptr;
 std::string NotNull( const char* text )
 {
     return text != nullptr ? std::string( text ) : std::string();
+}
+
+bool IsBundleName( const std::string& fileName )
+{
+    return fileName.compare( 0, 5, "data/" ) == 0;
+}
+
+// True for a name the path rules place in the player's folder.
+bool IsPlayerFolderName( const std::string& fileName )
+{
+    return !fileName.empty() && fileName[ 0 ] != '/' && !IsBundleName( fileName );
 }
 
 } // namespace
@@ -115,7 +129,7 @@ std::string XmlLoadPath( const std::string& fileName )
     std::string path;
     if( !fileName.empty() && fileName[ 0 ] == '/' )
         path = fileName;
-    else if( fileName.compare( 0, 5, "data/" ) == 0 )
+    else if( IsBundleName( fileName ) )
         path = NotNull( relativePathToFullResourcePath( fileName.c_str() ) );
     else
         path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
@@ -133,14 +147,34 @@ std::string XmlSavePath( const std::string& fileName )
 
 std::string XmlSavedCopyOrName( const std::string& fileName )
 {
-    if( fileName.compare( 0, 5, "data/" ) == 0 && isExistFile( fileName.c_str(), 1 ) )
-        return XmlSavePath( fileName );
-    return fileName;
+    if( !IsBundleName( fileName ) || !isExistFile( fileName.c_str(), 1 ) )
+        return fileName;
+    const std::string copy = XmlSavePath( fileName );
+    const std::string copyName = std::filesystem::path( copy ).filename().string();
+    const std::string subject =
+        "The player's copy \"" + PrintableText( copyName ) + "\" of \"" + PrintableText( fileName ) + "\"";
+    return XmlStaysInPlayerFolder( copy, subject, "and the game's own file is read instead" ) ? copy : fileName;
+}
+
+bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject, const std::string& instead )
+{
+    std::error_code error;
+    if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) ||
+        platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+        return true;
+    CLog::GetSingletonPtr()->Write( "%s %s is a link to a file outside the player's folder; it is not read, %s.\n",
+                                    warning_prefix, subject.c_str(), instead.c_str() );
+    return false;
 }
 
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes )
 {
     const std::string path = XmlLoadPath( fileName );
+    // A name of the player's folder may be a link planted there, leading anywhere.
+    if( IsPlayerFolderName( fileName ) &&
+        !XmlStaysInPlayerFolder( path, "The file \"" + PrintableText( fileName ) + "\"",
+                                 "and nothing is loaded from it" ) )
+        return nullptr;
     std::string problem;
     std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem, maxBytes );
     return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );

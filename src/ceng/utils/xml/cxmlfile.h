@@ -29,8 +29,8 @@ std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& pr
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );
 
 /// Writes the tree to path through a temporary file in the same folder that is then renamed
-/// over it, so a failed write never leaves a half-written file. A symbolic link is followed
-/// to its file. Returns false, with an "[ERROR]" log line that says why, when path is empty,
+/// over it, so a failed write never leaves a half-written file. A symbolic link there is
+/// replaced, never written through. Returns false, with an "[ERROR]" log line that says why, when path is empty,
 /// names something other than a regular file or a read-only file, or cannot be written.
 bool XmlWriteFile( CXmlNode* root, const std::string& path );
 /// Test seam: when set, XmlWriteFile calls hook with the temporary file's path once that file
@@ -50,12 +50,23 @@ std::string XmlSavePath( const std::string& fileName );
 
 /// The name a load should read once the game may have saved over a bundle file: for a
 /// "data/..." name whose copy exists in the player's data folder (where every save goes),
-/// that copy's full path; otherwise fileName unchanged, for XmlLoadPath to place.
+/// that copy's full path; otherwise fileName unchanged, for XmlLoadPath to place. A copy that
+/// is a link leading out of the player's folder is passed over as if it were missing (see
+/// XmlStaysInPlayerFolder), so the bundle's file is read.
 std::string XmlSavedCopyOrName( const std::string& fileName );
+
+/// True when the file at path, a file of the player's data folder, lies in that folder once
+/// every symbolic link is followed, or does not exist. Otherwise, for a link planted there
+/// that leads anywhere else (a dangling one included), false with the log line
+/// "[WARNING] <subject> is a link to a file outside the player's folder; it is not read,
+/// <instead>." (subject: "The player's gameplay options \"datadevgameplayoptions.xml\"";
+/// instead: what the caller does in its place, "and the next save replaces the link").
+bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject, const std::string& instead );
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
 /// log line; something other than a regular file (a device, a pipe, a folder) or a file
-/// larger than maxBytes is not read.
+/// larger than maxBytes is not read, nor a name of the player's folder whose file is a link
+/// leading out of it (XmlStaysInPlayerFolder).
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes = xml_max_file_bytes );
 /// Copies the file fileName names in the player's data folder (XmlSavePath) to a new file
 /// beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is taken,
@@ -78,13 +89,13 @@ void XmlLoadFromFile( T& object, const std::string& fileName, const std::string&
 }
 
 /// Writes object, under a root element named rootName, to the file fileName names in the
-/// player's data folder (XmlSavePath), replacing it. A failure is logged as an "[ERROR]" and
-/// leaves an existing file as it was.
+/// player's data folder (XmlSavePath), replacing it. Returns whether it wrote; a failure is
+/// logged as an "[ERROR]" that says why and leaves an existing file as it was.
 template <class T>
-void XmlSaveToFile( T& object, const std::string& fileName, const std::string& rootName )
+bool XmlSaveToFile( T& object, const std::string& fileName, const std::string& rootName )
 {
     std::unique_ptr<CXmlNode> tree( XmlConvertFrom( object, rootName ) );
-    XmlWriteFile( tree.get(), XmlSavePath( fileName ) );
+    return XmlWriteFile( tree.get(), XmlSavePath( fileName ) );
 }
 
 /// Reads object from node (the tree stays the caller's); a null node leaves it unchanged.
