@@ -15,6 +15,7 @@ volatile std::sig_atomic_t the_wake_fd = -1;
 
 const char start_deadline = 'q';
 const char stop_watching = 's';
+const char interrupted = 'i';
 
 void Send( int fd, char what )
 {
@@ -31,8 +32,6 @@ void NoteQuit( int )
     if( the_wake_fd >= 0 )
         Send( the_wake_fd, start_deadline );
 }
-
-const char interrupted = 'i';
 
 // What the pipe says next: 0 when nothing came within timeoutMs (never with -1), interrupted
 // when a signal cut the wait short, stop_watching when the pipe says nothing more.

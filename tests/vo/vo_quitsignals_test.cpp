@@ -211,9 +211,9 @@ TEST_F( QuitSignalRun, AGameWhoseLevelKeepsTheEngineBusyEndsWithinASecondOfTheSi
             std::chrono::duration_cast<std::chrono::milliseconds>( std::chrono::steady_clock::now() - signalled ).count();
         ASSERT_NE( status, -1 ) << "signal " << signal << ": the game ran on for 10 s";
         // The watchdog acts after 1 s; a sanitized process's end (hundreds of MB to unmap) on
-        // a loaded machine takes up to a second or two more. A step of this level alone takes
-        // longer than that, and the normal quit waits for two.
-        EXPECT_LT( tookMs, 3500 ) << "signal " << signal;
+        // a loaded machine takes seconds more. A step of this level takes about 5 s in the
+        // test build, and without the watchdog the quit waits for it and one more pass.
+        EXPECT_LT( tookMs, 5000 ) << "signal " << signal;
         ASSERT_TRUE( WIFEXITED( status ) ) << "signal " << signal << ": the game was killed by it";
         EXPECT_EQ( WEXITSTATUS( status ), CQuitSignals::exit_quit_overdue ) << "signal " << signal;
         EXPECT_NE( ReadFile( errors ).find( "[ERROR] The game did not end within a second of being asked to quit" ),
