@@ -206,5 +206,6 @@ void QuilloPhysicsAppDelegate::Iconified( bool iconified )
 
 void QuilloPhysicsAppDelegate::CloseRequested()
 {
+    myCloseRequested = true;
     myLoop.Stop();
 }

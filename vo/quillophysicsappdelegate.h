@@ -55,6 +55,8 @@ public:
 
     /// False between resigning and becoming active again.
     bool IsActive() const { return myActive; }
+    /// True once the player asked to quit: the window's close button, Ctrl+C or a kill.
+    bool IsCloseRequested() const { return myCloseRequested; }
     /// The leaderboard screens' controller (null without the service).
     GameCenterDelegate* GetGameCenterDelegate() const { return gameCenterDelegate; }
 
@@ -65,6 +67,7 @@ public:
     void GameKeyPressed( int key ) override;
     void FocusChanged( bool focused ) override;
     void Iconified( bool iconified ) override;
+    /// Ends the run loop, so that the application terminates.
     void CloseRequested() override;
 
 private:
@@ -79,6 +82,7 @@ private:
     bool myActive = true;
     bool myIconified = false;
     bool myTerminated = false;
+    bool myCloseRequested = false;
 };
 
 #endif

@@ -170,7 +170,8 @@ std::string VoHostUsage()
            "                     exit status 3 when the level does not finish\n"
            "  --help             show this text\n"
            "Exit status: 0 after a normal end, 1 for a missing or unreadable file, 2 for a bad command\n"
-           "line, 3 when a replayed level does not finish, 4 when another game runs on the player's folder.\n";
+           "line, 3 when a replayed level does not finish, 4 when another game runs on the player's folder,\n"
+           "5 when the game, asked to quit, did not stop within a second and was ended.\n";
 }
 
 int VoRunEngineHost( int argc, char** argv )
@@ -245,6 +246,8 @@ int VoRunEngineHost( int argc, char** argv )
         return exit_missing_file;
     setD3DLayer( &window.Layer() );
     {
+        // First made, last gone: a signal's deadline covers the whole end of the engine.
+        CQuitSignals quitSignals;
         CEngineRunner::COptions passes;
         passes.program = argc > 0 && argv[ 0 ] ? argv[ 0 ] : "quillo";
         passes.script = options.script;
@@ -261,7 +264,6 @@ int VoRunEngineHost( int argc, char** argv )
         EAGLView glView( window, loop, engine );
         glView.SetOnEngineEnded( [ &loop ] { loop.Stop(); } );
         QuilloPhysicsAppDelegate application( window, glView, loop );
-        CQuitSignals quitSignals;
         application.applicationDidFinishLaunching();
         while( !loop.IsStopped() )
         {
@@ -271,6 +273,9 @@ int VoRunEngineHost( int argc, char** argv )
                 application.CloseRequested();
             loop.FireDue();
         }
+        // The player's quit ends the game within a second, even while the engine is busy.
+        if( application.IsCloseRequested() )
+            quitSignals.StartDeadline();
         application.applicationWillTerminate();
     }
     window.Layer().ReleaseCurrent();

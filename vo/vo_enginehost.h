@@ -42,6 +42,8 @@ std::string VoHostUsage();
 /// own thread. The main thread then runs the shell's timers and the window's events until the
 /// run is over: no task is left, the pass or frame limit is reached, the window is closed, or
 /// SIGINT or SIGTERM arrived (see CQuitSignals; the run then ends as a closed window does).
+/// A quit so asked (signal or close button) that has not ended the process within a second,
+/// because an engine pass does not come back, ends it with exit status 5.
 /// Termination pushes a quit at the front of the queue, stops and joins the engine thread,
 /// makes one more pass that delivers the quit, and tears the sound down. Before each pass the
 /// records of the events file that are due are pushed into the event queue (see

@@ -2,25 +2,46 @@
 #define VO_VO_QUITSIGNALS_H
 
 #include <csignal>
+#include <thread>
 
 /// While one lives, SIGINT (Ctrl+C) and SIGTERM only note that the player asked to quit, so the
-/// main loop can end the game through its normal quit. A second such signal is not caught: it
-/// ends the process at once, for a game that no longer answers. The handlers in place before
-/// are back when it goes. One at a time; main thread.
+/// main loop can end the game through its normal quit. Whatever the engine is doing, the game
+/// then ends within quit_deadline_ms of the signal: a watchdog thread ends the process with
+/// exit_quit_overdue when the normal quit has not ended it by then (an engine pass that does
+/// not come back, such as a level whose scripts keep it busy). Saves replace their files by a
+/// rename, so an end at any moment leaves each file whole, the old or the new. A second such
+/// signal is not caught: it ends the process at once. The handlers in place before are back
+/// when it goes. One at a time; made and destroyed on the main thread.
 class CQuitSignals
 {
 public:
+    /// How long the normal quit may take, in ms, once it has been asked for.
+    static constexpr int quit_deadline_ms = 1000;
+    /// The exit status of a process the watchdog ended.
+    static constexpr int exit_quit_overdue = 5;
+
     CQuitSignals();
+    /// Restores the handlers and stops the watchdog: the process is done with its quit.
     ~CQuitSignals();
     CQuitSignals( const CQuitSignals& ) = delete;
     CQuitSignals& operator=( const CQuitSignals& ) = delete;
 
     /// True once SIGINT or SIGTERM arrived.
     static bool IsQuitAsked();
+    /// Starts the deadline for a quit asked another way (the window's close button): unless
+    /// this object is gone within quit_deadline_ms from now, the watchdog ends the process. A
+    /// deadline already running (a signal started it) is kept. Any thread.
+    void StartDeadline();
 
 private:
+    // The watchdog: waits for a deadline to start, then for this object's end until it passes.
+    void Watch( int wakeFd );
+
     struct sigaction myOldInterrupt;
     struct sigaction myOldTerminate;
+    // Written to by the signal handler, StartDeadline and the destructor; read by the watchdog.
+    int myPipe[ 2 ];
+    std::thread myWatchdog;
 };
 
 #endif

@@ -1,7 +1,10 @@
 // Ctrl+C and a kill end the game as closing its window does: the handlers only take note, the
-// main loop quits normally, and the player's progress file is left as it was.
+// main loop quits normally, and the player's progress file is left as it was. When the engine
+// does not come back from a pass (a level's scripts keep it busy), a watchdog ends the game a
+// second after the signal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform_files.h"
 #include "support/temp_folder.h"
 #include "vo/vo_quitsignals.h"
 
@@ -57,6 +61,12 @@ class QuitSignalRun : public ::testing::Test
 protected:
     pid_t Start( const std::filesystem::path& frames )
     {
+        return Spawn( { "--headless", "--capture", frames.string(), "--capture-every", "30" }, "" );
+    }
+
+    // The game program with args; its standard error goes to the file errors unless "".
+    pid_t Spawn( const std::vector<std::string>& programArgs, const std::string& errors )
+    {
         std::vector<std::string> env;
         for( char** entry = environ; *entry != nullptr; ++entry )
             if( std::strncmp( *entry, "QUILLO_DOCUMENTS=", 17 ) != 0 && std::strncmp( *entry, "ASAN_OPTIONS=", 13 ) != 0 )
@@ -66,7 +76,8 @@ protected:
         env.push_back( "ALSOFT_DRIVERS=null" );
         // The end is timed: a sanitizer build's leak scan at exit is left out.
         env.push_back( "ASAN_OPTIONS=detect_leaks=0" );
-        std::vector<std::string> args = { QUILLO_PROGRAM, "--headless", "--capture", frames.string(), "--capture-every", "30" };
+        std::vector<std::string> args = { QUILLO_PROGRAM };
+        args.insert( args.end(), programArgs.begin(), programArgs.end() );
         std::vector<char*> argv, envp;
         for( std::string& arg : args )
             argv.push_back( arg.data() );
@@ -74,8 +85,30 @@ protected:
         for( std::string& entry : env )
             envp.push_back( entry.data() );
         envp.push_back( nullptr );
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init( &actions );
+        if( !errors.empty() )
+            posix_spawn_file_actions_addopen( &actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
         pid_t child = 0;
-        return posix_spawn( &child, QUILLO_PROGRAM, nullptr, nullptr, argv.data(), envp.data() ) == 0 ? child : 0;
+        const bool started = posix_spawn( &child, QUILLO_PROGRAM, &actions, nullptr, argv.data(), envp.data() ) == 0;
+        posix_spawn_file_actions_destroy( &actions );
+        return started ? child : 0;
+    }
+
+    // Waits up to limit for the child to end: its wait status, or -1 after killing it when it
+    // did not end.
+    static int WaitFor( pid_t child, std::chrono::milliseconds limit )
+    {
+        const auto endBy = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        pid_t ended = 0;
+        while( ( ended = waitpid( child, &status, WNOHANG ) ) == 0 && std::chrono::steady_clock::now() < endBy )
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        if( ended != 0 )
+            return status;
+        kill( child, SIGKILL );
+        waitpid( child, &status, 0 );
+        return -1;
     }
 
     testsupport::CTempFolder myFolder;
@@ -117,6 +150,99 @@ TEST_F( QuitSignalRun, HeadlessGameEndsNormallyWithinASecondOfTheSignalAndKeepsT
         EXPECT_EQ( WEXITSTATUS( status ), 0 ) << "signal " << signal;
         EXPECT_EQ( ReadFile( progressFile ), progress ) << "signal " << signal;
     }
+}
+
+// A level whose start-up script queues thousands of repeating timers, each running a line of
+// explosions at every step, on a slab under the ball: each step runs 20,000 commands, and the
+// engine does not come back from its pass for seconds. First the script names a time
+// that is no number, so the log shows that the level's scripts run.
+std::string BusyLevel()
+{
+    std::string line = "SetTimeout(busy, 1e9)";
+    const std::string blasts = "Game::PhysicsAddExplosion(0, 0, 100, 1); Game::PhysicsAddExplosion(0, 0, 100, 1); "
+                               "Game::PhysicsAddExplosion(0, 0, 100, 1); Game::PhysicsAddExplosion(0, 0, 100, 1)";
+    for( int i = 0; i < 5000; ++i )
+        line += "; SetTimeout(\"" + blasts + "\", 1, 1)";
+    return "<Level version=\"1.6.1\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + line +
+           "</ExecuteScript></OnEvent></Events>"
+           "<World><Bodies>"
+           "<Body><Position x=\"0\" y=\"0\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"0\">"
+           "<Density>1</Density><Radius>0.75</Radius></Shape></Shapes>"
+           "<Gfx type=\"file\"><GameSpecificData>da_ball</GameSpecificData>"
+           "<GfxFilename>data/gfx/the_ball.xml</GfxFilename></Gfx></Body>"
+           "<Body><Position x=\"0\" y=\"5\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"1\">"
+           "<Density>0</Density></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>slab</GameSpecificData></Gfx>"
+           "</Body></Bodies></World></Level>";
+}
+
+TEST_F( QuitSignalRun, AGameWhoseLevelKeepsTheEngineBusyEndsWithinASecondOfTheSignal )
+{
+    const std::string progress = "<LevelList>\n<Level position=\"1\" filename=\"data/levels/level01.xml\">\n"
+                                 "</Level>\n</LevelList>\n";
+    const std::filesystem::path progressFile = myDocuments.Write( "dataplayer_level_list.xml", progress );
+    const std::filesystem::path level = myFolder.Write( "busy.xml", BusyLevel() );
+    // The bundle's start-up script, but straight into the level.
+    const std::string script = ReadFile( std::filesystem::path( platform::BundleFolder() ) / "autoexec.txt" );
+    const std::string title = "starttask( \"quillo\", \"Game\", 100, \"Menu\" )";
+    ASSERT_NE( script.find( title ), std::string::npos );
+    const std::filesystem::path start = myFolder.Write(
+        "busy_autoexec.txt",
+        script.substr( 0, script.find( title ) ) + "starttask( \"quillo\", \"Game\", 100, \"Game\", \"" + level.string() + "\" )\n" );
+
+    for( int signal : { SIGTERM, SIGINT } )
+    {
+        const std::filesystem::path errors = myFolder.Path() / ( "errors" + std::to_string( signal ) + ".txt" );
+        const pid_t child = Spawn( { "--headless", "--script", start.string() }, errors.string() );
+        ASSERT_GT( child, 0 );
+        const auto startBy = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
+        while( ReadFile( errors ).find( "SetTimeout(\"busy\", 1e9): the time \"1e9\" is no number" ) == std::string::npos &&
+               std::chrono::steady_clock::now() < startBy )
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+        ASSERT_NE( ReadFile( errors ).find( "[WARNING] Level \"" + level.string() + "\": SetTimeout(\"busy\", 1e9)" ),
+                   std::string::npos )
+            << "the level's scripts did not run:\n" << ReadFile( errors );
+        // Well into the timers' steps.
+        std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) );
+
+        const auto signalled = std::chrono::steady_clock::now();
+        kill( child, signal );
+        const int status = WaitFor( child, std::chrono::seconds( 10 ) );
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>( std::chrono::steady_clock::now() - signalled ).count();
+        ASSERT_NE( status, -1 ) << "signal " << signal << ": the game ran on for 10 s";
+        // The watchdog acts after 1 s; a sanitized process's end (hundreds of MB to unmap) on
+        // a loaded machine takes seconds more. A step of this level takes about 5 s in the
+        // test build, and without the watchdog the quit waits for it and one more pass.
+        EXPECT_LT( tookMs, 5000 ) << "signal " << signal;
+        ASSERT_TRUE( WIFEXITED( status ) ) << "signal " << signal << ": the game was killed by it";
+        EXPECT_EQ( WEXITSTATUS( status ), CQuitSignals::exit_quit_overdue ) << "signal " << signal;
+        EXPECT_NE( ReadFile( errors ).find( "[ERROR] The game did not end within a second of being asked to quit" ),
+                   std::string::npos )
+            << "signal " << signal;
+        EXPECT_EQ( ReadFile( progressFile ), progress ) << "signal " << signal;
+    }
+}
+
+// The watchdog of a quit the player asked for another way (the window's close button): the
+// process ends when the quit has not ended it in time, and lives on when it has.
+TEST( QuitSignals, ADeadlineStartedEndsTheProcessOnlyWhenTheQuitOverruns )
+{
+    EXPECT_EXIT(
+        {
+            CQuitSignals signals;
+            signals.StartDeadline();
+            std::this_thread::sleep_for( std::chrono::seconds( 5 ) );
+            std::_Exit( 0 );
+        },
+        ::testing::ExitedWithCode( CQuitSignals::exit_quit_overdue ), "did not end within a second" );
+    const auto began = std::chrono::steady_clock::now();
+    {
+        CQuitSignals signals;
+        signals.StartDeadline();
+    }
+    std::this_thread::sleep_for( std::chrono::milliseconds( CQuitSignals::quit_deadline_ms + 200 ) );
+    EXPECT_GE( std::chrono::steady_clock::now() - began, std::chrono::milliseconds( CQuitSignals::quit_deadline_ms ) )
+        << "still running after the deadline of a quit that ended in time";
 }
 
 } // namespace

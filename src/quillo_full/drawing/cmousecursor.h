@@ -1,6 +1,7 @@
 #ifndef QUILLO_DRAWING_CMOUSECURSOR_H
 #define QUILLO_DRAWING_CMOUSECURSOR_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "ceng/utils/smartptr/smartptr.h"
 
 namespace quillo {
+
+/// Most saved cursor states there may be when a level's script pushes one (MousePushCursor
+/// refuses more, with one warning): screens and menus stack a few, and a level's repeating
+/// scripts could otherwise push one every step without end.
+constexpr size_t max_script_cursor_states = 100;
 
 /// The game's one cursor: the current cursor type, a colour, an optional sprite that follows
 /// the pointer, and a stack of saved states so that a screen, a menu or a script can switch

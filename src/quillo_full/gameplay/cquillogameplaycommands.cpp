@@ -1,7 +1,7 @@
 #include "quillo_full/gameplay/cquillogameplaycommands.h"
 
-#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +15,7 @@
 #include "ceng/commands/consolecommand.h"
 #include "ceng/designpatterns/singleton.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/drawing/cmousecursor.h"
@@ -67,12 +68,12 @@ std::string StringOrEmpty( const CParameterList* params, int i )
     return IsString( params, i ) ? params->GetStr( i ) : std::string();
 }
 
-// Milliseconds of a positive script time, truncated; beyond the 32-bit range the longest.
-unsigned int ToMs( double time )
+// A script's number as the script would write it: whole numbers in full, not "4.29497e+09".
+std::string NumberText( double number )
 {
-    if( time >= static_cast<double>( UINT_MAX ) )
-        return UINT_MAX;
-    return static_cast<unsigned int>( time );
+    char text[ 32 ];
+    std::snprintf( text, sizeof text, "%.15g", number );
+    return text;
 }
 
 // A damping from a script as the physics world takes it: the fraction of the velocity lost
@@ -129,6 +130,26 @@ protected:
     {
         CPhysicsTask* task = PhysicsTask();
         return task ? task->GetObjectWithId( id ) : nullptr;
+    }
+    // Tells why a call of a level's script is refused: a "[WARNING]" naming the level and what,
+    // once a level, so that a repeating script does not fill the log.
+    void WarnRefused( const std::string& what ) const
+    {
+        if( CScriptedEvents* events = ScriptedEvents() )
+            events->WarnOnce( what );
+        else
+            WarnLevel( "", what );
+    }
+    // Refuses the command named when count has reached bound, the most of what it adds that
+    // one level may hold; "" when there is room.
+    std::string RefusedAtBound( const char* command, size_t count, size_t bound, const char* what ) const
+    {
+        if( count < bound )
+            return std::string();
+        const std::string why = std::string( command ) + ": the level already holds " + std::to_string( bound ) + " " +
+                                what + ", the most a level may have; the call is refused";
+        WarnRefused( why );
+        return "Error - " + why;
     }
 
     IQuilloGameplayInterface* myTarget;
@@ -204,9 +225,15 @@ public:
     {
         if( !IsString( params, 0 ) || !IsString( params, 1 ) )
             return Execute();
-        const std::string file = LevelFileName( "BackgroundAddElement", params->GetStr( 0 ) );
         CBackgroundHandler* background = Background();
-        if( background && !file.empty() )
+        if( !background )
+            return std::string();
+        const std::string refused = RefusedAtBound( "BackgroundAddElement", background->GetImpl()->myElements.size(),
+                                                    max_level_records, "background elements" );
+        if( !refused.empty() )
+            return refused;
+        const std::string file = LevelFileName( "BackgroundAddElement", params->GetStr( 0 ) );
+        if( !file.empty() )
             background->AddABackgroundElement( file, params->GetStr( 1 ) );
         return std::string();
     }
@@ -276,7 +303,12 @@ public:
     {
         if( Count( params ) < 1 )
             return Execute();
-        CMouseCursor::GetSingletonPtr()->PushCursorState( CMouseCursor::fromString( params->GetStr( 0 ) ) );
+        CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+        const std::string refused = RefusedAtBound( "MousePushCursor", static_cast<size_t>( cursor->GetSavedStateCount() ),
+                                                    max_script_cursor_states, "saved cursor states" );
+        if( !refused.empty() )
+            return refused;
+        cursor->PushCursorState( CMouseCursor::fromString( params->GetStr( 0 ) ) );
         ++myPushCount;
         // The script owns the cursor now: the controller leaves it alone until the pop.
         if( CMouseController* controller = MouseController() )
@@ -495,6 +527,10 @@ public:
         b2Body* body = FindBody( id );
         if( !body )
             return no_body + id;
+        const std::string refused = RefusedAtBound( "PhysicsAddConstantForce", PhysicsTask()->GetImpl()->GetConstantForceCount(),
+                                                    max_level_constant_forces, "constant forces" );
+        if( !refused.empty() )
+            return refused;
         PhysicsTask()->AddConstantForce( new CPhysicsRelativeForce( body, force, torque, point, relative ) );
         return std::string();
     }
@@ -519,20 +555,33 @@ public:
 };
 
 // SetTimeout and SetTimeAt: a script and a time; a time of 0 or less runs the script now. A
-// third number above 0 runs it again every that many ms for as long as the level runs.
+// third number above 0 runs it again every that many ms for as long as the level runs. Times
+// are whole ms, written with digits only; a time or period that is no such number, or that
+// would fall due beyond the end of the script clock, refuses the call with a warning.
 class CTimedScriptCommand : public CGameplayCommandWithArgs
 {
 public:
-    using CGameplayCommandWithArgs::CGameplayCommandWithArgs;
+    CTimedScriptCommand( IQuilloGameplayInterface* target, const char* name, const char* usage ) :
+        CGameplayCommandWithArgs( target, usage ),
+        myName( name )
+    {}
     std::string Execute( CParameterList* params ) override
     {
-        if( !IsString( params, 0 ) || !IsNumber( params, 1 ) || ( Count( params ) > 2 && !IsNumber( params, 2 ) ) )
+        if( !IsString( params, 0 ) || Count( params ) < 2 )
             return Execute();
         const std::string script = params->GetStr( 0 );
-        const double time = params->GetNum( 1 );
-        const double every = NumberOr0( params, 2 );
-        const unsigned int everyMs = every > 0.0 ? ToMs( every ) : 0;
+        const char* const argument[] = { "", "time", "period" };
+        for( int i = 1; i < 3 && static_cast<size_t>( i ) < Count( params ); ++i )
+            if( !IsNumber( params, i ) )
+                return Refuse( Call( params ) + ": the " + argument[ i ] + " \"" + ceng::PrintableText( params->GetStr( i ), 40 ) +
+                               "\" is no number of milliseconds (digits only: no exponent, no word); the call is refused" );
+        const double time = std::trunc( params->GetNum( 1 ) );
+        const double every = Count( params ) > 2 ? std::trunc( params->GetNum( 2 ) ) : 0.0;
+        const unsigned int everyMs = every > 0.0 && every <= script_clock_end_ms ? static_cast<unsigned int>( every ) : 0;
         CScriptedEvents* events = ScriptedEvents();
+        if( events && !CScriptedEvents::FitsOnClock( time > 0.0 ? DueMs( *events, time ) : events->GetTime(), every ) )
+            return Refuse( Call( params ) + ": it would fall due beyond the end of the script clock (" +
+                           std::to_string( script_clock_end_ms ) + " ms, about 49 days of play); the call is refused" );
         // The script is a level's line whoever asked: it runs where a level's lines run.
         if( !( time > 0.0 ) )
         {
@@ -541,22 +590,45 @@ public:
                 events->StartTimeout( script, everyMs, everyMs );
         }
         else if( events )
-            Queue( *events, script, ToMs( time ), everyMs );
+            Queue( *events, script, static_cast<unsigned int>( time ), everyMs );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
 
 protected:
+    // When a script queued now with timeMs (above 0) falls due on the script clock, in ms.
+    virtual double DueMs( const CScriptedEvents& events, double timeMs ) const = 0;
     virtual void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs,
                         unsigned int everyMs ) = 0;
+
+private:
+    std::string Refuse( const std::string& why ) const
+    {
+        WarnRefused( why );
+        return "Error: " + why;
+    }
+    // The call as the level wrote it, for warnings.
+    std::string Call( const CParameterList* params ) const
+    {
+        std::string call = myName + "(\"" + ceng::PrintableText( params->GetStr( 0 ), 60 ) + "\"";
+        for( int i = 1; static_cast<size_t>( i ) < Count( params ); ++i )
+            call += ", " + ( IsNumber( params, i ) ? NumberText( params->GetNum( i ) )
+                                                   : ceng::PrintableText( params->GetStr( i ), 40 ) );
+        return call + ")";
+    }
+
+    std::string myName;
 };
 
 class CSetTimeoutCommand : public CTimedScriptCommand
 {
 public:
-    explicit CSetTimeoutCommand( IQuilloGameplayInterface* target ) : CTimedScriptCommand( target, usage_set_timeout ) {}
+    explicit CSetTimeoutCommand( IQuilloGameplayInterface* target ) :
+        CTimedScriptCommand( target, "SetTimeout", usage_set_timeout )
+    {}
 
 protected:
+    double DueMs( const CScriptedEvents& events, double timeMs ) const override { return events.GetTime() + timeMs; }
     void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs,
                 unsigned int everyMs ) override
     {
@@ -567,9 +639,12 @@ protected:
 class CSetTimeAtCommand : public CTimedScriptCommand
 {
 public:
-    explicit CSetTimeAtCommand( IQuilloGameplayInterface* target ) : CTimedScriptCommand( target, usage_set_time_at ) {}
+    explicit CSetTimeAtCommand( IQuilloGameplayInterface* target ) :
+        CTimedScriptCommand( target, "SetTimeAt", usage_set_time_at )
+    {}
 
 protected:
+    double DueMs( const CScriptedEvents&, double timeMs ) const override { return timeMs; }
     void Queue( CScriptedEvents& events, const std::string& script, unsigned int timeMs,
                 unsigned int everyMs ) override
     {

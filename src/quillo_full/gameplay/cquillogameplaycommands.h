@@ -18,6 +18,15 @@ class IQuilloGameplayInterface;
 /// SetTimeAt and ClearTimed, which live on the application console, without the prefix.
 /// SetTimeout( script, ms, every ) and SetTimeAt( script, ms, every ) run the script again
 /// every that many ms on the level's script clock from then on (the level's own clocks).
+/// Their times are whole ms written with digits only: a time that is no such number (an
+/// exponent, "nan", a word, a quoted number), or that would fall due beyond the end of the
+/// script clock (quillo::script_clock_end_ms), refuses the call.
+///
+/// What a level's repeating scripts could pile up without end is bounded: constant forces
+/// (quillo::max_level_constant_forces), saved cursor states (quillo::max_script_cursor_states)
+/// and background elements (quillo::max_level_records). Past a bound, and for a refused
+/// time, the call is refused with a "[WARNING]" naming the level and the call, given once a
+/// level (CScriptedEvents::WarnOnce).
 ///
 /// Every command answers "" when it acted and an error text otherwise ("Error - ...", for
 /// the timer commands and ClearEvent "Error: ..."), changing nothing then. Arguments that

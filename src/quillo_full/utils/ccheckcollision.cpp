@@ -1,5 +1,7 @@
 #include "quillo_full/utils/ccheckcollision.h"
 
+#include <climits>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
@@ -23,7 +25,11 @@ bool CCheckCollision::DoCollide( const void* a, const void* b ) const
 
 void CCheckCollision::AddCollision( const void* a, const void* b )
 {
-    ++myCounts[ CreateHash( a, b ) ];
+    // A level's repeating script may add a reason at every step: the count stops at its top
+    // instead of wrapping round to a negative count, which would let the pair touch.
+    short& count = myCounts[ CreateHash( a, b ) ];
+    if( count < SHRT_MAX )
+        ++count;
 }
 
 void CCheckCollision::DecCollision( const void* a, const void* b )

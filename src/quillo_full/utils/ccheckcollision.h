@@ -20,7 +20,7 @@ public:
 
     /// True when the pair has no entry or a count below 1.
     bool DoCollide( const void* a, const void* b ) const;
-    /// One more reason (an absent pair starts at 0).
+    /// One more reason (an absent pair starts at 0); the count stops at SHRT_MAX.
     void AddCollision( const void* a, const void* b );
     /// One reason less, never below 0 (an absent pair is entered with 0).
     void DecCollision( const void* a, const void* b );

@@ -1,9 +1,16 @@
 #ifndef QUILLO_WORLD_CPHYSICSCONSTANTFORCE_H
 #define QUILLO_WORLD_CPHYSICSCONSTANTFORCE_H
 
+#include <cstddef>
+
 #include "ceng/utils/math/vector2.h"
 
 namespace quillo {
+
+/// Most constant forces one level holds (PhysicsAddConstantForce refuses more, with one
+/// warning): the game's levels hold one at most, and a level's repeating scripts could
+/// otherwise add one every step without end, each costing time at every step.
+constexpr size_t max_level_constant_forces = 500;
 
 /// A force that scripts attach to a body and that the physics task applies at every step.
 /// The task owns its forces and deletes those of a body before the body goes.

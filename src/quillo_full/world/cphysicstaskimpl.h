@@ -89,6 +89,7 @@ public:
     /// the player's folder holds a copy saved under that name, which wins; any other name
     /// from the player's folder. A file that gives no element (missing, empty, cut off)
     /// changes nothing, not even the level in place, and gives false; the reason is logged.
+    /// The level's scripts name the file in their warnings.
     bool LoadFromFile( const std::string& file );
     /// Writes the whole level to the file of that name in the player's folder (the name's
     /// components run together), replacing an older file only once the new one is complete.
@@ -259,6 +260,8 @@ public:
 
     /// Takes over the force and applies it at every step.
     void AddConstantForce( IPhysicsConstantForce* force );
+    /// How many forces are applied at every step.
+    size_t GetConstantForceCount() const { return myConstantForces.size(); }
     /// Updates every force for dt seconds, in list order.
     void UpdateConstantForces( float dt );
     /// Deletes every force on the body (the last force takes each freed slot).

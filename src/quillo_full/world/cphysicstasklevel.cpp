@@ -208,6 +208,8 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     myLevelSource = file;
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();
+    // The level's scripts run on after the load: their warnings name the file too.
+    myScriptedEvents.SetLevelName( file );
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
 
 namespace quillo {
@@ -81,6 +82,8 @@ void CScriptedEvents::Clear()
     myTimedScripts.clear();
     myQueueFullReported = false;
     myTime = 0;
+    myLevelName.clear();
+    myWarnings.clear();
     CLevelConsole::GetSingletonPtr()->ForgetRefusals();
 }
 
@@ -103,18 +106,34 @@ void CScriptedEvents::ClearScriptForEvent( const std::string& name )
         myEventScripts[ type ].clear();
 }
 
-void CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs )
+bool CScriptedEvents::StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs )
 {
-    Queue( script, delayMs, false, everyMs );
+    return Queue( script, delayMs, false, everyMs );
 }
 
-void CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs )
+bool CScriptedEvents::SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs )
 {
-    QueueAt( script, timeMs, false, everyMs );
+    return QueueAt( script, timeMs, false, everyMs );
 }
 
-void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs )
+bool CScriptedEvents::FitsOnClock( double dueMs, double everyMs )
 {
+    const double end = static_cast<double>( script_clock_end_ms );
+    return dueMs <= end && ( !( everyMs > 0.0 ) || everyMs <= end - dueMs );
+}
+
+void CScriptedEvents::WarnOnce( const std::string& what )
+{
+    if( myWarnings.insert( what ).second )
+        WarnLevel( myLevelName, what );
+}
+
+bool CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs )
+{
+    // Summed as doubles, which hold every sum of two 32-bit numbers: a due time past the
+    // clock's end would otherwise wrap round to before the clock's now.
+    if( !FitsOnClock( static_cast<double>( myTime ) + delayMs, everyMs ) )
+        return false;
     if( myTimedScripts.size() >= max_timed_scripts )
     {
         if( !myQueueFullReported )
@@ -123,15 +142,15 @@ void CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bo
                                                   ceng::warning_prefix, static_cast<int>( max_timed_scripts ),
                                                   ceng::PrintableText( script, 80 ).c_str() );
         myQueueFullReported = true;
-        return;
+        return false;
     }
     Insert( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame, everyMs } );
+    return true;
 }
 
-void CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs )
+bool CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs )
 {
-    if( myTime <= timeMs )
-        Queue( script, timeMs - myTime, fromGame, everyMs );
+    return myTime > timeMs || Queue( script, timeMs - myTime, fromGame, everyMs );
 }
 
 void CScriptedEvents::Insert( TimeoutElements entry )
@@ -144,7 +163,7 @@ void CScriptedEvents::Insert( TimeoutElements entry )
 
 void CScriptedEvents::Update( unsigned int dtMs )
 {
-    myTime += dtMs;
+    myTime = dtMs > script_clock_end_ms - myTime ? script_clock_end_ms : myTime + dtMs;
     // The script may queue, clear or reset anything here, so it runs from a copy taken off
     // the queue first.
     while( !myTimedScripts.empty() && myTimedScripts.begin()->first <= myTime )
@@ -153,7 +172,7 @@ void CScriptedEvents::Update( unsigned int dtMs )
         myTimedScripts.erase( myTimedScripts.begin() );
         const std::string script = due.script;
         const bool fromGame = due.fromGame;
-        if( due.everyMs > 0 )
+        if( due.everyMs > 0 && FitsOnClock( myTime, due.everyMs ) )
         {
             // Counted from now, as a script that queues itself again would count it.
             due.time = myTime + due.everyMs;

@@ -1,8 +1,10 @@
 #ifndef QUILLO_WORLD_CSCRIPTEDEVENTS_H
 #define QUILLO_WORLD_CSCRIPTEDEVENTS_H
 
+#include <climits>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 
 namespace ceng {
@@ -14,6 +16,9 @@ namespace quillo {
 /// Most timed scripts queued at once: far above any level of the game (the busiest queues
 /// under a hundred), and a bound on what a level's scripts can cost.
 constexpr size_t max_timed_scripts = 10000;
+/// The last moment the script clock reaches (ms, about 49.7 days of play): it stops there, and
+/// nothing can fall due later, so due times never wrap round to the clock's start.
+constexpr unsigned int script_clock_end_ms = UINT_MAX;
 
 /// The scripts of one level: a script per event (run when the level starts and when the
 /// player draws an object), and a queue of timed scripts due on a script clock that counts
@@ -55,8 +60,8 @@ public:
     /// No scripts, an empty queue, the clock at 0.
     CScriptedEvents();
 
-    /// Forgets the event scripts and the queue; the clock goes back to 0; the level console
-    /// reports refused names anew.
+    /// Forgets the event scripts, the queue and the level's name; the clock goes back to 0;
+    /// warnings are given anew; the level console reports refused names anew.
     void Clear();
     /// Empties the queue; the clock runs on.
     void ClearTimed();
@@ -66,20 +71,34 @@ public:
     /// that is no event changes nothing.
     void ClearScriptForEvent( const std::string& name );
 
-    /// Queues the level's script to run delayMs after the clock's now (wrapping like the clock),
-    /// tied to myTimeoutPhysicsBody; it goes after every script due at the same time. Costs
-    /// O(log n) in the queue's length. With max_timed_scripts queued the script is dropped,
-    /// with one "[WARNING]" until the queue is emptied. With everyMs above 0 it runs again
-    /// every everyMs from then on (see TimeoutElements).
-    void StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs = 0 );
+    /// Queues the level's script to run delayMs after the clock's now, tied to
+    /// myTimeoutPhysicsBody; it goes after every script due at the same time. Costs O(log n)
+    /// in the queue's length. With everyMs above 0 it runs again every everyMs from then on
+    /// (see TimeoutElements). False, nothing queued, when it would fall due (or first repeat)
+    /// beyond script_clock_end_ms (see FitsOnClock), or when max_timed_scripts are queued,
+    /// which logs one "[WARNING]" until the queue is emptied.
+    bool StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs = 0 );
     /// Queues the script to run when the clock reaches timeMs, and with everyMs above 0 every
-    /// everyMs after that; a time already passed drops it.
-    void SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs = 0 );
+    /// everyMs after that; a time already passed drops it (true: nothing is wrong). False as
+    /// for StartTimeout.
+    bool SetTimeAt( const std::string& script, unsigned int timeMs, unsigned int everyMs = 0 );
+    /// True when a script due at dueMs (ms on the clock; any size) and, with everyMs above 0,
+    /// its first repeat fall due no later than script_clock_end_ms.
+    static bool FitsOnClock( double dueMs, double everyMs );
 
-    /// Moves the clock on by dtMs and runs every queued script now due, earliest first; a
-    /// script queued by one of them that is already due runs in the same call. A repeating
-    /// script is queued again before it runs, so one that empties the queue stops itself too.
+    /// Moves the clock on by dtMs (stopping at script_clock_end_ms) and runs every queued
+    /// script now due, earliest first; a script queued by one of them that is already due
+    /// runs in the same call. A repeating script is queued again before it runs, so one that
+    /// empties the queue stops itself too; a repeat that would fall due beyond the clock's end
+    /// is not queued.
     void Update( unsigned int dtMs );
+
+    /// Names the level (its file) in warnings; "" for a level from memory.
+    void SetLevelName( const std::string& name ) { myLevelName = name; }
+    const std::string& GetLevelName() const { return myLevelName; }
+    /// Logs "[WARNING] Level \"name\": what." (see quillo::WarnLevel) the first time since
+    /// Clear() that what is said, so a repeating script's fault is told once, not every period.
+    void WarnOnce( const std::string& what );
 
     /// Runs the event's script, if it has one (an empty one runs an empty line).
     void ExecuteEvent( int type );
@@ -111,8 +130,8 @@ public:
 
 private:
     void QueueSoakTest();
-    void Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs = 0 );
-    void QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs = 0 );
+    bool Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs = 0 );
+    bool QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs = 0 );
     void Insert( TimeoutElements entry );
 
     std::map<int, std::string> myEventScripts;
@@ -120,6 +139,9 @@ private:
     unsigned int myTime;
     // Whether a full queue has been reported since it was last emptied.
     bool myQueueFullReported = false;
+    std::string myLevelName;
+    // What WarnOnce said since the last Clear().
+    std::set<std::string> myWarnings;
 };
 
 } // namespace quillo

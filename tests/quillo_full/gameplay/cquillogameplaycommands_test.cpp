@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +17,9 @@
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/script_fixture.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/cphysicsconstantforce.h"
 #include "quillo_full/world/cwallpin.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -165,14 +168,22 @@ TEST_F( GameplayCommands, EveryCommandAnswersItsErrorsAndTypingRules )
         // The timers live on the application console, with names matched without case.
         { true, "SetTimeout", usage_timeout },
         { true, "SetTimeout(\"Probe(x)\")", usage_timeout },
-        { true, "SetTimeout(\"Probe(x)\", \"1000\")", usage_timeout },
+        { true, "SetTimeout(\"Probe(x)\", \"1000\")",
+          "Error: SetTimeout(\"Probe(x)\", 1000): the time \"1000\" is no number of milliseconds (digits only: no exponent, "
+          "no word); the call is refused" },
         { true, "SetTimeout(7, 1000)", usage_timeout },
         { true, "SetTimeOut( \"Probe(x)\", 1000 );", "\n" },
         { true, "SetTimeAt(\"Probe(x)\")", usage_time_at },
-        { true, "SetTimeAt(\"Probe(x)\", \"50\")", usage_time_at },
+        { true, "SetTimeAt(\"Probe(x)\", \"50\")",
+          "Error: SetTimeAt(\"Probe(x)\", 50): the time \"50\" is no number of milliseconds (digits only: no exponent, "
+          "no word); the call is refused" },
         { true, "SetTimeAt(\"Probe(x)\", 5000)", "" },
-        { true, "SetTimeout(\"Probe(x)\", 1000, \"500\")", usage_timeout },
-        { true, "SetTimeAt(\"Probe(x)\", 5000, \"500\")", usage_time_at },
+        { true, "SetTimeout(\"Probe(x)\", 1000, \"500\")",
+          "Error: SetTimeout(\"Probe(x)\", 1000, 500): the period \"500\" is no number of milliseconds (digits only: no "
+          "exponent, no word); the call is refused" },
+        { true, "SetTimeAt(\"Probe(x)\", 5000, \"500\")",
+          "Error: SetTimeAt(\"Probe(x)\", 5000, 500): the period \"500\" is no number of milliseconds (digits only: no "
+          "exponent, no word); the call is refused" },
         { true, "ClearTimed()", "" },
         { true, "ClearTimed(1, 2)", "" },
         { false, "SetTimeout(\"Probe(x)\", 1000)", "SetTimeout(\"Probe(x)\", 1000)" },
@@ -417,6 +428,128 @@ TEST_F( GameplayCommands, AThirdNumberRunsATimerAgainEveryThatManyMs )
     EXPECT_EQ( bySteps, expected );
     App( "ClearTimed()" );
     EXPECT_TRUE( Events().GetTimedScripts().empty() ) << "the repeats stop with the queue";
+}
+
+// Times as a level writes them. Whole ms in digits that fall due on the script clock are
+// taken, up to its very end; a time or period whose due time lies past the end (it once
+// wrapped round below the clock, so that the repeat was due again at once, for ever) and a
+// time that is no number are refused whole, with a warning naming the level and the call.
+TEST_F( GameplayCommands, TimesThatAreNoNumberOrFallDueBeyondTheScriptClockAreRefusedWithAWarning )
+{
+    const std::string beyond = ": it would fall due beyond the end of the script clock (4294967295 ms, about 49 days "
+                               "of play); the call is refused";
+    const std::string noNumber = " is no number of milliseconds (digits only: no exponent, no word); the call is refused";
+    const struct
+    {
+        const char* call;
+        // The warning after the call's text; "" when the call is taken.
+        std::string why;
+        // The call as the warning shows it, when not as written.
+        const char* shown;
+    } cases[] = {
+        { "SetTimeout(\"Probe(x)\", 100, 4294967295)", beyond },
+        { "SetTimeAt(\"Probe(x)\", 100, 4294967200)", beyond },
+        { "SetTimeout(\"Probe(x)\", 100, 99999999999999999999)", beyond, "SetTimeout(\"Probe(x)\", 100, 1e+20)" },
+        { "SetTimeout(\"Probe(x)\", 4294967296)", beyond },
+        { "SetTimeAt(\"Probe(x)\", 4294967296)", beyond },
+        { "SetTimeAt(\"Probe(x)\", 1000000000000000000000000)", beyond, "SetTimeAt(\"Probe(x)\", 1e+24)" },
+        { "SetTimeout(\"Probe(x)\", 17, 4294967279)", beyond },
+        { "SetTimeout(\"Probe(x)\", 0, 4294967296)", beyond },
+        { "SetTimeout(\"Probe(x)\", -5, 4294967296)", beyond },
+        { "SetTimeout(\"Probe(x)\", 1e9)", ": the time \"1e9\"" + noNumber },
+        { "SetTimeAt(\"Probe(x)\", nan)", ": the time \"nan\"" + noNumber },
+        { "SetTimeout(\"Probe(x)\", inf)", ": the time \"inf\"" + noNumber },
+        { "SetTimeAt(\"Probe(x)\", soon)", ": the time \"soon\"" + noNumber },
+        { "SetTimeout(\"Probe(x)\", 17, 2.5e3)", ": the period \"2.5e3\"" + noNumber },
+        { "SetTimeAt(\"Probe(x)\", 17, NaN)", ": the period \"NaN\"" + noNumber },
+        { "SetTimeout(\"Probe(x)\", 0, often)", ": the period \"often\"" + noNumber },
+        // At the clock's edge: the last moment itself is on it.
+        { "SetTimeAt(\"Probe(x)\", 4294967295)", "" },
+        { "SetTimeout(\"Probe(x)\", 4294967295)", "" },
+        { "SetTimeout(\"Probe(x)\", 100, 4294967195)", "" },
+    };
+    Events().SetLevelName( "levels/clocks.xml" );
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        LevelConsole()->Execute( c.call, false );
+        if( c.why.empty() )
+        {
+            EXPECT_TRUE( log.lines.empty() ) << c.call;
+            EXPECT_EQ( Events().GetTimedScripts().size(), 1u ) << c.call;
+        }
+        else
+        {
+            ASSERT_EQ( log.lines.size(), 1u ) << c.call;
+            const std::string shown = c.shown ? c.shown : c.call;
+            EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/clocks.xml\": " + shown + c.why ), 0u )
+                << log.lines[ 0 ];
+            EXPECT_TRUE( Events().GetTimedScripts().empty() ) << c.call;
+        }
+        EXPECT_TRUE( probe.calls.empty() ) << c.call << ": nothing of a refused call runs";
+        App( "ClearTimed()" );
+    }
+
+    // The game runs on, a repeating script with it; a repeated fault is told once a level.
+    testsupport::CLogCapture log;
+    App( "SetTimeout(\"Probe(on); SetTimeout(x, 1e9)\", 17, 17)" );
+    for( int step = 0; step < 5; ++step )
+        Step();
+    EXPECT_EQ( probe.calls.size(), 5u );
+    EXPECT_EQ( log.lines.size(), 1u );
+    App( "ClearTimed()" );
+}
+
+// What a level's repeating scripts make piles up only to its bound: past it one warning,
+// naming the level and the command, and each call is refused. The game's own levels hold a
+// constant force at most, and a few cursor states and background elements.
+TEST_F( GameplayCommands, WhatRepeatingScriptsMakeStopsAtItsBoundWithOneWarning )
+{
+    testsupport::CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    folder.Write( "rock.xml", "<BackgroundData id=\"inner\" type=\"hidden\"/>" );
+    quillo::CMouseCursor* cursor = quillo::CMouseCursor::GetSingletonPtr();
+    cursor->Clear();
+    quillo::CBackgroundHandler& background = *task.GetBackgroundHandler();
+    const struct
+    {
+        const char* line;
+        size_t bound;
+        std::function<size_t()> count;
+        const char* warning;
+    } cases[] = {
+        { "Game::PhysicsAddConstantForce(crate, 1, 0)", quillo::max_level_constant_forces,
+          [this] { return task.GetImpl()->GetConstantForceCount(); },
+          "PhysicsAddConstantForce: the level already holds 500 constant forces, the most a level may have; the call "
+          "is refused" },
+        { "Game::MousePushCursor(cursor_draw_icon)", quillo::max_script_cursor_states,
+          [cursor] { return static_cast<size_t>( cursor->GetSavedStateCount() ); },
+          "MousePushCursor: the level already holds 100 saved cursor states, the most a level may have; the call is "
+          "refused" },
+        { "Game::BackgroundAddElement(rock.xml, rock)", quillo::max_level_records,
+          [&background] { return background.GetImpl()->myElements.size(); },
+          "BackgroundAddElement: the level already holds 500 background elements, the most a level may have; the "
+          "call is refused" },
+    };
+    Events().SetLevelName( "levels/piles.xml" );
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        const int timers = 20;
+        for( int i = 0; i < timers; ++i )
+            App( std::string( "SetTimeout(\"" ) + c.line + "\", 17, 17)" );
+        for( size_t step = 0; step < c.bound / timers + 5; ++step )
+            Step();
+        EXPECT_EQ( c.count(), c.bound ) << c.line;
+        int warnings = 0;
+        for( const std::string& line : log.lines )
+            warnings += line.find( std::string( "[WARNING] Level \"levels/piles.xml\": " ) + c.warning ) == 0;
+        EXPECT_EQ( warnings, 1 ) << c.line;
+        EXPECT_EQ( log.lines.size(), 1u ) << c.line;
+        App( "ClearTimed()" );
+    }
+    commands->Clear();
+    EXPECT_EQ( cursor->GetSavedStateCount(), 0 );
 }
 
 TEST_F( GameplayCommands, AStartUpTimeoutExplodesAtStep59 )

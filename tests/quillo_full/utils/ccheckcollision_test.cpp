@@ -77,6 +77,18 @@ TEST( CheckCollision, ReasonsAreCountedPerUnorderedPairAndNeverBelowZero )
     EXPECT_TRUE( map.DoCollide( b, c ) );
 }
 
+// A level's script switching a pair's contact off at every step for hours: the count stops at
+// its top instead of wrapping to a negative count that lets the pair touch again.
+TEST( CheckCollision, AReasonAddedWithoutEndKeepsThePairApart )
+{
+    CCheckCollision map;
+    for( int i = 0; i < 40000; ++i )
+        map.SetCollide( a, b, false );
+    EXPECT_FALSE( map.DoCollide( a, b ) );
+    map.SetCollide( b, a, true );
+    EXPECT_TRUE( map.DoCollide( a, b ) );
+}
+
 TEST( CheckCollision, TheFilterAsksTheMapFirstThenGroupsThenCategories )
 {
     quillo::CPhysicsTask task;

@@ -156,6 +156,66 @@ TEST_F( ScriptedEvents, ARepeatingScriptRunsAgainAPeriodAfterEachRunUntilItsQueu
     EXPECT_TRUE( Events().GetTimedScripts().empty() );
 }
 
+// The clock stops at its end and nothing falls due beyond it: a due time that wrapped round
+// below the clock would be due at once, and a repeat of it again, for ever.
+TEST_F( ScriptedEvents, NothingFallsDueBeyondTheEndOfTheClock )
+{
+    const unsigned int end = quillo::script_clock_end_ms;
+    events.Update( end - 40 );
+    EXPECT_FALSE( events.StartTimeout( ProbeLine( "late" ), 41 ) );
+    EXPECT_FALSE( events.StartTimeout( ProbeLine( "huge" ), end ) );
+    EXPECT_FALSE( events.StartTimeout( ProbeLine( "repeat too long" ), 0, 41 ) );
+    EXPECT_FALSE( events.SetTimeAt( ProbeLine( "repeat past the end" ), end - 1, 2 ) );
+    EXPECT_TRUE( events.GetTimedScripts().empty() );
+
+    // The last moment itself is on the clock; a repeat runs while its next run still is.
+    EXPECT_TRUE( events.SetTimeAt( ProbeLine( "at the end" ), end ) );
+    EXPECT_TRUE( events.StartTimeout( ProbeLine( "tick" ), 0, 17 ) );
+    events.Update( 17 );
+    events.Update( 17 );
+    events.Update( 17 );
+    EXPECT_EQ( events.GetTime(), end ) << "the clock stops at its end";
+    EXPECT_EQ( probe.calls, ( Calls{ "tick", "tick", "at the end" } ) );
+    EXPECT_TRUE( events.GetTimedScripts().empty() ) << "the repeat due past the end was not queued";
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls.size(), 3u );
+}
+
+TEST_F( ScriptedEvents, FitsOnClockTakesTimesOfAnySize )
+{
+    const double end = quillo::script_clock_end_ms;
+    const struct
+    {
+        double dueMs;
+        double everyMs;
+        bool fits;
+    } cases[] = {
+        { 0, 0, true },          { end, 0, true },          { end + 1, 0, false },  { 1e300, 0, false },
+        { 100, end - 100, true }, { 100, end - 99, false }, { end, -5, true },      { -1e300, 0, true },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( CScriptedEvents::FitsOnClock( c.dueMs, c.everyMs ), c.fits ) << c.dueMs << " every " << c.everyMs;
+}
+
+// A repeating script's fault is told once a level, naming the level; a new level tells it again.
+TEST_F( ScriptedEvents, AWarningIsGivenOnceALevelNamingTheLevel )
+{
+    testsupport::CLogCapture log;
+    events.SetLevelName( "levels/mine.xml" );
+    events.WarnOnce( "SetTimeout(x): refused" );
+    events.WarnOnce( "SetTimeout(x): refused" );
+    events.WarnOnce( "SetTimeAt(y): refused" );
+    events.Clear();
+    EXPECT_EQ( events.GetLevelName(), "" );
+    events.WarnOnce( "SetTimeout(x): refused" );
+    const std::vector<std::string> expected = { "[WARNING] Level \"levels/mine.xml\": SetTimeout(x): refused.",
+                                                "[WARNING] Level \"levels/mine.xml\": SetTimeAt(y): refused.",
+                                                "[WARNING] Level: SetTimeout(x): refused." };
+    ASSERT_EQ( log.lines.size(), expected.size() );
+    for( size_t i = 0; i < expected.size(); ++i )
+        EXPECT_EQ( log.lines[ i ].find( expected[ i ] ), 0u ) << log.lines[ i ];
+}
+
 TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
 {
     int body = 0;
