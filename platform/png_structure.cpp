@@ -111,6 +111,9 @@ uint64_t PngUnpackedBytes( const uint8_t* header )
     return total;
 }
 
+// The decoder grows its buffer for whatever the data unpacks to, so a megabyte of data that
+// unpacks a thousandfold would cost it a gigabyte; here the data is unpacked into one small
+// buffer and only counted.
 EPngUnpacking UnpackPngData( const CPngStructure& png, uint64_t limitBytes )
 {
     // The decoder joins the data chunks into one stream; a zlib header may span two chunks.
