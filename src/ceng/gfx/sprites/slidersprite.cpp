@@ -117,7 +117,7 @@ void CSliderSprite::Serialize( CXmlFileSys* filesys )
     if( !( std::fabs( static_cast<float>( myTopRect.w ) * myValue ) <= xml_detail::max_file_pixels ) )
     {
         const float bounded = std::isnan( myValue ) ? 0.0f : std::clamp( myValue, 0.0f, 1.0f );
-        CLog::GetSingletonPtr()->Write( "[WARNING] A slider's Value %g makes its fill wider than %d pixels; %g is "
+        CLog::GetSingletonPtr()->Write( "[WARNING] A slider's Value %.9g makes its fill wider than %d pixels; %.9g is "
                                         "used\n",
                                         static_cast<double>( myValue ), xml_detail::max_file_pixels,
                                         static_cast<double>( bounded ) );

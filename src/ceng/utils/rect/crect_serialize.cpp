@@ -31,7 +31,7 @@ void BindPixels( CXmlFileSys* fs, const std::string& name, float& value )
     if( std::fabs( value ) <= bound )
         return;
     const float bounded = std::isnan( value ) ? 0.0f : std::clamp( value, -bound, bound );
-    CLog::GetSingletonPtr()->Write( "[WARNING] <%s %s=\"%g\">: pixel values beyond %d are not used; %g is\n",
+    CLog::GetSingletonPtr()->Write( "[WARNING] <%s %s=\"%.9g\">: pixel values beyond %d are not used; %.9g is\n",
                                     fs->GetCurrentNode()->GetName().c_str(), name.c_str(), static_cast<double>( value ),
                                     max_file_pixels, static_cast<double>( bounded ) );
     value = bounded;
