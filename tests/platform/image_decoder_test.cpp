@@ -12,6 +12,7 @@
 
 #include "platform/frame_image.h"
 #include "platform/image_decoder.h"
+#include "support/jpeg_segments.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -169,6 +170,39 @@ TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
     }
 }
 
+TEST( ImageDecoder, AJpegOfMoreScansThanItsSizeAllowsIsRefusedBeforeDecoding )
+{
+    // A DC refinement scan without data is 14 bytes and costs a pass over every block: a
+    // thousand of them over 2048 x 2048 pixels would keep the decoder busy for minutes. Over a
+    // small picture they cost little.
+    const struct
+    {
+        int sidePx;
+        int refinements;
+        bool decoded;
+    } cases[] = { { 2048, 1000, false }, { 2048, 40, false }, { 128, 1000, true }, { 1024, 10, true } };
+    for( const auto& c : cases )
+    {
+        std::vector<uint8_t> jpeg = testsupport::JpegStart( c.sidePx, c.sidePx, true, { 0x11, 0x11, 0x11 } );
+        testsupport::AppendJpegScan( jpeg, { 1, 2, 3 }, 0, 0, 0x00 );
+        for( int i = 0; i < c.refinements; ++i )
+            testsupport::AppendJpegScan( jpeg, { 1, 2, 3 }, 0, 0, 0x10 );
+        testsupport::AppendJpegEnd( jpeg );
+        const std::string what = std::to_string( c.sidePx ) + " px, " + std::to_string( c.refinements );
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_EQ( platform::DecodeImageBytes( jpeg, "bomb.jpg", image ), c.decoded ) << what;
+        if( c.decoded )
+            EXPECT_EQ( image.widthPx, c.sidePx ) << what;
+        else
+            EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.jpg\": its " +
+                                                            std::to_string( c.refinements + 1 ) +
+                                                            " scans need more decoding work than a 2048 x 2048 "
+                                                            "picture decoded in one pass\n" } )
+                << what;
+    }
+}
+
 // A chunk of a PNG file: length, type, data and checksum.
 void AppendChunk( std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data )
 {
@@ -184,16 +218,54 @@ void AppendChunk( std::vector<uint8_t>& png, const char* type, const std::vector
         png.push_back( static_cast<uint8_t>( check >> shift ) );
 }
 
+// unpacked bytes of zeros, deflated: with a zlib header (windowBits 15) or raw (-15).
+std::vector<uint8_t> Deflated( size_t unpacked, int windowBits )
+{
+    const std::vector<uint8_t> zeros( unpacked, 0 );
+    z_stream stream{};
+    EXPECT_EQ( deflateInit2( &stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY ), Z_OK );
+    std::vector<uint8_t> packed( deflateBound( &stream, static_cast<uLong>( unpacked ) ) );
+    stream.next_in = const_cast<Bytef*>( zeros.data() );
+    stream.avail_in = static_cast<uInt>( unpacked );
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>( packed.size() );
+    EXPECT_EQ( deflate( &stream, Z_FINISH ), Z_STREAM_END );
+    packed.resize( stream.total_out );
+    deflateEnd( &stream );
+    return packed;
+}
+
+// The forms of picture data the decoder takes.
+enum class EPngForm
+{
+    zlib,          // a zlib stream in one data chunk
+    split_header,  // the same over a data chunk of one byte and one of the rest
+    window_64k,    // a zlib header declaring a 64 KiB window, which zlib itself refuses
+    cgbi           // a "CgBI" chunk before the header chunk, and raw deflate data
+};
+
 // A 16 x 16 RGBA picture (interlaced or not) whose picture data is unpacked bytes of zeros.
-std::vector<uint8_t> PngUnpackingTo( size_t unpacked, bool interlaced )
+std::vector<uint8_t> PngUnpackingTo( size_t unpacked, bool interlaced, EPngForm form = EPngForm::zlib )
 {
     std::vector<uint8_t> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if( form == EPngForm::cgbi )
+        AppendChunk( png, "CgBI", { 0x50, 0x00, 0x20, 0x06 } );
     AppendChunk( png, "IHDR", { 0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, static_cast<uint8_t>( interlaced ? 1 : 0 ) } );
-    const std::vector<uint8_t> zeros( unpacked, 0 );
-    std::vector<uint8_t> packed( compressBound( static_cast<uLong>( unpacked ) ) );
-    uLongf packedSize = static_cast<uLongf>( packed.size() );
-    compress2( packed.data(), &packedSize, zeros.data(), static_cast<uLong>( unpacked ), 9 );
-    packed.resize( packedSize );
+    std::vector<uint8_t> packed = Deflated( unpacked, form == EPngForm::cgbi ? -15 : 15 );
+    // The decoder reads its last codes only with some bytes after them, which the raw data
+    // lacks (a zlib stream ends in its checksum).
+    if( form == EPngForm::cgbi )
+        packed.insert( packed.end(), 4, 0 );
+    if( form == EPngForm::window_64k )
+    {
+        packed[ 0 ] = 0x88;
+        packed[ 1 ] = static_cast<uint8_t>( ( 31 - 0x88 * 256 % 31 ) % 31 );
+    }
+    if( form == EPngForm::split_header )
+    {
+        AppendChunk( png, "IDAT", { packed[ 0 ] } );
+        packed.erase( packed.begin() );
+    }
     AppendChunk( png, "IDAT", packed );
     AppendChunk( png, "IEND", {} );
     return png;
@@ -201,31 +273,60 @@ std::vector<uint8_t> PngUnpackingTo( size_t unpacked, bool interlaced )
 
 TEST( ImageDecoder, PictureDataUnpackingToMoreThanItsSizeNeedsIsRefusedBeforeDecoding )
 {
-    // 16 rows of a filter byte and 64 bytes; interlaced, the seven passes need 1054.
+    // 16 rows of a filter byte and 64 bytes; interlaced, the seven passes need 1054. A bomb
+    // of 16 MiB is refused in every form before the decoder would unpack it.
     const struct
     {
+        EPngForm form;
         size_t unpacked;
         bool interlaced;
         bool decoded;
     } cases[] = {
-        { 1040, false, true },  { 1041, false, false }, { 16u << 20, false, false },
-        { 1054, true, true },   { 1055, true, false },  { 16u << 20, true, false },
+        { EPngForm::zlib, 1040, false, true },          { EPngForm::zlib, 1041, false, false },
+        { EPngForm::zlib, 16u << 20, false, false },    { EPngForm::zlib, 1054, true, true },
+        { EPngForm::zlib, 1055, true, false },          { EPngForm::zlib, 16u << 20, true, false },
+        { EPngForm::split_header, 1040, false, true },  { EPngForm::split_header, 16u << 20, false, false },
+        { EPngForm::window_64k, 1040, false, true },    { EPngForm::window_64k, 1041, false, false },
+        { EPngForm::window_64k, 16u << 20, false, false }, { EPngForm::cgbi, 1040, false, true },
+        { EPngForm::cgbi, 1041, false, false },         { EPngForm::cgbi, 16u << 20, false, false },
     };
     for( const auto& c : cases )
     {
-        const std::vector<uint8_t> png = PngUnpackingTo( c.unpacked, c.interlaced );
+        const std::vector<uint8_t> png = PngUnpackingTo( c.unpacked, c.interlaced, c.form );
+        const std::string what = "form " + std::to_string( static_cast<int>( c.form ) ) + ", " +
+                                 std::to_string( c.unpacked ) + " bytes";
         testsupport::CLogCapture log;
         CDecodedImage image;
-        EXPECT_EQ( platform::DecodeImageBytes( png, "bomb.png", image ), c.decoded ) << c.unpacked;
+        EXPECT_EQ( platform::DecodeImageBytes( png, "bomb.png", image ), c.decoded ) << what;
         if( c.decoded )
-            EXPECT_EQ( image.widthPx, 16 ) << c.unpacked;
+            EXPECT_EQ( image.widthPx, 16 ) << what;
         else
             EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.png\": its "
                                                             "picture data unpacks to more than the " +
                                                             std::to_string( c.interlaced ? 1054 : 1040 ) +
                                                             " bytes its 16 x 16 pixels need\n" } )
-                << c.unpacked;
+                << what;
     }
+}
+
+TEST( ImageDecoder, BrokenPictureDataIsRefusedBeforeDecoding )
+{
+    // zlib stops where the data breaks, and counts no further; the decoder checks less (it
+    // takes incomplete codes, for one) and might unpack any amount past that point. Here the
+    // first block is of the reserved type 3.
+    std::vector<uint8_t> png = PngUnpackingTo( 1040, false );
+    const std::vector<uint8_t> broken = { 0x78, 0xDA, 0x06, 0x00 };
+    const std::string bytes( png.begin(), png.end() );
+    const size_t idat = bytes.find( "IDAT" );
+    ASSERT_NE( idat, std::string::npos );
+    png.erase( png.begin() + static_cast<std::ptrdiff_t>( idat - 4 ), png.end() );
+    AppendChunk( png, "IDAT", broken );
+    AppendChunk( png, "IEND", {} );
+    testsupport::CLogCapture log;
+    CDecodedImage image;
+    EXPECT_FALSE( platform::DecodeImageBytes( png, "broken.png", image ) );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"broken.png\": its "
+                                                    "picture data is broken\n" } );
 }
 
 TEST( ImageDecoder, PicturesOfEveryDepthAndLayoutUnpackWithinTheirSize )

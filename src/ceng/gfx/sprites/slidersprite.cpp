@@ -1,9 +1,11 @@
 #include "ceng/gfx/sprites/slidersprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
@@ -111,6 +113,16 @@ void CSliderSprite::Serialize( CXmlFileSys* filesys )
     XmlBindChild( filesys, "Value", myValue );
     if( filesys->IsWriting() )
         return;
+    // The value is used as read, but the fill's width it gives must be an int.
+    if( !( std::fabs( static_cast<float>( myTopRect.w ) * myValue ) <= xml_detail::max_file_pixels ) )
+    {
+        const float bounded = std::isnan( myValue ) ? 0.0f : std::clamp( myValue, 0.0f, 1.0f );
+        CLog::GetSingletonPtr()->Write( "[WARNING] A slider's Value %.9g makes its fill wider than %d pixels; %.9g is "
+                                        "used\n",
+                                        static_cast<double>( myValue ), xml_detail::max_file_pixels,
+                                        static_cast<double>( bounded ) );
+        myValue = bounded;
+    }
 
     // New sprites replace the old ones, which leave the screen layer as they go.
     myTopSprite.reset();

@@ -24,7 +24,9 @@ public:
     int GetType() const override;
     /// Reads or writes "BottomRect", "TopRect", "TopSprite", "BottomSprite" and "Value".
     /// Reading makes both sprites anew with the factory (a missing name gives a sprite that
-    /// draws nothing); the value is used as read, unclamped.
+    /// draws nothing); the value is used as read, unclamped, unless it is not a number or
+    /// makes the fill wider than the file pixel bound: then it is clamped to 0..1 (0 for not a
+    /// number), with a warning.
     void Serialize( CXmlFileSys* filesys ) override;
     /// The track goes to depth z and the fill to z - 1, in front of it; the slider's own Z
     /// stays.

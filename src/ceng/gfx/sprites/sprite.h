@@ -81,7 +81,8 @@ public:
     /// True when there is no image at all (a null surface is an image that draws nothing).
     virtual bool IsEmpty() const;
     /// Reads or writes the sprite XML ("ImageFilename", "ScrollRect", "ImageRect", "Z",
-    /// "Alpha"; "ContentsScale" is read for an image loaded from its "_retina" file).
+    /// "Alpha"; "ContentsScale" is read for an image loaded from its "_retina" file, and one
+    /// below 0.01 or no number gives the screen's scale, with a warning).
     virtual void Serialize( CXmlFileSys* filesys );
 
     /// The file the sprite was made from ("" when made in code).

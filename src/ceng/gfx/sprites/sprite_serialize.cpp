@@ -19,6 +19,10 @@ const char* const type_names[] = { "sprite_base",   "sprite_layer",  "sprite_scr
                                    "sprite_animated", "sprite_slider", "sprite_collection" };
 const int type_count = sizeof( type_names ) / sizeof( type_names[ 0 ] );
 
+// The smallest ContentsScale a file may give: sizes of a few thousand pixels divided by it
+// stay far within an int.
+const float min_contents_scale = 0.01f;
+
 } // namespace
 
 CSprite::sprite_type CSprite::fromString( const std::string& name )
@@ -91,12 +95,13 @@ void CSprite::Serialize( CXmlFileSys* filesys )
     {
         myContentsScale = getMainScreenScale();
         XmlBindChild( filesys, "ContentsScale", myContentsScale );
-        // Sizes are divided by the scale: a scale that is not positive would make them nonsense.
-        if( !( myContentsScale > 0.0f ) )
+        // Sizes are divided by the scale and truncated to ints: a scale that is not positive
+        // would make them nonsense, a tiny one too large for an int.
+        if( !( myContentsScale >= min_contents_scale ) )
         {
-            CLog::GetSingletonPtr()->Write( "[WARNING] The sprite of \"%s\" has a ContentsScale that is not positive; "
-                                            "the screen's scale is used\n",
-                                            file.c_str() );
+            CLog::GetSingletonPtr()->Write( "[WARNING] The sprite of \"%s\" has a ContentsScale below %g; the "
+                                            "screen's scale is used\n",
+                                            file.c_str(), static_cast<double>( min_contents_scale ) );
             myContentsScale = getMainScreenScale();
         }
     }

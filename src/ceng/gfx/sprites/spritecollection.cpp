@@ -4,6 +4,7 @@
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/vector2_serialize.h"
+#include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
@@ -90,7 +91,12 @@ void CSpriteCollection::ReadEntry( CXmlNode* entry )
             member.mySprite = CSpriteFactory::GetSingletonPtr()->GetSprite(
                 ContainedFileName( "Sprite collection", child->GetContent() ) );
         else if( name == "CenterPos" )
-            XmlConvertTo( child, centre );
+        {
+            // The centre becomes an int once added to a position.
+            CXmlFileSys position( child, CXmlFileSys::reading );
+            xml_detail::BindPixels( &position, "x", centre.x );
+            xml_detail::BindPixels( &position, "y", centre.y );
+        }
     }
     if( member.mySprite.Get() == nullptr )
     {

@@ -37,7 +37,8 @@ public:
     bool IsEmpty() const override;
     /// Reads or writes the members ("SpriteEntry" elements); the collection's own rect, Z and
     /// alpha are not part of it. Reading replaces every member; an entry that names no sprite
-    /// is skipped with a warning.
+    /// is skipped with a warning; a centre beyond the file pixel bound is bounded, one that is
+    /// not a number is 0, with a warning.
     void Serialize( CXmlFileSys* filesys ) override;
     /// Shows or hides every member; the collection's own fields stay.
     void SetVisibility( bool visible ) override;

@@ -21,6 +21,9 @@ constexpr int max_file_pixels = 1 << 24;
 
 /// Binds one pixel value, bounded when read.
 void BindPixels( CXmlFileSys* fs, const std::string& name, int& value );
+/// The same for a pixel value kept as a float, which becomes an int once added to a position:
+/// one beyond the bound is bounded, one that is not a number becomes 0.
+void BindPixels( CXmlFileSys* fs, const std::string& name, float& value );
 
 inline void BindRect( CXmlFileSys* fs, CRect<int>& rect )
 {

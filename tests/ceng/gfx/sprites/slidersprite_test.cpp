@@ -9,6 +9,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "screen_frame.h"
 #include "sprite_fakes.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 using ceng::CRect;
@@ -126,6 +127,31 @@ TEST_F( SliderSprite, IsWrittenInItsOwnFormatAndAValueReadIsNotClamped )
     EXPECT_FLOAT_EQ( read->GetValue(), 1.5f );
     EXPECT_EQ( read->GetTopSprite()->GetRect(), CRect<int>( 4, 3, 300, 14 ) ) << "used as read";
     EXPECT_EQ( read->GetBottomSprite()->GetFilename(), "data/track.png" );
+}
+
+TEST_F( SliderSprite, AValueMakingTheFillTooWideForAnIntIsClampedWithAWarning )
+{
+    // The fill is 200 wide: a value is used as read while the width it gives stays within
+    // the file pixel bound (16777216).
+    const struct
+    {
+        const char* value;
+        int fillWidth;
+        bool warned;
+    } cases[] = {
+        { "1.5", 300, false },      { "-0.5", -100, false }, { "80000", 16000000, false },
+        { "1e30", 200, true },      { "-1e30", 0, true },    { "nan", 0, true },
+        { "inf", 200, true },
+    };
+    for( const auto& c : cases )
+    {
+        std::unique_ptr<ceng::CXmlNode> node( ceng::XmlLoadTreeFromText(
+            SliderXml( "data/fill.png", "data/track.png", c.value, { 4, 3, 200, 14 }, { 0, 0, 210, 20 } ) ) );
+        testsupport::CLogCapture log;
+        ceng::XmlConvertTo( node.get(), *slider );
+        EXPECT_EQ( Fill(), CRect<int>( 4, 3, c.fillWidth, 14 ) ) << c.value;
+        EXPECT_EQ( log.Contains( "[WARNING] A slider's Value" ), c.warned ) << c.value;
+    }
 }
 
 TEST_F( SliderSprite, ReadingAgainReplacesBothSpritesAndEverySurfaceIsFreedOnce )

@@ -147,6 +147,46 @@ TEST( SpriteCollection, IsWrittenAsInlineSpritesAndReadBack )
     EXPECT_FLOAT_EQ( members[ 1 ].myCenterY, 28.0f );
 }
 
+TEST( SpriteCollection, ACentreBeyondTheFilePixelBoundIsBoundedWithAWarning )
+{
+    // The centre becomes an int once the collection moves: past the bound (16777216) it would
+    // overflow the conversion.
+    const struct
+    {
+        const char* x;
+        float centreX;
+        bool warned;
+    } cases[] = {
+        { "12.5", 12.5f, false },
+        { "-16777216", -16777216.0f, false },
+        { "121474836470", 16777216.0f, true },
+        { "-3e38", -16777216.0f, true },
+    };
+    CFakeGfx gfx;
+    testsupport::CTempFolder folder;
+    for( const auto& c : cases )
+    {
+        const std::string file = folder
+                                     .Write( "group.xml", std::string( "<C type='sprite_collection'><SpriteEntry>"
+                                                                       "<Sprite><ImageFilename>data/one.png</ImageFilename>"
+                                                                       "</Sprite><CenterPos x='" ) +
+                                                              c.x + "' y='" + c.x + "'/></SpriteEntry></C>" )
+                                     .string();
+        testsupport::CLogCapture log;
+        CSmartPtr<CSprite> sprite( CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+        const auto& members = static_cast<CSpriteCollection*>( sprite.Get() )->GetSprites();
+        ASSERT_EQ( members.size(), 1u ) << c.x;
+        EXPECT_FLOAT_EQ( members[ 0 ].myCenterX, c.centreX ) << c.x;
+        EXPECT_FLOAT_EQ( members[ 0 ].myCenterY, c.centreX ) << c.x;
+        EXPECT_EQ( log.lines.size(), c.warned ? 2u : 0u ) << c.x;
+        EXPECT_EQ( log.Contains( "[WARNING] <CenterPos x=\"" ), c.warned ) << c.x;
+        // The member's centre goes to 100 plus its offset.
+        sprite->MoveTo( 100, 50 );
+        const float halfWidth = static_cast<float>( members[ 0 ].mySprite->GetRect().w ) * 0.5f + 0.5f;
+        EXPECT_EQ( members[ 0 ].mySprite->GetX(), static_cast<int>( 100.0f + c.centreX - halfWidth ) ) << c.x;
+    }
+}
+
 // A collection of two sprites, one inline and one from its own file, moved as a whole: both
 // keep their offsets from the collection's position.
 TEST( SpriteCollectionFrame, AMovedCollectionKeepsItsMembersOffsets )

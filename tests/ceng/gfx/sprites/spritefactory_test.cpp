@@ -339,6 +339,11 @@ TEST( SpriteFactory, OnADoubleDensityScreenTheRetinaImageIsLoaded )
         { plain, "", retina, true, 2.0f, "the screen's scale" },
         { plain, "<ContentsScale>1.5</ContentsScale>", retina, true, 1.5f, "the file's scale" },
         { alone, "<ContentsScale>1.5</ContentsScale>", alone, false, 1.0f, "no retina file: scale ignored" },
+        { plain, "<ContentsScale>0.01</ContentsScale>", retina, true, 0.01f, "the smallest scale taken" },
+        { plain, "<ContentsScale>0.009</ContentsScale>", retina, true, 2.0f, "too small: the screen's" },
+        { plain, "<ContentsScale>1e-30</ContentsScale>", retina, true, 2.0f, "too small: the screen's" },
+        { plain, "<ContentsScale>0</ContentsScale>", retina, true, 2.0f, "not positive: the screen's" },
+        { plain, "<ContentsScale>nan</ContentsScale>", retina, true, 2.0f, "no number: the screen's" },
     };
     for( const auto& c : cases )
     {
@@ -348,6 +353,8 @@ TEST( SpriteFactory, OnADoubleDensityScreenTheRetinaImageIsLoaded )
         EXPECT_EQ( sprite->GetPixelData( sprite.Get() )->GetFilename(), c.loaded ) << c.why;
         EXPECT_EQ( sprite->myRetinaImage, c.retinaImage ) << c.why;
         EXPECT_FLOAT_EQ( sprite->myContentsScale, c.contentsScale ) << c.why;
+        // The sizes of a turned picture are divided by the scale.
+        sprite->Rotate( 90.0f );
     }
 }
 

@@ -1,0 +1,56 @@
+#ifndef PLATFORM_PNG_STRUCTURE_H
+#define PLATFORM_PNG_STRUCTURE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+/// The parts of a PNG file that the image decoder uses, found by walking its chunks up to the
+/// end chunk the way the decoder does. Pointers point into the file's bytes.
+struct CPngStructure
+{
+    /// False when a chunk claims more bytes than the file has after it.
+    bool chunksFit = true;
+    /// The 13 bytes of the first header chunk ("IHDR"); null when there is none, or when it is
+    /// not 13 bytes long (the decoder refuses such a file).
+    const uint8_t* header = nullptr;
+    /// True when a "CgBI" chunk comes before the end chunk: the decoder then takes the picture
+    /// data as raw deflate data, without the two-byte zlib header.
+    bool rawDeflate = false;
+    /// The picture data chunks ("IDAT") in file order: their first byte and length in bytes.
+    std::vector<std::pair<const uint8_t*, size_t> > data;
+};
+
+/// The big-endian unsigned 32-bit number at bytes (a PNG length, width or height).
+uint32_t BigEndian32( const uint8_t* bytes );
+
+/// Walks the chunks of bytes, which begin with the 8-byte PNG signature.
+CPngStructure ReadPngStructure( const std::vector<uint8_t>& bytes );
+
+/// The bytes the picture data must unpack to for the header's width, height, depth, colour
+/// type and interlacing: per row (per row of each of the seven passes of an interlaced
+/// picture) a filter byte and the row's pixels. 0 for a null header or an unknown colour type.
+uint64_t PngUnpackedBytes( const uint8_t* header );
+
+/// What the picture data unpacks to, counted piece by piece in one small buffer.
+enum class EPngUnpacking
+{
+    /// At most the limit, or nothing the decoder would unpack (a zlib header it refuses).
+    within,
+    /// More than the limit.
+    beyond,
+    /// Broken deflate data before the limit: the decoder, which checks less, might unpack
+    /// any amount from it.
+    broken
+};
+
+/// Unpacks the picture data of png as the decoder would (after a zlib header, or raw for a
+/// "CgBI" file, whatever window size the header declares) and counts it against limitBytes.
+EPngUnpacking UnpackPngData( const CPngStructure& png, uint64_t limitBytes );
+
+} // namespace platform
+
+#endif
