@@ -1,15 +1,12 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 
 #include <algorithm>
-#include <map>
 
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/rectfunctions.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/logger/logger.h"
-#include "ceng/utils/xml/cxmlfile.h"
-#include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/drawing/cslowdrawer.h"
@@ -478,22 +475,7 @@ ceng::CSprite* CDrawingInterface::GetStrokeSprite() const
 
 void InitBrush( ceng::CBrush& brush, const std::string& file )
 {
-    const char* resolved = relativePathToFullResourcePath( file.c_str() );
-    // Copied at once: the resolved text lives only as long as the device layer's pool.
-    const std::string path = resolved != nullptr ? std::string( resolved ) : file;
-    // Every drawing of a level reads its brush: each file is parsed once and its tree kept.
-    // Files that cannot be read are not kept, so each attempt reports them.
-    static std::map<std::string, std::unique_ptr<ceng::CXmlNode> > parsed;
-    auto known = parsed.find( path );
-    if( known == parsed.end() )
-    {
-        std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( path );
-        if( tree == nullptr )
-            return;
-        known = parsed.emplace( path, std::move( tree ) ).first;
-    }
-    brush.SetSourceName( file );
-    ceng::XmlConvertTo( known->second.get(), brush );
+    brush.ReadFile( file );
 }
 
 ceng::CSmartPtr<ceng::CSprite> CreateDrawing( CQuilloDrawingData* data, bool /*unused*/, float divisor )

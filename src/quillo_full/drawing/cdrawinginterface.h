@@ -102,9 +102,9 @@ private:
     std::unique_ptr<CDrawingInterfaceImpl> myImpl;
 };
 
-/// Loads brush from a "Brush" XML file named by the resource path rules ("data/..." in the
-/// bundle). A file that cannot be read leaves the brush as it was (logged). Each file read is
-/// kept parsed for the rest of the process, so a later change to it is not seen.
+/// Loads brush from a "Brush" XML file (ceng::CBrush::ReadFile: a name of the game's data or
+/// the player's folder, at most 1 MiB). A file refused or unreadable leaves the brush as it
+/// was, with a "[WARNING]" naming it.
 void InitBrush( ceng::CBrush& brush, const std::string& file );
 
 /// A new sprite (on the screen layer, Z 110) of a drawing or a collection, painted with each

@@ -5,6 +5,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
@@ -102,7 +103,8 @@ void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
 
 void CBackgroundHandler::AddABackgroundElement( const std::string& file, const std::string& id )
 {
-    const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( file );
+    // A level may name one file for many elements: within its load, the file is read once.
+    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( file );
     if( !tree )
     {
         ceng::CLog::GetSingletonPtr()->Write( "%s Background element \"%s\" not added: its file %s cannot be read\n",

@@ -90,13 +90,15 @@ public:
     /// from the player's folder. A file that gives no element (missing, empty, cut off)
     /// changes nothing, not even the level in place, and gives false; the reason is logged.
     /// The level's scripts name the file in their warnings.
+    /// The load reads each file the level names once, and at most ceng::xml_max_load_bytes
+    /// in all (ceng::CXmlLoadScope).
     bool LoadFromFile( const std::string& file );
     /// Writes the whole level to the file of that name in the player's folder (the name's
     /// components run together), replacing an older file only once the new one is complete.
     /// Returns whether it wrote; a failure is logged with its reason.
     bool SaveToFile( const std::string& file );
     /// Loads the level from a "Level" element (the tree stays the caller's); null changes
-    /// nothing.
+    /// nothing. The files it names are read as LoadFromFile reads them.
     void SetAsData( ceng::CXmlNode* root );
 
     /// The ball ("da_ball") leaving the bounds, or a body with a rest record, stays; any

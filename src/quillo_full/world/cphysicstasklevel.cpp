@@ -15,6 +15,7 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/utils/cvertexserializer.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicsserializer.h"
@@ -188,9 +189,11 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
 
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
+    // Every file the level names is read once, and the bytes they come to are bounded.
+    const ceng::CXmlLoadScope load( "Level \"" + ceng::PrintableText( file ) + "\"" );
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means.
-    std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ) );
+    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( ceng::XmlSavedCopyOrName( file ) );
     if( !tree )
         return false;
     // A recording or a map file read as a level would only give an empty level without a
@@ -220,6 +223,7 @@ bool CPhysicsTaskImpl::SaveToFile( const std::string& file )
 
 void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
 {
+    const ceng::CXmlLoadScope load( "Level" );
     ceng::XmlLoadFromMemory( *this, root, "Level" );
 }
 

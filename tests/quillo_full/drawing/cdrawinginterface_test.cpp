@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/drawing_fixture.h"
 
@@ -223,6 +225,36 @@ TEST_F( DrawingInterfaceTest, DepthsColourAndBrushAreTheInterfacesSettings )
     canvas.LoadBrushFromFile( other );
     EXPECT_EQ( canvas.GetBrushFile(), other );
     EXPECT_EQ( canvas.GetBrush().GetMaxSize(), CPoint<int>( 23, 23 ) ) << "sqrt(16 * 16 * 2) = 22.6";
+}
+
+TEST( DrawingBrush, ADrawingsBrushIsReadOnlyFromTheGamesDataOrThePlayersFolder )
+{
+    CDrawingBed bed;
+    testsupport::CTempFolder elsewhere;
+    const std::string brush = testsupport::ReadText( bed.brushFile );
+    const std::string outside = elsewhere.Write( "brush.xml", brush ).string();
+    std::filesystem::create_symlink( outside, bed.folder.Path() / "link.xml" );
+    std::filesystem::current_path( elsewhere.Path() );
+    // The names a drawing once read from anywhere.
+    for( const std::string& name : { outside, "/" + outside, std::string( "/proc/self/cwd/brush.xml" ),
+                                     std::string( "link.xml" ), std::string( "bundle/../../../../../etc/passwd" ),
+                                     std::string( "/etc/passwd" ) } )
+    {
+        bed.log.lines.clear();
+        const size_t reads = ceng::XmlFilesRead();
+        ceng::CBrush refused;
+        quillo::InitBrush( refused, name );
+        EXPECT_TRUE( refused.IsEmpty() ) << name;
+        EXPECT_EQ( ceng::XmlFilesRead(), reads ) << name << ": nothing is read";
+        EXPECT_TRUE( bed.log.Contains( "[WARNING] Brush: the file \"" + name + "\" is refused" ) ) << name;
+    }
+    // The player's own brush, by its full name or its name in the folder.
+    for( const std::string& name : { bed.brushFile, std::string( "ink_brush.xml" ) } )
+    {
+        ceng::CBrush read;
+        quillo::InitBrush( read, name );
+        EXPECT_EQ( read.GetMaxSize(), CPoint<int>( reach, reach ) ) << name;
+    }
 }
 
 // --- Drawing sprites of stored drawings --------------------------------------------

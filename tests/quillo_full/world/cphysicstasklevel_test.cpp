@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/xml/cxmlfile.h"
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/level_fixture.h"
@@ -301,6 +303,42 @@ TEST_F( LevelFile, ALevelIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
                    c.leadsOut );
         std::filesystem::remove( documents.Path() / c.link );
     }
+TEST_F( LevelFile, AFileTheLevelNamesManyTimesIsReadOnceAndWhatTheLevelReadsIsBounded )
+{
+    const std::string documents = platform::DocumentsFolder();
+    std::ofstream( documents + "/rock.xml" ) << "<BackgroundData type=\"hidden\"/>";
+    std::filesystem::create_symlink( documents + "/rock.xml", documents + "/link.xml" );
+    // A sparse file past the largest XML file: refused by its size, but counted at each naming.
+    std::ofstream( documents + "/big.xml" ).close();
+    std::filesystem::resize_file( documents + "/big.xml", std::uintmax_t( 20 ) << 20 );
+    // A level of count background elements naming the files in turn.
+    const auto level = []( int count, const std::vector<std::string>& files ) {
+        std::string named;
+        for( int i = 0; i < count; ++i )
+            named += "<ExternalBackgroundElement filename=\"" + files[ static_cast<size_t>( i ) % files.size() ] +
+                     "\" id=\"e" + std::to_string( i ) + "\"/>";
+        return Level( "<Background><BackgroundHandler>" + named + "</BackgroundHandler></Background>" );
+    };
+    const auto readsToLoad = [&]( const std::string& text ) {
+        std::ofstream( documents + "/level.xml" ) << text;
+        const size_t reads = ceng::XmlFilesRead();
+        EXPECT_TRUE( task.LoadFromFile( "level.xml", false ) );
+        return ceng::XmlFilesRead() - reads;
+    };
+
+    const size_t readsForOne = readsToLoad( level( 1, { "rock.xml" } ) );
+    EXPECT_EQ( readsToLoad( level( 400, { "rock.xml", "r/ock.xml", "link.xml", documents + "//rock.xml" } ) ), readsForOne )
+        << "the level and its file, once each";
+    EXPECT_EQ( task.GetImpl()->GetBackgroundHandler()->GetImpl()->myElements.size(), 400u );
+
+    testsupport::CLogCapture log;
+    EXPECT_EQ( readsToLoad( level( 5, { "big.xml" } ) ), 1u ) << "only the level";
+    EXPECT_TRUE( log.Contains( "[WARNING] Level \"level.xml\": the file \"big.xml\" is not read: the files it names "
+                               "come to more than 33554432 bytes (each naming counted).\n" ) );
+    size_t said = 0;
+    for( const std::string& line : log.lines )
+        said += line.find( "is not read: the files it names" ) != std::string::npos;
+    EXPECT_EQ( said, 1u ) << "once a load";
 }
 
 TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame )

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <memory>
 
 #include "ceng/gfx/alphasurface.h"
 #include "ceng/gfx/brush/brushstepping.h"
@@ -16,6 +18,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
+#include "platform/file_version.h"
 
 namespace ceng {
 
@@ -201,24 +204,85 @@ namespace {
 
 // A brush file lists a few pictures and numbers.
 const size_t max_brush_file_bytes = size_t( 1 ) << 20;
+// Every drawing of a level names its brush, so parsed brush files are kept: by the version of
+// the file a name leads to, so that every spelling of one file shares one tree, and only the
+// latest read up to this many bytes of files in all, so that many files cannot fill the
+// memory. The game's brushes are a few hundred bytes each.
+const size_t kept_brush_file_bytes = max_brush_file_bytes;
+
+class CBrushFiles
+{
+public:
+    // The tree of the brush file at path (a contained path), parsed now or kept from before;
+    // null, with the reader's "[WARNING]", when it cannot be read (not kept: a later brush
+    // tries again).
+    static std::shared_ptr<CXmlNode> Tree( const std::string& path )
+    {
+        platform::CFileVersion version;
+        if( !platform::FileVersionOf( path, version ) )
+            return std::shared_ptr<CXmlNode>( XmlLoadTree( path, max_brush_file_bytes ) );
+        for( auto file = kept.begin(); file != kept.end(); ++file )
+            if( file->version == version )
+            {
+                kept.splice( kept.begin(), kept, file );
+                return file->tree;
+            }
+        std::shared_ptr<CXmlNode> tree( XmlLoadTree( path, max_brush_file_bytes ) );
+        if( tree == nullptr )
+            return tree;
+        kept.push_front( CKept{ version, tree } );
+        keptBytes += version.size;
+        while( keptBytes > kept_brush_file_bytes && kept.size() > 1 )
+        {
+            keptBytes -= kept.back().version.size;
+            kept.pop_back();
+        }
+        return tree;
+    }
+
+    static void Clear()
+    {
+        kept.clear();
+        keptBytes = 0;
+    }
+
+private:
+    struct CKept
+    {
+        platform::CFileVersion version;
+        std::shared_ptr<CXmlNode> tree;
+    };
+    // The latest used first.
+    static std::list<CKept> kept;
+    static size_t keptBytes;
+};
+
+std::list<CBrushFiles::CKept> CBrushFiles::kept;
+size_t CBrushFiles::keptBytes = 0;
 
 } // namespace
 
-CBrush* CBrush::LoadFromFile( const std::string& file )
+void CBrush::ReadFile( const std::string& file )
 {
     // Drawings name their brush: only the game's data and the player's folder are read, and
     // only a brush's worth of bytes.
-    CBrush* brush = new CBrush;
-    brush->SetSourceName( file );
+    SetSourceName( file );
     const std::string path = ContainedFilePath( "Brush", file );
     if( !path.empty() )
-        XmlConvertTo( XmlLoadTree( path, max_brush_file_bytes ).get(), *brush );
+        XmlConvertTo( CBrushFiles::Tree( path ).get(), *this );
+}
+
+CBrush* CBrush::LoadFromFile( const std::string& file )
+{
+    CBrush* brush = new CBrush;
+    brush->ReadFile( file );
     return brush;
 }
 
 void CBrush::ForgetSharedImages()
 {
     CBrushCacher::Clear();
+    CBrushFiles::Clear();
 }
 
 std::string CBrush::asString( int type )

@@ -62,13 +62,19 @@ public:
     /// Names the file the brush is read from in the warnings a read gives ("" for none).
     void SetSourceName( const std::string& name ) { mySourceName = name; }
 
-    /// A new brush (owned by the caller) read from the file, a name of the game's data or the
-    /// player's folder (ceng::ContainedFilePath; so are the pictures it names); defaults and no
-    /// images, with a "[WARNING]", when the file is refused, is no regular file of at most
-    /// 1 MiB or cannot be read.
+    /// Reads the brush (Serialize) from the file, a name of the game's data or the player's
+    /// folder (ceng::ContainedFilePath, as for pictures and fonts; so are the pictures it
+    /// names). A refused name, or a file that is no regular file of at most 1 MiB or cannot be
+    /// read, is reported with a "[WARNING]" naming it and leaves the brush as it was. A file is
+    /// parsed once while it is unchanged: the latest files read, up to 1 MiB of them in all,
+    /// are kept by the file a name leads to, so every spelling of one file shares them.
+    void ReadFile( const std::string& file );
+    /// A new brush (owned by the caller) read from the file by ReadFile: defaults and no
+    /// images when that reads nothing.
     static CBrush* LoadFromFile( const std::string& file );
-    /// Deletes the mask images every brush shares, so the next brush read loads its mask
-    /// files again. A brush read before must not draw or be written after it.
+    /// Deletes the mask images every brush shares and the brush files kept parsed, so the
+    /// next brush read loads its files again. A brush read before must not draw or be written
+    /// after it.
     static void ForgetSharedImages();
 
     /// One stamp centred at p (the target sprite's coordinates) into the target's image,

@@ -14,8 +14,10 @@
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "mq/mq_paths.h"
 
 namespace ceng {
@@ -110,12 +112,15 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
 {
     if( theNesting.depth == 0 )
         StartOutermost();
+    // A collection may name one file for each of its entries: each is read once, and the
+    // bytes they come to are bounded. Inside a level's load this joins the level's.
+    const CXmlLoadScope load( "Sprite file \"" + PrintableText( path ) + "\"" );
     // Compared in a plain form: "a/./b.xml" and "a/x/../b.xml" are the same file as "a/b.xml".
     const std::string plainPath = std::filesystem::path( path ).lexically_normal().string();
     const bool includesItself = std::find( theNesting.openFiles.begin(), theNesting.openFiles.end(), plainPath ) !=
                                 theNesting.openFiles.end();
     const bool tooMany = theNesting.files >= max_sprite_files;
-    std::unique_ptr<CXmlNode> tree;
+    std::shared_ptr<CXmlNode> tree;
     if( includesItself )
     {
         // Said once: a collection of a thousand entries that each name their own file would
@@ -137,7 +142,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
     else
     {
         ++theNesting.files;
-        tree = XmlLoadTree( path );
+        tree = XmlLoadSharedTree( path );
     }
 
     theNesting.openFiles.push_back( plainPath );

@@ -20,7 +20,8 @@ class CXmlNode;
 /// Sprites hold sprites (backdrops, slider parts, collection entries), inline or by file. A
 /// file that includes itself, sprites nested more than 32 deep and files beyond the 1000th
 /// read for one outermost sprite are refused with an "[ERROR]" line and give a sprite that
-/// draws nothing.
+/// draws nothing. One outermost sprite, or a level's load around it, reads each sprite file
+/// once however often it is named, and a bounded number of bytes (ceng::CXmlLoadScope).
 ///
 /// Text and animated sprites are built by their own modules, which register their class
 /// with the plug factory of sprite kinds at static initialisation:

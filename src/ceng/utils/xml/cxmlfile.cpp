@@ -1,6 +1,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
 #include <filesystem>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,8 @@ std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::s
 }
 
 void ( *before_rename_hook )( const std::string& ) = nullptr;
+
+std::atomic<size_t> files_read( 0 );
 
 std::string NotNull( const char* text )
 {
@@ -81,7 +84,13 @@ std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& pr
                          : "the file cannot be opened (it is missing or may not be read)";
         return nullptr;
     }
+    ++files_read;
     return XmlParseText( text, problem );
+}
+
+size_t XmlFilesRead()
+{
+    return files_read;
 }
 
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem )

@@ -25,6 +25,9 @@ constexpr size_t xml_max_file_bytes = size_t( 16 ) << 20;
 /// says so), or "" when it is.
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem,
                                        size_t maxBytes = xml_max_file_bytes );
+/// How many files XmlParseFile, which every file load goes through, has read whole since the
+/// program started: tests and benchmarks count reads with it.
+size_t XmlFilesRead();
 /// The same for XML text.
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -178,38 +179,63 @@ TEST_F( BrushTest, WritesWhatItReads )
 
 TEST_F( BrushTest, BrushFilesAndTheirPicturesComeOnlyFromTheGamesDataOrThePlayersFolder )
 {
+    testsupport::CTempFolder bundle;
+    testsupport::CScopedEnv bundleEnv( "QUILLO_BUNDLE", bundle.Path().c_str() );
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
     testsupport::CTempFolder elsewhere;
     const std::string brush = "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n</Brush>\n";
+    const std::string inBundle = bundle.Write( "data/brush.xml", brush ).string();
+    const std::string mine = documents.Write( "mine.xml", brush ).string();
     const std::string outside = elsewhere.Write( "brush.xml", brush ).string();
-    documents.Write( "mine.xml", brush );
     std::filesystem::create_symlink( outside, documents.Path() / "link.xml" );
+    std::filesystem::create_directory_symlink( elsewhere.Path(), documents.Path() / "out" );
     const std::filesystem::path pipe = documents.Path() / "pipe.xml";
     ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
     // A sparse file of gigabytes: refused by its size, never read.
     std::filesystem::resize_file( documents.Write( "huge.xml", brush ), std::uintmax_t( 4 ) << 30 );
+    // The working folder lies outside both.
+    std::filesystem::current_path( elsewhere.Path() );
+    const std::string outsideFolders = "is refused: it lies outside the game's data and the player's folder";
+    const std::string parent = "is refused: a name with \"..\" may lead out";
     const struct
     {
         std::string file;
-        const char* why; // "" when read
+        std::string why; // "" when read
     } cases[] = {
+        { "data/brush.xml", "" },
+        { inBundle, "" },
         { "mine.xml", "" },
-        { outside, "is refused: it lies outside the game's data and the player's folder" },
-        { "link.xml", "is refused: it lies outside the game's data and the player's folder" },
-        { "/dev/zero", "is refused: it lies outside the game's data and the player's folder" },
+        { mine, "" },
+        { outside, outsideFolders },
+        { "/" + outside, outsideFolders },
+        { "/proc/self/root" + outside, outsideFolders },
+        { "/proc/self/cwd/brush.xml", outsideFolders },
+        { "link.xml", outsideFolders },
+        { documents.Path().string() + "/out/brush.xml", outsideFolders },
+        { "/etc/passwd", outsideFolders },
+        { "/dev/zero", outsideFolders },
+        { "data/../../../../../../etc/passwd", parent },
+        { "bundle/../mine.xml", parent },
+        { "..", parent },
         { "pipe.xml", "the file is not a regular file" },
         { "huge.xml", "the file is more than 1048576 bytes" },
     };
     for( const auto& c : cases )
     {
         log.lines.clear();
+        const size_t reads = ceng::XmlFilesRead();
         std::unique_ptr<CBrush> loaded( CBrush::LoadFromFile( c.file ) );
-        EXPECT_EQ( loaded->GetMaxSize().x > 20, std::string( c.why ).empty() ) << c.file;
-        if( *c.why != '\0' )
-        {
-            EXPECT_TRUE( log.Contains( c.why ) && log.Contains( c.file ) ) << c.file << ": " << log.lines.front();
-        }
+        EXPECT_EQ( loaded->GetMaxSize().x > 20, c.why.empty() ) << c.file;
+        if( c.why.empty() )
+            continue;
+        EXPECT_EQ( ceng::XmlFilesRead(), reads ) << c.file << ": nothing is read";
+        ASSERT_EQ( log.lines.size(), 1u ) << c.file;
+        const std::string& line = log.lines.front();
+        EXPECT_EQ( line.compare( 0, 10, "[WARNING] " ), 0 ) << line;
+        EXPECT_NE( line.find( c.why ), std::string::npos ) << c.file << ": " << line;
+        EXPECT_NE( line.find( std::filesystem::path( c.file ).filename().string() ), std::string::npos )
+            << "the file is named: " << line;
     }
 
     log.lines.clear();
@@ -219,6 +245,69 @@ TEST_F( BrushTest, BrushFilesAndTheirPicturesComeOnlyFromTheGamesDataOrThePlayer
     CBrush picture = Read( "<Brush>\n<BrushImage image_file=\"" + far + "\">\n</BrushImage>\n</Brush>\n" );
     EXPECT_TRUE( factory.myLoads.empty() ) << "the picture outside is not loaded";
     EXPECT_TRUE( log.Contains( "[WARNING] Brush: the file \"" + far + "\" is refused" ) );
+}
+
+TEST_F( BrushTest, EverySpellingOfABrushFileIsParsedOnceUntilTheFileChanges )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    const std::string dir = documents.Path().string();
+    const std::string file = documents.Write( "brush.xml", "<Brush>\n<BrushImage image_file=\"data/square.png\">\n"
+                                                           "</BrushImage>\n<Repeat>\n2\n</Repeat>\n</Brush>\n" )
+                                 .string();
+    std::filesystem::create_symlink( file, dir + "/link.xml" );
+    std::filesystem::create_directory( dir + "/sub" );
+    std::filesystem::create_directory_symlink( dir, dir + "/sub/up" );
+    ASSERT_EQ( ::link( file.c_str(), ( dir + "/hard.xml" ).c_str() ), 0 );
+    // The player's folder runs a name's components together: "b/rush.xml" is "brush.xml".
+    std::vector<std::string> names = { "brush.xml", file,       dir + "//brush.xml", dir + "/./brush.xml",
+                                       dir + "/sub/up/brush.xml", "link.xml", "hard.xml" };
+    // Hundreds of spellings, as a hostile level may give.
+    for( int i = 1; i < 300; ++i )
+        names.push_back( "b" + std::string( static_cast<size_t>( i ), '/' ) + "rush.xml" );
+
+    const size_t reads = ceng::XmlFilesRead();
+    for( const std::string& name : names )
+    {
+        CBrush brush;
+        brush.ReadFile( name );
+        EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 23, 23 ) ) << name;
+    }
+    EXPECT_EQ( ceng::XmlFilesRead() - reads, 1u );
+    EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
+
+    // Written again (by a save, as a new file under the name): the new contents are read.
+    const std::string fresh =
+        documents.Write( "brush.new", "<Brush>\n<BrushImage image_file=\"data/wide.png\">\n</BrushImage>\n</Brush>\n" ).string();
+    std::filesystem::rename( fresh, file );
+    CBrush brush;
+    brush.ReadFile( "b/rush.xml" );
+    EXPECT_EQ( brush.GetMaxSize(), CPoint<int>( 33, 33 ) ) << "sqrt(32 * 32 + 8 * 8) = 33";
+}
+
+TEST_F( BrushTest, KeptBrushFilesComeToAtMostOneMebibyte )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    // Three brushes of 400 KiB each (a comment fills them): two fit, the third pushes out
+    // the least recently used.
+    const std::string padding = "<!--" + std::string( 400 << 10, '-' ) + "-->";
+    for( const char* name : { "a.xml", "b.xml", "c.xml" } )
+        documents.Write( name, "<Brush>" + padding + "<BrushImage image_file=\"data/square.png\"/></Brush>" );
+    const auto readsOf = [&]( const std::vector<std::string>& names ) {
+        const size_t reads = ceng::XmlFilesRead();
+        for( const std::string& name : names )
+        {
+            CBrush brush;
+            brush.ReadFile( name );
+            EXPECT_FALSE( brush.IsEmpty() ) << name;
+        }
+        return ceng::XmlFilesRead() - reads;
+    };
+    EXPECT_EQ( readsOf( { "a.xml", "b.xml", "a.xml", "b.xml" } ), 2u );
+    EXPECT_EQ( readsOf( { "a.xml", "c.xml" } ), 1u ) << "c pushes out b, used before a";
+    EXPECT_EQ( readsOf( { "a.xml", "c.xml" } ), 0u );
+    EXPECT_EQ( readsOf( { "b.xml" } ), 1u );
 }
 
 TEST_F( BrushTest, KeepsSettingsTheFileDoesNotHave )

@@ -10,6 +10,7 @@
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/gfx/sprites/spritecollection.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/smartptr/smartptr.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -240,6 +241,43 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
         EXPECT_EQ( sprite->GetFilename(), k.file );
         EXPECT_EQ( log.lines, std::vector<std::string>{ k.error } ) << k.file << ": said once, nothing else goes wrong";
     }
+}
+
+TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInAll )
+{
+    CFakeGfx gfx;
+    CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    const std::string rock = folder.Write( "rock.xml", "<S><Rect x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></S>" ).string();
+    std::filesystem::create_symlink( rock, folder.Path() / "link.xml" );
+    const std::string names[] = { "rock.xml", "r/ock.xml", "link.xml", rock, folder.Path().string() + "//rock.xml" };
+    std::string entries;
+    for( int i = 0; i < 500; ++i )
+        entries += "<SpriteEntry><SpriteFile>" + names[ i % 5 ] + "</SpriteFile></SpriteEntry>";
+    const std::string many = folder.Write( "many.xml", "<S type=\"sprite_collection\">" + entries + "</S>" ).string();
+
+    size_t reads = ceng::XmlFilesRead();
+    CSmartPtr<CSprite> collection( Factory()->GetSprite( many ) );
+    EXPECT_EQ( ceng::XmlFilesRead() - reads, 2u ) << "the collection and its one member file";
+    ASSERT_EQ( collection->GetType(), CSprite::sprite_collection );
+    EXPECT_EQ( static_cast<ceng::CSpriteCollection*>( collection.Get() )->GetSprites().size(), 500u );
+
+    // Each sprite is a load of its own: the member file is read again for the next.
+    reads = ceng::XmlFilesRead();
+    CSmartPtr<CSprite> again( Factory()->GetSprite( many ) );
+    EXPECT_EQ( ceng::XmlFilesRead() - reads, 2u );
+
+    // Entries naming a file past the largest XML file: the bound stops them after the first.
+    std::filesystem::resize_file( folder.Write( "big.xml" ), std::uintmax_t( 20 ) << 20 );
+    const std::string big = folder.Write( "big_many.xml", "<S type=\"sprite_collection\">" +
+                                                              Repeated( "<SpriteEntry><SpriteFile>big.xml</SpriteFile></SpriteEntry>", 100 ) +
+                                                              "</S>" )
+                                .string();
+    CLogCapture log;
+    CSmartPtr<CSprite> bounded( Factory()->GetSprite( big ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Sprite file \"" + big + "\": the file \"" + ( folder.Path() / "big.xml" ).string() +
+                               "\" is not read: the files it names come to more than 33554432 bytes (each naming counted).\n" ) )
+        << log.lines.back();
 }
 
 TEST( SpriteFactory, TextAndAnimatedSpritesComeFromTheirModules )
