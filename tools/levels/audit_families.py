@@ -26,7 +26,7 @@ CLEARANCE = 0.25
 # Slopes (drop over run) of the ramps laid under the ball, and the kick counts they are kicked.
 RAMP_SLOPES = (0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4)
 RAMP_KICKS = range(6)
-# A ramp's reach behind and ahead of the ball (metres), one placement after the other.
+# A ramp's reach behind and ahead of the ball (metres), one slope after the other.
 RAMP_SPANS = ((3, 6), (4, 12))
 # Upright boxes (width, height, metres) dropped beside a star, their near side this far past it.
 WALL_SIZES = ((1, 7),)
@@ -110,9 +110,10 @@ def ramps(ball, stars):
     under = y + BALL_RADIUS + CLEARANCE
     moves = []
     placement = 0
-    for slope in RAMP_SLOPES:
+    for n, slope in enumerate(RAMP_SLOPES):
+        # Both ways of a slope share its span, which turns from one slope to the next.
+        behind, ahead = RAMP_SPANS[n % len(RAMP_SPANS)]
         for way, way_name in ((1, "down"), (-1, "up")):
-            behind, ahead = RAMP_SPANS[placement % len(RAMP_SPANS)]
             far = clamp((x + sign * ahead, under + way * slope * ahead))
             near = clamp((x - sign * behind, under - way * slope * behind))
             name = "a ramp sloping %g %s towards star 1 under the ball, %g m behind it to %g m ahead" % (
