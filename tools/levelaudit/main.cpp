@@ -5,10 +5,13 @@
 //
 //   levelaudit RUNS
 //
-// RUNS is a text file, one run a line: LEVEL FRAMES [EVENTS], blank-separated; LEVEL is a
-// level name by the game's path rules ("data/levels/level01.xml") or a file on disk, FRAMES
-// the most frames of 17 ms the run may take, EVENTS an input file as levelrun's --events
-// takes it (none: no input). Files on disk named by relative paths are found from the RUNS
+// RUNS is a text file, one run a line: LEVEL FRAMES [EVENTS [KICKS]], blank-separated; LEVEL
+// is a level name by the game's path rules ("data/levels/level01.xml") or a file on disk,
+// FRAMES the most frames of 17 ms the run may take, EVENTS an input file as levelrun's
+// --events takes it (none: no input; "-" for none before KICKS). KICKS are taps on the ball
+// wherever it is at the time, as a player follows it: comma-separated, each a frame and "r"
+// (a kick to the right) or "l" (to the left), such as "120r,280l"; each presses at its frame
+// and lets go at the next. Files on disk named by relative paths are found from the RUNS
 // file's folder. "#" starts a comment line. Each run plays as levelrun plays it:
 // the same fake clock from the same start, the same random seeds, its own world, gameplay and
 // input (vo/vo_levelstage.h). One line a run, in order:
@@ -32,6 +35,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/world/cphysicstask.h"
@@ -46,12 +50,51 @@ const int exit_usage = 2;
 
 const char* const usage = "usage: levelaudit RUNS\n";
 
+// A tap on the ball where it is at frame (from 1), with the button that kicks it its way.
+struct CKick
+{
+    long frame = 0;
+    unsigned int button = 0;
+};
+
 struct CRun
 {
     std::string level;
     long frames = 0;
     std::string events;
+    std::vector<CKick> kicks;
 };
+
+// The mouse buttons that kick the ball to the right and to the left.
+const unsigned int kick_right_button = 1;
+const unsigned int kick_left_button = 4;
+
+// The kicks of a KICKS field ("120r,280l"), in frame order; false when it is not one.
+bool ReadKicks( const std::string& field, std::vector<CKick>& kicks )
+{
+    std::istringstream items( field );
+    std::string item;
+    while( std::getline( items, item, ',' ) )
+    {
+        size_t used = 0;
+        CKick kick;
+        try
+        {
+            kick.frame = std::stol( item, &used );
+        }
+        catch( const std::exception& )
+        {
+            return false;
+        }
+        if( kick.frame < 1 || used + 1 != item.size() || ( item[ used ] != 'r' && item[ used ] != 'l' ) )
+            return false;
+        kick.button = item[ used ] == 'r' ? kick_right_button : kick_left_button;
+        if( !kicks.empty() && kick.frame <= kicks.back().frame + 1 )
+            return false;
+        kicks.push_back( kick );
+    }
+    return !kicks.empty();
+}
 
 // A path of the runs file as an absolute path, relative ones taken from the file's folder.
 std::string FromFolder( const std::filesystem::path& folder, const std::string& path )
@@ -82,12 +125,16 @@ bool ReadRuns( const std::string& file, std::vector<CRun>& runs )
         if( !( fields >> first ) || first[ 0 ] == '#' )
             continue;
         run.level = first;
-        std::string rest;
-        if( !( fields >> run.frames ) || run.frames < 1 || ( fields >> run.events && fields >> rest ) )
+        std::string kicks, rest;
+        if( !( fields >> run.frames ) || run.frames < 1 ||
+            ( fields >> run.events && fields >> kicks && ( fields >> rest || !ReadKicks( kicks, run.kicks ) ) ) )
         {
-            std::fprintf( stderr, "levelaudit: %s line %d is not \"LEVEL FRAMES [EVENTS]\"\n", file.c_str(), number );
+            std::fprintf( stderr, "levelaudit: %s line %d is not \"LEVEL FRAMES [EVENTS [KICKS]]\"\n", file.c_str(),
+                          number );
             return false;
         }
+        if( run.events == "-" )
+            run.events.clear();
         if( run.level.compare( 0, 5, "data/" ) != 0 )
             run.level = FromFolder( folder, run.level );
         if( !run.events.empty() )
@@ -139,6 +186,24 @@ enum class EOutcome
     unreadable
 };
 
+// Presses (down) or lets go the button on the ball where it is now, as a player who follows
+// it with the pointer.
+void TapTheBall( quillo::CPhysicsTask& task, quillo::CQuilloGameplay& gameplay, unsigned int button, bool down )
+{
+    if( down )
+    {
+        const b2Body* ball = task.GetImpl()->GetBallPhysicsObject();
+        if( ball == nullptr )
+            return;
+        const ceng::CPoint<int> at = ceng::CSingletonPtr<quillo::CCamera>::GetSingletonPtr()->ConvertPhysicsToScreen(
+            ceng::math::CVector2<float>( ball->GetPosition().x, ball->GetPosition().y ) );
+        gameplay.MouseMove( at.x, at.y );
+        gameplay.MouseButtonDown( button );
+    }
+    else
+        gameplay.MouseButtonUp( button );
+}
+
 // Plays one run as levelrun plays it; frames is set to the frames played and ballAt to where
 // the ball ended (metres).
 EOutcome PlayRun( const CRun& run, VoStageClock& clock, CRunLeftovers& leftovers, long& frames, b2Vec2& ballAt )
@@ -159,9 +224,14 @@ EOutcome PlayRun( const CRun& run, VoStageClock& clock, CRunLeftovers& leftovers
     if( input.Load( run.events ) )
     {
         outcome = EOutcome::unfinished;
+        std::vector<CKick>::const_iterator kick = run.kicks.begin();
         while( frames < run.frames && outcome == EOutcome::unfinished )
         {
             input.BeforeFrame( ++frames );
+            if( kick != run.kicks.end() && kick->frame == frames )
+                TapTheBall( task, gameplay, kick->button, true );
+            else if( kick != run.kicks.end() && kick->frame + 1 == frames )
+                TapTheBall( task, gameplay, ( kick++ )->button, false );
             clock.Advance( vo_stage_frame_ms );
             gameplay.Update();
             ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();

@@ -2,7 +2,7 @@
 """Plays the game's levels with input that must not finish them, and says which do.
 
     python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
-                                         [--kinds drop,cross,generic,paired] [level07 ...]
+                                         [--kinds drop,cross,generic,paired,robustness] [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
 bundle/data/level_list.xml (or the ones named) it plays, headless through the levelaudit
@@ -16,13 +16,18 @@ program (many runs a process, each as levelrun plays it):
 - paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
   (a flat line at the ball's or a star's height out past the star, a ramp under the ball or a
   gentle one from behind it, a line from the ball to a star, a ledge under a star, a wall
-  beyond it) then one to three kicks towards the star; a kick, then such a line; a pin under
-  the ball and a lever from it to a star; boxes dropped behind the ball and wedges under its
-  back, with and without a kick; each in a few sizes and offsets.
+  beyond it) then one to three kicks towards the star, each on the ball wherever it is then;
+  a kick, then such a line; a pin under the ball and a lever from it to a star; boxes dropped
+  behind the ball and wedges under its back, with and without a kick; each in a few sizes and
+  offsets; and the families of audit_families.py (ramps, walls, triangles, levers and
+  bridges, each at several placements and with 0 to 5 kicks).
 Each of these must leave the level unfinished. Each level's own solution is played too and
-must finish it, so that a runner that plays nothing cannot pass the audit. It prints one line
-for each run that finishes a level and a summary; the exit status is 1 when any does, 2 when
-the runner fails or a level's own solution does not finish it. The levels and solutions read
+must finish it, so that a runner that plays nothing cannot pass the audit.
+- robustness (every level): its solution played a little off (audit_robustness.py), which
+  must finish the level in at least half of the variants.
+It prints one line for each run that finishes a level, each level's robustness share and a
+summary; the exit status is 1 when a run finishes a level or a share is too low, 2 when the
+runner fails or a level's own solution does not finish it. The levels and solutions read
 are the committed files, as make_levels.py wrote them.
 """
 
@@ -38,6 +43,8 @@ import tempfile
 sys.dont_write_bytecode = True
 
 from levelkit import BALL_RADIUS, Solution, circle_points  # noqa: E402 (after the byte-code switch)
+from audit_families import WORLD_X, aimed, clamp, family_moves  # noqa: E402
+import audit_robustness  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -50,28 +57,29 @@ FIRST_PUZZLE_LEVEL = 11
 # The first level on which the paired moves must fail: from the Middle island on, a level asks
 # for more than a stroke and a kick aimed at its star.
 FIRST_PAIRED_LEVEL = 21
-# Frames between kicks of one move: the ball rests 2.5 s after a kick.
-KICK_GAP = 160
 # How long a run lasts, in frames of 17 ms: a solution's own runs are allowed 3000 frames; a
 # foreign solution and a generic move get the time after their last input that any of the
 # game's levels needs to roll out, 15 s.
 DROP_FRAMES = 3000
 SETTLE_FRAMES = 900
-# The part of the world a move may reach (metres): inside the screen.
-WORLD_X = (-15.8, 15.8)
-WORLD_Y = (-18.0, 5.6)
+# The kinds of runs, all played unless fewer are asked for.
+KINDS = ("drop", "cross", "generic", "paired", "robustness")
 
 
 class Case:
     """One run: a level, the input played on it and what to call it in the report; a control
-    run is one that must finish the level."""
+    run is one that must finish the level, a variant one of its solution played a little off,
+    which counts towards the level's robustness share."""
 
-    def __init__(self, level, name, events, frames, control=False):
+    def __init__(self, level, name, events, frames, control=False, variant=False, kicks=()):
         self.level = level
         self.name = name
         self.events = events
+        # Kicks on the ball wherever it is, (frame, "r" or "l") each.
+        self.kicks = list(kicks)
         self.frames = frames
         self.control = control
+        self.variant = variant
 
 
 def listed_levels():
@@ -123,10 +131,6 @@ def star_positions(level):
             re.findall(r'<Collectable [^>]*>\n<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>', text)]
 
 
-def clamp(p):
-    return (min(max(p[0], WORLD_X[0]), WORLD_X[1]), min(max(p[1], WORLD_Y[0]), WORLD_Y[1]))
-
-
 def generic_moves(ball, stars):
     """The layout-blind moves next to the ball at (x, y), and a line from it to each star, as
     (name, event lines). Strokes start at their end away from the ball, as one that starts on it
@@ -159,15 +163,8 @@ def generic_moves(ball, stars):
             for name, move in moves]
 
 
-def kicks(move, frame, ball, sign, count):
-    """count kicks on the ball's starting place towards sign (1 right, -1 left), KICK_GAP
-    frames apart from frame on."""
-    for i in range(count):
-        (move.tap if sign > 0 else move.double_tap)(frame + i * KICK_GAP, ball)
-
-
 def paired_moves(ball, stars):
-    """The two-step moves placed from the ball at (x, y) and the stars, as (name, Solution).
+    """The two-step moves placed from the ball at (x, y) and the stars, as (name, Move).
     Every stroke starts at its end away from the ball, as one that starts on it kicks it."""
     x, y = ball
     under = y + BALL_RADIUS + 0.25
@@ -176,15 +173,7 @@ def paired_moves(ball, stars):
     def add(aim, name, draw, count, kicks_first=False):
         """A move: draw(solution, frame) draws and returns the next frame, and count kicks
         towards aim (sign, what lies there) follow it, or come before it with kicks_first."""
-        sign, target = aim
-        s = Solution()
-        if kicks_first:
-            kicks(s, 5, ball, sign, count)
-            draw(s, 5 + (count - 1) * KICK_GAP + 10)
-            moves.append(("%d kick(s) towards %s, then %s" % (count, target, name), s))
-            return
-        kicks(s, draw(s, 5) + 5, ball, sign, count)
-        moves.append(("%s, then %d kick(s)" % (name, count) if count else name, s))
+        moves.append(aimed(ball, aim, name, draw, count, kicks_first))
 
     # The ball's own moves, whichever way the first star lies (or both ways without one).
     signs = sorted({1 if sx >= x else -1 for sx, _ in stars[:1]} or {1, -1})
@@ -278,11 +267,16 @@ def cases_for(level, levels, kinds):
         ball = ball_position(level)
         for name, lines in generic_moves(ball, star_positions(level)) if ball else []:
             out.append(Case(level, "a %s" % name, lines, last_frame(lines) + SETTLE_FRAMES))
+    if "robustness" in kinds:
+        for name, lines in audit_robustness.variants(actions):
+            out.append(Case(level, "its solution with %s" % name, lines, DROP_FRAMES, variant=True))
     if "paired" in kinds and int(re.sub(r"\D", "", level) or 0) >= FIRST_PAIRED_LEVEL:
         ball = ball_position(level)
-        for name, move in paired_moves(ball, star_positions(level)) if ball else []:
-            lines = [line for item in move.items if not isinstance(item, str) for line in item[1]]
-            out.append(Case(level, name, lines, last_frame(lines) + SETTLE_FRAMES))
+        stars = star_positions(level)
+        for name, move in paired_moves(ball, stars) + family_moves(ball, stars) if ball else []:
+            lines = move.lines()
+            last = max([last_frame(lines)] + [frame + 1 for frame, _ in move.kicks])
+            out.append(Case(level, name, lines, last + SETTLE_FRAMES, kicks=move.kicks))
     return out
 
 
@@ -296,7 +290,8 @@ def run_batch(levelaudit, cases):
             events = os.path.join(folder, "events%d.txt" % i)
             with open(events, "w") as f:
                 f.write("\n".join(case.events) + "\n")
-            runs.append("data/levels/%s.xml %d %s" % (case.level, case.frames, events))
+            kicks = ",".join("%d%s" % kick for kick in case.kicks)
+            runs.append(("data/levels/%s.xml %d %s %s" % (case.level, case.frames, events, kicks)).rstrip())
         listing = os.path.join(folder, "runs.txt")
         with open(listing, "w") as f:
             f.write("\n".join(runs) + "\n")
@@ -312,10 +307,11 @@ def run_batch(levelaudit, cases):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=("drop", "cross", "generic", "paired")):
+def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
     """Audits the named levels (all of the list when none), printing each run that finished
-    one. Returns the exit status: 0, 1 when a run finished a level, 2 when the runner failed
-    or a level's own solution did not finish it."""
+    one and each level's robustness share. Returns the exit status: 0, 1 when a run finished a
+    level or a level's share is too low, 2 when the runner failed or a level's own solution did
+    not finish it."""
     levels = listed_levels()
     audited = names or levels
     cases = [case for level in audited for case in cases_for(level, levels, set(kinds))]
@@ -326,27 +322,39 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=("drop", "cross", "
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         outcomes = list(pool.map(lambda batch: run_batch(levelaudit, batch), batches))
     results = [outcomes[i % jobs][i // jobs] for i in range(len(cases))]
+    shares = {}
     for case, finished in zip(cases, results):
         if finished is None:
             print("%s: the runner failed on %s" % (case.level, case.name))
             broken += 1
+        elif case.variant:
+            done, total = shares.get(case.level, (0, 0))
+            shares[case.level] = (done + finished, total + 1)
         elif case.control and not finished:
             print("%s: not finished by its own solution" % case.level)
             broken += 1
         elif finished and not case.control:
             print("%s: finished by %s" % (case.level, case.name))
             failures += 1
+    weak = 0
+    for level in audited:
+        if level in shares:
+            line, low = audit_robustness.verdict(level, *shares[level])
+            print(line)
+            weak += low
     cases = [case for case in cases if not case.control]
-    print("audit: %d runs on %d levels, %d finished a level that should not have" % (len(cases), len(audited), failures))
-    return 2 if broken else 1 if failures else 0
+    print("audit: %d runs on %d levels, %d finished a level that should not have%s" % (
+        len(cases), len(audited), failures,
+        ", %d levels below the robustness share" % weak if shares else ""))
+    return 2 if broken else 1 if failures or weak else 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--levelaudit", required=True, help="the levelaudit program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runner processes at a time")
-    parser.add_argument("--kinds", default="drop,cross,generic,paired",
-                        help="which runs: drop, cross, generic, paired")
+    parser.add_argument("--kinds", default=",".join(KINDS),
+                        help="which runs: drop, cross, generic, paired, robustness")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
     return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","))

@@ -54,6 +54,15 @@ VENT = (240, 226, 90)
 ROPE = (214, 190, 140)
 # The marks drawn on pads, switches and vents, over their filling.
 MARK = (255, 255, 250)
+# The pads' arrows are drawn with a thin, even brush (tools/devart/make_fill_brush.py), as the
+# pencil's scattered tip blurs a mark a few pixels across into a blot. An arrow is at most
+# MARK_LENGTH_PX long with a head MARK_HEAD_PX deep and twice as wide, keeps MARK_INSET_PX inside
+# its pad, and a pad gets one arrow for every MARK_SPACING_PX of its length (screen pixels).
+MARK_BRUSH = "data/gfx/mark_brush.xml"
+MARK_LENGTH_PX = 16.0
+MARK_HEAD_PX = 4.0
+MARK_INSET_PX = 0.5
+MARK_SPACING_PX = 22.0
 # A piece is filled with its own colour darkened by this much, under its outline, so that solid
 # ground and empty space never look alike.
 FILL_SHADE = 0.55
@@ -167,10 +176,11 @@ class Body:
     collision listener (its XML element, written as it is)."""
 
     def __init__(self, ident, shapes, colour, density=0.0, friction=0.3, restitution=0.15, listener=None,
-                 outline=None, angular_damping=0.0, marks=()):
+                 outline=None, angular_damping=0.0, marks=(), mark_brush=BRUSH):
         self.ident = ident
         # Lines (metres) drawn over the filling that say what the piece does.
         self.marks = list(marks)
+        self.mark_brush = mark_brush
         self.angular_damping = angular_damping
         self.outline = outline
         self.shapes = shapes
@@ -227,7 +237,7 @@ class Body:
         for outline in outlines:
             out += drawing_xml("DrawData", outline, self.colour, (cx, cy))
         for mark in self.marks:
-            out += drawing_xml("DrawData", mark, MARK, (cx, cy))
+            out += pencil_xml("DrawData", [to_screen(p) for p in mark], MARK, to_screen((cx, cy)), self.mark_brush)
         out += ['</DrawingData>', '</Gfx>', '</Body>']
         return out
 
@@ -299,13 +309,39 @@ def pencil_xml(element, points, colour, centre, brush=BRUSH):
             '</%s>' % element]
 
 
-def chevrons(x0, y0, x1, y1):
-    """The mark of a launch pad: arrows pointing up along it (metres)."""
-    middle, half = (y0 + y1) / 2, min(0.2, (y1 - y0) / 3)
-    count = max(1, int((x1 - x0) / 1.0))
-    step = (x1 - x0) / count
-    return [[(x0 + step * (i + 0.5) - 0.3, middle + half), (x0 + step * (i + 0.5), middle - half),
-             (x0 + step * (i + 0.5) + 0.3, middle + half)] for i in range(count)]
+def arrows(x0, y0, x1, y1, offset):
+    """The mark of a launch pad from (x0, y0) to (x1, y1) whose explosion lies offset from its
+    middle: arrows the way it throws what lies on it, away from the explosion (metres). The
+    arrows run along the pad where the throw runs more along it than across, else they point
+    across it; each is a shaft and an open head (two lines), as wide as the pad lets it be."""
+    w, h = (x1 - x0) * SCALE_X, (y1 - y0) * SCALE_Y
+    throw = (-offset[0] * SCALE_X, -offset[1] * SCALE_Y) if any(offset) else (0.0, -1.0)
+    # In screen pixels: the pad's long and short sides, and which way along each the throw runs.
+    long_px, short_px = max(w, h), min(w, h)
+    along, across = (throw[0], throw[1]) if w >= h else (throw[1], throw[0])
+    lengthwise = abs(along) >= abs(across)
+    head = min(MARK_HEAD_PX, short_px / 2 - MARK_INSET_PX) if lengthwise else \
+        min(MARK_HEAD_PX, (short_px - 2 * MARK_INSET_PX) / 2)
+    if lengthwise:
+        count = max(1, int(long_px / MARK_SPACING_PX))
+        length = min(MARK_LENGTH_PX, (long_px - 2 * MARK_INSET_PX) / count - MARK_INSET_PX)
+    else:
+        count = max(1, int(long_px / (3 * head)))
+        length = short_px - 2 * MARK_INSET_PX
+    sign = 1.0 if (along if lengthwise else across) >= 0 else -1.0
+    marks = []
+    for i in range(count):
+        # Each arrow in (u, v): u the way it points, v across it, from the middle of its cell;
+        # turned into l along the pad's long side and q along its short one.
+        middle = long_px * (i + 0.5) / count - long_px / 2
+        def point(u, v, middle=middle):
+            l, q = (middle + sign * u, v) if lengthwise else (middle + v, sign * u)
+            px, py = (l, q) if w >= h else (q, l)
+            return ((x0 + x1) / 2 + px / SCALE_X, (y0 + y1) / 2 + py / SCALE_Y)
+        tip = length / 2
+        marks.append([point(-tip, 0), point(tip, 0)])
+        marks.append([point(tip - head, -head), point(tip, 0), point(tip - head, head)])
+    return marks
 
 
 def button(x0, y0, x1, y1):
@@ -436,7 +472,7 @@ class Level:
         the pad's middle."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CANNON,
                                 listener=cannon_listener(offset, radius, force, delay_ms),
-                                marks=chevrons(x0, y0, x1, y1)))
+                                marks=arrows(x0, y0, x1, y1, offset), mark_brush=MARK_BRUSH))
 
     def switch(self, x0, y0, x1, y1, script, ident="switch", time_out_ms=3000):
         """A static switch that runs the script when something drawn touches it."""

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Checks the launch pads' arrows of tools/levels/levelkit.py: they lie inside their pad, point
+the way it throws, and each has a shaft and a head big enough to read on the screen."""
+import os
+import sys
+import unittest
+
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+sys.path.insert(0, os.path.join(REPOSITORY, "tools", "levels"))
+sys.dont_write_bytecode = True
+
+import levelkit  # noqa: E402
+
+
+def pixels(p):
+    return levelkit.to_screen(p)
+
+
+class PadArrowsTest(unittest.TestCase):
+    def test_arrows(self):
+        # (why, pad, explosion offset, arrows, the way they point on the screen)
+        cases = [
+            ("a flat pad throwing right and up", (4.5, -3.4, 7.5, -2.8), (-2.5, 1), 2, (1, 0)),
+            ("its mirror image throws left", (-7.5, -3.4, -4.5, -2.8), (2.5, 1), 2, (-1, 0)),
+            ("a flat pad throwing steeply up", (12.5, -2.6, 15.5, -2), (-0.8, 2), 4, (0, -1)),
+            ("a pad on a wall throwing up", (14.4, -2, 15, 2), (0.95, 6.25), 2, (0, -1)),
+            ("no offset throws up", (0, 0, 3, 0.6), (0, 0), 4, (0, -1)),
+        ]
+        for why, pad, offset, count, way in cases:
+            marks = levelkit.arrows(*pad, offset)
+            left, top = pixels(pad[:2])
+            right, bottom = pixels(pad[2:])
+            with self.subTest(why):
+                self.assertEqual(len(marks), 2 * count)
+                for shaft, head in zip(marks[::2], marks[1::2]):
+                    (ax, ay), (bx, by) = pixels(shaft[0]), pixels(shaft[1])
+                    # The shaft runs the way the pad throws and ends at the head's point.
+                    self.assertGreater((bx - ax) * way[0] + (by - ay) * way[1], 3)
+                    self.assertAlmostEqual(abs(bx - ax) * abs(way[1]) + abs(by - ay) * abs(way[0]), 0, places=6)
+                    self.assertEqual(len(head), 3)
+                    self.assertEqual(head[1], shaft[1])
+                    # Both barbs lie behind the point, at least 2 pixels either side of the shaft.
+                    for barb in (pixels(head[0]), pixels(head[2])):
+                        self.assertGreater((bx - barb[0]) * way[0] + (by - barb[1]) * way[1], 1.9)
+                        self.assertGreaterEqual(abs(barb[0] - bx) * abs(way[1]) + abs(barb[1] - by) * abs(way[0]),
+                                                2)
+                    for x, y in map(pixels, shaft + head):
+                        self.assertTrue(left <= x <= right and top <= y <= bottom, (x, y))
+
+    def test_pads_draw_their_arrows_with_the_mark_brush(self):
+        level = levelkit.Level("pad")
+        level.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
+        text = "\n".join(level.bodies[0].xml())
+        self.assertEqual(text.count("<BrushFile>%s</BrushFile>" % levelkit.MARK_BRUSH), 4)
+        self.assertEqual(text.count("<BrushFile>%s</BrushFile>" % levelkit.BRUSH), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
