@@ -1,7 +1,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
