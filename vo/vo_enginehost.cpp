@@ -266,6 +266,7 @@ int VoRunEngineHost( int argc, char** argv )
         }
         application.applicationWillTerminate();
     }
+    capture.PrintSummary();
     window.Layer().ReleaseCurrent();
     setD3DLayer( nullptr );
     return exit_ok;

@@ -63,3 +63,9 @@ long VoFrameCapture::AfterPass( long pass )
         ++mySaved;
     return myFrames;
 }
+
+void VoFrameCapture::PrintSummary() const
+{
+    if( !myFolder.empty() )
+        std::printf( "%ld frames captured into %s\n", mySaved, myFolder.c_str() );
+}

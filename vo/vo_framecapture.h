@@ -29,6 +29,9 @@ public:
     long AfterPass( long pass );
     /// The number of frame files written so far (every every-th frame that could be saved).
     long GetFramesSaved() const { return mySaved; }
+    /// Tells the player on standard output what the capture wrote, "3 frames captured into
+    /// DIR", the same for every kind of run; nothing without a folder.
+    void PrintSummary() const;
 
 private:
     platform::CGLLayer& myLayer;

@@ -260,8 +260,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
     else
         std::printf( "after %ld frames: %d of %d stars collected, not finished\n", frames, collected,
                      static_cast<int>( stars.size() ) );
-    if( capturing )
-        std::printf( "%ld frames captured into %s\n", capture.GetFramesSaved(), options.capture.c_str() );
+    capture.PrintSummary();
     if( !options.save.empty() )
     {
         task.SaveToFile( options.save );
