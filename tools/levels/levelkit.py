@@ -447,7 +447,8 @@ class Level:
         """Runs the steps, (ms, console line) each, every period_ms for as long as the level
         runs, each line that many ms after the first step the first time: timed scripts that
         the level's script clock queues again each time they run (the timer's third number),
-        so no body, tap or blast in the level can stop or shift them. A line holds no quotes,
+        so no body, tap or blast in the level can stop or shift them (a body they move still
+        carries what is drawn on it, and a heavy load holds a lift low). A line holds no quotes,
         as it stands inside the timer's."""
         for ms, line in steps:
             self.script_start('SetTimeout("%s", %d, %d)' % (line, STEP_MS + ms, period_ms))
