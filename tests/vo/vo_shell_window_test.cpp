@@ -501,18 +501,8 @@ TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
     ASSERT_TRUE( WaitFor( [] { return theShared->levelReady != 0; } ) );
 
     // A square drawn with the left button over the ledge's end becomes a body.
-    const int corners[][ 2 ] = { { 260, 100 }, { 380, 100 }, { 380, 220 }, { 260, 220 }, { 262, 104 } };
-    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
-    display.Button( true );
-    for( int side = 0; side + 1 < 5; ++side )
-        for( int step = 1; step <= 20; ++step )
-        {
-            const int x = corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20;
-            const int y = corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20;
-            display.Pointer( window, x, y );
-            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
-        }
-    display.Button( false );
+    const int corners[ 5 ][ 2 ] = { { 260, 100 }, { 380, 100 }, { 380, 220 }, { 260, 220 }, { 262, 104 } };
+    DrawSquare( display, window, corners );
     EXPECT_TRUE( WaitFor( [] { return theShared->bodiesMade > 0; } ) ) << "the stroke made no body";
 
     // Focus lost: the music is silenced and paused, and the engine stops.
@@ -605,17 +595,8 @@ TEST_F( ShellWindow, EscSpaceAndTheRightButtonReachTheGame )
     window = open( CGameProbe::editor );
     WaitFor( [ & ] { return theShared->passes > 30; } );
     const int bodies = theShared->editorBodies;
-    const int corners[][ 2 ] = { { 380, 200 }, { 580, 200 }, { 580, 400 }, { 380, 400 }, { 382, 204 } };
-    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
-    display.Button( true );
-    for( int side = 0; side + 1 < 5; ++side )
-        for( int step = 1; step <= 20; ++step )
-        {
-            display.Pointer( window, corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20,
-                             corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20 );
-            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
-        }
-    display.Button( false );
+    const int corners[ 5 ][ 2 ] = { { 380, 200 }, { 580, 200 }, { 580, 400 }, { 380, 400 }, { 382, 204 } };
+    DrawSquare( display, window, corners );
     ASSERT_TRUE( WaitFor( [ & ] { return theShared->editorBodies > bodies; }, 10 ) ) << "the square made no body";
     display.Pointer( window, 480, 300 );
     std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
