@@ -11,5 +11,9 @@ BUILD_DIR=${QUILLO_BUILD_DIR:-build}
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
   cmake -S "$REPO" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_TESTS=OFF >/dev/null
 fi
-cmake --build "$BUILD_DIR" --target quillo -j "$(nproc)"
+# The build speaks only when it builds something: an up-to-date game starts without the build's
+# "Built target", "Re-checking globbed directories" or "no work to do" lines (its errors, on
+# standard error, always show).
+cmake --build "$BUILD_DIR" --target quillo -j "$(nproc)" |
+  { grep --line-buffered -Ev '^(\[ *[0-9]+%\] Built target |\[[0-9]+/[0-9]+\] Re-checking globbed directories|ninja: no work to do\.$)' || true; }
 exec "$BUILD_DIR/quillo" "$@"

@@ -32,7 +32,6 @@ VoSystem::VoSystem() : myMajorVersion( ParseMajorVersion( os_version_text ) ), m
 {
     const std::string machine = platform::MachineName();
     std::strncpy( myMachineName, machine.c_str(), machine_name_size - 1 );
-    std::printf( "sdk version %d.\n", myMajorVersion );
 }
 
 VoSystem* VoSystem::getInstance()

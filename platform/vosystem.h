@@ -14,7 +14,8 @@ public:
     /// The operating-system version this platform reports: a fixed modern one.
     static const char* const os_version_text;
 
-    /// The one object, created on first use; creating it prints "sdk version N.".
+    /// The one object, created on first use; it prints nothing (the version is no news to a
+    /// player at the terminal).
     static VoSystem* getInstance();
     /// Deletes the object; the next getInstance() makes a new one.
     static void releaseInstance();

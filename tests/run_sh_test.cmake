@@ -1,6 +1,7 @@
 # Runs run.sh from a folder outside the repository with a recording and a capture folder both
 # named relative to that folder: the recording must be read from there and the frames written
-# there, and the run must report the frames it wrote. RUN_SH is the script, BUILD_DIR a build
+# there, and the run must report the frames it wrote; nothing of the build (the game is built)
+# nor any other stray line comes before the game's own. RUN_SH is the script, BUILD_DIR a build
 # folder whose game is already built (so nothing is rebuilt), RECORDING a short recording.
 #   cmake -DRUN_SH=... -DBUILD_DIR=... -DRECORDING=... -P run_sh_test.cmake
 foreach(var RUN_SH BUILD_DIR RECORDING)
@@ -45,4 +46,7 @@ if(NOT repo_had_relcap AND EXISTS ${repo}/relcap)
 endif()
 if(NOT output MATCHES "\n2 frames captured into relcap\n")
   message(FATAL_ERROR "run_sh_test: the frames written are not reported:\n${output}")
+endif()
+if(output MATCHES "Built target|Re-checking|no work to do|sdk version")
+  message(FATAL_ERROR "run_sh_test: stray lines before the game's own:\n${output}")
 endif()

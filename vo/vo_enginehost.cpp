@@ -278,6 +278,7 @@ int VoRunEngineHost( int argc, char** argv )
             quitSignals.StartDeadline();
         application.applicationWillTerminate();
     }
+    capture.PrintSummary();
     window.Layer().ReleaseCurrent();
     setD3DLayer( nullptr );
     return exit_ok;

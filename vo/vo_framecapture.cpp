@@ -66,3 +66,15 @@ long VoFrameCapture::AfterPass( long pass )
         ++myNotSaved;
     return myFrames;
 }
+
+bool VoFrameCapture::PrintSummary() const
+{
+    if( myFolder.empty() )
+        return true;
+    std::printf( "%ld frames captured into %s\n", mySaved, myFolder.c_str() );
+    if( myNotSaved == 0 )
+        return true;
+    ceng::CLog::GetSingletonPtr()->Write( "%s %ld frames could not be saved into %s\n", ceng::error_prefix, myNotSaved,
+                                          myFolder.c_str() );
+    return false;
+}

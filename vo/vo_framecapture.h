@@ -29,8 +29,10 @@ public:
     long AfterPass( long pass );
     /// The number of frame files written so far (every every-th frame that could be saved).
     long GetFramesSaved() const { return mySaved; }
-    /// The number of every-th frames that could not be written.
-    long GetFramesNotSaved() const { return myNotSaved; }
+    /// Tells the player on standard output what the capture wrote, "3 frames captured into
+    /// DIR", the same for every kind of run, and logs an error naming the frames that could
+    /// not be written. Returns false when some could not; true without a folder.
+    bool PrintSummary() const;
 
 private:
     platform::CGLLayer& myLayer;

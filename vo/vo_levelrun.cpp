@@ -262,17 +262,7 @@ int VoRunLevel( const VoLevelRunOptions& options )
                      static_cast<int>( stars.size() ) );
     // Every file asked for is tried; one that is not written (its writer logged why) fails the
     // run.
-    bool written = true;
-    if( capturing )
-    {
-        std::printf( "%ld frames captured into %s\n", capture.GetFramesSaved(), options.capture.c_str() );
-        if( capture.GetFramesNotSaved() > 0 )
-        {
-            ceng::CLog::GetSingletonPtr()->Write( "%s %ld frames could not be saved into %s\n", ceng::error_prefix,
-                                                  capture.GetFramesNotSaved(), options.capture.c_str() );
-            written = false;
-        }
-    }
+    bool written = capture.PrintSummary();
     if( !options.save.empty() )
     {
         if( task.SaveToFile( options.save ) )

@@ -9,10 +9,10 @@ namespace {
 
 TEST( VoSystem, IsOneObjectOnAModernSystemWithTheMachinesName )
 {
-    VoSystem::releaseInstance();   // the object an earlier test made has printed its line
+    VoSystem::releaseInstance();
     testing::internal::CaptureStdout();
     VoSystem* system = VoSystem::getInstance();
-    EXPECT_EQ( testing::internal::GetCapturedStdout(), "sdk version 16.\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "" ) << "nothing for the terminal";
     ASSERT_NE( system, nullptr );
     EXPECT_EQ( VoSystem::getInstance(), system );
     EXPECT_EQ( system->getOSMajorVersion(), 16 );

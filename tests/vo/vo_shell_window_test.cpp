@@ -2,7 +2,8 @@
 // stroke drawn with the pointer becomes a body, losing the focus pauses the engine and the
 // music and regaining it resumes them, and closing the window ends the program cleanly. The
 // game's keys and the right button, pressed on the X display, reach the game through the
-// window's own callbacks. The tests are skipped when no X server can be started.
+// window's own callbacks; a restarted level takes a stroke once it plays, and one begun while
+// it fades back in leaves no trail. The tests are skipped when no X server can be started.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -40,6 +41,7 @@
 #include "quillo_full/flow/cquillotask.h"
 #include "quillo_full/flow/cquillotaskimpl.h"
 #include "quillo_full/level_start_script.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -65,6 +67,11 @@ struct CSharedState
     std::atomic<int> pauseMenu;
     std::atomic<int> restartOffer;
     std::atomic<int> editorBodies;
+    // The level: not yet played (fading in), its bodies, and whether a stroke was drawn (its
+    // trail shown) since the test last cleared it.
+    std::atomic<int> levelHeld;
+    std::atomic<int> levelBodies;
+    std::atomic<int> strokeSeen;
 };
 
 CSharedState* theShared = nullptr;
@@ -143,6 +150,10 @@ public:
             {
                 theShared->pauseMenu = impl->GetGameMenu() != nullptr ? 1 : 0;
                 theShared->restartOffer = impl->GetRestartLevelMenu() != nullptr ? 1 : 0;
+                theShared->levelHeld = impl->IsHeldUntilUncovered() ? 1 : 0;
+                theShared->levelBodies = impl->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount();
+                if( impl->GetMouseController()->IsMouseDown() )
+                    theShared->strokeSeen = 1;
             }
         }
         else if( auto* editorTask = dynamic_cast<quillo::CLevelEditorTask*>( screen ) )
@@ -338,6 +349,51 @@ private:
     Display* myDisplay = nullptr;
 };
 
+// Draws a square with the left button through the corners (window pixels), 20 moves a side.
+void DrawSquare( const CVirtualDisplay& display, Window window, const int ( &corners )[ 5 ][ 2 ] )
+{
+    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
+    display.Button( true );
+    for( int side = 0; side + 1 < 5; ++side )
+        for( int step = 1; step <= 20; ++step )
+        {
+            display.Pointer( window, corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20,
+                             corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20 );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
+        }
+    display.Button( false );
+}
+
+// The tour's restart-and-draw step, over the restart offer of the first level: a tap takes it;
+// a square begun as soon as the level is back, while it fades in, leaves no trail and makes
+// nothing, and the same square once the level plays is a body.
+void RestartAndDraw( const CVirtualDisplay& display, Window window )
+{
+    display.Pointer( window, 300, 200 );
+    std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+    display.Button( true );
+    display.Button( false );
+    ASSERT_TRUE( WaitFor( [] { return theShared->levelHeld == 1; }, 5 ) ) << "the tap did not restart the level";
+    const int corners[ 5 ][ 2 ] = { { 260, 100 }, { 380, 100 }, { 380, 220 }, { 260, 220 }, { 262, 104 } };
+    int bodies = theShared->levelBodies;
+    theShared->strokeSeen = 0;
+    const bool early = theShared->levelHeld == 1;
+    DrawSquare( display, window, corners );
+    std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
+    if( early )
+    {
+        EXPECT_EQ( theShared->strokeSeen, 0 ) << "a stroke begun while the level fades in shows a trail";
+        EXPECT_EQ( theShared->levelBodies, bodies ) << "and makes a body";
+    }
+
+    ASSERT_TRUE( WaitFor( [] { return theShared->levelHeld == 0; }, 5 ) ) << "the restarted level never plays";
+    bodies = theShared->levelBodies;
+    theShared->strokeSeen = 0;
+    DrawSquare( display, window, corners );
+    EXPECT_TRUE( WaitFor( [ & ] { return theShared->levelBodies > bodies; }, 5 ) ) << "the square drawn in play made no body";
+    EXPECT_EQ( theShared->strokeSeen, 1 );
+}
+
 // The logo's blue ground lies at window pixel (304, 144) while the splash shows.
 bool ShowsTheLogo( unsigned long pixel )
 {
@@ -445,18 +501,8 @@ TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
     ASSERT_TRUE( WaitFor( [] { return theShared->levelReady != 0; } ) );
 
     // A square drawn with the left button over the ledge's end becomes a body.
-    const int corners[][ 2 ] = { { 260, 100 }, { 380, 100 }, { 380, 220 }, { 260, 220 }, { 262, 104 } };
-    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
-    display.Button( true );
-    for( int side = 0; side + 1 < 5; ++side )
-        for( int step = 1; step <= 20; ++step )
-        {
-            const int x = corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20;
-            const int y = corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20;
-            display.Pointer( window, x, y );
-            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
-        }
-    display.Button( false );
+    const int corners[ 5 ][ 2 ] = { { 260, 100 }, { 380, 100 }, { 380, 220 }, { 260, 220 }, { 262, 104 } };
+    DrawSquare( display, window, corners );
     EXPECT_TRUE( WaitFor( [] { return theShared->bodiesMade > 0; } ) ) << "the stroke made no body";
 
     // Focus lost: the music is silenced and paused, and the engine stops.
@@ -489,8 +535,9 @@ TEST_F( ShellWindow, SplashOnceStrokeFocusAndClose )
 }
 
 // The window's keys and buttons as a player meets them: Esc skips the title's intro, opens
-// and closes a level's pause menu, space offers a restart, and in the editor a right click
-// deletes what lies under the pointer.
+// and closes a level's pause menu, space offers a restart (taken by a tap, the level then
+// takes strokes once it plays), and in the editor a right click deletes what lies under the
+// pointer.
 TEST_F( ShellWindow, EscSpaceAndTheRightButtonReachTheGame )
 {
     if( testsupport::RanInOwnProcess() )
@@ -533,6 +580,7 @@ TEST_F( ShellWindow, EscSpaceAndTheRightButtonReachTheGame )
     EXPECT_EQ( theShared->restartOffer, 0 );
     display.Key( XK_space );
     EXPECT_TRUE( WaitFor( [] { return theShared->restartOffer == 1; }, 5 ) ) << "space offered no restart";
+    RestartAndDraw( display, window );
     display.Close( window );
     EXPECT_EQ( Finish( child ), 0 );
 
@@ -547,17 +595,8 @@ TEST_F( ShellWindow, EscSpaceAndTheRightButtonReachTheGame )
     window = open( CGameProbe::editor );
     WaitFor( [ & ] { return theShared->passes > 30; } );
     const int bodies = theShared->editorBodies;
-    const int corners[][ 2 ] = { { 380, 200 }, { 580, 200 }, { 580, 400 }, { 380, 400 }, { 382, 204 } };
-    display.Pointer( window, corners[ 0 ][ 0 ], corners[ 0 ][ 1 ] );
-    display.Button( true );
-    for( int side = 0; side + 1 < 5; ++side )
-        for( int step = 1; step <= 20; ++step )
-        {
-            display.Pointer( window, corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 20,
-                             corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 20 );
-            std::this_thread::sleep_for( std::chrono::milliseconds( 15 ) );
-        }
-    display.Button( false );
+    const int corners[ 5 ][ 2 ] = { { 380, 200 }, { 580, 200 }, { 580, 400 }, { 380, 400 }, { 382, 204 } };
+    DrawSquare( display, window, corners );
     ASSERT_TRUE( WaitFor( [ & ] { return theShared->editorBodies > bodies; }, 10 ) ) << "the square made no body";
     display.Pointer( window, 480, 300 );
     std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );

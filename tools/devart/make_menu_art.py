@@ -284,7 +284,7 @@ TITLE_TEXT_BUTTONS = (
 TUTORIAL_TEXTS = (
     ("text_draw_a_box", "Draw a box, or tap the ball to kick it."),
     ("text_use_right_click", "Double-click a drawing to take it away."),
-    ("text_use_spacebar_to", "Press space to start the level again."),
+    ("text_use_spacebar_to", "Press space, then tap, to start again."),
     ("text_use_esc_to", "Press Esc or tap the tab for the menu."),
     ("text_cant_draw_anymore", "No more drawings fit in this level."),
 )

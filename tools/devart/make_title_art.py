@@ -266,7 +266,7 @@ HELP_PAGES = (
                                      "every star of the level.")),
     ("Pins hold things", ("Scribble a small circle: a pin.", "What you draw over it next turns on it.",
                           "A line between two pins is a rope.")),
-    ("Start again", ("Double-click a drawing to take it away.", "Space starts the level again.",
+    ("Start again", ("Double-click a drawing to take it away.", "Space, then a tap, starts again.",
                               "Esc or the tab opens the menu.")),
 )
 

@@ -483,7 +483,8 @@ class Level:
         """Runs the steps, (ms, console line) each, every period_ms for as long as the level
         runs, each line that many ms after the first step the first time: timed scripts that
         the level's script clock queues again each time they run (the timer's third number),
-        so no body, tap or blast in the level can stop or shift them. A line holds no quotes,
+        so no body, tap or blast in the level can stop or shift them (a body they move still
+        carries what is drawn on it, and a heavy load holds a lift low). A line holds no quotes,
         as it stands inside the timer's."""
         for ms, line in steps:
             self.script_start('SetTimeout("%s", %d, %d)' % (line, STEP_MS + ms, period_ms))
@@ -527,8 +528,17 @@ class Level:
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
         self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
         self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
-        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        self.float_level(ident, weight)
         self.clock(self.trip_ms(travel_ms, hold_ms), self.lift_trip(ident, speed, travel_ms, hold_ms))
+
+    def float_level(self, ident, weight, keep_angle=True):
+        """A platform the level's timers move floats against its weight (newtons) and, with
+        keep_angle, keeps its angle, so that no load can tip it off its path (a lift turned on
+        end would drop between its stops). A called lift turns as before: the solutions of the
+        levels with one (28, 47) were timed with it so."""
+        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        if keep_angle:
+            self.script_start("Game::PhysicsSetProperty(%s, fixedRotation, 1)" % ident)
 
     @staticmethod
     def trip_ms(travel_ms, hold_ms):
@@ -549,7 +559,7 @@ class Level:
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
         self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
         self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
-        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        self.float_level(ident, weight, keep_angle=False)
         sx0, sy0, sx1, sy1 = switch_at
         self.switch(sx0, sy0, sx1, sy1, timed_script(self.lift_trip(ident, speed, travel_ms, hold_ms)),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
@@ -572,7 +582,7 @@ class Level:
                                 outline=[(x0, y0 - rim), (x0 + 0.4, y0 - rim), (x0 + 0.4, y0 - rise * 0.4 / (x1 - x0)),
                                          (x1, y0 - rise), (x1, y1), (x0, y1), (x0, y0 - rim)]))
         self.block(x0 - 0.6, y0 - 0.4, x0, y1 + 0.4, "stop", STONE)
-        self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
+        self.float_level(ident, weight)
         wait_ms = 0 if switch_at else hold_ms
         period = wait_ms + travel_ms + hold_ms + travel_ms + 500
         steps = []

@@ -31,6 +31,18 @@ float StepLength( float length, unsigned int timeMs )
     return step;
 }
 
+// Stops every drawer that pick chooses. A copy of the list: a stopped drawer stays listed
+// until the scheduler deletes it, but the list must not change under the walk whatever Stop
+// does.
+template <class Pick>
+void StopDrawers( Pick pick )
+{
+    const std::vector<CSlowDrawer*> drawers = CSlowDrawer::mySlowDrawers;
+    for( CSlowDrawer* drawer : drawers )
+        if( pick( *drawer ) )
+            drawer->Stop();
+}
+
 } // namespace
 
 CSlowDrawer::CSlowDrawer( CQuilloDrawingData* drawing, const std::vector<Vec2>& path,
@@ -174,12 +186,12 @@ void CreateASlowDrawingImpl( CQuilloDrawingData* data, unsigned int timeMs, ceng
 
 void RemoveDrawingDataFromTheSlowDrawers( CQuilloDrawingData* data )
 {
-    // A copy: a stopped drawer stays listed until the scheduler deletes it, but the list
-    // must not change under the walk whatever Stop does.
-    const std::vector<CSlowDrawer*> drawers = CSlowDrawer::mySlowDrawers;
-    for( CSlowDrawer* drawer : drawers )
-        if( drawer->GetDrawing() == data )
-            drawer->Stop();
+    StopDrawers( [data]( const CSlowDrawer& drawer ) { return drawer.GetDrawing() == data; } );
+}
+
+void FinishAllSlowDrawings()
+{
+    StopDrawers( []( const CSlowDrawer& ) { return true; } );
 }
 
 } // namespace quillo

@@ -82,6 +82,9 @@ void CreateASlowDrawingImpl( CQuilloDrawingData* data, unsigned int timeMs, ceng
 /// Stops (finishing their strokes at once) every drawer replaying data.
 void RemoveDrawingDataFromTheSlowDrawers( CQuilloDrawingData* data );
 
+/// Stops every drawer, each finishing its stroke at once: the drawings are whole.
+void FinishAllSlowDrawings();
+
 } // namespace quillo
 
 #endif

@@ -13,6 +13,7 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
+#include "quillo_full/drawing/cslowdrawer.h"
 #include "quillo_full/flow/cquillotaskconsole.h"
 #include "quillo_full/gameplay/iplayback.h"
 #include "quillo_full/options/cglobaloptions.h"
@@ -147,8 +148,13 @@ void CQuilloTask::CQuilloTaskImpl::Update()
         myTutorialRunner->SetPaused( myPauseCount != 0 );
         myTutorialRunner->Update();
     }
-    if( myHeldUntilUncovered && GetFadeSprite() == nullptr )
+    if( myHeldUntilUncovered && myPauseCount == 0 && GetFadeSprite() == nullptr )
+    {
+        // Play begins: clock, world and strokes together, over the level's drawings painted
+        // whole (what their replay has not reached yet is painted at once).
         myHeldUntilUncovered = false;
+        FinishAllSlowDrawings();
+    }
     if( myPauseCount != 0 || myHeldUntilUncovered )
         myGameplay.PauseGameplayTimer();
     else
@@ -346,6 +352,8 @@ void CQuilloTask::CQuilloTaskImpl::RestartLevel()
         Reset();
     }
     myRestartInProgress = false;
+    // The menu's fade has left the screen dark: the level comes back as a new one does.
+    FadeFromBlack( level_fade_ms );
 }
 
 void CQuilloTask::CQuilloTaskImpl::OpenMap( std::string level, bool justFinished )
@@ -397,7 +405,7 @@ void CQuilloTask::CQuilloTaskImpl::MouseMove( int x, int y )
 
 void CQuilloTask::CQuilloTaskImpl::MouseButtonDown( unsigned int button )
 {
-    if( myPauseCount != 0 )
+    if( myPauseCount != 0 || myHeldUntilUncovered )
         return;
     myGameplay.MouseButtonDown( button );
     myMouseDown = true;
@@ -406,7 +414,8 @@ void CQuilloTask::CQuilloTaskImpl::MouseButtonDown( unsigned int button )
 
 void CQuilloTask::CQuilloTaskImpl::MouseButtonUp( unsigned int button )
 {
-    if( myPauseCount != 0 )
+    // A release of a press the level did not take answers no lesson either.
+    if( myPauseCount != 0 || myHeldUntilUncovered )
         return;
     myMouseDown = false;
     if( bOptionsGamePlayLightDraw )

@@ -73,8 +73,8 @@ public:
     void LoadLevel( const std::string& file );
     /// LoadLevel of the level list's level n.
     void LoadLevel( int n );
-    /// The restart of a menu: the level loaded again from its file, its drawings replayed,
-    /// queued input dropped and the button let go.
+    /// The restart of a menu: the level loaded again from its file, its drawings replayed as
+    /// it fades in from black, as a new level does; queued input dropped and the button let go.
     void RestartLevel();
     /// Shows the level map on level (the last played one when empty), takes the level's
     /// lessons and its tab away and pauses the level. Nothing without a map.
@@ -104,7 +104,9 @@ public:
     /// Slides the movie bars out.
     void CloseMovieBars() override;
 
-    // Pointer events (screen pixels; buttons are button bits), ignored while paused.
+    // Pointer events (screen pixels; buttons are button bits), ignored while paused; until
+    // the level is played (IsHeldUntilUncovered) the pointer only moves: a press draws and
+    // kicks nothing, so a stroke begun then leaves no trail.
     void MouseMove( int x, int y ) override;
     void MouseButtonDown( unsigned int button ) override;
     void MouseButtonUp( unsigned int button ) override;
@@ -144,7 +146,9 @@ public:
     bool IsMenuAllowed() const { return myMenuAllowed; }
     /// Overlays open on the level (menu, restart overlay, map); the level stands while above 0.
     int GetPauseCount() const { return myPauseCount; }
-    /// True while a freshly loaded level waits for the fade from black to uncover it.
+    /// True while a freshly loaded or restarted level waits for the fade from black to
+    /// uncover it and for its overlays to go: its clock, its world and strokes all start
+    /// when it ends, with the level's drawings whole.
     bool IsHeldUntilUncovered() const { return myHeldUntilUncovered; }
     /// The gameplay driver.
     CQuilloGameplay& GetGameplay() { return myGameplay; }
@@ -191,8 +195,9 @@ private:
     ceng::CSmartPtr<ceng::CSprite> myBlackHole;
     MovieBars myMovieBars;
     bool myLevelEnding;
-    /// True from a level's load until the screen is first uncovered: the level stands while
-    /// it fades in, so that nothing moves before the player can see it.
+    /// True from a level's load until the screen is first uncovered with no overlay open: the
+    /// level stands and takes no stroke while it fades in, so that nothing moves and nothing
+    /// is drawn before the player can see it.
     bool myHeldUntilUncovered;
     ceng::CTimer myLevelEndTimer;
     unsigned int myLastButtonUpMs;      ///< application clock

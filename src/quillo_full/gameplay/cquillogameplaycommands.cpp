@@ -388,6 +388,8 @@ public:
             world->SetVelocity( body, body->GetLinearVelocity(), value );
         else if( property == "linearVelocity" )
             world->SetVelocity( body, b2Vec2( value, valueY ), body->GetAngularVelocity() );
+        else if( property == "fixedRotation" )
+            world->SetFixedRotation( body, value != 0.0f );
         else
             return "Error - Unknown property: " + property;
         return std::string();

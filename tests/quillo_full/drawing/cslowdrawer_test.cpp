@@ -185,6 +185,29 @@ TEST_F( SlowDrawerTest, ADestroyedDrawingFinishesItsStrokeAtOnce )
     EXPECT_EQ( InkOf( sprite.Get() )->Stamps().size(), stamps.size() ) << "nothing more is painted";
 }
 
+TEST_F( SlowDrawerTest, FinishingAllPaintsEveryStrokeWholeAtOnceAlsoThoseNotYetAllowedToDraw )
+{
+    quillo::SetCanWeDrawAlready( false );
+    std::unique_ptr<CQuilloDrawingData> first = Stroke();
+    std::unique_ptr<CQuilloDrawingData> second = Stroke( { Vec( 100.0f, 140.0f ), Vec( 160.0f, 140.0f ) } );
+    CSmartPtr<CSprite> a = quillo::CreateDrawing( first.get(), false, 1.0f );
+    CSmartPtr<CSprite> b = quillo::CreateDrawing( second.get(), false, 1.0f );
+    ASSERT_EQ( CSlowDrawer::mySlowDrawers.size(), 2u );
+    PassAt( 0 );
+    EXPECT_TRUE( InkOf( a.Get() )->Stamps().empty() );
+
+    quillo::FinishAllSlowDrawings();
+    ASSERT_FALSE( InkOf( a.Get() )->Stamps().empty() );
+    ASSERT_FALSE( InkOf( b.Get() )->Stamps().empty() );
+    EXPECT_EQ( InkOf( a.Get() )->Stamps().back(), CPoint<int>( 105, 5 ) ) << "to the stroke's end";
+    EXPECT_EQ( InkOf( b.Get() )->Stamps().back(), CPoint<int>( 65, 5 ) );
+    for( CSlowDrawer* drawer : CSlowDrawer::mySlowDrawers )
+        EXPECT_EQ( drawer->GetTarget().Get(), nullptr );
+    quillo::FinishAllSlowDrawings(); // stopped drawers, not yet deleted: nothing more
+    PassAt( 100 );
+    EXPECT_TRUE( CSlowDrawer::mySlowDrawers.empty() );
+}
+
 TEST_F( SlowDrawerTest, ACollectionGetsOneDrawerPerChildOnItsOneSurface )
 {
     CQuilloDrawingDataCollection collection;

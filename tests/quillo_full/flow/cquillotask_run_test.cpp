@@ -1,7 +1,9 @@
 // The game as the bundled start-up script starts it, run by the quillo host headless on its
 // stepped clock with an events file: level 1 is played to its end, fades to black and level 2
 // follows, with level 1's results in the player's file; the game's first ten levels played
-// with their solutions put the introduction board's total into the local store.
+// with their solutions put the introduction board's total into the local store; a level
+// restarted again and again, a stroke drawn at another moment after each restart, takes every
+// stroke from the moment it plays and leaves no trail before.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +18,15 @@
 #include "ceng/taskfactory.h"
 #include "mySDL/sdl_events.h"
 #include "platform/platform_files.h"
+#include "quillo_full/drawing/cslowdrawer.h"
+#include "quillo_full/flow/cquillomanagertask.h"
+#include "quillo_full/flow/cquillotask.h"
+#include "quillo_full/flow/cquillotaskimpl.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/level_start_script.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/own_level_list.h"
@@ -241,6 +251,168 @@ TEST_F( GameRunOnTheGamesLevels, FinishingLevels1To10PutsTheIntroductionTotalInT
     score = -1;
     EXPECT_TRUE( platform::CLocalGameService::GetSingletonPtr()->GetBestScore( board, score ) );
     EXPECT_EQ( score, static_cast<int>( total ) );
+}
+
+// What the level task shows in one pass of a game run (see CLevelWatch).
+struct CLevelState
+{
+    int pass = 0;
+    bool held = false;       // not yet played: loading, fading in, or under an overlay
+    int pauseCount = 0;
+    bool strokeDown = false; // a stroke is being drawn: its trail shows
+    int bodies = 0;
+    float clockSec = 0.0f;
+    int painting = 0;        // replays of the level's drawings not yet whole
+};
+
+// Writes down each pass what the level task of the game shows.
+class CLevelWatch : public ceng::CTask
+{
+public:
+    void Update() override
+    {
+        ++myPass;
+        auto* game = dynamic_cast<quillo::CQuilloManagerTask*>( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Game" ) );
+        auto* level = game != nullptr ? dynamic_cast<quillo::CQuilloTask*>( game->GetSubTask() ) : nullptr;
+        quillo::CQuilloTask::CQuilloTaskImpl* impl = level != nullptr ? level->GetImpl() : nullptr;
+        if( impl == nullptr )
+            return;
+        CLevelState state;
+        state.pass = myPass;
+        state.held = impl->IsHeldUntilUncovered();
+        state.pauseCount = impl->GetPauseCount();
+        state.strokeDown = impl->GetMouseController()->IsMouseDown();
+        state.bodies = impl->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount();
+        state.clockSec = impl->GetGameplay().GetGameplayTimeSec();
+        for( const quillo::CSlowDrawer* drawer : quillo::CSlowDrawer::mySlowDrawers )
+            state.painting += drawer->GetTarget().Get() != nullptr ? 1 : 0;
+        theStates.push_back( state );
+    }
+
+    static std::vector<CLevelState> theStates;
+
+private:
+    int myPass = 0;
+};
+
+std::vector<CLevelState> CLevelWatch::theStates;
+const ceng::CTaskRegisterer<CLevelWatch> level_watch_type( "level_watch" );
+
+// The game's level 6 (a hill and a floor painted as the level loads) as the first level.
+class RestartRun : public testsupport::CHostFrameRun
+{
+protected:
+    RestartRun()
+    {
+        ceng::CSingleton<quillo::CGlobalOptions>::Delete();
+        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
+        myLevelList = std::make_unique<testsupport::COwnLevelList>(
+            platform::BundleFolder(), std::vector<std::pair<int, std::string> >{ { 1, "data/levels/level06.xml" } } );
+    }
+
+    testsupport::CTempFolder myDocuments;
+    std::unique_ptr<testsupport::COwnLevelList> myLevelList;
+    testsupport::CScopedEnv myDocumentsEnv{ "QUILLO_DOCUMENTS", myDocuments.Path().c_str() };
+    testsupport::CScopedEnv myNoService{ "QUILLO_NO_SCORES", "1" };
+};
+
+// One restart and its stroke in the events file: space, a tap on the offer, and a box drawn
+// over the pit (away from the ball and its star) pressed about delayMs after the restart.
+struct CRestartTrial
+{
+    int press = 0;   // pass of the stroke's press
+    int release = 0; // pass of its release
+};
+
+TEST_F( RestartRun, FromTheMomentARestartedLevelPlaysEveryStrokeMakesABodyAndBeforeThatNoneLeavesATrail )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
+    ASSERT_FALSE( script.empty() );
+
+    // A restart acts 1400 ms after the tap, the pass after that time is crossed.
+    const int tap_to_restart_passes = 1400 / 17 + 1;
+    const int corners[][ 2 ] = { { 330, 240 }, { 370, 240 }, { 370, 280 }, { 330, 280 }, { 332, 242 } };
+    std::string events;
+    const auto add = [&events]( int pass, const std::string& record ) {
+        events += "p" + std::to_string( pass ) + " " + record + "\n";
+    };
+    std::vector<CRestartTrial> trials;
+    int pass = 120;
+    for( int delayMs = 0; delayMs <= 2000; delayMs += 100 )
+    {
+        add( pass, "key_down 0 0 32" );
+        add( pass + 2, "key_up 0 0 32" );
+        add( pass + 8, "motion 240 160" );
+        add( pass + 10, "down 240 160 1" );
+        add( pass + 12, "up 240 160 1" );
+        const int restart = pass + 12 + tap_to_restart_passes;
+        CRestartTrial trial;
+        trial.press = restart + ( delayMs + 8 ) / 17;
+        add( trial.press - 1, "motion 330 240" );
+        add( trial.press, "down 330 240 1" );
+        int at = trial.press;
+        for( int side = 0; side + 1 < 5; ++side )
+            for( int step = 1; step <= 4; ++step )
+            {
+                at += 2;
+                add( at, "motion " + std::to_string( corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 4 ) +
+                             " " + std::to_string( corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 4 ) );
+            }
+        trial.release = at + 2;
+        add( trial.release, "up 332 242 1" );
+        trials.push_back( trial );
+        // The next restart once this level plays and its box has been made.
+        pass = std::max( trial.release + 20, restart + 90 );
+    }
+    const std::string file = myFolder.Write( "restarts.txt", events ).string();
+    CLevelWatch::theStates.clear();
+    ASSERT_EQ( Run( script + "starttask( \"level_watch\" )\n", { "--events", file, "--passes", std::to_string( pass + 30 ) }, "" ), 0 );
+    EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
+    const std::vector<CLevelState>& states = CLevelWatch::theStates;
+    ASSERT_GT( states.size(), static_cast<size_t>( pass ) );
+    const auto at = [&states]( int p ) {
+        size_t i = 0;
+        while( i + 1 < states.size() && states[ i ].pass < p )
+            ++i;
+        return states[ i ];
+    };
+
+    // Each restart: the level holds, then clock, world and strokes start in one pass, with its
+    // drawings whole.
+    std::vector<int> restarts, starts;
+    for( size_t i = 1; i < states.size(); ++i )
+    {
+        if( states[ i ].held && !states[ i - 1 ].held )
+            restarts.push_back( states[ i ].pass );
+        if( !states[ i ].held && states[ i - 1 ].held && !restarts.empty() && i + 1 < states.size() )
+        {
+            starts.push_back( states[ i ].pass );
+            EXPECT_EQ( states[ i ].painting, 0 ) << "pass " << states[ i ].pass << ": the drawings are whole as the level plays";
+            EXPECT_EQ( states[ i - 1 ].clockSec, 0.0f ) << "pass " << states[ i ].pass << ": the clock stands while the level holds";
+            EXPECT_GT( states[ i + 1 ].clockSec, 0.0f ) << "pass " << states[ i ].pass << ": and runs once it plays";
+        }
+    }
+    ASSERT_EQ( restarts.size(), trials.size() ) << "one restart a trial";
+    ASSERT_EQ( starts.size(), trials.size() );
+
+    int early = 0, late = 0;
+    for( size_t k = 0; k < trials.size(); ++k )
+    {
+        const CRestartTrial& trial = trials[ k ];
+        const int afterRestartMs = ( trial.press - restarts[ k ] ) * 17;
+        bool trail = false;
+        for( int p = trial.press; p <= trial.release; ++p )
+            trail = trail || at( p ).strokeDown;
+        const int made = at( trial.release + 3 ).bodies - at( trial.press - 1 ).bodies;
+        const bool playing = trial.press >= starts[ k ];
+        EXPECT_EQ( trail, playing ) << "pressed " << afterRestartMs << " ms after the restart: a trail only once the level plays";
+        EXPECT_EQ( made, playing ? 1 : 0 ) << "pressed " << afterRestartMs << " ms after the restart";
+        ( playing ? late : early ) += 1;
+    }
+    EXPECT_GT( early, 0 ) << "some strokes come while the level fades in";
+    EXPECT_GT( late, 0 ) << "and some once it plays";
 }
 
 } // namespace

@@ -289,9 +289,50 @@ TEST_F( LevelTask, ARestartLoadsTheLevelFileAgainDropsQueuedInputAndLetsGoOfTheS
     EXPECT_EQ( impl()->GetLevelFile(), level );
 }
 
+TEST_F( LevelTask, ARestartedLevelFadesBackInAndTakesStrokesOnlyOnceItPlays )
+{
+    const std::string level = bed.folder.Write( "level.xml", leveltest::Level( leveltest::World(
+                                                                 leveltest::Body( "0", "0", leveltest::Square(), "one" ) ) ) )
+                                  .string();
+    Start( level.c_str() );
+    Pass();
+    ASSERT_FALSE( impl()->IsHeldUntilUncovered() );
+    const auto bodies = [this] { return impl()->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount(); };
+    // A square of 60 pixels from (100, 60), moved by the pointer.
+    const auto square = [this] {
+        const int corners[][ 2 ] = { { 160, 60 }, { 160, 120 }, { 100, 120 }, { 100, 62 } };
+        for( const auto& corner : corners )
+            impl()->MouseMove( corner[ 0 ], corner[ 1 ] );
+    };
+
+    impl()->RestartLevel();
+    EXPECT_TRUE( impl()->IsHeldUntilUncovered() );
+    EXPECT_EQ( FadeFrame(), 0 ) << "the level fades back in from black";
+    const int loaded = bodies();
+    impl()->MouseMove( 100, 60 );
+    impl()->MouseButtonDown( 1 );
+    square();
+    EXPECT_FALSE( impl()->GetMouseController()->IsMouseDown() ) << "a press while it fades in draws no trail";
+    const float clock = Levels()->runClearTime;
+    ASSERT_TRUE( PassUntil( [this] { return !impl()->IsHeldUntilUncovered(); }, 1300 ) );
+    EXPECT_GT( nowMs, 1000u ) << "held through the fade";
+    EXPECT_EQ( FadeFrame(), -1 );
+    EXPECT_EQ( Levels()->runClearTime, clock ) << "the clock has not run";
+    impl()->MouseButtonUp( 1 );
+    EXPECT_EQ( bodies(), loaded ) << "its release makes nothing";
+
+    impl()->MouseMove( 100, 60 );
+    impl()->MouseButtonDown( 1 );
+    square();
+    EXPECT_TRUE( impl()->GetMouseController()->IsMouseDown() );
+    impl()->MouseButtonUp( 1 );
+    EXPECT_EQ( bodies(), loaded + 1 ) << "once it plays a stroke is a body";
+}
+
 TEST_F( LevelTask, TheLevelHearsTheMouseWhileItLivesAndNeverAfterwards )
 {
     Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    Pass(); // nothing covers it: the level plays from its first pass
     quillo::CMouseController* controller = impl()->GetMouseController();
     ceng::CMouse* mouse = ceng::CMouse::GetSingletonPtr();
     mouse->MouseMove( 100, 60 );
@@ -338,6 +379,7 @@ TEST_F( LevelTask, WhileTheMapIsOpenTheLevelStandsAndHearsNoInputUntilALevelIsCh
 TEST_F( LevelTask, LightDrawingLaysADotEveryEightPixelsAndEndsTheStrokeWhenTheDotsRunOut )
 {
     Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    Pass();
     bOptionsGamePlayLightDraw = true;
     impl()->MouseMove( 10, 20 );
     impl()->MouseButtonDown( 1 );

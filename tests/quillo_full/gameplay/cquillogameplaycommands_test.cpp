@@ -308,6 +308,21 @@ TEST_F( GameplayCommands, VelocitiesAreSetFromTheNumbersGiven )
     EXPECT_FLOAT_EQ( crate->GetAngularVelocity(), 1.5f );
 }
 
+TEST_F( GameplayCommands, AFixedRotationKeepsABodyLevelUnderAnOffCentrePushUntilItIsLetGo )
+{
+    Game( "PhysicsSetProperty(crate, angularVelocity, 1.5)" );
+    EXPECT_EQ( Game( "PhysicsSetProperty(crate, fixedRotation, 1)" ), "" );
+    EXPECT_TRUE( crate->IsFixedRotation() );
+    EXPECT_FLOAT_EQ( crate->GetAngularVelocity(), 0.0f ) << "its spin stops";
+    crate->ApplyLinearImpulse( b2Vec2( 0.0f, 5.0f ), crate->GetWorldPoint( b2Vec2( 0.5f, 0.0f ) ), true );
+    EXPECT_FLOAT_EQ( crate->GetAngularVelocity(), 0.0f ) << "a push on its end does not turn it";
+    EXPECT_GT( crate->GetLinearVelocity().y, 0.0f ) << "it moves all the same";
+
+    EXPECT_EQ( Game( "PhysicsSetProperty(crate, fixedRotation, 0)" ), "" );
+    crate->ApplyLinearImpulse( b2Vec2( 0.0f, 5.0f ), crate->GetWorldPoint( b2Vec2( 0.5f, 0.0f ) ), true );
+    EXPECT_NE( crate->GetAngularVelocity(), 0.0f ) << "let go, it turns again";
+}
+
 TEST_F( GameplayCommands, BodiesAreRenamedAndPushedByConstantForces )
 {
     EXPECT_EQ( Game( "PhysicsRenameObject(crate, \"removeable\")" ), "" );

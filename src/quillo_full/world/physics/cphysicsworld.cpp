@@ -558,6 +558,14 @@ bool CPhysicsWorld::SetAngularDamping( b2Body* body, float damping )
     return SetDamping( body, damping, false );
 }
 
+bool CPhysicsWorld::SetFixedRotation( b2Body* body, bool fixed )
+{
+    if( !body || myImpl->RefuseWhileLocked( "fixing a body's rotation" ) )
+        return false;
+    body->SetFixedRotation( fixed );
+    return true;
+}
+
 bool CPhysicsWorld::SetStatic( b2Body* body )
 {
     if( !body || myImpl->RefuseWhileLocked( "making a body static" ) )

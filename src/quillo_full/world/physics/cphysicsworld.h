@@ -132,6 +132,10 @@ public:
     bool SetLinearDamping( b2Body* body, float damping );
     /// The same for the angular velocity.
     bool SetAngularDamping( b2Body* body, float damping );
+    /// Keeps the body at its angle, its spin stopped (true), or lets it turn again (false): a
+    /// platform the level's script moves stays level under what it carries. False, with a
+    /// warning, during a step.
+    bool SetFixedRotation( b2Body* body, bool fixed );
     /// Makes the body static: no mass, no velocities, no gathered force or torque; it keeps its
     /// pose. False, with a warning, during a step.
     bool SetStatic( b2Body* body );
