@@ -41,12 +41,6 @@ bool VentYellow( int r, int g, int b )
     return r > 180 && g > 150 && b < 100;
 }
 
-// The red of the cannot-kick icon.
-bool IconRed( int r, int g, int b )
-{
-    return r > 150 && g < 80 && b < 80;
-}
-
 // The map's ball: deep blue.
 bool BallBlue( int r, int g, int b )
 {
@@ -197,12 +191,9 @@ TEST_F( LevelDisplayRun, TheCannotKickIconShowsAtThePointerOnEveryKick )
             const int ms = frame.pass * pass_ms;
             if( ms <= kick.ms || ms > kick.ms + 400 )
                 continue;
-            const int red = testsupport::CountPixels( frame.image, 0, 0, 480, 320, IconRed );
-            shown += red > 30 ? 1 : 0;
-            const int near = testsupport::CountPixels( frame.image, kick.x + 7 - 14, kick.y + 6 - 14, kick.x + 7 + 14,
-                                                       kick.y + 6 + 14, IconRed );
-            EXPECT_EQ( red, near ) << "icon pixels away from the pointer (" << kick.x << ", " << kick.y << ") in frame "
-                                   << frame.number;
+            shown += testsupport::CannotKickIcon( frame.image ) > 30 ? 1 : 0;
+            EXPECT_EQ( testsupport::CannotKickIconAway( frame.image, kick.x, kick.y ), 0 )
+                << "icon pixels away from the pointer (" << kick.x << ", " << kick.y << ") in frame " << frame.number;
         }
         EXPECT_GT( shown, 0 ) << "the kick at " << kick.ms << " ms shows the icon";
     }
