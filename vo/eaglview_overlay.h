@@ -40,9 +40,10 @@ public:
     static constexpr float prompt_yes_x = 110, prompt_no_x = 260, prompt_button_y = 180;
     static constexpr float prompt_button_width = 110, prompt_button_height = 40;
     /// The notice strip: its size and its place when fully slid in, in points: right of the
-    /// level's name, record and time in the top-left corner, left of the menu tab, and above
-    /// the lesson plate (from y 42), so that it hides none of them.
-    static constexpr float notice_x = 86, notice_width = 334, notice_height = 34;
+    /// star count ("x 54 / 54" ends by x 116) and the level's name, record and time in the
+    /// top-left corner, left of the menu tab (from x 416), and above the lesson plate (from
+    /// y 42), so that it hides none of them.
+    static constexpr float notice_x = 120, notice_width = 290, notice_height = 34;
 
     /// The font and the notice's background image are read when first needed (failures are
     /// logged once; the overlay then leaves out what it lacks).

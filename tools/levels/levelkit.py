@@ -683,7 +683,9 @@ class Level:
             out[name] = "\n".join(['<Sprite type="sprite_base">',
                                     '<ImageFilename>data/gfx/vent_%s.png</ImageFilename>' % stage,
                                     '<ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (round(x - w / 2), round(y - h), w, h),
-                                    '<Z>0</Z>', '</Sprite>']) + "\n"
+                                    # The lessons' depth: over the vent, behind the ball,
+                                    # the stars and every menu over the level.
+                                    '<Z>100</Z>', '</Sprite>']) + "\n"
         return out
 
     def script_start(self, script):

@@ -67,7 +67,11 @@ void CMouseCursor::SetCursor( int type )
         }
         else
         {
+            // The kept sprite stood still while another cursor showed: it comes back at the
+            // pointer, not where it was last shown.
             myCursorSprite = myCantKickSprite;
+            myImageOffset = cant_kick_offset;
+            PlaceCursorSprite();
         }
         break;
     case cursor_hidden_cursor:

@@ -275,6 +275,9 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
         }
         myRestorationPointValid = physics->CreateRestorationPoint() != 0;
     }
+    // The level stands still through its fade-in, so the gameplay writes no clock yet: the
+    // panel shows the new run's from the first frame, not what the last run left in the list.
+    Levels()->runClearTime = myGameplay.GetGameplayTimeSec();
 
     myLevelEnding = false;
     myHeldUntilUncovered = true;

@@ -179,6 +179,33 @@ TEST_F( MouseCursorTest, TheSpriteFollowsThePointerButNotToWhereItAlreadyIs )
     EXPECT_EQ( sprite->GetRect().y, 101 );
 }
 
+// The kept cannot-kick sprite comes back where the pointer is now, not where it was last shown
+// (a second kick elsewhere showed the icon at the first kick's place).
+TEST_F( MouseCursorTest, TheKeptCannotKickSpriteComesBackAtThePointer )
+{
+    ceng::CMouse* mouse = ceng::CMouse::GetSingletonPtr();
+    mouse->MouseMove( 90, 166 );
+    Cursor()->PushCursorState( 3 );
+    CSprite* sprite = Cursor()->GetCursorSprite();
+    ASSERT_NE( sprite, nullptr );
+    Cursor()->PopCursorState();
+    ASSERT_EQ( Cursor()->GetCursorSprite(), nullptr );
+
+    mouse->MouseMove( 231, 206 );
+    Cursor()->PushCursorState( 3 );
+    ASSERT_EQ( Cursor()->GetCursorSprite(), sprite ) << "the kept sprite";
+    EXPECT_EQ( sprite->GetRect().x, 226 );
+    EXPECT_EQ( sprite->GetRect().y, 200 );
+
+    // An offset given in between does not stay with the kept sprite.
+    Cursor()->SetCursorImage2( CPoint<int>( 40, 40 ) );
+    Cursor()->PopCursorState();
+    mouse->MouseMove( 300, 100 );
+    Cursor()->PushCursorState( 3 );
+    EXPECT_EQ( sprite->GetRect().x, 295 );
+    EXPECT_EQ( sprite->GetRect().y, 94 );
+}
+
 TEST_F( MouseCursorTest, ButtonsPlayTheSpritesPressAndReleaseAnimations )
 {
     ceng::CMouse* mouse = ceng::CMouse::GetSingletonPtr();

@@ -4,7 +4,8 @@
 // "To the Map" and back, "Quit to Title", then Best Times, Trophies, Options and Select Level
 // from the title (its strip dragged by its numbers), level 1 from the strip finished by a kick,
 // level 2 and "To the Map" again. Frames are saved as pictures; the test reads the pause menu's
-// dimming, the map's first frames, the strip and the levels' lesson plates.
+// dimming, the map's first frames, the strip and the levels' lesson plates, the Select Level
+// page over level 1 and the icon of the kick that finishes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,34 @@ void CheckMap( const testsupport::CSavedFrame& first, const testsupport::CSavedF
                                                                                    << shown.number;
 }
 
+// The pause menu's Select Level page of level 1 (up from 12.5 s until level 2 is picked at
+// 16 s) covers the level: neither its lesson nor its ball shows through.
+void CheckSelectLevelPageCoversTheLevel( const std::vector<testsupport::CSavedFrame>& frames )
+{
+    for( const testsupport::CSavedFrame& frame : frames )
+        if( frame.pass * 17 >= 13000 && frame.pass * 17 < 16000 )
+        {
+            EXPECT_EQ( PlateInk( frame.image ), 0 ) << "the lesson over the page in frame " << frame.number;
+            EXPECT_EQ( testsupport::CountPixels( frame.image, 0, 0, 480, 320, BallBlue ), 0 )
+                << "the ball over the page in frame " << frame.number;
+        }
+}
+
+// The kick that finishes level 1 (a tap on the ball at (90, 166) at 80 s): the cannot-kick
+// icon shows at the pointer, nowhere else.
+void CheckKickShowsItsIconAtThePointer( const std::vector<testsupport::CSavedFrame>& frames )
+{
+    int shown = 0;
+    for( const testsupport::CSavedFrame& frame : frames )
+        if( frame.pass * 17 > 80050 && frame.pass * 17 <= 80450 )
+        {
+            shown += testsupport::CannotKickIcon( frame.image ) > 30 ? 1 : 0;
+            EXPECT_EQ( testsupport::CannotKickIconAway( frame.image, 90, 166 ), 0 )
+                << "the icon away from the pointer in frame " << frame.number;
+        }
+    EXPECT_GT( shown, 0 ) << "the kick shows the icon";
+}
+
 class NewcomerTour : public testsupport::CHostFrameRun
 {
 protected:
@@ -247,6 +276,9 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
     // The fade from black over the map takes a second: 60 passes, 20 saved frames.
     ASSERT_LT( second + 22, frames.size() );
     CheckMap( frames[ second ], frames[ second + 22 ] );
+
+    CheckSelectLevelPageCoversTheLevel( frames );
+    CheckKickShowsItsIconAtThePointer( frames );
 }
 
 } // namespace

@@ -132,6 +132,20 @@ TEST_F( LevelTask, ALoadedLevelStandsWhileItFadesInAndMovesOnceTheScreenIsUncove
     EXPECT_TRUE( ball().x != start.x || ball().y != start.y ) << "uncovered, the level runs";
 }
 
+// The panel reads the run's clock from the level list, which the level's gameplay writes only
+// once the level moves; a new level or a restart must not show what the last run left there.
+TEST_F( LevelTask, ALevelsClockReadsZeroFromItsFirstFrameWhateverTheLastRunLeft )
+{
+    WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );
+    Levels()->runClearTime = 174.0f;
+    Start( Fixture( "ramp_to_star.xml" ).c_str() );
+    EXPECT_EQ( Levels()->GetGameplayTimeString(), "00:00" ) << "before the level's first pass";
+
+    ASSERT_TRUE( PassUntil( [] { return Levels()->runClearTime >= 3.0f; } ) );
+    impl()->RestartLevel();
+    EXPECT_EQ( Levels()->GetGameplayTimeString(), "00:00" ) << "a restart starts a new run";
+}
+
 TEST_F( LevelTask, AFinishedLevelWaitsForTheStarDisplayToCloseBeforeItEnds )
 {
     WriteGameLevelList( { { 1, Fixture( "star_under_ball.xml" ) }, { 2, Fixture( "ramp_to_star.xml" ) } } );

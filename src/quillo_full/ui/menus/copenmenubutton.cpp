@@ -79,10 +79,14 @@ void COpenMenuButton::SlideTo( float y )
 
 void COpenMenuButton::Show()
 {
-    if( !myIsHidden )
-        return;
+    // The pointer that lit the tab opened the menu with it and left it unheard while the level
+    // stood: the tab comes back unlit.
     myIsHidden = false;
+    myIsMouseOver = false;
     SlideTo( myShownY );
+    CMenuButtonWidget* widget = GetWidget();
+    if( widget != nullptr && widget->myButton != nullptr && widget->myButton->GetSprite().Get() != nullptr )
+        widget->myButton->GetSprite()->PlayAnimation( "mouse_out" );
 }
 
 void COpenMenuButton::Hide()

@@ -60,7 +60,8 @@ public:
     COpenMenuButton( const COpenMenuButton& ) = delete;
     COpenMenuButton& operator=( const COpenMenuButton& ) = delete;
 
-    /// Slides the tab into view; nothing when it is not hidden.
+    /// Slides the tab into view at its resting place, unlit (its button's "mouse_out"): a
+    /// pointer that lit it before is forgotten.
     void Show();
     /// Slides the tab away above the screen; nothing when it is hidden already.
     void Hide();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/ui/buttonwidget.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
@@ -152,6 +153,25 @@ TEST_F( OpenMenuButtonTest, HoverShowAndHideMoveTheTabAndRepeatsChangeNothing )
 
     button.Show();
     EXPECT_EQ( Settle().back(), -13 );
+}
+
+// A tap on the lit tab opens the pause menu; the level hears no pointer while it stands, so
+// the tab is told nothing until the menu closes and shows it again: then it comes back unlit.
+TEST_F( OpenMenuButtonTest, ShownAgainAfterTheMenuTheTabIsNoLongerLit )
+{
+    COpenMenuButton& button = Make();
+    Settle();
+    button.MouseMove( ceng::CPoint<int>( 440, 5 ) );
+    auto* sprite = dynamic_cast<ceng::CAnimatedSprite*>( button.GetWidget()->myButton->GetSprite().Get() );
+    ASSERT_NE( sprite, nullptr ) << "the tab's button is an animated sprite";
+    sprite->PlayAnimation( "mouse_over" );
+    ASSERT_EQ( Settle().back(), 0 );
+
+    button.Show();
+    EXPECT_EQ( Settle().back(), -13 ) << "back at its resting place";
+    EXPECT_EQ( sprite->GetCurrentAnimationName(), "mouse_out" );
+    button.MouseMove( ceng::CPoint<int>( 440, 5 ) );
+    EXPECT_EQ( Settle().back(), 0 ) << "and lights again under the pointer";
 }
 
 TEST_F( OpenMenuButtonTest, ATabWhoseDesktopIsGoneIsLeftAlone )
