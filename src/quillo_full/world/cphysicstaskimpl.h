@@ -230,7 +230,8 @@ public:
                            const ceng::CColor<unsigned char>& colour, const std::string& id );
     /// Cuts the stroke into pieces ropeExtents.x long (measured as chords; a rest shorter than
     /// that makes no piece), each a box body 2 x ropeExtents.y thick reaching ropeOverlap
-    /// beyond both ends (friction ropeFriction, density ropeDensity, collision group group),
+    /// beyond both ends, the first and the last pointed at both ends so that a ball rolls onto
+    /// the rope (friction ropeFriction, density ropeDensity, collision group group),
     /// joined to the next by a revolute joint at the next piece's start. Built whole or not at
     /// all: empty when a point is not finite (with a warning), the rope options cannot make a
     /// piece (with a warning), or the object limit refuses the pieces. The angle is not used.

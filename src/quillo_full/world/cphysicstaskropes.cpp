@@ -1,5 +1,6 @@
 // The physics task's ropes: a stroke cut into short box pieces chained by revolute joints,
 // each piece showing a rope picture, the ends held by the user pins they lie on.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -91,6 +92,24 @@ bool CutRope( const std::vector<Vec>& points, float length, size_t maxPieces, st
         ++i;
     }
     return true;
+}
+
+// Makes the box, centred at the origin, a hexagon pointed at both ends: each point on the
+// centre line, taper metres out from where the box's long sides end. An end piece so shaped
+// lets a ball roll onto the rope from the ground the rope is pinned to, where a square end
+// would stand in its way as a step half the rope's thickness high.
+void PointTheEnds( CShapeDef& box, float taper )
+{
+    const float halfLength = box.halfExtents.x;
+    const float halfThickness = box.halfExtents.y;
+    const float side = std::max( 0.0f, halfLength - taper );
+    const b2Vec2 corners[] = { b2Vec2( -halfLength, 0.0f ),   b2Vec2( -side, -halfThickness ),
+                               b2Vec2( side, -halfThickness ), b2Vec2( halfLength, 0.0f ),
+                               b2Vec2( side, halfThickness ),  b2Vec2( -side, halfThickness ) };
+    box.type = CShapeDef::type_polygon;
+    box.vertexCount = 6;
+    for( int i = 0; i < box.vertexCount; ++i )
+        box.vertices[ i ] = corners[ i ];
 }
 
 // Clips or stretches a piece's picture to the piece's width in pixels.
@@ -228,6 +247,10 @@ std::vector<b2Body*> CPhysicsTaskImpl::CreateRopeBodies( const Vec& position, fl
         box.localPosition.SetZero();
         box.localAngle = 0.0f;
         box.groupIndex = static_cast<int16>( group );
+        // Only the ends: a middle piece's ends lie under its neighbours' square ones, which
+        // cover the overlap, so the rope's surface stays whole between the ends.
+        if( ( &piece == &pieces.front() || &piece == &pieces.back() ) && options.ropeOverlap > 0.0f )
+            PointTheEnds( box, options.ropeOverlap * 2.0f );
         def.shapes.push_back( box );
         b2Body* body = myWorld->CreateBody( def );
         if( !body )

@@ -333,3 +333,40 @@ TEST_F( Ropes, RopesAreWrittenAsStrokesAndAStrokeWithABadPointIsLeftOutOfALevel 
 }
 
 } // namespace
+
+TEST_F( Ropes, ABallRollsFromTheGroundOntoARopePinnedAtTheGapsEdgesAndAcross )
+{
+    // A player's pin scribble sits on the ledge or a little above it; the rope is drawn from
+    // pin to pin, and so runs from anchor to anchor. Rolling in at a kick's speed, the ball
+    // rides onto the rope's end, through its sag and off onto the far ledge.
+    struct Case
+    {
+        const char* what;
+        float pinAbove;
+        float speed;
+    };
+    const Case cases[] = {
+        { "pins on the ground, a kick", 0.0f, 4.5f },
+        { "pins on the ground, a softer roll", 0.0f, 3.5f },
+        { "pins scribbled 0.1 m up, a kick", 0.1f, 4.5f },
+    };
+    for( const Case& c : cases )
+    {
+        task.Clear();
+        Ledge( -8.0f, 0.5f, 12.0f, 1.0f );
+        Ledge( 8.0f, 0.5f, 12.0f, 1.0f );
+        ASSERT_TRUE( task.AddUserPin( Vec( -2.6f, -c.pinAbove ), ceng::CSmartPtr<ceng::CSprite>(), rope_colour, true ) );
+        ASSERT_TRUE( task.AddUserPin( Vec( 2.6f, -c.pinAbove ), ceng::CSmartPtr<ceng::CSprite>(), rope_colour, true ) );
+        const Vec from = task.GetUserPinAtPosition( Vec( -2.6f, -c.pinAbove ), 0.0f )->GetAnchorPosition();
+        const Vec to = task.GetUserPinAtPosition( Vec( 2.6f, -c.pinAbove ), 0.0f )->GetAnchorPosition();
+        ASSERT_EQ( Rope( from, { Vec( 0.0f, 0.0f ), to - from }, "da_rope_bridge" ).size(), 5u ) << c.what;
+        Steps( 30 );
+        task.AddTheBall( Vec( -7.0f, -0.75f ), false );
+        b2Body* ball = task.GetImpl()->GetBallPhysicsObject();
+        ball->SetLinearVelocity( b2Vec2( c.speed, 0.0f ) );
+        ball->SetAngularVelocity( c.speed / 0.75f );
+        Steps( 300 );
+        EXPECT_GT( ball->GetPosition().x, 4.0f ) << c.what << ": the ball stops at the rope's end";
+        EXPECT_LT( ball->GetPosition().y, 0.0f ) << c.what;
+    }
+}
