@@ -303,6 +303,8 @@ TEST_F( LevelFile, ALevelIsReadThroughALinkOnlyWhileItStaysInThePlayersFolder )
                    c.leadsOut );
         std::filesystem::remove( documents.Path() / c.link );
     }
+}
+
 TEST_F( LevelFile, AFileTheLevelNamesManyTimesIsReadOnceAndWhatTheLevelReadsIsBounded )
 {
     const std::string documents = platform::DocumentsFolder();
