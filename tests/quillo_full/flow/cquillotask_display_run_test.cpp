@@ -159,9 +159,13 @@ TEST_F( LevelDisplayRun, TheVentsCuesStayUnderTheSelectLevelPage )
     EXPECT_GT( testsupport::DifferentPixels( At( frames, 9500 ).image, frames.back().image, 43, 251, 442, 296 ), 500 )
         << "the arrows paged the strip";
     for( const testsupport::CSavedFrame& frame : frames )
+    {
         if( frame.pass * pass_ms >= 9300 )
+        {
             EXPECT_EQ( testsupport::CountPixels( frame.image, 0, 0, 480, 320, VentYellow ), 0 )
                 << "a vent's line over the page in frame " << frame.number;
+        }
+    }
 }
 
 // Two kicks of level 6's ball at different places: the cannot-kick icon that shows after each
