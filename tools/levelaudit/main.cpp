@@ -211,11 +211,12 @@ EOutcome PlayRun( const CRun& run, VoStageClock& clock, CRunLeftovers& leftovers
     clock.StartRun();
     frames = 0;
 
+    // The gameplay loads the level, once, as a new level starts in the game.
     quillo::CPhysicsTask task;
-    if( !task.LoadFromFile( run.level, false ) )
-        return EOutcome::unreadable;
     quillo::CQuilloGameplay gameplay( &task );
     gameplay.LoadFromFile( run.level );
+    if( !gameplay.IsLevelLoaded() )
+        return EOutcome::unreadable;
     leftovers.HoldLoadedPictures();
     VoStageSetGameplay( &gameplay );
     VoStagePointer pointer( gameplay );

@@ -50,15 +50,19 @@ def vent():
     L.teach("Yellow vents blow once their lines rise.", top=285)
     L.terrain([(-16, 1), (-7, 1)])
     L.terrain([(-3, 1), (-1, 1), (-1, 2)])
+    # A wall hangs over the gap down to just over a ball rolling across it: a ramp drawn under
+    # the ball is pushed up out of the ground with the ball on it, into the wall, so only a
+    # bridge at the ground's height carries the ball on to the vent.
+    L.block(-5.5, -18.5, -4.5, -1.0, "wall")
     L.vent(-1, 1.4, 2, 3000, 1400, reach=1.6)
     L.terrain([(1.4, 2), (1.4, 1), (16, 1)])
     L.ball(-12, 0.25)
     L.star(0.2, -7.5)
     s = L.solution
-    s.note("A bridge over the gap; a box pushes the ball over it into the notch of the yellow vent;")
-    s.note("the next blast throws it up.")
+    s.note("A bridge over the gap; a kick rolls the ball over it, under the hanging wall, into the")
+    s.note("notch of the yellow vent; the next blast throws it up.")
     f = s.line(5, (-7.7, 0.7), (-2.3, 0.7))
-    s.box(f + 2, -15.2, -5, -12.2, -2)
+    s.tap(f + 2, (-12, 0.25))
     return L
 
 

@@ -37,15 +37,16 @@ def timed_bridge():
     L.terrain([(-16, -4), (-4, 1)])
     L.terrain([(5, 1), (8, 1)])
     L.terrain([(10.5, 1), (16, 1)])
-    # A pillar hangs into the gap down to below the ledges: the way across sags under it,
-    # which a rope pinned at both ends does.
-    L.block(1.5, -18.5, 3.5, 0.3, "pillar")
+    # A pillar hangs into the gap down to just over a ball rolling at the ledges' height: the
+    # way across sags under it, which a rope pinned at both ends does. The sag is shallow, so
+    # a rope pinned a little off still lets the ball climb out of it.
+    L.block(1.5, -18.5, 3.5, -0.2, "pillar")
     L.ball(-15, -4.7)
     L.star(13, 0)
     s = L.solution
     s.note("A rope pinned to both sides of the gap, sagging under the pillar; a bridge over the")
     s.note("second gap.")
-    f = s.rope(5, (-4.3, 1.5), (5.3, 1.5), via=[(-1, 2.7), (3, 2.7)])
+    f = s.rope(5, (-4.3, 1.5), (5.3, 1.5), via=[(-1, 2.2), (3, 2.2)])
     s.line(f + 2, (7.4, 0.7), (11.1, 0.7))
     return L
 
@@ -115,6 +116,9 @@ def hot_launch():
     # throws it.
     L.teach("A plank over your pin turns about it.")
     L.block(-16, -2, -8, 6.5, "ledge")
+    # A roof just over the ball: a ramp drawn under the ball lies inside the ledge and is pushed
+    # up out of it, which would lift the ball to the star; the roof holds both down.
+    L.block(-16, -4.7, -9.4, -4.1, "roof")
     L.block(-8, 4.6, 16, 6.5, "floor")
     L.land([(-0.6, 4.6), (0, 1.9), (0.6, 4.6)], "post")
     L.block(-8, 3.3, -6.6, 4.6, "stop")
