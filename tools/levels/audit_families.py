@@ -38,8 +38,8 @@ TRIANGLE_SIZES = ((3, 1.5), (4, 2.5), (5, 5))
 TRIANGLE_REACH = (0, 1)
 TRIANGLE_KICKS = range(4)
 # A pin this far under the ball's bottom, a lever from a star across it to this far beyond.
-LEVER_PINS = (0.1, 0.6)
-LEVER_TAILS = (1.5, 3.0)
+LEVER_PINS = (0.05, 0.1, 0.6)
+LEVER_TAILS = (1.5, 3.0, 4.0)
 # Half the width and height of the loop that sets a pin (metres).
 PIN_LOOP = (0.3, 1.4)
 # Flat lines at the ball's bottom, this far under it: across the whole screen, or from behind
