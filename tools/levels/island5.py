@@ -34,30 +34,37 @@ def double_timed():
 
 def pendulum():
     L = Level("Pendulum")
-    # A heavy bob on an arm turns about the level's pin, held up to the left on a chalk prop
-    # (a stop keeps the prop from sliding). Let go, it swings through the bottom, where the
-    # ball waits, and knocks it towards the gap.
-    pin, bob, radius = (-5, -10), (-12.64, -2.36), 0.8
-    dx, dy = bob[0] - pin[0], bob[1] - pin[1]
-    length = math.hypot(dx, dy)
-    # The arm reaches half a metre past the pin, so that the pin holds it.
-    start = (pin[0] - dx / length * 0.5, pin[1] - dy / length * 0.5)
-    L.bodies.append(Body("pendulum", [Shape(slab(start, bob, 0.3)), Shape(centre=bob, radius=radius)],
-                         CRATE, density=2, friction=0.5))
+    # A heavy bob on a long arm turns about the level's pin, held up high to the left on a tall
+    # chalk prop (a stop keeps the prop from sliding). Let go, it swings through the bottom,
+    # where the ball waits, and drives it on at some 10 m/s.
+    pin, radius, thickness = (-4, -11), 0.8, 0.3
+    length, lean = 11.8, math.radians(60)
+    bob = (pin[0] - length * math.sin(lean), pin[1] + length * math.cos(lean))
+    # The arm reaches half a metre past the pin; slab() hangs it under the line through pin
+    # and bob, so it is lifted half its thickness to run centred on the pin, which then holds it.
+    start = (pin[0] - (bob[0] - pin[0]) / length * 0.5, pin[1] - (bob[1] - pin[1]) / length * 0.5)
+    under = slab(start, bob, thickness)
+    nx, ny = (under[3][0] - under[0][0]) / 2, (under[3][1] - under[0][1]) / 2
+    arm = [(x - nx, y - ny) for x, y in under]
+    L.bodies.append(Body("pendulum", [Shape(arm), Shape(centre=bob, radius=radius)], CRATE, density=2, friction=0.5))
     L.wall_pin(*pin)
-    L.block(-16, 2, 6, 6.5)
-    prop_left, prop_right = -13.4, -11.6
+    # Thin ground, so that a stroke drawn through it is not thrown up out of deep earth with
+    # the ball; past its end a low step, where the foot of a ramp rests against it.
+    L.terrain([(-16, 2), (4, 2), (4, 2.8), (6, 2.8)], bottom=3.4, smooth=False)
+    prop_left, prop_right = bob[0] - 0.9, bob[0] + 0.9
     L.chalk(rect(prop_left, bob[1] + radius, prop_right, 2))
     L.block(prop_right, 1.2, prop_right + 0.4, 2, "stop")
-    # The far side stands higher than a kick rolls the ball up a bridge: only the pendulum's
-    # blow carries it there.
-    L.block(10, 1, 16, 6.5)
-    L.ball(-3.3, 1.25)
-    L.star(13, 0)
+    # The star's shelf stands 2.5 m over the ground across a 6 m gap: kicks roll the ball up
+    # no slope steep enough to reach it from this side; the pendulum's blow does.
+    L.block(12, -0.5, 16, 6.5)
+    # A wall at the screen's edge keeps a ball thrown over the shelf on it.
+    L.block(15.4, -9, 16, -0.5)
+    L.ball(pin[0] + 1.7, 1.25)
+    L.star(13.8, -1.5)
     s = L.solution
-    s.note("A bridge up over the gap, which the ball cannot cross alone; a double tap on the chalk prop")
-    s.note("lets the pendulum swing down into the ball, the only thing that moves it, over the bridge.")
-    f = s.line(5, (5, 1.8), (11, 0.8))
+    s.note("A ramp from the low step up over the gap to the high shelf, too steep for kicks; a double")
+    s.note("tap on the chalk prop lets the pendulum swing down into the ball and drive it up the ramp.")
+    f = s.line(5, (13.2, -1.21), (4.3, 2.6))
     s.double_tap(f + 10, ((prop_left + prop_right) / 2, 0))
     return L
 
