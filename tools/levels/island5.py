@@ -189,8 +189,8 @@ def hot_relay():
 def vent_ladder():
     L = Level("Vent Ladder")
     # The first vent's notch: a wall on the left and a ramp on the right hold the ball in one
-    # spot, whatever speed it comes in with, and the blast sits low and left of that spot and
-    # reaches only a ball lying there, so every throw takes the same arc.
+    # spot, whatever speed it comes in with; the blast sits low and left of that spot and
+    # reaches little farther, so a ball resting there is always thrown along the same arc.
     L.terrain([(-16, 1), (-9.5, 1), (-9.5, 3.2), (-8.9, 3.2)])
     L.vent_cap(-9.5, 2.6, -8.9, 3.2)
     L.blast(-9.45, 2.55, 3000, 1700, 0.6)
