@@ -195,25 +195,38 @@ def hot_relay():
 
 def vent_ladder():
     L = Level("Vent Ladder")
-    L.terrain([(-16, 1), (-9.5, 1), (-9.5, 2)])
-    L.vent_cap(-9.5, 2, -7.5, 2.6)
-    L.blast(-9.3, 2.6, 3000, 1700, 1.2)
-    L.terrain([(-7.5, 2), (-7.5, 1), (-4, 1)])
-    L.block(-1, -3, 2, 6.5, "step")
-    L.block(2, -2, 4, 6.5, "step")
-    L.cannon(2, -2.6, 4, -2, (-0.8, 1.2), 2.5, 1300)
-    L.block(4, -3, 6, 6.5, "step")
-    L.block(9, -9, 11, 6.5, "step")
-    L.block(11, -8, 13, 6.5, "step")
-    L.vent(11, 13, -8.6, 3000, 1600, reach=1.4)
-    L.block(13, -9, 16, 6.5, "step")
+    # The first vent's notch: a wall on the left and a ramp on the right hold the ball in one
+    # spot, whatever speed it comes in with; the blast sits low and left of that spot and
+    # reaches little farther, so a ball resting there is always thrown along the same arc.
+    L.terrain([(-16, 1), (-9.5, 1), (-9.5, 3.2), (-8.9, 3.2)])
+    L.vent_cap(-9.5, 2.6, -8.9, 3.2)
+    L.blast(-9.45, 2.55, 3000, 1700, 0.6)
+    # Low ground that leads whatever falls on it back into the notch.
+    L.terrain([(-8.9, 2.6), (-7, 1), (4.64, 0)])
+    # The magenta pad at the bottom of a cup, which holds the ball in one spot on it. The arc
+    # from the notch passes over the cup: only a wall on the block beyond it drops the ball in.
+    # A pillar before the cup stops the lower arcs of a ball that the blast caught still
+    # rolling, and drops it back onto the low ground.
+    L.block(4.64, -5.6, 5.8, 6.5, "step")
+    L.land([(5.8, -3.24), (7.64, -1.4), (7.64, 6.5), (5.8, 6.5)])
+    L.cannon(7.64, -1.4, 8.36, -0.8, (0.88, 2.34), 3, 1530, 3000)
+    L.block(7.64, -0.8, 8.36, 6.5, "step")
+    L.land([(8.36, -1.4), (9.36, -2.4), (9.36, 6.5), (8.36, 6.5)])
+    L.block(9.36, -2.4, 11.86, 6.5, "step")
+    # The pad fires one vent period after the ball lands on it, the ball long settled, so its
+    # throw reaches the last vent's notch, in a shelf high over the arc, at the same point of
+    # the vents' cycle every time: between two blasts. The throw stays below the star.
+    L.block(-1.5, -11, 0.15, -10.3, "shelf")
+    L.vent(0.15, 1.85, -10.4, 3000, 1250, reach=1.4)
+    L.block(1.85, -11, 2.5, -10.3, "shelf")
     L.ball(-13, 0.25)
-    L.star(12, -14.3)
+    L.star(1, -15.5)
     s = L.solution
-    s.note("A boulder pushes the ball into the first vent; a wall behind the magenta pad stops the ball on")
-    s.note("it; the pad throws it into the notch of the last vent, which throws it up.")
-    f = s.circle(9, (-14.3, -2.5), 1.6)
-    s.box(f + 2, 4.1, -11.5, 6, -3.1)
+    s.note("A kick rolls the ball into the first vent's notch, which throws it over the magenta pad's cup;")
+    s.note("a wall on the block beyond the cup stops it there, and the pad throws it into the notch of the")
+    s.note("last vent, which throws it up to the star.")
+    f = s.tap(12, (-13, 0.25))
+    s.box(f + 55, 9.6, -9, 11.1, -2.5)
     return L
 
 
