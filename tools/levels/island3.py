@@ -95,17 +95,22 @@ def bounce_back():
     L.terrain([(-16, -3), (-10, 2), (-3, 2)])
     L.terrain([(2, 2), (14.4, 2)])
     # The pad on the wall throws the ball back high over the whole shelf: only a tall wall
-    # standing on the shelf's far end stops it there, by the star.
+    # standing on the shelf's far end stops it there.
     L.cannon(14.4, -2, 15, 2, (0.95, 6.25), 7, 1800, ident="cannon")
     L.block(15, -6, 16, 2, "wall")
-    L.block(-8, -8, 6, -7, "shelf")
+    L.block(-7, -8, 6, -7, "shelf")
+    # The star lies in a nook under a roof, open only towards the far end: a ball the pad
+    # throws a little shorter, or one stopped in the air, comes down on the roof or rolls
+    # against the nook's back; only one sent back off a wall beyond the nook rolls into it.
+    L.block(-3.4, -11, 1, -9.9, "roof")
+    L.block(0.4, -9.9, 1, -8, "roof")
     L.ball(-14.8, -3.9)
-    L.star(-4, -9.3)
+    L.star(-2.2, -9.1)
     s = L.solution
     s.note("A bridge over the gap; a tall box on the far end of the shelf stops the ball that the")
-    s.note("magenta pad on the wall throws back over it.")
+    s.note("magenta pad on the wall throws back over it, and sends it back into the nook by the star.")
     f = s.line(5, (-4, 1.7), (3, 1.7))
-    s.box(f + 2, -7.9, -16.5, -5.4, -8.1)
+    s.box(f + 2, -6.9, -16.5, -5.4, -8.1)
     return L
 
 
