@@ -171,20 +171,31 @@ def call_the_lift():
 def vent_hop():
     L = Level("Vent Hop")
     L.terrain([(-16, 1), (-9.5, 1), (-9.5, 2)])
-    L.vent_cap(-9.5, 2, -7.5, 2.6)
-    L.blast(-9.3, 2.6, 3000, 1700, 1.2)
-    L.terrain([(-7.5, 2), (-7.5, 1), (-4, 1)])
-    L.block(-1, -3, 2, 6.5, "step")
-    L.block(2, -2, 4, 6.5, "step")
-    L.vent(2, 4, -2, 3000, 1800, reach=1.6)
-    L.block(4, -3, 7, 6.5, "step")
+    # The first notch is hardly wider than the ball, so the ball lies in one place and the vent
+    # always throws it the same way; its far side is lower, so the slanted throw clears it.
+    L.vent_cap(-9.5, 2, -7.95, 2.6)
+    L.blast(-9.1, 2.6, 3000, 1700, 1.2)
+    L.terrain([(-7.95, 2), (-7.95, 1.6), (-4, 1.6)])
+    # The second vent lies in a shelf behind a lip. A ball the first vent throws straight at it
+    # flies over or rolls across and off the shelf, and one thrown short hits the lip's cliff:
+    # only a wall on the shelf drops the ball onto the grate. The lip's slope rolls a ball that
+    # hops it back onto the grate.
+    L.terrain([(1, -3.8), (2.4, -2.5), (2.4, -2)])
+    L.block(2.4, -2, 4, 6.5, "step")
+    L.vent_cap(2.4, -2, 4, -1.4)
+    # It blows off-centre, back over the lip to a star off its vertical, so that a wall dropped
+    # past the star lands over the gap and not on the shelf; and 2 s after the first vent, when
+    # the ball that one throws has come to rest on the grate.
+    L.blast(3.5, -1.4, 3000, 1800, 1.2, delay_ms=2000)
+    L.block(4, -2, 7.5, 6.5, "shelf")
     L.ball(-13, 0.25)
-    L.star(3, -12.5)
+    L.star(-2.75, -15)
     s = L.solution
-    s.note("A box pushes the ball into the first vent, which throws it onto the steps; a wall")
-    s.note("behind the second vent sends it back into that one, which throws it up.")
-    f = s.box(5, -16, -4, -13.2, -1)
-    s.box(f + 2, 4.1, -11.5, 7.3, -3.1)
+    s.note("A box pushes the ball into the first vent, which throws it over the lip; a wall on the")
+    s.note("shelf drops it onto the second vent, which throws it back up to the star.")
+    # Drawn so that the ball reaches the first vent halfway between two blasts.
+    f = s.box(65, -16, -4, -13.2, -1)
+    s.box(f + 2, 4.1, -11.5, 7.3, -2.1)
     # The ball climbs from the right, so the Very Hard island's ladder is no copy of it.
     L.mirror()
     return L

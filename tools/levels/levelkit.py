@@ -499,12 +499,13 @@ class Level:
         """The grate of a vent, from corner (x0, y0) to (x1, y1); blast() makes it blow."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], VENT, marks=grate(x0, y0, x1, y1)))
 
-    def blast(self, x, y, period_ms, force, reach):
+    def blast(self, x, y, period_ms, force, reach, delay_ms=0):
         """Every period_ms an explosion at (x, y) pushes away what is near: a ball within
         reach metres, and a polygon whose squared distance is below reach (so a drawn plank
-        only when much closer). Before each blast but the first, which comes as the level
-        starts, the vent winds up: rising lines over it for the last CUE_MS, the second half
-        taller; the blast itself puffs a cloud that fades, with a whoosh."""
+        only when much closer). The first blast comes delay_ms after the level starts, so
+        that two vents can take turns. Before each blast there is time for, the vent winds up:
+        rising lines over it for the last CUE_MS, the second half taller; the blast itself
+        puffs a cloud that fades, with a whoosh."""
         cue = "vent%d_" % (len([e for e in self.cues if e[1] == "puff"]) + 1)
         for stage in CUE_STAGES:
             self.cues.append((cue + stage, stage, to_screen((x, y))))
@@ -513,8 +514,8 @@ class Level:
         lines += ["Game::BackgroundHideElement(%s)" % (cue + stage) for stage in CUE_STAGES if stage != "puff"]
         lines += ["Game::BackgroundShowElement(%spuff)" % cue, "Game::BackgroundHideElement(%spuff)" % cue,
                   "Audio::PlayEffect(%s)" % CUE_SOUND]
-        steps = [(0, ";".join(lines))]
-        steps += [(period_ms - lead, "Game::BackgroundShowElement(%s%s)" % (cue, stage))
+        steps = [(delay_ms, ";".join(lines))]
+        steps += [((delay_ms + period_ms - lead) % period_ms, "Game::BackgroundShowElement(%s%s)" % (cue, stage))
                   for stage, lead in (("windup", CUE_MS), ("windup_high", CUE_MS // 2))]
         self.clock(period_ms, steps)
 

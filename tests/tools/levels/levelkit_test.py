@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the launch pads' arrows of tools/levels/levelkit.py: they lie inside their pad, point
-the way it throws, and each has a shaft and a head big enough to read on the screen."""
+the way it throws, and each has a shaft and a head big enough to read on the screen; and the
+clocks of the vents' blasts and their cues."""
 import os
+import re
 import sys
 import unittest
 
@@ -53,6 +55,34 @@ class PadArrowsTest(unittest.TestCase):
         text = "\n".join(level.bodies[0].xml())
         self.assertEqual(text.count("<BrushFile>%s</BrushFile>" % levelkit.MARK_BRUSH), 4)
         self.assertEqual(text.count("<BrushFile>%s</BrushFile>" % levelkit.BRUSH), 1)
+
+
+class VentClockTest(unittest.TestCase):
+    def first_times(self, delay_ms):
+        """When the blast and each wind-up picture first come (ms on the script clock), and
+        every how many ms they come again."""
+        level = levelkit.Level("vent")
+        level.blast(0, 0, 3000, 1000, 1, delay_ms=delay_ms)
+        times, periods = {}, set()
+        for line, first, period in re.findall(r'SetTimeout\("([^"]*)", (\d+), (\d+)\)', level.scripts["event_startup"]):
+            what = "blast" if "PhysicsAddExplosion" in line else re.search(r"ShowElement\(vent1_(\w+)\)", line).group(1)
+            times[what] = int(first)
+            periods.add(int(period))
+        return times, periods
+
+    def test_a_delay_shifts_the_blast_and_its_cue(self):
+        step = levelkit.STEP_MS
+        # (why, delay, first blast, first wind-up, first taller wind-up)
+        cases = [
+            ("no delay: the first blast at once, the next one's cue before it", 0, 0, 2000, 2500),
+            ("a delay longer than the cue: the first blast has its cue too", 2000, 2000, 1000, 1500),
+            ("a delay shorter than the cue: only what fits comes before the first", 700, 700, 2700, 200),
+        ]
+        for why, delay, blast, windup, high in cases:
+            with self.subTest(why):
+                times, periods = self.first_times(delay)
+                self.assertEqual(times, {"blast": step + blast, "windup": step + windup, "windup_high": step + high})
+                self.assertEqual(periods, {3000})
 
 
 if __name__ == "__main__":
