@@ -46,7 +46,7 @@ const int level_count = 50;
 // The level whose load takes longest when loaded again, its pictures cached: large filled
 // drawings, the most stamps. In play order (every_level's slowest_level counter) an island's
 // first level is slower: the island's background picture is decoded and uploaded anew.
-const int slowest_level = 48;
+const int slowest_level = 50;
 // Loads of each level in the every-level case.
 const int turns_per_level = 40;
 
