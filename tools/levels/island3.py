@@ -134,18 +134,25 @@ def two_pads():
 
 def hot_floor():
     L = Level("Hot Floor")
-    L.terrain([(-16, 1), (-3, 1)])
+    # The ball waits on a shelf over a short floor before the gap: a line laid from the shelf
+    # crosses the gap too high to pass under the wall below, and the floor and the landing
+    # leave room only for lines short and light enough for the blast to throw off.
+    L.terrain([(-16, 0.2), (-5.5, 0.2), (-4.5, 1), (-3, 1)])
     # The star lies at the foot of a pit's near wall, whose floor falls away from it: a ball
     # that rolls in over the edge takes it, one that drops off the end of a long line does not.
-    L.terrain([(2, 1), (9, 1), (9.6, 4), (16, 5)], smooth=False)
-    L.vent_cap(-3.6, 2, -3, 2.6)
-    L.blast(-3, 2.3, 4000, 400, 3)
-    L.ball(-6.5, 0.25)
-    L.star(10.4, 3.1)
+    L.terrain([(2, 1), (5.5, 1), (6.1, 4), (16, 5.2)], smooth=False)
+    # A wall hangs over the gap down to just over a ball rolling across it: a slanted stroke
+    # becomes a box around it, too heavy for the blast, and lifts the ball on its top into the
+    # wall, so only a thin flat bridge carries the ball across, and the blast throws it off.
+    L.block(-2.5, -18.5, -1.5, -0.8, "wall")
+    L.vent_cap(-3.6, 1.6, -3, 2.2)
+    L.blast(-3, 1.9, 4000, 250, 3)
+    L.ball(-7, -0.55)
+    L.star(6.9, 3.1)
     s = L.solution
     s.note("Just after a blast from below, a bridge over the gap and a tap on the ball.")
-    f = s.line(242, (-4, 0.7), (3, 0.7))
-    s.tap(f + 2, (-6.5, 0.25))
+    f = s.line(242, (-4.2, 0.85), (3, 0.85))
+    s.tap(f + 2, (-7, -0.55))
     return L
 
 
