@@ -20,6 +20,8 @@ WORLD_Y = (-18.0, 5.6)
 # A stroke that starts this near the ball's middle kicks it instead (2.5 radii), with a pixel's
 # rounding to spare (metres).
 KICK_REACH = 2.5 * BALL_RADIUS + 0.1
+# How far a move's straight stroke strays from true at its middle (pixels).
+BEND_PX = 1.0
 # How far under the ball's bottom a stroke meant to carry it lies (metres).
 CLEARANCE = 0.25
 
@@ -70,6 +72,16 @@ class Move(Solution):
     def kick(self, frame, sign, count):
         """count kicks towards sign (1 right, -1 left), KICK_GAP frames apart from frame on."""
         self.kicks += [(frame + i * KICK_GAP, "r" if sign > 0 else "l") for i in range(count)]
+
+    def line(self, frame, a, b):
+        """A straight stroke as a hand draws it, bent BEND_PX off true at its middle: one
+        exactly straight through three or more kept points has no area, and the game makes
+        such a stroke the box around it, a slab where a player's ramp is a thin plank."""
+        mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+        length = math.hypot((b[0] - a[0]) * SCALE_X, (b[1] - a[1]) * SCALE_Y) or 1.0
+        nx, ny = -(b[1] - a[1]) * SCALE_Y / length, (b[0] - a[0]) * SCALE_X / length
+        bend = (mx + nx * BEND_PX / SCALE_X, my + ny * BEND_PX / SCALE_Y)
+        return self.stroke(frame, [a, bend, b], kind="line")
 
     def lines(self):
         """The event lines of its strokes and taps."""

@@ -42,8 +42,8 @@ import tempfile
 
 sys.dont_write_bytecode = True
 
-from levelkit import BALL_RADIUS, Solution, circle_points  # noqa: E402 (after the byte-code switch)
-from audit_families import WORLD_X, aimed, clamp, family_moves  # noqa: E402
+from levelkit import BALL_RADIUS, circle_points  # noqa: E402 (after the byte-code switch)
+from audit_families import WORLD_X, Move, aimed, clamp, family_moves  # noqa: E402
 import audit_robustness  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -139,24 +139,24 @@ def generic_moves(ball, stars):
     under = y + BALL_RADIUS + 0.25
     moves = []
     for side, sign in (("left", -1), ("right", 1)):
-        s = Solution()
+        s = Move()
         x0, x1 = sorted((x + sign * 1.3, x + sign * 4.5))
         s.box(5, x0, y - 4.5, x1, y - 1.3)
         moves.append(("box dropped %s of the ball" % side, s))
-        s = Solution()
+        s = Move()
         s.line(5, clamp((x + sign * 7, under + 7 / 3)), clamp((x - sign * 3, under - 1)))
         moves.append(("ramp under the ball, down to the %s" % side, s))
-        s = Solution()
+        s = Move()
         s.line(5, clamp((x + sign * 15, under)), clamp((x - sign * 1.5, under)))
         moves.append(("long flat line under the ball to the %s" % side, s))
     for sx, sy in stars:
-        s = Solution()
+        s = Move()
         s.line(5, clamp((sx, sy + 1)), clamp((x, under + 0.3)))
         moves.append(("line from under the ball to the star at (%g, %g)" % (sx, sy), s))
-    s = Solution()
+    s = Move()
     s.tap(5, ball)
     moves.append(("tap on the ball", s))
-    s = Solution()
+    s = Move()
     s.double_tap(5, ball)
     moves.append(("double tap on the ball", s))
     return [(name, [line for item in move.items if not isinstance(item, str) for line in item[1]])
