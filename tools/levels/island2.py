@@ -5,12 +5,16 @@ from levelkit import Level, rect, slab
 
 def two_gaps():
     L = Level("Two Gaps")
-    L.terrain([(-16, -8), (-11, -4), (-7, -4)], smooth=False)
-    L.terrain([(-2, -4), (3, -4)], smooth=False)
-    L.terrain([(8, -4), (16, -4)], smooth=False)
+    # Star 1 lies low in a hollow of the middle ground: a ball rolled over the middle ground
+    # dips to it, one long plank over both gaps carries the ball past above it. The slope's
+    # foot is rounded and the hollow's far rim lower than its near one, so that the ball
+    # keeps the speed to roll out of it.
+    L.terrain([(-16, -8), (-11, -4), (-7, -4)])
+    L.terrain([(-2, -4), (-1.3, -4), (-0.4, -3.4), (1.0, -3.4), (1.9, -3.85), (3, -3.85)])
+    L.terrain([(8, -3.85), (16, -3.85)], smooth=False)
     L.ball(-14.8, -8.75)
-    L.star(0.5, -5)
-    L.star(12, -5)
+    L.star(0.3, -2.95)
+    L.star(12, -4.85)
     s = L.solution
     s.note("Two bridges, drawn before the ball comes down.")
     f = s.line(5, (-8, -4.3), (-1, -4.3))
