@@ -211,9 +211,13 @@ def vent_hop():
 def relay():
     L = Level("Relay")
     L.terrain([(-16, -8), (-11, -3), (-7, -3)])
-    L.terrain([(-2, -3), (6, -3)])
-    # The pad's throw passes just left of the star and, with no wall, over the notch and away.
-    L.cannon(2, -3.4, 5, -2.8, (-2.5, 1), 3, 1300)
+    # The pad lies at the bottom of a cup, which holds the ball in one spot on it whatever it
+    # came across the gap on; the pad waits until the ball has settled, so its throw is the
+    # same every time: over the tower's corner, past the notch and away, unless a wall stops it.
+    L.land([(-2, -3), (-1.8, -3), (-0.8, -2), (-0.8, 6.5), (-2, 6.5)])
+    L.cannon(-0.8, -2, -0.08, -1.4, (-0.55, 0.2), 1.2, 1750, 2000)
+    L.block(-0.8, -1.4, -0.08, 6.5)
+    L.land([(-0.08, -2), (2.42, -4.5), (6, -4.5), (6, 6.5), (-0.08, 6.5)])
     L.terrain([(7, -12), (9.5, -12), (9.5, -11)], ident="tower")
     L.vent(9.5, 11.5, -11, 3000, 900, reach=1.4)
     L.terrain([(11.5, -11), (11.5, -12), (16, -12)], ident="tower")
