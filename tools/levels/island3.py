@@ -109,7 +109,7 @@ def bounce_back():
     s = L.solution
     s.note("A bridge over the gap; a tall box on the far end of the shelf stops the ball that the")
     s.note("magenta pad on the wall throws back over it, and sends it back into the nook by the star.")
-    f = s.line(5, (-4, 1.7), (3, 1.7))
+    f = s.line(5, (-4, 1.5), (3, 1.5))
     s.box(f + 2, -6.9, -16.5, -5.4, -8.1)
     return L
 
