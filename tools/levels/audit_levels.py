@@ -159,8 +159,7 @@ def generic_moves(ball, stars):
     s = Move()
     s.double_tap(5, ball)
     moves.append(("double tap on the ball", s))
-    return [(name, [line for item in move.items if not isinstance(item, str) for line in item[1]])
-            for name, move in moves]
+    return [(name, move.lines()) for name, move in moves]
 
 
 def paired_moves(ball, stars):
