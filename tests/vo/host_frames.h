@@ -115,7 +115,7 @@ inline int LevelPanelInk( const platform::CDecodedImage& image )
     return CountPixels( image, 8, 32, 188, 116, TextWhite );
 }
 
-// The red of the cannot-kick icon (the cursor after a kick while the pointer is on the ball).
+// The red of the cannot-kick icon (the cursor after a tap on the ball that could not kick it).
 inline bool CannotKickRed( int r, int g, int b )
 {
     return r > 150 && g < 80 && b < 80;

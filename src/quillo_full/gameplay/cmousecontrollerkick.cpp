@@ -69,16 +69,10 @@ bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVecto
             myListener->OnMouseRightClick( PointerAsInt() );
     }
 
+    // The roll and the bar are the kick's feedback: the cursor stays as it was, and only a
+    // later press that the cool-down refuses shows the cannot-kick cursor.
     if( options.ballClickTimeout != 0 )
         myClickTimer.reset( new CClickTimer( options.ballClickTimeout ) );
-
-    if( myOverBall && myCursorFeedback && options.customCursorsInUse )
-    {
-        // Shows the cool-down cursor in place of the kick cursor.
-        myOverBall = false;
-        CMouseCursor::GetSingletonPtr()->PopCursorState();
-        MouseMove( myPointer );
-    }
 
     myPhysicsTask->SetKickingCount( std::max( myPhysicsTask->GetKickingCount(), 0 ) + 1 );
     return true;
@@ -102,11 +96,22 @@ void CMouseController::CheckMouseCursorChanges()
     }
     else if( !myOverBall )
     {
+        // Whether the pointer came to the ball or the ball rolled under it, it says nothing
+        // of a kick yet: a press does (ShowKickRefused).
         myOverBall = true;
         if( active )
-            cursor->PushCursorState( myClickTimer ? CMouseCursor::cursor_cantkickball_icon
-                                                  : CMouseCursor::cursor_kickball_icon );
+            cursor->PushCursorState( CMouseCursor::cursor_kickball_icon );
     }
+}
+
+void CMouseController::ShowKickRefused()
+{
+    CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+    if( !myOverBall || !myClickTimer || !myCursorFeedback || !Gameplay().customCursorsInUse ||
+        cursor->GetCursorType() != CMouseCursor::cursor_kickball_icon || !IsWithinKickingDistance( PointerAsInt() ) )
+        return;
+    cursor->PopCursorState();
+    cursor->PushCursorState( CMouseCursor::cursor_cantkickball_icon );
 }
 
 void CMouseController::Update()
@@ -120,19 +125,12 @@ void CMouseController::Update()
     if( !myClickTimer )
         return;
     myClickTimer->Update();
-    if( myClickTimer->IsOver() )
+    if( !myClickTimer->IsOver() )
+        return;
+    myClickTimer.reset();
+    if( myOverBall && active && cursor->GetCursorType() == CMouseCursor::cursor_cantkickball_icon )
     {
-        myClickTimer.reset();
-        if( myOverBall && active && cursor->GetCursorType() == CMouseCursor::cursor_cantkickball_icon )
-        {
-            // The move pushes the kick cursor again.
-            myOverBall = false;
-            cursor->PopCursorState();
-            MouseMove( myPointer );
-        }
-    }
-    if( myOverBall && active && cursor->GetCursorType() != CMouseCursor::cursor_cantkickball_icon )
-    {
+        // The move pushes the kick cursor again.
         myOverBall = false;
         cursor->PopCursorState();
         MouseMove( myPointer );
