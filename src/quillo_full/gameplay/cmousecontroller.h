@@ -35,12 +35,12 @@ class CMouseController
 {
 public:
     /// The ball-kick cool-down: counts application time, at most 50 ms per update, and shows a
-    /// bar ("data/gfx/ballkick_bar.xml", a slider) that fades in over 500 ms, shrinks from 1 to
-    /// 0 and fades out over the last 350 ms.
+    /// bar ("data/gfx/ballkick_bar.xml", a slider) that shows full and opaque at once, shrinks
+    /// from 1 to 0 and fades out over the last 350 ms.
     class CClickTimer
     {
     public:
-        /// Starts a cool-down of durationMs; the bar is fetched, unzoomed and faded in from 0.
+        /// Starts a cool-down of durationMs; the bar is fetched, unzoomed, opaque and full.
         explicit CClickTimer( unsigned int durationMs );
         ~CClickTimer();
         CClickTimer( const CClickTimer& ) = delete;
@@ -59,6 +59,9 @@ public:
         ceng::CSprite* GetBar() const { return myBar.Get(); }
 
     private:
+        // Sets the bar's value to the share of the cool-down left.
+        void ShowShareLeft();
+
         ceng::CTimer myClock;
         unsigned int myDurationMs;
         unsigned int myElapsedMs;

@@ -27,7 +27,7 @@ const char* const bar_sprite_file = "data/gfx/ballkick_bar.xml";
 const float kick_reach_radii = 2.5f;
 // A long gap between two updates counts as this much cool-down (ms).
 const unsigned int max_cool_down_step_ms = 50;
-// The bar fades in and out over this long (ms); the fade-out starts this long before the end.
+// The bar fades out over this long (ms), starting this long before the end.
 const unsigned int bar_fade_ms = 500;
 const unsigned int bar_fade_out_lead_ms = 350;
 // The bar is let go a little after its fade-out has ended (ms).
@@ -144,9 +144,10 @@ CMouseController::CClickTimer::CClickTimer( unsigned int durationMs ) :
     myBar( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( bar_sprite_file ) ),
     myFading( false )
 {
+    // Shown full and opaque at once: a bar fading in from nothing looks empty at the kick.
     myBar->SetZoomability( false );
-    myBar->SetAlpha( 0 );
-    FadeBar( myBar.Get(), 255 );
+    myBar->SetAlpha( 255 );
+    ShowShareLeft();
 }
 
 CMouseController::CClickTimer::~CClickTimer() = default;
@@ -156,10 +157,7 @@ void CMouseController::CClickTimer::Update()
     const unsigned int dt = myClock.GetTime();
     myClock.Reset();
     myElapsedMs += std::min( dt, max_cool_down_step_ms );
-
-    if( myBar->GetType() == ceng::CSprite::sprite_slider )
-        static_cast<ceng::CSliderSprite*>( myBar.Get() )
-            ->SetValue( 1.0f - static_cast<float>( myElapsedMs ) / static_cast<float>( myDurationMs ) );
+    ShowShareLeft();
 
     if( !myFading && myDurationMs - myElapsedMs < bar_fade_out_lead_ms )
     {
@@ -167,6 +165,13 @@ void CMouseController::CClickTimer::Update()
         FadeBar( myBar.Get(), 0 );
         ceng::KillSpriteSlowly( myBar, bar_release_ms );
     }
+}
+
+void CMouseController::CClickTimer::ShowShareLeft()
+{
+    if( myBar->GetType() == ceng::CSprite::sprite_slider )
+        static_cast<ceng::CSliderSprite*>( myBar.Get() )
+            ->SetValue( 1.0f - static_cast<float>( myElapsedMs ) / static_cast<float>( myDurationMs ) );
 }
 
 } // namespace quillo

@@ -306,7 +306,7 @@ TEST_F( MouseControllerTest, ALongGapCountsAsFiftyMillisecondsOfCoolDown )
 {
     CMouseController::CClickTimer timer( 1000 );
     ASSERT_NE( timer.GetBar(), nullptr );
-    EXPECT_EQ( timer.GetBar()->GetAlpha(), 0 ) << "fades in from transparent";
+    EXPECT_EQ( timer.GetBar()->GetAlpha(), 255 ) << "shown at once";
     clock.Advance( 2000 );
     timer.Update();
     EXPECT_EQ( timer.GetElapsedMs(), 50u );

@@ -1,7 +1,7 @@
 // The ball kick as the player sees it, on the headless device with the game's own pictures: a
 // tap anywhere on a ball lying still kicks it and shows no cannot-kick icon, in the plain view
 // and zoomed in; a tap on the ball during the kick's rest shows the icon at the pointer; the
-// rest bar is full in the first frame after the kick.
+// rest bar shows full in the first frame after the kick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,5 +193,17 @@ TEST( KickFrame, ATapOnTheBallDuringTheRestShowsTheIconAtThePointer )
     }
 }
 
+// The bar's fill, orange, at its left and right ends (the fill spans 190 to 289 across, 10 to
+// 17 down; the dark track lies around it).
+TEST( KickFrame, TheRestBarShowsFullInTheFirstFrameAfterTheKick )
+{
+    const auto orange = []( const platform::CRgba& pixel ) { return pixel.r > 200 && pixel.g > 110 && pixel.b < 90; };
+    CKickLevel level( 1.0f );
+    EXPECT_EQ( Count( level.Draw(), 186, 6, 296, 22, orange ), 0 ) << "no bar before the kick";
+    level.Tap( Display( ball_screen ) );
+    const CFrameImage frame = level.Step();
+    EXPECT_EQ( Count( frame, 190, 12, 193, 16, orange ), 12 ) << "the left end";
+    EXPECT_EQ( Count( frame, 286, 12, 289, 16, orange ), 12 ) << "the right end";
+}
 
 } // namespace
