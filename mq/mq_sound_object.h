@@ -36,18 +36,20 @@ public:
     /// Opens the process-wide sound system: the default OpenAL device with one context made
     /// current. True when it is open afterwards (at once when it already was). False, opening
     /// nothing, while another application plays audio or when no device or context can be
-    /// had; the first such failure says in the log that sound is off.
+    /// had; the first such failure says in the log that sound is off. A device that failed to
+    /// open is not tried again for the rest of the process: every later call returns false.
     /// Waits first for an open that beginSoundInBackground began.
     static bool beginSound();
 
     /// Begins opening the sound system on a worker thread and returns at once (nothing when
-    /// it is open or opening, or while another application plays audio, which the log says
-    /// as beginSound does). The next beginSound or endSound waits for the worker and takes
+    /// it is open or opening, after a failed open, or while another application plays audio,
+    /// which the log says as beginSound does). The next beginSound or endSound waits for the worker and takes
     /// what it made; a failure is logged then.
     static void beginSoundInBackground();
 
     /// Waits for a background open, then closes the sound system when it is open: no context
-    /// current, context destroyed, device closed. A later beginSound opens it again.
+    /// current, context destroyed, device closed. A later beginSound opens it again (unless
+    /// an open has failed).
     static void endSound();
 
     /// True when another application's audio is playing (the host's audio session).

@@ -39,6 +39,10 @@ struct CSoundSystem
     bool useLoopback = false;
     bool useMissing = false;
     bool saidSoundIsOff = false;
+    // An open of the chosen device failed: it is not tried again, since each try costs the
+    // device's start and its back-end's own error lines.
+    bool deviceFailed = false;
+    unsigned int openAttempts = 0;
     std::thread opener;
     COpened openerResult;
 
@@ -118,12 +122,13 @@ COpened OpenDevice( bool loopback, bool missing )
     return opened;
 }
 
-// Takes what an attempt made: the device becomes the open one, or the failure is said.
-// Caller holds the lock.
+// Takes what an attempt made: the device becomes the open one, or the failure is said and
+// remembered. Caller holds the lock.
 bool TakeOpened( COpened&& opened )
 {
     if( opened.reason != nullptr )
     {
+        sound_system.deviceFailed = true;
         SoundIsOff( opened.reason, opened.alcLabel, opened.alcError );
         return false;
     }
@@ -150,24 +155,28 @@ bool MqSoundObject::beginSound()
     TakeWorkerResult();
     if( sound_system.begun )
         return true;
+    if( sound_system.deviceFailed )
+        return false;
     if( isPlayingOtherSound() )
     {
         SoundIsOff( "Another application is playing audio" );
         return false;
     }
+    ++sound_system.openAttempts;
     return TakeOpened( OpenDevice( sound_system.useLoopback, sound_system.useMissing ) );
 }
 
 void MqSoundObject::beginSoundInBackground()
 {
     Lock lock( sound_system.mutex );
-    if( sound_system.begun || sound_system.opener.joinable() )
+    if( sound_system.begun || sound_system.opener.joinable() || sound_system.deviceFailed )
         return;
     if( isPlayingOtherSound() )
     {
         SoundIsOff( "Another application is playing audio" );
         return;
     }
+    ++sound_system.openAttempts;
     const bool loopback = sound_system.useLoopback;
     const bool missing = sound_system.useMissing;
     sound_system.opener =
@@ -194,12 +203,20 @@ void MqUseLoopbackSoundDevice( bool on )
 {
     Lock lock( sound_system.mutex );
     sound_system.useLoopback = on;
+    sound_system.deviceFailed = false;
 }
 
 void MqUseMissingSoundDevice( bool on )
 {
     Lock lock( sound_system.mutex );
     sound_system.useMissing = on;
+    sound_system.deviceFailed = false;
+}
+
+unsigned int MqSoundDeviceOpenAttempts()
+{
+    Lock lock( sound_system.mutex );
+    return sound_system.openAttempts;
 }
 
 std::vector<float> MqRenderSoundFrames( unsigned int frames )

@@ -7,6 +7,7 @@
 
 #include "mq/mq_sound_loopback.h"
 #include "mq/mq_sound_object.h"
+#include "mq/quillo_sound.h"
 #include "mySDL/sdl_mixer.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
@@ -338,6 +339,43 @@ TEST_F( SdlMixer, WithoutADeviceEveryCallIsSilentAndSoundIsOffIsSaidOnce )
     EXPECT_TRUE( log.Contains( "[WARNING] No sound device can be opened" ) );
     EXPECT_TRUE( log.Contains( "[WARNING] The music \"" + myMusic + "\" is not loaded: audio is off." ) );
     MqUseMissingSoundDevice( false );
+}
+
+// Every way the game asks for the device (the worker begun at start, the first effect, music,
+// audio brought up again) after one failed open: the device is tried that once and the log
+// says so once. OpenAL's back-end writes its own error lines on each try.
+TEST_F( SdlMixer, ADeviceThatFailedToOpenIsNotTriedAgain )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;   // "sound is off" is said once per process
+    SDL_QuitSubSystem( SDL_INIT_AUDIO );
+    MqUseMissingSoundDevice( true );
+    const unsigned int attemptsBefore = MqSoundDeviceOpenAttempts();
+    CLogCapture log;
+    ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
+    MqSoundObject::beginSoundInBackground();
+    EXPECT_EQ( Mix_PlayChannelTimed( -1, myShort, 0, -1 ), 0 );
+    EXPECT_EQ( MqSoundDeviceOpenAttempts(), attemptsBefore + 1 ) << "the worker's open, taken by the first effect";
+
+    for( int round = 0; round < 2; ++round )
+    {
+        MqSoundObject::beginSoundInBackground();
+        EXPECT_FALSE( MqSoundObject::beginSound() );
+        EXPECT_FALSE( QuilloSound::beginSound() ) << "music";
+        EXPECT_EQ( Mix_LoadMUS( myMusic.c_str() ), nullptr );
+        SDL_QuitSubSystem( SDL_INIT_AUDIO );
+        SDL_InitSubSystem( SDL_INIT_AUDIO );
+        EXPECT_EQ( Mix_PlayChannelTimed( -1, myLong, 0, -1 ), 0 );
+    }
+    EXPECT_EQ( MqSoundDeviceOpenAttempts(), attemptsBefore + 1 );
+    EXPECT_EQ( std::count_if( log.lines.begin(), log.lines.end(),
+                              []( const std::string& line ) { return line.find( "sound is off" ) != std::string::npos; } ),
+               1 );
+
+    // A device chosen anew is tried again.
+    MqUseMissingSoundDevice( false );
+    EXPECT_TRUE( MqSoundObject::beginSound() );
+    EXPECT_EQ( MqSoundDeviceOpenAttempts(), attemptsBefore + 2 );
 }
 
 TEST_F( SdlMixer, SpecVersionDriverAndErrorText )

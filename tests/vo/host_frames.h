@@ -115,22 +115,16 @@ inline int LevelPanelInk( const platform::CDecodedImage& image )
     return CountPixels( image, 8, 32, 188, 116, TextWhite );
 }
 
-// The red of the cannot-kick icon (the cursor after a kick while the pointer is on the ball).
+// The red of the cannot-kick icon (the cursor after a tap on the ball that could not kick it).
 inline bool CannotKickRed( int r, int g, int b )
 {
     return r > 150 && g < 80 && b < 80;
 }
 
-// Pixels of the cannot-kick icon in the image, and those of them farther than 14 pixels (a
-// square) from where the icon's middle lies for a pointer at (x, y): 7, 6 pixels right and
-// down of it.
+// Pixels of the cannot-kick icon in the image.
 inline int CannotKickIcon( const platform::CDecodedImage& image )
 {
     return CountPixels( image, 0, 0, image.widthPx, image.heightPx, CannotKickRed );
-}
-inline int CannotKickIconAway( const platform::CDecodedImage& image, int x, int y )
-{
-    return CannotKickIcon( image ) - CountPixels( image, x + 7 - 14, y + 6 - 14, x + 7 + 14, y + 6 + 14, CannotKickRed );
 }
 
 // The whole file as text ("" when it cannot be read).

@@ -189,6 +189,7 @@ void CMouseController::MouseButtonDown( unsigned int button )
         const CVector2<float> direction( button == 1 ? 1.0f : -1.0f, 0.0f );
         if( KickTheBall( PointerAsInt(), direction ) )
             return;
+        ShowKickRefused();
     }
 
     if( CursorHidden() )

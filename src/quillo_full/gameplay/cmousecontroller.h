@@ -35,12 +35,12 @@ class CMouseController
 {
 public:
     /// The ball-kick cool-down: counts application time, at most 50 ms per update, and shows a
-    /// bar ("data/gfx/ballkick_bar.xml", a slider) that fades in over 500 ms, shrinks from 1 to
-    /// 0 and fades out over the last 350 ms.
+    /// bar ("data/gfx/ballkick_bar.xml", a slider) that shows full and opaque at once, shrinks
+    /// from 1 to 0 and fades out over the last 350 ms.
     class CClickTimer
     {
     public:
-        /// Starts a cool-down of durationMs; the bar is fetched, unzoomed and faded in from 0.
+        /// Starts a cool-down of durationMs; the bar is fetched, unzoomed, opaque and full.
         explicit CClickTimer( unsigned int durationMs );
         ~CClickTimer();
         CClickTimer( const CClickTimer& ) = delete;
@@ -59,6 +59,9 @@ public:
         ceng::CSprite* GetBar() const { return myBar.Get(); }
 
     private:
+        // Sets the bar's value to the share of the cool-down left.
+        void ShowShareLeft();
+
         ceng::CTimer myClock;
         unsigned int myDurationMs;
         unsigned int myElapsedMs;
@@ -75,9 +78,10 @@ public:
     CMouseController( const CMouseController& ) = delete;
     CMouseController& operator=( const CMouseController& ) = delete;
 
-    /// Button 1 or 4 over the ball kicks it (and does nothing else when it did). Otherwise,
-    /// unless the cursor is hidden: button 1 starts a stroke at the pointer; button 4, with
-    /// "useTheRightMouseButton", removes what is under the pointer.
+    /// Button 1 or 4 over the ball kicks it (and does nothing else when it did); refused by
+    /// the cool-down, it shows the cannot-kick cursor. Otherwise, unless the cursor is hidden:
+    /// button 1 starts a stroke at the pointer; button 4, with "useTheRightMouseButton",
+    /// removes what is under the pointer.
     virtual void MouseButtonDown( unsigned int button );
     /// Notes the time (a release within "touchpadDoubleClickTime" ms of the last one, after
     /// fewer than 3 moves, is quick); button 1 ends a stroke in progress and hands it to
@@ -112,8 +116,8 @@ public:
     /// Removes the user pin or removable body under the screen point.
     virtual void RemoveStuff( const ceng::CPoint<int>& point );
     /// Notes whether the pointer is within kicking distance of the ball and, with cursor
-    /// feedback and "customCursorsInUse", pushes the ball cursor (2, or 3 during a cool-down)
-    /// on entering and pops it on leaving. Not while drawing, in the editor or while hidden.
+    /// feedback and "customCursorsInUse", pushes the kick cursor (2) on entering and pops the
+    /// ball cursor on leaving. Not while drawing, in the editor or while hidden.
     virtual void CheckMouseCursorChanges();
     /// Sets a user pin at position (metres) unless the object limit says no; true when made.
     virtual bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite );
@@ -122,7 +126,8 @@ public:
     void SetPhysicsTask( CPhysicsTask* task ) { myPhysicsTask = task; }
     CPhysicsTask* GetPhysicsTask() const { return myPhysicsTask; }
     /// After every physics step: lets the cursor follow a ball that moves under a resting
-    /// pointer and runs the cool-down, ending it when it is over.
+    /// pointer and runs the cool-down, ending it when it is over (the cannot-kick cursor
+    /// gives way to the kick cursor then).
     void Update();
     /// Turns a finished stroke into a body, pin or rope (or a removal, when quick with
     /// "touchpadControlsInUse"). True when the stroke was taken; false when it was too short,
@@ -175,6 +180,9 @@ protected:
     /// True when the screen point lies strictly within 2.5 ball radii ("quilloBallRadius") of
     /// the ball's centre; false without a physics task.
     bool IsWithinKickingDistance( const ceng::CPoint<int>& point ) const;
+    /// With cursor feedback and "customCursorsInUse": the kick cursor over the ball becomes
+    /// the cannot-kick cursor (3) while a cool-down runs; called for a press that did not kick.
+    void ShowKickRefused();
     /// The pointer truncated to whole pixels.
     ceng::CPoint<int> PointerAsInt() const;
     /// The drawing colour, or opaque black without a drawing interface.

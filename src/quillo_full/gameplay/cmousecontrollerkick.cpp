@@ -27,7 +27,7 @@ const char* const bar_sprite_file = "data/gfx/ballkick_bar.xml";
 const float kick_reach_radii = 2.5f;
 // A long gap between two updates counts as this much cool-down (ms).
 const unsigned int max_cool_down_step_ms = 50;
-// The bar fades in and out over this long (ms); the fade-out starts this long before the end.
+// The bar fades out over this long (ms), starting this long before the end.
 const unsigned int bar_fade_ms = 500;
 const unsigned int bar_fade_out_lead_ms = 350;
 // The bar is let go a little after its fade-out has ended (ms).
@@ -69,16 +69,10 @@ bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVecto
             myListener->OnMouseRightClick( PointerAsInt() );
     }
 
+    // The roll and the bar are the kick's feedback: the cursor stays as it was, and only a
+    // later press that the cool-down refuses shows the cannot-kick cursor.
     if( options.ballClickTimeout != 0 )
         myClickTimer.reset( new CClickTimer( options.ballClickTimeout ) );
-
-    if( myOverBall && myCursorFeedback && options.customCursorsInUse )
-    {
-        // Shows the cool-down cursor in place of the kick cursor.
-        myOverBall = false;
-        CMouseCursor::GetSingletonPtr()->PopCursorState();
-        MouseMove( myPointer );
-    }
 
     myPhysicsTask->SetKickingCount( std::max( myPhysicsTask->GetKickingCount(), 0 ) + 1 );
     return true;
@@ -102,11 +96,22 @@ void CMouseController::CheckMouseCursorChanges()
     }
     else if( !myOverBall )
     {
+        // Whether the pointer came to the ball or the ball rolled under it, it says nothing
+        // of a kick yet: a press does (ShowKickRefused).
         myOverBall = true;
         if( active )
-            cursor->PushCursorState( myClickTimer ? CMouseCursor::cursor_cantkickball_icon
-                                                  : CMouseCursor::cursor_kickball_icon );
+            cursor->PushCursorState( CMouseCursor::cursor_kickball_icon );
     }
+}
+
+void CMouseController::ShowKickRefused()
+{
+    CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+    if( !myOverBall || !myClickTimer || !myCursorFeedback || !Gameplay().customCursorsInUse ||
+        cursor->GetCursorType() != CMouseCursor::cursor_kickball_icon || !IsWithinKickingDistance( PointerAsInt() ) )
+        return;
+    cursor->PopCursorState();
+    cursor->PushCursorState( CMouseCursor::cursor_cantkickball_icon );
 }
 
 void CMouseController::Update()
@@ -120,19 +125,12 @@ void CMouseController::Update()
     if( !myClickTimer )
         return;
     myClickTimer->Update();
-    if( myClickTimer->IsOver() )
+    if( !myClickTimer->IsOver() )
+        return;
+    myClickTimer.reset();
+    if( myOverBall && active && cursor->GetCursorType() == CMouseCursor::cursor_cantkickball_icon )
     {
-        myClickTimer.reset();
-        if( myOverBall && active && cursor->GetCursorType() == CMouseCursor::cursor_cantkickball_icon )
-        {
-            // The move pushes the kick cursor again.
-            myOverBall = false;
-            cursor->PopCursorState();
-            MouseMove( myPointer );
-        }
-    }
-    if( myOverBall && active && cursor->GetCursorType() != CMouseCursor::cursor_cantkickball_icon )
-    {
+        // The move pushes the kick cursor again.
         myOverBall = false;
         cursor->PopCursorState();
         MouseMove( myPointer );
@@ -146,9 +144,10 @@ CMouseController::CClickTimer::CClickTimer( unsigned int durationMs ) :
     myBar( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( bar_sprite_file ) ),
     myFading( false )
 {
+    // Shown full and opaque at once: a bar fading in from nothing looks empty at the kick.
     myBar->SetZoomability( false );
-    myBar->SetAlpha( 0 );
-    FadeBar( myBar.Get(), 255 );
+    myBar->SetAlpha( 255 );
+    ShowShareLeft();
 }
 
 CMouseController::CClickTimer::~CClickTimer() = default;
@@ -158,10 +157,7 @@ void CMouseController::CClickTimer::Update()
     const unsigned int dt = myClock.GetTime();
     myClock.Reset();
     myElapsedMs += std::min( dt, max_cool_down_step_ms );
-
-    if( myBar->GetType() == ceng::CSprite::sprite_slider )
-        static_cast<ceng::CSliderSprite*>( myBar.Get() )
-            ->SetValue( 1.0f - static_cast<float>( myElapsedMs ) / static_cast<float>( myDurationMs ) );
+    ShowShareLeft();
 
     if( !myFading && myDurationMs - myElapsedMs < bar_fade_out_lead_ms )
     {
@@ -169,6 +165,13 @@ void CMouseController::CClickTimer::Update()
         FadeBar( myBar.Get(), 0 );
         ceng::KillSpriteSlowly( myBar, bar_release_ms );
     }
+}
+
+void CMouseController::CClickTimer::ShowShareLeft()
+{
+    if( myBar->GetType() == ceng::CSprite::sprite_slider )
+        static_cast<ceng::CSliderSprite*>( myBar.Get() )
+            ->SetValue( 1.0f - static_cast<float>( myElapsedMs ) / static_cast<float>( myDurationMs ) );
 }
 
 } // namespace quillo

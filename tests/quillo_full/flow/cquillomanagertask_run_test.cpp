@@ -172,19 +172,13 @@ void CheckSelectLevelPageCoversTheLevel( const std::vector<testsupport::CSavedFr
         }
 }
 
-// The kick that finishes level 1 (a tap on the ball at (90, 166) at 80 s): the cannot-kick
-// icon shows at the pointer, nowhere else.
-void CheckKickShowsItsIconAtThePointer( const std::vector<testsupport::CSavedFrame>& frames )
+// The kick that finishes level 1 (a tap on the ball at (90, 166) at 80 s) shows no cannot-kick
+// icon: the kick worked.
+void CheckKickShowsNoCannotKickIcon( const std::vector<testsupport::CSavedFrame>& frames )
 {
-    int shown = 0;
     for( const testsupport::CSavedFrame& frame : frames )
         if( frame.pass * 17 > 80050 && frame.pass * 17 <= 80450 )
-        {
-            shown += testsupport::CannotKickIcon( frame.image ) > 30 ? 1 : 0;
-            EXPECT_EQ( testsupport::CannotKickIconAway( frame.image, 90, 166 ), 0 )
-                << "the icon away from the pointer in frame " << frame.number;
-        }
-    EXPECT_GT( shown, 0 ) << "the kick shows the icon";
+            EXPECT_EQ( testsupport::CannotKickIcon( frame.image ), 0 ) << "the icon in frame " << frame.number;
 }
 
 class NewcomerTour : public testsupport::CHostFrameRun
@@ -278,7 +272,7 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
     CheckMap( frames[ second ], frames[ second + 22 ] );
 
     CheckSelectLevelPageCoversTheLevel( frames );
-    CheckKickShowsItsIconAtThePointer( frames );
+    CheckKickShowsNoCannotKickIcon( frames );
 }
 
 } // namespace

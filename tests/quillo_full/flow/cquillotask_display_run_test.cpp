@@ -1,8 +1,8 @@
 // What a player sees of the game's own levels, run by the quillo host headless on its stepped
 // clock with the bundled start-up script started on a level: the vents' cues of level 29 stay
-// under the pause menu's Select Level page; the cannot-kick icon shows at the pointer on every
-// kick; a level picked on the Select Level page reads 00:00 as it fades in; the map after a
-// finished level shows nothing of the level and its star effect ends.
+// under the pause menu's Select Level page; a kick shows no cannot-kick icon; a level picked on
+// the Select Level page reads 00:00 as it fades in; the map after a finished level shows
+// nothing of the level and its star effect ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,9 +168,9 @@ TEST_F( LevelDisplayRun, TheVentsCuesStayUnderTheSelectLevelPage )
     }
 }
 
-// Two kicks of level 6's ball at different places: the cannot-kick icon that shows after each
-// lies at the pointer (its picture's middle 7, 6 pixels from it), never where it showed before.
-TEST_F( LevelDisplayRun, TheCannotKickIconShowsAtThePointerOnEveryKick )
+// Two kicks of level 6's ball at different places: the ball rolls and the rest bar shows, but
+// no frame after either shows the cannot-kick icon, which answers only a tap that does not kick.
+TEST_F( LevelDisplayRun, AKickShowsNoCannotKickIcon )
 {
     if( testsupport::RanInOwnProcess() )
         return;
@@ -189,17 +189,16 @@ TEST_F( LevelDisplayRun, TheCannotKickIconShowsAtThePointerOnEveryKick )
 
     for( const auto& kick : kicks )
     {
-        int shown = 0;
+        EXPECT_GT( testsupport::DifferentPixels( At( frames, kick.ms - 100 ).image, At( frames, kick.ms + 400 ).image ), 50 )
+            << "the kick at " << kick.ms << " ms moved the ball";
         for( const testsupport::CSavedFrame& frame : frames )
         {
             const int ms = frame.pass * pass_ms;
             if( ms <= kick.ms || ms > kick.ms + 400 )
                 continue;
-            shown += testsupport::CannotKickIcon( frame.image ) > 30 ? 1 : 0;
-            EXPECT_EQ( testsupport::CannotKickIconAway( frame.image, kick.x, kick.y ), 0 )
-                << "icon pixels away from the pointer (" << kick.x << ", " << kick.y << ") in frame " << frame.number;
+            EXPECT_EQ( testsupport::CannotKickIcon( frame.image ), 0 )
+                << "the icon after the kick at " << kick.ms << " ms, in frame " << frame.number;
         }
-        EXPECT_GT( shown, 0 ) << "the kick at " << kick.ms << " ms shows the icon";
     }
 }
 

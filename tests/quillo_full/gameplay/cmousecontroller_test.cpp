@@ -214,14 +214,20 @@ TEST_F( MouseControllerTest, ATapByTheBallKicksItAndASecondTapDuringTheCoolDownD
     EXPECT_EQ( task.GetKickingCount(), 1 );
     ASSERT_NE( controller.GetClickTimer(), nullptr );
     EXPECT_EQ( controller.GetClickTimer()->GetDurationMs(), 2500u );
-    EXPECT_EQ( Cursor()->GetCursorType(), CMouseCursor::cursor_cantkickball_icon );
+    EXPECT_EQ( Cursor()->GetCursorType(), CMouseCursor::cursor_kickball_icon ) << "the kick itself is not refused";
     EXPECT_EQ( log.events, std::vector<std::string>{ "left 240,243" } );
     task.Update( step_dt );
+    controller.Update();
+    EXPECT_NE( Cursor()->GetCursorType(), CMouseCursor::cursor_cantkickball_icon ) << "nor the resting pointer";
     EXPECT_GT( Ball()->GetLinearVelocity().x, 1.0f );
     EXPECT_GT( Ball()->GetAngularVelocity(), 0.0f );
 
+    const ceng::CPoint<int> rolled = quillo::CCamera::GetSingletonPtr()->ConvertPhysicsToScreen(
+        Vec( Ball()->GetPosition().x, Ball()->GetPosition().y ) );
+    Move( Vec( static_cast<float>( rolled.x ), static_cast<float>( rolled.y ) ) );
     controller.MouseButtonDown( 1 );
     EXPECT_TRUE( controller.IsMouseDown() ) << "during the cool-down a press draws";
+    EXPECT_EQ( Cursor()->GetCursorType(), CMouseCursor::cursor_cantkickball_icon ) << "and says it cannot kick";
     controller.MouseButtonUp( 1 );
     EXPECT_EQ( task.GetKickingCount(), 1 );
 
@@ -300,7 +306,7 @@ TEST_F( MouseControllerTest, ALongGapCountsAsFiftyMillisecondsOfCoolDown )
 {
     CMouseController::CClickTimer timer( 1000 );
     ASSERT_NE( timer.GetBar(), nullptr );
-    EXPECT_EQ( timer.GetBar()->GetAlpha(), 0 ) << "fades in from transparent";
+    EXPECT_EQ( timer.GetBar()->GetAlpha(), 255 ) << "shown at once";
     clock.Advance( 2000 );
     timer.Update();
     EXPECT_EQ( timer.GetElapsedMs(), 50u );
