@@ -38,11 +38,15 @@ bool IsPng( const std::vector<uint8_t>& bytes )
     return StartsWith( bytes, { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' } );
 }
 
-// The most decoding work a JPEG may ask for (coefficient units, see CJpegStructure): that of the
-// largest picture taken, of four components, decoded in one pass. A progressive file of
-// 1024 x 1024 pixels in the usual ten scans needs less than half of it; a file of a thousand
-// scans over a large picture would take minutes.
-const uint64_t max_jpeg_work = uint64_t( 4 ) * ( max_image_side_px / 8 ) * ( max_image_side_px / 8 ) * 66;
+// The most decoding work a JPEG may ask for (coefficient units, see CJpegStructure): that of
+// decoding every block of the largest picture taken, of four components, in full
+// max_jpeg_passes times. libjpeg's default progressive scans of such a picture need about half
+// of it, of the usual three-component picture at 4:4:4 a third. The worst file within it
+// decodes in about a second, twice the time of such a picture, while a file of scans without
+// data, 14 bytes each, could keep the decoder busy for hours.
+const uint64_t max_jpeg_passes = 8;
+const uint64_t max_jpeg_work = uint64_t( 4 ) * ( max_image_side_px / 8 ) * ( max_image_side_px / 8 ) * max_jpeg_passes
+                               * ( 64 + jpeg_block_work );
 
 void Warn( const std::string& name, const std::string& problem )
 {
@@ -137,8 +141,10 @@ bool DecodeImageBytes( const std::vector<uint8_t>& bytes, const std::string& nam
     if( jpegFile.work > max_jpeg_work )
     {
         const std::string side = std::to_string( max_image_side_px );
-        Warn( name, "its " + std::to_string( jpegFile.scans ) + " scans need more decoding work than a " + side +
-                        " x " + side + " picture decoded in one pass" );
+        Warn( name, "its " + std::to_string( jpegFile.scans ) + " scans need " + std::to_string( jpegFile.work ) +
+                        " units of decoding work, more than the " + std::to_string( max_jpeg_work ) + " of " +
+                        std::to_string( max_jpeg_passes ) + " full passes over every block of a " + side + " x " +
+                        side + " picture of four components" );
         return false;
     }
     if( !jpeg )

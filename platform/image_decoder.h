@@ -36,7 +36,9 @@ constexpr size_t max_image_file_bytes = size_t( 32 ) << 20;
 /// malformed in a way the decoder would not survive (a PNG chunk running past the end, a JPEG
 /// Huffman table of more than 256 codes), holds PNG picture data that unpacks to more than its
 /// header's size needs or is broken before that, is a JPEG whose scans need more decoding work
-/// than a picture of max_image_side_px a side decoded in one pass, or cannot be decoded.
+/// than eight full passes over every block of a picture of max_image_side_px a side and four
+/// components (libjpeg's progressive pictures of that size need at most half of it), or cannot
+/// be decoded.
 bool DecodeImageFile( const std::string& path, CDecodedImage& image );
 
 /// The same for the bytes of a file; name stands for the file in warnings.

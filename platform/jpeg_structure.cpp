@@ -106,6 +106,11 @@ CJpegStructure ReadJpegStructure( const std::vector<uint8_t>& bytes )
             }
             if( !usable )
                 frame.components.clear();
+            // The coefficients of a progressive picture are kept for all its scans, then
+            // dequantised and transformed once at the end.
+            if( frame.progressive )
+                for( const CComponent& c : frame.components )
+                    jpeg.work += ComponentBlocks( frame, c ) * 64;
         }
         else if( marker == 0xDA && frameSeen )
         {
@@ -127,7 +132,7 @@ CJpegStructure ReadJpegStructure( const std::vector<uint8_t>& bytes )
                                                    * CeilDiv( frame.heightPx, 8 * frame.vMax ) * c.h * c.v;
                         break;
                     }
-            jpeg.work += blocks * ( coefficients + 2 );
+            jpeg.work += blocks * ( coefficients + jpeg_block_work );
         }
         at += 2 + std::max<size_t>( length, 2 );
     }

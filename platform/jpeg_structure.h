@@ -6,6 +6,10 @@
 
 namespace platform {
 
+/// The work of a block in a scan beyond its coefficients: finding it and reading its first
+/// code cost the decoder about as much as four coefficients.
+constexpr uint64_t jpeg_block_work = 4;
+
 /// What the image decoder will do with a JPEG file, found by walking its markers the way the
 /// decoder does, before it decodes anything.
 struct CJpegStructure
@@ -15,9 +19,11 @@ struct CJpegStructure
     bool huffmanTablesFit = true;
     /// The scans after the frame header.
     int scans = 0;
-    /// The decoding work of those scans, in coefficient units: for every block of 8 x 8
-    /// samples a scan decodes, the coefficients it codes for the block (64 in a sequential
-    /// scan) plus 2 for the block itself. Decoding a picture in one pass costs 66 a block.
+    /// The decoding work of the file, in coefficient units (one is about the cost of decoding
+    /// one coefficient): for every block of 8 x 8 samples a scan decodes, the coefficients it
+    /// codes for the block (64 in a sequential scan) plus jpeg_block_work for the block itself;
+    /// a progressive file also pays 64 a block of its whole picture for the final pass over
+    /// the coefficients it keeps. A sequential picture decoded in one pass costs 68 a block.
     uint64_t work = 0;
 };
 

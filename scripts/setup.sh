@@ -18,6 +18,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   zlib1g-dev
   liblodepng-dev
+  libjpeg-turbo-progs
   libstb-dev
   libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -172,34 +173,111 @@ TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
 
 TEST( ImageDecoder, AJpegOfMoreScansThanItsSizeAllowsIsRefusedBeforeDecoding )
 {
-    // A DC refinement scan without data is 14 bytes and costs a pass over every block: a
-    // thousand of them over 2048 x 2048 pixels would keep the decoder busy for minutes. Over a
-    // small picture they cost little.
+    // A refinement scan without data is 14 bytes and costs a pass over every block: the
+    // millions a large file holds over 2048 x 2048 pixels would keep the decoder busy for
+    // hours. Over a small picture, or a few dozen, they cost little. The most taken is eight
+    // full passes over a 2048 x 2048 picture of four components: 142606336 units.
     const struct
     {
         int sidePx;
+        std::vector<uint8_t> ids; // the components refined
+        uint8_t first;            // coefficient band refined
+        uint8_t last;
         int refinements;
-        bool decoded;
-    } cases[] = { { 2048, 1000, false }, { 2048, 40, false }, { 128, 1000, true }, { 1024, 10, true } };
+        uint64_t work; // the work a refused file is told to need; 0: decoded
+    } cases[] = {
+        // The DC coefficients of three components, after their first scan: 983040 a scan,
+        // and 12582912 for the final pass over the picture.
+        { 2048, { 1, 2, 3 }, 0, 0, 1000, 996605952 },
+        { 2048, { 1, 2, 3 }, 0, 0, 132, 143327232 },
+        { 2048, { 1, 2, 3 }, 0, 0, 131, 0 },
+        { 2048, { 1, 2, 3 }, 0, 0, 40, 0 },
+        { 128, { 1, 2, 3 }, 0, 0, 1000, 0 },
+        { 1024, { 1, 2, 3 }, 0, 0, 10, 0 },
+        // All AC coefficients of one component: 4390912 a scan.
+        { 2048, { 1 }, 1, 63, 32, 145031168 },
+    };
     for( const auto& c : cases )
     {
-        std::vector<uint8_t> jpeg = testsupport::JpegStart( c.sidePx, c.sidePx, true, { 0x11, 0x11, 0x11 } );
-        testsupport::AppendJpegScan( jpeg, { 1, 2, 3 }, 0, 0, 0x00 );
+        const std::vector<uint8_t> sampling( c.ids.size(), 0x11 );
+        std::vector<uint8_t> jpeg = testsupport::JpegStart( c.sidePx, c.sidePx, true, sampling );
+        testsupport::AppendJpegScan( jpeg, c.ids, 0, 0, 0x00 );
         for( int i = 0; i < c.refinements; ++i )
-            testsupport::AppendJpegScan( jpeg, { 1, 2, 3 }, 0, 0, 0x10 );
+            testsupport::AppendJpegScan( jpeg, c.ids, c.first, c.last, 0x10 );
         testsupport::AppendJpegEnd( jpeg );
-        const std::string what = std::to_string( c.sidePx ) + " px, " + std::to_string( c.refinements );
+        const std::string what = std::to_string( c.sidePx ) + " px, " + std::to_string( c.ids.size() ) +
+                                 " components, " + std::to_string( c.refinements );
         testsupport::CLogCapture log;
         CDecodedImage image;
-        EXPECT_EQ( platform::DecodeImageBytes( jpeg, "bomb.jpg", image ), c.decoded ) << what;
-        if( c.decoded )
+        EXPECT_EQ( platform::DecodeImageBytes( jpeg, "bomb.jpg", image ), c.work == 0 ) << what;
+        if( c.work == 0 )
             EXPECT_EQ( image.widthPx, c.sidePx ) << what;
         else
             EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.jpg\": its " +
-                                                            std::to_string( c.refinements + 1 ) +
-                                                            " scans need more decoding work than a 2048 x 2048 "
-                                                            "picture decoded in one pass\n" } )
+                                                            std::to_string( c.refinements + 1 ) + " scans need " +
+                                                            std::to_string( c.work ) +
+                                                            " units of decoding work, more than the 142606336 of 8 "
+                                                            "full passes over every block of a 2048 x 2048 picture "
+                                                            "of four components\n" } )
                 << what;
+    }
+}
+
+// A side x side picture in the binary PPM format: smooth gradients under some noise, so that
+// every scan of it carries data.
+std::string PpmPicture( int side )
+{
+    std::string ppm = "P6\n" + std::to_string( side ) + " " + std::to_string( side ) + "\n255\n";
+    ppm.reserve( ppm.size() + static_cast<size_t>( side ) * side * 3 );
+    uint32_t noise = 1;
+    for( int y = 0; y < side; ++y )
+        for( int x = 0; x < side; ++x )
+        {
+            noise = noise * 1103515245u + 12345u;
+            const int n = static_cast<int>( noise >> 26 ); // 0 to 63
+            ppm += static_cast<char>( ( x * 192 / side + n ) & 255 );
+            ppm += static_cast<char>( ( y * 192 / side + n ) & 255 );
+            ppm += static_cast<char>( ( ( x ^ y ) + n ) & 255 );
+        }
+    return ppm;
+}
+
+TEST( ImageDecoder, JpegsOfLibjpegsOwnToolsAreDecodedUpToTheLargestSize )
+{
+    // Made with cjpeg (scripts/setup.sh installs it): baseline and progressive in libjpeg's
+    // default scans, with the colour sampled fully, halved across, halved both ways, and gray.
+    const struct
+    {
+        const char* what;
+        const char* options;
+    } kinds[] = {
+        { "baseline 4:2:0", "" },
+        { "baseline 4:4:4", "-sample 1x1" },
+        { "baseline gray", "-grayscale" },
+        { "progressive 4:4:4", "-progressive -sample 1x1" },
+        { "progressive 4:2:2", "-progressive -sample 2x1" },
+        { "progressive 4:2:0", "-progressive -sample 2x2" },
+        { "progressive gray", "-progressive -grayscale" },
+    };
+    CTempFolder folder;
+    for( int side : { 512, 1024, 2048 } )
+    {
+        const std::filesystem::path ppm = folder.Write( "picture.ppm", PpmPicture( side ) );
+        for( const auto& kind : kinds )
+        {
+            const std::string what = std::string( kind.what ) + ", " + std::to_string( side ) + " px";
+            const std::filesystem::path jpeg = folder.Path() / "picture.jpg";
+            const std::string command = std::string( "cjpeg " ) + kind.options + " -outfile '" + jpeg.string() +
+                                        "' '" + ppm.string() + "'";
+            ASSERT_EQ( std::system( command.c_str() ), 0 ) << what << ": " << command;
+            testsupport::CLogCapture log;
+            CDecodedImage image;
+            EXPECT_TRUE( platform::DecodeImageFile( jpeg.string(), image ) ) << what;
+            EXPECT_EQ( image.widthPx, side ) << what;
+            EXPECT_EQ( image.heightPx, side ) << what;
+            EXPECT_EQ( image.bitsPerPixel, 24 ) << what;
+            EXPECT_TRUE( log.lines.empty() ) << what << ": " << ( log.lines.empty() ? "" : log.lines[ 0 ] );
+        }
     }
 }
 

@@ -15,9 +15,11 @@ namespace {
 TEST( JpegStructure, ScansAreWeighedByTheBlocksAndCoefficientsTheyDecode )
 {
     // 100 x 60 pixels: 13 x 8 blocks at full sampling; with luma sampled 2 x 2, 7 x 4 units of
-    // 16 x 16 pixels, and chroma of 50 x 30 samples (7 x 4 blocks).
+    // 16 x 16 pixels, and chroma of 50 x 30 samples (7 x 4 blocks). A block costs 4 in every
+    // scan beyond its coefficients, and 64 in the final pass of a progressive picture.
     const std::vector<uint8_t> full = { 0x11, 0x11, 0x11 };
     const std::vector<uint8_t> halved = { 0x22, 0x11, 0x11 };
+    const uint64_t finalPass = 3 * 104 * 64;
     const struct
     {
         const char* what;
@@ -26,17 +28,19 @@ TEST( JpegStructure, ScansAreWeighedByTheBlocksAndCoefficientsTheyDecode )
         std::vector<std::vector<uint8_t> > scans; // component ids, first, last coefficient
         uint64_t work;
     } cases[] = {
-        { "one sequential scan of three components", false, full, { { 1, 2, 3, 0, 63 } }, 3 * 104 * 66 },
-        { "sequential scans ignore the coefficient range", false, full, { { 1, 0, 0 } }, 104 * 66 },
-        { "interleaved units of a halved frame", false, halved, { { 1, 2, 3, 0, 63 } }, 7 * 4 * 6 * 66 },
+        { "one sequential scan of three components", false, full, { { 1, 2, 3, 0, 63 } }, 3 * 104 * 68 },
+        { "sequential scans ignore the coefficient range", false, full, { { 1, 0, 0 } }, 104 * 68 },
+        { "interleaved units of a halved frame", false, halved, { { 1, 2, 3, 0, 63 } }, 7 * 4 * 6 * 68 },
         { "a component alone in a halved frame", false, halved, { { 2, 0, 63 }, { 1, 0, 63 } },
-          ( 7 * 4 + 13 * 8 ) * 66 },
-        { "progressive DC and one band", true, full, { { 1, 2, 3, 0, 0 }, { 1, 1, 5 } }, 3 * 104 * 3 + 104 * 7 },
-        { "a band running backwards decodes no coefficient", true, full, { { 1, 9, 5 } }, 104 * 2 },
-        { "a scan of an unknown component", true, full, { { 7, 0, 0 } }, 0 },
-        { "one component", false, { 0x11 }, { { 1, 0, 63 }, { 1, 0, 63 } }, 2 * 104 * 66 },
+          ( 7 * 4 + 13 * 8 ) * 68 },
+        { "progressive DC and one band", true, full, { { 1, 2, 3, 0, 0 }, { 1, 1, 5 } },
+          finalPass + 3 * 104 * 5 + 104 * 9 },
+        { "a band running backwards decodes no coefficient", true, full, { { 1, 9, 5 } }, finalPass + 104 * 4 },
+        { "a scan of an unknown component", true, full, { { 7, 0, 0 } }, finalPass },
+        { "the final pass over a halved progressive frame", true, halved, {}, ( 13 * 8 + 2 * 7 * 4 ) * 64 },
+        { "one component", false, { 0x11 }, { { 1, 0, 63 }, { 1, 0, 63 } }, 2 * 104 * 68 },
         { "a frame of two components is refused", false, { 0x11, 0x11 }, { { 1, 0, 63 } }, 0 },
-        { "a sampling factor of 5 is refused", false, { 0x51, 0x11, 0x11 }, { { 1, 0, 63 } }, 0 },
+        { "a sampling factor of 5 is refused", true, { 0x51, 0x11, 0x11 }, { { 1, 0, 63 } }, 0 },
     };
     for( const auto& c : cases )
     {
@@ -69,7 +73,7 @@ TEST( JpegStructure, OnlyScansAfterTheFrameAndBeforeTheEndCount )
     AppendJpegScan( jpeg, { 1 }, 0, 63, 0 );
     const platform::CJpegStructure structure = platform::ReadJpegStructure( jpeg );
     EXPECT_EQ( structure.scans, 2 );
-    EXPECT_EQ( structure.work, 2u * 66 );
+    EXPECT_EQ( structure.work, 2u * 68 );
 }
 
 } // namespace
