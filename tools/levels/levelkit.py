@@ -12,7 +12,12 @@ its outline, so that its picture (centred on the body) covers its shape.
 """
 
 import math
+import os
 import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "devart"))
+from make_menu_art import text_width  # noqa: E402 (the font's glyph widths, as the menu art reads them)
 
 # The fixed physics-to-screen mapping: pixels per metre and the pixel of the origin.
 SCALE_X = 15.0
@@ -26,6 +31,26 @@ FILE_Y = 768.0 / 320.0
 
 BRUSH = "data/gfx/quillo_brush.xml"
 BALL_RADIUS = 0.75
+# A star's and a pin's reach (metres), as the level file gives them.
+STAR_RADIUS = 1.0
+PIN_RADIUS = 0.5
+
+# A lesson's plate: its text keeps LESSON_MARGIN_PX from either end, and the plate keeps
+# LESSON_CLEARANCE_PX from everything of the level's (all in screen pixels). It lies inside
+# LESSON_AREA (x0, y0, x1, y1): below the rows of the corner display and the menu tab, right
+# of the corner display.
+LESSON_MARGIN_PX = 12
+LESSON_CLEARANCE_PX = 4
+# Its text's first line starts this far below the plate's top, and each line is the font's
+# cell high; the font's widths may round a pixel or two apart from the measure here.
+LESSON_TEXT_TOP_PX = 5
+LESSON_LINE_PX = 20
+LESSON_WRAP_SLACK_PX = 4
+LESSON_MOST_LINES = 3
+# The areas (x0, y0, x1, y1) a plate lies inside: below the menu tab and right of the corner
+# display, or below both; and the middle its usual place is centred on.
+LESSON_AREAS = ((82, 42, 476, 316), (4, 120, 476, 316))
+LESSON_MIDDLE_X = 279
 
 # The vent's cue: it winds up for this long before each blast (milliseconds), in two
 # pictures, then puffs; each stage is a background element over the blast point.
@@ -77,6 +102,35 @@ FILL_INSET_PX = 5.0
 def to_screen(p):
     """Metres to screen pixels (floats)."""
     return (ORIGIN_X + p[0] * SCALE_X, ORIGIN_Y + p[1] * SCALE_Y)
+
+
+def circle_bounds(centre, radius):
+    """The box (x0, y0, x1, y1) around a circle, in its own units."""
+    return centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius
+
+
+def convex_meets_box(points, box):
+    """True when the convex polygon (its corners in order) and the box (x0, y0, x1, y1) share
+    inner points: no axis of the box's or of the polygon's edges separates them."""
+    x0, y0, x1, y1 = box
+    corners = rect(x0, y0, x1, y1)
+    axes = [(1.0, 0.0), (0.0, 1.0)]
+    axes += [(a[1] - b[1], b[0] - a[0]) for a, b in zip(points, points[1:] + points[:1]) if a != b]
+    for ax, ay in axes:
+        mine = [ax * p[0] + ay * p[1] for p in points]
+        its = [ax * p[0] + ay * p[1] for p in corners]
+        if max(mine) <= min(its) or max(its) <= min(mine):
+            return False
+    return True
+
+
+def widest_line(words, lines, width_of):
+    """The narrowest width (pixels, as width_of measures a text) that the words, in order and
+    a space apart, fill in at most the given number of lines."""
+    if lines <= 1 or len(words) <= 1:
+        return width_of(" ".join(words))
+    return min(max(width_of(" ".join(words[:cut])), widest_line(words[cut:], lines - 1, width_of))
+               for cut in range(1, len(words)))
 
 
 def num(value):
@@ -653,25 +707,77 @@ class Level:
         return "\n".join(out) + "\n"
 
     def teach(self, text, top=42):
-        """Shows text over the level, on a plate from the pixel row top down, while it runs."""
+        """Shows text over the level, on a plate as near the pixel row top as it can stand
+        over sky (see lesson_rect), while it runs."""
         self.lesson = (text, top)
 
-    def lesson_sprite(self):
-        """The text sprite of the lesson, in the game's font over the tutorial texts' plate."""
+    def lesson_obstacles(self):
+        """What a lesson's plate keeps clear of, as convex outlines in screen pixels: every
+        shape of every body where the level starts it, and the boxes around the ball, the
+        stars, the pins and the ropes."""
+        boxes = [circle_bounds(self.ball_at, BALL_RADIUS)]
+        boxes += [circle_bounds(star, STAR_RADIUS) for star in self.stars]
+        boxes += [circle_bounds(pin, PIN_RADIUS) for pin in self.wall_pins + self.user_pins]
+        boxes += [shape.bounds() for body in self.bodies for shape in body.shapes if shape.points is None]
+        for _, points in self.ropes:
+            xs, ys = [p[0] for p in points], [p[1] for p in points]
+            boxes.append((min(xs), min(ys), max(xs), max(ys)))
+        outlines = [rect(*box) for box in boxes]
+        outlines += [shape.points for body in self.bodies for shape in body.shapes if shape.points is not None]
+        return [[to_screen(p) for p in outline] for outline in outlines]
+
+    def lesson_place(self, width_of, lines):
+        """The lesson's plate (x, y, w, h in screen pixels) when its text is wrapped into the
+        given number of lines (width_of measures a text in pixels), or None: the plate fits
+        the lines, LESSON_LINE_PX apart, with LESSON_MARGIN_PX around them, lies inside one
+        of LESSON_AREAS and at least LESSON_CLEARANCE_PX from every one of
+        lesson_obstacles; of the places that do, the one nearest the taught row and the
+        plate's usual middle."""
         text, top = self.lesson
-        # The plate lies right of the level's name, record and time in the top-left corner.
-        left, width = 82, 394
+        w = widest_line(text.split(" "), lines, width_of) + LESSON_WRAP_SLACK_PX + 2 * LESSON_MARGIN_PX
+        h = lines * LESSON_LINE_PX + 2 * LESSON_TEXT_TOP_PX
+        obstacles = self.lesson_obstacles()
+        c = LESSON_CLEARANCE_PX
+        best = None
+        for ax0, ay0, ax1, ay1 in LESSON_AREAS:
+            for y in range(ay0, ay1 - h + 1):
+                for x in range(ax0, ax1 - w + 1):
+                    cost = (y - top) ** 2 + (x + w / 2.0 - LESSON_MIDDLE_X) ** 2
+                    if best is not None and cost >= best[0]:
+                        continue
+                    if any(convex_meets_box(o, (x - c, y - c, x + w + c, y + h + c)) for o in obstacles):
+                        continue
+                    best = (cost, x, y)
+        return None if best is None else (best[1], best[2], w, h)
+
+    def lesson_sprite(self, data):
+        """The text sprite of the lesson, in the game's font over the tutorial texts' plate:
+        on one line where it finds a place (lesson_place), else wrapped into as few lines as
+        let it find one, up to LESSON_MOST_LINES. data is the game's data folder, whose font
+        measures the text. A lesson with no place is an error of the level's."""
+        text, _ = self.lesson
+        place = None
+        for lines in range(1, LESSON_MOST_LINES + 1):
+            place = self.lesson_place(lambda words: text_width(data, words), lines)
+            if place:
+                break
+        if place is None:
+            raise ValueError("%s: no place over sky for the lesson \"%s\"" % (self.title, text))
+        x, y, w, h = place
+        m, t = LESSON_MARGIN_PX, LESSON_TEXT_TOP_PX
         return "\n".join(['<Sprite type="sprite_text">',
-                          '<ImageRect x="%d" y="%d" w="%d" h="30"/>' % (left, top, width),
+                          '<ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (x, y, w, h),
                           # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
                           '<Z>100</Z>',
                           # Fixed to the screen, as the tutorial texts are: readable and in its
                           # place at every zoom and pan of the view.
                           '<Zoomable>0</Zoomable>',
-                          '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="%d" h="20"/>' % width,
+                          # The font wraps the text at the rectangle's width, each line centred.
+                          '<FontStartPosition x="%d" y="%d"/>' % (m, t),
+                          '<FontRect x="%d" y="%d" w="%d" h="%d"/>' % (m, t, w - 2 * m, h - 2 * t),
                           '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
                           '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
-                          '<Resize size_x="%d" size_y="30"/>' % width, '</Sprite>']) + "\n"
+                          '<Resize size_x="%d" size_y="%d"/>' % (w, h), '</Sprite>']) + "\n"
 
     def cue_sprites(self, folder):
         """The sprite files of the vents' cues, as {file name under data/: text}; each element's

@@ -70,7 +70,7 @@ def main():
         level.background_file = "data/gfx/level_background_%d.xml" % ((n - 1) // 10 + 1)
         if level.lesson:
             level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
-            write(os.path.join(GFX, "lesson_level%02d.xml" % n), level.lesson_sprite())
+            write(os.path.join(GFX, "lesson_level%02d.xml" % n), level.lesson_sprite(DATA))
         for name, text in level.cue_sprites("gfx/cues/level%02d" % n).items():
             os.makedirs(os.path.dirname(os.path.join(DATA, name)), exist_ok=True)
             write(os.path.join(DATA, name), text)
