@@ -109,19 +109,19 @@ def circle_bounds(centre, radius):
     return centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius
 
 
-def convex_meets_box(points, box):
-    """True when the convex polygon (its corners in order) and the box (x0, y0, x1, y1) share
-    inner points: no axis of the box's or of the polygon's edges separates them."""
-    x0, y0, x1, y1 = box
-    corners = rect(x0, y0, x1, y1)
-    axes = [(1.0, 0.0), (0.0, 1.0)]
-    axes += [(a[1] - b[1], b[0] - a[0]) for a, b in zip(points, points[1:] + points[:1]) if a != b]
-    for ax, ay in axes:
-        mine = [ax * p[0] + ay * p[1] for p in points]
-        its = [ax * p[0] + ay * p[1] for p in corners]
-        if max(mine) <= min(its) or max(its) <= min(mine):
-            return False
-    return True
+def band_extent(points, y0, y1):
+    """The span (x0, x1) of the convex polygon (its corners in order) between the rows y0 and
+    y1, or None when it has no point there."""
+    xs = []
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if ay == by:
+            if y0 <= ay <= y1:
+                xs += [ax, bx]
+            continue
+        low, high = max(min(ay, by), y0), min(max(ay, by), y1)
+        if low <= high:
+            xs += [ax + (bx - ax) * (row - ay) / (by - ay) for row in (low, high)]
+    return (min(xs), max(xs)) if xs else None
 
 
 def widest_line(words, lines, width_of):
@@ -740,14 +740,18 @@ class Level:
         c = LESSON_CLEARANCE_PX
         best = None
         for ax0, ay0, ax1, ay1 in LESSON_AREAS:
+            # Left edges, the nearest to the usual middle first.
+            xs = sorted(range(ax0, ax1 - w + 1), key=lambda x: (abs(x + w / 2.0 - LESSON_MIDDLE_X), x))
             for y in range(ay0, ay1 - h + 1):
-                for x in range(ax0, ax1 - w + 1):
-                    cost = (y - top) ** 2 + (x + w / 2.0 - LESSON_MIDDLE_X) ** 2
-                    if best is not None and cost >= best[0]:
-                        continue
-                    if any(convex_meets_box(o, (x - c, y - c, x + w + c, y + h + c)) for o in obstacles):
-                        continue
-                    best = (cost, x, y)
+                if best is not None and (y - top) ** 2 >= best[0]:
+                    continue
+                extents = [e for e in (band_extent(o, y - c, y + h + c) for o in obstacles) if e]
+                for x in xs:
+                    if not any(x - c < e1 and e0 < x + w + c for e0, e1 in extents):
+                        cost = (y - top) ** 2 + (x + w / 2.0 - LESSON_MIDDLE_X) ** 2
+                        if best is None or cost < best[0]:
+                            best = (cost, x, y)
+                        break
         return None if best is None else (best[1], best[2], w, h)
 
     def lesson_sprite(self, data):
