@@ -404,13 +404,20 @@ def outputs(folder):
         xml("gfx/%s.xml" % name,
             text_xml(TUTORIAL_RECT, centred_font_rect(w, h), "data/gfx/text_plate.xml", text, z=TUTORIAL_Z))
 
-    # The map's notices over the tutorial texts' plate, in front of the map.
-    _, _, (_, _, w, h) = MAP_NOTICES[0]
-    png("gfx/ui/map_notice_plate.png", w, h, tutorial_plate(w, h))
-    xml("gfx/ui/map_notice_plate.xml", plain_xml("data/gfx/ui/map_notice_plate.png", w, h, MAP_NOTICE_Z + 1))
+    # The map's notices over the tutorial texts' plate, in front of the map. A text sprite's
+    # backdrop keeps its own size, so a notice of another size has its own plate sprite, the
+    # picture stretched to the notice.
+    _, _, (_, _, pw, ph) = MAP_NOTICES[0]
+    png("gfx/ui/map_notice_plate.png", pw, ph, tutorial_plate(pw, ph))
+    xml("gfx/ui/map_notice_plate.xml", plain_xml("data/gfx/ui/map_notice_plate.png", pw, ph, MAP_NOTICE_Z + 1))
     for name, text, (x, y, w, h) in MAP_NOTICES:
-        xml("gfx/ui/%s.xml" % name, text_xml((x, y, w, h), centred_font_rect(w, h), "data/gfx/ui/map_notice_plate.xml",
-                                             text, z=MAP_NOTICE_Z))
+        plate = "gfx/ui/map_notice_plate.xml"
+        if (w, h) != (pw, ph):
+            plate = "gfx/ui/%s_plate.xml" % name
+            xml(plate, plain_xml("data/gfx/ui/map_notice_plate.png", pw, ph, MAP_NOTICE_Z + 1).replace(
+                "</Sprite>", "<Resize size_x=\"%d\" size_y=\"%d\"/>\n</Sprite>" % (w, h)))
+        xml("gfx/ui/%s.xml" % name, text_xml((x, y, w, h), centred_font_rect(w, h), "data/" + plate, text,
+                                             z=MAP_NOTICE_Z))
     return files
 
 

@@ -51,6 +51,8 @@ LESSON_MOST_LINES = 3
 # display, or below both; and the middle its usual place is centred on.
 LESSON_AREAS = ((82, 42, 476, 316), (4, 120, 476, 316))
 LESSON_MIDDLE_X = 279
+# The size of the plate's picture, data/gfx/text_plate.png (tools/devart/make_menu_art.py).
+LESSON_PLATE_PICTURE_PX = (394, 30)
 
 # The vent's cue: it winds up for this long before each blast (milliseconds), in two
 # pictures, then puffs; each stage is a background element over the blast point.
@@ -713,8 +715,8 @@ class Level:
 
     def lesson_obstacles(self):
         """What a lesson's plate keeps clear of, as convex outlines in screen pixels: every
-        shape of every body where the level starts it, and the boxes around the ball, the
-        stars, the pins and the ropes."""
+        shape of every body where the level starts it, the boxes around the ball, the stars,
+        the pins and the ropes, and the strokes of the solution, where a player draws."""
         boxes = [circle_bounds(self.ball_at, BALL_RADIUS)]
         boxes += [circle_bounds(star, STAR_RADIUS) for star in self.stars]
         boxes += [circle_bounds(pin, PIN_RADIUS) for pin in self.wall_pins + self.user_pins]
@@ -724,7 +726,7 @@ class Level:
             boxes.append((min(xs), min(ys), max(xs), max(ys)))
         outlines = [rect(*box) for box in boxes]
         outlines += [shape.points for body in self.bodies for shape in body.shapes if shape.points is not None]
-        return [[to_screen(p) for p in outline] for outline in outlines]
+        return [[to_screen(p) for p in outline] for outline in outlines] + self.solution.stroke_segments()
 
     def lesson_place(self, width_of, lines):
         """The lesson's plate (x, y, w, h in screen pixels) when its text is wrapped into the
@@ -754,11 +756,13 @@ class Level:
                         break
         return None if best is None else (best[1], best[2], w, h)
 
-    def lesson_sprite(self, data):
-        """The text sprite of the lesson, in the game's font over the tutorial texts' plate:
-        on one line where it finds a place (lesson_place), else wrapped into as few lines as
-        let it find one, up to LESSON_MOST_LINES. data is the game's data folder, whose font
-        measures the text. A lesson with no place is an error of the level's."""
+    def lesson_sprites(self, data, plate_file):
+        """The lesson's text sprite and its plate's sprite, as file texts: the text in the
+        game's font, on one line where it finds a place (lesson_place), else wrapped into as
+        few lines as let it find one, up to LESSON_MOST_LINES; its plate, named plate_file
+        (below the game's folder), the tutorial texts' plate picture stretched to the text
+        sprite's size. data is the game's data folder, whose font measures the text. A lesson
+        with no place is an error of the level's."""
         text, _ = self.lesson
         place = None
         for lines in range(1, LESSON_MOST_LINES + 1):
@@ -769,19 +773,25 @@ class Level:
             raise ValueError("%s: no place over sky for the lesson \"%s\"" % (self.title, text))
         x, y, w, h = place
         m, t = LESSON_MARGIN_PX, LESSON_TEXT_TOP_PX
-        return "\n".join(['<Sprite type="sprite_text">',
-                          '<ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (x, y, w, h),
-                          # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
-                          '<Z>100</Z>',
-                          # Fixed to the screen, as the tutorial texts are: readable and in its
-                          # place at every zoom and pan of the view.
-                          '<Zoomable>0</Zoomable>',
-                          # The font wraps the text at the rectangle's width, each line centred.
-                          '<FontStartPosition x="%d" y="%d"/>' % (m, t),
-                          '<FontRect x="%d" y="%d" w="%d" h="%d"/>' % (m, t, w - 2 * m, h - 2 * t),
-                          '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
-                          '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
-                          '<Resize size_x="%d" size_y="%d"/>' % (w, h), '</Sprite>']) + "\n"
+        sprite = "\n".join(['<Sprite type="sprite_text">',
+                            '<ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (x, y, w, h),
+                            # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
+                            '<Z>100</Z>',
+                            # Fixed to the screen, as the tutorial texts are: readable and in its
+                            # place at every zoom and pan of the view.
+                            '<Zoomable>0</Zoomable>',
+                            # The font wraps the text at the rectangle's width, each line centred.
+                            '<FontStartPosition x="%d" y="%d"/>' % (m, t),
+                            '<FontRect x="%d" y="%d" w="%d" h="%d"/>' % (m, t, w - 2 * m, h - 2 * t),
+                            '<Text>%s</Text>' % text, '<BackdropFile>%s</BackdropFile>' % plate_file,
+                            '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
+                            '<Resize size_x="%d" size_y="%d"/>' % (w, h), '</Sprite>']) + "\n"
+        # A backdrop keeps its own size, whatever the text sprite's is.
+        plate = "\n".join(['<Sprite type="sprite_base">', '<ImageFilename>data/gfx/text_plate.png</ImageFilename>',
+                           '<ImageRect x="0" y="0" w="%d" h="%d"/>' % LESSON_PLATE_PICTURE_PX,
+                           '<Z>101</Z>', '<Zoomable>0</Zoomable>',
+                           '<Resize size_x="%d" size_y="%d"/>' % (w, h), '</Sprite>']) + "\n"
+        return sprite, plate
 
     def cue_sprites(self, folder):
         """The sprite files of the vents' cues, as {file name under data/: text}; each element's
@@ -930,6 +940,23 @@ class Solution:
 
     def _action(self, kind, lines):
         self.items.append([kind, lines, None])
+
+    def stroke_segments(self):
+        """Every piece of the pointer's way while the button is down, as two screen points."""
+        out = []
+        for item in self.items:
+            if isinstance(item, str):
+                continue
+            last = None
+            for line in item[1]:
+                word = line.split()
+                if word[1] in ("down", "motion") and (last is not None or word[1] == "down"):
+                    here = (float(word[2]), float(word[3]))
+                    out.append([last or here, here])
+                    last = here
+                elif word[1] == "up":
+                    last = None
+        return out
 
     def _point(self, p):
         x, y = to_screen(p)

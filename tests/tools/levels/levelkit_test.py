@@ -127,7 +127,7 @@ class LessonPlaceTest(unittest.TestCase):
         # Nowhere to stand: the generator stops.
         L.block(-16, -19, 16, 2)
         with self.assertRaises(ValueError):
-            L.lesson_sprite(os.path.join(REPOSITORY, "bundle", "data"))
+            L.lesson_sprites(os.path.join(REPOSITORY, "bundle", "data"), "data/gfx/plate.xml")
 
 
 if __name__ == "__main__":
