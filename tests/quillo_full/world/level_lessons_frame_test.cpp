@@ -39,12 +39,14 @@ bool Ink( const platform::CRgba& p )
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
 
-// The first and the last column of rect that hold ink ({ -1, -1 } for none).
+// The first and the last column inside the plate's light rim (rect less 3 pixels all round)
+// that hold ink ({ -1, -1 } for none).
 std::pair<int, int> InkColumns( const CFrameImage& frame, const ceng::CRect<int>& rect )
 {
+    const int rim = 3;
     std::pair<int, int> columns( -1, -1 );
-    for( int x = rect.x; x < rect.x + rect.w; ++x )
-        for( int y = rect.y; y < rect.y + rect.h; ++y )
+    for( int x = rect.x + rim; x < rect.x + rect.w - rim; ++x )
+        for( int y = rect.y + rim; y < rect.y + rect.h - rim; ++y )
             if( Ink( frame.GetPixel( x, y ) ) )
             {
                 if( columns.first < 0 )
