@@ -295,9 +295,15 @@ TUTORIAL_RECT = (82, 42, 394, 30)
 SERVICE_SCREEN = (16, 20, 30, 255)
 SERVICE_TITLE_RECT = (130, 8, 220, 36)
 SERVICE_PANEL_RECT = (88, 52, 380, 258)
-# The map's notice (a tap on a level not yet open): across the bottom of the screen, below the
-# island, in front of the map's sprites (its panel is at Z 1, its nodes and ball from Z 54 on).
-MAP_NOTICE = ("Finish a level next to it first.", (90, 282, 300, 30), 2)
+# The map's notices across the bottom of the screen, below the island, in front of the map's
+# sprites (their plate is at Z 1, the nodes and ball from Z 54 on): a tap on a level not yet
+# open, and one on a finished level the ball has no path of finished levels to. Each is
+# centred, 20 pixels wider than its text at either end, over the first one's plate.
+MAP_NOTICES = (
+    ("map_locked_notice", "Finish a level next to it first.", (90, 282, 300, 30)),
+    ("map_no_path_notice", "No path of finished levels leads there.", (48, 282, 384, 30)),
+)
+MAP_NOTICE_Z = 2
 # Depth of the tutorial texts (lower is nearer): behind the ball (90) and the stars (95), in
 # front of the drawings (110), behind the pause menu's dimming (26 and 27).
 TUTORIAL_Z = 100
@@ -398,12 +404,20 @@ def outputs(folder):
         xml("gfx/%s.xml" % name,
             text_xml(TUTORIAL_RECT, centred_font_rect(w, h), "data/gfx/text_plate.xml", text, z=TUTORIAL_Z))
 
-    # The map's notice over the tutorial texts' plate, in front of the map.
-    text, (x, y, w, h), z = MAP_NOTICE
-    png("gfx/ui/map_notice_plate.png", w, h, tutorial_plate(w, h))
-    xml("gfx/ui/map_notice_plate.xml", plain_xml("data/gfx/ui/map_notice_plate.png", w, h, z + 1))
-    xml("gfx/ui/map_locked_notice.xml",
-        text_xml((x, y, w, h), centred_font_rect(w, h), "data/gfx/ui/map_notice_plate.xml", text, z=z))
+    # The map's notices over the tutorial texts' plate, in front of the map. A text sprite's
+    # backdrop keeps its own size, so a notice of another size has its own plate sprite, the
+    # picture stretched to the notice.
+    _, _, (_, _, pw, ph) = MAP_NOTICES[0]
+    png("gfx/ui/map_notice_plate.png", pw, ph, tutorial_plate(pw, ph))
+    xml("gfx/ui/map_notice_plate.xml", plain_xml("data/gfx/ui/map_notice_plate.png", pw, ph, MAP_NOTICE_Z + 1))
+    for name, text, (x, y, w, h) in MAP_NOTICES:
+        plate = "gfx/ui/map_notice_plate.xml"
+        if (w, h) != (pw, ph):
+            plate = "gfx/ui/%s_plate.xml" % name
+            xml(plate, plain_xml("data/gfx/ui/map_notice_plate.png", pw, ph, MAP_NOTICE_Z + 1).replace(
+                "</Sprite>", "<Resize size_x=\"%d\" size_y=\"%d\"/>\n</Sprite>" % (w, h)))
+        xml("gfx/ui/%s.xml" % name, text_xml((x, y, w, h), centred_font_rect(w, h), "data/" + plate, text,
+                                             z=MAP_NOTICE_Z))
     return files
 
 

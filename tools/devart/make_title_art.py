@@ -26,6 +26,7 @@ import zlib
 
 sys.dont_write_bytecode = True
 from jpeg_writer import jpeg_bytes  # noqa: E402
+from make_ball_and_star import BALL  # noqa: E402 (the game's ball, as the help pages draw it)
 from make_menu_art import (CLEAR, FONT_LINE, button_xml, in_ellipse, plain_xml, rounded,  # noqa: E402
                            text_xml, two_cells)
 from make_rotation_tester import png_bytes  # noqa: E402
@@ -281,7 +282,7 @@ def help_drawing(page, x, y):
             return ink
     elif page == 1:
         if in_ellipse(x, y, 140, 250, 16, 16):
-            return (220, 70, 60)
+            return BALL[:3]
         for sx in (250, 330, 400):
             angle = math.atan2(y - 240, x - sx) + math.pi / 2
             sector = (angle % (2 * math.pi / 5)) / (2 * math.pi / 5)

@@ -75,7 +75,7 @@ def wall():
 
 def jump():
     L = Level("Jump")
-    L.teach("Draw a wedge: a ramp makes the ball jump.", top=285)
+    L.teach("Draw a wedge to make the ball jump.", top=285)
     L.terrain([(-16, -16), (-10.5, -16), (-6, -2), (3, -2)])
     L.block(3, -2.6, 4, 6.5, "curb")
     L.terrain([(10, -2), (16, -2)])

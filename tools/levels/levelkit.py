@@ -12,7 +12,12 @@ its outline, so that its picture (centred on the body) covers its shape.
 """
 
 import math
+import os
 import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "devart"))
+from make_menu_art import text_width  # noqa: E402 (the font's glyph widths, as the menu art reads them)
 
 # The fixed physics-to-screen mapping: pixels per metre and the pixel of the origin.
 SCALE_X = 15.0
@@ -26,6 +31,28 @@ FILE_Y = 768.0 / 320.0
 
 BRUSH = "data/gfx/quillo_brush.xml"
 BALL_RADIUS = 0.75
+# A star's and a pin's reach (metres), as the level file gives them.
+STAR_RADIUS = 1.0
+PIN_RADIUS = 0.5
+
+# A lesson's plate: its text keeps LESSON_MARGIN_PX from either end, and the plate keeps
+# LESSON_CLEARANCE_PX from everything of the level's (all in screen pixels). It lies inside
+# LESSON_AREA (x0, y0, x1, y1): below the rows of the corner display and the menu tab, right
+# of the corner display.
+LESSON_MARGIN_PX = 12
+LESSON_CLEARANCE_PX = 4
+# Its text's first line starts this far below the plate's top, and each line is the font's
+# cell high; the font's widths may round a pixel or two apart from the measure here.
+LESSON_TEXT_TOP_PX = 5
+LESSON_LINE_PX = 20
+LESSON_WRAP_SLACK_PX = 4
+LESSON_MOST_LINES = 3
+# The areas (x0, y0, x1, y1) a plate lies inside: below the menu tab and right of the corner
+# display, or below both; and the middle its usual place is centred on.
+LESSON_AREAS = ((82, 42, 476, 316), (4, 120, 476, 316))
+LESSON_MIDDLE_X = 279
+# The size of the plate's picture, data/gfx/text_plate.png (tools/devart/make_menu_art.py).
+LESSON_PLATE_PICTURE_PX = (394, 30)
 
 # The vent's cue: it winds up for this long before each blast (milliseconds), in two
 # pictures, then puffs; each stage is a background element over the blast point.
@@ -77,6 +104,35 @@ FILL_INSET_PX = 5.0
 def to_screen(p):
     """Metres to screen pixels (floats)."""
     return (ORIGIN_X + p[0] * SCALE_X, ORIGIN_Y + p[1] * SCALE_Y)
+
+
+def circle_bounds(centre, radius):
+    """The box (x0, y0, x1, y1) around a circle, in its own units."""
+    return centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius
+
+
+def band_extent(points, y0, y1):
+    """The span (x0, x1) of the convex polygon (its corners in order) between the rows y0 and
+    y1, or None when it has no point there."""
+    xs = []
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if ay == by:
+            if y0 <= ay <= y1:
+                xs += [ax, bx]
+            continue
+        low, high = max(min(ay, by), y0), min(max(ay, by), y1)
+        if low <= high:
+            xs += [ax + (bx - ax) * (row - ay) / (by - ay) for row in (low, high)]
+    return (min(xs), max(xs)) if xs else None
+
+
+def widest_line(words, lines, width_of):
+    """The narrowest width (pixels, as width_of measures a text) that the words, in order and
+    a space apart, fill in at most the given number of lines."""
+    if lines <= 1 or len(words) <= 1:
+        return width_of(" ".join(words))
+    return min(max(width_of(" ".join(words[:cut])), widest_line(words[cut:], lines - 1, width_of))
+               for cut in range(1, len(words)))
 
 
 def num(value):
@@ -653,25 +709,89 @@ class Level:
         return "\n".join(out) + "\n"
 
     def teach(self, text, top=42):
-        """Shows text over the level, on a plate from the pixel row top down, while it runs."""
+        """Shows text over the level, on a plate as near the pixel row top as it can stand
+        over sky (see lesson_rect), while it runs."""
         self.lesson = (text, top)
 
-    def lesson_sprite(self):
-        """The text sprite of the lesson, in the game's font over the tutorial texts' plate."""
+    def lesson_obstacles(self):
+        """What a lesson's plate keeps clear of, as convex outlines in screen pixels: every
+        shape of every body where the level starts it, the boxes around the ball, the stars,
+        the pins and the ropes, and the strokes of the solution, where a player draws."""
+        boxes = [circle_bounds(self.ball_at, BALL_RADIUS)]
+        boxes += [circle_bounds(star, STAR_RADIUS) for star in self.stars]
+        boxes += [circle_bounds(pin, PIN_RADIUS) for pin in self.wall_pins + self.user_pins]
+        boxes += [shape.bounds() for body in self.bodies for shape in body.shapes if shape.points is None]
+        for _, points in self.ropes:
+            xs, ys = [p[0] for p in points], [p[1] for p in points]
+            boxes.append((min(xs), min(ys), max(xs), max(ys)))
+        outlines = [rect(*box) for box in boxes]
+        outlines += [shape.points for body in self.bodies for shape in body.shapes if shape.points is not None]
+        return [[to_screen(p) for p in outline] for outline in outlines] + self.solution.stroke_segments()
+
+    def lesson_place(self, width_of, lines):
+        """The lesson's plate (x, y, w, h in screen pixels) when its text is wrapped into the
+        given number of lines (width_of measures a text in pixels), or None: the plate fits
+        the lines, LESSON_LINE_PX apart, with LESSON_MARGIN_PX around them, lies inside one
+        of LESSON_AREAS and at least LESSON_CLEARANCE_PX from every one of
+        lesson_obstacles; of the places that do, the one nearest the taught row and the
+        plate's usual middle."""
         text, top = self.lesson
-        # The plate lies right of the level's name, record and time in the top-left corner.
-        left, width = 82, 394
-        return "\n".join(['<Sprite type="sprite_text">',
-                          '<ImageRect x="%d" y="%d" w="%d" h="30"/>' % (left, top, width),
-                          # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
-                          '<Z>100</Z>',
-                          # Fixed to the screen, as the tutorial texts are: readable and in its
-                          # place at every zoom and pan of the view.
-                          '<Zoomable>0</Zoomable>',
-                          '<FontStartPosition x="0" y="5"/>', '<FontRect x="0" y="5" w="%d" h="20"/>' % width,
-                          '<Text>%s</Text>' % text, '<BackdropFile>data/gfx/text_plate.xml</BackdropFile>',
-                          '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
-                          '<Resize size_x="%d" size_y="30"/>' % width, '</Sprite>']) + "\n"
+        w = widest_line(text.split(" "), lines, width_of) + LESSON_WRAP_SLACK_PX + 2 * LESSON_MARGIN_PX
+        h = lines * LESSON_LINE_PX + 2 * LESSON_TEXT_TOP_PX
+        obstacles = self.lesson_obstacles()
+        c = LESSON_CLEARANCE_PX
+        best = None
+        for ax0, ay0, ax1, ay1 in LESSON_AREAS:
+            # Left edges, the nearest to the usual middle first.
+            xs = sorted(range(ax0, ax1 - w + 1), key=lambda x: (abs(x + w / 2.0 - LESSON_MIDDLE_X), x))
+            for y in range(ay0, ay1 - h + 1):
+                if best is not None and (y - top) ** 2 >= best[0]:
+                    continue
+                extents = [e for e in (band_extent(o, y - c, y + h + c) for o in obstacles) if e]
+                for x in xs:
+                    if not any(x - c < e1 and e0 < x + w + c for e0, e1 in extents):
+                        cost = (y - top) ** 2 + (x + w / 2.0 - LESSON_MIDDLE_X) ** 2
+                        if best is None or cost < best[0]:
+                            best = (cost, x, y)
+                        break
+        return None if best is None else (best[1], best[2], w, h)
+
+    def lesson_sprites(self, data, plate_file):
+        """The lesson's text sprite and its plate's sprite, as file texts: the text in the
+        game's font, on one line where it finds a place (lesson_place), else wrapped into as
+        few lines as let it find one, up to LESSON_MOST_LINES; its plate, named plate_file
+        (below the game's folder), the tutorial texts' plate picture stretched to the text
+        sprite's size. data is the game's data folder, whose font measures the text. A lesson
+        with no place is an error of the level's."""
+        text, _ = self.lesson
+        place = None
+        for lines in range(1, LESSON_MOST_LINES + 1):
+            place = self.lesson_place(lambda words: text_width(data, words), lines)
+            if place:
+                break
+        if place is None:
+            raise ValueError("%s: no place over sky for the lesson \"%s\"" % (self.title, text))
+        x, y, w, h = place
+        m, t = LESSON_MARGIN_PX, LESSON_TEXT_TOP_PX
+        sprite = "\n".join(['<Sprite type="sprite_text">',
+                            '<ImageRect x="%d" y="%d" w="%d" h="%d"/>' % (x, y, w, h),
+                            # The tutorial texts' depth: behind the ball, the stars and the pause menu's dimming.
+                            '<Z>100</Z>',
+                            # Fixed to the screen, as the tutorial texts are: readable and in its
+                            # place at every zoom and pan of the view.
+                            '<Zoomable>0</Zoomable>',
+                            # The font wraps the text at the rectangle's width, each line centred.
+                            '<FontStartPosition x="%d" y="%d"/>' % (m, t),
+                            '<FontRect x="%d" y="%d" w="%d" h="%d"/>' % (m, t, w - 2 * m, h - 2 * t),
+                            '<Text>%s</Text>' % text, '<BackdropFile>%s</BackdropFile>' % plate_file,
+                            '<FontFile>data/fonts/quillo_sans.ogf</FontFile>', '<FontAlignment>center</FontAlignment>',
+                            '<Resize size_x="%d" size_y="%d"/>' % (w, h), '</Sprite>']) + "\n"
+        # A backdrop keeps its own size, whatever the text sprite's is.
+        plate = "\n".join(['<Sprite type="sprite_base">', '<ImageFilename>data/gfx/text_plate.png</ImageFilename>',
+                           '<ImageRect x="0" y="0" w="%d" h="%d"/>' % LESSON_PLATE_PICTURE_PX,
+                           '<Z>101</Z>', '<Zoomable>0</Zoomable>',
+                           '<Resize size_x="%d" size_y="%d"/>' % (w, h), '</Sprite>']) + "\n"
+        return sprite, plate
 
     def cue_sprites(self, folder):
         """The sprite files of the vents' cues, as {file name under data/: text}; each element's
@@ -820,6 +940,23 @@ class Solution:
 
     def _action(self, kind, lines):
         self.items.append([kind, lines, None])
+
+    def stroke_segments(self):
+        """Every piece of the pointer's way while the button is down, as two screen points."""
+        out = []
+        for item in self.items:
+            if isinstance(item, str):
+                continue
+            last = None
+            for line in item[1]:
+                word = line.split()
+                if word[1] in ("down", "motion") and (last is not None or word[1] == "down"):
+                    here = (float(word[2]), float(word[3]))
+                    out.append([last or here, here])
+                    last = here
+                elif word[1] == "up":
+                    last = None
+        return out
 
     def _point(self, p):
         x, y = to_screen(p)

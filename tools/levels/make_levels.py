@@ -6,7 +6,8 @@
 Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/levels/levelNN.xml: the levels, five islands of ten (islandN.py);
 - bundle/data/level_list.xml: the game's level list, in playing order;
-- bundle/data/gfx/lesson_levelNN.xml: the lesson text of a level that has one;
+- bundle/data/gfx/lesson_levelNN.xml: the lesson text of a level that has one, and
+  lesson_plate_levelNN.xml its plate;
 - bundle/data/gfx/cues/levelNN/ventK_STAGE.xml: where the cues of a level's vents show;
 - bundle/data/camera/levelNN.xml: the camera's tour over a level that has one;
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
@@ -70,7 +71,9 @@ def main():
         level.background_file = "data/gfx/level_background_%d.xml" % ((n - 1) // 10 + 1)
         if level.lesson:
             level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
-            write(os.path.join(GFX, "lesson_level%02d.xml" % n), level.lesson_sprite())
+            sprite, plate = level.lesson_sprites(DATA, "data/gfx/lesson_plate_level%02d.xml" % n)
+            write(os.path.join(GFX, "lesson_level%02d.xml" % n), sprite)
+            write(os.path.join(GFX, "lesson_plate_level%02d.xml" % n), plate)
         for name, text in level.cue_sprites("gfx/cues/level%02d" % n).items():
             os.makedirs(os.path.dirname(os.path.join(DATA, name)), exist_ok=True)
             write(os.path.join(DATA, name), text)

@@ -22,7 +22,7 @@ std::string BoardTitle( const std::string& category )
         { Manager::EASY_LEADERBORD_DOMAIN, "Easy: levels 11 to 20" },
         { Manager::MIDDLE_LEADERBORD_DOMAIN, "Middle: levels 21 to 30" },
         { Manager::HARD_LEADERBORD_DOMAIN, "Hard: levels 31 to 40" },
-        { Manager::VERYHARD_LEADERBORD_DOMAIN, "Very hard: levels 41 to 50" },
+        { Manager::VERYHARD_LEADERBORD_DOMAIN, "Very Hard: levels 41 to 50" },
     };
     const auto title = titles.find( category );
     return title != titles.end() ? title->second : category;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the launch pads' arrows of tools/levels/levelkit.py: they lie inside their pad, point
-the way it throws, and each has a shaft and a head big enough to read on the screen; and the
-clocks of the vents' blasts and their cues."""
+the way it throws, and each has a shaft and a head big enough to read on the screen; the
+clocks of the vents' blasts and their cues; and the place of a lesson's plate."""
 import os
 import re
 import sys
@@ -83,6 +83,51 @@ class VentClockTest(unittest.TestCase):
                 times, periods = self.first_times(delay)
                 self.assertEqual(times, {"blast": step + blast, "windup": step + windup, "windup_high": step + high})
                 self.assertEqual(periods, {3000})
+
+
+class LessonPlaceTest(unittest.TestCase):
+    # Every character 10 pixels wide, spaces too.
+    @staticmethod
+    def width_of(text):
+        return 10 * len(text)
+
+    def level(self, top):
+        L = levelkit.Level("Plate")
+        L.teach("Six words of ten pixels each", top=top)
+        L.ball(-14, -16)
+        L.star(14, -16)
+        # Ground up to y 2 m (pixel row 269.7) across the whole screen.
+        L.block(-16, 2, 16, 6.5)
+        return L
+
+    def test_place(self):
+        m, c, line = levelkit.LESSON_MARGIN_PX, levelkit.LESSON_CLEARANCE_PX, levelkit.LESSON_LINE_PX
+        text_px = self.width_of("Six words of ten pixels each") + levelkit.LESSON_WRAP_SLACK_PX
+        # (why, row asked for, lines, plate x, y, w, h or None)
+        cases = [
+            ("over sky where asked, centred on the usual middle", 100, 1,
+             (levelkit.LESSON_MIDDLE_X - (text_px + 2 * m) // 2, 100, text_px + 2 * m, line + 10)),
+            ("asked over the ground: just above it", 285, 1,
+             (levelkit.LESSON_MIDDLE_X - (text_px + 2 * m) // 2, 269 - c - line - 10, text_px + 2 * m, line + 10)),
+        ]
+        for why, top, lines, expected in cases:
+            with self.subTest(why):
+                self.assertEqual(self.level(top).lesson_place(self.width_of, lines), expected)
+
+    def test_wraps_and_fails(self):
+        L = self.level(100)
+        # A wall from the top of the screen down to the ground, 60 pixels right of the middle
+        # of the area, leaves no room for the text on one line.
+        L.block(5, -19, 6, 2)
+        self.assertIsNone(L.lesson_place(self.width_of, 1))
+        x, y, w, h = L.lesson_place(self.width_of, 2)
+        self.assertEqual(h, 2 * levelkit.LESSON_LINE_PX + 10)
+        self.assertLessEqual(w, (self.width_of("Six words of ten") + levelkit.LESSON_WRAP_SLACK_PX
+                                 + 2 * levelkit.LESSON_MARGIN_PX))
+        # Nowhere to stand: the generator stops.
+        L.block(-16, -19, 16, 2)
+        with self.assertRaises(ValueError):
+            L.lesson_sprites(os.path.join(REPOSITORY, "bundle", "data"), "data/gfx/plate.xml")
 
 
 if __name__ == "__main__":

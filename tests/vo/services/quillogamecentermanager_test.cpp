@@ -402,6 +402,35 @@ TEST_F( GameCenterTest, CompletionsTheDelegateHasNoMethodForAreLoggedAsMissedAtT
     EXPECT_TRUE( game.heard.empty() );
 }
 
+TEST_F( GameCenterTest, EachGroupsBoardIsHeadedByTheNameTheBestTimesListGivesTheGroup )
+{
+    testsupport::Desktop();
+    std::vector<std::string> heard;
+    CRecordingDelegate dialog( heard );
+    Manager* manager = Manager::GetSingletonPtr();
+    // The first request signs in.
+    manager->ShowLeaderboard( &dialog, Manager::INTRODUCTION_LEADERBORD_DOMAIN );
+    EnginePass();
+    const struct
+    {
+        std::string category;
+        std::string caption;
+    } groups[] = { { Manager::INTRODUCTION_LEADERBORD_DOMAIN, "Introduction" },
+                   { Manager::EASY_LEADERBORD_DOMAIN, "Easy" },
+                   { Manager::MIDDLE_LEADERBORD_DOMAIN, "Middle" },
+                   { Manager::HARD_LEADERBORD_DOMAIN, "Hard" },
+                   { Manager::VERYHARD_LEADERBORD_DOMAIN, "Very Hard" } };
+    for( const auto& group : groups )
+    {
+        manager->ShowLeaderboard( &dialog, group.category );
+        CGameCenterScreen* screen = manager->GetGameCenterDelegate()->GetScreen();
+        ASSERT_NE( screen, nullptr ) << group.caption;
+        EXPECT_EQ( screen->GetText().rfind( "Leaderboard\n" + group.caption + ": levels ", 0 ), 0u ) << screen->GetText();
+        testsupport::Click( 200, 150 );
+        EnginePass();
+    }
+}
+
 TEST_F( GameCenterTest, TheLeaderboardScreenListsTheStoreAndItsCloseReachesTheDelegateThatOpenedIt )
 {
     testsupport::Desktop();

@@ -57,7 +57,7 @@ const unsigned int new_path_delay_ms = 500;
 const unsigned int new_path_replay_ms = 2000;
 const unsigned int animator_step_ms = 16;
 const unsigned int death_fade_ms = 1400;
-// The locked notice: on the screen this long, opaque for the first 1800 ms of it.
+// A notice: on the screen this long, opaque for the first 1800 ms of it.
 const unsigned int notice_ms = 2400;
 const float notice_hold = 0.75f;
 
@@ -349,25 +349,34 @@ void CLevelMapWidget::PrivateSignalCaller( int i )
                 if( !node.completed )
                     myBallRoller->SetEnter( true );
             }
-            else if( !node.completed )
-                ShowLockedNotice();
+            else if( node.completed || IsConnectedToCompleted( i, myEdges ) )
+                ShowNotice( map_no_path_notice );
+            else
+                ShowNotice( map_locked_notice );
         }
     }
     if( node.type == LevelMapEntity::type_landing || node.type == LevelMapEntity::type_sea )
         mySelectedLevel = map_open_seamap;
 }
 
-void CLevelMapWidget::ShowLockedNotice()
+void CLevelMapWidget::ShowNotice( const std::string& file )
 {
-    if( myLockedNotice.Get() == nullptr )
+    if( myNotice.Get() != nullptr && myNoticeFile != file )
     {
-        myLockedNotice = LoadSprite( map_locked_notice );
-        // The map's camera pans and zooms the island, never the notice.
-        myLockedNotice->SetZoomability( false );
+        // The other notice goes at once: its fade ends at the animator's next step.
+        myNotice->SetAlpha( 0 );
+        myAnimator.GetAnimationForSprite( myNotice )->ResetAnimation( new animations::CAlphaSetter( 0, 0, nullptr ), 0 );
+        myNotice = ceng::CSmartPtr<ceng::CSprite>();
     }
-    myLockedNotice->SetAlpha( 255 );
-    myAnimator.GetAnimationForSprite( myLockedNotice )
-        ->ResetAnimation( new animations::CAlphaSetter( 255, 0, &myNoticeHold ), notice_ms );
+    if( myNotice.Get() == nullptr )
+    {
+        myNotice = LoadSprite( file );
+        myNoticeFile = file;
+        // The map's camera pans and zooms the island, never the notice.
+        myNotice->SetZoomability( false );
+    }
+    myNotice->SetAlpha( 255 );
+    myAnimator.GetAnimationForSprite( myNotice )->ResetAnimation( new animations::CAlphaSetter( 255, 0, &myNoticeHold ), notice_ms );
 }
 
 void CLevelMapWidget::JustRedoIt()

@@ -39,6 +39,9 @@ constexpr const char* map_select_unreachable = "data/gfx/ui/map_select_unreachab
 constexpr const char* map_select_seastuff = "data/gfx/ui/map_select_seastuff.xml";
 /// The notice a tap on a level not yet open brings up.
 constexpr const char* map_locked_notice = "data/gfx/ui/map_locked_notice.xml";
+/// The notice a tap on a finished level brings up when no path of finished levels leads the
+/// ball there.
+constexpr const char* map_no_path_notice = "data/gfx/ui/map_no_path_notice.xml";
 
 /// One island of the level map: a button per level node, the hand-drawn paths between the
 /// nodes, the island's background and doodles and, in map-editing mode, thumbnails and
@@ -85,12 +88,15 @@ public:
     /// A tap on node i: selects its level ("?open_seamap?" for types 1 and 3; type 2 and an
     /// invalid index are ignored) and rolls the ball there; the enter flag is set at once on
     /// the ball's own node or an uncompleted target, on arrival otherwise. No path: the ball
-    /// stays, and for a level not yet completed the locked notice shows (ShowLockedNotice).
+    /// stays and a notice says why (ShowNotice): map_no_path_notice for an open level (one
+    /// completed or connected to a completed one, IsConnectedToCompleted), map_locked_notice
+    /// for any other.
     void PrivateSignalCaller( int i );
-    /// "Finish a level next to it first." on a plate across the bottom of the screen (screen
-    /// pixels, in front of the map), held 1800 ms and faded out over the next 600 ms; a new
-    /// tap starts it again.
-    void ShowLockedNotice();
+    /// The notice of that sprite file (map_locked_notice, map_no_path_notice) on a plate across
+    /// the bottom of the screen (screen pixels, in front of the map), held 1800 ms and faded
+    /// out over the next 600 ms; a new tap starts it again, and another notice takes the
+    /// place of the one shown.
+    void ShowNotice( const std::string& file );
     /// Map-editing mode: nodes move to their handles, thumbnails (and paths) are redone.
     void JustRedoIt();
     /// Adds a doodle to the island (taking data over) and marks the island drawing saved.
@@ -143,8 +149,8 @@ public:
     const std::vector<ceng::CSmartPtr<ceng::CSprite> >& GetIslandDrawingSprites() const { return myDrawingSprites; }
     const ceng::CSmartPtr<CQuilloDrawingDataCollection>& GetIslandDrawing() const { return myIslandDrawing; }
     CSimpleAnimator& GetAnimator() { return myAnimator; }
-    /// The locked notice; empty until it is first shown.
-    const ceng::CSmartPtr<ceng::CSprite>& GetLockedNotice() const { return myLockedNotice; }
+    /// The notice last shown; empty until one is.
+    const ceng::CSmartPtr<ceng::CSprite>& GetNotice() const { return myNotice; }
 
 private:
     bool OnIsland( const LevelMapEntity& node ) const;
@@ -186,7 +192,8 @@ private:
     std::unique_ptr<CCheapMouseController> myRetiredMouseController;
     ceng::CSmartPtr<CCameraManager> myCameraManager;
     CSimpleAnimator myAnimator;
-    ceng::CSmartPtr<ceng::CSprite> myLockedNotice;
+    ceng::CSmartPtr<ceng::CSprite> myNotice;
+    std::string myNoticeFile;
     // Keeps the notice opaque for the first part of its time.
     CFilterWaitTill myNoticeHold;
 };

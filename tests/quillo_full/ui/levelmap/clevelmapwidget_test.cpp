@@ -264,13 +264,13 @@ TEST_F( LevelMapWidget, ATapOnALevelNotYetOpenSaysSoForAWhileAndTheBallStays )
     widget->SetBallRoller( roller );
 
     widget->PrivateSignalCaller( 0 );
-    EXPECT_EQ( widget->GetLockedNotice().Get(), nullptr ) << "the ball's own level: no notice";
+    EXPECT_EQ( widget->GetNotice().Get(), nullptr ) << "the ball's own level: no notice";
     roller->SetEnter( false );
 
     widget->PrivateSignalCaller( 2 );
     EXPECT_FALSE( roller->IsMoving() );
     EXPECT_FALSE( roller->GetEnter() );
-    const ceng::CSmartPtr<ceng::CSprite>& notice = widget->GetLockedNotice();
+    const ceng::CSmartPtr<ceng::CSprite>& notice = widget->GetNotice();
     ASSERT_NE( notice.Get(), nullptr );
     EXPECT_TRUE( EndsWith( notice->GetFilename(), "/map_locked_notice.xml" ) ) << notice->GetFilename();
     EXPECT_EQ( notice->GetAlpha(), 255 );
@@ -292,6 +292,67 @@ TEST_F( LevelMapWidget, ATapOnALevelNotYetOpenSaysSoForAWhileAndTheBallStays )
     // Another tap brings it back whole.
     widget->PrivateSignalCaller( 2 );
     EXPECT_EQ( notice->GetAlpha(), 255 );
+}
+
+// Taps on the nodes of a chain the ball cannot walk all of, the ball on node 0: completed (c)
+// and not (u) along 0 - 1 - 2 - 3 - 4 - 5.
+TEST_F( LevelMapWidget, ATapOnAnOpenLevelTheBallCannotReachSaysThatNoPathLeadsThere )
+{
+    struct CCase
+    {
+        int tapped;
+        bool rolls;
+        const char* notice; // the notice's file, or "" for none
+        const char* why;
+    };
+    const CCase cases[] = {
+        { 1, true, "", "open next to the ball's level: the ball rolls there" },
+        { 2, false, "/map_no_path_notice.xml", "open next to a completed level the ball cannot reach" },
+        { 3, false, "/map_no_path_notice.xml", "completed, no completed levels between" },
+        { 4, false, "/map_no_path_notice.xml", "open next to that completed level" },
+        { 5, false, "/map_locked_notice.xml", "next to no completed level" },
+    };
+    for( const CCase& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        const testsupport::CGraph graph = testsupport::Graph( "cuucuu", { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 } } );
+        Make( graph );
+        ceng::CSmartPtr<quillo::CBallRoller> roller( new quillo::CBallRoller( graph.nodes, graph.edges ) );
+        roller->SetWhereWeAre( 0 );
+        widget->SetBallRoller( roller );
+        widget->PrivateSignalCaller( c.tapped );
+        EXPECT_EQ( roller->IsMoving(), c.rolls );
+        EXPECT_EQ( roller->GetEnter(), c.rolls ) << "an uncompleted level is entered as the ball sets off";
+        const ceng::CSmartPtr<ceng::CSprite>& notice = widget->GetNotice();
+        if( *c.notice == '\0' )
+            EXPECT_EQ( notice.Get(), nullptr );
+        else
+        {
+            ASSERT_NE( notice.Get(), nullptr );
+            EXPECT_TRUE( EndsWith( notice->GetFilename(), c.notice ) ) << notice->GetFilename();
+            EXPECT_EQ( notice->GetAlpha(), 255 );
+        }
+    }
+}
+
+TEST_F( LevelMapWidget, ANoticeTakesThePlaceOfTheOtherOne )
+{
+    const testsupport::CGraph graph = testsupport::Graph( "cuucuu", { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 } } );
+    Make( graph );
+    ceng::CSmartPtr<quillo::CBallRoller> roller( new quillo::CBallRoller( graph.nodes, graph.edges ) );
+    roller->SetWhereWeAre( 0 );
+    widget->SetBallRoller( roller );
+    widget->PrivateSignalCaller( 5 );
+    const ceng::CSmartPtr<ceng::CSprite> locked = widget->GetNotice();
+    ASSERT_NE( locked.Get(), nullptr );
+    widget->PrivateSignalCaller( 3 );
+    const ceng::CSmartPtr<ceng::CSprite> noPath = widget->GetNotice();
+    ASSERT_NE( noPath.Get(), nullptr );
+    EXPECT_TRUE( EndsWith( noPath->GetFilename(), "/map_no_path_notice.xml" ) ) << noPath->GetFilename();
+    clock.Advance( 17 );
+    widget->Update();
+    EXPECT_EQ( locked->GetAlpha(), 0 ) << "the first notice is gone";
+    EXPECT_EQ( noPath->GetAlpha(), 255 ) << "the second shows whole";
 }
 
 } // namespace
