@@ -132,11 +132,12 @@ TEST_F( FrameCapture, FramesThatCannotBeWrittenFailTheRunAndLeaveNoFile )
         const char* folder;
         const char* why;
     } cases[] = {
-        { EFault::readOnlyFolder, "readonly", "the capture folder takes no file" },
-        // Room for a frame's head, not its picture: each frame fails part way.
+        // Room for a frame's head, not its picture: each frame fails part way. The limit
+        // would cut the captured standard error short too (it goes through a file), so this
+        // run is a child's, whose error is not kept.
         { EFault::fullDisk, "full", "the disk fills up as each frame is written" },
+        { EFault::readOnlyFolder, "readonly", "the capture folder takes no file" },
     };
-    int run = 0;
     for( const auto& c : cases )
     {
         std::filesystem::create_directories( Frames( c.folder ) );
@@ -148,13 +149,13 @@ TEST_F( FrameCapture, FramesThatCannotBeWrittenFailTheRunAndLeaveNoFile )
                 readOnly = std::make_unique<testsupport::CReadOnlyFolder>( Frames( c.folder ) );
             else
                 fullDisk = std::make_unique<testsupport::CFileSizeLimit>( 200 );
-            // One host run a process: all but the last run in a child.
+            // One host run a process: the first runs in a child.
             const std::string script = std::string( gfx_lines ) + sprites_on + tester;
-            status = ++run < 2 ? RunInOwnProcess( script, { "--frames", "3" }, c.folder )
-                               : Run( script, { "--frames", "3" }, c.folder );
+            status = c.fault == EFault::fullDisk ? RunInOwnProcess( script, { "--frames", "3" }, c.folder )
+                                                 : Run( script, { "--frames", "3" }, c.folder );
         }
         EXPECT_EQ( status, 1 ) << c.why << ": " << myErr;
-        if( run == 2 )
+        if( c.fault == EFault::readOnlyFolder )
             EXPECT_NE( myErr.find( "[ERROR] 3 frames could not be saved into " + Frames( c.folder ).string() ),
                        std::string::npos )
                 << c.why << ": " << myErr;
