@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -41,12 +42,22 @@ int CreateTemporary( const std::string& target, mode_t mode, std::string& name, 
 
 bool WriteAll( int fd, const std::string& contents )
 {
+    return WriteAllTo( fd, contents.data(), contents.size() );
+}
+
+} // namespace
+
+bool WriteAllTo( int fd, const void* data, size_t size )
+{
+    const char* bytes = static_cast<const char*>( data );
     size_t done = 0;
-    while( done < contents.size() )
+    while( done < size )
     {
-        const ssize_t written = write( fd, contents.data() + done, contents.size() - done );
+        const ssize_t written = write( fd, bytes + done, size - done );
         if( written < 0 && errno == EINTR )
             continue;
+        if( written == 0 )
+            errno = ENOSPC;
         if( written <= 0 )
             return false;
         done += static_cast<size_t>( written );
@@ -54,10 +65,15 @@ bool WriteAll( int fd, const std::string& contents )
     return true;
 }
 
-} // namespace
-
 bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem,
                           void ( *beforeRename )( const std::string& temporaryPath ) )
+{
+    return ReplaceFileWith(
+        path, [ &contents ]( int fd ) { return WriteAll( fd, contents ); }, problem, EFlush::toDisk, beforeRename );
+}
+
+bool ReplaceFileWith( const std::string& path, const std::function<bool( int fd )>& writeContents,
+                      std::string& problem, EFlush flush, void ( *beforeRename )( const std::string& temporaryPath ) )
 {
     problem.clear();
     if( path.empty() )
@@ -95,14 +111,17 @@ bool ReplaceFileContents( const std::string& path, const std::string& contents, 
     CFileDescriptor file( CreateTemporary( target, mode, temporary, problem ) );
     if( file.Get() < 0 )
         return false;
-    bool written = WriteAll( file.Get(), contents );
+    errno = 0;
+    bool written = writeContents( file.Get() );
     if( written && exists )
         written = fchmod( file.Get(), mode ) == 0;
-    written = written && fsync( file.Get() ) == 0;
+    written = written && ( flush == EFlush::toSystem || fsync( file.Get() ) == 0 );
+    const int writeError = errno;
     written = file.Close() && written;
     if( !written )
     {
-        problem = "writing the temporary file failed (" + Reason( errno ) + ")";
+        const int error = writeError != 0 ? writeError : errno;
+        problem = "writing the temporary file failed" + ( error != 0 ? " (" + Reason( error ) + ")" : std::string() );
         unlink( temporary.c_str() );
         return false;
     }
@@ -117,52 +136,28 @@ bool ReplaceFileContents( const std::string& path, const std::string& contents, 
     return true;
 }
 
-bool CopyToNewFile( const std::string& from, const std::string& to, bool& nameTaken, std::string& problem )
+bool MoveToNewName( const std::string& from, const std::string& to, bool& nameTaken, std::string& problem )
 {
     nameTaken = false;
     problem.clear();
-    const CFileDescriptor source( open( from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY ) );
     struct stat info{};
-    if( source.Get() < 0 || fstat( source.Get(), &info ) != 0 || !S_ISREG( info.st_mode ) )
+    if( lstat( from.c_str(), &info ) != 0 )
     {
-        problem = source.Get() < 0 ? "it cannot be opened (" + Reason( errno ) + ")" : "it is not a regular file";
+        problem = "it cannot be found (" + Reason( errno ) + ")";
         return false;
     }
-    // Made exclusively: an existing file or link of that name is neither replaced nor
-    // written through.
-    CFileDescriptor copy( open( to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600 ) );
-    if( copy.Get() < 0 )
+    if( !S_ISREG( info.st_mode ) && !S_ISLNK( info.st_mode ) )
     {
-        nameTaken = errno == EEXIST;
-        problem = "the copy cannot be made (" + Reason( errno ) + ")";
+        problem = "it is not a regular file";
         return false;
     }
-    char piece[ 64 * 1024 ];
-    bool copied = true;
-    for( ;; )
-    {
-        const ssize_t got = read( source.Get(), piece, sizeof( piece ) );
-        if( got < 0 && errno == EINTR )
-            continue;
-        if( got <= 0 )
-        {
-            copied = got == 0;
-            break;
-        }
-        if( !WriteAll( copy.Get(), std::string( piece, static_cast<size_t>( got ) ) ) )
-        {
-            copied = false;
-            break;
-        }
-    }
-    copied = copied && fsync( copy.Get() ) == 0;
-    copied = copy.Close() && copied;
-    if( !copied )
-    {
-        problem = "writing the copy failed (" + Reason( errno ) + ")";
-        unlink( to.c_str() );
-    }
-    return copied;
+    // Never over an existing name, a link included: an earlier file there may be the
+    // player's only record.
+    if( renameat2( AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE ) == 0 )
+        return true;
+    nameTaken = errno == EEXIST;
+    problem = "it cannot be renamed (" + Reason( errno ) + ")";
+    return false;
 }
 
 bool AppendToFile( const std::string& path, const std::string& text, std::string& problem )

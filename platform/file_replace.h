@@ -1,6 +1,8 @@
 #ifndef PLATFORM_FILE_REPLACE_H
 #define PLATFORM_FILE_REPLACE_H
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -18,11 +20,35 @@ namespace platform {
 bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem,
                           void ( *beforeRename )( const std::string& temporaryPath ) = nullptr );
 
-/// Copies the regular file at from to a new file at to, made exclusively (mode 0600): when
-/// anything, a link included, already has the name to, nothing is written, nameTaken is
-/// true and the result is false. Also false, with the reason in problem and no file left at
-/// to, when from is no regular file or cannot be read or the copy cannot be written.
-bool CopyToNewFile( const std::string& from, const std::string& to, bool& nameTaken, std::string& problem );
+/// Whether a replaced file is flushed to disk before it takes the old one's place.
+enum class EFlush
+{
+    /// The replacement survives a crash of the system too: for the player's saves.
+    toDisk,
+    /// Left to the system: a crash of the system may lose the new file (never leave a part
+    /// of it), for files written many times a second such as frame captures.
+    toSystem
+};
+
+/// As ReplaceFileContents, for contents made as they are written: writeContents gets the
+/// temporary file's descriptor and writes the whole contents to it (WriteAllTo), returning
+/// false when it could not (errno set by the failed write, or 0 for a failure of its own).
+/// Nothing but a complete file ever has the name path; a failed write leaves no temporary
+/// file.
+bool ReplaceFileWith( const std::string& path, const std::function<bool( int fd )>& writeContents,
+                      std::string& problem, EFlush flush = EFlush::toDisk,
+                      void ( *beforeRename )( const std::string& temporaryPath ) = nullptr );
+
+/// Writes size bytes at data to the file descriptor fd, retrying short and interrupted
+/// writes. False (errno says why) when a write fails, for instance on a full disk.
+bool WriteAllTo( int fd, const void* data, size_t size );
+
+/// Gives the regular file at from the new name to in the same file system, at once and
+/// whatever its size (a symbolic link at from is moved as the link): when anything, a link
+/// included, already has the name to, nothing changes, nameTaken is true and the result is
+/// false. Also false, with the reason in problem and from as it was, when from is missing or
+/// no regular file or link, or the name cannot be changed.
+bool MoveToNewName( const std::string& from, const std::string& to, bool& nameTaken, std::string& problem );
 
 /// Adds text at the end of the regular file at path, making the file when it is missing. A
 /// symbolic link at path is not written through and something other than a regular file (a

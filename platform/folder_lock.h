@@ -9,7 +9,9 @@ namespace platform {
 /// "quillo.lock" in it, held while the object lives. The system releases it when the process
 /// ends in any way, a crash or a kill included, so no stale lock is ever left behind (the
 /// empty file stays). Other open descriptions of the file conflict too, so a second lock in
-/// the same process is refused as well.
+/// the same process is refused as well. The lock file must be a regular file: anything else
+/// in its place (a folder, a link, a pipe, a device) is never opened, and the lock is not
+/// held.
 class CFolderLock
 {
 public:
@@ -31,7 +33,8 @@ public:
     /// permissions, a read-only file system).
     bool IsFolderUnwritable() const { return myFolderUnwritable; }
     /// Why the lock is not held, for a message ("" when it is): the lock file's path and the
-    /// system's reason.
+    /// system's reason, or what stands in the lock file's place ("...: it is a named pipe, not
+    /// a regular file").
     const std::string& GetProblem() const { return myProblem; }
 
 private:

@@ -1,11 +1,5 @@
 #include "platform/frame_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include <lodepng.h>
 #include <zlib.h>
 
@@ -21,36 +15,13 @@ namespace {
 // large allocation, which costs more than the encoding itself.
 const size_t idat_bytes = 32 * 1024;
 
-// The file at path opened for writing, emptied: a link there is removed first, so that the
-// picture never goes through it to a file elsewhere. Null when it cannot be opened.
-std::FILE* OpenReplacing( const std::string& path )
-{
-    struct stat info{};
-    if( lstat( path.c_str(), &info ) == 0 && S_ISLNK( info.st_mode ) )
-        unlink( path.c_str() );
-    const int fd = open( path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666 );
-    std::FILE* file = fd >= 0 ? fdopen( fd, "wb" ) : nullptr;
-    if( fd >= 0 && file == nullptr )
-        close( fd );
-    return file;
-}
-
-// A PNG stream written chunk by chunk straight into a file.
+// A PNG stream written chunk by chunk to an open file.
 class CPngChunkFile
 {
 public:
-    // A link at path is removed first, not written through.
-    explicit CPngChunkFile( const std::string& path ) : myFile( OpenReplacing( path ) ) {}
-    ~CPngChunkFile()
-    {
-        if( myFile != nullptr )
-            std::fclose( myFile );
-    }
-    CPngChunkFile( const CPngChunkFile& ) = delete;
-    CPngChunkFile& operator=( const CPngChunkFile& ) = delete;
+    explicit CPngChunkFile( int fd ) : myFd( fd ) {}
 
-    bool IsOpen() const { return myFile != nullptr; }
-    bool Write( const void* data, size_t size ) { return std::fwrite( data, 1, size, myFile ) == size; }
+    bool Write( const void* data, size_t size ) { return WriteAllTo( myFd, data, size ); }
 
     /// One chunk: its length, type, data and the CRC of type and data.
     bool Chunk( const char* type, const uint8_t* data, size_t size )
@@ -65,14 +36,6 @@ public:
         return Write( length, 4 ) && Write( type, 4 ) && ( size == 0 || Write( data, size ) ) && Write( crcBytes, 4 );
     }
 
-    /// Flushes and closes the file; false when any byte did not reach it.
-    bool Close()
-    {
-        const bool closed = std::fclose( myFile ) == 0;
-        myFile = nullptr;
-        return closed;
-    }
-
     static void BigEndian( uint32_t value, uint8_t* out )
     {
         out[ 0 ] = static_cast<uint8_t>( value >> 24 );
@@ -82,7 +45,7 @@ public:
     }
 
 private:
-    std::FILE* myFile;
+    int myFd;
 };
 
 // Ends a deflate stream however its writer leaves.
@@ -98,12 +61,12 @@ struct CDeflateStream
 };
 
 // RGBA 8 as given, each row filtered by the one above it ("up"), deflated at zlib's quickest
-// level into IDAT chunks as it goes. False when the file cannot be made or written.
-bool SaveQuickPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, const std::string& comment )
+// level into IDAT chunks as it goes, into the open file fd. False when it cannot be written.
+bool WriteQuickPng( int fd, int widthPx, int heightPx, const uint8_t* rgba, const std::string& comment )
 {
-    CPngChunkFile file( path );
+    CPngChunkFile file( fd );
     CDeflateStream deflater;
-    if( !file.IsOpen() || !deflater.ready )
+    if( !deflater.ready )
         return false;
     static const uint8_t signature[ 8 ] = { 137, 80, 78, 71, 13, 10, 26, 10 };
     uint8_t header[ 13 ] = { 0, 0, 0, 0, 0, 0, 0, 0, 8, 6, 0, 0, 0 }; // 8 bits a channel, RGBA
@@ -155,7 +118,7 @@ bool SaveQuickPng( const std::string& path, int widthPx, int heightPx, const uin
                 break;
         }
     }
-    return file.Chunk( "IEND", nullptr, 0 ) && file.Close();
+    return file.Chunk( "IEND", nullptr, 0 );
 }
 
 } // namespace
@@ -200,11 +163,16 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
         ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot save an empty picture as \"%s\"\n", path.c_str() );
         return false;
     }
+    std::string problem;
     if( encoding == EPngEncoding::fastest )
     {
-        if( SaveQuickPng( path, widthPx, heightPx, rgba, comment ) )
+        // Written many times a second: a crash of the system may lose the newest frames, but
+        // a frame file is always whole.
+        const auto write = [ & ]( int fd ) { return WriteQuickPng( fd, widthPx, heightPx, rgba, comment ); };
+        if( ReplaceFileWith( path, write, problem, EFlush::toSystem ) )
             return true;
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\"\n", path.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),
+                                              problem.c_str() );
         return false;
     }
     lodepng::State state;
@@ -216,7 +184,7 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
     unsigned error = lodepng::encode( encoded, rgba, static_cast<unsigned>( widthPx ),
                                       static_cast<unsigned>( heightPx ), state );
     // Replaced whole: a link at path is replaced, never written through.
-    std::string problem = error != 0 ? lodepng_error_text( error ) : "";
+    problem = error != 0 ? lodepng_error_text( error ) : "";
     if( error == 0 && ReplaceFileContents( path, std::string( encoded.begin(), encoded.end() ), problem ) )
         return true;
     ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),

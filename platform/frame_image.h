@@ -39,7 +39,7 @@ public:
     const std::vector<uint8_t>& GetBytes() const { return myBytes; }
     std::vector<uint8_t>& GetBytes() { return myBytes; }
 
-    /// Writes the picture as a 32-bit RGBA PNG file. False (and a log line) when it fails.
+    /// Writes the picture as a PNG file (SaveRgbaAsPng). False (and a log line) when it fails.
     bool SaveAsPng( const std::string& path ) const;
 
 private:
@@ -63,7 +63,9 @@ enum class EPngEncoding
 /// Encodes widthPx x heightPx RGBA bytes (rows top to bottom) as a PNG file, with an
 /// uncompressed "Comment" text chunk (tEXt) holding comment unless it is empty. False (and a
 /// log line) when the size is not positive, the data is short or the file cannot be written.
-/// A symbolic link at path is replaced by the file, never written through.
+/// The file is written under a temporary name and renamed into place (see
+/// ReplaceFileWith): path never holds a part of a picture, a failed write (a full disk) leaves
+/// what was there before, and a symbolic link at path is replaced, never written through.
 bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const uint8_t* rgba, size_t byteCount,
                     const std::string& comment = "", EPngEncoding encoding = EPngEncoding::smallest );
 

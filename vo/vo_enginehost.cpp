@@ -28,6 +28,7 @@ namespace {
 
 const int exit_ok = 0;
 const int exit_missing_file = 1;
+const int exit_not_captured = 1;
 const int exit_usage = 2;
 const int exit_folder_in_use = 4;
 const int window_scale = 2;
@@ -278,8 +279,9 @@ int VoRunEngineHost( int argc, char** argv )
             quitSignals.StartDeadline();
         application.applicationWillTerminate();
     }
-    capture.PrintSummary();
+    // A capture missing frames must not pass for a complete one with whoever reads it.
+    const bool captured = capture.PrintSummary();
     window.Layer().ReleaseCurrent();
     setD3DLayer( nullptr );
-    return exit_ok;
+    return captured ? exit_ok : exit_not_captured;
 }

@@ -54,7 +54,8 @@ std::string VoHostUsage();
 /// and, with --capture, saved (see VoFrameCapture); --frames ends the run once that many
 /// frames were presented. Returns the process exit code: 0 after a normal end or --help, 1
 /// when the script is no readable file (the "[ERROR]" line names where it was looked for),
-/// the events file does not exist or the capture folder cannot be made, 2 for a bad command
+/// the events file does not exist, the capture folder cannot be made or a frame could not be
+/// saved into it (the summary's "[ERROR]" line counts them), 2 for a bad command
 /// line, 4 when another game holds the player's folder or its lock cannot be taken at all
 /// (platform::CFolderLock, held for the whole run; an "[ERROR]" line says why, naming a
 /// folder that cannot be written as such, and nothing runs).

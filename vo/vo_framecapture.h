@@ -25,7 +25,8 @@ public:
     bool Prepare() const;
     /// Counts the frame presented since the last call, if any, and saves it when its number
     /// is a multiple of every. A frame that cannot be written is reported in the log by the
-    /// PNG writer. Returns the number of frames presented since the capture began.
+    /// PNG writer and leaves no file (nor a part of one) of its name. Returns the number of
+    /// frames presented since the capture began.
     long AfterPass( long pass );
     /// The number of frame files written so far (every every-th frame that could be saved).
     long GetFramesSaved() const { return mySaved; }

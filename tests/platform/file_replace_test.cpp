@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/file_replace.h"
+#include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
@@ -148,14 +151,49 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     EXPECT_EQ( EntriesIn( readOnlyFolder ), 0 );
 }
 
-TEST_F( FileReplace, ACopyGoesOnlyToANewNameAndNeverThroughALink )
+TEST_F( FileReplace, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary )
 {
-    const fs::path source = myFolder.Write( "save.xml", "the only record" );
+    const fs::path file = myFolder.Write( "save.xml", "the old save" );
+    const std::string big( 64 * 1024, 'x' );
+    const struct
+    {
+        const char* why;
+        bool fullDisk;
+        std::function<bool( int )> write;
+        const char* problem;
+    } cases[] = {
+        { "the disk fills up", true, [ & ]( int fd ) { return platform::WriteAllTo( fd, big.data(), big.size() ); },
+          "writing the temporary file failed (File too large)" },
+        { "the writer gives up half way", false,
+          [ & ]( int fd ) { return platform::WriteAllTo( fd, big.data(), big.size() / 2 ) && false; },
+          "writing the temporary file failed" },
+    };
+    for( const auto& c : cases )
+        for( platform::EFlush flush : { platform::EFlush::toDisk, platform::EFlush::toSystem } )
+        {
+            std::unique_ptr<testsupport::CFileSizeLimit> limit;
+            if( c.fullDisk )
+                limit = std::make_unique<testsupport::CFileSizeLimit>( 1024 );
+            EXPECT_FALSE( platform::ReplaceFileWith( file.string(), c.write, myProblem, flush ) ) << c.why;
+            limit.reset();
+            EXPECT_EQ( myProblem, c.problem ) << c.why;
+            EXPECT_EQ( ReadAll( file ), "the old save" ) << c.why;
+            EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << c.why << ": no temporary file is left behind";
+        }
+    const auto writeNew = []( int fd ) { return platform::WriteAllTo( fd, "new", 3 ); };
+    ASSERT_TRUE( platform::ReplaceFileWith( file.string(), writeNew, myProblem, platform::EFlush::toSystem ) )
+        << myProblem;
+    EXPECT_EQ( ReadAll( file ), "new" );
+}
+
+TEST_F( FileReplace, AMoveGoesOnlyToANewNameAndNeverThroughALink )
+{
+    const fs::path source = myFolder.Path() / "save.xml";
     const fs::path victim = myFolder.Write( "elsewhere/victim.txt", "victim" );
-    const fs::path taken = myFolder.Write( "taken.copy", "an earlier copy" );
-    const fs::path linked = myFolder.Path() / "linked.copy";
+    const fs::path taken = myFolder.Write( "taken.kept", "an earlier one" );
+    const fs::path linked = myFolder.Path() / "linked.kept";
     fs::create_symlink( victim, linked );
-    const fs::path dangling = myFolder.Path() / "dangling.copy";
+    const fs::path dangling = myFolder.Path() / "dangling.kept";
     fs::create_symlink( myFolder.Path() / "elsewhere/new.txt", dangling );
     const fs::path pipe = myFolder.Path() / "pipe";
     ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
@@ -164,30 +202,34 @@ TEST_F( FileReplace, ACopyGoesOnlyToANewNameAndNeverThroughALink )
     {
         fs::path from;
         fs::path to;
-        bool copied;
+        bool moved;
         bool nameTaken;
     } cases[] = {
-        { source, myFolder.Path() / "fresh.copy", true, false },
+        { source, myFolder.Path() / "fresh.kept", true, false },
         { source, taken, false, true },
         { source, linked, false, true },
         { source, dangling, false, true },
-        { pipe, myFolder.Path() / "from_pipe.copy", false, false },
-        { myFolder.Path() / "missing.xml", myFolder.Path() / "from_missing.copy", false, false },
+        { pipe, myFolder.Path() / "from_pipe.kept", false, false },
+        { myFolder.Path() / "missing.xml", myFolder.Path() / "from_missing.kept", false, false },
     };
     for( const auto& c : cases )
     {
+        myFolder.Write( "save.xml", "the only record" );
         bool nameTaken = !c.nameTaken;
         std::string problem;
-        EXPECT_EQ( platform::CopyToNewFile( c.from.string(), c.to.string(), nameTaken, problem ), c.copied ) << c.to;
+        EXPECT_EQ( platform::MoveToNewName( c.from.string(), c.to.string(), nameTaken, problem ), c.moved ) << c.to;
         EXPECT_EQ( nameTaken, c.nameTaken ) << c.to;
-        EXPECT_EQ( problem.empty(), c.copied ) << c.to << ": " << problem;
+        EXPECT_EQ( problem.empty(), c.moved ) << c.to << ": " << problem;
+        if( c.from == source )
+            EXPECT_EQ( fs::exists( source ), !c.moved ) << c.to << ": a refused move leaves the file where it was";
     }
-    EXPECT_EQ( ReadAll( myFolder.Path() / "fresh.copy" ), "the only record" );
-    EXPECT_EQ( ReadAll( taken ), "an earlier copy" );
+    EXPECT_EQ( ReadAll( myFolder.Path() / "fresh.kept" ), "the only record" );
+    EXPECT_EQ( ReadAll( taken ), "an earlier one" );
     EXPECT_EQ( ReadAll( victim ), "victim" );
     EXPECT_FALSE( fs::exists( myFolder.Path() / "elsewhere/new.txt" ) );
-    EXPECT_FALSE( fs::exists( myFolder.Path() / "from_pipe.copy" ) );
-    EXPECT_FALSE( fs::exists( myFolder.Path() / "from_missing.copy" ) );
+    EXPECT_TRUE( fs::is_fifo( pipe ) );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "from_pipe.kept" ) );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "from_missing.kept" ) );
 }
 
 TEST_F( FileReplace, AnAppendWritesOnlyToARegularFileAndNeverThroughALink )

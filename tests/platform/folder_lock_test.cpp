@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +102,49 @@ TEST( FolderLock, AFolderThatCannotBeWrittenSaysSo )
     const CFolderLock blocked( other.Path().string() );
     EXPECT_FALSE( blocked.IsHeld() );
     EXPECT_FALSE( blocked.IsFolderUnwritable() ) << "a folder in the lock file's place is no read-only folder";
+}
+
+// Whatever stands at the lock file's name that is no regular file is refused by its kind and
+// never opened; it is left as it was.
+TEST( FolderLock, AnythingButARegularFileAtTheLockFilesNameIsRefusedUnopened )
+{
+    testsupport::CTempFolder folder;
+    const std::filesystem::path lock = folder.Path() / CFolderLock::lock_file;
+    const struct
+    {
+        const char* kind;
+        std::function<bool()> make;
+    } cases[] = {
+        { "a named pipe", [ & ] { return mkfifo( lock.c_str(), 0644 ) == 0; } },
+        // Only a privileged process can make a device; elsewhere the row is passed over.
+        { "a device", [ & ] { return mknod( lock.c_str(), S_IFCHR | 0644, makedev( 1, 3 ) ) == 0; } },
+        { "a folder", [ & ] { return std::filesystem::create_directory( lock ); } },
+        { "a symbolic link", [ & ] { return symlink( ( folder.Path() / "real.lock" ).c_str(), lock.c_str() ) == 0; } },
+    };
+    folder.Write( "real.lock" );
+    for( const auto& c : cases )
+    {
+        std::filesystem::remove_all( lock );
+        if( !c.make() )
+            continue;
+        const std::filesystem::file_type before = std::filesystem::symlink_status( lock ).type();
+        const CFolderLock refused( folder.Path().string() );
+        EXPECT_FALSE( refused.IsHeld() ) << c.kind;
+        EXPECT_FALSE( refused.IsHeldElsewhere() ) << c.kind;
+        EXPECT_FALSE( refused.IsFolderUnwritable() ) << c.kind;
+        EXPECT_EQ( refused.GetProblem(), lock.string() + ": it is " + c.kind + ", not a regular file" );
+        EXPECT_EQ( std::filesystem::symlink_status( lock ).type(), before ) << c.kind << " is left as it was";
+        if( before == std::filesystem::file_type::fifo )
+        {
+            // A writer finds no reader: the pipe was not opened (and is not held open).
+            const int writer = open( lock.c_str(), O_WRONLY | O_NONBLOCK );
+            EXPECT_EQ( writer, -1 ) << c.kind;
+            EXPECT_EQ( errno, ENXIO ) << c.kind;
+            if( writer >= 0 )
+                close( writer );
+        }
+    }
+    EXPECT_TRUE( testsupport::ReadText( folder.Path() / "real.lock" ).empty() );
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/frame_image.h"
 #include "platform/image_decoder.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
 using platform::CDecodedImage;
@@ -26,6 +29,18 @@ CFrameImage Picture()
         for( int x = 0; x < 40; ++x )
             picture.SetPixel( x, y, x < 20 ? CRgba{ 20, 90, 200, 255 } : CRgba{ 250, 240, 10, 255 } );
     picture.SetPixel( 3, 4, CRgba{ 200, 100, 50, 128 } );
+    return picture;
+}
+
+// 480 x 320 pixels of noise from seed, every byte of it (alpha too).
+CFrameImage Noise( uint32_t seed )
+{
+    CFrameImage picture( 480, 320 );
+    for( uint8_t& byte : picture.GetBytes() )
+    {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>( seed >> 16 );
+    }
     return picture;
 }
 
@@ -82,13 +97,7 @@ TEST( FrameImage, EitherEncodingGivesBackEveryPixelAndTheComment )
 TEST( FrameImage, AFastFrameOfNoiseSpreadOverManyChunksComesBackExactly )
 {
     // Noise hardly compresses: the stream is written out in many IDAT chunks.
-    CFrameImage picture( 480, 320 );
-    uint32_t seed = 12345;
-    for( uint8_t& byte : picture.GetBytes() )
-    {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<uint8_t>( seed >> 16 );
-    }
+    CFrameImage picture = Noise( 12345 );
     for( size_t alpha = 3; alpha < picture.GetBytes().size(); alpha += 4 )
         picture.GetBytes()[ alpha ] = 255;
     CTempFolder folder;
@@ -134,6 +143,56 @@ TEST( FrameImage, TheFastEncodingFailsLoudlyForAnUnwritablePath )
                                            picture.GetHeight(), picture.GetBytes().data(), picture.GetBytes().size(),
                                            "", EPngEncoding::fastest ) );
     EXPECT_TRUE( log.Contains( "[ERROR] Cannot write the PNG file" ) );
+}
+
+TEST( FrameImage, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne )
+{
+    // Noise: its file is far larger than the full disk's room, and is written in many pieces.
+    const CFrameImage picture = Noise( 777 );
+    enum class EFault { fullDisk, readOnlyFolder, folderInPlace };
+    const struct
+    {
+        EFault fault;
+        const char* why;
+    } cases[] = {
+        { EFault::fullDisk, "the disk fills up part way through the picture" },
+        { EFault::readOnlyFolder, "the folder takes no new file" },
+        { EFault::folderInPlace, "a folder has the picture's name" },
+    };
+    for( const auto& c : cases )
+        for( EPngEncoding encoding : { EPngEncoding::smallest, EPngEncoding::fastest } )
+        {
+            CTempFolder folder;
+            const std::filesystem::path path = folder.Path() / "frame_0001.png";
+            if( c.fault == EFault::folderInPlace )
+                std::filesystem::create_directory( path );
+            else
+                folder.Write( "frame_0001.png", "the earlier picture" );
+            testsupport::CLogCapture log;
+            bool saved = true;
+            {
+                std::unique_ptr<testsupport::CFileSizeLimit> fullDisk;
+                std::unique_ptr<testsupport::CReadOnlyFolder> readOnly;
+                if( c.fault == EFault::fullDisk )
+                    fullDisk = std::make_unique<testsupport::CFileSizeLimit>( 16 * 1024 );
+                if( c.fault == EFault::readOnlyFolder )
+                    readOnly = std::make_unique<testsupport::CReadOnlyFolder>( folder.Path() );
+                saved = platform::SaveRgbaAsPng( path.string(), 480, 320, picture.GetBytes().data(),
+                                                 picture.GetBytes().size(), "pass 3", encoding );
+            }
+            const bool fast = encoding == EPngEncoding::fastest;
+            const std::string what = std::string( c.why ) + ( fast ? ", fast" : ", small" );
+            EXPECT_FALSE( saved ) << what;
+            EXPECT_TRUE( log.Contains( "[ERROR] Cannot write the PNG file \"" + path.string() + "\": " ) ) << what;
+            if( c.fault == EFault::folderInPlace )
+                EXPECT_TRUE( std::filesystem::is_directory( path ) ) << what;
+            else
+                EXPECT_EQ( testsupport::ReadText( path ), "the earlier picture" ) << what;
+            long entries = 0;
+            for( const auto& entry : std::filesystem::directory_iterator( folder.Path() ) )
+                entries += entry.path() != path ? 1 : 0;
+            EXPECT_EQ( entries, 0 ) << what << ": no temporary file is left";
+        }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -403,12 +404,20 @@ TEST_F( EngineHost, AGameThatCannotLockThePlayersFolderSaysWhyAndRunsNothing )
     myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Unlocked\" )\n" );
     testsupport::CTempFolder elsewhere;
     const std::filesystem::path lock = myDocuments.Path() / platform::CFolderLock::lock_file;
-    const auto folder = [ & ] { std::filesystem::create_directory( lock ); };
-    const auto link = [ & ] { std::filesystem::create_symlink( elsewhere.Path() / "lock", lock ); };
-    for( const auto& inTheWay : { std::function<void()>( folder ), std::function<void()>( link ) } )
+    const auto folder = [ & ] { return std::filesystem::create_directory( lock ); };
+    const auto link = [ & ] {
+        std::filesystem::create_symlink( elsewhere.Path() / "lock", lock );
+        return true;
+    };
+    const auto pipe = [ & ] { return mkfifo( lock.c_str(), 0644 ) == 0; };
+    // A device like /dev/null; only a privileged process can make one.
+    const auto device = [ & ] { return mknod( lock.c_str(), S_IFCHR | 0644, makedev( 1, 3 ) ) == 0; };
+    for( const auto& inTheWay : { std::function<bool()>( folder ), std::function<bool()>( link ),
+                                  std::function<bool()>( pipe ), std::function<bool()>( device ) } )
     {
         std::filesystem::remove_all( lock );
-        inTheWay();
+        if( !inTheWay() )
+            continue;
         const CHostRun run( { "--headless", "--passes", "2" } );
         EXPECT_EQ( run.exitCode, 4 ) << run.err;
         EXPECT_NE( run.err.find( "[ERROR] The player's folder " + myDocuments.Path().string() + " cannot be locked (" +

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host_frames.h"
+#include "support/file_size_limit.h"
 #include "support/own_process.h"
+#include "support/read_only_folder.h"
 
 namespace {
 
@@ -115,6 +119,51 @@ TEST_F( FrameCapture, AFolderThatCannotBeMadeEndsTheRunWithAFailure )
     myFolder.Write( "frames", "a file where the folder would go" );
     EXPECT_EQ( Run( std::string( gfx_lines ), { "--frames", "1" } ), 1 );
     EXPECT_NE( myErr.find( "[ERROR] The capture folder" ), std::string::npos ) << myErr;
+}
+
+TEST_F( FrameCapture, FramesThatCannotBeWrittenFailTheRunAndLeaveNoFile )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    enum class EFault { readOnlyFolder, fullDisk };
+    const struct
+    {
+        EFault fault;
+        const char* folder;
+        const char* why;
+    } cases[] = {
+        // Room for a frame's head, not its picture: each frame fails part way. The limit
+        // would cut the captured standard error short too (it goes through a file), so this
+        // run is a child's, whose error is not kept.
+        { EFault::fullDisk, "full", "the disk fills up as each frame is written" },
+        { EFault::readOnlyFolder, "readonly", "the capture folder takes no file" },
+    };
+    for( const auto& c : cases )
+    {
+        std::filesystem::create_directories( Frames( c.folder ) );
+        int status = 0;
+        {
+            std::unique_ptr<testsupport::CReadOnlyFolder> readOnly;
+            std::unique_ptr<testsupport::CFileSizeLimit> fullDisk;
+            if( c.fault == EFault::readOnlyFolder )
+                readOnly = std::make_unique<testsupport::CReadOnlyFolder>( Frames( c.folder ) );
+            else
+                fullDisk = std::make_unique<testsupport::CFileSizeLimit>( 200 );
+            // One host run a process: the first runs in a child.
+            const std::string script = std::string( gfx_lines ) + sprites_on + tester;
+            status = c.fault == EFault::fullDisk ? RunInOwnProcess( script, { "--frames", "3" }, c.folder )
+                                                 : Run( script, { "--frames", "3" }, c.folder );
+        }
+        EXPECT_EQ( status, 1 ) << c.why << ": " << myErr;
+        if( c.fault == EFault::readOnlyFolder )
+            EXPECT_NE( myErr.find( "[ERROR] 3 frames could not be saved into " + Frames( c.folder ).string() ),
+                       std::string::npos )
+                << c.why << ": " << myErr;
+        std::vector<std::string> left;
+        for( const auto& entry : std::filesystem::directory_iterator( Frames( c.folder ) ) )
+            left.push_back( entry.path().filename().string() );
+        EXPECT_TRUE( left.empty() ) << c.why << ": " << ( left.empty() ? "" : left.front() );
+    }
 }
 
 } // namespace

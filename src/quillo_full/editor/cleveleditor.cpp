@@ -16,6 +16,7 @@
 #include "quillo_full/world/cundohandler.h"
 #include "quillo_full/world/cwallpin.h"
 #include "quillo_full/world/idraggableinterface.h"
+#include "vo/services/eaglview_hooks.h"
 
 namespace quillo {
 
@@ -67,7 +68,7 @@ public:
     void Reset();
     void Update();
     void SetRunningEditor( bool editing );
-    void SaveToFile( const std::string& file );
+    bool SaveToFile( const std::string& file );
 
     void MouseMove( const CVector2<float>& p );
     void MouseButtonDown( unsigned int button );
@@ -193,17 +194,14 @@ void CLevelEditor::CLevelEditorImpl::SetRunningEditor( bool editing )
     PrevDrawingColor();
 }
 
-void CLevelEditor::CLevelEditorImpl::SaveToFile( const std::string& file )
+bool CLevelEditor::CLevelEditorImpl::SaveToFile( const std::string& file )
 {
     myFile = file;
     if( myEditing || !myEditSnapshot.Get() )
-    {
-        myPhysicsTask->SaveToFile( file );
-        return;
-    }
+        return myPhysicsTask->SaveToFile( file );
     // A level under test is saved as it stood when the test began, without the moved bodies
     // and the strokes of the test.
-    ceng::XmlWriteFile( myEditSnapshot.Get(), ceng::XmlSavePath( file ) );
+    return ceng::XmlWriteFile( myEditSnapshot.Get(), ceng::XmlSavePath( file ) );
 }
 
 CMouseController* CLevelEditor::CLevelEditorImpl::ActiveMouseController() const
@@ -385,9 +383,9 @@ void CLevelEditor::MouseZoom( unsigned short x, unsigned short y, int amount )
     myImpl->MouseView( [ & ]( auto& target ) { target.MouseZoom( x, y, amount ); } );
 }
 
-void CLevelEditor::SaveToFile( const std::string& file )
+bool CLevelEditor::SaveToFile( const std::string& file )
 {
-    myImpl->SaveToFile( file );
+    return myImpl->SaveToFile( file );
 }
 
 void CLevelEditor::LoadFromFile( const std::string& file )
@@ -537,6 +535,17 @@ CPhysicsTask* CLevelEditor::GetPhysicsTask() const
 ILevelEditorToolbar* CLevelEditor::GetToolbar() const
 {
     return myImpl->myToolbar.get();
+}
+
+const char* const editor_not_saved_notice = "EDITOR-NOT-SAVED";
+
+bool SaveForThePlayer( CLevelEditor& editor, const std::string& file )
+{
+    if( editor.SaveToFile( file ) )
+        return true;
+    // The log is not the player's: without the notice a failed save looks like a good one.
+    EAGLViewAddMessageToAhivementNotice( std::string( editor_not_saved_notice ) );
+    return false;
 }
 
 } // namespace quillo

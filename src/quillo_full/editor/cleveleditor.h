@@ -52,8 +52,9 @@ public:
 
     /// Writes the level to file (the player's folder) and makes file the current file name.
     /// While simulating, the level as it was when simulation started is written, not the
-    /// moved bodies and test strokes. A failure is logged.
-    void SaveToFile( const std::string& file );
+    /// moved bodies and test strokes. Returns whether it wrote; a failure is logged and leaves
+    /// the file as it was (see ceng::XmlWriteFile).
+    bool SaveToFile( const std::string& file );
     /// Makes file the current file name and Reset()s: editing, the file loaded.
     void LoadFromFile( const std::string& file );
     /// Back to editing with the current file loaded again; the palette colour is handed to the
@@ -122,6 +123,15 @@ public:
 private:
     std::unique_ptr<CLevelEditorImpl> myImpl;
 };
+
+/// The notice the player sees when a save they asked for fails, a key of the localized
+/// strings: "EDITOR-NOT-SAVED".
+extern const char* const editor_not_saved_notice;
+
+/// A save the player asked for: CLevelEditor::SaveToFile, and when it fails the player is
+/// shown the notice editor_not_saved_notice (the file keeps what it had), besides the log's
+/// "[ERROR]". Returns whether it saved.
+bool SaveForThePlayer( CLevelEditor& editor, const std::string& file );
 
 } // namespace quillo
 

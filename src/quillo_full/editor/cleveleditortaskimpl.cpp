@@ -241,7 +241,7 @@ bool Impl::ExecuteVerb( const std::string& line )
               bool& wireframe = CGlobalOptions::GetSingletonPtr()->debug->physicsShowWireframeCollisions;
               wireframe = !wireframe;
           } },
-        { "SaveToFileWithoutDialog()", []( Impl& t ) { t.myEditor->SaveToFile( t.myEditor->GetFilename() ); } },
+        { "SaveToFileWithoutDialog()", []( Impl& t ) { t.SaveToFileWithoutDialog(); } },
         { "ToggleDrawingToBackground()", []( Impl& t ) { t.myDrawingToBackground = !t.myDrawingToBackground; } },
         { "ToggleDrawingStatic()", []( Impl& t ) { t.myDrawingStatic = !t.myDrawingStatic; } },
         { "EscPressed()", []( Impl& t ) { t.EscPressed(); } },
@@ -273,6 +273,11 @@ void Impl::PushVariables()
 void Impl::RandomDrawingColor()
 {
     myEditor->SetDrawingColor( global_drawing_colours[ ceng::Random( 0, 10 ) ] );
+}
+
+void Impl::SaveToFileWithoutDialog()
+{
+    SaveForThePlayer( *myEditor, myEditor->GetFilename() );
 }
 
 void Impl::ShowCantCreateAnymore()

@@ -88,6 +88,7 @@ private:
     // The verb of the line, carried out; false when the line is no verb.
     bool ExecuteVerb( const std::string& line );
     void RandomDrawingColor();
+    // Saves to the current file; a failure is shown to the player (SaveForThePlayer).
     void SaveToFileWithoutDialog();
     void ShowCantCreateAnymore();
     void HideCantCreateAnymore();

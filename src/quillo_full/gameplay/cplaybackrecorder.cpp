@@ -134,8 +134,9 @@ void CPlaybackRecorder::OnMouseDrawing( CMousePath* path )
 {
     ++myPathCounter;
     const std::string file = mouse_path_prefix + std::to_string( myPathCounter ) + ".xml";
-    if( path )
-        ceng::XmlSaveToFile( *path, file, "MousePath" );
+    // A recording that lacks a stroke's file would replay another game: it is not written.
+    if( path && !ceng::XmlSaveToFile( *path, file, "MousePath" ) && !myTemporaryFile.empty() )
+        StopRunningFile( "the stroke file \"" + file + "\" it names could not be written" );
     AddAction( CPlaybackPlayer::action_stroke, myTick, ceng::CPoint<int>( 0, 0 ), file );
 }
 

@@ -55,7 +55,9 @@ public:
     /// A restart (code 5).
     void OnReset() override;
 
-    /// A stroke (code 2): saved as the next mouse-path file, whose name is recorded.
+    /// A stroke (code 2): saved as the next mouse-path file, whose name is recorded. When that
+    /// file cannot be written the text file stops as when it cannot be written itself (see
+    /// AddAction), so that no recording lacking the stroke is written.
     void OnMouseDrawing( CMousePath* path ) override;
     /// A right tap (code 1) at point.
     void OnMouseRightClick( const ceng::CPoint<int>& point ) override;

@@ -327,6 +327,25 @@ TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutside
                                "link)." ) );
 }
 
+TEST_F( PlaybackTest, AStrokeWhoseFileCannotBeWrittenStopsTheRecording )
+{
+    CPlaybackRecorder recorder;
+    recorder.SetLevel( "data/levels/level03.xml" );
+    // A folder where the first stroke's file goes.
+    std::filesystem::create_directory( ceng::XmlSavePath( "data/recordings/temp/mouse_path_1.xml" ) );
+    quillo::CMousePath stroke = Stroke( Vec( 10, 10 ), Vec( 100, 10 ) );
+    testsupport::CLogCapture log;
+    recorder.OnMouseDrawing( &stroke );
+    EXPECT_TRUE( log.Contains( "[WARNING] The recording's running file \"" + std::string( tmp_name ) +
+                               "\" cannot be written (the stroke file \"data/recordings/temp/mouse_path_1.xml\" it "
+                               "names could not be written)" ) );
+    recorder.OnMouseDrawing( &stroke );
+    const std::string path = ( bed.folder.Path() / "without_stroke.xml" ).string();
+    EXPECT_FALSE( recorder.SaveRecording( path ) ) << "a replay would lack the stroke";
+    EXPECT_FALSE( std::filesystem::exists( path ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] No recording written to \"" + path + "\"" ) );
+}
+
 // A recording of the player's folder, or the player's copy of a game recording, that is a link
 // is read when the link stays within that folder. One leading out is not read, with a warning
 // naming it: the game's own recording is read in place of a copy, and a recording of the

@@ -1,4 +1,4 @@
-# The files of a levelrun or quillo --replay run, case by case, each with a player's folder of
+# The files of a levelrun, quillo or quillo --replay run, case by case, each with a player's folder of
 # its own: every file asked for that cannot be written (a folder in its place, a read-only
 # folder, a device) is named with its reason and fails the run, with no "saved as" line; a
 # level or recording named in the player's folder is not read through a link leading out of
@@ -92,6 +92,9 @@ run(record_without_running_file 1
     ${LEVELRUN} data/levels/level01.xml --frames 1 --record @CASE@/rec.xml)
 run(capture_into_read_only_folder 1 "0 frames captured into @CASE@/readonly\n@AND@\\[ERROR\\] 2 frames could not be saved into @CASE@/readonly"
     - readonly:readonly ${LEVELRUN} ${LEVEL} --frames 2 --capture @CASE@/readonly)
+run(game_capture_into_read_only_folder 1
+    "0 frames captured into @CASE@/readonly\n@AND@\\[ERROR\\] 2 frames could not be saved into @CASE@/readonly"
+    - readonly:readonly ${QUILLO} --headless --frames 2 --capture @CASE@/readonly)
 run(copy_linked_out 0
     "\\[WARNING\\] The player's copy \"datalevelslevel01\\.xml\" of \"data/levels/level01\\.xml\" is a link to a file outside the player's folder; it is not read, and the game's own file is read instead\\.\n@AND@level data/levels/level01\\.xml: [1-9][0-9]* bodies"
     - link:datalevelslevel01.xml=elsewhere/level.xml ${LEVELRUN} data/levels/level01.xml --frames 1)

@@ -4,34 +4,13 @@
 #include <vector>
 
 #include "mq/mq_paths.h"
+#include "support/recording_view.h"
 #include "vo/services/eaglview_hooks.h"
 
 namespace {
 
-// Writes down every request the game leaves for the shell.
-class CRecordingView : public vo::IEAGLView
-{
-public:
-    std::vector<std::string> calls;
-
-    void StartNowLoading() override { calls.push_back( "StartNowLoading" ); }
-    void StopNowLoading() override { calls.push_back( "StopNowLoading" ); }
-    void StopSound() override { calls.push_back( "StopSound" ); }
-    void PlayCurrentSound() override { calls.push_back( "PlayCurrentSound" ); }
-    void PlayNextSound() override { calls.push_back( "PlayNextSound" ); }
-    void SetBGMVolume( float volume ) override { calls.push_back( "SetBGMVolume " + std::to_string( volume ) ); }
-    void StartAnimation() override { calls.push_back( "StartAnimation" ); }
-    void StopAnimation() override { calls.push_back( "StopAnimation" ); }
-    void CheckScreenDir() override { calls.push_back( "CheckScreenDir" ); }
-    void WebTo( void ( * )( void* ), void* ) override { calls.push_back( "WebTo" ); }
-    void AddMessageToAhivementNotice( const std::string& text ) override { calls.push_back( "Notice " + text ); }
-};
-
-struct CAttached
-{
-    explicit CAttached( vo::IEAGLView& view ) { vo::AttachEAGLView( &view ); }
-    ~CAttached() { vo::AttachEAGLView( nullptr ); }
-};
+using testsupport::CRecordingView;
+using CAttached = testsupport::CAttachedView;
 
 void CallEveryHook()
 {

@@ -12,9 +12,9 @@ class CXmlNode;
 /// every save (the progress, the options, the score store), guarded so that no save loses
 /// what the player had:
 /// - a file that exists but cannot be read, or holds another document (its root is not the
-///   owner's), is reported, and its bytes are kept as "<name>.unreadable" (numbered when that
-///   name is taken, see ceng::XmlKeepUnreadableFile) before the first save replaces it (no
-///   save happens while that copy cannot be made);
+///   owner's), is reported, and is moved aside to "<name>.unreadable" (numbered when that
+///   name is taken, see ceng::XmlKeepUnreadableFile) by the first save, before it writes (no
+///   save happens while it cannot be moved);
 /// - a link to a file outside the player's folder is not read (a "[WARNING]"); the first save
 ///   replaces the link, leaving its file as it was;
 /// - something other than a file in its place (a folder) holds nothing to read; the first save
@@ -40,8 +40,9 @@ public:
     std::unique_ptr<CXmlNode> Load( const std::string& rootName = std::string() );
 
     /// Replaces the file with root (atomically, see ceng::XmlWriteFile), first keeping an
-    /// unreadable file's bytes. Returns false, changing nothing on disk, when the copy cannot
-    /// be made ("[ERROR]"), a non-file is in the way (reported once) or the write fails.
+    /// unreadable file's bytes. Returns false, changing nothing on disk, when it cannot be
+    /// moved aside ("[ERROR]") or a non-file is in the way (reported once); false when the
+    /// write fails (an unreadable file is then already kept aside).
     bool Save( CXmlNode* root );
 
     /// The name in the player's folder.

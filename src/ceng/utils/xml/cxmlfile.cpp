@@ -200,7 +200,9 @@ bool XmlKeepUnreadableFile( const std::string& fileName )
     bool taken = !path.empty();
     for( int number = 2; !made && taken && number <= most_copies + 1; ++number )
     {
-        made = platform::CopyToNewFile( path, kept, taken, problem );
+        // Renamed, not copied: a file of any size is kept whole at once, with no second copy
+        // of it to fill the disk.
+        made = platform::MoveToNewName( path, kept, taken, problem );
         if( !made && taken )
             kept = path + ".unreadable." + std::to_string( number );
     }

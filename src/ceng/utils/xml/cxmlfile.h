@@ -71,12 +71,13 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 /// larger than maxBytes is not read, nor a name of the player's folder whose file is a link
 /// leading out of it (XmlStaysInPlayerFolder).
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes = xml_max_file_bytes );
-/// Copies the file fileName names in the player's data folder (XmlSavePath) to a new file
-/// beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is taken,
-/// so that no earlier copy is replaced (nor a link there written through). A save about to
-/// replace a file that could not be read keeps its bytes this way. Returns true when the copy
-/// was made, false with an "[ERROR]" log line when it was not (the caller then leaves the
-/// file alone).
+/// Moves the file fileName names in the player's data folder (XmlSavePath) aside to a new
+/// name beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is
+/// taken, so that no earlier one is replaced (nor a link there written through). A save about
+/// to replace a file that could not be read keeps its bytes this way, whole and at once
+/// whatever the file's size (it is renamed, not copied). Returns true when it was moved,
+/// false with an "[ERROR]" log line when it was not (the file is then where it was, and the
+/// caller leaves it alone).
 bool XmlKeepUnreadableFile( const std::string& fileName );
 /// A complete tree from XML text, or null with a "[WARNING]" log line.
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text );

@@ -310,7 +310,7 @@ void CEditorMenus::HandleMenuCommand()
         if( menu->mySaveRequest )
         {
             menu->mySaveRequest = false;
-            myEditor.SaveToFile( menu->myFileToSave );
+            SaveForThePlayer( myEditor, menu->myFileToSave );
         }
     }
 }

@@ -137,7 +137,8 @@ private:
 /// The editor task's menus: the pause menu, the file menu that follows its "Load File" and
 /// "Save File", and what their choices do to the level editor: clear (load
 /// default_clear_level), load a save slot (default_clear_level when the slot's file does not
-/// exist), save to a save slot, quit. Engine thread only.
+/// exist), save to a save slot (a failed save shows the player a notice, see
+/// SaveForThePlayer), quit. Engine thread only.
 class CEditorMenus : public IEditorMenus
 {
 public:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +13,7 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -89,6 +93,41 @@ TEST_F( PlayerFile, AnUnreadableFileIsKeptOnceBeforeTheFirstSaveReplacesIt )
         ASSERT_TRUE( file.Save( Tree( "3" ).get() ) ) << c.why;
         EXPECT_EQ( ReadAll( Kept() ), c.contents ) << c.why << ": a later save does not copy its own file over";
         EXPECT_NE( ReadAll( Path() ).find( "3" ), std::string::npos ) << c.why;
+    }
+}
+
+// A file refused for its size is kept whole without a second copy of it on the disk: it is
+// moved aside, also when the disk has no room left for a copy.
+TEST_F( PlayerFile, AFileTooLargeToReadIsMovedAsideWholeNotCopied )
+{
+    const std::uintmax_t huge = ceng::xml_max_file_bytes + ( std::uintmax_t( 6 ) << 20 );
+    for( const bool fullDisk : { false, true } )
+    {
+        std::filesystem::remove( Kept() );
+        myDocuments.Write( "store.xml", "<Store>\n<Value>\n1\n</Value>\n" );
+        // Sparse: the file's size without its room on the disk.
+        std::filesystem::resize_file( Path(), huge );
+        struct stat before{};
+        ASSERT_EQ( stat( Path().c_str(), &before ), 0 );
+        CPlayerFile file( "store.xml", "test store" );
+        CLogCapture log;
+        EXPECT_EQ( file.Load( "Store" ), nullptr ) << fullDisk;
+        bool saved = false;
+        {
+            std::unique_ptr<testsupport::CFileSizeLimit> limit;
+            if( fullDisk )
+                limit = std::make_unique<testsupport::CFileSizeLimit>( 4096 );
+            saved = file.Save( Tree( "2" ).get() );
+        }
+        EXPECT_TRUE( saved ) << fullDisk;
+        struct stat kept{};
+        ASSERT_EQ( stat( Kept().c_str(), &kept ), 0 ) << fullDisk;
+        EXPECT_EQ( kept.st_ino, before.st_ino ) << fullDisk << ": the player's file itself, not a copy";
+        EXPECT_EQ( static_cast<std::uintmax_t>( kept.st_size ), huge ) << fullDisk;
+        EXPECT_EQ( ReadAll( Kept() ).substr( 0, 8 ), "<Store>\n" ) << fullDisk;
+        EXPECT_TRUE(
+            log.Contains( "[WARNING] The unreadable file \"store.xml\" is kept as \"" + Kept().string() + "\"" ) );
+        EXPECT_NE( ReadAll( Path() ).find( "2" ), std::string::npos ) << fullDisk << ": the save is written";
     }
 }
 

@@ -16,9 +16,15 @@
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/ui/widget_probe.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "mq/mq_paths.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/world/cphysicstask.h"
+#include "support/file_size_limit.h"
+#include "support/log_capture.h"
+#include "support/read_only_folder.h"
+#include "support/recording_view.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -165,6 +171,63 @@ TEST_F( EditorMenusTest, SaveToFileOneThenLoadFileOneGivesTheSameLevelBack )
     ChooseSlot( &quillo::CMainMenuWidget::myFile1Button, true );
     EXPECT_EQ( editor->GetFilename(), "myLevel01.xml" );
     EXPECT_EQ( Canonical( LevelText() ), Canonical( saved.str() ) );
+}
+
+TEST_F( EditorMenusTest, ASlotThatCannotBeWrittenIsShownAsNotSavedAndKeepsItsFile )
+{
+    enum class EFault { none, folderInPlace, fullDisk, readOnlyFolder };
+    const struct
+    {
+        EFault fault;
+        bool simulating;
+        const char* why;
+    } cases[] = {
+        { EFault::none, false, "a good save shows nothing" },
+        { EFault::folderInPlace, false, "a folder has the slot's name" },
+        { EFault::folderInPlace, true, "a folder has the slot's name, the level under test" },
+        { EFault::fullDisk, false, "the disk fills up part way" },
+        { EFault::fullDisk, true, "the disk fills up part way, the level under test" },
+        { EFault::readOnlyFolder, false, "the player's folder takes no new file" },
+    };
+    const std::filesystem::path slot = flowtest::Documents() / "myLevel02.xml";
+    const std::string notice = "Notice " + std::string( getLocalizedString( quillo::editor_not_saved_notice ) );
+    ASSERT_NE( notice, std::string( "Notice " ) + quillo::editor_not_saved_notice ) << "the notice has a text";
+    const std::string earlier = "<Level>the player's earlier level</Level>\n";
+    for( const auto& c : cases )
+    {
+        std::filesystem::remove_all( slot );
+        if( c.fault == EFault::folderInPlace )
+            std::filesystem::create_directory( slot );
+        else
+            std::ofstream( slot ) << earlier;
+        if( c.simulating != !editor->GetEditorRunning() )
+            editor->ToggleSimulation();
+        testsupport::CRecordingView view;
+        testsupport::CAttachedView attached( view );
+        testsupport::CLogCapture log;
+        {
+            std::unique_ptr<testsupport::CFileSizeLimit> fullDisk;
+            std::unique_ptr<testsupport::CReadOnlyFolder> readOnly;
+            if( c.fault == EFault::fullDisk )
+                fullDisk = std::make_unique<testsupport::CFileSizeLimit>( 64 );
+            if( c.fault == EFault::readOnlyFolder )
+                readOnly = std::make_unique<testsupport::CReadOnlyFolder>( flowtest::Documents() );
+            ChooseSlot( &quillo::CMainMenuWidget::myFile2Button, false );
+        }
+        const bool failed = c.fault != EFault::none;
+        EXPECT_EQ( view.calls, failed ? std::vector<std::string>{ notice } : std::vector<std::string>() ) << c.why;
+        EXPECT_EQ( log.Contains( "[ERROR] Could not write the XML file \"" + slot.string() + "\"" ), failed ) << c.why;
+        if( c.fault == EFault::folderInPlace )
+            EXPECT_TRUE( std::filesystem::is_directory( slot ) ) << c.why;
+        else
+            EXPECT_EQ( testsupport::ReadText( slot ) == earlier, failed ) << c.why;
+        for( const auto& entry : std::filesystem::directory_iterator( slot.parent_path() ) )
+            EXPECT_NE( entry.path().extension(), ".tmp" ) << c.why << ": no temporary file is left";
+        // The editor goes on: the menus are gone and the level is still being edited or tested.
+        EXPECT_FALSE( menus->HasAnyMenu() ) << c.why;
+        EXPECT_EQ( editor->GetEditorRunning(), !c.simulating ) << c.why;
+        EXPECT_NE( editor->GetPhysicsTask(), nullptr ) << c.why;
+    }
 }
 
 TEST_F( EditorMenusTest, LoadingASlotThatWasNeverSavedClearsTheEditor )
