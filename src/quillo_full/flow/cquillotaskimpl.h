@@ -178,7 +178,7 @@ private:
     void ReleaseStroke();
     bool IsMapShown() const;
     // The pause menu's pass: its overlay, its command once due, its end after 1500 ms (once
-    // its level-select strip has gone).
+    // its level-select strip has gone), or with a restart at once.
     void UpdateGameMenu();
     // Carries out the pause menu's command 1400 ms into its closing; a level chosen on the
     // strip at once.
