@@ -345,7 +345,7 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
 
-    // A menu's restart acts 1400 ms after its tap, in the pass that crosses that time.
+    // A menu's restart acts 1400 ms after its tap is let go, in the pass that crosses that time.
     const int tap_to_restart_passes = 1400 / 17 + 1;
     const int delays_ms[] = { 0, 300, 600, 900, 1000, 1100, 1500, 2000 };
     const int corners[][ 2 ] = { { 330, 240 }, { 370, 240 }, { 370, 280 }, { 330, 280 }, { 332, 242 } };
@@ -380,7 +380,8 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
             }
             add( tap, "down " + std::string( by == RestartBy::offer ? "240 160" : "238 164" ) + " 1" );
             add( tap + 2, "up " + std::string( by == RestartBy::offer ? "240 160" : "238 164" ) + " 1" );
-            trial.restart = tap + tap_to_restart_passes;
+            // A button acts on its release.
+            trial.restart = tap + 2 + tap_to_restart_passes;
             // At the restart: in the pass after it, as input of the restart's own pass was
             // queued before the level was reset.
             trial.press = trial.restart + 1 + delayMs / 17;
