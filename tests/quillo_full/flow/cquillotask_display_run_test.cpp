@@ -247,10 +247,16 @@ TEST_F( LevelDisplayRun, ALevelsClockReadsZeroAsItFadesIn )
     EXPECT_GT( readable, 3 ) << "the clock can be read before level 3 runs";
 }
 
-// The shell's loading text: white, right-aligned at the bottom right of the screen.
+// The shell's loading text: white, right-aligned at the bottom right of the screen, over a
+// cover that dims everything else to a quarter of its light. Its white pixels there; 0 when
+// any other pixel of the picture is lighter than the cover lets through (no cover).
 int LoadingTextPixels( const platform::CDecodedImage& image )
 {
-    return testsupport::CountPixels( image, 300, 276, 466, 304, testsupport::TextWhite );
+    const int x0 = 300, y0 = 276, x1 = 466, y1 = 304;
+    const auto light = []( int r, int g, int b ) { return std::max( { r, g, b } ) > 70; };
+    const int lightOutside = testsupport::CountPixels( image, 0, 0, 480, 320, light ) -
+                             testsupport::CountPixels( image, x0, y0, x1, y1, light );
+    return lightOutside > 0 ? 0 : testsupport::CountPixels( image, x0, y0, x1, y1, testsupport::TextWhite );
 }
 
 // Pixels that are not black above the loading text's rows: the level, or the Select Level page.

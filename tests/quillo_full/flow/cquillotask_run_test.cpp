@@ -345,8 +345,10 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
 
-    // A menu's restart acts 1400 ms after its tap is let go, in the pass that crosses that time.
-    const int tap_to_restart_passes = 1400 / 17 + 1;
+    // A menu's restart acts more than 1400 ms after its tap is let go: its closing clock
+    // starts with the pass after the release, and the restart comes in the pass that crosses
+    // 1400 ms on it.
+    const int tap_to_restart_passes = 1400 / 17 + 2;
     const int delays_ms[] = { 0, 300, 600, 900, 1000, 1100, 1500, 2000 };
     const int corners[][ 2 ] = { { 330, 240 }, { 370, 240 }, { 370, 280 }, { 330, 280 }, { 332, 242 } };
     std::string events;
@@ -438,13 +440,15 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
         const std::string what = std::string( trial.by == RestartBy::offer ? "restart offer" : "pause menu" ) +
                                  ", pressed " + std::to_string( trial.delayMs ) + " ms after the restart";
         ASSERT_EQ( restarts[ k ], trial.restart ) << what << ": the restart came at another pass than timed";
-        bool trail = false;
-        for( int p = trial.press; p <= trial.release; ++p )
-            trail = trail || at( p ).strokeDown;
-        EXPECT_TRUE( trail ) << what << ": the stroke's trail shows";
+        // The first pass that shows the stroke's trail.
+        int drawn = -1;
+        for( int p = trial.release + 1; p >= trial.press; --p )
+            drawn = at( p ).strokeDown ? p : drawn;
+        ASSERT_NE( drawn, -1 ) << what << ": the stroke's trail shows";
+        EXPECT_LE( drawn, trial.press + 1 ) << what << ": the press is taken as it comes";
         EXPECT_EQ( at( trial.release + 3 ).bodies - at( trial.press - 1 ).bodies, 1 ) << what << ": the box is a body";
-        EXPECT_LE( starts[ k ], trial.press ) << what << ": the level plays from the press at the latest";
-        EXPECT_GT( at( trial.press + 1 ).clockSec, 0.0f ) << what << ": its clock runs";
+        EXPECT_LE( starts[ k ], drawn ) << what << ": the level plays from the stroke at the latest";
+        EXPECT_GT( at( drawn + 1 ).clockSec, 0.0f ) << what << ": its clock runs";
     }
 }
 
