@@ -349,7 +349,8 @@ void EAGLView::TouchesBegan( const std::vector<platform::CTouch>& touches )
         }
         return;
     }
-    if( myLoadingShown )
+    // Only while the game still loads: the overlay's tick may lag the end of the load.
+    if( myLoadingShown && nowLoadingFlag )
         return;
     myTouches.TouchesBegan( touches );
 }
@@ -618,12 +619,16 @@ void EAGLView::StartNowLoading()
     // tick: what a replay loses must not depend on how fast the machine runs.
     mySDL_ClearAllEvent();
     nowLoadingFlag = true;
+    myOverlay.SetLoadingAsked( true );
     mq_sleep( 1 );
 }
 
 void EAGLView::StopNowLoading()
 {
+    // Off the screen at once, not at the main thread's next tick (up to a fifth of a second
+    // while loading): what is drawn next is no longer loading.
     nowLoadingFlag = false;
+    myOverlay.SetLoadingAsked( false );
 }
 
 void EAGLView::StopSound()

@@ -87,7 +87,7 @@ public:
     void PostToMainThread( std::function<void()> job ) { myMainThreadJobs.Post( std::move( job ) ); }
 
     // Fingers (platform::ITouchReceiver): to the web prompt while it shows, swallowed by the
-    // loading overlay while it shows, else to the touch tracker.
+    // loading overlay while it shows and the game still loads, else to the touch tracker.
     void TouchesBegan( const std::vector<platform::CTouch>& touches ) override;
     void TouchesMoved( const std::vector<platform::CTouch>& touches ) override;
     void TouchesEnded( const std::vector<platform::CTouch>& touches ) override;

@@ -39,6 +39,12 @@ void CEAGLViewOverlay::SetState( const CEAGLViewOverlayState& state )
     myState = state;
 }
 
+void CEAGLViewOverlay::SetLoadingAsked( bool asked )
+{
+    std::lock_guard<std::mutex> hold( myLock );
+    myLoadingAsked = asked;
+}
+
 CEAGLViewOverlayState CEAGLViewOverlay::GetState() const
 {
     std::lock_guard<std::mutex> hold( myLock );
@@ -62,7 +68,11 @@ int CEAGLViewOverlay::PromptButtonAt( int x, int y ) const
 
 void CEAGLViewOverlay::PaintOverlay()
 {
-    const CEAGLViewOverlayState state = GetState();
+    CEAGLViewOverlayState state = GetState();
+    {
+        std::lock_guard<std::mutex> hold( myLock );
+        state.loadingShown = state.loadingShown && myLoadingAsked;
+    }
     if( !state.loadingShown && !state.noticeShown && !state.promptShown )
         return;
     LoadOnce();

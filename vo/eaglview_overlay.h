@@ -51,6 +51,11 @@ public:
 
     void SetState( const CEAGLViewOverlayState& state );
     CEAGLViewOverlayState GetState() const;
+    /// Whether the game still asks for the loading overlay. The state set by the main thread
+    /// follows the game's ask only at the main thread's next tick; the overlay is painted only
+    /// while both say so, so that it is gone from the first picture drawn after the game has
+    /// stopped asking. Any thread.
+    void SetLoadingAsked( bool asked );
 
     /// The prompt button at the virtual screen point (x, y), as the player sees it: 0 for the
     /// yes button, 1 for no, -1 for neither.
@@ -72,6 +77,7 @@ private:
 
     mutable std::mutex myLock;
     CEAGLViewOverlayState myState;
+    bool myLoadingAsked = false;
     bool myLoaded = false;
     COverlayFont myFont;
     platform::CDecodedImage myNoticeImage;

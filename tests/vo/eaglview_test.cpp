@@ -147,7 +147,13 @@ TEST_F( EAGLViewTest, TheLoadingOverlayTicksEveryFifthOfASecondAndGrowsADotEvery
     EXPECT_EQ( myView->GetLoadingCount(), 10 );
     EXPECT_EQ( myView->GetLoadingText(), "Now Loading.." );
 
+    // The load is over: the next finger is the player's, before the overlay's tick has come.
     EAGLViewStopNowLoading();
+    EXPECT_TRUE( myView->IsLoadingShown() );
+    myView->TouchesBegan( { platform::CTouch{ 1, 100, 100, 100, 100, 1 } } );
+    EXPECT_FALSE( DrainQueue().empty() ) << "a finger after the load reaches the game";
+    myView->TouchesEnded( { platform::CTouch{ 1, 100, 100, 100, 100, 1 } } );
+    DrainQueue();
     myView->drawView();
     EXPECT_FALSE( myView->IsLoadingShown() );
     EXPECT_EQ( myView->GetLoadingText(), "?" );

@@ -365,8 +365,8 @@ void DrawSquare( const CVirtualDisplay& display, Window window, const int ( &cor
 }
 
 // The tour's restart-and-draw step, over the restart offer of the first level: a tap takes it;
-// a square begun as soon as the level is back, while it fades in, leaves no trail and makes
-// nothing, and the same square once the level plays is a body.
+// a square begun as soon as the level is back, while it fades in, shows its trail and is a
+// body, and so is the same square drawn again once the level plays.
 void RestartAndDraw( const CVirtualDisplay& display, Window window )
 {
     display.Pointer( window, 300, 200 );
@@ -382,8 +382,8 @@ void RestartAndDraw( const CVirtualDisplay& display, Window window )
     std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
     if( early )
     {
-        EXPECT_EQ( theShared->strokeSeen, 0 ) << "a stroke begun while the level fades in shows a trail";
-        EXPECT_EQ( theShared->levelBodies, bodies ) << "and makes a body";
+        EXPECT_EQ( theShared->strokeSeen, 1 ) << "a stroke begun while the level fades in shows no trail";
+        EXPECT_TRUE( WaitFor( [ & ] { return theShared->levelBodies > bodies; }, 5 ) ) << "and makes no body";
     }
 
     ASSERT_TRUE( WaitFor( [] { return theShared->levelHeld == 0; }, 5 ) ) << "the restarted level never plays";

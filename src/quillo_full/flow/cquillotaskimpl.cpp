@@ -62,6 +62,16 @@ void SeedRandomWithTime()
     ceng::LGMRandom::SetSeed( static_cast<double>( seconds > 0 ? seconds : 1 ) );
 }
 
+// The shell's loading overlay shows from the scope's start to its end.
+class CLoadingOverlayScope
+{
+public:
+    CLoadingOverlayScope() { EAGLViewStartNowLoading(); }
+    ~CLoadingOverlayScope() { EAGLViewStopNowLoading(); }
+    CLoadingOverlayScope( const CLoadingOverlayScope& ) = delete;
+    CLoadingOverlayScope& operator=( const CLoadingOverlayScope& ) = delete;
+};
+
 // Everything a level load does runs with the level's drawings replayed stroke by stroke.
 class CSlowDrawingScope
 {
@@ -149,12 +159,7 @@ void CQuilloTask::CQuilloTaskImpl::Update()
         myTutorialRunner->Update();
     }
     if( myHeldUntilUncovered && myPauseCount == 0 && GetFadeSprite() == nullptr )
-    {
-        // Play begins: clock, world and strokes together, over the level's drawings painted
-        // whole (what their replay has not reached yet is painted at once).
-        myHeldUntilUncovered = false;
-        FinishAllSlowDrawings();
-    }
+        StartPlay();
     if( myPauseCount != 0 || myHeldUntilUncovered )
         myGameplay.PauseGameplayTimer();
     else
@@ -197,8 +202,6 @@ void CQuilloTask::CQuilloTaskImpl::Update()
                 mySwitchRequest = switch_to_menu;
             }
         }
-        else
-            EAGLViewStopNowLoading();
 
         if( myPauseCount != 0 )
             myGameplay.PauseGameplayTimer();
@@ -226,7 +229,8 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
     // The first level's lessons belong to it: another level must not show them.
     if( myTutorialRunner && !myRestartInProgress )
         myTutorialRunner->EndLessons();
-    EAGLViewStartNowLoading();
+    // Up while the level loads, and gone before anything is drawn over it again.
+    CLoadingOverlayScope loading;
     if( myGameMenu )
         myGameMenu->KillMe();
     if( CQuilloUtil::IsAutoSubmitToGameCenter() )
@@ -408,8 +412,12 @@ void CQuilloTask::CQuilloTaskImpl::MouseMove( int x, int y )
 
 void CQuilloTask::CQuilloTaskImpl::MouseButtonDown( unsigned int button )
 {
-    if( myPauseCount != 0 || myHeldUntilUncovered )
+    if( myPauseCount != 0 )
         return;
+    // The level can be seen from the first frame of its fade-in: a press there is the
+    // player's first move, and the level plays from it.
+    if( myHeldUntilUncovered )
+        StartPlay();
     myGameplay.MouseButtonDown( button );
     myMouseDown = true;
     myLightDrawDots.Restart();
@@ -456,6 +464,14 @@ void CQuilloTask::CQuilloTaskImpl::LightDrawTo( int x, int y )
     myLightDrawDots.AddPoint( ceng::CPoint<int>( static_cast<int>( std::lround( p.x ) ), static_cast<int>( std::lround( p.y ) ) ) );
     if( myLightDrawDots.IsFull() )
         ReleaseStroke();
+}
+
+void CQuilloTask::CQuilloTaskImpl::StartPlay()
+{
+    // Clock, world and strokes start together, over the level's drawings painted whole (what
+    // their replay has not reached yet is painted at once).
+    myHeldUntilUncovered = false;
+    FinishAllSlowDrawings();
 }
 
 void CQuilloTask::CQuilloTaskImpl::ReleaseStroke()

@@ -32,7 +32,8 @@ class ILevelMap;
 /// strip); "Reset()" (space) opens the restart overlay; the first level's tutorial; the movie
 /// bars of level scripts; the level's console verbs (CQuilloTaskConsole).
 ///
-/// Per level: loading (the loading overlay shows until the next pass) -> playing -> paused
+/// Per level: loading (the loading overlay shows while it loads) -> fading in (the level
+/// stands until the fade ends or the player presses) -> playing -> paused
 /// while an overlay (menu, restart overlay, map) is open: no gameplay, no input, the level
 /// clock stands ->
 /// finished (the menu can no longer open) -> ending, once the map's star display has closed:
@@ -104,9 +105,9 @@ public:
     /// Slides the movie bars out.
     void CloseMovieBars() override;
 
-    // Pointer events (screen pixels; buttons are button bits), ignored while paused; until
-    // the level is played (IsHeldUntilUncovered) the pointer only moves: a press draws and
-    // kicks nothing, so a stroke begun then leaves no trail.
+    // Pointer events (screen pixels; buttons are button bits), ignored while paused. A press
+    // while the level fades in (IsHeldUntilUncovered) starts the level's play at once and is
+    // taken as in play; a release of a press the level did not take is ignored.
     void MouseMove( int x, int y ) override;
     void MouseButtonDown( unsigned int button ) override;
     void MouseButtonUp( unsigned int button ) override;
@@ -147,8 +148,8 @@ public:
     /// Overlays open on the level (menu, restart overlay, map); the level stands while above 0.
     int GetPauseCount() const { return myPauseCount; }
     /// True while a freshly loaded or restarted level waits for the fade from black to
-    /// uncover it and for its overlays to go: its clock, its world and strokes all start
-    /// when it ends, with the level's drawings whole.
+    /// uncover it and for its overlays to go, or for the player's first press, whichever
+    /// comes first: its clock and its world start then, with the level's drawings whole.
     bool IsHeldUntilUncovered() const { return myHeldUntilUncovered; }
     /// The gameplay driver.
     CQuilloGameplay& GetGameplay() { return myGameplay; }
@@ -172,16 +173,21 @@ public:
 
 private:
     void LightDrawTo( int x, int y );
+    // Ends the hold of a freshly loaded level: its clock and world run from this pass.
+    void StartPlay();
     void ReleaseStroke();
     bool IsMapShown() const;
     // The pause menu's pass: its overlay, its command once due, its end after 1500 ms (once
-    // its level-select strip has gone).
+    // its level-select strip has gone), or with a restart at once.
     void UpdateGameMenu();
     // Carries out the pause menu's command 1400 ms into its closing; a level chosen on the
     // strip at once.
     void HandleMenuCommand();
+    // The pause menu goes: the level's tab back, the pause it held undone.
+    void EndGameMenu();
     // The restart overlay's pass, the same way.
     void UpdateRestartLevelMenu();
+    void EndRestartLevelMenu();
     void HandleRestartLevelMenuCommand();
 
     CLightDrawDots myLightDrawDots;
@@ -195,9 +201,9 @@ private:
     ceng::CSmartPtr<ceng::CSprite> myBlackHole;
     MovieBars myMovieBars;
     bool myLevelEnding;
-    /// True from a level's load until the screen is first uncovered with no overlay open: the
-    /// level stands and takes no stroke while it fades in, so that nothing moves and nothing
-    /// is drawn before the player can see it.
+    /// True from a level's load until the screen is first uncovered with no overlay open or
+    /// the player first presses: the level stands while it fades in, so that nothing moves
+    /// before the player can see it, but a press made as it shows is not lost.
     bool myHeldUntilUncovered;
     ceng::CTimer myLevelEndTimer;
     unsigned int myLastButtonUpMs;      ///< application clock

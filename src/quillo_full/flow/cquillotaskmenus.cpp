@@ -87,6 +87,11 @@ void CQuilloTask::CQuilloTaskImpl::UpdateGameMenu()
     // The menu stays while its level-select strip is open.
     if( !myGameMenu || myGameMenu->GetClosingTime() <= menu_gone_after_ms || myGameMenu->HasLoadLevelStrip() )
         return;
+    EndGameMenu();
+}
+
+void CQuilloTask::CQuilloTaskImpl::EndGameMenu()
+{
     // The tab belongs to the level, not to the map that "To the Map" has just opened.
     if( myOpenMenuButton && !IsMapShown() )
         myOpenMenuButton->Show();
@@ -105,8 +110,11 @@ void CQuilloTask::CQuilloTaskImpl::HandleMenuCommand()
     const bool due = menu.GetClosingTime() > command_after_ms;
     if( due && menu.myRestart )
     {
-        RestartLevel();
         menu.myRestart = false;
+        RestartLevel();
+        // The restarted level shows from now on, under the fade from black: the menu, dark
+        // by now, goes, so that the level takes the player's first press.
+        EndGameMenu();
     }
     else if( due && menu.myOpenMap )
     {
@@ -132,8 +140,13 @@ void CQuilloTask::CQuilloTaskImpl::UpdateRestartLevelMenu()
     if( !myRestartLevelMenu->IsClosing() )
         return;
     HandleRestartLevelMenuCommand();
-    if( myRestartLevelMenu->GetClosingTime() <= menu_gone_after_ms )
+    if( !myRestartLevelMenu || myRestartLevelMenu->GetClosingTime() <= menu_gone_after_ms )
         return;
+    EndRestartLevelMenu();
+}
+
+void CQuilloTask::CQuilloTaskImpl::EndRestartLevelMenu()
+{
     if( myOpenMenuButton )
         myOpenMenuButton->Show();
     myRestartLevelMenu.reset();
@@ -145,8 +158,10 @@ void CQuilloTask::CQuilloTaskImpl::HandleRestartLevelMenuCommand()
 {
     if( myRestartLevelMenu->myRestartChosen && myRestartLevelMenu->GetClosingTime() > command_after_ms )
     {
-        RestartLevel();
         myRestartLevelMenu->myRestartChosen = false;
+        RestartLevel();
+        // As the pause menu's restart: the level takes presses from its first frame.
+        EndRestartLevelMenu();
     }
 }
 

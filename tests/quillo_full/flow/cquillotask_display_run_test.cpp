@@ -1,7 +1,8 @@
 // What a player sees of the game's own levels, run by the quillo host headless on its stepped
 // clock with the bundled start-up script started on a level: the vents' cues of level 29 stay
 // under the pause menu's Select Level page; a kick shows no cannot-kick icon; a level picked on
-// the Select Level page reads 00:00 as it fades in; the map after a finished level shows
+// the Select Level page reads 00:00 as it fades in; the loading text never shows over a level or
+// the Select Level page; the map after a finished level shows
 // nothing of the level and its star effect ends.
 #include <gtest/gtest.h>
 
@@ -243,6 +244,58 @@ TEST_F( LevelDisplayRun, ALevelsClockReadsZeroAsItFadesIn )
         EXPECT_LT( ClockDifference( ink, running ), 20 ) << "not 00:00 in frame " << frame.number;
     }
     EXPECT_GT( readable, 3 ) << "the clock can be read before level 3 runs";
+}
+
+// The shell's loading text: white, right-aligned at the bottom right of the screen, over a
+// cover that dims everything else to a quarter of its light. Its white pixels there; 0 when
+// any other pixel of the picture is lighter than the cover lets through (no cover).
+int LoadingTextPixels( const platform::CDecodedImage& image )
+{
+    const int x0 = 300, y0 = 276, x1 = 466, y1 = 304;
+    const auto light = []( int r, int g, int b ) { return std::max( { r, g, b } ) > 70; };
+    const int lightOutside = testsupport::CountPixels( image, 0, 0, 480, 320, light ) -
+                             testsupport::CountPixels( image, x0, y0, x1, y1, light );
+    return lightOutside > 0 ? 0 : testsupport::CountPixels( image, x0, y0, x1, y1, testsupport::TextWhite );
+}
+
+// Pixels that are not black above the loading text's rows: the level, or the Select Level page.
+int ShownPixelsAboveTheText( const platform::CDecodedImage& image )
+{
+    return testsupport::CountPixels( image, 0, 0, 480, 270, []( int r, int g, int b ) { return ( r | g | b ) != 0; } );
+}
+
+// Level 1 loads, is restarted by the restart offer and by the pause menu, and level 3 is picked
+// on the pause menu's Select Level page: the loading text may show over black, but never over
+// any frame of a level or of the page.
+TEST_F( LevelDisplayRun, TheLoadingTextIsGoneBeforeALevelOrTheSelectLevelPageShows )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    const std::vector<testsupport::CSavedFrame> frames =
+        Play( "data/levels/level01.xml",
+              // The restart offer and a tap on it.
+              "3000ms key_down 0 0 32\n3050ms key_up 0 0 32\n"
+              "3300ms motion 240 160\n3350ms down 240 160 1\n3400ms up 240 160 1\n"
+              // The tab and "Restart Game".
+              "7000ms motion 441 5\n7050ms down 441 5 1\n7100ms up 441 5 1\n"
+              "8000ms motion 238 164\n8050ms down 238 164 1\n8100ms up 238 164 1\n"
+              // Esc, "Select Level", and level 3 on its page.
+              "12000ms key_down 0 0 27\n12080ms key_up 0 0 27\n"
+              "15000ms motion 238 188\n15050ms down 238 188 1\n15100ms up 238 188 1\n"
+              "20000ms motion 203 273\n20050ms down 203 273 1\n20100ms up 203 273 1\n",
+              1400, 1 );
+    ASSERT_GT( frames.size(), 1300u );
+    EXPECT_GT( testsupport::DifferentPixels( At( frames, 19500 ).image, At( frames, 11500 ).image ), 10000 )
+        << "the Select Level page shows";
+    int shown = 0;
+    for( const testsupport::CSavedFrame& frame : frames )
+    {
+        if( ShownPixelsAboveTheText( frame.image ) == 0 )
+            continue;
+        ++shown;
+        EXPECT_EQ( LoadingTextPixels( frame.image ), 0 ) << "the loading text over frame " << frame.number;
+    }
+    EXPECT_GT( shown, 1000 );
 }
 
 // With the map after each finished level, level 1 finished by a kick opens the map on its

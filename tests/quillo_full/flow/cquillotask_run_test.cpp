@@ -3,7 +3,7 @@
 // follows, with level 1's results in the player's file; the game's first ten levels played
 // with their solutions put the introduction board's total into the local store; a level
 // restarted again and again, a stroke drawn at another moment after each restart, takes every
-// stroke from the moment it plays and leaves no trail before.
+// stroke from the first frame it shows, and plays from the first press at the latest.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,9 +105,8 @@ std::filesystem::path CQuitWhenSaved::theDocuments;
 int CQuitWhenSaved::theLevel = 0;
 const ceng::CTaskRegisterer<CQuitWhenSaved> quit_when_saved_type( "quit_when_saved" );
 
-// The shell writes "Now Loading" into the bottom 50 rows of the view while a level loads. It
-// does so on its own timer, in wall-clock time, so on a busy machine the text may still be up
-// on frames the engine drew after the loading: the level's picture is judged above it.
+// The shell writes "Now Loading" into the bottom 50 rows of the view while a level loads: the
+// level's picture is judged above them.
 const int loading_text_rows = 50;
 
 // The summed brightness of a frame above the loading text (0: every pixel black).
@@ -316,23 +315,41 @@ protected:
     testsupport::CScopedEnv myNoService{ "QUILLO_NO_SCORES", "1" };
 };
 
-// One restart and its stroke in the events file: space, a tap on the offer, and a box drawn
-// over the pit (away from the ball and its star) pressed about delayMs after the restart.
+// How a restart is asked for: space and a tap on the offer, or the corner tab and the pause
+// menu's "Restart Game".
+enum class RestartBy
+{
+    offer,
+    pause_menu
+};
+
+// One restart and its stroke in the events file: a box drawn over the pit (away from the ball
+// and its star), pressed delayMs after the pass of the restart and held for about a second.
 struct CRestartTrial
 {
+    RestartBy by = RestartBy::offer;
+    int delayMs = 0;
+    int restart = 0; // pass of the restart, as the events are timed
     int press = 0;   // pass of the stroke's press
     int release = 0; // pass of its release
 };
 
-TEST_F( RestartRun, FromTheMomentARestartedLevelPlaysEveryStrokeMakesABodyAndBeforeThatNoneLeavesATrail )
+// Restarts of level 6 by both menus, each followed by a box pressed at the restart, 0.3, 0.6
+// and 0.9 s into the level's fade-in, as it ends, just after it and later: every box is a
+// body with its trail showing as it is drawn, and the level (its clock and world) plays no
+// later than the box's press, with its drawings whole.
+TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLevelPlaysFromItsPress )
 {
     if( testsupport::RanInOwnProcess() )
         return;
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
 
-    // A restart acts 1400 ms after the tap, the pass after that time is crossed.
-    const int tap_to_restart_passes = 1400 / 17 + 1;
+    // A menu's restart acts more than 1400 ms after its tap is let go: its closing clock
+    // starts with the pass after the release, and the restart comes in the pass that crosses
+    // 1400 ms on it.
+    const int tap_to_restart_passes = 1400 / 17 + 2;
+    const int delays_ms[] = { 0, 300, 600, 900, 1000, 1100, 1500, 2000 };
     const int corners[][ 2 ] = { { 330, 240 }, { 370, 240 }, { 370, 280 }, { 330, 280 }, { 332, 242 } };
     std::string events;
     const auto add = [&events]( int pass, const std::string& record ) {
@@ -340,32 +357,52 @@ TEST_F( RestartRun, FromTheMomentARestartedLevelPlaysEveryStrokeMakesABodyAndBef
     };
     std::vector<CRestartTrial> trials;
     int pass = 120;
-    for( int delayMs = 0; delayMs <= 2000; delayMs += 100 )
-    {
-        add( pass, "key_down 0 0 32" );
-        add( pass + 2, "key_up 0 0 32" );
-        add( pass + 8, "motion 240 160" );
-        add( pass + 10, "down 240 160 1" );
-        add( pass + 12, "up 240 160 1" );
-        const int restart = pass + 12 + tap_to_restart_passes;
-        CRestartTrial trial;
-        trial.press = restart + ( delayMs + 8 ) / 17;
-        add( trial.press - 1, "motion 330 240" );
-        add( trial.press, "down 330 240 1" );
-        int at = trial.press;
-        for( int side = 0; side + 1 < 5; ++side )
-            for( int step = 1; step <= 4; ++step )
+    for( const RestartBy by : { RestartBy::offer, RestartBy::pause_menu } )
+        for( const int delayMs : delays_ms )
+        {
+            CRestartTrial trial;
+            trial.by = by;
+            trial.delayMs = delayMs;
+            int tap = 0;
+            if( by == RestartBy::offer )
             {
-                at += 2;
-                add( at, "motion " + std::to_string( corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 4 ) +
-                             " " + std::to_string( corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 4 ) );
+                add( pass, "key_down 0 0 32" );
+                add( pass + 2, "key_up 0 0 32" );
+                add( pass + 8, "motion 240 160" );
+                tap = pass + 10;
             }
-        trial.release = at + 2;
-        add( trial.release, "up 332 242 1" );
-        trials.push_back( trial );
-        // The next restart once this level plays and its box has been made.
-        pass = std::max( trial.release + 20, restart + 90 );
-    }
+            else
+            {
+                // The tab, then "Restart Game" once the menu is up.
+                add( pass, "motion 441 5" );
+                add( pass + 2, "down 441 5 1" );
+                add( pass + 4, "up 441 5 1" );
+                add( pass + 58, "motion 238 164" );
+                tap = pass + 60;
+            }
+            add( tap, "down " + std::string( by == RestartBy::offer ? "240 160" : "238 164" ) + " 1" );
+            add( tap + 2, "up " + std::string( by == RestartBy::offer ? "240 160" : "238 164" ) + " 1" );
+            // A button acts on its release.
+            trial.restart = tap + 2 + tap_to_restart_passes;
+            // At the restart: in the pass after it, as input of the restart's own pass was
+            // queued before the level was reset.
+            trial.press = trial.restart + 1 + delayMs / 17;
+            add( trial.press - 1, "motion 330 240" );
+            add( trial.press, "down 330 240 1" );
+            int at = trial.press;
+            for( int side = 0; side + 1 < 5; ++side )
+                for( int step = 1; step <= 4; ++step )
+                {
+                    at += 4;
+                    add( at, "motion " + std::to_string( corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 4 ) +
+                                 " " + std::to_string( corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 4 ) );
+                }
+            trial.release = at + 2;
+            add( trial.release, "up 332 242 1" );
+            trials.push_back( trial );
+            // The next restart once this level plays and its box has been made.
+            pass = std::max( trial.release + 20, trial.restart + 90 );
+        }
     const std::string file = myFolder.Write( "restarts.txt", events ).string();
     CLevelWatch::theStates.clear();
     ASSERT_EQ( Run( script + "starttask( \"level_watch\" )\n", { "--events", file, "--passes", std::to_string( pass + 30 ) }, "" ), 0 );
@@ -379,8 +416,8 @@ TEST_F( RestartRun, FromTheMomentARestartedLevelPlaysEveryStrokeMakesABodyAndBef
         return states[ i ];
     };
 
-    // Each restart: the level holds, then clock, world and strokes start in one pass, with its
-    // drawings whole.
+    // Each restart: the level holds, then clock and world start in one pass, with its drawings
+    // whole.
     std::vector<int> restarts, starts;
     for( size_t i = 1; i < states.size(); ++i )
     {
@@ -397,22 +434,22 @@ TEST_F( RestartRun, FromTheMomentARestartedLevelPlaysEveryStrokeMakesABodyAndBef
     ASSERT_EQ( restarts.size(), trials.size() ) << "one restart a trial";
     ASSERT_EQ( starts.size(), trials.size() );
 
-    int early = 0, late = 0;
     for( size_t k = 0; k < trials.size(); ++k )
     {
         const CRestartTrial& trial = trials[ k ];
-        const int afterRestartMs = ( trial.press - restarts[ k ] ) * 17;
-        bool trail = false;
-        for( int p = trial.press; p <= trial.release; ++p )
-            trail = trail || at( p ).strokeDown;
-        const int made = at( trial.release + 3 ).bodies - at( trial.press - 1 ).bodies;
-        const bool playing = trial.press >= starts[ k ];
-        EXPECT_EQ( trail, playing ) << "pressed " << afterRestartMs << " ms after the restart: a trail only once the level plays";
-        EXPECT_EQ( made, playing ? 1 : 0 ) << "pressed " << afterRestartMs << " ms after the restart";
-        ( playing ? late : early ) += 1;
+        const std::string what = std::string( trial.by == RestartBy::offer ? "restart offer" : "pause menu" ) +
+                                 ", pressed " + std::to_string( trial.delayMs ) + " ms after the restart";
+        ASSERT_EQ( restarts[ k ], trial.restart ) << what << ": the restart came at another pass than timed";
+        // The first pass that shows the stroke's trail.
+        int drawn = -1;
+        for( int p = trial.release + 1; p >= trial.press; --p )
+            drawn = at( p ).strokeDown ? p : drawn;
+        ASSERT_NE( drawn, -1 ) << what << ": the stroke's trail shows";
+        EXPECT_LE( drawn, trial.press + 1 ) << what << ": the press is taken as it comes";
+        EXPECT_EQ( at( trial.release + 3 ).bodies - at( trial.press - 1 ).bodies, 1 ) << what << ": the box is a body";
+        EXPECT_LE( starts[ k ], drawn ) << what << ": the level plays from the stroke at the latest";
+        EXPECT_GT( at( drawn + 1 ).clockSec, 0.0f ) << what << ": its clock runs";
     }
-    EXPECT_GT( early, 0 ) << "some strokes come while the level fades in";
-    EXPECT_GT( late, 0 ) << "and some once it plays";
 }
 
 } // namespace

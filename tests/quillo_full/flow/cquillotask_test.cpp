@@ -303,7 +303,7 @@ TEST_F( LevelTask, ARestartLoadsTheLevelFileAgainDropsQueuedInputAndLetsGoOfTheS
     EXPECT_EQ( impl()->GetLevelFile(), level );
 }
 
-TEST_F( LevelTask, ARestartedLevelFadesBackInAndTakesStrokesOnlyOnceItPlays )
+TEST_F( LevelTask, ARestartedLevelFadesBackInAndPlaysFromTheEndOfTheFadeOrTheFirstPressBefore )
 {
     const std::string level = bed.folder.Write( "level.xml", leveltest::Level( leveltest::World(
                                                                  leveltest::Body( "0", "0", leveltest::Square(), "one" ) ) ) )
@@ -319,28 +319,33 @@ TEST_F( LevelTask, ARestartedLevelFadesBackInAndTakesStrokesOnlyOnceItPlays )
             impl()->MouseMove( corner[ 0 ], corner[ 1 ] );
     };
 
+    // Left alone, the level stands through its fade.
     impl()->RestartLevel();
     EXPECT_TRUE( impl()->IsHeldUntilUncovered() );
     EXPECT_EQ( FadeFrame(), 0 ) << "the level fades back in from black";
-    const int loaded = bodies();
-    impl()->MouseMove( 100, 60 );
-    impl()->MouseButtonDown( 1 );
-    square();
-    EXPECT_FALSE( impl()->GetMouseController()->IsMouseDown() ) << "a press while it fades in draws no trail";
+    const unsigned int restartMs = nowMs;
     const float clock = Levels()->runClearTime;
     ASSERT_TRUE( PassUntil( [this] { return !impl()->IsHeldUntilUncovered(); }, 1300 ) );
-    EXPECT_GT( nowMs, 1000u ) << "held through the fade";
+    EXPECT_GT( nowMs - restartMs, 1000u ) << "held through the fade";
     EXPECT_EQ( FadeFrame(), -1 );
     EXPECT_EQ( Levels()->runClearTime, clock ) << "the clock has not run";
-    impl()->MouseButtonUp( 1 );
-    EXPECT_EQ( bodies(), loaded ) << "its release makes nothing";
 
+    // A press as the level shows: play starts with it, and the stroke is a body.
+    impl()->RestartLevel();
+    Pass();
+    const int loaded = bodies();
+    ASSERT_TRUE( impl()->IsHeldUntilUncovered() );
     impl()->MouseMove( 100, 60 );
     impl()->MouseButtonDown( 1 );
+    EXPECT_FALSE( impl()->IsHeldUntilUncovered() ) << "the press starts the level";
+    EXPECT_NE( FadeFrame(), -1 ) << "while it still fades in";
     square();
-    EXPECT_TRUE( impl()->GetMouseController()->IsMouseDown() );
+    EXPECT_TRUE( impl()->GetMouseController()->IsMouseDown() ) << "the stroke's trail shows";
+    for( int i = 0; i < 5; ++i )
+        Pass();
+    EXPECT_GT( Levels()->runClearTime, clock ) << "the clock runs";
     impl()->MouseButtonUp( 1 );
-    EXPECT_EQ( bodies(), loaded + 1 ) << "once it plays a stroke is a body";
+    EXPECT_EQ( bodies(), loaded + 1 ) << "a stroke begun while the level fades in is a body";
 }
 
 TEST_F( LevelTask, TheLevelHearsTheMouseWhileItLivesAndNeverAfterwards )

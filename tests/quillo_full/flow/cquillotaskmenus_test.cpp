@@ -69,6 +69,11 @@ protected:
     {
         bed.folder.Write( "level.xml", leveltest::Level( leveltest::World( Box( "0", "one" ) + Box( "3", "two" ) ) ) );
     }
+    // The file loses it again, so that a second load shows.
+    void RemoveBoxFromFile()
+    {
+        bed.folder.Write( "level.xml", leveltest::Level( leveltest::World( Box( "0", "one" ) ) ) );
+    }
     std::vector<std::string> Bodies() const { return leveltest::BodyIds( *impl()->GetPhysicsTask() ); }
 
     // Passes while the next one keeps the closing of menu (the pause menu or the restart
@@ -148,11 +153,12 @@ TEST_F( LevelMenus, RestartFromTheMenuReloadsTheLevelOnceTheScreenIsDarkDropsQue
     SDL_Event left{};
     EXPECT_EQ( SDL_PollEvent( &left ), 0 ) << "queued input is dropped";
     EXPECT_FALSE( impl()->GetMouseController()->IsMouseDown() ) << "the button is let go";
-    EXPECT_FALSE( Menu()->myRestart ) << "the command ran once";
-    PassClosingTo( 1500 );
-    Pass();
-    EXPECT_EQ( Menu(), nullptr );
+    EXPECT_EQ( Menu(), nullptr ) << "the menu goes with the restart: the level takes the next press";
     EXPECT_EQ( impl()->GetPauseCount(), 0 );
+    RemoveBoxFromFile();
+    for( int i = 0; i < 10; ++i )
+        Pass();
+    EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "two", "one" } ) ) << "the command ran once";
 
     // A later "LoadNextLevel()" still ends the level the usual way.
     task.Execute( "LoadNextLevel()" );
@@ -343,12 +349,12 @@ TEST_F( LevelMenus, TheRestartOverlayRestartsTheLevelAfterATapOnceTheScreenIsDar
     EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "one" } ) ) << "nothing before 1400 ms";
     Pass();
     EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "two", "one" } ) );
-    EXPECT_FALSE( overlay->myRestartChosen ) << "the restart ran once";
-    PassUpTo( overlay, 1500 );
-    EXPECT_EQ( impl()->GetRestartLevelMenu(), overlay ) << "still there at 1500 ms";
-    Pass();
-    EXPECT_EQ( impl()->GetRestartLevelMenu(), nullptr );
+    EXPECT_EQ( impl()->GetRestartLevelMenu(), nullptr ) << "the overlay goes with the restart";
     EXPECT_EQ( impl()->GetPauseCount(), 0 );
+    RemoveBoxFromFile();
+    for( int i = 0; i < 10; ++i )
+        Pass();
+    EXPECT_EQ( Bodies(), ( std::vector<std::string>{ "two", "one" } ) ) << "the restart ran once";
 }
 
 TEST_F( LevelMenus, TheRestartOfferIsDeclinedByEscOrByTheRestartKeyAgain )
