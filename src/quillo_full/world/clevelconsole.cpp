@@ -9,6 +9,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/levelbudget.h"
 
 namespace quillo {
 
@@ -29,6 +30,8 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 
 void CLevelConsole::Run( const std::string& line )
 {
+    // What a level's line loads (a background element, a camera animation) is the level's.
+    const ceng::CLoadBudgetScope charged( &LevelBudget() );
     Execute( line, false );
 }
 
