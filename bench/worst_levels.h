@@ -1,0 +1,76 @@
+#ifndef QUILLO_BENCH_WORST_LEVELS_H
+#define QUILLO_BENCH_WORST_LEVELS_H
+
+// Levels that each push one bound of what a level file may cost as far as it goes, for the
+// worst-levels benchmark. Each case sits at its bound, or one step past it where the loader
+// cuts the rest away (so the cut is exercised too); a bound that refuses a whole file is met
+// exactly. The sizes below are the only place the cases' sizes live: each follows the bound it
+// is named after.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlhandler.h"
+#include "ceng/utils/xml/xmlloadscope.h"
+#include "platform/image_decoder.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/world/cphysicsserializer.h"
+#include "quillo_full/world/cscriptedevents.h"
+
+namespace benchsupport {
+
+// Most pictures: distinct picture files of the largest side decoded, shown at once as the
+// level's background elements, one more than the level's picture memory holds.
+constexpr int worst_picture_side_px = platform::max_image_side_px;
+constexpr size_t worst_picture_bytes = size_t( 4 ) * worst_picture_side_px * worst_picture_side_px;
+constexpr size_t worst_level_picture_bytes = size_t( 64 ) << 20;
+constexpr int worst_picture_count = static_cast<int>( worst_level_picture_bytes / worst_picture_bytes ) + 1;
+
+// Largest brush: one square mask of the largest side a brush picture may have, stamped at the
+// closest spacing along the longest drawing.
+constexpr int worst_brush_side_px = platform::max_image_side_px;
+
+// Longest script line: one timer, run every step, whose line is as long as a timer's line may
+// be, every command of it doing work.
+constexpr size_t worst_script_line_chars = size_t( 64 ) << 10;
+
+// Most timers: one more repeating timer than the queue holds, each running one command every
+// step.
+constexpr size_t worst_timer_count = quillo::max_timed_scripts + 1;
+
+// Largest XML: the level file and the background element file it names each of the largest
+// size read and with the most elements a document may hold; together they are as many bytes as
+// one load takes in.
+constexpr size_t worst_xml_file_bytes = ceng::xml_max_file_bytes;
+constexpr int worst_xml_file_elements = ceng::max_xml_elements;
+constexpr size_t worst_xml_file_count = ceng::xml_max_load_bytes / ceng::xml_max_file_bytes;
+
+// Most bodies and shapes: one body and one shape more than a level makes, the bodies piled up
+// touching, each with a small drawn outline.
+constexpr int worst_body_count = quillo::max_level_bodies + 1;
+constexpr int worst_shape_count = quillo::max_level_shapes + 1;
+
+// Longest drawings: as many bodies as a level makes, each with one drawing one point longer
+// and a little longer than a drawing keeps.
+constexpr size_t worst_drawing_points = quillo::max_drawing_points + 1;
+constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f;
+
+/// One worst-case level: the name of the bound it pushes and its level file's name in the
+/// folder it was written to.
+struct CWorstLevel
+{
+    std::string bound;
+    std::string file;
+};
+
+/// Writes every worst-case level, with the pictures, brush and element files it names, into
+/// folder (the player's folder, so that the levels load by the names given). Returns the
+/// levels in the order of the bounds above; empty, with an "[ERROR]" line, when a file cannot
+/// be written.
+std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder );
+
+} // namespace benchsupport
+
+#endif
