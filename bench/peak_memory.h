@@ -20,10 +20,16 @@ inline long StatusKib( const std::string& field )
     return 0;
 }
 
-/// The peak resident memory work adds above what the process held before it (its resident
-/// set's high-water mark, reset first), in MiB; -1 when the kernel does not let the mark be
-/// reset. Freed heap is given back first, so that memory kept from earlier work is not counted.
-inline double PeakGrowthMib( const std::function<void()>& work )
+/// The peak resident memory of the process while work runs, in MiB: whole, and above what the
+/// process held just before. Freed heap is given back first, so that memory kept from earlier
+/// work is not counted. Both are -1 when the kernel does not let the high-water mark be reset.
+struct CPeakMemory
+{
+    double wholeMib = -1.0;
+    double growthMib = -1.0;
+};
+
+inline CPeakMemory MeasurePeakMemory( const std::function<void()>& work )
 {
     malloc_trim( 0 );
     const long before = StatusKib( "VmRSS:" );
@@ -31,9 +37,16 @@ inline double PeakGrowthMib( const std::function<void()>& work )
     reset << "5";
     reset.close();
     if( !reset || StatusKib( "VmHWM:" ) > StatusKib( "VmRSS:" ) + 1024 )
-        return -1.0;
+        return CPeakMemory();
     work();
-    return static_cast<double>( StatusKib( "VmHWM:" ) - before ) / 1024.0;
+    const long peak = StatusKib( "VmHWM:" );
+    return CPeakMemory{ static_cast<double>( peak ) / 1024.0, static_cast<double>( peak - before ) / 1024.0 };
+}
+
+/// The peak resident memory work adds (MeasurePeakMemory's growthMib).
+inline double PeakGrowthMib( const std::function<void()>& work )
+{
+    return MeasurePeakMemory( work ).growthMib;
 }
 
 } // namespace benchsupport

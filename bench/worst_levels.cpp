@@ -44,11 +44,12 @@ std::string Number( float value )
     return text;
 }
 
-// A point in level file units, to four decimals so that steps keep their exact length.
+// A point in level file units, to a tenth (a twentieth of a pixel): short enough that the
+// most long drawings fit a level file, fine enough that a stroke keeps its length.
 std::string Units( float value )
 {
     char text[ 32 ];
-    std::snprintf( text, sizeof( text ), "%.4f", static_cast<double>( value ) );
+    std::snprintf( text, sizeof( text ), "%.1f", static_cast<double>( value ) );
     return text;
 }
 
@@ -330,14 +331,18 @@ std::string MostBodiesAndShapes( CWriter& out )
 
 std::string LongestDrawings( CWriter& out )
 {
-    const int drawn = quillo::max_level_bodies - 2;
+    // As many drawn bodies as the level keeps, while the file stays within the largest read.
+    const std::string empty = Level( "", "", Ground() );
     std::string bodies = Ground();
-    for( int i = 0; i < drawn; ++i )
+    for( int i = 0; i < quillo::max_level_bodies - 2; ++i )
     {
         const float x = -14.0f + static_cast<float>( i % 20 );
         const float y = -14.0f + static_cast<float>( i / 20 % 10 );
-        bodies += Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false,
-                        Drawing( "data/gfx/fill_brush.xml", LongestDrawing( x, y ) ) );
+        const std::string body = Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false,
+                                       Drawing( "data/gfx/fill_brush.xml", LongestDrawing( x, y ) ) );
+        if( empty.size() + bodies.size() + body.size() > worst_xml_file_bytes )
+            break;
+        bodies += body;
     }
     out.Text( "worst_drawings.xml", Level( "", "", bodies ) );
     return "worst_drawings.xml";

@@ -52,8 +52,8 @@ constexpr size_t worst_xml_file_count = ceng::xml_max_load_bytes / ceng::xml_max
 constexpr int worst_body_count = quillo::max_level_bodies + 1;
 constexpr int worst_shape_count = quillo::max_level_shapes + 1;
 
-// Longest drawings: as many bodies as a level makes, each with one drawing one point longer
-// and a little longer than a drawing keeps.
+// Longest drawings: bodies each with one drawing one point longer and a little longer than a
+// drawing keeps, as many as the largest level file read holds (a few hundred).
 constexpr size_t worst_drawing_points = quillo::max_drawing_points + 1;
 constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f;
 

@@ -4,11 +4,12 @@
 // fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
 // plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
 // textures in memory. Figures, each the median of a case's plays: "load_ms" the load's CPU
-// time, "step_ms" a step's mean CPU time, "peak_mib" the peak resident memory of load and play
-// above what the process held before (-1 where the kernel does not let the mark be reset),
-// and for a worst case the bodies and timers its level ended up with. The reference is the
-// bundled levels' worst of each figure, each named by its level. The table at the end gives
-// each worst case's figures divided by the reference's and whether each stays within the goal.
+// time, "step_ms" a step's mean CPU time, "peak_mib" the process's peak resident memory during
+// load and play and "added_mib" that peak above what the process held before (both -1 where
+// the kernel does not let the mark be reset), and for a worst case the bodies and timers its
+// level ended up with. The reference is the bundled levels' worst of each figure, each named
+// by its level. The table at the end gives each worst case's figures divided by the
+// reference's and whether each stays within the goal.
 // Run build-bench/bench/quillo_worst_levels_bench.
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ struct CPlay
     bool loaded = false;
     double loadMs = 0.0;
     double stepMs = 0.0;
-    double peakMib = 0.0;
+    benchsupport::CPeakMemory peak;
     int bodies = 0;
     size_t timers = 0;
 };
@@ -65,7 +66,7 @@ struct CPlay
 CPlay Play( const std::string& level, VoStageClock& clock )
 {
     CPlay play;
-    play.peakMib = benchsupport::PeakGrowthMib( [&]() {
+    play.peak = benchsupport::MeasurePeakMemory( [&]() {
         clock.StartRun();
         quillo::CPhysicsTask task;
         quillo::CQuilloGameplay gameplay( &task );
@@ -104,12 +105,14 @@ struct CFigures
     std::vector<double> loadMs;
     std::vector<double> stepMs;
     std::vector<double> peakMib;
+    std::vector<double> addedMib;
 
     void Add( const CPlay& play )
     {
         loadMs.push_back( play.loadMs );
         stepMs.push_back( play.stepMs );
-        peakMib.push_back( play.peakMib );
+        peakMib.push_back( play.peak.wholeMib );
+        addedMib.push_back( play.peak.growthMib );
     }
 };
 
@@ -127,6 +130,7 @@ void PlayWorst( benchmark::State& state, const std::string& level, VoStageClock*
     state.counters[ "load_ms" ] = Median( figures.loadMs );
     state.counters[ "step_ms" ] = Median( figures.stepMs );
     state.counters[ "peak_mib" ] = Median( figures.peakMib );
+    state.counters[ "added_mib" ] = Median( figures.addedMib );
     state.counters[ "bodies" ] = play.bodies;
     state.counters[ "timers" ] = static_cast<double>( play.timers );
 }
@@ -161,6 +165,7 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
     worst( &CFigures::loadMs, "load_ms", "load_level" );
     worst( &CFigures::stepMs, "step_ms", "step_level" );
     worst( &CFigures::peakMib, "peak_mib", "peak_level" );
+    worst( &CFigures::addedMib, "added_mib", "added_level" );
 }
 
 /// The console table, then each worst case's figures next to the reference's: the figure,
@@ -175,11 +180,11 @@ public:
         {
             if( run.error_occurred || run.run_type == Run::RT_Aggregate )
                 continue;
-            std::map<std::string, double>& figures = myFigures[ run.run_name.str() ];
+            std::map<std::string, double>& figures = myFigures[ run.run_name.function_name ];
             for( const auto& counter : run.counters )
                 figures[ counter.first ] = counter.second.value;
-            if( std::find( myOrder.begin(), myOrder.end(), run.run_name.str() ) == myOrder.end() )
-                myOrder.push_back( run.run_name.str() );
+            if( std::find( myOrder.begin(), myOrder.end(), run.run_name.function_name ) == myOrder.end() )
+                myOrder.push_back( run.run_name.function_name );
         }
     }
 
@@ -190,13 +195,14 @@ public:
         if( reference == myFigures.end() )
             return;
         std::map<std::string, double>& ref = reference->second;
-        std::printf( "\nWorst cases / the bundled levels' worst (load and step: CPU ms; peak: MiB), goal below %.0fx\n",
+        std::printf( "\nWorst cases / the bundled levels' worst (load, step: CPU ms; peak: the process's resident MiB, "
+                     "whole and added by the play); within the goal below %.0fx\n",
                      goal_ratio );
-        std::printf( "%-30s %9s %6s %9s %6s %9s %6s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio", "step ms",
-                     "ratio", "within goal (load/peak/step)" );
-        std::printf( "%-30s %9.2f %6s %9.1f %6s %9.3f %6s  levels %.0f / %.0f / %.0f\n", reference_name, ref[ "load_ms" ],
-                     "-", ref[ "peak_mib" ], "-", ref[ "step_ms" ], "-", ref[ "load_level" ], ref[ "peak_level" ],
-                     ref[ "step_level" ] );
+        std::printf( "%-28s %9s %6s %8s %6s %8s %7s %8s %6s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio",
+                     "added", "ratio", "step ms", "ratio", "within (load/peak/step)" );
+        std::printf( "%-28s %9.2f %6s %8.1f %6s %8.1f %7s %8.3f %6s  levels %.0f / %.0f, %.0f / %.0f\n", reference_name,
+                     ref[ "load_ms" ], "-", ref[ "peak_mib" ], "-", ref[ "added_mib" ], "-", ref[ "step_ms" ], "-",
+                     ref[ "load_level" ], ref[ "peak_level" ], ref[ "added_level" ], ref[ "step_level" ] );
         for( const std::string& name : myOrder )
         {
             if( name == reference_name )
@@ -204,10 +210,11 @@ public:
             std::map<std::string, double>& figures = myFigures[ name ];
             const double load = figures[ "load_ms" ] / ref[ "load_ms" ];
             const double peak = figures[ "peak_mib" ] / ref[ "peak_mib" ];
+            const double added = figures[ "added_mib" ] / ref[ "added_mib" ];
             const double step = figures[ "step_ms" ] / ref[ "step_ms" ];
-            std::printf( "%-30s %9.2f %6.2f %9.1f %6.2f %9.3f %6.2f  %s / %s / %s\n", name.c_str(), figures[ "load_ms" ],
-                         load, figures[ "peak_mib" ], peak, figures[ "step_ms" ], step, Within( load ), Within( peak ),
-                         Within( step ) );
+            std::printf( "%-28s %9.2f %6.2f %8.1f %6.2f %8.1f %7.1f %8.3f %6.2f  %s / %s / %s\n", name.c_str(),
+                         figures[ "load_ms" ], load, figures[ "peak_mib" ], peak, figures[ "added_mib" ], added,
+                         figures[ "step_ms" ], step, Within( load ), Within( peak ), Within( step ) );
         }
         std::fflush( stdout );
     }
