@@ -29,12 +29,23 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 
 void CLevelConsole::Run( const std::string& line )
 {
+    myStepCalls += line.size() / line_chars_per_call;
     Execute( line, false );
 }
 
-void CLevelConsole::ForgetRefusals()
+void CLevelConsole::StartLevel()
 {
     myRefusedNames.clear();
+    myStepCalls = 0;
+    myStopped = false;
+}
+
+std::string CLevelConsole::Execute( const std::string& line, bool echo )
+{
+    // Counted at every depth: the inner calls of a line are where its work is.
+    if( !myStopped && ++myStepCalls > max_script_calls_per_step )
+        myStopped = true;
+    return myStopped ? std::string() : CConsole::Execute( line, echo );
 }
 
 std::string CLevelConsole::ExecuteVariable( const std::string& line, const std::string& name )

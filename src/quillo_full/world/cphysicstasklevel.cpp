@@ -191,6 +191,8 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // Every file the level names is read once, and the bytes they come to are bounded.
     const ceng::CXmlLoadScope load( "Level \"" + ceng::PrintableText( file ) + "\"" );
+    // A bad record repeated through a file is told once, with its count.
+    const ceng::CLogRepeatFold repeats;
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means.
     const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( ceng::XmlSavedCopyOrName( file ) );
@@ -224,6 +226,7 @@ bool CPhysicsTaskImpl::SaveToFile( const std::string& file )
 void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
 {
     const ceng::CXmlLoadScope load( "Level" );
+    const ceng::CLogRepeatFold repeats;
     ceng::XmlLoadFromMemory( *this, root, "Level" );
 }
 
