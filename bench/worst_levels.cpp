@@ -274,21 +274,33 @@ std::string LargestBrush( CWriter& out )
     return "worst_brush_level.xml";
 }
 
+// A start-up line queuing count timers of line, each running every step.
+std::string RepeatingTimers( const std::string& line, size_t count )
+{
+    std::string startup;
+    for( size_t i = 0; i < count; ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + line + "\", 17, 17)";
+    return startup;
+}
+
 std::string LongestScriptLine( CWriter& out )
 {
-    std::string line = timer_command;
-    while( line.size() + 1 + std::string( timer_command ).size() <= worst_script_line_chars )
-        line += std::string( ";" ) + timer_command;
-    out.Text( "worst_line.xml", Level( "SetTimeout(\"" + line + "\", 17, 17)", "", Ground() ) );
+    const std::string command = timer_command;
+    std::string line = command;
+    while( line.size() + 1 + command.size() <= worst_script_line_chars )
+        line += ";" + command;
+    // The last command's force gets decimal zeros up to the longest line.
+    if( line.size() + 1 < worst_script_line_chars )
+        line.insert( line.size() - 1, "." + std::string( worst_script_line_chars - line.size() - 1, '0' ) );
+    const size_t commands = ( line.size() + 1 ) / ( command.size() + 1 );
+    const size_t calls = commands * worst_command_calls + line.size() / quillo::line_chars_per_call;
+    out.Text( "worst_line.xml", Level( RepeatingTimers( line, quillo::max_script_calls_per_step / calls ), "", Ground() ) );
     return "worst_line.xml";
 }
 
 std::string MostTimers( CWriter& out )
 {
-    std::string startup;
-    for( size_t i = 0; i < worst_timer_count; ++i )
-        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + timer_command + "\", 17, 17)";
-    out.Text( "worst_timers.xml", Level( startup, "", Ground() ) );
+    out.Text( "worst_timers.xml", Level( RepeatingTimers( timer_command, worst_timer_count ), "", Ground() ) );
     return "worst_timers.xml";
 }
 

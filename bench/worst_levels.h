@@ -16,6 +16,7 @@
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "platform/image_decoder.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cscriptedevents.h"
 
@@ -32,13 +33,18 @@ constexpr int worst_picture_count = static_cast<int>( worst_level_picture_bytes 
 // closest spacing along the longest drawing.
 constexpr int worst_brush_side_px = platform::max_image_side_px;
 
-// Longest script line: one timer, run every step, whose line is as long as a timer's line may
-// be, every command of it doing work.
-constexpr size_t worst_script_line_chars = size_t( 64 ) << 10;
+// Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
+// past it stops the level's scripts, which then cost nothing, so the script cases come as close
+// to it as they can without passing it. One timer running the explosion command makes
+// worst_command_calls calls a step, and each line 1 more for every line_chars_per_call of it.
+constexpr size_t worst_command_calls = 6;
 
-// Most timers: one more repeating timer than the queue holds, each running one command every
-// step.
-constexpr size_t worst_timer_count = quillo::max_timed_scripts + 1;
+// Longest script line: repeating timers whose lines are as long as a timer's line may be, all
+// of explosion commands, as many as a step's calls allow.
+constexpr size_t worst_script_line_chars = quillo::max_timed_line_chars;
+
+// Most timers: repeating timers of one explosion command each, as many as a step's calls allow.
+constexpr size_t worst_timer_count = quillo::max_script_calls_per_step / worst_command_calls;
 
 // Largest XML: the level file and the background element file it names each of the largest
 // size read and with the most elements a document may hold; together they are as many bytes as
