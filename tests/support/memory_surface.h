@@ -186,6 +186,16 @@ public:
     {
         return Make( CMemorySurface( image->GetWidth(), image->GetHeight(), image->GetFilename() ) );
     }
+    /// A registered image's size, while myTellsSizes is set (as a factory that reads headers).
+    bool ReadImageSize( const std::string& file, int& w, int& h ) override
+    {
+        const auto found = myFiles.find( file );
+        if( !myTellsSizes || found == myFiles.end() )
+            return false;
+        w = found->second.GetWidth();
+        h = found->second.GetHeight();
+        return true;
+    }
     ceng::CFont* LoadFont( const std::string& ) override { return nullptr; }
     void PreloadImage( const std::string& file ) override { myPreloads.push_back( file ); }
     void UnloadImage( const std::string& ) override {}
@@ -198,6 +208,8 @@ public:
     std::vector<std::string> myLoads;
     /// The images asked to be loaded ahead of use, in order.
     std::vector<std::string> myPreloads;
+    /// ReadImageSize answers for registered images.
+    bool myTellsSizes = false;
 
 private:
     ceng::IPixel* Make( const CMemorySurface& surface )

@@ -62,6 +62,11 @@ IPixel* Gfx::LoadImage( const std::string& file, CColor<unsigned char> colourKey
     return myFactory ? myFactory->LoadImage( file, colourKey ) : IPixel::CreateNull();
 }
 
+bool Gfx::ReadImageSize( const std::string& file, int& w, int& h )
+{
+    return myFactory != nullptr && myFactory->ReadImageSize( file, w, h );
+}
+
 IPixel* Gfx::CopyImage( IPixel* image )
 {
     return myFactory ? myFactory->CopyImage( image ) : IPixel::CreateNull();

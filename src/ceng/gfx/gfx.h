@@ -28,6 +28,9 @@ public:
     virtual IPixel* NewSharedBuffer( int w, int h ) { return NewBuffer( w, h ); }
     /// The image of a file; colourKey is the key the engine passes (magenta).
     virtual IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey ) = 0;
+    /// The size in pixels of the image file's picture, without decoding it; false when the
+    /// factory cannot tell (always, here).
+    virtual bool ReadImageSize( const std::string&, int&, int& ) { return false; }
     /// A new image with the pixels of image.
     virtual IPixel* CopyImage( IPixel* image ) = 0;
     /// The font of a font file.
@@ -82,6 +85,8 @@ public:
     /// The factory's LoadImage; the null surface without a factory. Pass
     /// ceng::types::global_color_key as the key.
     static IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey );
+    /// The factory's ReadImageSize (w, h in pixels); false without a factory.
+    static bool ReadImageSize( const std::string& file, int& w, int& h );
     /// The factory's CopyImage; the null surface without a factory.
     static IPixel* CopyImage( IPixel* image );
     /// Gives an image back to the factory. Without one, deletes the image unless it is null,

@@ -4,17 +4,21 @@
 #include <cmath>
 #include <list>
 #include <memory>
+#include <set>
 
 #include "ceng/gfx/alphasurface.h"
 #include "ceng/gfx/brush/brushstepping.h"
 #include "ceng/gfx/brush/cbrushimage.h"
 #include "ceng/gfx/brush/colormixers.h"
+#include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/rect/rect.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
@@ -28,11 +32,14 @@ const char* const type_names[] = { "brush_quillo", "brush_normal_alpha", "brush_
 
 // Brush images by mask file: made on first use of a name, shared by every brush, alive
 // until the program ends or they are forgotten. An eleventh distinct file gets the image of
-// slot 0.
+// slot 0. A file too large for a brush is refused once, with one warning, until then.
 class CBrushCacher
 {
 public:
     static const int slot_count = 10;
+
+    // True when the file was refused for its size.
+    static bool IsRefused( const std::string& file ) { return refused.count( file ) != 0; }
 
     // The image already made for the file name exactly as given; null when none was.
     static CBrushImage* Find( const std::string& file )
@@ -44,7 +51,9 @@ public:
     }
 
     // The image of the file, or null when its mask cannot be loaded (not cached, so a later
-    // brush tries again).
+    // brush tries again) or is too large. The size is read from the file's header first, so a
+    // large picture is not decoded; the decoded mask is checked too, for a factory that
+    // cannot tell (its double-resolution variant may be twice as large).
     static CBrushImage* Get( const std::string& file )
     {
         if( CBrushImage* made = Find( file ) )
@@ -53,9 +62,18 @@ public:
         {
             if( brushes[ i ] != nullptr )
                 continue;
+            int w = 0;
+            int h = 0;
+            if( IsRefused( file ) || ( Gfx::ReadImageSize( file, w, h ) && RefusedForSize( file, w, h, 1.0f ) ) )
+                return nullptr;
             CAlphaSurface* mask = LoadAlphaSurfaceFromFile( file );
             if( mask == nullptr )
                 return nullptr;
+            if( RefusedForSize( file, mask->myWidth, mask->myHeight, mask->myScale ) )
+            {
+                delete mask;
+                return nullptr;
+            }
             brushes[ i ] = new CBrushImage;
             brushes[ i ]->SetPixelData( mask );
             filenames[ i ] = file;
@@ -72,15 +90,32 @@ public:
             brushes[ i ] = nullptr;
             filenames[ i ].clear();
         }
+        refused.clear();
     }
 
 private:
+    // Refuses, with its warning, a picture of w x h pixels wider or higher than a brush image
+    // may be at the scale it is drawn at (2 for a double-resolution variant).
+    static bool RefusedForSize( const std::string& file, int w, int h, float scale )
+    {
+        const float side = max_brush_image_side * scale;
+        if( w <= side && h <= side )
+            return false;
+        CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" is %d x %d pixels, more than %d a side; the brush "
+                                        "goes without it.\n",
+                                        warning_prefix, PrintableText( file ).c_str(), w, h, max_brush_image_side );
+        refused.insert( file );
+        return true;
+    }
+
     static std::string filenames[ slot_count ];
     static CBrushImage* brushes[ slot_count ];
+    static std::set<std::string> refused;
 };
 
 std::string CBrushCacher::filenames[ CBrushCacher::slot_count ];
 CBrushImage* CBrushCacher::brushes[ CBrushCacher::slot_count ] = {};
+std::set<std::string> CBrushCacher::refused;
 
 } // namespace
 
@@ -141,6 +176,9 @@ void CBrush::Serialize( CXmlFileSys* fs )
             if( name.empty() && !file.empty() )
                 continue;
             image = CBrushCacher::Get( name );
+            // A picture refused for its size was named in its own warning, once.
+            if( image == nullptr && CBrushCacher::IsRefused( name ) )
+                continue;
         }
         if( image == nullptr )
         {
@@ -148,6 +186,11 @@ void CBrush::Serialize( CXmlFileSys* fs )
                                             warning_prefix, file.c_str() );
             continue;
         }
+        // A load budget is charged the mask (and its turned copy) of each picture once, shared
+        // or not; a mask it refuses is left out like one that cannot be loaded.
+        const size_t maskBytes = static_cast<size_t>( image->GetWidth() ) * image->GetHeight() * sizeof( unsigned int ) * 2;
+        if( !LoadBudgetAllows( image->GetFilename(), maskBytes ) )
+            continue;
         myImages.push_back( image );
         largestWidth = std::max( largestWidth, image->GetWidth() );
         largestHeight = std::max( largestHeight, image->GetHeight() );
@@ -221,6 +264,9 @@ public:
         platform::CFileVersion version;
         if( !platform::FileVersionOf( path, version ) )
             return std::shared_ptr<CXmlNode>( XmlLoadTree( path, max_brush_file_bytes ) );
+        // An open load budget is charged the file's bytes, kept from before or not.
+        if( !LoadBudgetAllows( path, version.size ) )
+            return nullptr;
         for( auto file = kept.begin(); file != kept.end(); ++file )
             if( file->version == version )
             {

@@ -12,6 +12,9 @@ namespace ceng {
 
 /// The widest scatter a brush may ask for, in pixels each way.
 constexpr float max_brush_scatter = 100.0f;
+/// The widest and highest brush image, in pixels (twice that for a double-resolution
+/// variant): every stamp costs its mask's area, and the game's largest is 15.
+constexpr int max_brush_image_side = 64;
 
 class CBrushImage;
 class CSprite;
@@ -51,7 +54,10 @@ public:
     CPoint<int> GetBufferSize() const;
 
     /// Reads or writes the brush (XML above). Reading replaces the images (a mask file that
-    /// cannot be loaded is skipped with a "[WARNING]"), sets every image's mixer from the
+    /// cannot be loaded is skipped with a "[WARNING]", one wider or higher than
+    /// max_brush_image_side with one "[WARNING]" a file until ForgetSharedImages, before it is
+    /// decoded where the graphics factory can read its size; inside a load budget's scope each
+    /// mask is charged its bytes, and one the budget refuses is skipped), sets every image's mixer from the
     /// type, and keeps scatter, jitter and spacing where the file has none. Each setting
     /// out of its range afterwards is logged as a "[WARNING]" naming the brush file, the
     /// setting and the reason, and falls back: a spacing that is not a finite number above 0
@@ -67,7 +73,9 @@ public:
     /// names). A refused name, or a file that is no regular file of at most 1 MiB or cannot be
     /// read, is reported with a "[WARNING]" naming it and leaves the brush as it was. A file is
     /// parsed once while it is unchanged: the latest files read, up to 1 MiB of them in all,
-    /// are kept by the file a name leads to, so every spelling of one file shares them.
+    /// are kept by the file a name leads to, so every spelling of one file shares them. Inside
+    /// a load budget's scope the file is charged its bytes, and one the budget refuses leaves
+    /// the brush as it was.
     void ReadFile( const std::string& file );
     /// A new brush (owned by the caller) read from the file by ReadFile: defaults and no
     /// images when that reads nothing.

@@ -1,5 +1,7 @@
 #include "ceng/gfx/d3d/texturecache.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <list>
 
@@ -7,6 +9,7 @@
 #include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/gfx.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 
 namespace ceng {
@@ -39,8 +42,16 @@ IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
     return texture;
 }
 
+// What a picture of w x h pixels holds in its texture: the power-of-two sides the device
+// gives it (at most its largest texture's), 4 bytes a pixel.
+size_t TextureBytes( unsigned w, unsigned h )
+{
+    return static_cast<size_t>( calcTextureSize( w ) ) * calcTextureSize( h ) * 4u;
+}
+
 // A new record of an image file, with its texture when that can be made; null when the
-// file's size cannot be read.
+// file's size cannot be read or the open load budget refuses its texture (before it is
+// decoded).
 CD3DTexture* LoadRecord( const std::string& file )
 {
     D3DXIMAGE_INFO info{};
@@ -50,6 +61,8 @@ CD3DTexture* LoadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
         return nullptr;
     }
+    if( !LoadBudgetAllows( file, TextureBytes( info.Width, info.Height ) ) )
+        return nullptr;
     return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
 }
@@ -127,7 +140,25 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
             return IPixel::CreateNull();
         Cache().AddNew( file, record, false );
     }
+    // A picture cached already costs a load what it would cost uncached, so whether a level
+    // loads whole does not depend on what was shown before it.
+    else if( !LoadBudgetAllows( file, TextureBytes( static_cast<unsigned>( record->myWidth ),
+                                                    static_cast<unsigned>( record->myHeight ) ) ) )
+    {
+        Cache().ReleasePointer( record );
+        return IPixel::CreateNull();
+    }
     return new CPixelD3D( record, colourKey, file );
+}
+
+bool D3D_ReadImageSize( const std::string& file, int& w, int& h )
+{
+    D3DXIMAGE_INFO info{};
+    if( file.empty() || D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
+        return false;
+    w = static_cast<int>( std::min<UINT>( info.Width, INT_MAX ) );
+    h = static_cast<int>( std::min<UINT>( info.Height, INT_MAX ) );
+    return true;
 }
 
 void D3D_PreloadImage( const std::string& file )
@@ -140,9 +171,10 @@ void D3D_PreloadImage( const std::string& file )
 
 std::vector<IPixel*> D3D_HoldCachedImages()
 {
+    // Holding loads nothing, so no open load budget is charged for it.
     std::vector<IPixel*> held;
     for( const std::string& file : Cache().Files() )
-        held.push_back( D3D_LoadImage( file, types::global_color_key ) );
+        held.push_back( new CPixelD3D( Cache().GetPointer( file ), types::global_color_key, file ) );
     return held;
 }
 

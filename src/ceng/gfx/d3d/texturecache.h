@@ -22,8 +22,14 @@ typedef CTextureManager<CD3DTexture*, CD3DTextureReleaser> CD3DTextureCache;
 /// A new surface on the file's texture, loaded on first use and shared after that (one more
 /// use counted). The colour key is not applied: transparency is the image's own alpha. The
 /// null surface for an empty name or an unreadable file (logged as a warning); a surface
-/// whose texture could not be made draws nothing until the textures are recreated.
+/// whose texture could not be made draws nothing until the textures are recreated. Inside a
+/// load budget's scope (ceng::CLoadBudgetScope) the picture is charged its texture's bytes
+/// (power-of-two sides of at most 1024 pixels, 4 bytes a pixel), cached or not, and a picture
+/// the budget refuses gives the null surface without being decoded.
 IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& colourKey );
+/// The size in pixels an image file's header gives (the file is not decoded); false when it
+/// cannot be read.
+bool D3D_ReadImageSize( const std::string& file, int& w, int& h );
 /// Loads the file's texture ahead of its use and keeps it while nothing uses it; nothing when
 /// the file is cached already.
 void D3D_PreloadImage( const std::string& file );

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -45,8 +46,15 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
 {
     platform::CFileVersion version;
     // A file that cannot be examined is missing: its read says so, at no cost.
-    if( theLoad == nullptr || !platform::FileVersionOf( XmlLoadPath( fileName ), version ) )
+    if( !platform::FileVersionOf( XmlLoadPath( fileName ), version ) )
         return std::shared_ptr<CXmlNode>( XmlLoadTree( fileName ) );
+    // An open load budget is charged each file's bytes once, before it is parsed.
+    if( theLoad == nullptr )
+    {
+        if( !LoadBudgetAllows( fileName, version.size ) )
+            return nullptr;
+        return std::shared_ptr<CXmlNode>( XmlLoadTree( fileName ) );
+    }
     CLoad& load = *theLoad;
     if( version.size > load.maxBytes - load.takenBytes )
     {
@@ -62,6 +70,8 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
     const auto known = load.trees.find( version );
     if( known != load.trees.end() )
         return known->second;
+    if( !LoadBudgetAllows( fileName, version.size ) )
+        return nullptr;
     std::shared_ptr<CXmlNode> tree( XmlLoadTree( fileName ) );
     load.trees.emplace( version, tree );
     return tree;

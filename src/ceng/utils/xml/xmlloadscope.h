@@ -42,7 +42,9 @@ private:
 /// time it is named, and stays until the load closes. Callers only read the tree. Each naming
 /// counts the file's size against the load's bound; a naming past it gives null, and the
 /// first such naming says "[WARNING] <owner>: the file \"<name>\" is not read: the files it
-/// names come to more than <bound> bytes (each naming counted)."
+/// names come to more than <bound> bytes (each naming counted)." In or outside a load, an open
+/// load budget (ceng::CLoadBudgetScope) is charged the size of each file parsed, and a file it
+/// refuses gives null unparsed.
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName );
 
 } // namespace ceng

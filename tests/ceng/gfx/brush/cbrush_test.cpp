@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -139,6 +140,50 @@ TEST_F( BrushTest, SkipsMaskFilesThatCannotBeLoaded )
     EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"data/missing.png\" cannot be loaded" ) );
     EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"\" cannot be loaded" ) ) << "no image_file attribute";
     EXPECT_TRUE( Centres( brush, CPoint<int>( 0, 0 ), CPoint<int>( 50, 0 ) ).empty() );
+}
+
+TEST_F( BrushTest, AMaskWiderOrHigherThanTheBoundIsLeftOutWithOneWarningAndUndecodedWhenItsSizeIsKnown )
+{
+    const int side = ceng::max_brush_image_side;
+    const struct
+    {
+        int w;
+        int h;
+        bool tellsSize;
+        bool kept;
+    } cases[] = {
+        { side, side, true, true },        { side + 1, 4, true, false },  { 4, side + 1, true, false },
+        { side + 1, side + 1, false, false }, { 2048, 2048, true, false }, { side, side, false, true },
+    };
+    for( const auto& c : cases )
+    {
+        CBrush::ForgetSharedImages();
+        factory.myLoads.clear();
+        factory.myTellsSizes = c.tellsSize;
+        const std::string file = "data/mask" + std::to_string( c.w ) + "x" + std::to_string( c.h ) + ".png";
+        factory.AddImage( file, c.w, c.h, Color( 0, 0, 0, 255 ) );
+        const std::string xml = "<Brush>\n<BrushImage image_file=\"" + file + "\">\n</BrushImage>\n"
+                                "<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n<Repeat>\n10\n</Repeat>\n</Brush>\n";
+        log.lines.clear();
+        // Every drawing of a level reads its brush again.
+        for( int read = 0; read < 3; ++read )
+        {
+            const CBrush brush = Read( xml );
+            const int wide = std::max( std::max( c.w, c.h ), 16 );
+            EXPECT_EQ( brush.GetMaxSize().x >= wide, c.kept ) << file << ": the largest stamp";
+        }
+        size_t said = 0;
+        for( const std::string& line : log.lines )
+            said += line.find( "more than " + std::to_string( side ) + " a side" ) != std::string::npos;
+        EXPECT_EQ( said, c.kept ? 0u : 1u ) << file;
+        if( !c.kept )
+            EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"" + file + "\" is " + std::to_string( c.w ) + " x " +
+                                       std::to_string( c.h ) + " pixels, more than " + std::to_string( side ) +
+                                       " a side; the brush goes without it.\n" ) );
+        EXPECT_FALSE( log.Contains( "cannot be loaded" ) ) << file;
+        const bool decoded = std::count( factory.myLoads.begin(), factory.myLoads.end(), file ) > 0;
+        EXPECT_EQ( decoded, c.kept || !c.tellsSize ) << file << ": a known size is refused before decoding";
+    }
 }
 
 TEST_F( BrushTest, ARepeatOfZeroOrLessStepsOnePixelAndWarns )

@@ -10,6 +10,7 @@
 #include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/d3d/texturecache.h"
 #include "ceng/gfx/gfx.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "support/log_capture.h"
 #include "surface_testbed.h"
 
@@ -119,6 +120,61 @@ TEST( TextureCache, HeldImagesKeepEveryLoadedFileCachedUntilTheyGo )
     EXPECT_FALSE( Cache().HasFile( blueFile ) ) << "a file nothing shows goes with the held images";
     Gfx::FreeImage( redImage );
     EXPECT_FALSE( Cache().HasFile( redFile ) );
+}
+
+TEST( TextureCache, AnOpenLoadBudgetIsChargedEachPictureOnceCachedOrNotAndRefusesPastItWithoutDecoding )
+{
+    CSurfaceTestBed bed;
+    // 20 x 10 pixels hold a 32 x 16 texture: 2,048 bytes. Two fit a budget of 5,000; a third not.
+    const std::string redFile = bed.WritePng( "red.png", 20, 10, []( int, int ) { return red; } );
+    const std::string blueFile = bed.WritePng( "blue.png", 20, 10, []( int, int ) { return blue; } );
+    const std::string greenFile = bed.WritePng( "green.png", 20, 10, []( int, int ) { return red; } );
+    IPixel* title = Load( redFile );
+    ceng::CLoadBudget budget( 5000 );
+    budget.Reset( "Level \"hostile.xml\"" );
+    std::vector<IPixel*> shown;
+    testsupport::CLogCapture log;
+    {
+        const ceng::CLoadBudgetScope scope( &budget );
+        {
+            const ceng::CHeldImages held;
+            EXPECT_EQ( budget.GetChargedBytes(), 0u ) << "holding what is cached loads nothing";
+        }
+        shown.push_back( Load( redFile ) );
+        EXPECT_EQ( budget.GetChargedBytes(), 2048u ) << "cached before the load, charged all the same";
+        shown.push_back( Load( blueFile ) );
+        shown.push_back( Load( redFile ) );
+        EXPECT_EQ( budget.GetChargedBytes(), 4096u ) << "each picture once";
+        const size_t records = TextureRecords();
+        const int64_t memory = d3dTextureMemoryBytes();
+        IPixel* refused = Load( greenFile );
+        EXPECT_TRUE( refused->IsNull() ) << "the missing picture's fallback";
+        EXPECT_EQ( TextureRecords(), records ) << "not decoded";
+        EXPECT_EQ( d3dTextureMemoryBytes(), memory );
+        EXPECT_FALSE( Cache().HasFile( greenFile ) );
+        Gfx::FreeImage( refused );
+    }
+    EXPECT_TRUE( log.Contains( "[WARNING] Level \"hostile.xml\": the file \"" + greenFile + "\" is not loaded" ) );
+    IPixel* menu = Load( greenFile );
+    EXPECT_FALSE( menu->IsNull() ) << "outside the scope the picture loads";
+    EXPECT_EQ( budget.GetChargedBytes(), 4096u );
+    for( IPixel* image : shown )
+        Gfx::FreeImage( image );
+    Gfx::FreeImage( menu );
+    Gfx::FreeImage( title );
+}
+
+TEST( TextureCache, AnImageFilesSizeIsReadFromItsHeader )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "wide.png", 300, 7, []( int, int ) { return red; } );
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE( Gfx::ReadImageSize( file, w, h ) );
+    EXPECT_EQ( w, 300 );
+    EXPECT_EQ( h, 7 );
+    EXPECT_FALSE( Cache().HasFile( file ) ) << "not loaded";
+    EXPECT_FALSE( Gfx::ReadImageSize( bed.Folder().Path().string() + "/missing.png", w, h ) );
 }
 
 TEST( TextureCache, MissingNamesGiveTheNullSurface )

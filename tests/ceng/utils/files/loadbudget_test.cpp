@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ceng/utils/files/loadbudget.h"
+#include "support/log_capture.h"
+
+using ceng::CLoadBudget;
+using ceng::CLoadBudgetScope;
+using ceng::LoadBudgetAllows;
+
+namespace {
+
+size_t Refusals( const testsupport::CLogCapture& log )
+{
+    size_t said = 0;
+    for( const std::string& line : log.lines )
+        said += line.find( "is not loaded: the files it names would hold" ) != std::string::npos;
+    return said;
+}
+
+TEST( LoadBudget, ChargesEachFileOnceAndRefusesWhatPassesTheBoundWithOneWarning )
+{
+    // Files asked for in turn against a budget of 100 bytes: allowed or not, and the total.
+    const struct
+    {
+        const char* file;
+        size_t bytes;
+        bool allowed;
+        size_t charged;
+    } asks[] = {
+        { "a.png", 60, true, 60 },
+        { "a.png", 60, true, 60 },   // named again: nothing more
+        { "b.png", 41, false, 60 },  // one byte past: refused, warned
+        { "c.png", 40, true, 100 },  // exactly to the bound
+        { "d.png", 1, false, 100 },  // refused, silently
+        { "b.png", 0, false, 100 },  // refused stays refused, whatever it asks
+        { "a.png", 60, true, 100 },  // charged before the bound was met: still allowed
+    };
+    testsupport::CLogCapture log;
+    CLoadBudget budget( 100 );
+    budget.Reset( "Level \"x.xml\"" );
+    const CLoadBudgetScope scope( &budget );
+    for( const auto& ask : asks )
+    {
+        EXPECT_EQ( LoadBudgetAllows( ask.file, ask.bytes ), ask.allowed ) << ask.file;
+        EXPECT_EQ( budget.GetChargedBytes(), ask.charged ) << ask.file;
+    }
+    EXPECT_TRUE( log.Contains( "[WARNING] Level \"x.xml\": the file \"b.png\" is not loaded: the files it names would "
+                               "hold more than 100 bytes in all.\n" ) );
+    EXPECT_EQ( Refusals( log ), 1u ) << "once a load";
+
+    // A new load starts over: nothing charged, nothing refused, its own warning.
+    budget.Reset( "Level \"y.xml\"" );
+    EXPECT_EQ( budget.GetChargedBytes(), 0u );
+    EXPECT_TRUE( LoadBudgetAllows( "b.png", 41 ) );
+    EXPECT_FALSE( LoadBudgetAllows( "e.png", 60 ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Level \"y.xml\": the file \"e.png\" is not loaded" ) );
+    EXPECT_EQ( Refusals( log ), 2u );
+}
+
+TEST( LoadBudget, OnlyTheInnermostOpenScopeIsChargedAndNothingOutsideOne )
+{
+    CLoadBudget level( 10 );
+    CLoadBudget other( 1000 );
+    level.Reset( "Level" );
+    other.Reset( "Other" );
+    EXPECT_TRUE( LoadBudgetAllows( "huge.png", 1u << 30 ) ) << "no scope: the title, map and menus";
+    {
+        const CLoadBudgetScope outer( &level );
+        EXPECT_TRUE( LoadBudgetAllows( "a.png", 10 ) );
+        {
+            const CLoadBudgetScope inner( &other );
+            EXPECT_TRUE( LoadBudgetAllows( "b.png", 500 ) );
+        }
+        {
+            const CLoadBudgetScope uncharged( nullptr );
+            EXPECT_TRUE( LoadBudgetAllows( "menu.png", 1u << 30 ) ) << "the game's own, inside a level's line";
+        }
+        testsupport::CLogCapture log;
+        EXPECT_FALSE( LoadBudgetAllows( "c.png", 1 ) ) << "the outer budget again, and it is full";
+    }
+    EXPECT_EQ( level.GetChargedBytes(), 10u );
+    EXPECT_EQ( other.GetChargedBytes(), 500u );
+    EXPECT_TRUE( LoadBudgetAllows( "c.png", 1 ) ) << "closed: nothing is charged";
+    EXPECT_EQ( level.GetChargedBytes(), 10u );
+}
+
+} // namespace
