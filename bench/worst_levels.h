@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Direct3D/d3d_texture.h"
+#include "ceng/gfx/brush/cbrush.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlloadscope.h"
@@ -23,15 +25,16 @@
 namespace benchsupport {
 
 // Most pictures: distinct picture files of the largest side decoded, shown at once as the
-// level's background elements, one more than the level's picture memory holds.
+// level's background elements, one more than the level's picture memory holds: each is held
+// as a texture of at most d3d_max_texture_size a side, however large its file decodes.
 constexpr int worst_picture_side_px = platform::max_image_side_px;
-constexpr size_t worst_picture_bytes = size_t( 4 ) * worst_picture_side_px * worst_picture_side_px;
-constexpr size_t worst_level_picture_bytes = size_t( 64 ) << 20;
+constexpr size_t worst_picture_bytes = size_t( 4 ) * d3d_max_texture_size * d3d_max_texture_size;
+constexpr size_t worst_level_picture_bytes = size_t( 32 ) << 20;
 constexpr int worst_picture_count = static_cast<int>( worst_level_picture_bytes / worst_picture_bytes ) + 1;
 
-// Largest brush: one square mask of the largest side a brush picture may have, stamped at the
+// Largest brush: one square mask of the largest side a brush image may have, stamped at the
 // closest spacing along the longest drawing.
-constexpr int worst_brush_side_px = platform::max_image_side_px;
+constexpr int worst_brush_side_px = ceng::max_brush_image_side;
 
 // Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
 // past it stops the level's scripts, which then cost nothing, so the script cases come as close
