@@ -532,9 +532,13 @@ TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
             ASSERT_TRUE( events.StartTimeout( c.line, 17, 17 ) ) << c.what;
         events.Update( 17 );
         if( c.ran > 0 )
+        {
             EXPECT_EQ( probe.calls.size(), c.ran ) << c.what;
+        }
         else
+        {
             EXPECT_TRUE( probe.calls.size() > 23u * 200u && probe.calls.size() < 24u * 200u ) << probe.calls.size();
+        }
         const size_t ran = probe.calls.size();
         EXPECT_EQ( CountLines( log, why ), c.stops ? 1 : 0 ) << c.what;
         EXPECT_EQ( events.GetTimedScripts().empty(), c.stops ) << c.what;
@@ -668,16 +672,20 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
         b2Body* ball = task.GetObjectWithId( "da_ball" );
         ASSERT_NE( ball, nullptr ) << c.what;
         const float startY = ball->GetPosition().y;
-        for( int step = 0; step < 4; ++step )
+        for( int step = 0; step < 20; ++step )
             Step();
         EXPECT_EQ( CountLines( log, "[WARNING]" ), c.times ) << c.what << ( log.lines.empty() ? "" : log.lines[ 0 ] );
         EXPECT_EQ( CountLines( log, c.from ), c.times ) << c.what;
         EXPECT_EQ( CountLines( log, c.warning ), c.times ) << c.what;
         if( c.times == 2 )
+        {
             EXPECT_EQ( CountLines( log, c.warning + " (488 times)" ), 1 ) << c.what;
-        EXPECT_EQ( LevelConsole()->HasStopped(), c.stops ) << c.what;
+        }
+        EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->HasStopped(), c.stops ) << c.what;
         if( c.stops )
+        {
             EXPECT_TRUE( Events().GetTimedScripts().empty() ) << c.what;
+        }
         EXPECT_TRUE( probe.calls.empty() ) << c.what << ": a refused collision script is left out";
         EXPECT_GT( ball->GetPosition().y, startY + 0.1f ) << c.what << ": the ball falls on";
         EXPECT_EQ( testsupport::ReadText( file ), c.level ) << c.what;
