@@ -87,8 +87,7 @@ struct CBox
     float hy;
 };
 
-// A body at (x, y) metres of boxes, dynamic or fixed, with the given drawings ("" for none)
-// or else the ball's picture.
+// A body at (x, y) metres of boxes, dynamic or fixed, pictured by the given drawings.
 std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic, const std::string& drawings,
                   const std::string& id = "" )
 {
