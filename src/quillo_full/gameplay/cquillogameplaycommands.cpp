@@ -15,6 +15,7 @@
 #include "ceng/commands/consolecommand.h"
 #include "ceng/designpatterns/singleton.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccameraanimator.h"
@@ -188,6 +189,8 @@ public:
     using CGameplayCommand::CGameplayCommand;
     std::string Execute() override
     {
+        // The menu is the game's: its pictures are not the level's to pay for.
+        const ceng::CLoadBudgetScope uncharged( nullptr );
         if( myTarget )
             myTarget->OpenMenu();
         return std::string();

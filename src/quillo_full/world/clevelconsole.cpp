@@ -9,6 +9,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/levelbudget.h"
 
 namespace quillo {
 
@@ -30,6 +31,8 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 void CLevelConsole::Run( const std::string& line )
 {
     myStepCalls += line.size() / line_chars_per_call;
+    // What a level's line loads (a background element, a camera animation) is the level's.
+    const ceng::CLoadBudgetScope charged( &LevelBudget() );
     Execute( line, false );
 }
 

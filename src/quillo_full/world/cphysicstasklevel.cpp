@@ -20,6 +20,7 @@
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cuserpin.h"
+#include "quillo_full/world/levelbudget.h"
 #include "quillo_full/world/cwallpin.h"
 
 namespace quillo {
@@ -190,9 +191,15 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // Every file the level names is read once, and the bytes they come to are bounded.
-    const ceng::CXmlLoadScope load( "Level \"" + ceng::PrintableText( file ) + "\"" );
+    const std::string owner = "Level \"" + ceng::PrintableText( file ) + "\"";
+    const ceng::CXmlLoadScope load( owner );
     // A bad record repeated through a file is told once, with its count.
     const ceng::CLogRepeatFold repeats;
+    // So is what they make the game hold. A file that gives no level keeps the level in
+    // place, and with it its budget.
+    ceng::CLoadBudget budget( level_budget_bytes );
+    budget.Reset( owner );
+    const ceng::CLoadBudgetScope charged( &budget );
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means.
     const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( ceng::XmlSavedCopyOrName( file ) );
@@ -213,8 +220,10 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     myLevelSource = file;
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();
-    // The level's scripts run on after the load: their warnings name the file too.
+    // The level's scripts run on after the load: their warnings name the file too, and what
+    // they load is charged to the level's budget.
     myScriptedEvents.SetLevelName( file );
+    LevelBudget() = budget;
     return true;
 }
 
@@ -227,6 +236,9 @@ void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
 {
     const ceng::CXmlLoadScope load( "Level" );
     const ceng::CLogRepeatFold repeats;
+    ceng::CLoadBudget& budget = LevelBudget();
+    budget.Reset( "Level" );
+    const ceng::CLoadBudgetScope charged( &budget );
     ceng::XmlLoadFromMemory( *this, root, "Level" );
 }
 
