@@ -181,19 +181,18 @@ int ElementsIn( const std::string& text )
     return count;
 }
 
-// document with unknown "Pad" elements of text put before its last line (the root's end
-// tag), so that it holds exactly worst_xml_file_elements elements in worst_xml_file_bytes.
+// document with empty unknown elements put before its last line (the root's end tag), so
+// that it holds exactly worst_xml_file_elements elements.
 std::string FilledToBound( const std::string& document )
 {
     const size_t end = document.rfind( '<' );
-    const std::string open = "<Pad>";
-    const std::string close = "</Pad>\n";
+    const std::string pad = "<P></P>\n";
+    static_assert( worst_xml_element_bytes == 8, "an empty element's text is 8 bytes" );
     const size_t pads = static_cast<size_t>( worst_xml_file_elements - ElementsIn( document ) );
-    const size_t text = worst_xml_file_bytes - document.size() - pads * ( open.size() + close.size() );
     std::string filled = document.substr( 0, end );
-    filled.reserve( worst_xml_file_bytes );
+    filled.reserve( document.size() + pads * pad.size() );
     for( size_t i = 0; i < pads; ++i )
-        filled += open + std::string( text / pads + ( i < text % pads ? 1 : 0 ), 'x' ) + close;
+        filled += pad;
     return filled + document.substr( end );
 }
 
@@ -342,7 +341,7 @@ std::string MostBodiesAndShapes( CWriter& out )
 
 std::string LongestDrawings( CWriter& out )
 {
-    // As many drawn bodies as the level keeps, while the file stays within the largest read.
+    // As many drawn bodies as the level keeps, while the file stays within its bound.
     const std::string empty = Level( "", "", Ground() );
     std::string bodies = Ground();
     for( int i = 0; i < quillo::max_level_bodies - 2; ++i )
@@ -351,7 +350,7 @@ std::string LongestDrawings( CWriter& out )
         const float y = -14.0f + static_cast<float>( i / 20 % 10 );
         const std::string body = Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false,
                                        Drawing( "data/gfx/fill_brush.xml", LongestDrawing( x, y ) ) );
-        if( empty.size() + bodies.size() + body.size() > worst_xml_file_bytes )
+        if( empty.size() + bodies.size() + body.size() > worst_drawings_file_bytes )
             break;
         bodies += body;
     }

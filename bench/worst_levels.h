@@ -13,24 +13,22 @@
 
 #include "Direct3D/d3d_texture.h"
 #include "ceng/gfx/brush/cbrush.h"
-#include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
-#include "ceng/utils/xml/xmlloadscope.h"
 #include "platform/image_decoder.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cscriptedevents.h"
+#include "quillo_full/world/levelbudget.h"
 
 namespace benchsupport {
 
 // Most pictures: distinct picture files of the largest side decoded, shown at once as the
-// level's background elements, one more than the level's picture memory holds: each is held
-// as a texture of at most d3d_max_texture_size a side, however large its file decodes.
+// level's background elements, one more than the level's budget holds: each is charged as a
+// texture of at most d3d_max_texture_size a side, however large its file decodes.
 constexpr int worst_picture_side_px = platform::max_image_side_px;
 constexpr size_t worst_picture_bytes = size_t( 4 ) * d3d_max_texture_size * d3d_max_texture_size;
-constexpr size_t worst_level_picture_bytes = size_t( 32 ) << 20;
-constexpr int worst_picture_count = static_cast<int>( worst_level_picture_bytes / worst_picture_bytes ) + 1;
+constexpr int worst_picture_count = static_cast<int>( quillo::level_budget_bytes / worst_picture_bytes ) + 1;
 
 // Largest brush: one square mask of the largest side a brush image may have, stamped at the
 // closest spacing along the longest drawing.
@@ -49,12 +47,12 @@ constexpr size_t worst_script_line_chars = quillo::max_timed_line_chars;
 // Most timers: repeating timers of one explosion command each, as many as a step's calls allow.
 constexpr size_t worst_timer_count = quillo::max_script_calls_per_step / worst_command_calls;
 
-// Largest XML: the level file and the background element file it names each of the largest
-// size read and with the most elements a document may hold; together they are as many bytes as
-// one load takes in.
-constexpr size_t worst_xml_file_bytes = ceng::xml_max_file_bytes;
+// Largest XML: XML files of the most elements a document may hold, each element as short as
+// it gets, named by the level (itself the first) one past what its budget holds.
+constexpr size_t worst_xml_element_bytes = 8;
 constexpr int worst_xml_file_elements = ceng::max_xml_elements;
-constexpr size_t worst_xml_file_count = ceng::xml_max_load_bytes / ceng::xml_max_file_bytes;
+constexpr size_t worst_xml_file_count =
+    quillo::level_budget_bytes / ( worst_xml_element_bytes * static_cast<size_t>( worst_xml_file_elements ) ) + 1;
 
 // Most bodies and shapes: one body and one shape more than a level makes, the bodies piled up
 // touching, each with a small drawn outline.
@@ -62,9 +60,11 @@ constexpr int worst_body_count = quillo::max_level_bodies + 1;
 constexpr int worst_shape_count = quillo::max_level_shapes + 1;
 
 // Longest drawings: bodies each with one drawing one point longer and a little longer than a
-// drawing keeps, as many as the largest level file read holds (a few hundred).
+// drawing keeps, as many as a level file holds within the level's budget, less room for the
+// ball's, the star's and the brush's small files (a few hundred drawings).
 constexpr size_t worst_drawing_points = quillo::max_drawing_points + 1;
 constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f;
+constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to.
