@@ -8,8 +8,6 @@
 // Run build-bench/bench/quillo_named_files_bench.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -20,6 +18,7 @@
 #include "ceng/utils/smartptr/smartptr.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "headless_graphics.h"
+#include "peak_memory.h"
 #include "platform/platform_files.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "ratio_reporter.h"
@@ -85,33 +84,9 @@ CCaseFiles FilesOf( int64_t which )
     return files;
 }
 
-long StatusKib( const std::string& field )
-{
-    std::ifstream status( "/proc/self/status" );
-    std::string line;
-    while( std::getline( status, line ) )
-        if( line.compare( 0, field.size(), field ) == 0 )
-            return std::stol( line.substr( field.size() ) );
-    return 0;
-}
-
-// The peak resident memory work adds, in MiB; -1 when the high-water mark cannot be reset.
-double PeakGrowthMib( const std::function<void()>& work )
-{
-    malloc_trim( 0 );
-    const long before = StatusKib( "VmRSS:" );
-    std::ofstream reset( "/proc/self/clear_refs" );
-    reset << "5";
-    reset.close();
-    if( !reset || StatusKib( "VmHWM:" ) > StatusKib( "VmRSS:" ) + 1024 )
-        return -1.0;
-    work();
-    return static_cast<double>( StatusKib( "VmHWM:" ) - before ) / 1024.0;
-}
-
 void Measure( benchmark::State& state, const std::function<void()>& load )
 {
-    state.counters[ "peak_mib" ] = PeakGrowthMib( load );
+    state.counters[ "peak_mib" ] = benchsupport::PeakGrowthMib( load );
     const size_t reads = ceng::XmlFilesRead();
     for( auto _ : state )
         load();

@@ -560,9 +560,11 @@ public:
 };
 
 // SetTimeout and SetTimeAt: a script and a time; a time of 0 or less runs the script now. A
-// third number above 0 runs it again every that many ms for as long as the level runs. Times
-// are whole ms, written with digits only; a time or period that is no such number, or that
-// would fall due beyond the end of the script clock, refuses the call with a warning.
+// third number above 0 runs it again every that many ms for as long as the level runs (0 or
+// less: once). Times are whole ms, written with digits only; a time or period that is no such
+// number (a word, a fraction), or that would fall due beyond the end of the script clock,
+// refuses the call with a warning. A script longer than max_timed_line_chars stops the level's
+// scripts (CScriptedEvents::TakesTimedLine).
 class CTimedScriptCommand : public CGameplayCommandWithArgs
 {
 public:
@@ -575,15 +577,24 @@ public:
         if( !IsString( params, 0 ) || Count( params ) < 2 )
             return Execute();
         const std::string script = params->GetStr( 0 );
+        CScriptedEvents* events = ScriptedEvents();
+        if( events && !events->TakesTimedLine( script ) )
+            return "Error: " + myName + ": the script is too long; the level's scripts are stopped";
         const char* const argument[] = { "", "time", "period" };
         for( int i = 1; i < 3 && static_cast<size_t>( i ) < Count( params ); ++i )
+        {
             if( !IsNumber( params, i ) )
                 return Refuse( Call( params ) + ": the " + argument[ i ] + " \"" + ceng::PrintableText( params->GetStr( i ), 40 ) +
                                "\" is no number of milliseconds (digits only: no exponent, no word); the call is refused" );
-        const double time = std::trunc( params->GetNum( 1 ) );
-        const double every = Count( params ) > 2 ? std::trunc( params->GetNum( 2 ) ) : 0.0;
+            // A fraction would be cut off without a word: a period of 0.5 would never repeat.
+            const double number = params->GetNum( i );
+            if( number != std::trunc( number ) )
+                return Refuse( Call( params ) + ": the " + argument[ i ] + " " + NumberText( number ) +
+                               " is no whole number of milliseconds; the call is refused" );
+        }
+        const double time = params->GetNum( 1 );
+        const double every = Count( params ) > 2 ? params->GetNum( 2 ) : 0.0;
         const unsigned int everyMs = every > 0.0 && every <= script_clock_end_ms ? static_cast<unsigned int>( every ) : 0;
-        CScriptedEvents* events = ScriptedEvents();
         if( events && !CScriptedEvents::FitsOnClock( time > 0.0 ? DueMs( *events, time ) : events->GetTime(), every ) )
             return Refuse( Call( params ) + ": it would fall due beyond the end of the script clock (" +
                            std::to_string( script_clock_end_ms ) + " ms, about 49 days of play); the call is refused" );

@@ -30,14 +30,25 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 
 void CLevelConsole::Run( const std::string& line )
 {
+    myStepCalls += line.size() / line_chars_per_call;
     // What a level's line loads (a background element, a camera animation) is the level's.
     const ceng::CLoadBudgetScope charged( &LevelBudget() );
     Execute( line, false );
 }
 
-void CLevelConsole::ForgetRefusals()
+void CLevelConsole::StartLevel()
 {
     myRefusedNames.clear();
+    myStepCalls = 0;
+    myStopped = false;
+}
+
+std::string CLevelConsole::Execute( const std::string& line, bool echo )
+{
+    // Counted at every depth: the inner calls of a line are where its work is.
+    if( !myStopped && ++myStepCalls > max_script_calls_per_step )
+        myStopped = true;
+    return myStopped ? std::string() : CConsole::Execute( line, echo );
 }
 
 std::string CLevelConsole::ExecuteVariable( const std::string& line, const std::string& name )

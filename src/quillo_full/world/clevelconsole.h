@@ -9,6 +9,16 @@
 
 namespace quillo {
 
+/// Most console calls a level's lines make in one physics step (17 ms), its timers and
+/// collision scripts together: every line and ";"-separated piece, every command and every
+/// argument counts one, and every line run counts one more for each line_chars_per_call of
+/// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6). The
+/// busiest step of the game's levels makes under a hundred; 1,000 one-command timers a step
+/// make 5,000. At the bound one step's calls cost a few milliseconds, well inside the step.
+constexpr size_t max_script_calls_per_step = 10000;
+/// Characters of a line that count as one call: reading a long line costs as calls do.
+constexpr size_t line_chars_per_call = 100;
+
 /// The console a level's own lines run on: its event scripts, the timed scripts they queue
 /// and its collision scripts. Levels travel between players (an editor slot is a level file),
 /// so their lines are outside input and reach only the commands registered here: the gameplay
@@ -18,18 +28,34 @@ namespace quillo {
 /// folder. Anything else runs nothing and is refused with
 /// a "[WARNING]" naming it: a call of any other command (quitting, key bindings, loading
 /// scripts, starting tasks, the developer tools), a line for any other task, an assignment to
-/// a variable. Each refused name is reported once until ForgetRefusals(). A plain word stands
+/// a variable. Each refused name is reported once until StartLevel(). A plain word stands
 /// for itself, as it does in any console (an argument such as `lift`).
+///
+/// A step whose lines make more than max_script_calls_per_step calls stops the level's lines:
+/// the call at the bound and every line after it run nothing until StartLevel(). The level's
+/// scripted events see this (HasStopped) and tell it.
 ///
 /// Process-wide and never deleted, so a command set can take its commands off whenever it
 /// goes. Engine thread only.
 class CLevelConsole : public ceng::CConsole, public ceng::CStaticSingleton<CLevelConsole>
 {
 public:
-    /// Runs one line of a level; the answer is dropped, as scripts drop it.
+    /// Runs one line of a level, counting its length in the step's calls; the answer is
+    /// dropped, as scripts drop it.
     void Run( const std::string& line );
-    /// Reports refused names again from now on; called when a level's world is cleared.
-    void ForgetRefusals();
+    /// A new level: refused names are reported again, and stopped lines run again. Called
+    /// when a level's world is cleared.
+    void StartLevel();
+    /// A new physics step: its calls are counted from 0.
+    void StartStep() { myStepCalls = 0; }
+    /// Stops the level's lines until StartLevel(): they run nothing.
+    void Stop() { myStopped = true; }
+    /// True when the level's lines made too many calls in one step or were stopped, until
+    /// StartLevel().
+    bool HasStopped() const { return myStopped; }
+
+    /// Counts the call against the step's bound; runs nothing once the lines have stopped.
+    std::string Execute( const std::string& line, bool echo ) override;
 
     /// A name no command here answers to: an assignment or a call is refused, a plain word
     /// answers itself.
@@ -48,6 +74,8 @@ private:
     std::string Refuse( const std::string& name, const std::string& what );
 
     std::set<std::string> myRefusedNames;
+    size_t myStepCalls = 0;
+    bool myStopped = false;
 };
 
 } // namespace quillo

@@ -193,6 +193,8 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     // Every file the level names is read once, and the bytes they come to are bounded.
     const std::string owner = "Level \"" + ceng::PrintableText( file ) + "\"";
     const ceng::CXmlLoadScope load( owner );
+    // A bad record repeated through a file is told once, with its count.
+    const ceng::CLogRepeatFold repeats;
     // So is what they make the game hold. A file that gives no level keeps the level in
     // place, and with it its budget.
     ceng::CLoadBudget budget( level_budget_bytes );
@@ -233,6 +235,7 @@ bool CPhysicsTaskImpl::SaveToFile( const std::string& file )
 void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
 {
     const ceng::CXmlLoadScope load( "Level" );
+    const ceng::CLogRepeatFold repeats;
     ceng::CLoadBudget& budget = LevelBudget();
     budget.Reset( "Level" );
     const ceng::CLoadBudgetScope charged( &budget );

@@ -1,9 +1,15 @@
 #include "quillo_full/world/cscriptedcollisions.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/xmlnode.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/physics_utils.h"
@@ -24,6 +30,27 @@ float ImpactFromText( const std::string& text )
     if( ceng::IsNumericString( text ) )
         return ceng::CastFromString<float>( text );
     return ceng::CAnyContainerCast<float>( GetScriptVarValue( text ) );
+}
+
+// The attribute "time_out" of the cursor's element as whole ms from 0 to the script clock's
+// end, as a timer's time must be; false for anything else (NaN, inf, below 0, a fraction, a
+// word, too large). A tree made in memory holds the number itself.
+bool ReadTimeOut( ceng::CXmlFileSys* fs, unsigned int& ms )
+{
+    const ceng::CAnyContainer& attribute = fs->GetCurrentNode()->GetAttributeValue( "time_out" );
+    if( const unsigned int* held = ceng::CAnyContainerCasto<unsigned int>( &attribute ) )
+    {
+        ms = *held;
+        return true;
+    }
+    const std::string text = attribute.GetValue();
+    char* end = nullptr;
+    const double value = std::strtod( text.c_str(), &end );
+    if( end == text.c_str() || *end != '\0' || !( value >= 0.0 ) || value != std::trunc( value ) ||
+        value > script_clock_end_ms )
+        return false;
+    ms = static_cast<unsigned int>( value );
+    return true;
 }
 
 } // namespace
@@ -55,12 +82,21 @@ void CScriptedCollisions::CScriptHelper::Serialize( ceng::CXmlFileSys* fs )
     ceng::XmlBindAttribute( fs, "limit_type", limitType );
     ceng::XmlBindAttribute( fs, "min_impact", minImpactText );
     ceng::XmlBindAttribute( fs, "max_impact", maxImpactText );
-    ceng::XmlBindAttribute( fs, "time_out", timeOutMs );
+    if( fs != nullptr && fs->IsWriting() )
+        ceng::XmlBindAttribute( fs, "time_out", timeOutMs );
     ceng::XmlBindChild( fs, "ExecuteScript", script );
     if( fs != nullptr && fs->IsReading() )
     {
         minImpact = ImpactFromText( minImpactText );
         maxImpact = ImpactFromText( maxImpactText );
+        if( fs->GetCurrentNode()->HasAttribute( "time_out" ) && !ReadTimeOut( fs, timeOutMs ) )
+        {
+            refused = true;
+            WarnLevel( "", "a collision script's time_out \"" +
+                               ceng::PrintableText( fs->GetCurrentNode()->GetAttributeValue( "time_out" ).GetValue(), 40 ) +
+                               "\" is no whole number of milliseconds from 0 to " + std::to_string( script_clock_end_ms ) +
+                               "; the script \"" + ceng::PrintableText( script, 60 ) + "\" is left out" );
+        }
     }
 }
 
@@ -91,6 +127,8 @@ void CScriptedCollisions::Serialize( ceng::CXmlFileSys* fs )
     if( fs->IsReading() )
         Clear();
     ceng::XmlBindContainer( fs, "OnCollision", myScripts );
+    if( fs->IsReading() )
+        myScripts.remove_if( []( const CScriptHelper& entry ) { return entry.refused; } );
 }
 
 void CScriptedCollisions::Clear()

@@ -12,7 +12,8 @@ namespace quillo {
 /// removable body with an impact in a given range. Its XML is one "OnCollision" child per
 /// entry: attributes "limit_type", "min_impact", "max_impact" (a number, or the name of a
 /// script variable such as "rocketImpactThreshold") and "time_out" (ms), and the child
-/// "ExecuteScript". Engine thread only.
+/// "ExecuteScript". The lines count in the level console's calls per step (CLevelConsole).
+/// Engine thread only.
 class CScriptedCollisions : public ICollisionListener
 {
 public:
@@ -34,7 +35,8 @@ public:
         /// onlyWithRemoveableBodies, and the impact passing the limit type's test.
         bool CheckForImpact( void* other, float impact, const ceng::math::CVector2<float>& point ) const;
         /// Reads or writes the entry's attributes and script on the cursor's "OnCollision"
-        /// element; reading turns the impact texts into the impact limits.
+        /// element; reading turns the impact texts into the impact limits and checks the
+        /// time_out (see refused).
         void Serialize( ceng::CXmlFileSys* fs );
 
         int limitType = limit_always;
@@ -49,6 +51,10 @@ public:
         unsigned int lastFiredMs = 0;
         /// Console line(s) to run.
         std::string script;
+        /// Set by reading an entry whose time_out is no whole number of ms from 0 to
+        /// script_clock_end_ms (NaN, inf, below 0, a fraction, a word, too large): such an
+        /// entry is left out of the listener with a warning.
+        bool refused = false;
     };
 
     ~CScriptedCollisions() override;
@@ -60,7 +66,8 @@ public:
     /// Writes id's decimal text between "[UID]" and "[/UID]" in every entry's script
     /// (ConvertUniqueId); the markers stay, so a later id replaces it again.
     void SetUniqueId( int id ) override;
-    /// Writes the type and one "OnCollision" per entry; reading replaces the entries.
+    /// Writes the type and one "OnCollision" per entry; reading replaces the entries, leaving
+    /// out the refused ones.
     void Serialize( ceng::CXmlFileSys* fs ) override;
 
     /// Deletes every entry.

@@ -81,10 +81,11 @@ void CScriptedEvents::Clear()
     myEventScripts.clear();
     myTimedScripts.clear();
     myQueueFullReported = false;
+    myScriptsStopped = false;
     myTime = 0;
     myLevelName.clear();
     myWarnings.clear();
-    CLevelConsole::GetSingletonPtr()->ForgetRefusals();
+    CLevelConsole::GetSingletonPtr()->StartLevel();
 }
 
 void CScriptedEvents::ClearTimed()
@@ -128,8 +129,39 @@ void CScriptedEvents::WarnOnce( const std::string& what )
         WarnLevel( myLevelName, what );
 }
 
+bool CScriptedEvents::TakesTimedLine( const std::string& script )
+{
+    if( script.size() <= max_timed_line_chars )
+        return true;
+    StopScripts( "a timed script's line \"" + ceng::PrintableText( script, 60 ) + "\" is " +
+                 std::to_string( script.size() ) + " characters long, more than the " +
+                 std::to_string( max_timed_line_chars ) + " a line may have" );
+    return false;
+}
+
+void CScriptedEvents::StopScripts( const std::string& why )
+{
+    if( myScriptsStopped )
+        return;
+    myScriptsStopped = true;
+    WarnOnce( why + "; the level's scripts are stopped and it plays on without them" );
+    ClearTimed();
+    CLevelConsole::GetSingletonPtr()->Stop();
+}
+
+bool CScriptedEvents::CheckStopped()
+{
+    if( myScriptsStopped || !CLevelConsole::GetSingletonPtr()->HasStopped() )
+        return myScriptsStopped;
+    StopScripts( "its scripts made more than " + std::to_string( max_script_calls_per_step ) +
+                 " console calls in one step of 17 ms" );
+    return true;
+}
+
 bool CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs )
 {
+    if( myScriptsStopped || !TakesTimedLine( script ) )
+        return false;
     // Summed as doubles, which hold every sum of two 32-bit numbers: a due time past the
     // clock's end would otherwise wrap round to before the clock's now.
     if( !FitsOnClock( static_cast<double>( myTime ) + delayMs, everyMs ) )
@@ -163,6 +195,9 @@ void CScriptedEvents::Insert( TimeoutElements entry )
 
 void CScriptedEvents::Update( unsigned int dtMs )
 {
+    // A collision script of the last step may have used up the calls.
+    CheckStopped();
+    CLevelConsole::GetSingletonPtr()->StartStep();
     myTime = dtMs > script_clock_end_ms - myTime ? script_clock_end_ms : myTime + dtMs;
     // The script may queue, clear or reset anything here, so it runs from a copy taken off
     // the queue first.
@@ -179,6 +214,8 @@ void CScriptedEvents::Update( unsigned int dtMs )
             Insert( std::move( due ) );
         }
         RunScript( script, fromGame );
+        if( CheckStopped() )
+            return;
     }
 }
 
@@ -189,6 +226,7 @@ void CScriptedEvents::ExecuteEvent( int type )
         return;
     const std::string line = script->second;
     RunScript( line, false );
+    CheckStopped();
 }
 
 void CScriptedEvents::OnStartUp()

@@ -16,6 +16,10 @@ namespace quillo {
 /// Most timed scripts queued at once: far above any level of the game (the busiest queues
 /// under a hundred), and a bound on what a level's scripts can cost.
 constexpr size_t max_timed_scripts = 10000;
+/// Longest line a timed script may run (characters). The game's levels' longest is under a
+/// hundred; a level's calls are bounded per step (max_script_calls_per_step), and this bounds
+/// what reading each queued line costs besides.
+constexpr size_t max_timed_line_chars = 2000;
 /// The last moment the script clock reaches (ms, about 49.7 days of play): it stops there, and
 /// nothing can fall due later, so due times never wrap round to the clock's start.
 constexpr unsigned int script_clock_end_ms = UINT_MAX;
@@ -61,7 +65,7 @@ public:
     CScriptedEvents();
 
     /// Forgets the event scripts, the queue and the level's name; the clock goes back to 0;
-    /// warnings are given anew; the level console reports refused names anew.
+    /// warnings are given anew; the level console starts a new level (CLevelConsole::StartLevel).
     void Clear();
     /// Empties the queue; the clock runs on.
     void ClearTimed();
@@ -75,8 +79,9 @@ public:
     /// myTimeoutPhysicsBody; it goes after every script due at the same time. Costs O(log n)
     /// in the queue's length. With everyMs above 0 it runs again every everyMs from then on
     /// (see TimeoutElements). False, nothing queued, when it would fall due (or first repeat)
-    /// beyond script_clock_end_ms (see FitsOnClock), or when max_timed_scripts are queued,
-    /// which logs one "[WARNING]" until the queue is emptied.
+    /// beyond script_clock_end_ms (see FitsOnClock), when the script is longer than
+    /// max_timed_line_chars (see TakesTimedLine), or when max_timed_scripts are queued, which
+    /// logs one "[WARNING]" until the queue is emptied.
     bool StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs = 0 );
     /// Queues the script to run when the clock reaches timeMs, and with everyMs above 0 every
     /// everyMs after that; a time already passed drops it (true: nothing is wrong). False as
@@ -86,11 +91,22 @@ public:
     /// its first repeat fall due no later than script_clock_end_ms.
     static bool FitsOnClock( double dueMs, double everyMs );
 
-    /// Moves the clock on by dtMs (stopping at script_clock_end_ms) and runs every queued
-    /// script now due, earliest first; a script queued by one of them that is already due
-    /// runs in the same call. A repeating script is queued again before it runs, so one that
-    /// empties the queue stops itself too; a repeat that would fall due beyond the clock's end
-    /// is not queued.
+    /// True when script is short enough to be a timed line (max_timed_line_chars); a longer
+    /// one stops the level's scripts (StopScripts).
+    bool TakesTimedLine( const std::string& script );
+    /// Stops the level's scripts for good, until Clear(): logs once "[WARNING] Level \"name\":
+    /// why; its scripts are stopped and the level plays on without them.", empties the queue
+    /// and stops the level console's lines (CLevelConsole); nothing is queued from then on.
+    /// Nothing else of the level changes. Stopped scripts stay stopped, and silent.
+    void StopScripts( const std::string& why );
+
+    /// Starts a step of the level console's call bound, moves the clock on by dtMs (stopping
+    /// at script_clock_end_ms) and runs every queued script now due, earliest first; a script
+    /// queued by one of them that is already due runs in the same call. A repeating script is
+    /// queued again before it runs, so one that empties the queue stops itself too; a repeat
+    /// that would fall due beyond the clock's end is not queued. When the level's lines made
+    /// more than max_script_calls_per_step calls since the last step began (here or in
+    /// collision scripts), the scripts stop (StopScripts).
     void Update( unsigned int dtMs );
 
     /// Names the level (its file) in warnings; "" for a level from memory.
@@ -100,7 +116,8 @@ public:
     /// Clear() that what is said, so a repeating script's fault is told once, not every period.
     void WarnOnce( const std::string& what );
 
-    /// Runs the event's script, if it has one (an empty one runs an empty line).
+    /// Runs the event's script, if it has one (an empty one runs an empty line); it counts in
+    /// the step's call bound like any other line.
     void ExecuteEvent( int type );
     /// Runs the start-up script; with the debug switch "debug_runAutomatedTests", then queues
     /// a soak test of random strokes, resets and level changes.
@@ -130,6 +147,8 @@ public:
 
 private:
     void QueueSoakTest();
+    // Stops the scripts when the level console has stopped their lines; true when stopped.
+    bool CheckStopped();
     bool Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs = 0 );
     bool QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs = 0 );
     void Insert( TimeoutElements entry );
@@ -139,6 +158,8 @@ private:
     unsigned int myTime;
     // Whether a full queue has been reported since it was last emptied.
     bool myQueueFullReported = false;
+    // Whether the level's scripts were stopped (StopScripts) since the last Clear().
+    bool myScriptsStopped = false;
     std::string myLevelName;
     // What WarnOnce said since the last Clear().
     std::set<std::string> myWarnings;

@@ -114,4 +114,41 @@ TEST_F( LogTest, FileListenerReportsAFileItCannotOpen )
     EXPECT_FALSE( listener.IsFileOpen() );
 }
 
+// Within a fold a warning or error already written is counted, not written again; the first
+// stays as it was, and the count comes once the outermost fold ends. Other lines pass.
+TEST_F( LogTest, ARepeatFoldWritesARepeatedWarningOnceAndItsCountAtTheEnd )
+{
+    CLogCapture capture;
+    {
+        const ceng::CLogRepeatFold outer;
+        for( int i = 0; i < 488; ++i )
+        {
+            const ceng::CLogRepeatFold inner;
+            CLog::GetSingletonPtr()->Write( "[ERROR] Sprite <S> not read: nested too deep\n" );
+            CLog::GetSingletonPtr()->Write( "plain\n" );
+        }
+        CLog::GetSingletonPtr()->Write( "[WARNING] once\n" );
+        CLog::GetSingletonPtr()->Write( "[WARNING] twice\n" );
+        CLog::GetSingletonPtr()->Write( "[WARNING] twice\n" );
+        EXPECT_EQ( capture.lines.size(), 488u + 3u ) << "nothing counted is written before the outer fold ends";
+    }
+    std::vector<std::string> expected = { "[ERROR] Sprite <S> not read: nested too deep\n" };
+    for( int i = 0; i < 488; ++i )
+        expected.push_back( "plain\n" );
+    expected.push_back( "[WARNING] once\n" );
+    expected.push_back( "[WARNING] twice\n" );
+    expected.push_back( "[ERROR] Sprite <S> not read: nested too deep (488 times)\n" );
+    expected.push_back( "[WARNING] twice (2 times)\n" );
+    EXPECT_EQ( capture.lines, expected );
+
+    // A new fold counts afresh; without one every line is written.
+    capture.lines.clear();
+    CLog::GetSingletonPtr()->Write( "[WARNING] twice\n" );
+    {
+        const ceng::CLogRepeatFold fold;
+        CLog::GetSingletonPtr()->Write( "[WARNING] twice\n" );
+    }
+    EXPECT_EQ( capture.lines, ( std::vector<std::string>{ "[WARNING] twice\n", "[WARNING] twice\n" } ) );
+}
+
 } // namespace

@@ -408,11 +408,11 @@ TEST_F( GameplayCommands, TimersQueueOnTheLevelsScriptsOrRunAtOnce )
     App( "SetTimeAt(\"Probe(at zero)\", 0)" );
     EXPECT_EQ( probe.calls, ( Calls{ "zero", "negative", "at zero" } ) );
 
-    App( "SetTimeout(\"Probe(half)\", 16.9)" );
+    App( "SetTimeout(\"Probe(half)\", 16.0)" );
     App( "SetTimeAt(\"Probe(at 34)\", 34)" );
     App( "SetTimeout(\"Probe(cleared)\", 5000)" );
     ASSERT_EQ( Events().GetTimedScripts().size(), 3u );
-    EXPECT_EQ( Events().GetTimedScripts().begin()->second.time, 16u ) << "times are truncated";
+    EXPECT_EQ( Events().GetTimedScripts().begin()->second.time, 16u ) << "a whole number with a point is taken";
     Step();
     Step();
     EXPECT_EQ( probe.calls, ( Calls{ "zero", "negative", "at zero", "half", "at 34" } ) );
@@ -448,12 +448,14 @@ TEST_F( GameplayCommands, AThirdNumberRunsATimerAgainEveryThatManyMs )
 // Times as a level writes them. Whole ms in digits that fall due on the script clock are
 // taken, up to its very end; a time or period whose due time lies past the end (it once
 // wrapped round below the clock, so that the repeat was due again at once, for ever) and a
-// time that is no number are refused whole, with a warning naming the level and the call.
+// time that is no whole number are refused whole, with a warning naming the level and the
+// call.
 TEST_F( GameplayCommands, TimesThatAreNoNumberOrFallDueBeyondTheScriptClockAreRefusedWithAWarning )
 {
     const std::string beyond = ": it would fall due beyond the end of the script clock (4294967295 ms, about 49 days "
                                "of play); the call is refused";
     const std::string noNumber = " is no number of milliseconds (digits only: no exponent, no word); the call is refused";
+    const std::string notWhole = " is no whole number of milliseconds; the call is refused";
     const struct
     {
         const char* call;
@@ -478,10 +480,16 @@ TEST_F( GameplayCommands, TimesThatAreNoNumberOrFallDueBeyondTheScriptClockAreRe
         { "SetTimeout(\"Probe(x)\", 17, 2.5e3)", ": the period \"2.5e3\"" + noNumber },
         { "SetTimeAt(\"Probe(x)\", 17, NaN)", ": the period \"NaN\"" + noNumber },
         { "SetTimeout(\"Probe(x)\", 0, often)", ": the period \"often\"" + noNumber },
+        // A fraction was cut off without a word: a period of 0.5 never repeated.
+        { "SetTimeout(\"Probe(x)\", 16.9999, 0.5)", ": the time 16.9999" + notWhole },
+        { "SetTimeout(\"Probe(x)\", 17, 0.5)", ": the period 0.5" + notWhole },
+        { "SetTimeAt(\"Probe(x)\", -0.5)", ": the time -0.5" + notWhole },
+        { "SetTimeAt(\"Probe(x)\", 34, 17.25)", ": the period 17.25" + notWhole },
         // At the clock's edge: the last moment itself is on it.
         { "SetTimeAt(\"Probe(x)\", 4294967295)", "" },
         { "SetTimeout(\"Probe(x)\", 4294967295)", "" },
         { "SetTimeout(\"Probe(x)\", 100, 4294967195)", "" },
+        { "SetTimeout(\"Probe(x)\", 17.000, 34.0)", "" },
     };
     Events().SetLevelName( "levels/clocks.xml" );
     for( const auto& c : cases )

@@ -51,7 +51,7 @@ protected:
         for( const char* name : forbidden )
             App()->AddCommand( name, &reached );
         Level()->AddCommand( "Probe", &probe );
-        Level()->ForgetRefusals();
+        Level()->StartLevel();
     }
     ~LevelConsole() override
     {
@@ -97,7 +97,7 @@ TEST_F( LevelConsole, EverythingElseIsRefusedWithAWarningAndRunsNothing )
     };
     for( const auto& c : cases )
     {
-        Level()->ForgetRefusals();
+        Level()->StartLevel();
         testsupport::CLogCapture log;
         Level()->Run( c.line );
         EXPECT_TRUE( log.Contains( std::string( "[WARNING] A level's script asked for " ) + c.warning +
@@ -128,7 +128,7 @@ TEST_F( LevelConsole, ALevelPlaysASoundOfTheGamesDataAndNothingElseOfTheSoundTas
     };
     for( const auto& c : cases )
     {
-        Level()->ForgetRefusals();
+        Level()->StartLevel();
         CAudioStandIn::lines.clear();
         testsupport::CLogCapture log;
         Level()->Run( c.line );
@@ -147,7 +147,7 @@ TEST_F( LevelConsole, ARefusedNameIsReportedOncePerLevel )
     for( int contact = 0; contact < 3; ++contact )
         Level()->Run( "quit()" );
     EXPECT_EQ( log.lines.size(), 1u );
-    Level()->ForgetRefusals(); // the next level
+    Level()->StartLevel(); // the next level
     Level()->Run( "quit()" );
     EXPECT_EQ( log.lines.size(), 2u );
 }

@@ -349,3 +349,42 @@ TEST_F( CollisionListeners, ACannonWithoutABodyOrWithNoDelayFiresAtMostEvery1001
     // A delay of 0 runs the explosion at once: nothing waits in the queue.
     EXPECT_TRUE( Events().GetTimedScripts().empty() );
 }
+
+// A time_out is whole ms on the script clock, as a timer's time is: anything else leaves its
+// entry out with a warning, and the listener keeps its other entries.
+TEST_F( CollisionListeners, AnEntryWhoseTimeOutIsNoWholeNumberOfMsIsLeftOutWithAWarning )
+{
+    const struct
+    {
+        const char* timeOut;
+        // The ms taken; -1 when the entry is left out.
+        long long ms;
+    } cases[] = {
+        { "0", 0 },     { "300", 300 },  { "4294967295", 4294967295LL }, { "20.0", 20 },
+        { "nan", -1 },  { "inf", -1 },   { "-5", -1 },                   { "1.5", -1 },
+        { "1e99", -1 }, { "4294967296", -1 }, { "soon", -1 },            { "", -1 },
+        { "12ms", -1 },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        CScriptedCollisions* listener =
+            ListenOnSlab( Entry( std::string( "time_out=\"" ) + c.timeOut + "\"", "Probe(timed)" ) + Entry( "", "Probe(kept)" ) );
+        const auto& entries = listener->GetScripts();
+        if( c.ms < 0 )
+        {
+            ASSERT_EQ( entries.size(), 1u ) << c.timeOut;
+            EXPECT_EQ( entries.front().script, "Probe(kept)" ) << c.timeOut;
+            ASSERT_EQ( log.lines.size(), 1u ) << c.timeOut;
+            EXPECT_EQ( log.lines[ 0 ], std::string( "[WARNING] Level: a collision script's time_out \"" ) + c.timeOut +
+                                           "\" is no whole number of milliseconds from 0 to 4294967295; the script "
+                                           "\"Probe(timed)\" is left out.\n" );
+        }
+        else
+        {
+            ASSERT_EQ( entries.size(), 2u ) << c.timeOut;
+            EXPECT_EQ( entries.front().timeOutMs, static_cast<unsigned int>( c.ms ) ) << c.timeOut;
+            EXPECT_TRUE( log.lines.empty() ) << c.timeOut;
+        }
+    }
+}

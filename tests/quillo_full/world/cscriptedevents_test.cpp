@@ -13,8 +13,10 @@
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/level_fixture.h"
 #include "quillo_full/script_fixture.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 using ceng::math::CVector2;
 using quillo::CScriptedEvents;
@@ -470,5 +472,222 @@ TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFer
         // The scripts ran on past their longest period.
         ASSERT_FALSE( alone.empty() ) << c.level;
         EXPECT_GT( std::stoi( alone.back().substr( 5 ) ), c.periodMs / 17 ) << c.level << ": " << alone.back();
+    }
+}
+
+namespace {
+
+// Lines of the log that contain the text.
+int CountLines( const testsupport::CLogCapture& log, const std::string& text )
+{
+    int count = 0;
+    for( const std::string& line : log.lines )
+        count += line.find( text ) != std::string::npos;
+    return count;
+}
+
+std::string Repeat( const std::string& piece, int times )
+{
+    std::string text;
+    for( int i = 0; i < times; ++i )
+        text += piece;
+    return text;
+}
+
+const std::string stopped = "; the level's scripts are stopped and it plays on without them.";
+
+} // namespace
+
+// A step's calls are bounded, its timers' and collision scripts' together: a timer line
+// "Probe(1)" makes two (the line and its argument), so 5,000 of them due together are the
+// bound. One call past it stops the level's scripts: the call itself runs nothing, one
+// warning names the level, the queue empties, and nothing of the level's runs any more until
+// the next level.
+TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
+{
+    const std::string why = "[WARNING] Level \"levels/busy.xml\": its scripts made more than 10000 console calls in "
+                            "one step of 17 ms" +
+                            stopped;
+    const struct
+    {
+        const char* what;
+        int timers;
+        std::string line;
+        // Probe calls made in the first step.
+        size_t ran;
+        bool stops;
+    } cases[] = {
+        { "at the bound", 5000, ProbeLine( "1" ), 5000, false },
+        { "one call past it", 5001, ProbeLine( "1" ), 5000, true },
+        // About 420 calls a line (1, 18 for its 1,800 characters, 2 a command): the 24th stops.
+        { "lines of many commands", 30, Repeat( "Probe(1);", 200 ), 0, true },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        events.Clear();
+        events.SetLevelName( "levels/busy.xml" );
+        probe.calls.clear();
+        for( int i = 0; i < c.timers; ++i )
+            ASSERT_TRUE( events.StartTimeout( c.line, 17, 17 ) ) << c.what;
+        events.Update( 17 );
+        if( c.ran > 0 )
+        {
+            EXPECT_EQ( probe.calls.size(), c.ran ) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE( probe.calls.size() > 23u * 200u && probe.calls.size() < 24u * 200u ) << probe.calls.size();
+        }
+        const size_t ran = probe.calls.size();
+        EXPECT_EQ( CountLines( log, why ), c.stops ? 1 : 0 ) << c.what;
+        EXPECT_EQ( events.GetTimedScripts().empty(), c.stops ) << c.what;
+        if( c.stops )
+        {
+            LevelConsole()->Execute( ProbeLine( "later" ), false );
+            EXPECT_EQ( probe.calls.size(), ran ) << c.what << ": stopped lines run nothing";
+        }
+
+        // Steps go on; stopped scripts stay stopped, and silent.
+        probe.calls.clear();
+        events.Update( 17 );
+        events.Update( 17 );
+        EXPECT_EQ( probe.calls.size(), c.stops ? 0u : 2u * ran ) << c.what;
+        EXPECT_EQ( events.StartTimeout( ProbeLine( "new" ), 0 ), !c.stops ) << c.what;
+        EXPECT_EQ( CountLines( log, "[WARNING]" ), c.stops ? 1 : 0 ) << c.what;
+    }
+
+    // The next level's scripts run again.
+    events.Clear();
+    probe.calls.clear();
+    EXPECT_TRUE( events.StartTimeout( ProbeLine( "next level" ), 17 ) );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "next level" } ) );
+}
+
+// A timed line is at most 2,000 characters: a longer one stops the level's scripts.
+TEST_F( ScriptedEvents, ATimedLineLongerThanItsBoundStopsTheLevelsScripts )
+{
+    testsupport::CLogCapture log;
+    events.SetLevelName( "levels/long.xml" );
+    const std::string longest = ProbeLine( "x" ) + std::string( quillo::max_timed_line_chars - 10, ' ' );
+    ASSERT_EQ( longest.size(), quillo::max_timed_line_chars );
+    EXPECT_TRUE( events.StartTimeout( longest, 17, 17 ) );
+    EXPECT_TRUE( log.lines.empty() );
+    EXPECT_FALSE( events.SetTimeAt( longest + " ", 34 ) );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/long.xml\": a timed script's line \"Probe(\"x\")" ), 0u )
+        << log.lines[ 0 ];
+    EXPECT_NE( log.lines[ 0 ].find( "\" is 2001 characters long, more than the 2000 a line may have" + stopped ),
+               std::string::npos )
+        << log.lines[ 0 ];
+    EXPECT_TRUE( events.GetTimedScripts().empty() ) << "the line queued before goes too";
+    events.Update( 17 );
+    EXPECT_TRUE( probe.calls.empty() );
+    EXPECT_EQ( log.lines.size(), 1u );
+}
+
+namespace {
+
+// A level of a falling ball, a static slab (id "slab") with the collision scripts given and a
+// removable box resting on it; its start-up script is given.
+std::string ScriptedLevel( const std::string& startUp, const std::string& collisionEntries )
+{
+    const std::string slab = "<Body><Position x=\"20\" y=\"5.5\"/><Shapes>" +
+                             leveltest::Polygon( { "-5,-0.5", "5,-0.5", "5,0.5", "-5,0.5" }, "<Density>0</Density>" ) +
+                             "</Shapes><Gfx><GameSpecificData>slab</GameSpecificData>"
+                             "<CollisionListener type=\"scripted\">" +
+                             collisionEntries + "</CollisionListener></Gfx></Body>\n";
+    return leveltest::Level( "<Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startUp +
+                             "</ExecuteScript></OnEvent></Events>\n" +
+                             leveltest::World( leveltest::Body( "0", "0", leveltest::Circle( "0.75" ), "da_ball" ) + slab +
+                                               leveltest::Body( "20", "4.5", leveltest::Square(), "removeable" ) ) );
+}
+
+std::string OnCollision( const std::string& timeOut, const std::string& script )
+{
+    return "<OnCollision limit_type=\"0\" max_impact=\"0\" min_impact=\"0\" time_out=\"" + timeOut +
+           "\"><ExecuteScript>" + script + "</ExecuteScript></OnCollision>";
+}
+
+class LevelScriptBounds : public scripttest::ScriptFixture
+{
+};
+
+} // namespace
+
+// Hostile levels as files: each is loaded and played for a few steps. The warning is there
+// once (the script's warnings name the level), the ball falls on (the game runs on), and the
+// file is left as it was.
+TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRunsOn )
+{
+    testsupport::CTempFolder folder;
+    const std::string file = ( folder.Path() / "hostile.xml" ).string();
+    const std::string named = "[WARNING] Level \"" + file + "\": ";
+    const std::string unnamed = "[WARNING] Level: ";
+    // Far from every body: it pushes nothing.
+    const std::string explosion = "Game::PhysicsAddExplosion(50, 50, 1, 1)";
+    const std::string property = "Game::PhysicsSetProperty(slab, linearVelocity, 0, 0);";
+    const std::string calls = "more than 10000 console calls in one step of 17 ms" + stopped;
+    const std::string timeOut = "a collision script's time_out \"";
+    const std::string badTimeOut = "\" is no whole number of milliseconds from 0 to 4294967295; the script \"Probe(t)\" "
+                                   "is left out.";
+    const struct
+    {
+        const char* what;
+        std::string level;
+        // How the warning begins, and what it says further on.
+        std::string from;
+        std::string warning;
+        // How often the warning is in the log.
+        int times;
+        // Whether the level's scripts stopped.
+        bool stops;
+    } cases[] = {
+        { "a long timer line", ScriptedLevel( "SetTimeout(\"" + Repeat( explosion + ";", 300 ) + "\", 1, 1)", "" ), named,
+          "characters long, more than the 2000 a line may have" + stopped, 1, true },
+        { "many commands a step over many timers",
+          ScriptedLevel( Repeat( "SetTimeout(\"" + explosion + ";" + explosion + "\", 17, 17);", 1000 ), "" ), named,
+          "its scripts made " + calls, 1, true },
+        { "collision scripts", ScriptedLevel( "", Repeat( OnCollision( "0", Repeat( property, 20 ) ), 100 ) ), named,
+          "its scripts made " + calls, 1, true },
+        { "a fractional time", ScriptedLevel( "SetTimeout(\"" + explosion + "\", 16.9999, 0.5)", "" ), named,
+          "the time 16.9999 is no whole number of milliseconds; the call is refused.", 1, false },
+        { "a fractional period", ScriptedLevel( "SetTimeAt(\"" + explosion + "\", 17, 0.5)", "" ), named,
+          "the period 0.5 is no whole number of milliseconds; the call is refused.", 1, false },
+        { "a NaN time", ScriptedLevel( "SetTimeout(\"" + explosion + "\", nan)", "" ), named,
+          "the time \"nan\" is no number of milliseconds", 1, false },
+        { "a negative time_out", ScriptedLevel( "", OnCollision( "-5", "Probe(t)" ) ), unnamed,
+          timeOut + "-5" + badTimeOut, 1, false },
+        // Repeated identical warnings of one load: told once, then once more with their count.
+        { "a repeated warning", ScriptedLevel( "", Repeat( OnCollision( "nan", "Probe(t)" ), 488 ) ), unnamed,
+          timeOut + "nan" + badTimeOut, 2, false },
+    };
+    for( const auto& c : cases )
+    {
+        folder.Write( "hostile.xml", c.level );
+        testsupport::CLogCapture log;
+        ASSERT_TRUE( task.LoadFromFile( file, false ) ) << c.what;
+        Events().OnStartUp();
+        b2Body* ball = task.GetObjectWithId( "da_ball" );
+        ASSERT_NE( ball, nullptr ) << c.what;
+        const float startY = ball->GetPosition().y;
+        for( int step = 0; step < 20; ++step )
+            Step();
+        EXPECT_EQ( CountLines( log, "[WARNING]" ), c.times ) << c.what << ( log.lines.empty() ? "" : log.lines[ 0 ] );
+        EXPECT_EQ( CountLines( log, c.from ), c.times ) << c.what;
+        EXPECT_EQ( CountLines( log, c.warning ), c.times ) << c.what;
+        if( c.times == 2 )
+        {
+            EXPECT_EQ( CountLines( log, c.warning + " (488 times)" ), 1 ) << c.what;
+        }
+        EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->HasStopped(), c.stops ) << c.what;
+        if( c.stops )
+        {
+            EXPECT_TRUE( Events().GetTimedScripts().empty() ) << c.what;
+        }
+        EXPECT_TRUE( probe.calls.empty() ) << c.what << ": a refused collision script is left out";
+        EXPECT_GT( ball->GetPosition().y, startY + 0.1f ) << c.what << ": the ball falls on";
+        EXPECT_EQ( testsupport::ReadText( file ), c.level ) << c.what;
     }
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <list>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "ceng/utils/string/string_utils.h"
 
@@ -15,7 +18,29 @@ class CLog::CLogImpl
 {
 public:
     std::list<ILogListener*> myListeners;
+    // Live CLogRepeatFold objects; the lines they folded, with their counts, in first-seen
+    // order (the map indexes the list).
+    int myFoldDepth = 0;
+    std::vector<std::pair<std::string, int> > myFolded;
+    std::map<std::string, size_t> myFoldedIndex;
+
+    // True when the line is a repeat within the fold, counted and not to be written.
+    bool Fold( const std::string& line );
 };
+
+bool CLog::CLogImpl::Fold( const std::string& line )
+{
+    if( myFoldDepth == 0 || ( line.rfind( warning_prefix, 0 ) != 0 && line.rfind( error_prefix, 0 ) != 0 ) )
+        return false;
+    const auto known = myFoldedIndex.emplace( line, myFolded.size() );
+    if( known.second )
+    {
+        myFolded.emplace_back( line, 1 );
+        return false;
+    }
+    ++myFolded[ known.first->second ].second;
+    return true;
+}
 
 namespace {
 
@@ -67,6 +92,8 @@ void CLog::Write( const std::string& text )
 
 void CLog::WriteLine( const std::string& line, LogType type )
 {
+    if( myImpl->Fold( line ) )
+        return;
     for( ILogListener* listener : myImpl->myListeners )
         listener->WriteLine( line, type );
 }
@@ -82,6 +109,28 @@ void CLog::RemoveListener( ILogListener* listener )
     auto i = std::find( myImpl->myListeners.begin(), myImpl->myListeners.end(), listener );
     if( i != myImpl->myListeners.end() )
         myImpl->myListeners.erase( i );
+}
+
+CLogRepeatFold::CLogRepeatFold()
+{
+    ++CLog::GetSingletonPtr()->myImpl->myFoldDepth;
+}
+
+CLogRepeatFold::~CLogRepeatFold()
+{
+    CLog* log = CLog::GetSingletonPtr();
+    CLog::CLogImpl& impl = *log->myImpl;
+    if( --impl.myFoldDepth > 0 )
+        return;
+    // Taken out first: the counted lines are written unfolded.
+    const std::vector<std::pair<std::string, int> > folded = std::move( impl.myFolded );
+    impl.myFolded.clear();
+    impl.myFoldedIndex.clear();
+    for( const auto& line : folded )
+        if( line.second > 1 )
+            log->WriteLine( line.first.substr( 0, line.first.size() - 1 ) + " (" + std::to_string( line.second ) +
+                                " times)\n",
+                            CLog::log_normal );
 }
 
 } // namespace ceng

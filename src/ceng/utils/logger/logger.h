@@ -43,8 +43,23 @@ public:
     class CLogImpl;
 
 private:
+    friend class CLogRepeatFold;
     CLogImpl* myImpl;
     int myType;
+};
+
+/// While one lives (on the engine thread), a "[WARNING]" or "[ERROR]" line that was written
+/// already since the outermost one began is counted instead of written again: one bad record
+/// repeated a thousand times in a file must not flood the log. When the outermost ends, each
+/// line that came more than once is written again with its count, "... (488 times)". The
+/// first occurrence is written at once and unchanged.
+class CLogRepeatFold
+{
+public:
+    CLogRepeatFold();
+    ~CLogRepeatFold();
+    CLogRepeatFold( const CLogRepeatFold& ) = delete;
+    CLogRepeatFold& operator=( const CLogRepeatFold& ) = delete;
 };
 
 /// The sink of the engine's debug-level messages: it writes nothing.

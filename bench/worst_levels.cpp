@@ -1,0 +1,377 @@
+#include "worst_levels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+
+#include "ceng/utils/logger/logger.h"
+#include "platform/frame_image.h"
+
+namespace benchsupport {
+
+namespace {
+
+// Level files store the 480 x 320 screen as 1024 x 768 units; a metre is 32 units, the
+// world's origin at (512, 583.2) units, as the game's levels lie.
+const float units_per_px_x = 1024.0f / 480.0f;
+const float units_per_px_y = 768.0f / 320.0f;
+const float units_per_metre = 32.0f;
+const float origin_units_x = 512.0f;
+const float origin_units_y = 583.2f;
+
+// The longest drawing winds in rows of this many points, so that its picture stays near
+// square (about 200 x 400 screen pixels).
+const size_t drawing_row_points = 50;
+
+// A picture's pixels vary at random, so its file barely compresses and decodes slowest.
+const uint32_t noise_seed = 12345u;
+
+// Every timer and the long line run the command the game's vents run.
+const char* const timer_command = "Game::PhysicsAddExplosion(0, 0, 5, 10)";
+
+struct CPoint
+{
+    float x;
+    float y;
+};
+
+std::string Number( float value )
+{
+    char text[ 32 ];
+    std::snprintf( text, sizeof( text ), "%.4g", static_cast<double>( value ) );
+    return text;
+}
+
+// A point in level file units, to a tenth (a twentieth of a pixel): short enough that the
+// most long drawings fit a level file, fine enough that a stroke keeps its length.
+std::string Units( float value )
+{
+    char text[ 32 ];
+    std::snprintf( text, sizeof( text ), "%.1f", static_cast<double>( value ) );
+    return text;
+}
+
+CPoint UnitsOfMetres( float xM, float yM )
+{
+    return CPoint{ origin_units_x + xM * units_per_metre, origin_units_y + yM * units_per_metre };
+}
+
+// One stored drawing: its brush, and its points in file units.
+std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& points )
+{
+    float left = points.front().x, right = left, top = points.front().y, bottom = top;
+    std::string data;
+    for( const CPoint& p : points )
+    {
+        left = std::min( left, p.x ), right = std::max( right, p.x );
+        top = std::min( top, p.y ), bottom = std::max( bottom, p.y );
+        data += Units( p.x ) + "," + Units( p.y ) + ";";
+    }
+    const int centreX = static_cast<int>( ( left + right ) / 2.0f / units_per_px_x );
+    const int centreY = static_cast<int>( ( top + bottom ) / 2.0f / units_per_px_y );
+    return "<DrawData is_erasable=\"0\" version=\"1.3.1\">\n<Color a=\"255\" b=\"190\" g=\"160\" r=\"120\"/>\n"
+           "<BrushFile>" +
+           brushFile + "</BrushFile>\n<CenterPoint x=\"" + std::to_string( centreX ) + "\" y=\"" +
+           std::to_string( centreY ) + "\"/>\n<Points>\n<DrawData>" + data +
+           "</DrawData>\n</Points>\n<UncompressedPoints>\n<Vertices></Vertices>\n</UncompressedPoints>\n</DrawData>\n";
+}
+
+// A box of half sizes hx, hy (metres) centred at (x, y) in its body.
+struct CBox
+{
+    float x;
+    float y;
+    float hx;
+    float hy;
+};
+
+// A body at (x, y) metres of boxes, dynamic or fixed, pictured by the given drawings.
+std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic, const std::string& drawings,
+                  const std::string& id = "" )
+{
+    std::string text = "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( x ) + "\" y=\"" +
+                       Number( y ) + "\"/>\n<Rotation>0</Rotation>\n<Shapes>\n";
+    for( const CBox& box : boxes )
+    {
+        text += "<Shape shape_type=\"2\">\n<LocalPosition x=\"" + Number( box.x ) + "\" y=\"" + Number( box.y ) +
+                "\"/>\n<LocalRotation>0</LocalRotation>\n<Friction>0.3</Friction>\n<Restitution>0.15</Restitution>\n"
+                "<Density>" +
+                std::string( dynamic ? "1" : "0" ) + "</Density>\n<Vertices>\n";
+        const float corners[ 4 ][ 2 ] = { { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } };
+        for( const auto& corner : corners )
+            text += "<Vertex x=\"" + Number( corner[ 0 ] * box.hx ) + "\" y=\"" + Number( corner[ 1 ] * box.hy ) + "\"/>\n";
+        text += "</Vertices>\n</Shape>\n";
+    }
+    text += "</Shapes>\n<Gfx type=\"drawing_collection\">\n<GameSpecificData>" + id +
+            "</GameSpecificData>\n<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
+            "<DrawingData>\n<MoveBy x=\"0\" y=\"0\"/>\n" +
+            drawings + "</DrawingData>\n</Gfx>\n</Body>\n";
+    return text;
+}
+
+std::string Ball()
+{
+    return "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"-12\" y=\"3.75\"/>\n<Rotation>0</Rotation>\n"
+           "<Shapes>\n<Shape shape_type=\"0\">\n<LocalPosition x=\"0\" y=\"0\"/>\n<LocalRotation>0</LocalRotation>\n"
+           "<Friction>0.3</Friction>\n<Restitution>0</Restitution>\n<Density>1</Density>\n<Radius>0.75</Radius>\n"
+           "</Shape>\n</Shapes>\n<Gfx reset_phys_pos=\"1\" type=\"file\">\n<GameSpecificData>da_ball</GameSpecificData>\n"
+           "<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
+           "<GfxFilename>data/gfx/the_ball.xml</GfxFilename>\n</Gfx>\n</Body>\n";
+}
+
+// The outline of a box of half sizes hx, hy metres at (x, y), in file units.
+std::vector<CPoint> Outline( float x, float y, float hx, float hy )
+{
+    return { UnitsOfMetres( x - hx, y - hy ), UnitsOfMetres( x + hx, y - hy ), UnitsOfMetres( x + hx, y + hy ),
+             UnitsOfMetres( x - hx, y + hy ), UnitsOfMetres( x - hx, y - hy ) };
+}
+
+// The ground the level's bodies rest on: 30 x 1 m under the screen's lower edge.
+std::string Ground()
+{
+    return Body( 0.0f, 5.0f, { CBox{ 0.0f, 0.0f, 15.0f, 0.5f } }, false,
+                 Drawing( "data/gfx/quillo_brush.xml", Outline( 0.0f, 5.0f, 15.0f, 0.5f ) ), "ground" );
+}
+
+// A level: its start-up script, its background elements, its bodies after the ball, and
+// anything else just before its end.
+std::string Level( const std::string& startup, const std::string& elements, const std::string& bodies,
+                   const std::string& tail = "" )
+{
+    std::string text = "<Level version=\"1.6.1\">\n";
+    if( !startup.empty() )
+        text += "<Events>\n<OnEvent event=\"event_startup\">\n<ExecuteScript>" + startup +
+                "</ExecuteScript>\n</OnEvent>\n</Events>\n";
+    text += "<Background>\n<BackgroundFile>data/gfx/level_background_5.xml</BackgroundFile>\n<BackgroundHandler>\n" +
+            elements +
+            "</BackgroundHandler>\n</Background>\n<Collectables>\n<Collectable gfx_file=\"data/gfx/collectable.xml\">\n"
+            "<Position x=\"12\" y=\"-8.5\"/>\n<Radius>1</Radius>\n</Collectable>\n</Collectables>\n"
+            "<WallPins>\n</WallPins>\n<UserPins>\n</UserPins>\n<World>\n<Bodies>\n" +
+            Ball() + bodies + "</Bodies>\n</World>\n<Ropes>\n</Ropes>\n" + tail + "</Level>\n";
+    return text;
+}
+
+// The longest drawing: rows of drawing_row_points points, left to right and back, each step
+// the same length, so the stroke passes both the point and the length bound; top left at
+// (x, y) metres.
+std::vector<CPoint> LongestDrawing( float x, float y )
+{
+    const float stepPx = worst_drawing_length_px / static_cast<float>( worst_drawing_points - 2 );
+    const CPoint start = UnitsOfMetres( x, y );
+    std::vector<CPoint> points;
+    for( size_t i = 0; i < worst_drawing_points; ++i )
+    {
+        const size_t row = i / drawing_row_points;
+        const size_t along = row % 2 == 0 ? i % drawing_row_points : drawing_row_points - 1 - i % drawing_row_points;
+        // A row's last point and the next row's first lie one step apart, straight down.
+        points.push_back( CPoint{ start.x + static_cast<float>( along ) * stepPx * units_per_px_x,
+                                  start.y + static_cast<float>( row ) * stepPx * units_per_px_y } );
+    }
+    return points;
+}
+
+// Elements ("<X") in text: every start tag, a self-closing one too.
+int ElementsIn( const std::string& text )
+{
+    int count = 0;
+    for( size_t i = 0; i + 1 < text.size(); ++i )
+        count += text[ i ] == '<' && std::isalpha( static_cast<unsigned char>( text[ i + 1 ] ) ) ? 1 : 0;
+    return count;
+}
+
+// document with empty unknown elements put before its last line (the root's end tag), so
+// that it holds exactly worst_xml_file_elements elements.
+std::string FilledToBound( const std::string& document )
+{
+    const size_t end = document.rfind( '<' );
+    const std::string pad = "<P></P>\n";
+    static_assert( worst_xml_element_bytes == 8, "an empty element's text is 8 bytes" );
+    const size_t pads = static_cast<size_t>( worst_xml_file_elements - ElementsIn( document ) );
+    std::string filled = document.substr( 0, end );
+    filled.reserve( document.size() + pads * pad.size() );
+    for( size_t i = 0; i < pads; ++i )
+        filled += pad;
+    return filled + document.substr( end );
+}
+
+// A square picture of side px of random opaque pixels, written as PNG.
+bool WriteNoisePicture( const std::string& path, int side )
+{
+    std::vector<uint8_t> rgba( size_t( 4 ) * side * side );
+    uint32_t state = noise_seed;
+    for( size_t i = 0; i < rgba.size(); ++i )
+    {
+        state = state * 1103515245u + 12345u;
+        rgba[ i ] = i % 4 == 3 ? 255 : static_cast<uint8_t>( state >> 24 );
+    }
+    return platform::SaveRgbaAsPng( path, side, side, rgba.data(), rgba.size(), "", platform::EPngEncoding::fastest );
+}
+
+// A square brush mask of side px, opaque all over: every stamp mixes every pixel.
+bool WriteBrushMask( const std::string& path, int side )
+{
+    const std::vector<uint8_t> rgba( size_t( 4 ) * side * side, 255 );
+    return platform::SaveRgbaAsPng( path, side, side, rgba.data(), rgba.size(), "", platform::EPngEncoding::fastest );
+}
+
+class CWriter
+{
+public:
+    explicit CWriter( const std::string& folder ) : myFolder( folder ) {}
+
+    // Writes text as the file name in the folder; false (logged) when it cannot.
+    bool Text( const std::string& name, const std::string& text )
+    {
+        std::ofstream file( Path( name ), std::ios::binary );
+        file << text;
+        file.close();
+        return Check( name, static_cast<bool>( file ) );
+    }
+    bool Check( const std::string& name, bool written )
+    {
+        if( !written )
+            ceng::CLog::GetSingletonPtr()->Write( "%s The worst-case file \"%s\" cannot be written\n",
+                                                  ceng::error_prefix, Path( name ).c_str() );
+        myWritten = myWritten && written;
+        return written;
+    }
+    std::string Path( const std::string& name ) const { return myFolder + "/" + name; }
+    bool AllWritten() const { return myWritten; }
+
+private:
+    std::string myFolder;
+    bool myWritten = true;
+};
+
+std::string MostPictures( CWriter& out )
+{
+    std::string elements;
+    for( int i = 0; i < worst_picture_count; ++i )
+    {
+        const std::string name = "worst_picture_" + std::to_string( i ) + ".png";
+        out.Check( name, WriteNoisePicture( out.Path( name ), worst_picture_side_px ) );
+        elements += "<BackgroundElement id=\"picture" + std::to_string( i ) + "\" type=\"show_always\">\n<BackgroundFile>" +
+                    name + "</BackgroundFile>\n</BackgroundElement>\n";
+    }
+    out.Text( "worst_pictures.xml", Level( "", elements, Ground() ) );
+    return "worst_pictures.xml";
+}
+
+std::string LargestBrush( CWriter& out )
+{
+    out.Check( "worst_brush.png", WriteBrushMask( out.Path( "worst_brush.png" ), worst_brush_side_px ) );
+    // The closest spacing and a turn for every stamp: the most work a stamp can ask for.
+    out.Text( "worst_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"worst_brush.png\">\n"
+                                 "</BrushImage>\n<ScatterVector x=\"0\" y=\"0\">\n</ScatterVector>\n<AngleJitter>\n1\n"
+                                 "</AngleJitter>\n<Repeat>\n1\n</Repeat>\n</Brush>\n" );
+    const std::string body = Body( -6.0f, -6.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false,
+                                   Drawing( "worst_brush.xml", LongestDrawing( -6.0f, -6.0f ) ) );
+    out.Text( "worst_brush_level.xml", Level( "", "", Ground() + body ) );
+    return "worst_brush_level.xml";
+}
+
+// A start-up line queuing count timers of line, each running every step.
+std::string RepeatingTimers( const std::string& line, size_t count )
+{
+    std::string startup;
+    for( size_t i = 0; i < count; ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + line + "\", 17, 17)";
+    return startup;
+}
+
+std::string LongestScriptLine( CWriter& out )
+{
+    const std::string command = timer_command;
+    std::string line = command;
+    while( line.size() + 1 + command.size() <= worst_script_line_chars )
+        line += ";" + command;
+    // The last command's force gets decimal zeros up to the longest line.
+    if( line.size() + 1 < worst_script_line_chars )
+        line.insert( line.size() - 1, "." + std::string( worst_script_line_chars - line.size() - 1, '0' ) );
+    const size_t commands = ( line.size() + 1 ) / ( command.size() + 1 );
+    const size_t calls = commands * worst_command_calls + line.size() / quillo::line_chars_per_call;
+    out.Text( "worst_line.xml", Level( RepeatingTimers( line, quillo::max_script_calls_per_step / calls ), "", Ground() ) );
+    return "worst_line.xml";
+}
+
+std::string MostTimers( CWriter& out )
+{
+    out.Text( "worst_timers.xml", Level( RepeatingTimers( timer_command, worst_timer_count ), "", Ground() ) );
+    return "worst_timers.xml";
+}
+
+std::string LargestXml( CWriter& out )
+{
+    std::string elements;
+    for( size_t i = 1; i < worst_xml_file_count; ++i )
+    {
+        const std::string name = "worst_xml_element_" + std::to_string( i ) + ".xml";
+        out.Text( name, FilledToBound( "<BackgroundData type=\"hidden\">\n</BackgroundData>\n" ) );
+        elements += "<ExternalBackgroundElement filename=\"" + name + "\" id=\"element" + std::to_string( i ) + "\"/>\n";
+    }
+    out.Text( "worst_xml.xml", FilledToBound( Level( "", elements, Ground() ) ) );
+    return "worst_xml.xml";
+}
+
+std::string MostBodiesAndShapes( CWriter& out )
+{
+    // The ground and the ball come first; the pile's bodies then share the shapes so that
+    // those the level keeps come to one past its bound.
+    const int pileBodies = worst_body_count - 2;
+    const int keptPileBodies = quillo::max_level_bodies - 2;
+    const int pileShapes = worst_shape_count - 2;
+    const int columns = 25;
+    std::string bodies = Ground();
+    for( int i = 0; i < pileBodies; ++i )
+    {
+        const int shapes = i < keptPileBodies ? pileShapes / keptPileBodies + ( i < pileShapes % keptPileBodies ? 1 : 0 ) : 1;
+        std::vector<CBox> boxes;
+        for( int s = 0; s < shapes; ++s )
+            boxes.push_back( CBox{ s % 2 == 0 ? -0.25f : 0.25f, s < 2 ? 0.0f : -0.05f, 0.25f, 0.25f } );
+        // Touching rows and columns: the pile's contacts all come at once.
+        const float x = -12.0f + static_cast<float>( i % columns );
+        const float y = 4.25f - 0.5f * static_cast<float>( i / columns );
+        bodies += Body( x, y, boxes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, 0.5f, 0.25f ) ) );
+    }
+    out.Text( "worst_bodies.xml", Level( "", "", bodies ) );
+    return "worst_bodies.xml";
+}
+
+std::string LongestDrawings( CWriter& out )
+{
+    // As many drawn bodies as the level keeps, while the file stays within its bound.
+    const std::string empty = Level( "", "", Ground() );
+    std::string bodies = Ground();
+    for( int i = 0; i < quillo::max_level_bodies - 2; ++i )
+    {
+        const float x = -14.0f + static_cast<float>( i % 20 );
+        const float y = -14.0f + static_cast<float>( i / 20 % 10 );
+        const std::string body = Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false,
+                                       Drawing( "data/gfx/fill_brush.xml", LongestDrawing( x, y ) ) );
+        if( empty.size() + bodies.size() + body.size() > worst_drawings_file_bytes )
+            break;
+        bodies += body;
+    }
+    out.Text( "worst_drawings.xml", Level( "", "", bodies ) );
+    return "worst_drawings.xml";
+}
+
+} // namespace
+
+std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
+{
+    CWriter out( folder );
+    std::vector<CWorstLevel> levels = {
+        { "most_pictures", MostPictures( out ) },       { "largest_brush", LargestBrush( out ) },
+        { "longest_script_line", LongestScriptLine( out ) }, { "most_timers", MostTimers( out ) },
+        { "largest_xml", LargestXml( out ) },           { "most_bodies_shapes", MostBodiesAndShapes( out ) },
+        { "longest_drawings", LongestDrawings( out ) },
+    };
+    if( !out.AllWritten() )
+        levels.clear();
+    return levels;
+}
+
+} // namespace benchsupport

@@ -1,0 +1,85 @@
+#ifndef QUILLO_BENCH_WORST_LEVELS_H
+#define QUILLO_BENCH_WORST_LEVELS_H
+
+// Levels that each push one bound of what a level file may cost as far as it goes, for the
+// worst-levels benchmark. Each case sits at its bound, or one step past it where the loader
+// cuts the rest away (so the cut is exercised too); a bound that refuses a whole file is met
+// exactly. The sizes below are the only place the cases' sizes live: each follows the bound it
+// is named after.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Direct3D/d3d_texture.h"
+#include "ceng/gfx/brush/cbrush.h"
+#include "ceng/utils/xml/xmlhandler.h"
+#include "platform/image_decoder.h"
+#include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/world/cphysicsserializer.h"
+#include "quillo_full/world/cscriptedevents.h"
+#include "quillo_full/world/levelbudget.h"
+
+namespace benchsupport {
+
+// Most pictures: distinct picture files of the largest side decoded, shown at once as the
+// level's background elements, one more than the level's budget holds: each is charged as a
+// texture of at most d3d_max_texture_size a side, however large its file decodes.
+constexpr int worst_picture_side_px = platform::max_image_side_px;
+constexpr size_t worst_picture_bytes = size_t( 4 ) * d3d_max_texture_size * d3d_max_texture_size;
+constexpr int worst_picture_count = static_cast<int>( quillo::level_budget_bytes / worst_picture_bytes ) + 1;
+
+// Largest brush: one square mask of the largest side a brush image may have, stamped at the
+// closest spacing along the longest drawing.
+constexpr int worst_brush_side_px = ceng::max_brush_image_side;
+
+// Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
+// past it stops the level's scripts, which then cost nothing, so the script cases come as close
+// to it as they can without passing it. One timer running the explosion command makes
+// worst_command_calls calls a step, and each line 1 more for every line_chars_per_call of it.
+constexpr size_t worst_command_calls = 6;
+
+// Longest script line: repeating timers whose lines are as long as a timer's line may be, all
+// of explosion commands, as many as a step's calls allow.
+constexpr size_t worst_script_line_chars = quillo::max_timed_line_chars;
+
+// Most timers: repeating timers of one explosion command each, as many as a step's calls allow.
+constexpr size_t worst_timer_count = quillo::max_script_calls_per_step / worst_command_calls;
+
+// Largest XML: XML files of the most elements a document may hold, each element as short as
+// it gets, named by the level (itself the first) one past what its budget holds.
+constexpr size_t worst_xml_element_bytes = 8;
+constexpr int worst_xml_file_elements = ceng::max_xml_elements;
+constexpr size_t worst_xml_file_count =
+    quillo::level_budget_bytes / ( worst_xml_element_bytes * static_cast<size_t>( worst_xml_file_elements ) ) + 1;
+
+// Most bodies and shapes: one body and one shape more than a level makes, the bodies piled up
+// touching, each with a small drawn outline.
+constexpr int worst_body_count = quillo::max_level_bodies + 1;
+constexpr int worst_shape_count = quillo::max_level_shapes + 1;
+
+// Longest drawings: bodies each with one drawing one point longer and a little longer than a
+// drawing keeps, as many as a level file holds within the level's budget, less room for the
+// ball's, the star's and the brush's small files (a few hundred drawings).
+constexpr size_t worst_drawing_points = quillo::max_drawing_points + 1;
+constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f;
+constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
+
+/// One worst-case level: the name of the bound it pushes and its level file's name in the
+/// folder it was written to.
+struct CWorstLevel
+{
+    std::string bound;
+    std::string file;
+};
+
+/// Writes every worst-case level, with the pictures, brush and element files it names, into
+/// folder (the player's folder, so that the levels load by the names given). Returns the
+/// levels in the order of the bounds above; empty, with an "[ERROR]" line, when a file cannot
+/// be written.
+std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder );
+
+} // namespace benchsupport
+
+#endif

@@ -1,0 +1,258 @@
+// What the worst level a file can make costs, next to the game's own levels: each worst case
+// (bench/worst_levels.h: every bound on what a level file may cost pushed as far as it goes)
+// and each of the 50 bundled levels is played as the game plays it headless (levelrun): a
+// fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
+// plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
+// textures in memory. Figures, each the median of a case's plays: "load_ms" the load's CPU
+// time, "step_ms" a step's mean CPU time, "peak_mib" the process's peak resident memory during
+// load and play and "added_mib" that peak above what the process held before (both -1 where
+// the kernel does not let the mark be reset), and for a worst case the bodies and timers its
+// level ended up with. The reference is the bundled levels' worst of each figure, each named
+// by its level. The table at the end gives each worst case's figures divided by the
+// reference's and whether each stays within the goal.
+// Run build-bench/bench/quillo_worst_levels_bench.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ceng/gfx/brush/cbrush.h"
+#include "ceng/designpatterns/singleton.h"
+#include "peak_memory.h"
+#include "platform/platform_files.h"
+#include "quillo_full/camera/ccameraanimator.h"
+#include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/cscriptedevents.h"
+#include "support/fresh_options.h"
+#include "vo/vo_levelstage.h"
+#include "worst_levels.h"
+
+namespace {
+
+const int shipped_level_count = 50;
+// Steps of each play: 2 s of the game.
+const int steps_per_play = 120;
+// Plays of each worst case, and rounds of all bundled levels, whose medians are taken.
+const int plays = 3;
+// A worst case is within the goal below twice the reference's figure.
+const double goal_ratio = 2.0;
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime( CLOCK_PROCESS_CPUTIME_ID, &now );
+    return static_cast<double>( now.tv_sec ) * 1e3 + static_cast<double>( now.tv_nsec ) * 1e-6;
+}
+
+// What one play of a level cost.
+struct CPlay
+{
+    bool loaded = false;
+    double loadMs = 0.0;
+    double stepMs = 0.0;
+    benchsupport::CPeakMemory peak;
+    int bodies = 0;
+    size_t timers = 0;
+};
+
+// A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
+// shared brush masks are forgotten after it).
+CPlay Play( const std::string& level, VoStageClock& clock )
+{
+    CPlay play;
+    play.peak = benchsupport::MeasurePeakMemory( [&]() {
+        clock.StartRun();
+        quillo::CPhysicsTask task;
+        quillo::CQuilloGameplay gameplay( &task );
+        double start = ProcessCpuMs();
+        gameplay.LoadFromFile( level );
+        play.loadMs = ProcessCpuMs() - start;
+        play.loaded = gameplay.IsLevelLoaded();
+        VoStageSetGameplay( &gameplay );
+        start = ProcessCpuMs();
+        for( int step = 0; step < steps_per_play; ++step )
+        {
+            clock.Advance( vo_stage_frame_ms );
+            gameplay.Update();
+            ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
+        }
+        play.stepMs = ( ProcessCpuMs() - start ) / steps_per_play;
+        play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
+        play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
+        VoStageSetGameplay( nullptr );
+    } );
+    ceng::CBrush::ForgetSharedImages();
+    return play;
+}
+
+double Median( std::vector<double> values )
+{
+    if( values.empty() )
+        return 0.0;
+    std::nth_element( values.begin(), values.begin() + values.size() / 2, values.end() );
+    return values[ values.size() / 2 ];
+}
+
+// The figures of a case, one entry a play.
+struct CFigures
+{
+    std::vector<double> loadMs;
+    std::vector<double> stepMs;
+    std::vector<double> peakMib;
+    std::vector<double> addedMib;
+
+    void Add( const CPlay& play )
+    {
+        loadMs.push_back( play.loadMs );
+        stepMs.push_back( play.stepMs );
+        peakMib.push_back( play.peak.wholeMib );
+        addedMib.push_back( play.peak.growthMib );
+    }
+};
+
+void PlayWorst( benchmark::State& state, const std::string& level, VoStageClock* clock )
+{
+    CFigures figures;
+    CPlay play;
+    for( auto _ : state )
+    {
+        play = Play( level, *clock );
+        figures.Add( play );
+        if( !play.loaded )
+            state.SkipWithError( "the level did not load" );
+    }
+    state.counters[ "load_ms" ] = Median( figures.loadMs );
+    state.counters[ "step_ms" ] = Median( figures.stepMs );
+    state.counters[ "peak_mib" ] = Median( figures.peakMib );
+    state.counters[ "added_mib" ] = Median( figures.addedMib );
+    state.counters[ "bodies" ] = play.bodies;
+    state.counters[ "timers" ] = static_cast<double>( play.timers );
+}
+
+// Every bundled level an iteration in turn; each figure is the worst level's median.
+void PlayShipped( benchmark::State& state, VoStageClock* clock )
+{
+    std::vector<CFigures> levels( shipped_level_count );
+    for( auto _ : state )
+        for( int i = 0; i < shipped_level_count; ++i )
+        {
+            char name[ 64 ];
+            std::snprintf( name, sizeof( name ), "data/levels/level%02d.xml", i + 1 );
+            const CPlay play = Play( name, *clock );
+            levels[ i ].Add( play );
+            if( !play.loaded )
+                state.SkipWithError( "a bundled level did not load" );
+        }
+    const auto worst = [&]( std::vector<double> CFigures::*figure, const char* counter, const char* level ) {
+        double most = 0.0;
+        for( int i = 0; i < shipped_level_count; ++i )
+        {
+            const double median = Median( levels[ i ].*figure );
+            if( i == 0 || median > most )
+            {
+                most = median;
+                state.counters[ level ] = i + 1;
+            }
+        }
+        state.counters[ counter ] = most;
+    };
+    worst( &CFigures::loadMs, "load_ms", "load_level" );
+    worst( &CFigures::stepMs, "step_ms", "step_level" );
+    worst( &CFigures::peakMib, "peak_mib", "peak_level" );
+    worst( &CFigures::addedMib, "added_mib", "added_level" );
+}
+
+/// The console table, then each worst case's figures next to the reference's: the figure,
+/// its ratio and whether the ratio is within the goal.
+class CReferenceReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns( const std::vector<Run>& runs ) override
+    {
+        ConsoleReporter::ReportRuns( runs );
+        for( const Run& run : runs )
+        {
+            if( run.error_occurred || run.run_type == Run::RT_Aggregate )
+                continue;
+            std::map<std::string, double>& figures = myFigures[ run.run_name.function_name ];
+            for( const auto& counter : run.counters )
+                figures[ counter.first ] = counter.second.value;
+            if( std::find( myOrder.begin(), myOrder.end(), run.run_name.function_name ) == myOrder.end() )
+                myOrder.push_back( run.run_name.function_name );
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto reference = myFigures.find( reference_name );
+        if( reference == myFigures.end() )
+            return;
+        std::map<std::string, double>& ref = reference->second;
+        std::printf( "\nWorst cases / the bundled levels' worst (load, step: CPU ms; peak: the process's resident MiB, "
+                     "whole and added by the play); within the goal below %.0fx\n",
+                     goal_ratio );
+        std::printf( "%-28s %9s %6s %8s %6s %8s %7s %8s %6s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio",
+                     "added", "ratio", "step ms", "ratio", "within (load/peak/step)" );
+        std::printf( "%-28s %9.2f %6s %8.1f %6s %8.1f %7s %8.3f %6s  levels %.0f / %.0f, %.0f / %.0f\n", reference_name,
+                     ref[ "load_ms" ], "-", ref[ "peak_mib" ], "-", ref[ "added_mib" ], "-", ref[ "step_ms" ], "-",
+                     ref[ "load_level" ], ref[ "peak_level" ], ref[ "added_level" ], ref[ "step_level" ] );
+        for( const std::string& name : myOrder )
+        {
+            if( name == reference_name )
+                continue;
+            std::map<std::string, double>& figures = myFigures[ name ];
+            const double load = figures[ "load_ms" ] / ref[ "load_ms" ];
+            const double peak = figures[ "peak_mib" ] / ref[ "peak_mib" ];
+            const double added = figures[ "added_mib" ] / ref[ "added_mib" ];
+            const double step = figures[ "step_ms" ] / ref[ "step_ms" ];
+            std::printf( "%-28s %9.2f %6.2f %8.1f %6.2f %8.1f %7.1f %8.3f %6.2f  %s / %s / %s\n", name.c_str(),
+                         figures[ "load_ms" ], load, figures[ "peak_mib" ], peak, figures[ "added_mib" ], added,
+                         figures[ "step_ms" ], step, Within( load ), Within( peak ), Within( step ) );
+        }
+        std::fflush( stdout );
+    }
+
+    static constexpr const char* reference_name = "Shipped/worst_of_50";
+
+private:
+    static const char* Within( double ratio ) { return ratio < goal_ratio ? "yes" : "NO"; }
+
+    std::map<std::string, std::map<std::string, double>> myFigures;
+    std::vector<std::string> myOrder;
+};
+
+} // namespace
+
+int main( int argc, char** argv )
+{
+    // The worst levels and their files go into a throwaway player's folder.
+    const testsupport::CFreshOptions options;
+    VoStageClock* clock = VoStageClock::Install();
+    const VoStageScreen screen( false );
+    VoStageStartTasks();
+    const std::vector<benchsupport::CWorstLevel> levels = benchsupport::WriteWorstLevels( platform::DocumentsFolder() );
+    if( levels.empty() )
+        return 1;
+
+    benchmark::Initialize( &argc, argv );
+    if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
+        return 1;
+    benchmark::RegisterBenchmark( CReferenceReporter::reference_name, PlayShipped, clock )
+        ->Iterations( plays )
+        ->Unit( benchmark::kMillisecond );
+    for( const benchsupport::CWorstLevel& level : levels )
+        benchmark::RegisterBenchmark( ( "Worst/" + level.bound ).c_str(), PlayWorst, level.file, clock )
+            ->Iterations( plays )
+            ->Unit( benchmark::kMillisecond );
+    CReferenceReporter reporter;
+    benchmark::RunSpecifiedBenchmarks( &reporter );
+    benchmark::Shutdown();
+    return 0;
+}
