@@ -16,9 +16,9 @@ namespace quillo {
 /// Most timed scripts queued at once: far above any level of the game (the busiest queues
 /// under a hundred), and a bound on what a level's scripts can cost.
 constexpr size_t max_timed_scripts = 10000;
-/// Longest line a timed script may run (characters). The game's levels' longest is under a
-/// hundred; a level's calls are bounded per step (max_script_calls_per_step), and this bounds
-/// what reading each queued line costs besides.
+/// Longest line a timed script may run (characters). The game's levels' longest has 256; a
+/// level's calls are bounded per step (max_script_calls_per_step), and this bounds what
+/// reading each queued line costs besides.
 constexpr size_t max_timed_line_chars = 2000;
 /// The last moment the script clock reaches (ms, about 49.7 days of play): it stops there, and
 /// nothing can fall due later, so due times never wrap round to the clock's start.
