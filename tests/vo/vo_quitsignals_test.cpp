@@ -153,9 +153,9 @@ TEST_F( QuitSignalRun, HeadlessGameEndsNormallyWithinASecondOfTheSignalAndKeepsT
 }
 
 // A level whose start-up script queues thousands of repeating timers, each running a line of
-// explosions at every step, on a slab under the ball: each step runs 20,000 commands, and the
-// engine does not come back from its pass for seconds. First the script names a time
-// that is no number, so the log shows that the level's scripts run.
+// explosions at every step, on a slab under the ball: 20,000 commands a step, which would hold
+// the engine in one pass for seconds. First the script names a time that is no number, so the
+// log shows that the level's scripts run.
 std::string BusyLevel()
 {
     std::string line = "SetTimeout(busy, 1e9)";
@@ -175,7 +175,9 @@ std::string BusyLevel()
            "</Body></Bodies></World></Level>";
 }
 
-TEST_F( QuitSignalRun, AGameWhoseLevelKeepsTheEngineBusyEndsWithinASecondOfTheSignal )
+// Its scripts pass what one step may run, so they are stopped and the level plays on without
+// them: the engine never stays busy, and a signal ends the game as on any level.
+TEST_F( QuitSignalRun, AGameWhoseLevelWouldKeepTheEngineBusyEndsAsOnAnyLevel )
 {
     const std::string progress = "<LevelList>\n<Level position=\"1\" filename=\"data/levels/level01.xml\">\n"
                                  "</Level>\n</LevelList>\n";
@@ -201,7 +203,12 @@ TEST_F( QuitSignalRun, AGameWhoseLevelKeepsTheEngineBusyEndsWithinASecondOfTheSi
         ASSERT_NE( ReadFile( errors ).find( "[WARNING] Level \"" + level.string() + "\": SetTimeout(\"busy\", 1e9)" ),
                    std::string::npos )
             << "the level's scripts did not run:\n" << ReadFile( errors );
-        // Well into the timers' steps.
+        while( ReadFile( errors ).find( "the level's scripts are stopped" ) == std::string::npos &&
+               std::chrono::steady_clock::now() < startBy )
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+        ASSERT_NE( ReadFile( errors ).find( "the level's scripts are stopped" ), std::string::npos )
+            << "the level's scripts ran on:\n" << ReadFile( errors );
+        // Well into the steps after.
         std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) );
 
         const auto signalled = std::chrono::steady_clock::now();
@@ -210,13 +217,11 @@ TEST_F( QuitSignalRun, AGameWhoseLevelKeepsTheEngineBusyEndsWithinASecondOfTheSi
         const auto tookMs =
             std::chrono::duration_cast<std::chrono::milliseconds>( std::chrono::steady_clock::now() - signalled ).count();
         ASSERT_NE( status, -1 ) << "signal " << signal << ": the game ran on for 10 s";
-        // The watchdog acts after 1 s; a sanitized process's end (hundreds of MB to unmap) on
-        // a loaded machine takes seconds more. A step of this level takes about 5 s in the
-        // test build, and without the watchdog the quit waits for it and one more pass.
+        // A sanitized process's end (hundreds of MB to unmap) on a loaded machine takes seconds.
         EXPECT_LT( tookMs, 5000 ) << "signal " << signal;
         ASSERT_TRUE( WIFEXITED( status ) ) << "signal " << signal << ": the game was killed by it";
-        EXPECT_EQ( WEXITSTATUS( status ), CQuitSignals::exit_quit_overdue ) << "signal " << signal;
-        EXPECT_NE( ReadFile( errors ).find( "[ERROR] The game did not end within a second of being asked to quit" ),
+        EXPECT_EQ( WEXITSTATUS( status ), 0 ) << "signal " << signal;
+        EXPECT_EQ( ReadFile( errors ).find( "[ERROR] The game did not end within a second of being asked to quit" ),
                    std::string::npos )
             << "signal " << signal;
         EXPECT_EQ( ReadFile( progressFile ), progress ) << "signal " << signal;
