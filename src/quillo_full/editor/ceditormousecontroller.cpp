@@ -256,10 +256,9 @@ void CEditorMouseController::UpdateDraggingAction( unsigned int elapsedMs )
     myIndicatorTimeMs += elapsedMs;
 }
 
-void CEditorMouseController::SaveDraggableToFile( const std::string& file )
+bool CEditorMouseController::SaveDraggableToFile( const std::string& file )
 {
-    if( myDraggedObject && myPhysicsTask )
-        myPhysicsTask->SaveDraggableToFile( myDraggedObject, file );
+    return !myDraggedObject || !myPhysicsTask || myPhysicsTask->SaveDraggableToFile( myDraggedObject, file );
 }
 
 void CEditorMouseController::SetDrawingToBackground( bool on )

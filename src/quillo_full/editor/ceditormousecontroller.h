@@ -51,7 +51,8 @@ public:
     /// The indicator's pulse, elapsedMs after the last call (see IndicatorAlphaAt).
     void UpdateDraggingAction( unsigned int elapsedMs );
     /// Writes the grabbed object as a "Draggable" file (player's folder); nothing without one.
-    void SaveDraggableToFile( const std::string& file );
+    /// False when the file could not be written (the old one kept).
+    bool SaveDraggableToFile( const std::string& file );
     /// The pointer where the indicator stands: ((x - 240) * s + ox, (y - 160) * s + oy) with
     /// the camera's zoom s and offset (ox, oy), the pointer cut to whole pixels.
     ceng::CPoint<int> GetMousePositionInScreen() const;

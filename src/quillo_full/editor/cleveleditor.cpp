@@ -488,10 +488,9 @@ void CLevelEditor::AddObjectFromFile( const std::string& file )
     myImpl->AddObjectFromFile( file );
 }
 
-void CLevelEditor::SaveObjectToFile( const std::string& file )
+bool CLevelEditor::SaveObjectToFile( const std::string& file )
 {
-    if( myImpl->myEditing )
-        myImpl->myMouseController->SaveDraggableToFile( file );
+    return !myImpl->myEditing || myImpl->myMouseController->SaveDraggableToFile( file );
 }
 
 void CLevelEditor::Undo()

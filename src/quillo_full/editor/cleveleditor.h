@@ -100,7 +100,8 @@ public:
     /// The object of a "Draggable" file under the pointer; a missing file is logged.
     void AddObjectFromFile( const std::string& file );
     /// While editing, the grabbed object as a "Draggable" file (nothing when none is grabbed).
-    void SaveObjectToFile( const std::string& file );
+    /// False when the file could not be written (the old one kept).
+    bool SaveObjectToFile( const std::string& file );
     /// With an undo handler, the world rebuilt from the previous (next) snapshot. The editor
     /// makes no undo handler, so these change nothing.
     void Undo();

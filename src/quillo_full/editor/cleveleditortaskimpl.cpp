@@ -11,6 +11,7 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/string/string_utils.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
@@ -137,7 +138,8 @@ public:
     {
         std::string file;
         FirstString( params, file );
-        myEditor->SaveObjectToFile( file );
+        if( !myEditor->SaveObjectToFile( file ) )
+            return "Error: ExportObject( file ) - \"" + ceng::PrintableText( file ) + "\" could not be written";
         return std::string();
     }
 };

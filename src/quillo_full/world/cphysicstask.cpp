@@ -278,9 +278,9 @@ void CPhysicsTask::ReleaseDraggableObject( IDraggableInterface* draggable )
     delete draggable;
 }
 
-void CPhysicsTask::SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file )
+bool CPhysicsTask::SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file )
 {
-    myImpl->SaveDraggableToFile( draggable, file );
+    return myImpl->SaveDraggableToFile( draggable, file );
 }
 
 IDraggableInterface* CPhysicsTask::LoadDraggableObject( const std::string& file, const ceng::math::CVector2<float>& point )

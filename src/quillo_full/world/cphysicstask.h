@@ -239,7 +239,8 @@ public:
     /// Deletes the wrapper (null is ignored); the object stays in the level.
     void ReleaseDraggableObject( IDraggableInterface* draggable );
     /// Writes the wrapped object as a "Draggable" file of that name in the player's folder.
-    void SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
+    /// False when the file could not be written (the old one kept).
+    bool SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
     /// Adds a copy of the object of a "Draggable" file at point, its drag still open; a new
     /// wrapper owned by the caller, or null (with a warning) when the file holds no usable
     /// object.

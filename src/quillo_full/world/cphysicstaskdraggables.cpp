@@ -274,10 +274,9 @@ IDraggableInterface* CPhysicsTaskImpl::GetDraggableObjectAtPosition( const Vec2&
     return nullptr;
 }
 
-void CPhysicsTaskImpl::SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file )
+bool CPhysicsTaskImpl::SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file )
 {
-    if( draggable )
-        ceng::XmlSaveToFile( *draggable, file, "Draggable" );
+    return !draggable || ceng::XmlSaveToFile( *draggable, file, "Draggable" );
 }
 
 IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& file, const Vec2& point )

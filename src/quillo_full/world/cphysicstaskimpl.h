@@ -247,8 +247,8 @@ public:
     /// or, with allowBodies, any. Null when there is none.
     IDraggableInterface* GetDraggableObjectAtPosition( const ceng::math::CVector2<float>& point, bool allowBodies );
     /// Writes the wrapped object as a "Draggable" file in the player's folder; null writes
-    /// nothing.
-    void SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
+    /// nothing. False when the file could not be written (the old one kept).
+    bool SaveDraggableToFile( IDraggableInterface* draggable, const std::string& file );
     /// Places a copy of the object a "Draggable" file holds (a "data/..." name saved before is
     /// read from the player's copy) at point: a new wall pin or star at the end of its list,
     /// or a new body, dragged there with the drag still open. A new wrapper owned by the

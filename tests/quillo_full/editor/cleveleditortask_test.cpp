@@ -168,6 +168,16 @@ TEST_F( EditorTask, AGrabbedObjectIsExportedAndImportedAtThePointer )
     EXPECT_NEAR( copy.y, at.y, 0.1f );
     EXPECT_FALSE( Editing()->IsDragging() ) << "an import is placed, not grabbed";
 
+    // A folder where the file belongs: the command answers with its error, the folder stays.
+    std::filesystem::create_directory( flowtest::Documents() / "taken.xml" );
+    Editor().MouseMove( Screen( -14.0f, -8.8f ) );
+    Editor().MouseButtonDown( 1 );
+    ASSERT_TRUE( Editing()->IsDragging() );
+    EXPECT_EQ( impl()->GetConsole()->Execute( "ExportObject( \"taken.xml\" )", false ),
+               "Error: ExportObject( file ) - \"taken.xml\" could not be written" );
+    Editor().MouseButtonUp( 1 );
+    EXPECT_TRUE( std::filesystem::is_directory( flowtest::Documents() / "taken.xml" ) );
+
     testsupport::CLogCapture log;
     Line( "ImportObject( \"missing.xml\" )" );
     EXPECT_EQ( leveltest::Bodies( *Editor().GetPhysicsTask() ).size(), bodies + 1 );
