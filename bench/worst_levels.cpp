@@ -341,10 +341,10 @@ std::string MostBodiesAndShapes( CWriter& out )
 
 std::string LongestDrawings( CWriter& out )
 {
-    // As many drawn bodies as the level keeps, while the file stays within its bound.
+    // One drawn body past what the level paints, while the file stays within its bound.
     const std::string empty = Level( "", "", Ground() );
     std::string bodies = Ground();
-    for( int i = 0; i < quillo::max_level_bodies - 2; ++i )
+    for( int i = 0; i < worst_drawing_count; ++i )
     {
         const float x = -14.0f + static_cast<float>( i % 20 );
         const float y = -14.0f + static_cast<float>( i / 20 % 10 );

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "Direct3D/d3d_texture.h"
 #include "ceng/gfx/brush/cbrush.h"
 #include "ceng/utils/xml/xmlhandler.h"
-#include "platform/image_decoder.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsserializer.h"
@@ -23,11 +22,12 @@
 
 namespace benchsupport {
 
-// Most pictures: distinct picture files of the largest side decoded, shown at once as the
-// level's background elements, one more than the level's budget holds: each is charged as a
-// texture of at most d3d_max_texture_size a side, however large its file decodes.
-constexpr int worst_picture_side_px = platform::max_image_side_px;
-constexpr size_t worst_picture_bytes = size_t( 4 ) * d3d_max_texture_size * d3d_max_texture_size;
+// Most pictures: distinct picture files shown at once as the level's background elements, one
+// more than the level's budget holds. Each is charged its whole decoded file and its texture,
+// so square power-of-two sides (no texture larger than the file) decode the most pixels the
+// budget allows; the side is the largest of those of which more than one fits.
+constexpr int worst_picture_side_px = 512;
+constexpr size_t worst_picture_bytes = size_t( 8 ) * worst_picture_side_px * worst_picture_side_px;
 constexpr int worst_picture_count = static_cast<int>( quillo::level_budget_bytes / worst_picture_bytes ) + 1;
 
 // Largest brush: one square mask of the largest side a brush image may have, stamped at the
@@ -47,12 +47,16 @@ constexpr size_t worst_script_line_chars = quillo::max_timed_line_chars;
 // Most timers: repeating timers of one explosion command each, as many as a step's calls allow.
 constexpr size_t worst_timer_count = quillo::max_script_calls_per_step / worst_command_calls;
 
-// Largest XML: XML files of the most elements a document may hold, each element as short as
-// it gets, named by the level (itself the first) one past what its budget holds.
+// Largest XML: XML files each of a quarter of the elements the level's budget holds (each
+// charged its bytes and ceng::xml_part_bytes), each element as short as it gets, named by the
+// level (itself the first) one past what its budget holds.
 constexpr size_t worst_xml_element_bytes = 8;
-constexpr int worst_xml_file_elements = ceng::max_xml_elements;
+constexpr int worst_xml_file_elements =
+    static_cast<int>( quillo::level_budget_bytes / ( worst_xml_element_bytes + ceng::xml_part_bytes ) / 4 );
 constexpr size_t worst_xml_file_count =
-    quillo::level_budget_bytes / ( worst_xml_element_bytes * static_cast<size_t>( worst_xml_file_elements ) ) + 1;
+    quillo::level_budget_bytes /
+        ( ( worst_xml_element_bytes + ceng::xml_part_bytes ) * static_cast<size_t>( worst_xml_file_elements ) ) +
+    1;
 
 // Most bodies and shapes: one body and one shape more than a level makes, the bodies piled up
 // touching, each with a small drawn outline.
@@ -60,10 +64,12 @@ constexpr int worst_body_count = quillo::max_level_bodies + 1;
 constexpr int worst_shape_count = quillo::max_level_shapes + 1;
 
 // Longest drawings: bodies each with one drawing one point longer and a little longer than a
-// drawing keeps, as many as a level file holds within the level's budget, less room for the
-// ball's, the star's and the brush's small files (a few hundred drawings).
+// drawing keeps, one more than the level's stroke bound paints (later ones would be left out
+// unpainted), while the level file stays within the level's budget, less room for the ball's,
+// the star's and the brush's small files.
 constexpr size_t worst_drawing_points = quillo::max_drawing_points + 1;
 constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f;
+constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / quillo::max_drawing_length_px ) + 1;
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/math/geometry.h"
@@ -191,6 +192,14 @@ private:
 
 } // namespace
 
+double DrawingStrokeLengthPx( const std::vector<Vec2>& points )
+{
+    double length = 0.0;
+    for( size_t i = 1; i < points.size(); ++i )
+        length += ( points[ i ] - points[ i - 1 ] ).Length();
+    return length;
+}
+
 size_t DrawingPointsWithinBounds( const std::vector<Vec2>& points )
 {
     const size_t most = std::min( points.size(), max_drawing_points );
@@ -312,10 +321,20 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
     }
     CQuilloDrawingDataVectorSerializer points( this, pointOffset );
     ceng::XmlBindChild( fs, "Points", points );
+    // Each drawing read is painted: the open load budget (a level's) bounds their strokes in
+    // all, and a drawing past it is left out, read as empty.
+    const bool leftOut = fs->IsReading() && !ceng::LoadBudgetAllowsStroke( DrawingStrokeLengthPx( myPoints ) );
+    if( leftOut )
+    {
+        myPoints.clear();
+        FindRect();
+    }
     if( oldest )
         return;
     CVertexSerializer<Vec2> stamps( &myUncompressedPoints );
     ceng::XmlBindChild( fs, "UncompressedPoints", stamps );
+    if( leftOut )
+        myUncompressedPoints.clear();
     if( fs->IsReading() )
         LeaveOutPointsOutOfRange( myUncompressedPoints, "Drawing \"UncompressedPoints\"" );
     if( fs->IsReading() && myUncompressedPoints.size() > max_drawing_stamps )

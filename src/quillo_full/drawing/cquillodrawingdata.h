@@ -33,6 +33,9 @@ constexpr size_t max_drawing_stamps = 20000;
 /// pixels on each axis: far outside any level, and far from where pixel sums overflow.
 constexpr float max_drawing_coordinate_px = 1000000.0f;
 
+/// The stroke along points (screen pixels, in drawing order), in pixels: what painting it
+/// costs, a brush stamp every few of them.
+double DrawingStrokeLengthPx( const std::vector<ceng::math::CVector2<float> >& points );
 /// How many of points (screen pixels, in drawing order) one drawing keeps: the first ones,
 /// at most max_drawing_points, up to the point where the stroke along them would pass
 /// max_drawing_length_px.
@@ -82,7 +85,8 @@ public:
     /// Reads or writes the element (see the class comment). Reading loads the brush named by
     /// the file and empties the stamp list before the stored one is read; points and stamps
     /// beyond the drawing bounds, and points that are not numbers or lie beyond
-    /// max_drawing_coordinate_px, are left out with a "[WARNING]", the rest is kept. A centre
+    /// max_drawing_coordinate_px, are left out with a "[WARNING]", the rest is kept. A stroke
+    /// the open load budget refuses (ceng::LoadBudgetAllowsStroke) leaves the drawing empty. A centre
     /// beyond max_drawing_coordinate_px becomes (0, 0) with a "[WARNING]".
     virtual void Serialize( ceng::CXmlFileSys* fs );
     /// Moves points, stamps and the cached rectangle by d pixels; the centre by d truncated.

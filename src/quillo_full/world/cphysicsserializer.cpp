@@ -9,6 +9,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/xml/cxmlcast.h"
@@ -417,8 +418,11 @@ private:
         {
             const std::string label = mySource + "body " + std::to_string( i + 1 );
             CBodySerializer serializer( myWorld, nullptr, myFactory, label );
+            const size_t strokesRefused = ceng::LoadBudgetRefusedStrokes();
             ceng::XmlConvertTo( records[ i ], serializer );
-            if( !serializer.IsUsable() )
+            // A body whose drawing passed the level's painting bound goes with it (the budget
+            // said so once): it would stand there unseen.
+            if( !serializer.IsUsable() || ceng::LoadBudgetRefusedStrokes() != strokesRefused )
                 continue;
             const physics::CBodyDef& def = serializer.GetBodyDef();
             const int bodyShapes = static_cast<int>( def.shapes.size() );

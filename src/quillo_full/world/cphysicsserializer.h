@@ -34,7 +34,8 @@ struct CBodyDef;
 // 0, fewer than 3 usable points, ...), each with one "[WARNING]" line; the rest of the level
 // loads. A missing item keeps its default (friction 0.2, restitution 0, density the option
 // physicsDefaultDensity, radius 1, box half sizes 1). A body whose position lies outside the
-// world's bounds box would only fall out of it, so it is left out with a warning too.
+// world's bounds box would only fall out of it, so it is left out with a warning too, and so
+// is one whose drawing the level's budget refuses (see level_stroke_px; said once).
 
 /// Most bodies the "World" element of one level makes; later ones are left out with one
 /// warning. Far above any level of the game, and a bound on what a hostile file can cost.

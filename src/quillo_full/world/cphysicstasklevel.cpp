@@ -197,7 +197,7 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     const ceng::CLogRepeatFold repeats;
     // So is what they make the game hold. A file that gives no level keeps the level in
     // place, and with it its budget.
-    ceng::CLoadBudget budget( level_budget_bytes );
+    ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px );
     budget.Reset( owner );
     const ceng::CLoadBudgetScope charged( &budget );
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving

@@ -4,7 +4,7 @@ namespace quillo {
 
 ceng::CLoadBudget& LevelBudget()
 {
-    static ceng::CLoadBudget budget( level_budget_bytes );
+    static ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px );
     return budget;
 }
 

@@ -7,17 +7,26 @@
 
 namespace quillo {
 
-/// The most bytes a level's files may make the game hold in all (8 MiB): each picture file
-/// its texture's bytes, each brush its file and masks, each XML file its size, counted once a
-/// file however often the level names it. The game's largest level (39) holds 0.75 MiB; a
-/// level of the player's may add a picture of the largest texture (4 MiB).
-constexpr size_t level_budget_bytes = size_t( 8 ) << 20;
+/// The most bytes a level's files may make the game hold in all (6 MiB): each picture file
+/// its whole decoded picture (4 bytes a pixel of the file) and its texture, each brush its
+/// file and masks, each XML file its size and what its parsed elements and attributes hold
+/// (ceng::xml_part_bytes each), counted once a file however often the level names it. The
+/// game's largest level (39) holds 1.44 MiB, so a level of the player's has about four times
+/// that: a picture of 1024 x 512 pixels costs 4 MiB, one of 1024 x 1024 8 MiB and is left out.
+constexpr size_t level_budget_bytes = size_t( 6 ) << 20;
+
+/// The most pixels of stroke a level's drawings (its bodies', its background's, and those its
+/// background elements paint later) may paint in all. The game's longest (level 13) paints
+/// about 10,500; this is about four times that, two and a quarter of the longest drawings
+/// one may keep.
+constexpr double level_stroke_px = 45000.0;
 
 /// The budget of the level last loaded: each level load (a file, or a tree of the editor's)
 /// starts a new one, charged by the load and then by the level's own script lines, so a
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one
-/// warning naming the level and the first file left out. What the game loads for itself (the
-/// title, the map, the menus) is never charged. Engine thread only.
+/// warning naming the level and the first file left out, and its drawings from the one that
+/// passes level_stroke_px on with one warning naming the level (a body with them). What the
+/// game loads for itself (the title, the map, the menus) is never charged. Engine thread only.
 ceng::CLoadBudget& LevelBudget();
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 // the file, and the level loads and plays on without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,8 +24,9 @@ namespace {
 
 using leveltest::Level;
 
-// A 1024 x 1024 picture holds a 4 MiB texture: this many distinct ones pass the budget.
-const int big_pictures = static_cast<int>( quillo::level_budget_bytes / ( size_t( 4 ) << 20 ) ) + 3;
+// A 512 x 512 picture holds 1 MiB decoded and a 1 MiB texture: this many distinct ones pass
+// the budget.
+const int big_pictures = static_cast<int>( quillo::level_budget_bytes / ( size_t( 2 ) << 20 ) ) + 3;
 
 std::string Bytes( const std::string& path )
 {
@@ -47,7 +49,7 @@ protected:
     {
         // Brush masks of another test's files would be found without a load.
         ceng::CBrush::ForgetSharedImages();
-        const std::string first = screen.SolidPng( "big00.png", 1024, 1024, platform::CRgba{ 200, 80, 40, 255 } );
+        const std::string first = screen.SolidPng( "big00.png", 512, 512, platform::CRgba{ 200, 80, 40, 255 } );
         for( int i = 1; i < big_pictures; ++i )
             std::filesystem::copy_file( first, Documents() / BigPicture( i ) );
     }
@@ -155,7 +157,7 @@ TEST_F( LevelBudgetTest, EachLoadStartsANewBudgetAndAFileThatGivesNoLevelKeepsTh
     quillo::CPhysicsTask task;
     ASSERT_TRUE( task.LoadFromFile( levelFile, false ) );
     const size_t charged = quillo::LevelBudget().GetChargedBytes();
-    EXPECT_GE( charged, size_t( 4 ) << 20 ) << "the picture's texture";
+    EXPECT_GE( charged, size_t( 2 ) << 20 ) << "the picture decoded and its texture";
     ASSERT_TRUE( task.LoadFromFile( levelFile, false ) );
     EXPECT_EQ( quillo::LevelBudget().GetChargedBytes(), charged ) << "the same again, its picture cached or not";
     EXPECT_FALSE( task.LoadFromFile( screen.WriteFile( "map.xml", "<Map/>" ), false ) );
@@ -184,13 +186,83 @@ TEST_F( LevelBudgetTest, AHugeBrushPictureIsLeftOutOfTheLevelsDrawingsWithOneWar
     EXPECT_EQ( Bytes( levelFile ), level );
 }
 
-TEST_F( LevelBudgetTest, EveryLevelOfTheGameHoldsLessThanAQuarterOfTheBudget )
+TEST_F( LevelBudgetTest, APictureCostsItsWholeDecodedFileAndItsTextureReadFromItsHeaderBeforeItIsDecoded )
 {
-    // The budget is a few times the largest level's files: a level made for the game fits
-    // with room to grow, and a load never refuses any of its files.
+    const auto charged = [ this ]( const std::string& picture ) {
+        quillo::CPhysicsTask task;
+        const std::string level = Level( "<Collectables><Collectable gfx_file=\"" + picture + "\"/></Collectables>" );
+        EXPECT_TRUE( task.LoadFromFile( screen.WriteFile( "level.xml", level ), false ) );
+        return quillo::LevelBudget().GetChargedBytes();
+    };
+    // The level without a picture: a name of the same length that names no file.
+    const size_t level = charged( "none.png" );
+    const struct
+    {
+        int w;
+        int h;
+        size_t bytes;
+    } cases[] = {
+        { 512, 512, size_t( 2 ) << 20 },                // 1 MiB decoded, a 1 MiB texture
+        { 600, 300, 600 * 300 * 4 + 1024 * 512 * 4 },  // the texture's sides grow to powers of two
+        { 2048, 2048, 0 },                              // 16 MiB decoded passes the budget alone
+    };
+    for( const auto& c : cases )
+    {
+        screen.SolidPng( "pict.png", c.w, c.h, platform::CRgba{ 0, 90, 200, 255 } );
+        testsupport::CLogCapture log;
+        EXPECT_EQ( charged( "pict.png" ) - level, c.bytes ) << c.w << " x " << c.h;
+        EXPECT_EQ( Said( log, "the file \"" + ( Documents() / "pict.png" ).string() + "\" is not loaded" ),
+                   c.bytes == 0 ? 1u : 0u )
+            << c.w << " x " << c.h;
+    }
+}
+
+TEST_F( LevelBudgetTest, DrawingsPastTheLevelsStrokeBoundAreLeftOutWithTheirBodiesAndOneWarning )
+{
+    // 40 strokes across the screen, 469 pixels each: 18,750 pixels, two fit the bound.
+    std::string across;
+    for( int i = 0; i <= 40; ++i )
+        across += i % 2 == 0 ? "0,300;" : "1000,300;";
+    const auto drawn = []( const std::string& id, const std::string& points ) {
+        return "<Body><Position x=\"0\" y=\"0\"/><Shapes>" + leveltest::Square() +
+               "</Shapes><Gfx type=\"drawing\"><GameSpecificData>" + id +
+               "</GameSpecificData><DrawingData is_erasable=\"0\" version=\"1.3.1\"><Color a=\"255\" b=\"0\" g=\"0\" "
+               "r=\"0\"/><BrushFile>data/gfx/quillo_brush.xml</BrushFile><Points><DrawData>" +
+               points + "</DrawData></Points></DrawingData></Gfx></Body>";
+    };
+    const std::string crate = "<Body><Position x=\"4\" y=\"0\"/><Shapes>" + leveltest::Square() +
+                              "</Shapes><Gfx type=\"file\"><GameSpecificData>crate</GameSpecificData><GfxFilename>" +
+                              BigPicture( 0 ) + "</GfxFilename></Gfx></Body>";
+    const std::string level = Level( leveltest::World( drawn( "first", across ) + drawn( "second", across ) +
+                                                       drawn( "third", across ) + drawn( "short", "0,300;20,300;" ) + crate ) );
+    const std::string levelFile = screen.WriteFile( "level.xml", level );
+    for( int load = 0; load < 2; ++load )
+    {
+        testsupport::CLogCapture log;
+        quillo::CPhysicsTask task;
+        ASSERT_TRUE( task.LoadFromFile( levelFile, false ) );
+        std::vector<std::string> ids = leveltest::BodyIds( task );
+        std::sort( ids.begin(), ids.end() );
+        EXPECT_EQ( ids, ( std::vector<std::string>{ "crate", "first", "second" } ) )
+            << "the third passes 45,000 pixels; the short one after it goes too, the picture stays";
+        EXPECT_LE( quillo::LevelBudget().GetChargedStrokePx(), quillo::level_stroke_px );
+        EXPECT_EQ( Said( log, "pixels of stroke in all" ), 1u );
+        EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
+                   1u )
+            << "naming the level, at each load";
+    }
+    EXPECT_EQ( Bytes( levelFile ), level );
+}
+
+TEST_F( LevelBudgetTest, EveryLevelOfTheGameHoldsAndPaintsLessThanAQuarterOfTheBudget )
+{
+    // The budget is a few times the largest level's files and strokes: a level made for the
+    // game fits with room to grow, and a load never refuses any of its files or drawings.
     testsupport::CLogCapture log;
     size_t largest = 0;
     std::string largestLevel;
+    double longest = 0.0;
+    std::string longestLevel;
     int levels = 0;
     for( const auto& entry : std::filesystem::directory_iterator( platform::BundleFolder() + "/data/levels" ) )
     {
@@ -203,10 +275,20 @@ TEST_F( LevelBudgetTest, EveryLevelOfTheGameHoldsLessThanAQuarterOfTheBudget )
             largest = quillo::LevelBudget().GetChargedBytes();
             largestLevel = name;
         }
+        // Background elements read later, as scripts show them, are charged as they are read.
+        for( int step = 0; step < 600; ++step )
+            task.Update( 0.016f );
+        if( quillo::LevelBudget().GetChargedStrokePx() > longest )
+        {
+            longest = quillo::LevelBudget().GetChargedStrokePx();
+            longestLevel = name;
+        }
     }
     EXPECT_GE( levels, 50 );
     EXPECT_LT( largest, quillo::level_budget_bytes / 4 ) << largestLevel;
+    EXPECT_LT( longest, quillo::level_stroke_px / 4 ) << longestLevel;
     EXPECT_EQ( Said( log, "is not loaded" ), 0u );
+    EXPECT_EQ( Said( log, "pixels of stroke in all" ), 0u );
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <list>
 
 #include "Direct3D/d3d_texture.h"
@@ -42,16 +43,22 @@ IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
     return texture;
 }
 
-// What a picture of w x h pixels holds in its texture: the power-of-two sides the device
-// gives it (at most its largest texture's), 4 bytes a pixel.
-size_t TextureBytes( unsigned w, unsigned h )
+// What loading a picture file of w x h pixels holds: the whole file decoded, 4 bytes a
+// pixel, and beside it the texture made from it, of the power-of-two sides the device gives
+// it (at most its largest texture's). A size no memory could hold comes to the most a size_t
+// counts.
+size_t PictureBytes( unsigned w, unsigned h )
 {
-    return static_cast<size_t>( calcTextureSize( w ) ) * calcTextureSize( h ) * 4u;
+    const size_t texture = static_cast<size_t>( calcTextureSize( w ) ) * calcTextureSize( h ) * 4u;
+    const size_t most = std::numeric_limits<size_t>::max();
+    if( w != 0 && h > ( most - texture ) / 4u / w )
+        return most;
+    return static_cast<size_t>( w ) * h * 4u + texture;
 }
 
 // A new record of an image file, with its texture when that can be made; null when the
-// file's size cannot be read or the open load budget refuses its texture (before it is
-// decoded).
+// file's size cannot be read or the open load budget refuses what it holds (read from the
+// file's header, before it is decoded).
 CD3DTexture* LoadRecord( const std::string& file )
 {
     D3DXIMAGE_INFO info{};
@@ -61,7 +68,7 @@ CD3DTexture* LoadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
         return nullptr;
     }
-    if( !LoadBudgetAllows( file, TextureBytes( info.Width, info.Height ) ) )
+    if( !LoadBudgetAllows( file, PictureBytes( info.Width, info.Height ) ) )
         return nullptr;
     return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
@@ -142,7 +149,7 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
     }
     // A picture cached already costs a load what it would cost uncached, so whether a level
     // loads whole does not depend on what was shown before it.
-    else if( !LoadBudgetAllows( file, TextureBytes( static_cast<unsigned>( record->myWidth ),
+    else if( !LoadBudgetAllows( file, PictureBytes( static_cast<unsigned>( record->myWidth ),
                                                     static_cast<unsigned>( record->myHeight ) ) ) )
     {
         Cache().ReleasePointer( record );

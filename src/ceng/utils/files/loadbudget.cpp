@@ -12,12 +12,14 @@ thread_local CLoadBudget* theBudget = nullptr;
 
 } // namespace
 
-CLoadBudget::CLoadBudget( size_t maxBytes ) : myMaxBytes( maxBytes ) {}
+CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx ) : myMaxBytes( maxBytes ), myMaxStrokePx( maxStrokePx ) {}
 
 void CLoadBudget::Reset( const std::string& owner )
 {
     myOwner = owner;
     myChargedBytes = 0;
+    myChargedStrokePx = 0.0;
+    myRefusedStrokes = 0;
     myRefusalSaid = false;
     myCharged.clear();
     myRefused.clear();
@@ -46,6 +48,29 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
     return true;
 }
 
+size_t CLoadBudget::BytesLeftFor( const std::string& file ) const
+{
+    if( myCharged.count( file ) != 0 )
+        return std::numeric_limits<size_t>::max();
+    return myRefused.count( file ) != 0 ? 0 : myMaxBytes - myChargedBytes;
+}
+
+bool CLoadBudget::ChargeStroke( double lengthPx )
+{
+    // A length that is no number is refused too.
+    if( myRefusedStrokes == 0 && lengthPx >= 0.0 && lengthPx <= myMaxStrokePx - myChargedStrokePx )
+    {
+        myChargedStrokePx += lengthPx;
+        return true;
+    }
+    if( myRefusedStrokes == 0 )
+        CLog::GetSingletonPtr()->Write( "%s %s: its drawings would paint more than %g pixels of stroke in all; the "
+                                        "drawing that passes it and every later one are left out.\n",
+                                        warning_prefix, myOwner.c_str(), myMaxStrokePx );
+    ++myRefusedStrokes;
+    return false;
+}
+
 CLoadBudgetScope::CLoadBudgetScope( CLoadBudget* budget ) : myOuter( theBudget )
 {
     theBudget = budget;
@@ -59,6 +84,21 @@ CLoadBudgetScope::~CLoadBudgetScope()
 bool LoadBudgetAllows( const std::string& file, size_t bytes )
 {
     return theBudget == nullptr || theBudget->Charge( file, bytes );
+}
+
+size_t LoadBudgetBytesLeftFor( const std::string& file )
+{
+    return theBudget == nullptr ? std::numeric_limits<size_t>::max() : theBudget->BytesLeftFor( file );
+}
+
+bool LoadBudgetAllowsStroke( double lengthPx )
+{
+    return theBudget == nullptr || theBudget->ChargeStroke( lengthPx );
+}
+
+size_t LoadBudgetRefusedStrokes()
+{
+    return theBudget == nullptr ? 0 : theBudget->GetRefusedStrokes();
 }
 
 } // namespace ceng

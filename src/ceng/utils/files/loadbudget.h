@@ -2,6 +2,7 @@
 #define CENG_UTILS_FILES_LOADBUDGET_H
 
 #include <cstddef>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -11,17 +12,20 @@ namespace ceng {
 // budget bounds what one owner's files (a level's: its pictures, brushes and XML files, and
 // those of the files they name) make the game hold in all. The loaders charge it while a
 // CLoadBudgetScope is open on their thread; outside one nothing is charged, so the title,
-// the map and the menus load what they need whatever a level took.
+// the map and the menus load what they need whatever a level took. The same budget bounds
+// the painting its drawings cost: the pixels of stroke they paint in all.
 
-/// The bytes one owner's files may make the game hold. Engine thread only.
+/// The bytes one owner's files may make the game hold, and the stroke its drawings may paint.
+/// Engine thread only.
 class CLoadBudget
 {
 public:
-    /// A budget of maxBytes, owned by nobody until Reset names its owner.
-    explicit CLoadBudget( size_t maxBytes );
+    /// A budget of maxBytes and maxStrokePx pixels of stroke (unbounded by default), owned by
+    /// nobody until Reset names its owner.
+    explicit CLoadBudget( size_t maxBytes, double maxStrokePx = std::numeric_limits<double>::infinity() );
 
     /// Starts over for a new load: nothing charged, no file known, no refusal said. owner
-    /// names it in the refusal ("Level \"data/levels/level01.xml\"").
+    /// names it in the refusals ("Level \"data/levels/level01.xml\"").
     void Reset( const std::string& owner );
 
     /// Charges the file's bytes, the first time the file is named since Reset (a file named
@@ -32,14 +36,32 @@ public:
     /// until Reset.
     bool Charge( const std::string& file, size_t bytes );
 
+    /// What a file not yet charged may still be charged, in bytes: 0 for a refused file, the
+    /// largest size_t for a file charged already (it costs nothing more).
+    size_t BytesLeftFor( const std::string& file ) const;
+
+    /// Charges a drawing's stroke (pixels along its points). False, with nothing charged, when
+    /// it would take the total past the bound, and for every drawing after the first refused
+    /// since Reset, so that which drawings show does not depend on their lengths; the first
+    /// refusal says "[WARNING] <owner>: its drawings would paint more than <bound> pixels of
+    /// stroke in all; the drawing that passes it and every later one are left out."
+    bool ChargeStroke( double lengthPx );
+
     /// Bytes charged since Reset.
     size_t GetChargedBytes() const { return myChargedBytes; }
     size_t GetMaxBytes() const { return myMaxBytes; }
+    /// Pixels of stroke charged since Reset, and the drawings refused since then.
+    double GetChargedStrokePx() const { return myChargedStrokePx; }
+    double GetMaxStrokePx() const { return myMaxStrokePx; }
+    size_t GetRefusedStrokes() const { return myRefusedStrokes; }
 
 private:
     std::string myOwner;
     size_t myMaxBytes;
+    double myMaxStrokePx;
     size_t myChargedBytes = 0;
+    double myChargedStrokePx = 0.0;
+    size_t myRefusedStrokes = 0;
     bool myRefusalSaid = false;
     std::set<std::string> myCharged;
     std::set<std::string> myRefused;
@@ -63,6 +85,19 @@ private:
 /// What a loader asks before it holds a file's bytes: true outside a scope, else the open
 /// budget's Charge( file, bytes ).
 bool LoadBudgetAllows( const std::string& file, size_t bytes );
+
+/// What a loader may still charge for the file before it reads it, so that it can stop a
+/// read that would pass the bound: the largest size_t outside a scope, else the open
+/// budget's BytesLeftFor( file ).
+size_t LoadBudgetBytesLeftFor( const std::string& file );
+
+/// What a reader asks before it keeps a drawing that will be painted: true outside a scope,
+/// else the open budget's ChargeStroke( lengthPx ).
+bool LoadBudgetAllowsStroke( double lengthPx );
+
+/// Drawings the open budget has refused since its Reset (0 outside a scope): a reader tells
+/// from its change whether the drawing of a record it read was left out.
+size_t LoadBudgetRefusedStrokes();
 
 } // namespace ceng
 

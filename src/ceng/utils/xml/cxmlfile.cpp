@@ -1,6 +1,8 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,16 +21,29 @@ namespace ceng {
 
 namespace {
 
-// Runs one document through a fresh parser and the tree-building handler.
+// Runs one document of at most maxParts elements and attributes through a fresh parser
+// and the tree-building handler; parts receives how many it built (past the most when it
+// held more).
 template <class Feed>
-std::unique_ptr<CXmlNode> Parse( Feed feed, std::string& problem )
+std::unique_ptr<CXmlNode> Parse( Feed feed, std::string& problem, int maxParts, int& parts )
 {
     CXmlParser parser;
-    CXmlHandler handler;
+    CXmlHandler handler( maxParts );
     parser.SetHandler( &handler );
     feed( parser );
     problem = handler.GetProblem();
+    parts = handler.GetPartCount();
     return std::unique_ptr<CXmlNode>( handler.GetRootElement() );
+}
+
+std::unique_ptr<CXmlNode> ParseText( const std::string& text, std::string& problem, int maxParts, int& parts )
+{
+    return Parse(
+        [ &text ]( CXmlParser& parser ) {
+            std::istringstream in( text );
+            parser.ParseStream( in );
+        },
+        problem, maxParts, parts );
 }
 
 std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::string& problem, const std::string& source )
@@ -59,10 +74,11 @@ bool IsPlayerFolderName( const std::string& fileName )
     return !fileName.empty() && fileName[ 0 ] != '/' && !IsBundleName( fileName );
 }
 
-} // namespace
-
-std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes )
+// XmlParseFile, of at most maxParts elements and attributes (see Parse).
+std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& problem, size_t maxBytes, int maxParts,
+                                     int& parts )
 {
+    parts = 0;
     // Read whole first, within a bound: names come from levels and scripts too, and a device,
     // a pipe or a file of gigabytes must not be read for ever or fill the memory.
     std::string text;
@@ -85,7 +101,33 @@ std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& pr
         return nullptr;
     }
     ++files_read;
-    return XmlParseText( text, problem );
+    return ParseText( text, problem, maxParts, parts );
+}
+
+// XmlLoadTree, of at most maxParts elements and attributes: a file of more gives null
+// without a log line.
+std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes, int maxParts, int& parts )
+{
+    parts = 0;
+    const std::string path = XmlLoadPath( fileName );
+    // A name of the player's folder may be a link planted there, leading anywhere.
+    if( IsPlayerFolderName( fileName ) &&
+        !XmlStaysInPlayerFolder( path, "The file \"" + PrintableText( fileName ) + "\"",
+                                 "and nothing is loaded from it" ) )
+        return nullptr;
+    std::string problem;
+    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxParts, parts );
+    if( parts > maxParts )
+        return nullptr;
+    return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
+}
+
+} // namespace
+
+std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes )
+{
+    int parts = 0;
+    return ParseFile( path, problem, maxBytes, INT_MAX, parts );
 }
 
 size_t XmlFilesRead()
@@ -95,12 +137,8 @@ size_t XmlFilesRead()
 
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem )
 {
-    return Parse(
-        [ &text ]( CXmlParser& parser ) {
-            std::istringstream in( text );
-            parser.ParseStream( in );
-        },
-        problem );
+    int parts = 0;
+    return ParseText( text, problem, INT_MAX, parts );
 }
 
 bool XmlWriteFile( CXmlNode* root, const std::string& path )
@@ -178,15 +216,13 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes )
 {
-    const std::string path = XmlLoadPath( fileName );
-    // A name of the player's folder may be a link planted there, leading anywhere.
-    if( IsPlayerFolderName( fileName ) &&
-        !XmlStaysInPlayerFolder( path, "The file \"" + PrintableText( fileName ) + "\"",
-                                 "and nothing is loaded from it" ) )
-        return nullptr;
-    std::string problem;
-    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem, maxBytes );
-    return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
+    int parts = 0;
+    return LoadTree( fileName, maxBytes, INT_MAX, parts );
+}
+
+std::unique_ptr<CXmlNode> XmlLoadTreeOfAtMost( const std::string& fileName, int maxParts, int& parts )
+{
+    return LoadTree( fileName, xml_max_file_bytes, std::max( maxParts, 0 ), parts );
 }
 
 bool XmlKeepUnreadableFile( const std::string& fileName )

@@ -71,6 +71,11 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 /// larger than maxBytes is not read, nor a name of the player's folder whose file is a link
 /// leading out of it (XmlStaysInPlayerFolder).
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes = xml_max_file_bytes );
+/// XmlLoadTree, building at most maxParts elements and attributes counted together (below 0
+/// counts as 0), so that a file of more is never built whole. parts receives how many the
+/// tree holds; past maxParts for a file of more, which gives null without a log line (the
+/// caller says why it stopped).
+std::unique_ptr<CXmlNode> XmlLoadTreeOfAtMost( const std::string& fileName, int maxParts, int& parts );
 /// Moves the file fileName names in the player's data folder (XmlSavePath) aside to a new
 /// name beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is
 /// taken, so that no earlier one is replaced (nor a link there written through). A save about

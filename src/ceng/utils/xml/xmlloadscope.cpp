@@ -1,5 +1,7 @@
 #include "ceng/utils/xml/xmlloadscope.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include "ceng/utils/files/loadbudget.h"
@@ -25,6 +27,27 @@ struct CLoad
 // Loads run on the thread that opened them: the engine's, or a tool's own.
 thread_local std::unique_ptr<CLoad> theLoad;
 
+// The file's tree, parsed within what the open load budget has left for it: its bytes and
+// xml_part_bytes for each element and attribute. A file that would pass the budget is
+// refused (the budget says so, once) without its tree ever being built whole.
+std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileBytes )
+{
+    const size_t left = LoadBudgetBytesLeftFor( fileName );
+    if( left < fileBytes )
+    {
+        LoadBudgetAllows( fileName, fileBytes );
+        return nullptr;
+    }
+    const size_t affordable = std::min<size_t>( ( left - fileBytes ) / xml_part_bytes, INT_MAX );
+    int parts = 0;
+    std::shared_ptr<CXmlNode> tree( XmlLoadTreeOfAtMost( fileName, static_cast<int>( affordable ), parts ) );
+    // Past its bound the parse stopped, and the charge of one part more than fits refuses it.
+    const size_t charged = std::min( static_cast<size_t>( parts ), affordable + 1 );
+    if( !LoadBudgetAllows( fileName, fileBytes + charged * xml_part_bytes ) )
+        return nullptr;
+    return tree;
+}
+
 } // namespace
 
 CXmlLoadScope::CXmlLoadScope( const std::string& owner, size_t maxBytes ) : myOutermost( theLoad == nullptr )
@@ -48,13 +71,8 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
     // A file that cannot be examined is missing: its read says so, at no cost.
     if( !platform::FileVersionOf( XmlLoadPath( fileName ), version ) )
         return std::shared_ptr<CXmlNode>( XmlLoadTree( fileName ) );
-    // An open load budget is charged each file's bytes once, before it is parsed.
     if( theLoad == nullptr )
-    {
-        if( !LoadBudgetAllows( fileName, version.size ) )
-            return nullptr;
-        return std::shared_ptr<CXmlNode>( XmlLoadTree( fileName ) );
-    }
+        return LoadCharged( fileName, version.size );
     CLoad& load = *theLoad;
     if( version.size > load.maxBytes - load.takenBytes )
     {
@@ -70,9 +88,8 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
     const auto known = load.trees.find( version );
     if( known != load.trees.end() )
         return known->second;
-    if( !LoadBudgetAllows( fileName, version.size ) )
-        return nullptr;
-    std::shared_ptr<CXmlNode> tree( XmlLoadTree( fileName ) );
+    std::shared_ptr<CXmlNode> tree = LoadCharged( fileName, version.size );
+    // A file the budget refused stays refused for the rest of the load, at no cost.
     load.trees.emplace( version, tree );
     return tree;
 }

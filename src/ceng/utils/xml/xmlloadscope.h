@@ -19,6 +19,11 @@ namespace ceng {
 /// kilobytes.
 constexpr size_t xml_max_load_bytes = size_t( 32 ) << 20;
 
+/// What the game holds for each element and each attribute of a parsed file, in bytes, on
+/// top of the file's own bytes: about 200 an element and 150 an attribute, measured, rounded
+/// up. An open load budget is charged it.
+constexpr size_t xml_part_bytes = 256;
+
 /// Opens a load on this thread while it lives. Inside an open load a new scope joins it: the
 /// owner and the bound stay the outermost's. Closing the outermost frees every tree the load
 /// kept.
@@ -43,8 +48,10 @@ private:
 /// counts the file's size against the load's bound; a naming past it gives null, and the
 /// first such naming says "[WARNING] <owner>: the file \"<name>\" is not read: the files it
 /// names come to more than <bound> bytes (each naming counted)." In or outside a load, an open
-/// load budget (ceng::CLoadBudgetScope) is charged the size of each file parsed, and a file it
-/// refuses gives null unparsed.
+/// load budget (ceng::CLoadBudgetScope) is charged each file parsed: its size and
+/// xml_part_bytes for each element and attribute. A file whose size alone passes what the
+/// budget has left gives null unparsed; the parse of any other stops once its parts pass it,
+/// and the file gives null, refused by the budget with its one warning.
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName );
 
 } // namespace ceng

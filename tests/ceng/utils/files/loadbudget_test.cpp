@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,35 @@ TEST( LoadBudget, OnlyTheInnermostOpenScopeIsChargedAndNothingOutsideOne )
     EXPECT_EQ( other.GetChargedBytes(), 500u );
     EXPECT_TRUE( LoadBudgetAllows( "c.png", 1 ) ) << "closed: nothing is charged";
     EXPECT_EQ( level.GetChargedBytes(), 10u );
+}
+
+TEST( LoadBudget, RefusesTheStrokeThatPassesTheBoundAndEveryLaterOneWithOneWarning )
+{
+    testsupport::CLogCapture log;
+    CLoadBudget budget( 100, 50.0 );
+    budget.Reset( "Level \"a\"" );
+    const CLoadBudgetScope charged( &budget );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsStroke( 30.0 ) );
+    EXPECT_FALSE( ceng::LoadBudgetAllowsStroke( 30.0 ) ) << "60 pixels would pass 50";
+    EXPECT_FALSE( ceng::LoadBudgetAllowsStroke( 1.0 ) ) << "a shorter one after it goes too";
+    EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 2u );
+    EXPECT_EQ( budget.GetChargedStrokePx(), 30.0 );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"a\": its drawings would paint more than 50 pixels of stroke in all; "
+                               "the drawing that passes it and every later one are left out.\n" );
+
+    budget.Reset( "Level \"b\"" );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsStroke( 50.0 ) ) << "a new load starts over, and the bound itself fits";
+    budget.Reset( "Level \"c\"" );
+    EXPECT_FALSE( ceng::LoadBudgetAllowsStroke( std::nan( "" ) ) ) << "a length that is no number";
+    EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 1u );
+}
+
+TEST( LoadBudget, OutsideAScopeEveryStrokeIsAllowed )
+{
+    EXPECT_TRUE( ceng::LoadBudgetAllowsStroke( 1.0e12 ) );
+    EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 0u );
+    EXPECT_EQ( ceng::LoadBudgetBytesLeftFor( "any.png" ), std::numeric_limits<size_t>::max() );
 }
 
 } // namespace

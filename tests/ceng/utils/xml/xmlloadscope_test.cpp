@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "platform/platform_files.h"
@@ -129,6 +130,38 @@ TEST_F( XmlLoad, AMissingFileGivesTheReadersWarningEachTime )
         EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
     EXPECT_EQ( log.lines.size(), 2u );
     EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from \"absent.xml\": the file cannot be opened" ) );
+}
+
+TEST_F( XmlLoad, AnOpenLoadBudgetIsChargedEachFilesBytesAndPartsAndAFileOfTooManyIsRefusedUnbuilt )
+{
+    // 17 bytes and 3 parts (two elements, an attribute); 4,007 bytes and 1,001 elements.
+    Write( "two.xml", "<A b=\"1\"><C/></A>" );
+    std::string many = "<A>";
+    for( int i = 0; i < 1000; ++i )
+        many += "<C/>";
+    Write( "many.xml", many + "</A>" );
+    const size_t small = 17 + 3 * ceng::xml_part_bytes;
+    for( const bool inLoad : { false, true } )
+    {
+        testsupport::CLogCapture said;
+        // Room for the second file's bytes and a tenth of its elements.
+        ceng::CLoadBudget budget( small + 4007 + 100 * ceng::xml_part_bytes );
+        budget.Reset( "Level \"cave\"" );
+        const ceng::CLoadBudgetScope charged( &budget );
+        std::unique_ptr<CXmlLoadScope> load( inLoad ? new CXmlLoadScope( "Level \"cave\"" ) : nullptr );
+        EXPECT_NE( XmlLoadSharedTree( "two.xml" ), nullptr ) << inLoad;
+        EXPECT_EQ( budget.GetChargedBytes(), small ) << inLoad;
+        EXPECT_EQ( XmlLoadSharedTree( "many.xml" ), nullptr ) << inLoad << ": its bytes fit, its elements do not";
+        EXPECT_EQ( budget.GetChargedBytes(), small ) << inLoad;
+        ASSERT_EQ( said.lines.size(), 1u ) << inLoad;
+        EXPECT_EQ( said.lines[ 0 ], "[WARNING] Level \"cave\": the file \"many.xml\" is not loaded: the files it names "
+                                    "would hold more than " +
+                                        std::to_string( budget.GetMaxBytes() ) + " bytes in all.\n" )
+            << inLoad;
+        EXPECT_NE( XmlLoadSharedTree( "two.xml" ), nullptr ) << inLoad << ": a file charged already costs nothing more";
+        EXPECT_EQ( XmlLoadSharedTree( "many.xml" ), nullptr ) << inLoad;
+        EXPECT_EQ( said.lines.size(), 1u ) << inLoad;
+    }
 }
 
 } // namespace
