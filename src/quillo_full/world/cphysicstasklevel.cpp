@@ -195,16 +195,17 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     const ceng::CXmlLoadScope load( owner );
     // A bad record repeated through a file is told once, with its count.
     const ceng::CLogRepeatFold repeats;
+    // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
+    // always writes there): that copy is the one a later load means. The level file itself is
+    // bounded by its own records' limits, not by the budget of what it names.
+    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( ceng::XmlSavedCopyOrName( file ) );
+    if( !tree )
+        return false;
     // So is what they make the game hold. A file that gives no level keeps the level in
     // place, and with it its budget.
     ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px );
     budget.Reset( owner );
     const ceng::CLoadBudgetScope charged( &budget );
-    // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
-    // always writes there): that copy is the one a later load means.
-    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( ceng::XmlSavedCopyOrName( file ) );
-    if( !tree )
-        return false;
     // A recording or a map file read as a level would only give an empty level without a
     // word; keep the level that is there instead.
     if( tree->GetName() != "Level" )
