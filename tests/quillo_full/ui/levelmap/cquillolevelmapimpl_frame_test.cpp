@@ -35,12 +35,18 @@ bool Ink( const platform::CRgba& pixel )
     return pixel.r > pixel.g + 60 && pixel.b > pixel.g + 60;
 }
 
-// Inked pixels on the row y between x0 and x1.
+// Columns between x0 and x1 with ink within 3 pixels of the row y: the map's pen paints a
+// rough, broken line about the stroke, so a single row would count its pixels by chance.
 int InkOnRow( const CFrameImage& frame, int y, int x0, int x1 )
 {
     int count = 0;
     for( int x = x0; x < x1; ++x )
-        count += Ink( frame.GetPixel( x, y ) ) ? 1 : 0;
+    {
+        bool inked = false;
+        for( int dy = -3; dy <= 3 && !inked; ++dy )
+            inked = Ink( frame.GetPixel( x, y + dy ) );
+        count += inked ? 1 : 0;
+    }
     return count;
 }
 
