@@ -125,12 +125,13 @@ TEST( TextureCache, HeldImagesKeepEveryLoadedFileCachedUntilTheyGo )
 TEST( TextureCache, AnOpenLoadBudgetIsChargedEachPictureOnceCachedOrNotAndRefusesPastItWithoutDecoding )
 {
     CSurfaceTestBed bed;
-    // 20 x 10 pixels hold a 32 x 16 texture: 2,048 bytes. Two fit a budget of 5,000; a third not.
+    // 20 x 10 pixels decode to 800 bytes and hold a 32 x 16 texture of 2,048: 2,848 each. Two
+    // fit a budget of 7,000; a third not.
     const std::string redFile = bed.WritePng( "red.png", 20, 10, []( int, int ) { return red; } );
     const std::string blueFile = bed.WritePng( "blue.png", 20, 10, []( int, int ) { return blue; } );
     const std::string greenFile = bed.WritePng( "green.png", 20, 10, []( int, int ) { return red; } );
     IPixel* title = Load( redFile );
-    ceng::CLoadBudget budget( 5000 );
+    ceng::CLoadBudget budget( 7000 );
     budget.Reset( "Level \"hostile.xml\"" );
     std::vector<IPixel*> shown;
     testsupport::CLogCapture log;
@@ -141,10 +142,10 @@ TEST( TextureCache, AnOpenLoadBudgetIsChargedEachPictureOnceCachedOrNotAndRefuse
             EXPECT_EQ( budget.GetChargedBytes(), 0u ) << "holding what is cached loads nothing";
         }
         shown.push_back( Load( redFile ) );
-        EXPECT_EQ( budget.GetChargedBytes(), 2048u ) << "cached before the load, charged all the same";
+        EXPECT_EQ( budget.GetChargedBytes(), 2848u ) << "cached before the load, charged all the same";
         shown.push_back( Load( blueFile ) );
         shown.push_back( Load( redFile ) );
-        EXPECT_EQ( budget.GetChargedBytes(), 4096u ) << "each picture once";
+        EXPECT_EQ( budget.GetChargedBytes(), 5696u ) << "each picture once";
         const size_t records = TextureRecords();
         const int64_t memory = d3dTextureMemoryBytes();
         IPixel* refused = Load( greenFile );
@@ -157,7 +158,7 @@ TEST( TextureCache, AnOpenLoadBudgetIsChargedEachPictureOnceCachedOrNotAndRefuse
     EXPECT_TRUE( log.Contains( "[WARNING] Level \"hostile.xml\": the file \"" + greenFile + "\" is not loaded" ) );
     IPixel* menu = Load( greenFile );
     EXPECT_FALSE( menu->IsNull() ) << "outside the scope the picture loads";
-    EXPECT_EQ( budget.GetChargedBytes(), 4096u );
+    EXPECT_EQ( budget.GetChargedBytes(), 5696u );
     for( IPixel* image : shown )
         Gfx::FreeImage( image );
     Gfx::FreeImage( menu );
