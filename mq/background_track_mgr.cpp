@@ -50,6 +50,9 @@ std::string StatusText( OSStatus status )
 
 void Report( const char* what, OSStatus status, const std::string& path = std::string() )
 {
+    // A missing music decoder has said so once already; nothing is wrong with the file.
+    if( status == platform::audio_err_no_decoder )
+        return;
     const std::string why = StatusText( status );
     if( path.empty() )
         ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s\n", ceng::error_prefix, what, why.c_str() );
@@ -289,11 +292,18 @@ bool BackgroundTrackMgr::ReadPackets( AudioQueueBuffer* buffer, uint32_t& packet
     return true;
 }
 
-bool BackgroundTrackMgr::Enqueue( AudioQueueBuffer* buffer, uint32_t packets )
+bool BackgroundTrackMgr::Enqueue( AudioQueueBuffer* buffer, uint32_t packets, int64_t firstPacket )
 {
-    const OSStatus status =
-        myQueue->EnqueueBuffer( buffer, myPacketDescs.empty() ? 0 : packets,
-                                myPacketDescs.empty() ? nullptr : myPacketDescs.data() );
+    // The encoder's priming before the file's first packet and its padding after the last are
+    // not played, so that the sound joins up where the file loops or the next one begins.
+    const CAudioFile& file = *myFiles[ myCurrentIndex ].file;
+    const platform::AudioFilePacketTableInfo& frames = file.GetPacketTableInfo();
+    const bool first = firstPacket == 0;
+    const bool last = uint64_t( firstPacket ) + packets == file.GetAudioDataPacketCount();
+    const OSStatus status = myQueue->EnqueueBufferWithParameters(
+        buffer, myPacketDescs.empty() ? 0 : packets, myPacketDescs.empty() ? nullptr : myPacketDescs.data(),
+        first ? uint32_t( std::max( frames.mPrimingFrames, 0 ) ) : 0,
+        last ? uint32_t( std::max( frames.mRemainderFrames, 0 ) ) : 0 );
     if( status != 0 )
         Report( "Error enqueuing new buffer", status, myFiles[ myCurrentIndex ].path );
     return status == 0;
@@ -335,7 +345,7 @@ void BackgroundTrackMgr::QueueCallback( AudioQueueBuffer* buffer )
     if( current->finished && myFiles.size() == 1 && !myStopAtEnd )
     {
         // The whole track is still in the buffer: play it again.
-        Enqueue( buffer, myPacketsPerRead );
+        Enqueue( buffer, myPacketsPerRead, 0 );
         return;
     }
 
@@ -394,7 +404,7 @@ void BackgroundTrackMgr::QueueCallback( AudioQueueBuffer* buffer )
         if( !ReadPackets( buffer, packets ) )
             return;
     }
-    if( !Enqueue( buffer, packets ) )
+    if( !Enqueue( buffer, packets, myCurrentPacket ) )
         return;
     if( current->loadAtOnce )
         current->finished = true;

@@ -18,7 +18,8 @@ std::recursive_mutex& BackgroundMusicMutex();
 /// Plays a list of music files, one after the other and round again, through one output
 /// audio queue: it reads packets of the current file into the queue's buffers as the queue
 /// hands them back. A file that is loaded at once goes whole into one buffer that is then only
-/// enqueued again. Failures are logged ("[ERROR] <what>: <code>") and returned.
+/// enqueued again. The priming and padding a file names are left out, so its sound loops and
+/// runs into the next file without a gap. Failures are logged ("[ERROR] <what>: <code>") and returned.
 class BackgroundTrackMgr
 {
 public:
@@ -98,7 +99,7 @@ private:
     platform::OSStatus SetupQueue( const BG_FileInfo& info );
     platform::OSStatus SetupBuffers( BG_FileInfo& info );
     bool ReadPackets( platform::AudioQueueBuffer* buffer, uint32_t& packets );
-    bool Enqueue( platform::AudioQueueBuffer* buffer, uint32_t packets );
+    bool Enqueue( platform::AudioQueueBuffer* buffer, uint32_t packets, int64_t firstPacket );
     void CopyCookie( const BG_FileInfo& info, const char* failure );
     int CompareFiles( BG_FileInfo& current, const BG_FileInfo& next ) const;
 

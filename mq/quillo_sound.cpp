@@ -108,6 +108,9 @@ void QuilloSound::playForIdx( int index )
         mLastPlaySoundNo = -1;
         theEngine->UnloadTrack();
         theEngine->LoadTrack( mFilenames[ static_cast<size_t>( index ) ].c_str(), true, true );
+        // A fresh track starts quiet; a volume given while nothing was loaded went nowhere.
+        if( MusicIsOn() )
+            theEngine->SetVolume( mBGMVolume );
     }
     theEngine->Start();
     mCurrentSoundNo = index;

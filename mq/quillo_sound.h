@@ -66,7 +66,8 @@ public:
     int currentSoundNo() const;
 
     /// Plays track index: a track other than the loaded one is loaded first (the music stops
-    /// at once); the loaded one resumes. An index outside 0 .. soundCount() - 1 is ignored.
+    /// at once) and, while the music is on, given the kept volume before it starts; the loaded
+    /// one resumes. An index outside 0 .. soundCount() - 1 is ignored.
     void playForIdx( int index );
     /// Makes track index the current one without loading it (its file is first read when it
     /// plays). An index outside 0 .. soundCount() - 1 is ignored.

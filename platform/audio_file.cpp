@@ -26,7 +26,7 @@ OSStatus CAudioFile::Open( const std::string& path, std::unique_ptr<CAudioFile>&
 {
     IMusicCodec* codec = MusicCodec();
     if( !codec )
-        return audio_err_unsupported_file;
+        return audio_err_no_decoder;
     auto impl = std::make_unique<Impl>();
     const OSStatus status = codec->ReadFile( path, impl->myContents );
     if( status != 0 )
@@ -83,6 +83,11 @@ bool CAudioFile::GetChannelLayout( AudioChannelLayout& layout ) const
     if( myImpl->myContents.hasLayout )
         layout = myImpl->myContents.layout;
     return myImpl->myContents.hasLayout;
+}
+
+const AudioFilePacketTableInfo& CAudioFile::GetPacketTableInfo() const
+{
+    return myImpl->myContents.frames;
 }
 
 OSStatus CAudioFile::ReadPackets( int64_t startPacket, uint32_t& numPackets, void* out, uint32_t& numBytes,

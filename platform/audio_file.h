@@ -21,8 +21,9 @@ public:
     /// Opens the file at an absolute path and indexes its first audio stream; the first call
     /// opens the music decoder (platform/music_codec.h). Returns 0 and sets file, or
     /// audio_err_file_not_found (missing or unreadable), audio_err_unsupported_file (no audio
-    /// stream, no packets, or no music decoder), audio_err_unsupported_format (a codec we
-    /// cannot name), audio_err_bad_file (damaged past its start).
+    /// stream or no packets), audio_err_no_decoder (the music decoder is missing),
+    /// audio_err_unsupported_format (a codec we cannot name), audio_err_bad_file (damaged
+    /// past its start).
     static OSStatus Open( const std::string& path, std::unique_ptr<CAudioFile>& file );
 
     ~CAudioFile();
@@ -41,6 +42,9 @@ public:
     const std::vector<uint8_t>& GetMagicCookie() const;
     /// The channel order; false when the file does not say.
     bool GetChannelLayout( AudioChannelLayout& layout ) const;
+    /// The frames of sound, and the encoder's priming and padding around them, as the file's
+    /// own data (an MPEG-4 edit list, a gapless tag) names them; all 0 when it names none.
+    const AudioFilePacketTableInfo& GetPacketTableInfo() const;
 
     /// Copies packets startPacket .. into out: at most numPackets of them, and no more than fit
     /// in numBytes bytes. On return numPackets and numBytes say how many packets and bytes were

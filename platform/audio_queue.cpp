@@ -4,10 +4,13 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/music_codec.h"
 
@@ -19,6 +22,15 @@ namespace {
 // about 0.37 s at 44.1 kHz, room enough for a frame timer that is late now and then.
 constexpr int al_buffer_count = 4;
 constexpr size_t piece_frames = 4096;
+
+// OpenAL eases every change of a source's gain over the device's next update, but starts,
+// pauses and stops a source at once. So a start begins at gain 0 and is given its gain once
+// the device has mixed it; a pause or stop sets gain 0 and waits for the device to mix two
+// updates (one may have been under way) before it halts the source.
+constexpr int updates_per_fall = 2;
+// The longest a dying queue waits for its sound to fall silent.
+constexpr auto longest_fall_wait = std::chrono::milliseconds( 100 );
+constexpr uint64_t frames_unknown = std::numeric_limits<uint64_t>::max();
 
 // One lock for every queue and the registry. Callbacks are made without it, so they may call
 // the queue back; the music engine's own lock is always taken before this one.
@@ -83,6 +95,17 @@ struct SEntry
     size_t myNextPacket = 0; // packets of varying size: the next one to decode
     uint32_t myNextByte = 0; // linear PCM: the next byte to decode
     std::shared_ptr<const std::vector<uint8_t>> myCookie;
+    // The decoded frames played: myKeepFrames of them after the first myTrimStart.
+    uint64_t myTrimStart = 0;
+    uint64_t myKeepFrames = frames_unknown;
+    uint64_t myDecodedFrames = 0;
+};
+
+enum class ERamp
+{
+    none,
+    rising,  // started at gain 0: the gain is given once the device has mixed the source
+    falling, // at gain 0: the source halts once the device has mixed the fall
 };
 
 // A callback waiting for the pump: a handed-back buffer, or (null) a running-state change.
@@ -126,6 +149,13 @@ struct CAudioQueue::Impl
     int myPendingRate = 0;
 
     float myVolume = 1.0f;
+    float myGain = 1.0f;            // the gain OpenAL was given last
+    ERamp myRamp = ERamp::none;
+    bool myStopAfterFall = false;   // falling: stop the source (not pause it) once silent
+    uint64_t myRampMark = 0;        // the source's position when the ramp began
+    uint64_t myFallFrames = 0;      // frames (at the format's rate) a fall waits for
+    uint64_t myReclaimedFrames = 0; // frames of the OpenAL buffers the source has played
+    std::map<ALuint, uint64_t> myAlBufferFrames;
     bool myRunning = false;
     bool myPaused = false;
     bool myStopping = false;
@@ -181,10 +211,19 @@ struct CAudioQueue::Impl
         myPending.insert( myPending.end(), samples, samples + frames * static_cast<size_t>( channels ) );
     }
 
-    void Decode( const uint8_t* data, uint32_t size )
+    // Decodes a piece of entry, keeping only the frames inside its trims.
+    void Decode( SEntry& entry, const uint8_t* data, uint32_t size )
     {
-        myDecoder->Decode( data, size, [ this ]( const int16_t* samples, size_t frames, int channels, int rate ) {
-            AppendSamples( samples, frames, channels, rate );
+        myDecoder->Decode( data, size, [ this, &entry ]( const int16_t* samples, size_t frames, int channels, int rate ) {
+            const uint64_t first = entry.myDecodedFrames;
+            entry.myDecodedFrames += frames;
+            const uint64_t keepFrom = std::max( first, entry.myTrimStart );
+            const uint64_t keepTo = entry.myKeepFrames == frames_unknown
+                                        ? entry.myDecodedFrames
+                                        : std::min( entry.myDecodedFrames, entry.myTrimStart + entry.myKeepFrames );
+            if( keepTo > keepFrom )
+                AppendSamples( samples + ( keepFrom - first ) * static_cast<uint64_t>( channels ),
+                               static_cast<size_t>( keepTo - keepFrom ), channels, rate );
         } );
     }
 
@@ -201,7 +240,7 @@ struct CAudioQueue::Impl
             {
                 const AudioStreamPacketDescription& packet = entry.myPackets[ entry.myNextPacket++ ];
                 if( decodable )
-                    Decode( data + packet.mStartOffset, packet.mDataByteSize );
+                    Decode( entry, data + packet.mStartOffset, packet.mDataByteSize );
             }
         }
         else if( entry.myNextByte < entry.myByteSize )
@@ -210,7 +249,7 @@ struct CAudioQueue::Impl
             const uint32_t size =
                 std::min<uint32_t>( entry.myByteSize - entry.myNextByte, static_cast<uint32_t>( piece_frames ) * frameBytes );
             if( decodable )
-                Decode( data + entry.myNextByte, size );
+                Decode( entry, data + entry.myNextByte, size );
             entry.myNextByte += size;
         }
         const bool finished = VaryingPackets() ? entry.myNextPacket >= entry.myPackets.size()
@@ -242,6 +281,7 @@ struct CAudioQueue::Impl
         if( alGetError() != AL_NO_ERROR )
             return;
         myFreeAlBuffers.pop_back();
+        myAlBufferFrames[ buffer ] = frames;
         myPending.erase( myPending.begin(), myPending.begin() + static_cast<std::ptrdiff_t>( samples ) );
     }
 
@@ -259,8 +299,11 @@ struct CAudioQueue::Impl
         {
             ALuint buffer = 0;
             alSourceUnqueueBuffers( mySource.Name(), 1, &buffer );
-            if( alGetError() == AL_NO_ERROR )
-                myFreeAlBuffers.push_back( buffer );
+            if( alGetError() != AL_NO_ERROR )
+                continue;
+            myFreeAlBuffers.push_back( buffer );
+            myReclaimedFrames += myAlBufferFrames[ buffer ];
+            myAlBufferFrames.erase( buffer );
         }
     }
 
@@ -306,22 +349,121 @@ struct CAudioQueue::Impl
         return frames;
     }
 
-    // Restarts a source that ran dry while the queue was meant to be playing.
-    void KeepPlaying()
+
+    bool SourcePlaying() const
     {
         ALint state = AL_STOPPED;
         alGetSourcei( mySource.Name(), AL_SOURCE_STATE, &state );
-        if( state != AL_PLAYING && QueuedAlBuffers() > 0 )
-            alSourcePlay( mySource.Name() );
+        return state == AL_PLAYING;
+    }
+
+    // Frames the source has played since it was last stopped.
+    uint64_t Position() const
+    {
+        ALint offset = 0;
+        alGetSourcei( mySource.Name(), AL_SAMPLE_OFFSET, &offset );
+        return myReclaimedFrames + static_cast<uint64_t>( std::max( offset, 0 ) );
+    }
+
+    void SetGain( float gain )
+    {
+        myGain = gain;
+        alSourcef( mySource.Name(), AL_GAIN, gain );
+    }
+
+    // Halts the source: paused where it is, or stopped with every OpenAL buffer taken back.
+    void HaltSource( bool stop )
+    {
+        if( !stop )
+        {
+            alSourcePause( mySource.Name() );
+            return;
+        }
+        alSourceStop( mySource.Name() );
+        alSourcei( mySource.Name(), AL_BUFFER, 0 );
+        alGetError();
+        myFreeAlBuffers.assign( std::begin( myAlBuffers.Names() ), std::end( myAlBuffers.Names() ) );
+        myAlBufferFrames.clear();
+        myReclaimedFrames = 0;
+    }
+
+    // Lets the sound fall silent, then halts the source (see AdvanceRamp).
+    void BeginFall( bool stop )
+    {
+        if( myRamp == ERamp::falling )
+        {
+            myStopAfterFall = myStopAfterFall || stop;
+            return;
+        }
+        if( !SourcePlaying() )
+        {
+            myRamp = ERamp::none;
+            HaltSource( stop );
+            return;
+        }
+        myRamp = ERamp::falling;
+        myStopAfterFall = stop;
+        myRampMark = Position();
+        SetGain( 0.0f );
+    }
+
+    // A fall that has not finished yet ends now.
+    void CutFall()
+    {
+        if( myRamp != ERamp::falling )
+            return;
+        myRamp = ERamp::none;
+        HaltSource( myStopAfterFall );
+    }
+
+    // Moves a rise or a fall on once the device has mixed far enough.
+    void AdvanceRamp()
+    {
+        if( myRamp == ERamp::falling )
+        {
+            if( SourcePlaying() && Position() < myRampMark + myFallFrames )
+                return;
+            CutFall();
+        }
+        else if( myRamp == ERamp::rising && Position() > myRampMark )
+        {
+            myRamp = ERamp::none;
+            SetGain( myVolume );
+        }
+    }
+
+    // Starts the source from silence when it is not playing.
+    void Rise()
+    {
+        if( SourcePlaying() || QueuedAlBuffers() == 0 )
+            return;
+        SetGain( 0.0f );
+        myRamp = ERamp::rising;
+        myRampMark = Position();
+        alSourcePlay( mySource.Name() );
+    }
+
+    // Waits, a little at most, for a sound that is falling silent.
+    void FallSilent()
+    {
+        if( myRamp != ERamp::falling && SourcePlaying() )
+            BeginFall( true );
+        const auto deadline = std::chrono::steady_clock::now() + longest_fall_wait;
+        while( myRamp == ERamp::falling && std::chrono::steady_clock::now() < deadline )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+            AdvanceRamp();
+        }
     }
 
     void Service()
     {
         Reclaim();
+        AdvanceRamp();
         if( !myRunning || myPaused )
             return;
         Fill();
-        KeepPlaying();
+        Rise(); // a source that ran dry plays on
         if( myStopping && myEntries.empty() && myPending.empty() && QueuedAlBuffers() == 0 )
         {
             myStopping = false;
@@ -331,10 +473,9 @@ struct CAudioQueue::Impl
 
     void StopAtOnce()
     {
-        alSourceStop( mySource.Name() );
-        alSourcei( mySource.Name(), AL_BUFFER, 0 );
-        alGetError();
-        myFreeAlBuffers.assign( std::begin( myAlBuffers.Names() ), std::end( myAlBuffers.Names() ) );
+        if( myRamp == ERamp::rising )
+            myRamp = ERamp::none;
+        BeginFall( true );
         myPending.clear();
         if( myDecoder )
             myDecoder->Flush();
@@ -342,6 +483,7 @@ struct CAudioQueue::Impl
         {
             entry.myNextPacket = 0;
             entry.myNextByte = 0;
+            entry.myDecodedFrames = 0;
         }
         myPaused = false;
         myStopping = false;
@@ -365,7 +507,10 @@ CAudioQueue::~CAudioQueue()
 {
     std::lock_guard<std::mutex> lock( QueueMutex() );
     if( myImpl )
+    {
+        myImpl->FallSilent();
         Registry().erase( myImpl->myId );
+    }
     myImpl.reset();
 }
 
@@ -385,6 +530,14 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     if( alGetError() != AL_NO_ERROR )
         return audio_err_no_device;
     impl->myCodec = codec;
+    // Two updates of the device, in frames of the format's rate.
+    ALCdevice* device = alcGetContextsDevice( alcGetCurrentContext() );
+    ALCint deviceRate = 44100;
+    ALCint refresh = 50;
+    alcGetIntegerv( device, ALC_FREQUENCY, 1, &deviceRate );
+    alcGetIntegerv( device, ALC_REFRESH, 1, &refresh );
+    const double updateSeconds = 1.0 / std::max( refresh, 1 );
+    impl->myFallFrames = static_cast<uint64_t>( updates_per_fall * updateSeconds * format.mSampleRate ) + 1;
     impl->myFreeAlBuffers.assign( std::begin( impl->myAlBuffers.Names() ), std::end( impl->myAlBuffers.Names() ) );
     impl->myFormat = format;
     impl->myCallback = callback;
@@ -453,6 +606,13 @@ OSStatus CAudioQueue::FreeBuffer( AudioQueueBuffer* buffer )
 OSStatus CAudioQueue::EnqueueBuffer( AudioQueueBuffer* buffer, uint32_t packetCount,
                                      const AudioStreamPacketDescription* descriptions )
 {
+    return EnqueueBufferWithParameters( buffer, packetCount, descriptions, 0, 0 );
+}
+
+OSStatus CAudioQueue::EnqueueBufferWithParameters( AudioQueueBuffer* buffer, uint32_t packetCount,
+                                                   const AudioStreamPacketDescription* descriptions,
+                                                   uint32_t trimFramesAtStart, uint32_t trimFramesAtEnd )
+{
     std::lock_guard<std::mutex> lock( QueueMutex() );
     if( !myImpl->Owns( buffer ) || myImpl->IsEnqueued( buffer ) ||
         buffer->mAudioDataByteSize > buffer->mAudioDataBytesCapacity )
@@ -474,6 +634,18 @@ OSStatus CAudioQueue::EnqueueBuffer( AudioQueueBuffer* buffer, uint32_t packetCo
         }
         entry.myPackets.assign( descriptions, descriptions + packetCount );
     }
+    const AudioStreamBasicDescription& format = myImpl->myFormat;
+    uint64_t frames = frames_unknown;
+    if( !myImpl->VaryingPackets() )
+        frames = entry.myByteSize / std::max<uint32_t>( format.mBytesPerFrame, 1 );
+    else if( format.mFramesPerPacket > 0 )
+        frames = uint64_t( entry.myPackets.size() ) * format.mFramesPerPacket;
+    const uint64_t trims = uint64_t( trimFramesAtStart ) + trimFramesAtEnd;
+    if( trims > 0 && frames != frames_unknown && trims >= frames )
+        return audio_err_invalid_packet;
+    entry.myTrimStart = trimFramesAtStart;
+    if( frames != frames_unknown )
+        entry.myKeepFrames = frames - trims;
     myImpl->myEntries.push_back( std::move( entry ) );
     return 0;
 }
@@ -482,6 +654,8 @@ OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
 {
     // Whatever fits in OpenAL is decoded, which is as much as any caller can ask for.
     std::lock_guard<std::mutex> lock( QueueMutex() );
+    // What is decoded now goes behind no sound that is still falling silent.
+    myImpl->CutFall();
     myImpl->Reclaim();
     myImpl->Fill();
     if( preparedFrames )
@@ -492,22 +666,23 @@ OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
 OSStatus CAudioQueue::Start()
 {
     std::lock_guard<std::mutex> lock( QueueMutex() );
+    myImpl->CutFall();
     myImpl->myPaused = false;
     myImpl->myStopping = false;
     myImpl->MarkRunning( true );
     myImpl->Reclaim();
     myImpl->Fill();
-    myImpl->KeepPlaying();
+    myImpl->Rise();
     return 0;
 }
 
 OSStatus CAudioQueue::Pause()
 {
     std::lock_guard<std::mutex> lock( QueueMutex() );
-    if( myImpl->myRunning )
+    if( myImpl->myRunning && !myImpl->myPaused )
     {
-        alSourcePause( myImpl->mySource.Name() );
         myImpl->myPaused = true;
+        myImpl->BeginFall( false );
     }
     return 0;
 }
@@ -526,7 +701,9 @@ OSStatus CAudioQueue::SetVolume( float volume )
 {
     std::lock_guard<std::mutex> lock( QueueMutex() );
     myImpl->myVolume = std::max( volume, 0.0f );
-    alSourcef( myImpl->mySource.Name(), AL_GAIN, myImpl->myVolume );
+    // A rise or a fall under way gives the gain itself.
+    if( myImpl->myRamp == ERamp::none )
+        myImpl->SetGain( myImpl->myVolume );
     return 0;
 }
 

@@ -12,6 +12,9 @@
 // plays them in order through an OpenAL streaming source in the current OpenAL context (the
 // device layer's one sound system) and hands each buffer back once it has taken everything from it.
 //
+// Starting, pausing and stopping at once never cut the sound: the level rises from silence,
+// or falls to it, over one update of the sound device (a few milliseconds) first.
+//
 // Callbacks (buffer handed back, running state changed) are never made from inside a queue
 // call: they wait for AudioQueuePump(), which the main thread's frame timer calls, so they run
 // on the main thread between frames. Every call may be made from any thread; SetVolume is the
@@ -34,7 +37,8 @@ using AudioQueueOutputCallback = void ( * )( void* userData, CAudioQueue* queue,
 /// Called after the queue has started or stopped running (see IsRunning).
 using AudioQueueRunningListener = void ( * )( void* userData, CAudioQueue* queue );
 
-/// One output queue. Destroying it stops it at once and frees its buffers; pending callbacks
+/// One output queue. Destroying it stops it (first waiting, a few tens of milliseconds at most,
+/// for a sound that is falling silent) and frees its buffers; pending callbacks
 /// of a destroyed queue are dropped, so a callback may destroy its own queue.
 class CAudioQueue
 {
@@ -67,17 +71,26 @@ public:
     /// audio_err_invalid_packet (a description outside the buffer, or none given).
     OSStatus EnqueueBuffer( AudioQueueBuffer* buffer, uint32_t packetCount,
                             const AudioStreamPacketDescription* descriptions );
+    /// EnqueueBuffer, leaving out the first trimFramesAtStart and the last trimFramesAtEnd
+    /// frames the buffer decodes to (an encoder's priming and padding). The end is trimmed only
+    /// where the frames of the buffer are known: linear PCM, or a fixed frame count per packet.
+    /// Returns what EnqueueBuffer returns, or audio_err_invalid_packet when the trims leave no
+    /// frame.
+    OSStatus EnqueueBufferWithParameters( AudioQueueBuffer* buffer, uint32_t packetCount,
+                                          const AudioStreamPacketDescription* descriptions,
+                                          uint32_t trimFramesAtStart, uint32_t trimFramesAtEnd );
 
     /// Decodes ahead so that playing starts without delay. Returns 0; preparedFrames (when
     /// given) receives the number of frames ready, at least frames unless the buffers hold fewer.
     OSStatus Prime( uint32_t frames, uint32_t* preparedFrames );
-    /// Starts playing, or resumes after Pause. Returns 0.
+    /// Starts playing, or resumes after Pause, rising from silence. Returns 0.
     OSStatus Start();
-    /// Pauses playing; Start resumes where it paused. Returns 0.
+    /// Pauses playing, falling to silence; Start resumes where it paused. Returns 0.
     OSStatus Pause();
-    /// immediate: stops at once; enqueued buffers stay enqueued and a later Start plays them
-    /// again from their start. Otherwise the queue plays what is enqueued to the end, then
-    /// stops; buffers it finishes meanwhile are not handed back. Returns 0.
+    /// immediate: stops at once (the sound falling to silence); enqueued buffers stay enqueued
+    /// and a later Start plays them again from their start. Otherwise the queue plays what is
+    /// enqueued to the end, then stops; buffers it finishes meanwhile are not handed back.
+    /// Returns 0.
     OSStatus Stop( bool immediate );
     /// Sets the playing level (1.0 unchanged, 0.0 silent; negative taken as 0). Returns 0.
     OSStatus SetVolume( float volume );

@@ -43,6 +43,8 @@ constexpr OSStatus audio_err_invalid_packet = OSStatus( FourCC( "pck?" ) );
 constexpr OSStatus audio_err_invalid_queue = -66671;
 constexpr OSStatus audio_err_invalid_buffer = -66687;
 constexpr OSStatus audio_err_no_device = -66681;
+/// The music decoder could not be loaded (it says why in the log, once).
+constexpr OSStatus audio_err_no_decoder = OSStatus( FourCC( "dec?" ) );
 
 /// The data format of an audio file or queue. A field that does not apply (or varies from
 /// packet to packet) is 0.
@@ -65,6 +67,15 @@ struct AudioStreamPacketDescription
     int64_t mStartOffset = 0;             ///< bytes from the buffer's start
     uint32_t mVariableFramesInPacket = 0; ///< 0 when the format fixes it
     uint32_t mDataByteSize = 0;
+};
+
+/// How many frames the packets of a file decode to that are not its sound: an encoder's
+/// priming before it and its padding of the last packet after it.
+struct AudioFilePacketTableInfo
+{
+    int64_t mNumberValidFrames = 0; ///< frames of sound; 0 when the file does not say
+    int32_t mPrimingFrames = 0;     ///< frames decoded before the sound
+    int32_t mRemainderFrames = 0;   ///< frames decoded after it
 };
 
 /// The channel order of a file: a channel count and a speaker mask (bit 0 front left,

@@ -18,7 +18,7 @@
 namespace platform {
 
 /// The version of the calls below; a module of another version is not used.
-constexpr int music_codec_version = 1;
+constexpr int music_codec_version = 2;
 
 /// The name of the function the module exports: `IMusicCodec* NAME( int version )`, null when
 /// the version is not the module's.
@@ -40,6 +40,7 @@ struct SMusicFileContents
     std::vector<uint8_t> cookie;            ///< the decoder setup; empty when none
     AudioChannelLayout layout;
     bool hasLayout = false;                 ///< false when the file does not name its channel order
+    AudioFilePacketTableInfo frames;        ///< the priming and padding the file itself names
 };
 
 /// Receives decoded samples: frames frames of 16-bit signed samples, channels (1 or 2)

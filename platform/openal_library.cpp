@@ -164,10 +164,23 @@ ALCcontext* ALC_APIENTRY alcGetCurrentContext( void )
     return call != nullptr ? call() : nullptr;
 }
 
+ALCdevice* ALC_APIENTRY alcGetContextsDevice( ALCcontext* context )
+{
+    QUILLO_AL_CALL( alcGetContextsDevice );
+    return call != nullptr ? call( context ) : nullptr;
+}
+
 ALCenum ALC_APIENTRY alcGetError( ALCdevice* device )
 {
     QUILLO_AL_CALL( alcGetError );
     return call != nullptr ? call( device ) : ALC_INVALID_DEVICE;
+}
+
+void ALC_APIENTRY alcGetIntegerv( ALCdevice* device, ALCenum param, ALCsizei size, ALCint* values )
+{
+    QUILLO_AL_CALL( alcGetIntegerv );
+    if( call != nullptr )
+        call( device, param, size, values );
 }
 
 ALCboolean ALC_APIENTRY alcMakeContextCurrent( ALCcontext* context )

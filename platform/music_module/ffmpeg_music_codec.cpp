@@ -2,12 +2,17 @@
 // plays (platform/music_codec.h): FFmpeg's libraries are loaded with it, not with the game.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <sys/stat.h>
 
 #include "platform/music_codec.h"
 #include "platform/music_module/ffmpeg_formats.h"
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 namespace platform {
 
@@ -19,6 +24,41 @@ const char* const music_containers = "mov,mp4,m4a,3gp,3g2,mj2,wav,w64,caf,aiff,m
 // The largest music file read, and the most packet data kept from it: some six minutes of
 // uncompressed 44.1 kHz 16-bit stereo.
 const size_t max_music_file_bytes = size_t( 64 ) << 20;
+
+// The skip counts a packet carries (frames to drop from its decoded start and end); 0 and 0
+// when it carries none.
+void SkipCounts( const AVPacket& packet, uint32_t& atStart, uint32_t& atEnd )
+{
+    size_t size = 0;
+    const uint8_t* skip = av_packet_get_side_data( &packet, AV_PKT_DATA_SKIP_SAMPLES, &size );
+    atStart = skip && size >= 8 ? AV_RL32( skip ) : 0;
+    atEnd = skip && size >= 8 ? AV_RL32( skip + 4 ) : 0;
+}
+
+// The priming and padding the container names (an MPEG-4 edit list, a gapless tag), from the
+// skip counts of the stream's packets, its sound's length and its packets' fixed frame count.
+AudioFilePacketTableInfo SoundFrames( const AVStream& stream, const AudioStreamBasicDescription& format,
+                                      uint64_t packets, uint64_t primingFrames, uint64_t paddingFrames )
+{
+    AudioFilePacketTableInfo frames;
+    const int rate = static_cast<int>( format.mSampleRate );
+    uint64_t valid = 0;
+    if( stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && rate > 0 )
+        valid = static_cast<uint64_t>( av_rescale_q( stream.duration, stream.time_base, AVRational{ 1, rate } ) );
+    // Packets of a fixed frame count say how much was padded after the sound, whether or not
+    // the container flags the last packet.
+    const uint64_t decoded = packets * format.mFramesPerPacket;
+    if( format.mFramesPerPacket > 0 && valid > 0 && primingFrames + valid <= decoded )
+        paddingFrames = decoded - primingFrames - valid;
+    if( primingFrames == 0 && paddingFrames == 0 )
+        return frames;
+    if( decoded > 0 && primingFrames + paddingFrames >= decoded )
+        return frames; // names no sound at all: trust none of it
+    frames.mPrimingFrames = static_cast<int32_t>( std::min<uint64_t>( primingFrames, INT32_MAX ) );
+    frames.mRemainderFrames = static_cast<int32_t>( std::min<uint64_t>( paddingFrames, INT32_MAX ) );
+    frames.mNumberValidFrames = static_cast<int64_t>( valid );
+    return frames;
+}
 
 // Decodes packets and converts what comes out to interleaved 16-bit samples of at most two
 // channels, the shapes OpenAL plays.
@@ -149,10 +189,19 @@ public:
         if( !packet )
             return audio_err_bad_file;
         int readResult = 0;
+        uint64_t packets = 0;
+        uint64_t priming = 0;
+        uint64_t padding = 0;
         while( ( readResult = av_read_frame( container.get(), packet.get() ) ) >= 0 )
         {
             if( packet->stream_index == stream && packet->size > 0 )
             {
+                uint32_t skipStart = 0;
+                uint32_t skipEnd = 0;
+                SkipCounts( *packet, skipStart, skipEnd );
+                priming += skipStart;
+                padding += skipEnd;
+                ++packets;
                 if( contents.data.size() + static_cast<size_t>( packet->size ) > max_music_file_bytes )
                     return audio_err_bad_file;
                 if( varyingPackets )
@@ -161,7 +210,10 @@ public:
             }
             av_packet_unref( packet.get() );
         }
-        return readResult == AVERROR_EOF ? 0 : audio_err_bad_file;
+        if( readResult != AVERROR_EOF )
+            return audio_err_bad_file;
+        contents.frames = SoundFrames( *container->streams[ stream ], contents.format, packets, priming, padding );
+        return 0;
     }
 
     bool CanDecode( const AudioStreamBasicDescription& format ) override

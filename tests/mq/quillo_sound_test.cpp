@@ -38,8 +38,9 @@ public:
 };
 
 using Calls = std::vector<std::string>;
-const Calls switch_to_a = { "stop 0", "unload", "load a.m4a 1 1", "start" };
-const Calls switch_to_b = { "stop 0", "unload", "load b.m4a 1 1", "start" };
+// A newly loaded track gets the kept volume (0.5 at first) before it starts.
+const Calls switch_to_a = { "stop 0", "unload", "load a.m4a 1 1", "volume 0.50", "start" };
+const Calls switch_to_b = { "stop 0", "unload", "load b.m4a 1 1", "volume 0.50", "start" };
 
 bool theMusicOption = true;
 bool MusicOption()
