@@ -13,6 +13,7 @@
 #include "mq/quillo_sound.h"
 #include "mq/sound_engine.h"
 #include "platform/audio_queue.h"
+#include "platform/platform_files.h"
 #include "support/loopback_sound.h"
 #include "support/music_files.h"
 #include "support/temp_folder.h"
@@ -114,6 +115,59 @@ double Strength( const SCapturedSound& sound, size_t from, size_t to, double hz 
     return 2.0 * std::sqrt( std::max( power, 0.0 ) ) / double( to - from );
 }
 
+// The largest step from one sample to the next within [from, to).
+int LargestStep( const SCapturedSound& sound, size_t from, size_t to )
+{
+    int largest = 0;
+    for( size_t i = std::max<size_t>( from, 1 ); i < to && i < sound.samples.size(); ++i )
+        largest = std::max( largest, std::abs( int( sound.samples[ i ] ) - int( sound.samples[ i - 1 ] ) ) );
+    return largest;
+}
+
+// The root mean square of samples [from, to), relative to full scale.
+double MixRms( const SCapturedSound& sound, size_t from, size_t to )
+{
+    double sum = 0.0;
+    for( size_t i = from; i < to && i < sound.samples.size(); ++i )
+        sum += double( sound.samples[ i ] ) * sound.samples[ i ] / ( 32768.0 * 32768.0 );
+    return std::sqrt( sum / double( std::max<size_t>( to - from, 1 ) ) );
+}
+
+// The peak of each millisecond of the sound, relative to full scale.
+std::vector<double> MillisecondPeaks( const SCapturedSound& sound )
+{
+    const size_t window = size_t( sound.rateHz / 1000 );
+    std::vector<double> peaks;
+    for( size_t from = 0; from + window <= sound.samples.size(); from += window )
+    {
+        int peak = 0;
+        for( size_t i = from; i < from + window; ++i )
+            peak = std::max( peak, std::abs( int( sound.samples[ i ] ) ) );
+        peaks.push_back( peak / 32768.0 );
+    }
+    return peaks;
+}
+
+// For every change between silence (below a tenth of full) and full level (above nine tenths
+// of full), the milliseconds spent between the two: 0 is a cut.
+std::vector<int> RampLengthsMs( const std::vector<double>& peaks, double full )
+{
+    std::vector<int> ramps;
+    int state = 0; // 0 unknown, -1 silent, 1 full
+    size_t lastEdge = 0;
+    for( size_t i = 0; i < peaks.size(); ++i )
+    {
+        const int now = peaks[ i ] < 0.1 * full ? -1 : peaks[ i ] > 0.9 * full ? 1 : 0;
+        if( now == 0 )
+            continue;
+        if( state != 0 && now != state )
+            ramps.push_back( int( i - lastEdge ) - 1 );
+        state = now;
+        lastEdge = i;
+    }
+    return ramps;
+}
+
 TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
 {
     const std::string low = ( myTemp.Path() / "low.m4a" ).string();
@@ -207,6 +261,147 @@ TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
     EXPECT_NEAR( PitchHz( mix, gapStart + gap + size_t( 0.1 * mix.rateHz ), gapStart + gap + size_t( 0.5 * mix.rateHz ) ),
                  880.0, 30.0 )
         << "play resumes the same track";
+}
+
+// Each shipped track is played as the game plays it, past its first loop: the sound runs on
+// through the loop point without a gap, and the second time round is the first again, sample
+// for sample (the encoder's priming and padding are not played).
+TEST_F( BackgroundMusicCapture, TheShippedTracksLoopWithoutAGap )
+{
+    struct Case { const char* file; double seconds; };
+    const Case cases[] = {
+        { "quillo_BGM1.m4a", 6.4 },   // 32 steps of 0.2 s
+        { "quillo_BGM2.m4a", 8.0 },   // 32 steps of 0.25 s
+    };
+    ASSERT_TRUE( MqSoundObject::beginSound() );
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    for( const Case& c : cases )
+    {
+        myMix.samples.clear();
+        QuilloSound sound;
+        sound.addFile( platform::BundleFolder() + "/data/sfx/" + c.file );
+        const size_t start = Now();
+        sound.play();
+        sound.setBGMVolume( 1.0f );
+        PumpUntil( start, int( c.seconds * 1000 ) + 700 );
+        sound.stop();
+
+        const SCapturedSound& mix = myMix;
+        const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+        const size_t length = size_t( c.seconds * mix.rateHz );
+        const size_t seam = begin + length;
+        ASSERT_LT( seam + size_t( 0.5 * mix.rateHz ), mix.samples.size() ) << c.file;
+
+        // Digital silence: within a few steps of zero on a 16-bit scale.
+        size_t silentRun = 0;
+        size_t longestSilence = 0;
+        for( size_t i = seam - size_t( 0.2 * mix.rateHz ); i < seam + size_t( 0.2 * mix.rateHz ); ++i )
+        {
+            silentRun = std::abs( int( mix.samples[ i ] ) ) <= 8 ? silentRun + 1 : 0;
+            longestSilence = std::max( longestSilence, silentRun );
+        }
+        EXPECT_LE( longestSilence, size_t( mix.rateHz / 1000 ) ) << c.file << ": no silence over 1 ms at the loop point";
+
+        const size_t from = begin + size_t( 0.1 * mix.rateHz );
+        const size_t to = begin + size_t( 0.5 * mix.rateHz );
+        SCapturedSound difference;
+        difference.rateHz = mix.rateHz;
+        for( size_t i = from; i < to; ++i )
+            difference.samples.push_back( int16_t( mix.samples[ i + length ] - mix.samples[ i ] ) );
+        EXPECT_GT( MixRms( mix, from, to ), 0.02 ) << c.file << ": the track is heard";
+        EXPECT_LT( MixRms( difference, 0, difference.samples.size() ), 0.05 * MixRms( mix, from, to ) )
+            << c.file << ": the second time round repeats the first after exactly the track's length";
+    }
+    QuilloSound::endSound();
+    SoundEngine_UnloadBackgroundMusicTrack();
+    MqSoundObject::endSound();
+}
+
+// Starting, stopping, pausing and resuming ease the tone in and out over milliseconds:
+// nowhere does the sound jump by more than the tone's own largest step.
+TEST_F( BackgroundMusicCapture, StartsStopsAndPausesEaseInAndOut )
+{
+    const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
+    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 440.0, 4.0 ) );
+    ASSERT_TRUE( MqSoundObject::beginSound() );
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    QuilloSound sound;
+    sound.addFile( tone );
+
+    const size_t start = Now();
+    sound.setBGMVolume( 1.0f );
+    sound.play();
+    PumpUntil( start, 500 );
+    sound.stop();
+    PumpUntil( start, 800 );
+    sound.play();   // loads the track again
+    PumpUntil( start, 1300 );
+    sound.pause();
+    PumpUntil( start, 1600 );
+    sound.play();   // resumes
+    PumpUntil( start, 2100 );
+    QuilloSound::endSound();
+    SoundEngine_UnloadBackgroundMusicTrack();
+    MqSoundObject::endSound();
+
+    const SCapturedSound& mix = myMix;
+    const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+    ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";
+    const int ownStep = LargestStep( mix, begin + size_t( 0.2 * mix.rateHz ), begin + size_t( 0.4 * mix.rateHz ) );
+    ASSERT_GT( ownStep, 100 );
+    EXPECT_LE( LargestStep( mix, start, mix.samples.size() ), ownStep + ownStep / 4 ) << "no cut anywhere";
+
+    const std::vector<double> peaks = MillisecondPeaks( mix );
+    const double full = *std::max_element( peaks.begin(), peaks.end() );
+    const std::vector<int> ramps = RampLengthsMs( peaks, full );
+    ASSERT_EQ( ramps.size(), 5u ) << "start, stop, start, pause, resume";
+    for( size_t i = 0; i < ramps.size(); ++i )
+        EXPECT_GE( ramps[ i ], 3 ) << "change " << i << " ramps over milliseconds";
+}
+
+// Started with the music off, the player turns it on: the track is loaded only then, and
+// plays at the volume kept all along, not at a fresh track's quiet start.
+TEST_F( BackgroundMusicCapture, MusicTurnedOnAfterAStartWithItOffPlaysAtTheKeptVolume )
+{
+    static bool musicOn = false;
+    QuilloSound::setPlayOnStartOption( [] { return musicOn; } );
+    const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
+    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 440.0, 2.0 ) );
+    ASSERT_TRUE( MqSoundObject::beginSound() );
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    QuilloSound sound;
+    sound.addFile( tone );
+
+    // The start with the music off: the track is only chosen, the volume only kept.
+    sound.selectForIdx( 0 );
+    sound.setBGMVolume( 0.6f );
+    // "ON": the option first, then the volume (no track is loaded yet), then the track.
+    musicOn = true;
+    SoundEngine_SetBackgroundMusicVolume( 0.6f );
+    const size_t start = Now();
+    sound.play();
+    PumpUntil( start, 700 );
+    const size_t from = start + size_t( 0.3 * myMix.rateHz );
+    const double heard = MixRms( myMix, from, from + size_t( 0.3 * myMix.rateHz ) );
+
+    // The slider moves on: the playing track follows, to the end of the slider.
+    sound.setBGMVolume( 0.3f );
+    PumpUntil( start, 1100 );
+    const size_t later = start + size_t( 0.8 * myMix.rateHz );
+    const double heardLater = MixRms( myMix, later, later + size_t( 0.3 * myMix.rateHz ) );
+    sound.setBGMVolume( 1.0f );
+    PumpUntil( start, 1500 );
+    const size_t last = start + size_t( 1.2 * myMix.rateHz );
+    const double heardFull = MixRms( myMix, last, last + size_t( 0.3 * myMix.rateHz ) );
+    sound.stop();
+    QuilloSound::endSound();
+    SoundEngine_UnloadBackgroundMusicTrack();
+    MqSoundObject::endSound();
+    QuilloSound::setPlayOnStartOption( nullptr );
+
+    ASSERT_GT( heardFull, 0.05 );
+    EXPECT_NEAR( heard / heardFull, 0.6, 0.03 ) << "the kept volume, not a fresh track's 0.1";
+    EXPECT_NEAR( heardLater / heardFull, 0.3, 0.02 );
 }
 
 } // namespace
