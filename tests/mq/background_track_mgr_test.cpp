@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "mq/background_track_mgr.h"
 #include "mq/mq_sound_object.h"
+#include "platform/music_codec.h"
+#include "platform/platform_files.h"
 #include "support/log_capture.h"
 #include "support/music_files.h"
+#include "support/own_process.h"
 #include "support/temp_folder.h"
 
 using platform::AudioStreamBasicDescription;
@@ -203,4 +207,35 @@ TEST_F( BackgroundTrackMgrFiles, AFileThatCannotBeReadLeavesNoQueue )
     EXPECT_FLOAT_EQ( myManager.GetVolume(), 0.5f ) << "the volume is kept all the same";
 }
 
+// A program without the music decoder beside it: the log says so once, and nothing of the
+// shipped tracks, which are whole.
+TEST( BackgroundTrackMgrWithoutDecoder, SaysOnceThatTheDecoderIsMissingAndNothingOfTheTracks )
+{
+    namespace fs = std::filesystem;
+    CTempFolder elsewhere;
+    const fs::path program = elsewhere.Path() / "without_decoder";
+    std::error_code linked;
+    fs::create_hard_link( fs::read_symlink( "/proc/self/exe" ), program, linked );
+    if( linked )
+        fs::copy_file( fs::read_symlink( "/proc/self/exe" ), program );
+    if( testsupport::RanInOwnProcess( program.string() ) )
+        return;
+    ASSERT_FALSE( fs::exists( platform::ProgramFolder() + "/" + platform::MusicCodecModuleName() ) );
+
+    CLogCapture log;
+    CSoundSystemOpen sound;
+    BackgroundTrackMgr manager( 1.0f );
+    for( const char* track : { "quillo_BGM1.m4a", "quillo_BGM2.m4a" } )
+        EXPECT_EQ( manager.LoadTrack( platform::BundleFolder() + "/data/sfx/" + track, true, true ),
+                   platform::audio_err_no_decoder );
+    EXPECT_EQ( manager.GetQueue(), nullptr );
+    std::string said;
+    for( const std::string& line : log.lines )
+        said += line;
+    ASSERT_EQ( log.lines.size(), 1u ) << said;
+    EXPECT_EQ( log.lines[ 0 ].rfind( "[ERROR] The music decoder \"", 0 ), 0u ) << said;
+    EXPECT_EQ( said.find( "quillo_BGM" ), std::string::npos ) << said;
+}
+
 } // namespace
+

@@ -54,6 +54,40 @@ TEST( AudioFile, AnM4aTrackReportsAacPacketsAndItsDecoderSetup )
     EXPECT_EQ( file->GetPacketSizeUpperBound(), largest );
 }
 
+// The M4A writer's edit list names the encoder's priming and the padding of the last packet;
+// the frames in between are exactly the samples written. A WAV file names none.
+TEST( AudioFile, AnM4aTrackNamesItsPrimingAndPaddingAndAWavFileNone )
+{
+    CTempFolder temp;
+    struct Case { const char* why; double seconds; };
+    const Case cases[] = {
+        { "a whole number of packets and some", 1.0 },  // 44100 = 43 x 1024 + 68
+        { "a length the packets do not split", 0.37 },
+    };
+    for( const Case& c : cases )
+    {
+        const std::string path = ( temp.Path() / "tone.m4a" ).string();
+        ASSERT_TRUE( testsupport::WriteSineM4a( path, 440.0, c.seconds ) );
+        std::unique_ptr<CAudioFile> file;
+        ASSERT_EQ( CAudioFile::Open( path, file ), 0 );
+        const AudioFilePacketTableInfo& frames = file->GetPacketTableInfo();
+        const int64_t written = int64_t( c.seconds * testsupport::music_rate_hz );
+        EXPECT_EQ( frames.mNumberValidFrames, written ) << c.why;
+        EXPECT_EQ( frames.mPrimingFrames, 1024 ) << c.why;
+        EXPECT_EQ( frames.mPrimingFrames + frames.mNumberValidFrames + frames.mRemainderFrames,
+                   int64_t( file->GetAudioDataPacketCount() ) * 1024 )
+            << c.why << ": the padding fills the last packet";
+        EXPECT_LT( frames.mRemainderFrames, 1024 ) << c.why;
+    }
+
+    const std::string wav = ( temp.Path() / "tone.wav" ).string();
+    testsupport::WriteSineWav( wav, 440.0, 0.5 );
+    std::unique_ptr<CAudioFile> file;
+    ASSERT_EQ( CAudioFile::Open( wav, file ), 0 );
+    EXPECT_EQ( file->GetPacketTableInfo().mPrimingFrames, 0 );
+    EXPECT_EQ( file->GetPacketTableInfo().mRemainderFrames, 0 );
+}
+
 TEST( AudioFile, ReadsStopAtTheEndAndAtTheBufferSize )
 {
     CTempFolder temp;

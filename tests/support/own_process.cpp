@@ -80,6 +80,11 @@ int RunProgram( const std::vector<std::string>& args, const std::vector<std::str
 
 bool RanInOwnProcess()
 {
+    return RanInOwnProcess( "/proc/self/exe" );
+}
+
+bool RanInOwnProcess( const std::string& program )
+{
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string( test->test_suite_name() ) + "." + test->name();
     const char* running = std::getenv( own_process_variable );
@@ -92,7 +97,7 @@ bool RanInOwnProcess()
             environment.push_back( entry );
     environment.push_back( std::string( own_process_variable ) + "=" + name );
     std::string output;
-    const int status = RunProgram( { "/proc/self/exe", "--gtest_filter=" + name, "--gtest_color=no" }, environment, output );
+    const int status = RunProgram( { program, "--gtest_filter=" + name, "--gtest_color=no" }, environment, output );
     EXPECT_EQ( status, 0 ) << "the test failed in its own process:\n" << output;
     EXPECT_NE( output.find( "[  PASSED  ] 1 test." ), std::string::npos )
         << "the test did not run in its own process:\n" << output;

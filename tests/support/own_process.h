@@ -21,6 +21,9 @@ int RunProgram( const std::vector<std::string>& args, const std::vector<std::str
 ///     if( testsupport::RanInOwnProcess() )
 ///         return;
 bool RanInOwnProcess();
+/// RanInOwnProcess, the new process started from program (this program's file under another
+/// name or in another folder) instead of this program's own file.
+bool RanInOwnProcess( const std::string& program );
 
 } // namespace testsupport
 

@@ -182,7 +182,9 @@ TEST_F( EAGLViewTest, MusicCommandsReplaceEachOtherAndTheVolumeRidesAlong )
 // player turns it on; then the chosen track plays as it would have from the start.
 TEST_F( EAGLViewTest, StartingTheMusicLoadsTheChosenTrackAtTheOptionsVolumeOnceTheMusicIsOn )
 {
-    const Records chosenTrack = { "stop", "unload", "load quillo_BGM2.m4a", "start" };
+    // The freshly loaded track is given the options' volume before it starts, also when the
+    // volume was kept while the music was off.
+    const Records chosenTrack = { "stop", "unload", "load quillo_BGM2.m4a", "volume 0.75", "start" };
     struct Case { const char* why; bool musicOn; Records atStart; Records turnedOn; };
     const Case cases[] = {
         { "music on", true, [ & ] {

@@ -148,24 +148,30 @@ def rope_pixel(x, y, phase):
     return shade((240, 236, 226, 255), light)
 
 
+# The effect a wall pin makes as it is set (its "normal" animation plays it).
+SET_SOUND = "data/sfx/pop.wav"
+
+
 def animated_sprite_xml(name, cell, z):
-    """An animated sprite over a sheet of two cells: "normal" shows the first, "on_drag" the
-    second; it starts with "normal"."""
-    def animation(title, index):
+    """An animated sprite over a sheet of two cells: "normal" shows the first and pops, "on_drag"
+    shows the second. No animation plays until the game asks for one, so that loading the
+    picture makes no sound; until then it shows the first cell."""
+    def animation(title, index, sound=None):
+        wrapped = "<Wrapped type=\"frame_sound\" sound_file=\"%s\"/>\n" % sound if sound else ""
         return ("<Animation name=\"%s\" loop=\"0\">\n"
                 "<Frame type=\"frame_rect\">\n"
                 "<Rect x=\"%d\" y=\"0\" w=\"%d\" h=\"%d\"/>\n"
                 "<FrameLength>\n100\n</FrameLength>\n"
+                "%s"
                 "</Frame>\n"
-                "</Animation>\n" % (title, index * cell, cell, cell))
+                "</Animation>\n" % (title, index * cell, cell, cell, wrapped))
 
     return ("<Sprite type=\"sprite_animated\">\n"
             "<ImageFilename>\ndata/gfx/%s.png\n</ImageFilename>\n"
             "<ImageRect x=\"0\" y=\"0\" w=\"%d\" h=\"%d\"/>\n"
             "<Z>\n%d\n</Z>\n"
-            "<CurrentAnimation>\nnormal\n</CurrentAnimation>\n"
-            % (name, 2 * cell, cell, z)
-            + animation("normal", 0) + animation("on_drag", 1) + "</Sprite>\n")
+            % (name, cell, cell, z)
+            + animation("normal", 0, SET_SOUND) + animation("on_drag", 1) + "</Sprite>\n")
 
 
 def write(folder, name, data):

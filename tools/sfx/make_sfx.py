@@ -52,30 +52,6 @@ def normalised(samples, peak):
     return [s * peak / loudest for s in samples]
 
 
-def one_pole_lowpass(samples, cutoff_hz, rate):
-    alpha = 1.0 - math.exp(-2.0 * math.pi * cutoff_hz / rate)
-    out, y = [], 0.0
-    for s in samples:
-        y += alpha * (s - y)
-        out.append(y)
-    return out
-
-
-def pencil(rng):
-    """A soft pencil scratch: band-limited noise in small grains, like graphite on paper."""
-    count = int(RATE * 0.16)
-    noise = [rng.uniform(-1.0, 1.0) for _ in range(count)]
-    high = one_pole_lowpass(noise, 5000, RATE)
-    low = one_pole_lowpass(high, 1200, RATE)
-    band = [h - l for h, l in zip(high, low)]
-    grain_hz = 38.0
-    out = []
-    for i, s in enumerate(band):
-        grain = 0.55 + 0.45 * abs(math.sin(math.pi * grain_hz * i / RATE))
-        out.append(0.9 * s * grain * envelope(i, count, 300, 1200))
-    return out
-
-
 def pop(rng):
     """A round pop: a sine dropping in pitch with a fast decay and a soft click at its start."""
     count = int(RATE * 0.09)
@@ -86,18 +62,6 @@ def pop(rng):
         phase += 2.0 * math.pi * hz / RATE
         click = rng.uniform(-1.0, 1.0) * math.exp(-t * 900.0) * 0.25
         out.append((0.8 * math.sin(phase) * math.exp(-t * 38.0) + click) * envelope(i, count, 20, 200))
-    return out
-
-
-def chime(rng):
-    """A small bell: an inharmonic partial and a fifth over a fundamental, each with its own decay."""
-    count = int(LOW_RATE * 0.4)
-    partials = [(1046.5, 0.45, 7.0), (1046.5 * 2.76, 0.2, 12.0), (1568.0, 0.25, 8.0)]
-    out = []
-    for i in range(count):
-        t = i / LOW_RATE
-        value = sum(a * math.sin(2.0 * math.pi * hz * t) * math.exp(-t * d) for hz, a, d in partials)
-        out.append(value * envelope(i, count, 40, 800))
     return out
 
 
@@ -113,18 +77,6 @@ def whoosh(rng):
         y2 += alpha * (y1 - y2)
         out.append(y2 * math.sin(math.pi * x) ** 1.5)
     return normalised(out, 0.8)
-
-
-def click(rng):
-    """A menu click: a very short damped tick."""
-    count = int(RATE * 0.03)
-    out = []
-    for i in range(count):
-        t = i / RATE
-        tick = math.sin(2.0 * math.pi * 2400.0 * t) * math.exp(-t * 420.0)
-        body = math.sin(2.0 * math.pi * 900.0 * t) * math.exp(-t * 160.0)
-        out.append((0.6 * tick + 0.35 * body) * envelope(i, count, 4, 60))
-    return out
 
 
 def music_loop(rng):
@@ -154,8 +106,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "bundle", "data", "sfx")
     os.makedirs(folder, exist_ok=True)
     rng = random.Random(20260612)
-    effects = (("pencil", pencil, RATE), ("pop", pop, RATE), ("chime", chime, LOW_RATE),
-               ("whoosh", whoosh, LOW_RATE), ("click", click, RATE))
+    effects = (("pop", pop, RATE), ("whoosh", whoosh, LOW_RATE))
     for name, make, rate in effects:
         with open(os.path.join(folder, name + ".wav"), "wb") as out:
             out.write(wav_bytes(make(rng), rate))

@@ -11,6 +11,10 @@
 
 #include "ceng/applicationfactory.h"
 #include "ceng/ceng.h"
+#include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/gfx/sprites/sprite.h"
+#include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/smartptr/smartptr.h"
 #include "ceng/utils/console/console.h"
 #include "mq/mq_sound_object.h"
 #include "mySDL/sdl_mixer.h"
@@ -85,6 +89,37 @@ TEST( AudioInTheEngine, ScriptStartsAudioAndConsoleLinesPlayEffectsAndLoopingMus
     EXPECT_FALSE( log.Contains( "[WARNING]" ) );
 }
 
+// A wall pin's picture pops when the game sets the pin (its "normal" animation plays the
+// effect through a sound frame), and not when the picture merely loads.
+TEST( AudioInTheEngine, AWallPinPopsAsItIsSetAndNotAsItsPictureLoads )
+{
+    testsupport::CLoopbackSound sound;
+    CScriptedEngine engine;
+    ASSERT_TRUE( engine.Pass() );
+    ceng::CAnimationUpdator* updator = ceng::CAnimationUpdator::GetSingletonPtr();
+    unsigned int now = 1000;
+    for( const char* file : { "data/gfx/pin_02.xml", "data/gfx/pin_03.xml", "data/gfx/pin_04.xml", "data/gfx/pin_05.xml" } )
+    {
+        ceng::CSmartPtr<ceng::CSprite> pin( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+        ASSERT_NE( pin.Get(), nullptr ) << file;
+        updator->Update( now += 100 );
+        EXPECT_EQ( Mix_Playing( -1 ), 0 ) << file << ": loading makes no sound";
+
+        // As a pin is set: picked up and put down in one go.
+        pin->PlayAnimation( "on_drag" );
+        pin->PlayAnimation( "normal" );
+        updator->Update( now += 100 );
+        EXPECT_EQ( Mix_Playing( -1 ), 1 ) << file;
+        EXPECT_GT( testsupport::Rms( sound.Advance( 50 ) ), 0.02 ) << file << ": the pop is heard";
+        updator->Update( now += 100 );
+        sound.Advance( 200 );
+        ASSERT_TRUE( engine.Pass() );
+        EXPECT_EQ( Mix_Playing( -1 ), 0 ) << file << ": it pops once";
+    }
+    RunLine( "quit" );
+    EXPECT_FALSE( engine.Pass() );
+}
+
 // Levels (RMS, 0..1) of consecutive 20 ms windows of the wave writer's capture.
 std::vector<double> CapturedLevels( const std::string& path, double& windowSeconds )
 {
@@ -126,10 +161,10 @@ TEST( AudioInTheEngine, AnEffectPlayedByConsoleLineRaisesTheCapturedMixAtThatTim
             }
             return false;
         };
-        // 0.5 s of silence, the effect (0.4 s), then sound until 1.2 s.
+        // 0.5 s of silence, the effect (0.1 s), then sound until 1.2 s.
         ASSERT_TRUE( passUntil( 500 ) );
         const size_t writtenBefore = written().samples;
-        RunLine( "Audio::PlayEffect( \"data/sfx/chime.wav\" )" );
+        RunLine( "Audio::PlayEffect( \"data/sfx/pop.wav\" )" );
         const size_t writtenAfter = written().samples;
         EXPECT_EQ( Mix_Playing( -1 ), 1 );
         ASSERT_TRUE( passUntil( 1200 ) );
