@@ -443,9 +443,13 @@ struct CAudioQueue::Impl
         alSourcePlay( mySource.Name() );
     }
 
-    // Waits, a little at most, for a sound that is falling silent.
+    // Waits, a little at most, for a sound that is falling silent. A source still rising, or
+    // held at gain 0 (the music's own fade), is silent already.
     void FallSilent()
     {
+        const bool silent = myRamp == ERamp::rising || ( myRamp == ERamp::none && myGain <= 0.0f );
+        if( silent )
+            return;
         if( myRamp != ERamp::falling && SourcePlaying() )
             BeginFall( true );
         const auto deadline = std::chrono::steady_clock::now() + longest_fall_wait;
