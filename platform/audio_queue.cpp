@@ -534,12 +534,9 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     if( alGetError() != AL_NO_ERROR )
         return audio_err_no_device;
     impl->myCodec = codec;
-    // Two updates of the device, in frames of the format's rate.
-    ALCdevice* device = alcGetContextsDevice( alcGetCurrentContext() );
-    ALCint deviceRate = 44100;
+    // Two updates of the device (refresh: updates a second), in frames of the format's rate.
     ALCint refresh = 50;
-    alcGetIntegerv( device, ALC_FREQUENCY, 1, &deviceRate );
-    alcGetIntegerv( device, ALC_REFRESH, 1, &refresh );
+    alcGetIntegerv( alcGetContextsDevice( alcGetCurrentContext() ), ALC_REFRESH, 1, &refresh );
     const double updateSeconds = 1.0 / std::max( refresh, 1 );
     impl->myFallFrames = static_cast<uint64_t>( updates_per_fall * updateSeconds * format.mSampleRate ) + 1;
     impl->myFreeAlBuffers.assign( std::begin( impl->myAlBuffers.Names() ), std::end( impl->myAlBuffers.Names() ) );

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <AL/al.h>
@@ -56,6 +59,14 @@ protected:
         }
     }
 
+    // Ends the music and the sound system.
+    static void EndSound()
+    {
+        QuilloSound::endSound();
+        SoundEngine_UnloadBackgroundMusicTrack();
+        MqSoundObject::endSound();
+    }
+
     testsupport::CLoopbackSound mySound;
     CTempFolder myTemp;
     SCapturedSound myMix;
@@ -64,6 +75,12 @@ protected:
 bool Loud( int16_t sample )
 {
     return std::abs( int( sample ) ) > 600;
+}
+
+// The first loud sample: where the music is first heard (the sound's end when never).
+size_t FirstLoud( const SCapturedSound& sound )
+{
+    return size_t( std::find_if( sound.samples.begin(), sound.samples.end(), Loud ) - sound.samples.begin() );
 }
 
 // The pitch of samples [from, to) in Hz, from rising zero crossings (0 for silence).
@@ -208,7 +225,7 @@ TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
     MqSoundObject::endSound();
 
     const SCapturedSound& mix = myMix;
-    const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+    const size_t begin = FirstLoud( mix );
     const size_t from = begin + size_t( 0.5 * mix.rateHz );
     const size_t to = begin + size_t( 1.2 * mix.rateHz );
     ASSERT_LT( to, mix.samples.size() );
@@ -243,12 +260,10 @@ TEST_F( BackgroundMusicCapture, PlayNextSwitchesThePitchAndPauseLeavesAGap )
     sound.play();
     PumpUntil( start, 3800 );
     sound.stop();
-    QuilloSound::endSound();
-    SoundEngine_UnloadBackgroundMusicTrack();
-    MqSoundObject::endSound();
+    EndSound();
 
     const SCapturedSound& mix = myMix;
-    const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+    const size_t begin = FirstLoud( mix );
     ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";
     auto at = [ & ]( double seconds ) { return begin + size_t( seconds * mix.rateHz ); };
 
@@ -287,7 +302,7 @@ TEST_F( BackgroundMusicCapture, TheShippedTracksLoopWithoutAGap )
         sound.stop();
 
         const SCapturedSound& mix = myMix;
-        const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+        const size_t begin = FirstLoud( mix );
         const size_t length = size_t( c.seconds * mix.rateHz );
         const size_t seam = begin + length;
         ASSERT_LT( seam + size_t( 0.5 * mix.rateHz ), mix.samples.size() ) << c.file;
@@ -312,9 +327,7 @@ TEST_F( BackgroundMusicCapture, TheShippedTracksLoopWithoutAGap )
         EXPECT_LT( MixRms( difference, 0, difference.samples.size() ), 0.05 * MixRms( mix, from, to ) )
             << c.file << ": the second time round repeats the first after exactly the track's length";
     }
-    QuilloSound::endSound();
-    SoundEngine_UnloadBackgroundMusicTrack();
-    MqSoundObject::endSound();
+    EndSound();
 }
 
 // Starting, stopping, pausing and resuming ease the tone in and out over milliseconds:
@@ -340,12 +353,10 @@ TEST_F( BackgroundMusicCapture, StartsStopsAndPausesEaseInAndOut )
     PumpUntil( start, 1600 );
     sound.play();   // resumes
     PumpUntil( start, 2100 );
-    QuilloSound::endSound();
-    SoundEngine_UnloadBackgroundMusicTrack();
-    MqSoundObject::endSound();
+    EndSound();
 
     const SCapturedSound& mix = myMix;
-    const size_t begin = size_t( std::find_if( mix.samples.begin(), mix.samples.end(), Loud ) - mix.samples.begin() );
+    const size_t begin = FirstLoud( mix );
     ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";
     const int ownStep = LargestStep( mix, begin + size_t( 0.2 * mix.rateHz ), begin + size_t( 0.4 * mix.rateHz ) );
     ASSERT_GT( ownStep, 100 );
@@ -357,6 +368,54 @@ TEST_F( BackgroundMusicCapture, StartsStopsAndPausesEaseInAndOut )
     ASSERT_EQ( ramps.size(), 5u ) << "start, stop, start, pause, resume";
     for( size_t i = 0; i < ramps.size(); ++i )
         EXPECT_GE( ramps[ i ], 3 ) << "change " << i << " ramps over milliseconds";
+}
+
+// Quitting stops the music and tears the engine down at once, as the game does: the sound
+// device mixes on meanwhile (on a thread here, as a real device does), and the music has
+// fallen silent before the engine is gone.
+TEST_F( BackgroundMusicCapture, QuittingEasesTheMusicOutBeforeTheEngineGoes )
+{
+    const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
+    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 440.0, 2.0 ) );
+    ASSERT_TRUE( MqSoundObject::beginSound() );
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    {
+        QuilloSound sound;
+        sound.addFile( tone );
+        const size_t start = Now();
+        sound.setBGMVolume( 1.0f );
+        sound.play();
+        PumpUntil( start, 400 );
+
+        std::atomic<bool> quit{ false };
+        std::vector<float> mixed;
+        std::thread device( [ & ] {
+            while( !quit )
+            {
+                const std::vector<float> frames = mySound.Advance( step_ms );
+                mixed.insert( mixed.end(), frames.begin(), frames.end() );
+                std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+            }
+        } );
+        sound.stop();
+        QuilloSound::endSound();
+        quit = true;
+        device.join();
+        for( size_t i = 0; i < mixed.size(); i += 2 )
+            myMix.samples.push_back( int16_t( std::clamp( mixed[ i ], -1.0f, 1.0f ) * 32767.0f ) );
+    }
+    SoundEngine_UnloadBackgroundMusicTrack();
+    MqSoundObject::endSound();
+
+    const SCapturedSound& mix = myMix;
+    const size_t begin = FirstLoud( mix );
+    ASSERT_LT( begin, mix.samples.size() ) << "the music was heard";
+    const int ownStep = LargestStep( mix, begin + size_t( 0.1 * mix.rateHz ), begin + size_t( 0.3 * mix.rateHz ) );
+    EXPECT_LE( LargestStep( mix, begin, mix.samples.size() ), ownStep + ownStep / 4 ) << "no cut at quit";
+    const std::vector<double> peaks = MillisecondPeaks( mix );
+    const std::vector<int> ramps = RampLengthsMs( peaks, *std::max_element( peaks.begin(), peaks.end() ) );
+    ASSERT_EQ( ramps.size(), 2u ) << "the start and the end";
+    EXPECT_GE( ramps.back(), 3 ) << "the music falls silent over milliseconds";
 }
 
 // Started with the music off, the player turns it on: the track is loaded only then, and
@@ -394,9 +453,7 @@ TEST_F( BackgroundMusicCapture, MusicTurnedOnAfterAStartWithItOffPlaysAtTheKeptV
     const size_t last = start + size_t( 1.2 * myMix.rateHz );
     const double heardFull = MixRms( myMix, last, last + size_t( 0.3 * myMix.rateHz ) );
     sound.stop();
-    QuilloSound::endSound();
-    SoundEngine_UnloadBackgroundMusicTrack();
-    MqSoundObject::endSound();
+    EndSound();
     QuilloSound::setPlayOnStartOption( nullptr );
 
     ASSERT_GT( heardFull, 0.05 );
