@@ -435,13 +435,14 @@ void EAGLView::StartMusic()
         sound->addFile( path != nullptr ? std::string( path ) : std::string( track ) );
     }
     const quillo::options::COptionsGameplay& options = quillo::Gameplay();
+    // Kept first: the track, whenever it is loaded, starts at it.
+    sound->setBGMVolume( options.soundVolume );
     // With the music off the track is only chosen: its file, and the music decoder with it, is
     // first read when the player turns the music on.
     if( options.soundPlayOnStart )
         sound->playForIdx( options.soundNo == 0 ? 0 : 1 );
     else
         sound->selectForIdx( options.soundNo == 0 ? 0 : 1 );
-    sound->setBGMVolume( options.soundVolume );
 }
 
 void EAGLView::startSoundAfterFirstFrame()

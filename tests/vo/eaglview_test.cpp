@@ -188,8 +188,8 @@ TEST_F( EAGLViewTest, StartingTheMusicLoadsTheChosenTrackAtTheOptionsVolumeOnceT
     struct Case { const char* why; bool musicOn; Records atStart; Records turnedOn; };
     const Case cases[] = {
         { "music on", true, [ & ] {
-              Records calls = chosenTrack;
-              calls.push_back( "volume 0.75" );
+              Records calls = { "volume 0.75" };   // no track yet: only kept
+              calls.insert( calls.end(), chosenTrack.begin(), chosenTrack.end() );
               return calls;
           }(), { "start" } },
         { "music off", false, {}, chosenTrack },
@@ -206,6 +206,7 @@ TEST_F( EAGLViewTest, StartingTheMusicLoadsTheChosenTrackAtTheOptionsVolumeOnceT
         ASSERT_NE( myView->GetSound(), nullptr );
         EXPECT_EQ( myView->GetSound()->soundCount(), 2 ) << c.why;
         EXPECT_FLOAT_EQ( myView->GetSound()->getBGMVolume(), 0.75f ) << c.why;
+        options.soundPlayOnStart = true;   // as the options dialog's "ON" does first
         EAGLViewPlayCurrentSound();
         myView->soundControl();
         EXPECT_EQ( myMusic.Take(), c.turnedOn ) << c.why;
