@@ -59,6 +59,17 @@ protected:
         }
     }
 
+    // Writes a 440 Hz tone of seconds as an M4A file and begins the sound system and the music
+    // engine; the file's path.
+    std::string BeginWithTone( double seconds )
+    {
+        const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
+        EXPECT_TRUE( testsupport::WriteSineM4a( tone, 440.0, seconds ) );
+        EXPECT_TRUE( MqSoundObject::beginSound() );
+        EXPECT_TRUE( QuilloSound::beginSound() );
+        return tone;
+    }
+
     // Ends the music and the sound system.
     static void EndSound()
     {
@@ -334,10 +345,7 @@ TEST_F( BackgroundMusicCapture, TheShippedTracksLoopWithoutAGap )
 // nowhere does the sound jump by more than the tone's own largest step.
 TEST_F( BackgroundMusicCapture, StartsStopsAndPausesEaseInAndOut )
 {
-    const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
-    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 440.0, 4.0 ) );
-    ASSERT_TRUE( MqSoundObject::beginSound() );
-    ASSERT_TRUE( QuilloSound::beginSound() );
+    const std::string tone = BeginWithTone( 4.0 );
     QuilloSound sound;
     sound.addFile( tone );
 
@@ -375,10 +383,7 @@ TEST_F( BackgroundMusicCapture, StartsStopsAndPausesEaseInAndOut )
 // fallen silent before the engine is gone.
 TEST_F( BackgroundMusicCapture, QuittingEasesTheMusicOutBeforeTheEngineGoes )
 {
-    const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
-    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 440.0, 2.0 ) );
-    ASSERT_TRUE( MqSoundObject::beginSound() );
-    ASSERT_TRUE( QuilloSound::beginSound() );
+    const std::string tone = BeginWithTone( 2.0 );
     {
         QuilloSound sound;
         sound.addFile( tone );
@@ -424,10 +429,7 @@ TEST_F( BackgroundMusicCapture, MusicTurnedOnAfterAStartWithItOffPlaysAtTheKeptV
 {
     static bool musicOn = false;
     QuilloSound::setPlayOnStartOption( [] { return musicOn; } );
-    const std::string tone = ( myTemp.Path() / "tone.m4a" ).string();
-    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 440.0, 2.0 ) );
-    ASSERT_TRUE( MqSoundObject::beginSound() );
-    ASSERT_TRUE( QuilloSound::beginSound() );
+    const std::string tone = BeginWithTone( 2.0 );
     QuilloSound sound;
     sound.addFile( tone );
 

@@ -38,7 +38,7 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
     ASSERT_EQ( SDL_InitSubSystem( SDL_INIT_AUDIO ), 0 );
     // The device opens on the sound system's worker, as a windowed start has it open it.
     MqSoundObject::beginSoundInBackground();
-    Mix_Chunk* chime = Mix_LoadWAV2( "data/sfx/chime.wav" );   // one of our own effects
+    Mix_Chunk* pop = Mix_LoadWAV2( "data/sfx/pop.wav" );   // one of our own effects
     // Silence first: until the writer has put 0.4 s into its file.
     for( int wait = 0; wait < 3000; ++wait )
     {
@@ -48,14 +48,14 @@ TEST( SdlMixerOutput, AnEffectRaisesTheLevelOfTheMixAtTheTimeItPlays )
         std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
     }
     const size_t writtenBefore = testsupport::CaptureProgressSoFar( capture.Path() ).samples;
-    Mix_PlayChannelTimed( -1, chime, 0, -1 );
+    Mix_PlayChannelTimed( -1, pop, 0, -1 );
     const size_t writtenAfter = testsupport::CaptureProgressSoFar( capture.Path() ).samples;
     EXPECT_EQ( Mix_Playing( -1 ), 1 );
-    // Wait for the effect to end (it lasts 0.4 s of the writer's time).
+    // Wait for the effect to end (it lasts 0.09 s of the writer's time).
     for( int wait = 0; wait < 3000 && Mix_Playing( -1 ) > 0; ++wait )
         std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
     EXPECT_EQ( Mix_Playing( -1 ), 0 );
-    Mix_FreeChunk( chime );
+    Mix_FreeChunk( pop );
     SDL_QuitSubSystem( SDL_INIT_AUDIO );   // closes the device, which finishes the file
     EXPECT_FALSE( log.Contains( "[ERROR]" ) );
 
