@@ -48,6 +48,8 @@ public:
     void SetDrawingColor( const CColor<unsigned char>& colour );
     /// True when the brush has no images (nothing loaded): it then draws nothing.
     bool IsEmpty() const;
+    /// The area of its largest image in pixels (0 without images): the most one stamp mixes.
+    int GetLargestImageArea() const;
     /// The largest extent of a stamp, scatter included, rounded to whole pixels.
     CPoint<int> GetMaxSize() const;
     /// Half of it, rounded: the margin a stroke buffer keeps around the stroke.
