@@ -378,7 +378,7 @@ int CBrush::GetLargestImageArea() const
     int largest = 0;
     for( const CBrushImage* image : myImages )
         if( image )
-            largest = std::max( largest, image->GetWidth() * image->GetHeight() );
+            largest = std::max( largest, image->GetSourceArea() );
     return largest;
 }
 

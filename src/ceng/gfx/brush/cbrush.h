@@ -48,7 +48,8 @@ public:
     void SetDrawingColor( const CColor<unsigned char>& colour );
     /// True when the brush has no images (nothing loaded): it then draws nothing.
     bool IsEmpty() const;
-    /// The area of its largest image in pixels (0 without images): the most one stamp mixes.
+    /// The area of its largest image in pixels, unturned (0 without images): what the widest
+    /// stamp costs, the same whichever turn the images last took.
     int GetLargestImageArea() const;
     /// The largest extent of a stamp, scatter included, rounded to whole pixels.
     CPoint<int> GetMaxSize() const;
