@@ -417,10 +417,8 @@ std::string LongIdsOverPile( CWriter& out )
 std::string CameraReread( CWriter& out )
 {
     std::string camera = "<CameraAnimation>\n<Animation>\n";
-    const std::string step = "<Translate type=\"scale\" length=\"1\">\n<Target>1</Target>\n</Translate>\n";
-    static_assert( worst_camera_step_bytes >= 60, "a camera step's text is about 60 bytes" );
     for( size_t i = 0; i < worst_camera_steps; ++i )
-        camera += step;
+        camera += worst_camera_step;
     out.Text( "worst_camera.xml", camera + "</Animation>\n</CameraAnimation>\n" );
     out.Text( "worst_camera_level.xml",
               Level( RepeatingTimers( "Game::CameraLoadAnimation(worst_camera.xml)", 1 ), "", Ground() ) );

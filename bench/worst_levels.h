@@ -94,7 +94,8 @@ constexpr size_t worst_id_chars = quillo::max_timed_line_chars - 64;
 
 // Files re-read by a timer: one camera animation file as large as the level's budget holds
 // (each of its steps two elements and two attributes), loaded every step by one timer.
-constexpr size_t worst_camera_step_bytes = 60;
+constexpr char worst_camera_step[] = "<Translate type=\"scale\" length=\"1\">\n<Target>1</Target>\n</Translate>\n";
+constexpr size_t worst_camera_step_bytes = sizeof( worst_camera_step ) - 1;
 constexpr size_t worst_camera_steps =
     ( quillo::level_budget_bytes - ( size_t( 1 ) << 20 ) ) / ( worst_camera_step_bytes + 4 * ceng::xml_part_bytes );
 
