@@ -12,10 +12,11 @@ namespace quillo {
 /// Most console calls a level's lines make in one physics step (17 ms), its timers and
 /// collision scripts together: every line and ";"-separated piece, every command and every
 /// argument counts one, and every line run counts one more for each line_chars_per_call of
-/// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6). The game's
-/// levels make about 320 at most (level 45's start-up script; their busiest timer step about
-/// 30); 1,000 one-command timers a step make 5,000 and cost under 3 ms a step (Release), so
-/// the bound keeps a level's scripts to about a third of a step.
+/// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6), and what
+/// its commands do counts too (records_per_call, shapes_per_call). The game's levels make 285
+/// at most, their work counted (level 44's start-up script; their busiest timer step about 30);
+/// 1,000 one-command timers a step make 5,000 and cost under 3 ms a step (Release), so the
+/// bound keeps a level's scripts to about a third of a step.
 constexpr size_t max_script_calls_per_step = 10000;
 /// Characters of a line that count as one call: reading a long line costs as calls do.
 constexpr size_t line_chars_per_call = 100;
