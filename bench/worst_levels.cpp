@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/frame_image.h"
@@ -153,15 +154,14 @@ std::string Level( const std::string& startup, const std::string& elements, cons
     return text;
 }
 
-// The longest drawing: rows of drawing_row_points points, left to right and back, each step
-// the same length, so the stroke passes both the point and the length bound; top left at
-// (x, y) metres.
-std::vector<CPoint> LongestDrawing( float x, float y )
+// A drawing of count points winding in rows of drawing_row_points, left to right and back,
+// each step the same length, lengthPx in all less a step; top left at (x, y) metres.
+std::vector<CPoint> WindingDrawing( float x, float y, size_t count, float lengthPx )
 {
-    const float stepPx = worst_drawing_length_px / static_cast<float>( worst_drawing_points - 2 );
+    const float stepPx = lengthPx / static_cast<float>( count - 2 );
     const CPoint start = UnitsOfMetres( x, y );
     std::vector<CPoint> points;
-    for( size_t i = 0; i < worst_drawing_points; ++i )
+    for( size_t i = 0; i < count; ++i )
     {
         const size_t row = i / drawing_row_points;
         const size_t along = row % 2 == 0 ? i % drawing_row_points : drawing_row_points - 1 - i % drawing_row_points;
@@ -170,6 +170,13 @@ std::vector<CPoint> LongestDrawing( float x, float y )
                                   start.y + static_cast<float>( row ) * stepPx * units_per_px_y } );
     }
     return points;
+}
+
+// The longest drawing: one point longer and a little longer than a drawing keeps, so the
+// stroke passes both the point and the length bound; top left at (x, y) metres.
+std::vector<CPoint> LongestDrawing( float x, float y )
+{
+    return WindingDrawing( x, y, worst_drawing_points, worst_drawing_length_px );
 }
 
 // Elements ("<X") in text: every start tag, a self-closing one too.
@@ -259,17 +266,47 @@ std::string MostPictures( CWriter& out )
     return "worst_pictures.xml";
 }
 
-std::string LargestBrush( CWriter& out )
+// The widest brush, written once for the brush cases: one mask of the largest side, the
+// closest spacing and a turn for every stamp, the most work a stamp can ask for.
+void WriteWidestBrush( CWriter& out )
 {
     out.Check( "worst_brush.png", WriteBrushMask( out.Path( "worst_brush.png" ), worst_brush_side_px ) );
-    // The closest spacing and a turn for every stamp: the most work a stamp can ask for.
     out.Text( "worst_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"worst_brush.png\">\n"
                                  "</BrushImage>\n<ScatterVector x=\"0\" y=\"0\">\n</ScatterVector>\n<AngleJitter>\n1\n"
                                  "</AngleJitter>\n<Repeat>\n1\n</Repeat>\n</Brush>\n" );
-    const std::string body = Body( -6.0f, -6.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false,
-                                   Drawing( "worst_brush.xml", LongestDrawing( -6.0f, -6.0f ) ) );
+}
+
+// A drawing of the widest brush lengthPx long with as many points as a drawing keeps for it
+// (one a few pixels), top left at (x, y) metres.
+std::string WideBrushDrawing( float x, float y, float lengthPx )
+{
+    const size_t points = std::min( quillo::max_drawing_points, static_cast<size_t>( lengthPx / 4.0f ) + 2 );
+    // A hair short of lengthPx, so that the files' rounding never takes it past the bound.
+    const float winding = lengthPx * 0.999f * static_cast<float>( points - 2 ) / static_cast<float>( points - 1 );
+    return Drawing( "worst_brush.xml", WindingDrawing( x, y, points, winding ) );
+}
+
+std::string LargestBrush( CWriter& out )
+{
+    WriteWidestBrush( out );
+    const std::string body =
+        Body( -6.0f, -6.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, WideBrushDrawing( -6.0f, -6.0f, worst_brush_drawing_px ) );
     out.Text( "worst_brush_level.xml", Level( "", "", Ground() + body ) );
     return "worst_brush_level.xml";
+}
+
+std::string BrushOverStroke( CWriter& out )
+{
+    // Short pieces: the bound is met to within one piece, and the rest is left out.
+    std::string bodies = Ground();
+    for( int i = 0; i < worst_brush_piece_count; ++i )
+    {
+        const float x = -14.0f + static_cast<float>( i % 12 ) * 2.5f;
+        const float y = -12.0f + static_cast<float>( i / 12 ) * 4.0f;
+        bodies += Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, WideBrushDrawing( x, y, worst_brush_piece_px ) );
+    }
+    out.Text( "worst_brush_stroke.xml", Level( "", "", bodies ) );
+    return "worst_brush_stroke.xml";
 }
 
 // A start-up line queuing count timers of line, each running every step.
@@ -315,28 +352,110 @@ std::string LargestXml( CWriter& out )
     return "worst_xml.xml";
 }
 
-std::string MostBodiesAndShapes( CWriter& out )
+// The pile of the bodies case: the ground, then one body past what a level makes, sharing one
+// shape past its shapes. Each body is two boxes one over the other, standing in columns far
+// enough apart that only a body and those above and below it touch, so that the world's
+// contacts stay within what it holds. Each pile body is named by ids( i ) ("" for none).
+std::string Pile( const std::function<std::string( int )>& ids )
 {
-    // The ground and the ball come first; the pile's bodies then share the shapes so that
-    // those the level keeps come to one past its bound.
     const int pileBodies = worst_body_count - 2;
     const int keptPileBodies = quillo::max_level_bodies - 2;
     const int pileShapes = worst_shape_count - 2;
-    const int columns = 25;
+    const int columns = 28;
     std::string bodies = Ground();
     for( int i = 0; i < pileBodies; ++i )
     {
         const int shapes = i < keptPileBodies ? pileShapes / keptPileBodies + ( i < pileShapes % keptPileBodies ? 1 : 0 ) : 1;
         std::vector<CBox> boxes;
         for( int s = 0; s < shapes; ++s )
-            boxes.push_back( CBox{ s % 2 == 0 ? -0.25f : 0.25f, s < 2 ? 0.0f : -0.05f, 0.25f, 0.25f } );
-        // Touching rows and columns: the pile's contacts all come at once.
-        const float x = -12.0f + static_cast<float>( i % columns );
-        const float y = 4.25f - 0.5f * static_cast<float>( i / columns );
-        bodies += Body( x, y, boxes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, 0.5f, 0.25f ) ) );
+            boxes.push_back( CBox{ s < 2 ? 0.0f : -0.05f, s % 2 == 0 ? -0.25f : 0.25f, 0.25f, 0.25f } );
+        const float x = -13.5f + static_cast<float>( i % columns );
+        const float y = 4.0f - static_cast<float>( i / columns );
+        bodies += Body( x, y, boxes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, 0.25f, 0.5f ) ), ids( i ) );
     }
-    out.Text( "worst_bodies.xml", Level( "", "", bodies ) );
+    return bodies;
+}
+
+std::string NoId( int )
+{
+    return std::string();
+}
+
+std::string MostBodiesAndShapes( CWriter& out )
+{
+    out.Text( "worst_bodies.xml", Level( "", "", Pile( NoId ) ) );
     return "worst_bodies.xml";
+}
+
+std::string ExplosionsOverPile( CWriter& out )
+{
+    // Centred on the pile and wide enough to reach all of it.
+    const std::string line = "Game::PhysicsAddExplosion(0, -5, 20, 10)";
+    out.Text( "worst_pile_explosions.xml",
+              Level( RepeatingTimers( line, worst_pile_explosion_count ), "", Pile( NoId ) ) );
+    return "worst_pile_explosions.xml";
+}
+
+std::string LongIdsOverPile( CWriter& out )
+{
+    // Every id but its last five digits alike; the timers ask for one no body has.
+    const std::string stem( worst_id_chars - 5, 'x' );
+    const auto id = [&stem]( int i ) {
+        char digits[ 8 ];
+        std::snprintf( digits, sizeof( digits ), "%05d", i );
+        return stem + digits;
+    };
+    const std::string line = "Game::PhysicsSetProperty(" + id( 99999 ) + ", linearDamping, 0)";
+    const size_t calls = worst_command_calls + line.size() / quillo::line_chars_per_call +
+                         static_cast<size_t>( quillo::max_level_bodies ) * ( 1 + worst_id_chars / quillo::id_chars_per_record ) /
+                             quillo::records_per_call;
+    out.Text( "worst_long_ids.xml",
+              Level( RepeatingTimers( line, quillo::max_script_calls_per_step / calls ), "", Pile( id ) ) );
+    return "worst_long_ids.xml";
+}
+
+std::string CameraReread( CWriter& out )
+{
+    std::string camera = "<CameraAnimation>\n<Animation>\n";
+    for( size_t i = 0; i < worst_camera_steps; ++i )
+        camera += worst_camera_step;
+    out.Text( "worst_camera.xml", camera + "</Animation>\n</CameraAnimation>\n" );
+    out.Text( "worst_camera_level.xml",
+              Level( RepeatingTimers( "Game::CameraLoadAnimation(worst_camera.xml)", 1 ), "", Ground() ) );
+    return "worst_camera_level.xml";
+}
+
+std::string ElementToggles( CWriter& out )
+{
+    std::string elements;
+    std::string startup;
+    for( size_t i = 0; i < worst_toggled_elements; ++i )
+    {
+        const std::string id = "t" + std::to_string( i );
+        elements += "<BackgroundElement id=\"" + id +
+                    "\" type=\"hidden\">\n<BackgroundFile>data/gfx/cues/level23/vent1_puff.xml</BackgroundFile>\n"
+                    "</BackgroundElement>\n";
+        if( i < worst_toggle_timers )
+            startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"Game::BackgroundShowElement(" + id +
+                       ");Game::BackgroundHideElement(" + id + ")\", 17, 17)";
+    }
+    out.Text( "worst_toggles.xml", Level( startup, elements, Ground() ) );
+    return "worst_toggles.xml";
+}
+
+std::string AttributeHeavy( CWriter& out )
+{
+    std::string element = "<P";
+    for( int i = 0; i < worst_attributes_per_element; ++i )
+        element += " a" + std::to_string( i ) + "=\"\"";
+    element += "/>\n";
+    const std::string empty = Level( "", "", Ground() );
+    std::string tail;
+    tail.reserve( worst_attribute_file_bytes );
+    while( empty.size() + tail.size() + element.size() <= worst_attribute_file_bytes )
+        tail += element;
+    out.Text( "worst_attributes.xml", Level( "", "", Ground(), tail ) );
+    return "worst_attributes.xml";
 }
 
 std::string LongestDrawings( CWriter& out )
@@ -364,10 +483,19 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
 {
     CWriter out( folder );
     std::vector<CWorstLevel> levels = {
-        { "most_pictures", MostPictures( out ) },       { "largest_brush", LargestBrush( out ) },
-        { "longest_script_line", LongestScriptLine( out ) }, { "most_timers", MostTimers( out ) },
-        { "largest_xml", LargestXml( out ) },           { "most_bodies_shapes", MostBodiesAndShapes( out ) },
+        { "most_pictures", MostPictures( out ) },
+        { "largest_brush", LargestBrush( out ) },
+        { "brush_over_stroke", BrushOverStroke( out ) },
+        { "longest_script_line", LongestScriptLine( out ) },
+        { "most_timers", MostTimers( out ) },
+        { "largest_xml", LargestXml( out ) },
+        { "most_bodies_shapes", MostBodiesAndShapes( out ) },
+        { "explosions_over_pile", ExplosionsOverPile( out ) },
+        { "long_ids_over_pile", LongIdsOverPile( out ) },
         { "longest_drawings", LongestDrawings( out ) },
+        { "camera_reread", CameraReread( out ) },
+        { "element_toggles", ElementToggles( out ) },
+        { "attribute_heavy", AttributeHeavy( out ) },
     };
     if( !out.AllWritten() )
         levels.clear();

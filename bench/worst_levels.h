@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "ceng/gfx/brush/cbrush.h"
+#include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/levelbudget.h"
+#include "quillo_full/world/physics_utils.h"
 
 namespace benchsupport {
 
@@ -31,8 +34,23 @@ constexpr size_t worst_picture_bytes = size_t( 8 ) * worst_picture_side_px * wor
 constexpr int worst_picture_count = static_cast<int>( quillo::level_budget_bytes / worst_picture_bytes ) + 1;
 
 // Largest brush: one square mask of the largest side a brush image may have, stamped at the
-// closest spacing along the longest drawing.
+// closest spacing along the longest drawing the level's stroke bound lets such a brush paint
+// (a brush wider than quillo::stroke_brush_side_px counts its stroke by its area) beside the
+// ground's outline (worst_ground_stroke_px, its 930 pixels and room to spare).
 constexpr int worst_brush_side_px = ceng::max_brush_image_side;
+constexpr double worst_ground_stroke_px = 1000.0;
+constexpr double worst_brush_area_ratio =
+    double( worst_brush_side_px ) * worst_brush_side_px / ( quillo::stroke_brush_side_px * quillo::stroke_brush_side_px );
+constexpr double worst_brush_stroke_px = ( quillo::level_stroke_px - worst_ground_stroke_px ) / worst_brush_area_ratio;
+constexpr float worst_brush_drawing_px = worst_brush_stroke_px < quillo::max_drawing_length_px
+                                             ? static_cast<float>( worst_brush_stroke_px )
+                                             : quillo::max_drawing_length_px;
+
+// Brush over the whole stroke: drawings of that brush, each a short piece, together as long
+// as the level's whole stroke bound (the last ones past what the level paints with it, left
+// out as the bound is passed).
+constexpr float worst_brush_piece_px = 1250.0f;
+constexpr int worst_brush_piece_count = static_cast<int>( quillo::level_stroke_px / worst_brush_piece_px );
 
 // Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
 // past it stops the level's scripts, which then cost nothing, so the script cases come as close
@@ -58,10 +76,42 @@ constexpr size_t worst_xml_file_count =
         ( ( worst_xml_element_bytes + ceng::xml_part_bytes ) * static_cast<size_t>( worst_xml_file_elements ) ) +
     1;
 
-// Most bodies and shapes: one body and one shape more than a level makes, the bodies piled up
-// touching, each with a small drawn outline.
+// Most bodies and shapes: one body and one shape more than a level makes, the bodies standing
+// in touching columns, each with a small drawn outline.
 constexpr int worst_body_count = quillo::max_level_bodies + 1;
 constexpr int worst_shape_count = quillo::max_level_shapes + 1;
+
+// Explosions over a full pile: the pile above under repeating timers of one explosion each
+// over all of it, as many as a step's calls allow with each explosion's shapes counted.
+constexpr size_t worst_explosion_calls =
+    worst_command_calls + static_cast<size_t>( ceng::physics::explosion_query_shapes ) / quillo::shapes_per_call;
+constexpr size_t worst_pile_explosion_count = quillo::max_script_calls_per_step / worst_explosion_calls;
+
+// Long ids over a full pile: the pile's bodies named by ids as long as a timer's line lets a
+// command name one, alike but for their last characters, so that every lookup compares each
+// in full; repeating timers look up an id no body has, as many as a step's calls allow.
+constexpr size_t worst_id_chars = quillo::max_timed_line_chars - 64;
+
+// Files re-read by a timer: one camera animation file as large as the level's budget holds
+// (each of its steps two elements and two attributes), loaded every step by one timer.
+constexpr char worst_camera_step[] = "<Translate type=\"scale\" length=\"1\">\n<Target>1</Target>\n</Translate>\n";
+constexpr size_t worst_camera_step_bytes = sizeof( worst_camera_step ) - 1;
+constexpr size_t worst_camera_steps =
+    ( quillo::level_budget_bytes - ( size_t( 1 ) << 20 ) ) / ( worst_camera_step_bytes + 4 * ceng::xml_part_bytes );
+
+// Element toggles: as many background elements as a level holds, as many of them hidden and
+// shown again every step by a repeating timer each (while their fades run) as a step's calls
+// allow, each toggle counted as it looks through the elements for its id: worst_toggle_calls
+// a timer's line, its two lookups besides.
+constexpr size_t worst_toggled_elements = quillo::max_level_records;
+constexpr size_t worst_toggle_calls = 8;
+constexpr size_t worst_toggle_timers =
+    quillo::max_script_calls_per_step / ( worst_toggle_calls + 2 * worst_toggled_elements / quillo::records_per_call );
+
+// Attribute-heavy level: a level file as large as an XML file may be, filled with elements of
+// many short attributes each.
+constexpr int worst_attributes_per_element = 600;
+constexpr size_t worst_attribute_file_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
 
 // Longest drawings: bodies each with one drawing one point longer and a little longer than a
 // drawing keeps, one more than the level's stroke bound paints (later ones would be left out

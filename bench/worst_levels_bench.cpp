@@ -29,6 +29,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cscriptedevents.h"
+#include "quillo_full/world/physics/physicsbroke.h"
 #include "support/fresh_options.h"
 #include "vo/vo_levelstage.h"
 #include "worst_levels.h"
@@ -59,6 +60,8 @@ struct CPlay
     benchsupport::CPeakMemory peak;
     int bodies = 0;
     size_t timers = 0;
+    // The world still stepped at the play's end: no step wanted more contacts than it holds.
+    bool stepping = false;
 };
 
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
@@ -85,6 +88,7 @@ CPlay Play( const std::string& level, VoStageClock& clock )
         play.stepMs = ( ProcessCpuMs() - start ) / steps_per_play;
         play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
         play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
+        play.stepping = !b2GetPhysicsBroke();
         VoStageSetGameplay( nullptr );
     } );
     ceng::CBrush::ForgetSharedImages();
@@ -126,6 +130,8 @@ void PlayWorst( benchmark::State& state, const std::string& level, VoStageClock*
         figures.Add( play );
         if( !play.loaded )
             state.SkipWithError( "the level did not load" );
+        else if( !play.stepping )
+            state.SkipWithError( "the level's world stopped stepping (more contacts than it holds)" );
     }
     state.counters[ "load_ms" ] = Median( figures.loadMs );
     state.counters[ "step_ms" ] = Median( figures.stepMs );
@@ -146,8 +152,8 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
             std::snprintf( name, sizeof( name ), "data/levels/level%02d.xml", i + 1 );
             const CPlay play = Play( name, *clock );
             levels[ i ].Add( play );
-            if( !play.loaded )
-                state.SkipWithError( "a bundled level did not load" );
+            if( !play.loaded || !play.stepping )
+                state.SkipWithError( "a bundled level did not load or its world stopped stepping" );
         }
     const auto worst = [&]( std::vector<double> CFigures::*figure, const char* counter, const char* level ) {
         double most = 0.0;

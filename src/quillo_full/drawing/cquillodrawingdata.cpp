@@ -200,6 +200,12 @@ double DrawingStrokeLengthPx( const std::vector<Vec2>& points )
     return length;
 }
 
+double DrawingStrokeCostPx( const std::vector<Vec2>& points, const ceng::CBrush& brush )
+{
+    const double area = static_cast<double>( brush.GetLargestImageArea() ) / ( stroke_brush_side_px * stroke_brush_side_px );
+    return DrawingStrokeLengthPx( points ) * std::max( 1.0, area );
+}
+
 size_t DrawingPointsWithinBounds( const std::vector<Vec2>& points )
 {
     const size_t most = std::min( points.size(), max_drawing_points );
@@ -322,8 +328,8 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
     CQuilloDrawingDataVectorSerializer points( this, pointOffset );
     ceng::XmlBindChild( fs, "Points", points );
     // Each drawing read is painted: the open load budget (a level's) bounds their strokes in
-    // all, and a drawing past it is left out, read as empty.
-    const bool leftOut = fs->IsReading() && !ceng::LoadBudgetAllowsStroke( DrawingStrokeLengthPx( myPoints ) );
+    // all, a wide brush's by its area too, and a drawing past it is left out, read as empty.
+    const bool leftOut = fs->IsReading() && !ceng::LoadBudgetAllowsStroke( DrawingStrokeCostPx( myPoints, myBrush ) );
     if( leftOut )
     {
         myPoints.clear();

@@ -33,9 +33,18 @@ constexpr size_t max_drawing_stamps = 20000;
 /// pixels on each axis: far outside any level, and far from where pixel sums overflow.
 constexpr float max_drawing_coordinate_px = 1000000.0f;
 
+/// Side of the widest brush whose stroke a level's stroke bound counts by its length alone, in
+/// pixels (the game's widest brush is 15): every stamp mixes its mask's area, so a stroke of a
+/// brush whose largest image covers more than this side squared counts that many times more.
+constexpr int stroke_brush_side_px = 32;
+
 /// The stroke along points (screen pixels, in drawing order), in pixels: what painting it
 /// costs, a brush stamp every few of them.
 double DrawingStrokeLengthPx( const std::vector<ceng::math::CVector2<float> >& points );
+/// What painting the stroke along points with brush costs, in pixels of stroke of a brush of
+/// at most stroke_brush_side_px a side: its length, times the brush's largest image area over
+/// stroke_brush_side_px squared when that is above 1.
+double DrawingStrokeCostPx( const std::vector<ceng::math::CVector2<float> >& points, const ceng::CBrush& brush );
 /// How many of points (screen pixels, in drawing order) one drawing keeps: the first ones,
 /// at most max_drawing_points, up to the point where the stroke along them would pass
 /// max_drawing_length_px.

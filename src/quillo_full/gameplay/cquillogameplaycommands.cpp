@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 
 #include "ceng/applicationfactory.h"
 #include "ceng/commands/basiccommands.h"
@@ -34,6 +35,7 @@
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cquillographicsbridge.h"
 #include "quillo_full/world/cscriptedevents.h"
+#include "quillo_full/world/cuserpin.h"
 
 namespace quillo {
 
@@ -127,11 +129,16 @@ protected:
         CPhysicsTask* task = PhysicsTask();
         return task ? task->GetImpl()->GetWorld() : nullptr;
     }
+    // The body of that id; a level's line is charged for looking through every body (null,
+    // finding nothing, once its lines have stopped).
     b2Body* FindBody( const std::string& id ) const
     {
         CPhysicsTask* task = PhysicsTask();
-        return task ? task->GetObjectWithId( id ) : nullptr;
+        if( !task || !Level().ChargeRecords( static_cast<size_t>( World()->GetBodyCount() ), id.size() ) )
+            return nullptr;
+        return task->GetObjectWithId( id );
     }
+    static CLevelConsole& Level() { return *CLevelConsole::GetSingletonPtr(); }
     // Tells why a call of a level's script is refused: a "[WARNING]" naming the level and what,
     // once a level, so that a repeating script does not fill the log.
     void WarnRefused( const std::string& what ) const
@@ -155,6 +162,15 @@ protected:
 
     IQuilloGameplayInterface* myTarget;
 };
+
+// The shapes of a body.
+size_t ShapeCount( const b2Body* body )
+{
+    size_t count = 0;
+    for( const b2Fixture* shape = body->GetFixtureList(); shape; shape = shape->GetNext() )
+        ++count;
+    return count;
+}
 
 // A command that needs arguments: without a list it answers its usage text.
 class CGameplayCommandWithArgs : public CGameplayCommand
@@ -252,8 +268,10 @@ public:
     {
         if( !IsString( params, 0 ) )
             return Execute();
-        if( CBackgroundHandler* background = Background() )
-            Act( *background, params->GetStr( 0 ) );
+        const std::string id = params->GetStr( 0 );
+        CBackgroundHandler* background = Background();
+        if( background && Level().ChargeRecords( background->GetImpl()->myElements.size(), id.size() ) )
+            Act( *background, id );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -420,7 +438,9 @@ public:
         b2Body* body2 = FindBody( id2 );
         if( !body2 )
             return "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: " + id2;
-        PhysicsTask()->SetCollisionBetween( body1, body2, params->GetNum( 2 ) != 0 );
+        // Both bodies' shapes are filtered anew.
+        if( Level().ChargeShapes( ShapeCount( body1 ) + ShapeCount( body2 ) ) )
+            PhysicsTask()->SetCollisionBetween( body1, body2, params->GetNum( 2 ) != 0 );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -440,7 +460,10 @@ public:
         b2Body* body = FindBody( id );
         if( !body )
             return "Error - PhysicsRemoveAllJoints( object_id ) couldn't find object with id: " + id;
-        PhysicsTask()->RemoveAllJointsFromABody( body );
+        CPhysicsTaskImpl* impl = PhysicsTask()->GetImpl();
+        const size_t pins = impl->GetWallPins().size() + ( impl->GetUserPins() ? impl->GetUserPins()->GetPins().size() : 0 );
+        if( Level().ChargeRecords( pins ) )
+            PhysicsTask()->RemoveAllJointsFromABody( body );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -478,8 +501,8 @@ public:
             if( !IsNumber( params, i ) )
                 return Execute();
         if( CPhysicsTask* task = PhysicsTask() )
-            task->AddExplosion( CVector2<float>( NumberOr0( params, 0 ), NumberOr0( params, 1 ) ), NumberOr0( params, 2 ),
-                                NumberOr0( params, 3 ) );
+            Level().ChargeShapes( static_cast<size_t>( task->AddExplosion(
+                CVector2<float>( NumberOr0( params, 0 ), NumberOr0( params, 1 ) ), NumberOr0( params, 2 ), NumberOr0( params, 3 ) ) ) );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -500,8 +523,13 @@ public:
         if( !body )
             return "Error - PhysicsExplodeObject(), couldn't find object with id: " + id;
         const b2Vec2 centre = body->GetWorldCenter();
-        PhysicsTask()->AddExplosion( CVector2<float>( centre.x, centre.y ), NumberOr0( params, 1 ), NumberOr0( params, 2 ) );
-        PhysicsTask()->ResetBody( body );
+        CPhysicsTask* task = PhysicsTask();
+        const size_t shapes = static_cast<size_t>(
+            task->AddExplosion( CVector2<float>( centre.x, centre.y ), NumberOr0( params, 1 ), NumberOr0( params, 2 ) ) );
+        // Putting the body back drops the timers and forces tied to it.
+        if( Level().ChargeShapes( shapes ) &&
+            Level().ChargeRecords( task->GetScriptedEvents()->GetTimedScripts().size() + task->GetImpl()->GetConstantForceCount() ) )
+            task->ResetBody( body );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;
@@ -674,7 +702,8 @@ public:
     using CGameplayCommand::CGameplayCommand;
     std::string Execute() override
     {
-        if( CScriptedEvents* events = ScriptedEvents() )
+        CScriptedEvents* events = ScriptedEvents();
+        if( events && Level().ChargeRecords( events->GetTimedScripts().size() ) )
             events->ClearTimed();
         return std::string();
     }

@@ -43,12 +43,37 @@ void CLevelConsole::StartLevel()
     myStopped = false;
 }
 
+bool CLevelConsole::ChargeRecords( size_t records, size_t idChars )
+{
+    return Charge( records * ( 1 + idChars / id_chars_per_record ) / records_per_call );
+}
+
+bool CLevelConsole::ChargeShapes( size_t shapes )
+{
+    return Charge( shapes / shapes_per_call );
+}
+
+bool CLevelConsole::Charge( size_t calls )
+{
+    if( myDepth == 0 )
+        return true;
+    myStepCalls += calls;
+    if( myStepCalls > max_script_calls_per_step )
+        myStopped = true;
+    return !myStopped;
+}
+
 std::string CLevelConsole::Execute( const std::string& line, bool echo )
 {
     // Counted at every depth: the inner calls of a line are where its work is.
     if( !myStopped && ++myStepCalls > max_script_calls_per_step )
         myStopped = true;
-    return myStopped ? std::string() : CConsole::Execute( line, echo );
+    if( myStopped )
+        return std::string();
+    ++myDepth;
+    const std::string answer = CConsole::Execute( line, echo );
+    --myDepth;
+    return answer;
 }
 
 std::string CLevelConsole::ExecuteVariable( const std::string& line, const std::string& name )

@@ -12,13 +12,23 @@ namespace quillo {
 /// Most console calls a level's lines make in one physics step (17 ms), its timers and
 /// collision scripts together: every line and ";"-separated piece, every command and every
 /// argument counts one, and every line run counts one more for each line_chars_per_call of
-/// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6). The game's
-/// levels make about 320 at most (level 45's start-up script; their busiest timer step about
-/// 30); 1,000 one-command timers a step make 5,000 and cost under 3 ms a step (Release), so
-/// the bound keeps a level's scripts to about a third of a step.
+/// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6), and what
+/// its commands do counts too (records_per_call, shapes_per_call). The game's levels make 285
+/// at most, their work counted (level 44's start-up script; their busiest timer step about 30);
+/// 1,000 one-command timers a step make 5,000 and cost under 3 ms a step (Release), so the
+/// bound keeps a level's scripts to about a third of a step.
 constexpr size_t max_script_calls_per_step = 10000;
 /// Characters of a line that count as one call: reading a long line costs as calls do.
 constexpr size_t line_chars_per_call = 100;
+/// What a command does for a level's line beyond its call counts in calls too, so that a
+/// call over a full world costs what it does there: every records_per_call records it looks
+/// through (bodies or background elements matched against an id, queued timers, pins,
+/// forces) count one call, each id_chars_per_record characters of the id it compares making
+/// a record count once more, and every shapes_per_call shapes it pushes or filters anew
+/// count one call.
+constexpr size_t records_per_call = 32;
+constexpr size_t id_chars_per_record = 100;
+constexpr size_t shapes_per_call = 4;
 
 /// The console a level's own lines run on: its event scripts, the timed scripts they queue
 /// and its collision scripts. Levels travel between players (an editor slot is a level file),
@@ -32,9 +42,10 @@ constexpr size_t line_chars_per_call = 100;
 /// a variable. Each refused name is reported once until StartLevel(). A plain word stands
 /// for itself, as it does in any console (an argument such as `lift`).
 ///
-/// A step whose lines make more than max_script_calls_per_step calls stops the level's lines:
-/// the call at the bound and every line after it run nothing until StartLevel(). The level's
-/// scripted events see this (HasStopped) and tell it.
+/// A step whose lines make more than max_script_calls_per_step calls, their commands' work
+/// counted in (ChargeRecords, ChargeShapes), stops the level's lines: the call at the bound
+/// and every line after it run nothing until StartLevel(). The level's scripted events see
+/// this (HasStopped) and tell it.
 ///
 /// Process-wide and never deleted, so a command set can take its commands off whenever it
 /// goes. Engine thread only.
@@ -54,6 +65,17 @@ public:
     /// True when the level's lines made too many calls in one step or were stopped, until
     /// StartLevel().
     bool HasStopped() const { return myStopped; }
+    /// The calls counted since the step began (StartStep), their commands' work included.
+    size_t GetStepCalls() const { return myStepCalls; }
+
+    /// Charges the step for a command of a level's line looking through records records
+    /// (records_per_call) for an id of idChars characters (0 for none). False when the lines
+    /// have stopped, now or before: the command then does nothing. Outside a level's line
+    /// (the developer's console) nothing is charged and the answer is true.
+    bool ChargeRecords( size_t records, size_t idChars = 0 );
+    /// Charges the step for a command of a level's line pushing or filtering shapes shapes
+    /// (shapes_per_call); answers as ChargeRecords.
+    bool ChargeShapes( size_t shapes );
 
     /// Counts the call against the step's bound; runs nothing once the lines have stopped.
     std::string Execute( const std::string& line, bool echo ) override;
@@ -73,9 +95,13 @@ private:
     std::string PlayEffect( const std::string& call );
     // Logs the refusal of what (the first time for that name) and answers "".
     std::string Refuse( const std::string& name, const std::string& what );
+    // Adds calls to the step's count when a level's line is running; false once stopped.
+    bool Charge( size_t calls );
 
     std::set<std::string> myRefusedNames;
     size_t myStepCalls = 0;
+    // Level lines being run, one inside another: work is charged only inside one.
+    int myDepth = 0;
     bool myStopped = false;
 };
 

@@ -241,9 +241,9 @@ b2Body* CPhysicsTask::GetObjectWithId( const std::string& id ) const
     return myImpl->GetObjectWithId( id );
 }
 
-void CPhysicsTask::AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force )
+int CPhysicsTask::AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force )
 {
-    ceng::physics::AddExplosion( myImpl->GetWorld(), centre, radius, force, true );
+    return ceng::physics::AddExplosion( myImpl->GetWorld(), centre, radius, force, true );
 }
 
 void CPhysicsTask::AddBallClickForce( const ceng::math::CVector2<float>& push, float spin )

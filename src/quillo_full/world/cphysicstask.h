@@ -155,8 +155,9 @@ public:
     b2Body* GetObjectWithId( const std::string& id ) const;
 
     /// Pushes every body with a shape within radius (metres) of centre away from it with
-    /// force (newtons) for one step (ceng::physics::AddExplosion, all bodies).
-    void AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
+    /// force (newtons) for one step (ceng::physics::AddExplosion, all bodies); returns how
+    /// many shapes it looked at.
+    int AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
     /// Kicks the ball: push.x (newtons; push.y is not used) and spin (N·m) are topped up
     /// against what the ball already has, halved when it was awake. Nothing without a ball.
     void AddBallClickForce( const ceng::math::CVector2<float>& push, float spin );

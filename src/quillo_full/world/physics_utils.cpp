@@ -26,7 +26,6 @@ const char* const removeable_id = "removeable";
 // How many shapes each search looks at.
 const int point_query_shapes = 10;
 const int closest_query_shapes = 20;
-const int explosion_query_shapes = 50;
 // Half the side of the box a point query asks for, metres.
 const float point_query_half_side = 0.001f;
 
@@ -164,7 +163,7 @@ void SetBodyAsStatic( quillo::physics::CPhysicsWorld* world, b2Body* body )
         world->SetStatic( body );
 }
 
-void AddExplosion( quillo::physics::CPhysicsWorld* world, const Vec& centre, float radius, float force, bool includeAll )
+int AddExplosion( quillo::physics::CPhysicsWorld* world, const Vec& centre, float radius, float force, bool includeAll )
 {
     // Scripts and console lines give these numbers; Box2D must never see one that is not finite.
     if( !std::isfinite( centre.x ) || !std::isfinite( centre.y ) || !std::isfinite( radius ) || !std::isfinite( force ) )
@@ -172,9 +171,10 @@ void AddExplosion( quillo::physics::CPhysicsWorld* world, const Vec& centre, flo
         CLog::GetSingletonPtr()->Write( "[WARNING] An explosion at (%f, %f) of radius %f and force %f is not made: "
                                         "every number must be finite\n",
                                         centre.x, centre.y, radius, force );
-        return;
+        return 0;
     }
-    for( b2Fixture* shape : Query( world, centre, radius, explosion_query_shapes ) )
+    const std::vector<b2Fixture*> shapes = Query( world, centre, radius, explosion_query_shapes );
+    for( b2Fixture* shape : shapes )
     {
         b2Body* body = shape->GetBody();
         if( !includeAll && !IsRemoveableBody( body ) )
@@ -185,6 +185,7 @@ void AddExplosion( quillo::physics::CPhysicsWorld* world, const Vec& centre, flo
         const Vec direction = ( ToVec( WorldCentre( shape ) ) - centre ).Normalise();
         body->ApplyForce( ToB2( direction * force ), ToB2( centre ), true );
     }
+    return static_cast<int>( shapes.size() );
 }
 
 } // namespace physics

@@ -21,6 +21,9 @@ namespace physics {
 // (quillo::physics::CPhysicsWorld), so bodies waiting to be destroyed are never found. Points
 // and lengths in metres; a "shape" is a Box2D fixture. Engine thread only.
 
+/// The most shapes one explosion looks at (AddExplosion).
+constexpr int explosion_query_shapes = 50;
+
 /// The result of FindClosestBodyAtPosition.
 struct CBodyDistance
 {
@@ -66,12 +69,13 @@ bool IsRemoveableBody( const b2Body* body );
 /// is ignored, and so is a call during a step (with a warning).
 void SetBodyAsStatic( quillo::physics::CPhysicsWorld* world, b2Body* body );
 
-/// Pushes every body with a shape among the first 50 whose boxes touch the square of
+/// Pushes every body with a shape among the first explosion_query_shapes whose boxes touch the square of
 /// half-side radius around centre, when the shape contains the centre or its
 /// GetClosestDistance is below radius: it is woken and gets force (newtons) along the line
 /// from the centre to the shape's centre, applied at the centre, once per such shape. The
-/// push does not fall off with distance. Only removable bodies unless includeAll.
-void AddExplosion( quillo::physics::CPhysicsWorld* world, const math::CVector2<float>& centre, float radius,
+/// push does not fall off with distance. Only removable bodies unless includeAll. Returns
+/// how many shapes it looked at (0 for numbers that are not finite).
+int AddExplosion( quillo::physics::CPhysicsWorld* world, const math::CVector2<float>& centre, float radius,
                    float force, bool includeAll );
 
 } // namespace physics

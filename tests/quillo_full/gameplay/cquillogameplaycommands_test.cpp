@@ -20,6 +20,7 @@
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cphysicsconstantforce.h"
+#include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cwallpin.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -573,6 +574,64 @@ TEST_F( GameplayCommands, WhatRepeatingScriptsMakeStopsAtItsBoundWithOneWarning 
     }
     commands->Clear();
     EXPECT_EQ( cursor->GetSavedStateCount(), 0 );
+}
+
+// A call counts its work too: over a level of the most bodies a level makes, 1,000 lines of a
+// few plain calls each fit a step's 10,000, but a line that looks through every body for an
+// id, pushes an explosion's shapes or looks through every background element counts what it
+// does there, and the step passes the bound: the level's scripts stop with one warning naming
+// the level, and the level plays on. The developer's console is never charged.
+TEST_F( GameplayCommands, CallsOverAFullLevelCountTheirWorkAndStopTheLevelsScriptsPastTheBound )
+{
+    testsupport::CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    folder.Write( "mark.xml", "<BackgroundData type=\"hidden\"/>" );
+    // Static boxes apart from each other: no contacts, so the steps cost little.
+    for( int i = 0; World().GetBodyCount() < quillo::max_level_bodies; ++i )
+        AddBox( -20.0f + static_cast<float>( i % 40 ), -20.0f + static_cast<float>( i / 40 ), 0.25f, 0.25f, 0.0f,
+                "pile" + std::to_string( i ) );
+    for( size_t i = 0; i < quillo::max_level_records; ++i )
+        Game( "Game::BackgroundAddElement(mark.xml, mark" + std::to_string( i ) + ")" );
+    const std::string longId( 1900, 'x' );
+    const struct
+    {
+        const char* what;
+        std::string line;
+        // Timers of the line, each due every step: their plain calls stay within the bound.
+        int timers;
+    } cases[] = {
+        { "explosions over the pile", "Game::PhysicsAddExplosion(0, -15, 30, 1)", 1000 },
+        { "exploding a body of the pile", "Game::PhysicsExplodeObject(pile0, 30, 1)", 1000 },
+        { "a long id no body has", "Game::PhysicsSetProperty(" + longId + ", linearDamping, 0)", 300 },
+        { "switching collisions between two bodies", "Game::PhysicsSetCollisionBetween(pile0, pile1, 0)", 1000 },
+        { "removing the joints of a body", "Game::PhysicsRemoveAllJoints(pile0)", 1000 },
+        { "hiding the last of 500 elements", "Game::BackgroundHideElement(mark499)", 1000 },
+    };
+    Events().SetLevelName( "levels/full.xml" );
+    for( const auto& c : cases )
+    {
+        // The developer may run the line as often as he likes: it is no level's.
+        for( int i = 0; i < 50; ++i )
+            Game( c.line );
+        testsupport::CLogCapture log;
+        for( int i = 0; i < c.timers; ++i )
+            ASSERT_EQ( App( "SetTimeout(\"" + c.line + "\", 17, 17)" ), "" ) << c.what;
+        const float ballY = ball->GetPosition().y;
+        Step();
+        Step();
+        EXPECT_TRUE( quillo::CLevelConsole::GetSingletonPtr()->HasStopped() ) << c.what;
+        EXPECT_TRUE( Events().GetTimedScripts().empty() ) << c.what;
+        ASSERT_EQ( log.lines.size(), 1u ) << c.what;
+        EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/full.xml\": its scripts made more than 10000 console "
+                                        "calls in one step of 17 ms" ),
+                   0u )
+            << c.what << ": " << log.lines[ 0 ];
+        // The level plays on: its ball moves.
+        Step();
+        EXPECT_NE( ball->GetPosition().y, ballY ) << c.what;
+        Events().Clear();
+        Events().SetLevelName( "levels/full.xml" );
+    }
 }
 
 TEST_F( GameplayCommands, AStartUpTimeoutExplodesAtStep59 )

@@ -475,6 +475,39 @@ TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFer
     }
 }
 
+// The game's own levels stay far inside the bound on a step's calls, their commands' work
+// counted: their busiest step, a start-up script, makes a few hundred of the 10,000.
+TEST_F( LevelClocks, NoLevelOfTheGameComesNearTheCallsAStepMayMake )
+{
+    const int steps = 300;
+    size_t busiest = 0;
+    std::string where;
+    const auto note = [&]( const std::string& level, int step ) {
+        const size_t calls = quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls();
+        if( calls > busiest )
+        {
+            busiest = calls;
+            where = level + ", step " + std::to_string( step );
+        }
+    };
+    for( int i = 1; i <= 50; ++i )
+    {
+        const std::string level = std::string( i < 10 ? "level0" : "level" ) + std::to_string( i );
+        ASSERT_TRUE( task.LoadFromFile( "data/levels/" + level + ".xml", false ) ) << level;
+        Events().OnStartUp();
+        note( level, 0 );
+        for( int step = 1; step <= steps; ++step )
+        {
+            Step();
+            note( level, step );
+        }
+        EXPECT_FALSE( quillo::CLevelConsole::GetSingletonPtr()->HasStopped() ) << level;
+    }
+    RecordProperty( "busiest_step_calls", static_cast<int>( busiest ) );
+    RecordProperty( "busiest_step", where );
+    EXPECT_LT( busiest, quillo::max_script_calls_per_step / 10 ) << where;
+}
+
 namespace {
 
 // Lines of the log that contain the text.

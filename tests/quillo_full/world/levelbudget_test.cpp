@@ -42,6 +42,16 @@ size_t Said( const testsupport::CLogCapture& log, const std::string& what )
     return said;
 }
 
+// A body of one square drawn as points (file units, "x,y;" each) with the brush file.
+std::string DrawnBody( const std::string& id, const std::string& points, const std::string& brushFile )
+{
+    return "<Body><Position x=\"0\" y=\"0\"/><Shapes>" + leveltest::Square() +
+           "</Shapes><Gfx type=\"drawing\"><GameSpecificData>" + id +
+           "</GameSpecificData><DrawingData is_erasable=\"0\" version=\"1.3.1\"><Color a=\"255\" b=\"0\" g=\"0\" "
+           "r=\"0\"/><BrushFile>" +
+           brushFile + "</BrushFile><Points><DrawData>" + points + "</DrawData></Points></DrawingData></Gfx></Body>";
+}
+
 class LevelBudgetTest : public ::testing::Test
 {
 protected:
@@ -224,11 +234,7 @@ TEST_F( LevelBudgetTest, DrawingsPastTheLevelsStrokeBoundAreLeftOutWithTheirBodi
     for( int i = 0; i <= 40; ++i )
         across += i % 2 == 0 ? "0,300;" : "1000,300;";
     const auto drawn = []( const std::string& id, const std::string& points ) {
-        return "<Body><Position x=\"0\" y=\"0\"/><Shapes>" + leveltest::Square() +
-               "</Shapes><Gfx type=\"drawing\"><GameSpecificData>" + id +
-               "</GameSpecificData><DrawingData is_erasable=\"0\" version=\"1.3.1\"><Color a=\"255\" b=\"0\" g=\"0\" "
-               "r=\"0\"/><BrushFile>data/gfx/quillo_brush.xml</BrushFile><Points><DrawData>" +
-               points + "</DrawData></Points></DrawingData></Gfx></Body>";
+        return DrawnBody( id, points, "data/gfx/quillo_brush.xml" );
     };
     const std::string crate = "<Body><Position x=\"4\" y=\"0\"/><Shapes>" + leveltest::Square() +
                               "</Shapes><Gfx type=\"file\"><GameSpecificData>crate</GameSpecificData><GfxFilename>" +
@@ -252,6 +258,48 @@ TEST_F( LevelBudgetTest, DrawingsPastTheLevelsStrokeBoundAreLeftOutWithTheirBodi
             << "naming the level, at each load";
     }
     EXPECT_EQ( Bytes( levelFile ), level );
+}
+
+TEST_F( LevelBudgetTest, AWideBrushsStrokeCountsItsAreaAgainstTheLevelsStrokeBound )
+{
+    // Two drawings of 17 strokes across the screen, about 7,970 pixels each, with a brush of
+    // one square mask; sparse stamps keep the painting quick, as the count is by length.
+    std::string across;
+    for( int i = 0; i <= 17; ++i )
+        across += i % 2 == 0 ? "0,300;" : "1000,300;";
+    const std::string levelFile = screen.WriteFile(
+        "level.xml", Level( leveltest::World( DrawnBody( "first", across, "square_brush.xml" ) +
+                                              DrawnBody( "second", across, "square_brush.xml" ) ) ) );
+    const struct
+    {
+        int side;
+        std::vector<std::string> kept;
+        // What the two drawings count against the bound, about.
+        double strokePx;
+        const char* why;
+    } cases[] = {
+        { 15, { "first", "second" }, 15937.5, "the game's widest brush: the stroke's length" },
+        { 32, { "first", "second" }, 15937.5, "up to 32 pixels a side, the length alone" },
+        { 48, { "first", "second" }, 35859.4, "2.25 times the length" },
+        { 64, { "first" }, 31875.0, "four times: the second passes 45,000, left out with its body" },
+    };
+    for( const auto& c : cases )
+    {
+        ceng::CBrush::ForgetSharedImages();
+        screen.SolidPng( "square.png", c.side, c.side, platform::CRgba{ 0, 0, 0, 255 } );
+        screen.WriteFile( "square_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"square.png\">\n"
+                                              "</BrushImage>\n<Repeat>\n32\n</Repeat>\n</Brush>\n" );
+        testsupport::CLogCapture log;
+        quillo::CPhysicsTask task;
+        ASSERT_TRUE( task.LoadFromFile( levelFile, false ) ) << c.why;
+        std::vector<std::string> ids = leveltest::BodyIds( task );
+        std::sort( ids.begin(), ids.end() );
+        EXPECT_EQ( ids, c.kept ) << c.why;
+        EXPECT_NEAR( quillo::LevelBudget().GetChargedStrokePx(), c.strokePx, 50.0 ) << c.why;
+        EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
+                   c.kept.size() == 1 ? 1u : 0u )
+            << c.why;
+    }
 }
 
 TEST_F( LevelBudgetTest, EveryLevelOfTheGameHoldsAndPaintsLessThanAQuarterOfTheBudget )

@@ -373,6 +373,15 @@ bool CBrush::IsEmpty() const
     return myImages.empty();
 }
 
+int CBrush::GetLargestImageArea() const
+{
+    int largest = 0;
+    for( const CBrushImage* image : myImages )
+        if( image )
+            largest = std::max( largest, image->GetSourceArea() );
+    return largest;
+}
+
 CPoint<int> CBrush::GetMaxSize() const
 {
     return CPoint<int>( static_cast<int>( myMaxSizeX + 0.5f ), static_cast<int>( myMaxSizeY + 0.5f ) );

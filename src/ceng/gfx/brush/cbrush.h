@@ -48,6 +48,9 @@ public:
     void SetDrawingColor( const CColor<unsigned char>& colour );
     /// True when the brush has no images (nothing loaded): it then draws nothing.
     bool IsEmpty() const;
+    /// The area of its largest image in pixels, unturned (0 without images): what the widest
+    /// stamp costs, the same whichever turn the images last took.
+    int GetLargestImageArea() const;
     /// The largest extent of a stamp, scatter included, rounded to whole pixels.
     CPoint<int> GetMaxSize() const;
     /// Half of it, rounded: the margin a stroke buffer keeps around the stroke.

@@ -44,6 +44,11 @@ void CBrushImage::SetPixelData( CAlphaSurface* mask )
     myHeight = mask != nullptr ? mask->myHeight : 0;
 }
 
+int CBrushImage::GetSourceArea() const
+{
+    return mySourceSurface != nullptr ? mySourceSurface->myWidth * mySourceSurface->myHeight : 0;
+}
+
 void CBrushImage::FreeAllPixelData()
 {
     if( myCurrentSurface != mySourceSurface )

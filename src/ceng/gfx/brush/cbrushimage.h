@@ -48,6 +48,8 @@ public:
     IColorMixer* GetMixer() const { return myMixer; }
     /// True when the image has a source mask.
     bool HasPixelData() const { return mySourceSurface != nullptr; }
+    /// Pixels of the source mask, unturned (0 without one): a stamp's cost, whatever its turn.
+    int GetSourceArea() const;
     /// The file the source mask was read from; "" without a source.
     std::string GetFilename() const;
 
