@@ -96,10 +96,13 @@ def main():
         if level.lesson:
             level.lesson_path = read_path(n)
             if level.lesson_path is None:
-                raise ValueError("level%02d: no recorded path for its lesson's plate to keep clear of; run "
-                                 "tools/levels/record_paths.py" % n)
+                sys.exit("make_levels: level%02d: no recorded path for its lesson's plate to keep clear of; run "
+                         "tools/levels/record_paths.py" % n)
             level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
-            sprite, plate = level.lesson_sprites(DATA, "data/gfx/lesson_plate_level%02d.xml" % n)
+            try:
+                sprite, plate = level.lesson_sprites(DATA, "data/gfx/lesson_plate_level%02d.xml" % n)
+            except ValueError as error:
+                sys.exit("make_levels: level%02d: %s" % (n, error))
             write(os.path.join(GFX, "lesson_level%02d.xml" % n), sprite)
             write(os.path.join(GFX, "lesson_plate_level%02d.xml" % n), plate)
         for name, text in level.cue_sprites("gfx/cues/level%02d" % n).items():
