@@ -238,6 +238,8 @@ int VoRunLevel( const VoLevelRunOptions& options )
             std::printf( "frame %ld: ball kicked (kicks %d), velocity (%.2f, %.2f) m/s\n", frames,
                          task.GetKickingCount(), v.x, v.y );
         }
+        if( options.afterFrame )
+            options.afterFrame( frames, task );
         if( capturing )
         {
             screen.Draw();

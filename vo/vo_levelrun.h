@@ -1,7 +1,12 @@
 #ifndef VO_VO_LEVELRUN_H
 #define VO_VO_LEVELRUN_H
 
+#include <functional>
 #include <string>
+
+namespace quillo {
+class CPhysicsTask;
+}
 
 /// What a headless run of one level is asked to do.
 struct VoLevelRunOptions
@@ -25,6 +30,9 @@ struct VoLevelRunOptions
     /// Play this recording (a bundle name such as "data/recordings/level01.xml", or a file on
     /// disk) through a quillo::CPlaybackPlayer instead of a level; "" for none.
     std::string replay;
+    /// Called after each frame's step with the frame's number (from 1) and the level as it
+    /// stands then; empty for none.
+    std::function<void( long frame, const quillo::CPhysicsTask& level )> afterFrame;
 };
 
 /// The run's exit status when a replayed level did not finish.

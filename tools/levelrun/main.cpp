@@ -4,7 +4,7 @@
 // developer's and the tests' way to see a level work before the game can run it.
 //
 //   levelrun LEVEL [--frames N] [--events FILE] [--record FILE] [--save NAME] [--capture DIR]
-//                  [--capture-every K]
+//                  [--capture-every K] [--boxes FILE]
 //
 // LEVEL is a level name by the game's path rules ("data/levels/level01.xml") or a file on
 // disk. Each frame is 17 ms of play: one physics step (the first frame makes none, as the
@@ -18,22 +18,29 @@
 // outside the game's data and the player's folder cannot be named by a recording, and is
 // refused before the run. --save
 // writes the level as it stands then into the player's folder; --capture draws every frame
-// headless and saves it as DIR/frame_0001.png, ... Exit status: 0 after the run, 1 when the
-// level or the events file cannot be read or the saved level, the recording or a frame
-// cannot be written (an "[ERROR]" line says why), 2 for a usage error.
+// headless and saves it as DIR/frame_0001.png, ...; --boxes writes, each frame, where the ball and
+// every moving body stand on the screen, one line "FRAME ball|body X Y W H" (pixels) for each of
+// their shapes (vo/vo_movingboxes.h): the paths the lesson plates keep clear of
+// (tools/levels/record_paths.py). Exit status: 0 after the run, 1 when the
+// level or the events file cannot be read or the saved level, the recording, a frame or the
+// boxes cannot be written (an "[ERROR]" line says why), 2 for a usage error.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "vo/vo_levelrun.h"
+#include "vo/vo_movingboxes.h"
 
 namespace {
 
+const int exit_failed = 1;
 const int exit_usage = 2;
 
 const char* const usage = "usage: levelrun LEVEL [--frames N] [--events FILE] [--record FILE] [--save NAME]\n"
-                          "                [--capture DIR] [--capture-every K]\n";
+                          "                [--capture DIR] [--capture-every K] [--boxes FILE]\n";
 
 bool ParseCount( const char* text, long& count )
 {
@@ -45,7 +52,7 @@ bool ParseCount( const char* text, long& count )
     return true;
 }
 
-bool ParseOptions( int argc, char** argv, VoLevelRunOptions& options )
+bool ParseOptions( int argc, char** argv, VoLevelRunOptions& options, std::string& boxes )
 {
     for( int i = 1; i < argc; ++i )
     {
@@ -63,6 +70,8 @@ bool ParseOptions( int argc, char** argv, VoLevelRunOptions& options )
             options.save = argv[ ++i ];
         else if( arg == "--capture" && hasValue )
             options.capture = argv[ ++i ];
+        else if( arg == "--boxes" && hasValue )
+            boxes = argv[ ++i ];
         else if( arg.compare( 0, 2, "--" ) != 0 && options.level.empty() )
             options.level = arg;
         else
@@ -79,11 +88,35 @@ bool ParseOptions( int argc, char** argv, VoLevelRunOptions& options )
 int main( int argc, char** argv )
 {
     VoLevelRunOptions options;
-    if( !ParseOptions( argc, argv, options ) )
+    std::string boxes;
+    if( !ParseOptions( argc, argv, options, boxes ) )
     {
         std::fprintf( stderr, "%s", usage );
         return exit_usage;
     }
     ceng::CLogListenerForFile toStderr;
-    return VoRunLevel( options );
+    const std::unique_ptr<std::FILE, int ( * )( std::FILE* )> out( boxes.empty() ? nullptr : std::fopen( boxes.c_str(), "w" ),
+                                                                  &std::fclose );
+    if( !boxes.empty() )
+    {
+        if( !out )
+        {
+            ceng::CLog::GetSingletonPtr()->Write( "%s The boxes file \"%s\" cannot be written\n", ceng::error_prefix,
+                                                  boxes.c_str() );
+            return exit_failed;
+        }
+        options.afterFrame = [ &out ]( long frame, const quillo::CPhysicsTask& level ) {
+            for( const VoMovingBox& box : VoMovingBoxes( level ) )
+                std::fprintf( out.get(), "%ld %s %d %d %d %d\n", frame, box.ball ? "ball" : "body", box.rect.x,
+                              box.rect.y, box.rect.w, box.rect.h );
+        };
+    }
+    const int status = VoRunLevel( options );
+    if( out && ( std::fflush( out.get() ) != 0 || std::ferror( out.get() ) ) )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "%s The boxes file \"%s\" could not be written whole\n",
+                                              ceng::error_prefix, boxes.c_str() );
+        return exit_failed;
+    }
+    return status;
 }

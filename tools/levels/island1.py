@@ -128,7 +128,9 @@ def wheel():
 
 def seesaw():
     L = Level("Seesaw")
-    L.teach("Drop something heavy on the plank.")
+    L.teach("Drop something heavy on the plank.",
+            crowded="the dropped weight falls the whole height of the sky right of the ball's arc, and "
+                    "the arc fills the sky left of it")
     L.block(-16, 4.6, 16, 5.8)
     L.land([(-2.5, 4.6), (-1, 2.4), (0.5, 4.6)], "fulcrum")
     L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")

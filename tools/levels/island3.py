@@ -5,7 +5,9 @@ from levelkit import Level, slab
 
 def launch_pad():
     L = Level("Launch Pad")
-    L.teach("Magenta pads with arrows throw the ball.", top=285)
+    L.teach("Magenta pads with arrows throw the ball.", top=285,
+            crowded="the ball rolls down the sky on the left and its throw arcs over the sky on the "
+                    "right, split by the hanging wall")
     # The gap lies further right than on the later pad levels, so their bridges fall short,
     # and is wider than a line laid out from the ball reaches.
     L.terrain([(-16, -8), (-11, -3), (-4, -3)])

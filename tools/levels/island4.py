@@ -136,7 +136,8 @@ def hot_launch():
 
 def seesaw_catch():
     L = Level("Seesaw Catch")
-    L.teach("A plank on a wall pin turns about the pin.")
+    L.teach("A plank on a wall pin turns about the pin.",
+            crowded="the ball's arc, the dropped weight and the caught ball's rise fill the sky")
     L.block(-16, 4.6, 16, 5.8)
     L.block(-1.3, 3.0, -0.7, 4.6, "post")
     L.loose([slab((-8.5, 4.1), (6.5, 0.6), 0.4), slab((-8.5, 3.3), (-8.0, 3.2), 0.9)], "plank")

@@ -36,11 +36,14 @@ STAR_RADIUS = 1.0
 PIN_RADIUS = 0.5
 
 # A lesson's plate: its text keeps LESSON_MARGIN_PX from either end, and the plate keeps
-# LESSON_CLEARANCE_PX from everything of the level's (all in screen pixels). It lies inside
-# LESSON_AREA (x0, y0, x1, y1): below the rows of the corner display and the menu tab, right
-# of the corner display.
+# LESSON_CLEARANCE_PX from everything of the level's and from wherever the ball and the moving
+# bodies go as its solution plays (all in screen pixels): a gap a player sees at a glance, so
+# that nothing seems to pass behind the plate or touch it.
 LESSON_MARGIN_PX = 12
-LESSON_CLEARANCE_PX = 4
+LESSON_CLEARANCE_PX = 12
+# The least gap a crowded level's plate keeps from its pieces and strokes, where no place
+# keeps LESSON_CLEARANCE_PX (see lesson_sprites).
+LESSON_CROWDED_CLEARANCE_PX = 4
 # Its text's first line starts this far below the plate's top, and each line is the font's
 # cell high; the font's widths may round a pixel or two apart from the measure here.
 LESSON_TEXT_TOP_PX = 5
@@ -454,6 +457,7 @@ class Level:
         # The lesson shown over the level (text, top pixel) and its sprite file, which the
         # level's writer names.
         self.lesson = None
+        self.lesson_crowded = None
         self.lesson_file = None
         self.wall_pins = []
         # Ropes of the level: (id, points in metres); each end hangs from a pin of the level's.
@@ -466,6 +470,10 @@ class Level:
         # file of each element, which cue_sprites() names.
         self.cues = []
         self.cue_files = {}
+        # Where the ball and the other moving bodies go as the solution plays: rectangles
+        # (x0, y0, x1, y1) in screen pixels under "ball" and "body", which the level's writer
+        # reads from their record.
+        self.lesson_path = {"ball": [], "body": []}
         # The camera's tour as the level starts: (centre in metres, zoom, ms), in order.
         self.tour = []
         # Pencil sketches behind the bodies: (element id, type, lines in metres, colour).
@@ -708,15 +716,19 @@ class Level:
         out.append("</CameraAnimation>")
         return "\n".join(out) + "\n"
 
-    def teach(self, text, top=42):
+    def teach(self, text, top=42, crowded=None):
         """Shows text over the level, on a plate as near the pixel row top as it can stand
-        over sky (see lesson_rect), while it runs."""
+        over sky (see lesson_place), while it runs. crowded says why the level has no room
+        for a plate clear of every moving body's way, where it has none (lesson_sprites)."""
         self.lesson = (text, top)
+        self.lesson_crowded = crowded
 
-    def lesson_obstacles(self):
+    def lesson_obstacles(self, ways=("ball", "body")):
         """What a lesson's plate keeps clear of, as convex outlines in screen pixels: every
         shape of every body where the level starts it, the boxes around the ball, the stars,
-        the pins and the ropes, and the strokes of the solution, where a player draws."""
+        the pins and the ropes, the strokes of the solution, where a player draws, the way
+        the ways (lesson_path) of the ball and of the other moving bodies as it plays, those
+        named in ways, and the pictures of the vents' cues."""
         boxes = [circle_bounds(self.ball_at, BALL_RADIUS)]
         boxes += [circle_bounds(star, STAR_RADIUS) for star in self.stars]
         boxes += [circle_bounds(pin, PIN_RADIUS) for pin in self.wall_pins + self.user_pins]
@@ -726,20 +738,25 @@ class Level:
             boxes.append((min(xs), min(ys), max(xs), max(ys)))
         outlines = [rect(*box) for box in boxes]
         outlines += [shape.points for body in self.bodies for shape in body.shapes if shape.points is not None]
-        return [[to_screen(p) for p in outline] for outline in outlines] + self.solution.stroke_segments()
+        screen_boxes = [box for way in ways for box in self.lesson_path[way]]
+        for _, stage, (x, y) in self.cues:
+            w, h = CUE_SIZE_PX[stage]
+            screen_boxes.append((x - w / 2.0, y - h, x + w / 2.0, y))
+        return ([[to_screen(p) for p in outline] for outline in outlines] + self.solution.stroke_segments()
+                + [rect(*box) for box in screen_boxes])
 
-    def lesson_place(self, width_of, lines):
+    def lesson_place(self, width_of, lines, ways=("ball", "body"), clearance=LESSON_CLEARANCE_PX):
         """The lesson's plate (x, y, w, h in screen pixels) when its text is wrapped into the
         given number of lines (width_of measures a text in pixels), or None: the plate fits
         the lines, LESSON_LINE_PX apart, with LESSON_MARGIN_PX around them, lies inside one
-        of LESSON_AREAS and at least LESSON_CLEARANCE_PX from every one of
-        lesson_obstacles; of the places that do, the one nearest the taught row and the
+        of LESSON_AREAS and at least clearance pixels from every one of
+        lesson_obstacles(ways); of the places that do, the one nearest the taught row and the
         plate's usual middle."""
         text, top = self.lesson
         w = widest_line(text.split(" "), lines, width_of) + LESSON_WRAP_SLACK_PX + 2 * LESSON_MARGIN_PX
         h = lines * LESSON_LINE_PX + 2 * LESSON_TEXT_TOP_PX
-        obstacles = self.lesson_obstacles()
-        c = LESSON_CLEARANCE_PX
+        obstacles = self.lesson_obstacles(ways)
+        c = clearance
         best = None
         for ax0, ay0, ax1, ay1 in LESSON_AREAS:
             # Left edges, the nearest to the usual middle first.
@@ -762,11 +779,25 @@ class Level:
         few lines as let it find one, up to LESSON_MOST_LINES; its plate, named plate_file
         (below the game's folder), the tutorial texts' plate picture stretched to the text
         sprite's size. data is the game's data folder, whose font measures the text. A lesson
-        with no place is an error of the level's."""
+        with no place clear of every moving body's way is an error of the level's, unless the
+        level is crowded (teach): then the plate keeps clear of the ball's way only or, where
+        that finds no place either, of the level's pieces and strokes only, by
+        LESSON_CROWDED_CLEARANCE_PX, with a warning naming the level each time."""
         text, _ = self.lesson
         place = None
-        for lines in range(1, LESSON_MOST_LINES + 1):
-            place = self.lesson_place(lambda words: text_width(data, words), lines)
+        for ways in (("ball", "body"), ("ball",), ()):
+            if ways != ("ball", "body"):
+                if not self.lesson_crowded:
+                    raise ValueError("%s: no place over sky clear of the moving bodies' way for the lesson \"%s\""
+                                     % (self.title, text))
+                sys.stderr.write("[WARNING] %s: no place clear of %s; the lesson's plate keeps clear of %s only: %s\n"
+                                 % (self.title, "every moving body's way" if ways else "the ball's way",
+                                    "the ball's way" if ways else "the pieces and strokes", self.lesson_crowded))
+            for lines in range(1, LESSON_MOST_LINES + 1):
+                place = self.lesson_place(lambda words: text_width(data, words), lines, ways,
+                                          LESSON_CLEARANCE_PX if ways else LESSON_CROWDED_CLEARANCE_PX)
+                if place:
+                    break
             if place:
                 break
         if place is None:

@@ -12,6 +12,9 @@ Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/camera/levelNN.xml: the camera's tour over a level that has one;
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
   tests replay with levelrun.
+A lesson's plate keeps out of the way the ball and the moving bodies go as the solution plays,
+read from tools/levels/paths/levelNN.txt (record_paths.py records it); a level with a lesson
+and no such record stops the generator.
 Running it again gives the same bytes. With --audit, the levels written are then checked by
 audit_levels.py, played by the levelaudit program named (the exit status is the audit's).
 """
@@ -34,6 +37,27 @@ LEVELS = os.path.join(ROOT, "bundle", "data", "levels")
 SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
 DATA = os.path.join(ROOT, "bundle", "data")
 GFX = os.path.join(DATA, "gfx")
+PATHS = os.path.join(HERE, "paths")
+
+
+def path_file(n):
+    return os.path.join(PATHS, "level%02d.txt" % n)
+
+
+def read_path(n):
+    """The recorded ways of level n's moving things, {"ball": rectangles, "body": rectangles},
+    each rectangle (x0, y0, x1, y1) in screen pixels; None when the level has no record."""
+    try:
+        with open(path_file(n)) as lines:
+            rects = {"ball": [], "body": []}
+            for line in lines:
+                if line.strip() and not line.startswith("#"):
+                    kind, x, y, w, h = line.split()
+                    x, y, w, h = int(x), int(y), int(w), int(h)
+                    rects[kind].append((x, y, x + w, y + h))
+            return rects
+    except FileNotFoundError:
+        return None
 
 
 def all_levels():
@@ -70,8 +94,15 @@ def main():
             continue
         level.background_file = "data/gfx/level_background_%d.xml" % ((n - 1) // 10 + 1)
         if level.lesson:
+            level.lesson_path = read_path(n)
+            if level.lesson_path is None:
+                sys.exit("make_levels: level%02d: no recorded path for its lesson's plate to keep clear of; run "
+                         "tools/levels/record_paths.py" % n)
             level.lesson_file = "data/gfx/lesson_level%02d.xml" % n
-            sprite, plate = level.lesson_sprites(DATA, "data/gfx/lesson_plate_level%02d.xml" % n)
+            try:
+                sprite, plate = level.lesson_sprites(DATA, "data/gfx/lesson_plate_level%02d.xml" % n)
+            except ValueError as error:
+                sys.exit("make_levels: level%02d: %s" % (n, error))
             write(os.path.join(GFX, "lesson_level%02d.xml" % n), sprite)
             write(os.path.join(GFX, "lesson_plate_level%02d.xml" % n), plate)
         for name, text in level.cue_sprites("gfx/cues/level%02d" % n).items():

@@ -24,6 +24,7 @@
 #include "quillo_full/ui/menus/crestartlevelmenu.h"
 #include "quillo_full/ui/menus/ctutorialrunner.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "vo/services/cquilloutil.h"
 #include "vo/services/eaglview_hooks.h"
@@ -35,6 +36,8 @@ namespace {
 
 const char* const open_map_level = "?open_map?";
 const char* const black_hole_file = "data/gfx/black_hole.xml";
+// The background element of a level's lesson plate (tools/levels/levelkit.py).
+const char* const lesson_element_id = "lesson";
 // A finished level fades out over this long, and the next one fades in over it (ms).
 const unsigned int level_fade_ms = 1000;
 // The drawings of a freshly loaded level are replayed over this long (ms).
@@ -213,6 +216,10 @@ void CQuilloTask::CQuilloTaskImpl::Update()
         if( myOpenMenuButton->ShouldWeOpenThings() )
             OpenMenu();
     }
+    // The lesson's plate stands on the screen, not in the level: without this it would show
+    // whole through a fade while the level under the cover is still dark. Plate and text fade
+    // with the level, as one.
+    myGameplay.GetPhysicsTask()->GetBackgroundHandler()->SetElementAlpha( lesson_element_id, GetUncoveredAlpha() );
 }
 
 void CQuilloTask::CQuilloTaskImpl::EndLevelSmoothly()

@@ -205,4 +205,10 @@ const ceng::CSprite* GetFadeSprite()
     return CBlackFaderUpdator::myCurrent ? CBlackFaderUpdator::myCurrent->Fader().GetSprite() : nullptr;
 }
 
+unsigned char GetUncoveredAlpha()
+{
+    const ceng::CSprite* cover = GetFadeSprite();
+    return static_cast<unsigned char>( 255 - ( cover ? cover->GetAlpha() : 0 ) );
+}
+
 } // namespace quillo

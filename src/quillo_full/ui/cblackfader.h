@@ -27,6 +27,9 @@ void UnloadFadeImages();
 
 /// The fade frame on the screen now, or null while nothing is drawn.
 const ceng::CSprite* GetFadeSprite();
+/// How much of the screen the cover lets through now, as an alpha: 255 less the fade
+/// frame's alpha, 255 while nothing is drawn.
+unsigned char GetUncoveredAlpha();
 
 } // namespace quillo
 

@@ -134,6 +134,14 @@ void CBackgroundHandler::ShowBackgroundElement( const std::string& id )
         element->Show();
 }
 
+void CBackgroundHandler::SetElementAlpha( const std::string& id, unsigned char alpha )
+{
+    const CBackgroundDrawingDataImage* element = myImpl->GetElementId( id );
+    ceng::CSprite* picture = element ? element->GetFileSprite().Get() : nullptr;
+    if( picture && picture->GetAlpha() != alpha )
+        picture->SetAlpha( alpha );
+}
+
 void CBackgroundHandler::OnDrawAUserPin()
 {
     for( const auto& element : myImpl->myElements )

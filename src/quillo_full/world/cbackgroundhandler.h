@@ -69,6 +69,9 @@ public:
     void HideBackgroundElement( const std::string& id );
     /// Shows the first element with that id; nothing when none has it.
     void ShowBackgroundElement( const std::string& id );
+    /// Sets the alpha (0 clear .. 255 opaque) of the picture of the first element with that
+    /// id, a text's backdrop with it; nothing when none has it or it shows no picture.
+    void SetElementAlpha( const std::string& id, unsigned char alpha );
     /// Tells every element, in order, that the player set a user pin. The physics task calls
     /// it when a user pin has been set.
     void OnDrawAUserPin();

@@ -2,6 +2,8 @@
 """Checks the launch pads' arrows of tools/levels/levelkit.py: they lie inside their pad, point
 the way it throws, and each has a shaft and a head big enough to read on the screen; the
 clocks of the vents' blasts and their cues; and the place of a lesson's plate."""
+import io
+import math
 import os
 import re
 import sys
@@ -12,6 +14,7 @@ sys.path.insert(0, os.path.join(REPOSITORY, "tools", "levels"))
 sys.dont_write_bytecode = True
 
 import levelkit  # noqa: E402
+import record_paths  # noqa: E402
 
 
 def pixels(p):
@@ -128,6 +131,69 @@ class LessonPlaceTest(unittest.TestCase):
         L.block(-16, -19, 16, 2)
         with self.assertRaises(ValueError):
             L.lesson_sprites(os.path.join(REPOSITORY, "bundle", "data"), "data/gfx/plate.xml")
+
+    def test_keeps_clear_of_where_things_go(self):
+        c, h = levelkit.LESSON_CLEARANCE_PX, levelkit.LESSON_LINE_PX + 10
+        # (why, ball's way, other bodies' way (x0, y0, x1, y1 pixels), vent blast point (metres)
+        # or None, the plate's top)
+        cases = [
+            ("the ball's way across the asked row: the plate goes below it", [(0, 90, 480, 130)], [], None, 130 + c),
+            ("a falling body's way as well", [], [(0, 90, 480, 130)], None, 130 + c),
+            ("a way past the plate's ends is no matter", [(0, 0, 480, 88 - c)], [], None, 100),
+            ("a vent's cue picture stands over its blast point", [], [], (0, -10), to_row(-10) + c),
+        ]
+        for why, ball, bodies, vent, top in cases:
+            with self.subTest(why):
+                L = self.level(100)
+                L.lesson_path = {"ball": ball, "body": bodies}
+                if vent:
+                    L.blast(vent[0], vent[1], 3000, 1000, 1)
+                x, y, w, height = L.lesson_place(self.width_of, 1)
+                self.assertEqual(height, h)
+                # A rectangle's last row is its end less one: a pixel to spare at most.
+                self.assertIn(y, (top, top + 1))
+
+    def test_a_crowded_level_falls_back_to_the_balls_way_and_says_so(self):
+        data = os.path.join(REPOSITORY, "bundle", "data")
+        # Bodies fall through every row of sky; the ball keeps to the top rows.
+        bodies = {"ball": [(0, 0, 480, 60)], "body": [(0, 60, 480, 270)]}
+        L = self.level(100)
+        L.lesson_path = bodies
+        with self.assertRaisesRegex(ValueError, "Plate: no place over sky clear of the moving bodies' way"):
+            L.lesson_sprites(data, "data/gfx/plate.xml")
+        L.teach("Six words of ten pixels each", top=100, crowded="bodies fall everywhere")
+        stderr, sys.stderr = sys.stderr, io.StringIO()
+        try:
+            sprite, _ = L.lesson_sprites(data, "data/gfx/plate.xml")
+            warning = sys.stderr.getvalue()
+        finally:
+            sys.stderr = stderr
+        self.assertIn("[WARNING] Plate: no place clear of every moving body's way", warning)
+        self.assertIn("bodies fall everywhere", warning)
+        y = int(re.search(r'<ImageRect x="\d+" y="(\d+)"', sprite).group(1))
+        self.assertGreaterEqual(y, 60 + levelkit.LESSON_CLEARANCE_PX, "clear of the ball's way")
+
+
+class RecordedAreaTest(unittest.TestCase):
+    def test_area(self):
+        # (why, boxes x y w h, rectangles x y w h)
+        cases = [
+            ("one box is itself", [(10, 20, 5, 3)], [(10, 20, 5, 3)]),
+            ("a box standing still in many frames is one", [(10, 20, 5, 3)] * 50, [(10, 20, 5, 3)]),
+            ("overlapping boxes on the same rows join", [(10, 20, 5, 3), (13, 20, 5, 3)], [(10, 20, 8, 3)]),
+            ("boxes a pixel apart stay apart", [(10, 20, 5, 1), (16, 20, 5, 1)], [(10, 20, 5, 1), (16, 20, 5, 1)]),
+            ("a box moving down: rows of different spans are rectangles of their own",
+             [(10, 20, 4, 2), (12, 21, 4, 2)], [(10, 20, 4, 1), (10, 21, 6, 1), (12, 22, 4, 1)]),
+            ("what lies off the screen is cut away", [(-5, -5, 10, 10), (478, 318, 9, 9)],
+             [(0, 0, 5, 5), (478, 318, 2, 2)]),
+        ]
+        for why, boxes, rects in cases:
+            with self.subTest(why):
+                self.assertEqual(record_paths.area(boxes), sorted(rects, key=lambda r: (r[1], r[0])))
+
+
+def to_row(metres):
+    return int(math.ceil(levelkit.to_screen((0, metres))[1]))
 
 
 if __name__ == "__main__":
