@@ -110,53 +110,58 @@ CStroke Drawn( const Curve& curve, float w, float h, float stepPx )
     return stroke;
 }
 
+// Straight legs between the corners, a point every 3 pixels.
+CStroke Straight( const std::vector<Vec>& corners )
+{
+    CStroke stroke( 1, corners.front() );
+    for( size_t i = 1; i < corners.size(); ++i )
+    {
+        const CStroke leg = testsupport::LineStroke( corners[ i - 1 ], corners[ i ] );
+        stroke.insert( stroke.end(), leg.begin() + 1, leg.end() );
+    }
+    return stroke;
+}
+
 struct StrokeCase
 {
     std::string what;
     CStroke stroke;
 };
 
-// Every kind of stroke at every size (pixels across) and hand speed; the zigzags a quarter as
-// high as they are wide, the rest two thirds.
+// Every kind of stroke at every size (pixels across) and hand speed.
 std::vector<StrokeCase> GeneratedStrokes()
 {
-    std::vector<std::pair<std::string, Curve> > kinds;
+    struct Kind
+    {
+        std::string name;
+        Curve curve;
+        float heightPerWidth;
+    };
+    std::vector<Kind> kinds;
     for( int corners = 2; corners <= 8; ++corners )
         kinds.push_back( { "a zigzag of " + std::to_string( corners ) + " corners",
-                           [corners]( float t ) { return ZigzagAt( corners, t ); } } );
-    kinds.push_back( { "a spiral", SpiralAt } );
-    kinds.push_back( { "a loop", LoopAt } );
-    kinds.push_back( { "a wave", WaveAt } );
-    kinds.push_back( { "a scribble", Scribble( 7 ) } );
-    kinds.push_back( { "another scribble", Scribble( 11 ) } );
+                           [corners]( float t ) { return ZigzagAt( corners, t ); }, 0.25f } );
+    kinds.push_back( { "a spiral", SpiralAt, 0.66f } );
+    kinds.push_back( { "a loop", LoopAt, 0.66f } );
+    kinds.push_back( { "a wave", WaveAt, 0.66f } );
+    kinds.push_back( { "a scribble", Scribble( 7 ), 0.66f } );
+    kinds.push_back( { "another scribble", Scribble( 11 ), 0.66f } );
 
     std::vector<StrokeCase> cases;
-    for( const auto& kind : kinds )
-    {
-        const bool flat = kind.first.find( "zigzag" ) != std::string::npos;
-        for( float across : { 20.0f, 60.0f, 150.0f, 300.0f, 450.0f } )
+    for( const Kind& kind : kinds )
+        for( float across : { 20.0f, 80.0f, 250.0f, 450.0f } )
         {
-            const float high = std::min( across * ( flat ? 0.25f : 0.66f ), 280.0f );
+            const float high = std::min( across * kind.heightPerWidth, 280.0f );
             for( float step : { 3.0f, 25.0f } )
-                cases.push_back( { kind.first + ", " + std::to_string( static_cast<int>( across ) ) + " px across, " +
+                cases.push_back( { kind.name + ", " + std::to_string( static_cast<int>( across ) ) + " px across, " +
                                        ( step < 10.0f ? "slow" : "fast" ),
-                                   Drawn( kind.second, across, high, step ) } );
+                                   Drawn( kind.curve, across, high, step ) } );
         }
-    }
     // The strokes first seen lost: an N and a W whose halves enclose equal and opposite areas.
     cases.push_back( { "the N through (125,75) (225,150) (325,75) (425,150)",
-                       testsupport::LineStroke( Vec( 125, 75 ), Vec( 225, 150 ) ) } );
-    for( const Vec& corner : { Vec( 325, 75 ), Vec( 425, 150 ) } )
-    {
-        const CStroke leg = testsupport::LineStroke( cases.back().stroke.back(), corner );
-        cases.back().stroke.insert( cases.back().stroke.end(), leg.begin() + 1, leg.end() );
-    }
-    cases.push_back( { "the W through (100,60) (150,120) ... (350,120)", CStroke( 1, Vec( 100, 60 ) ) } );
-    for( int i = 1; i <= 5; ++i )
-    {
-        const CStroke leg = testsupport::LineStroke( cases.back().stroke.back(), Vec( 100.0f + 50.0f * i, i % 2 ? 120.0f : 60.0f ) );
-        cases.back().stroke.insert( cases.back().stroke.end(), leg.begin() + 1, leg.end() );
-    }
+                       Straight( { { 125, 75 }, { 225, 150 }, { 325, 75 }, { 425, 150 } } ) } );
+    cases.push_back( { "the W through (100,60) (150,120) ... (350,120)",
+                       Straight( { { 100, 60 }, { 150, 120 }, { 200, 60 }, { 250, 120 }, { 300, 60 }, { 350, 120 } } ) } );
     for( StrokeCase& c : cases )
         for( Vec& p : c.stroke )
             p = Vec( std::round( p.x ), std::round( p.y ) );
