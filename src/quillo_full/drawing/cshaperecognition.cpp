@@ -247,7 +247,14 @@ Vec Impl::ComputeCentroid( float area ) const
         sum.x += ( a.x + b.x ) * term;
         sum.y += ( a.y + b.y ) * term;
     }
-    return Vec( sum.x / ( 6 * area ), sum.y / ( 6 * area ) );
+    const Vec centroid( sum.x / ( 6 * area ), sum.y / ( 6 * area ) );
+    // A stroke that crosses itself (a zigzag, a figure eight) has lobes of opposite turn whose
+    // areas cancel: the little left over divides a sum of the stroke's own size into a point
+    // far off screen, and the body made about it would lie out of the world. A true centroid
+    // never leaves the rectangle; anything else is this, and the rectangle's middle serves.
+    const bool inside = centroid.x >= myRectMin.x && centroid.x <= myRectMax.x && centroid.y >= myRectMin.y &&
+                        centroid.y <= myRectMax.y;
+    return inside ? centroid : ( myRectMin + myRectMax ) * 0.5f;
 }
 
 std::vector<Vec> Impl::CleanPath( const std::vector<Vec>& points )

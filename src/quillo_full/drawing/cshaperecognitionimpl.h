@@ -57,7 +57,8 @@ public:
     float ComputeArea() const;
     /// The area of any closed outline in square pixels.
     static float ComputeArea( const std::vector<Vec>& points );
-    /// The full-detail outline's centroid for its area; (0, 0) for an area of 0.
+    /// The full-detail outline's centroid for its area, screen pixels; (0, 0) for an area of
+    /// 0. A centroid outside the stroke's rectangle gives way to the rectangle's middle.
     Vec ComputeCentroid( float area ) const;
     /// The stroke cut at the loop it closes: the latest end segment that crosses an earlier
     /// segment (not its neighbour) wins, and for it the earliest crossed segment; the result

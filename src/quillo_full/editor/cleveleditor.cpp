@@ -10,6 +10,7 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
 #include "quillo_full/editor/editoruiseam.h"
+#include "quillo_full/editor/groundmodeview.h"
 #include "quillo_full/editor/ileveleditorcommandset.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/world/cphysicstask.h"
@@ -96,6 +97,9 @@ public:
     // The editor makes none; Undo and Redo then change nothing.
     std::unique_ptr<CUndoHandler> myUndoHandler;
     unsigned int myLastPulseMs;
+    // Strokes become fixed ground; kept here, as the controller is made anew after each test.
+    bool myDrawingStatic;
+    CGroundModeView myGroundModeView;
 };
 
 CLevelEditor::CLevelEditorImpl::CLevelEditorImpl( const std::string& file ) :
@@ -103,7 +107,8 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl( const std::string& file ) :
     myFile( file ),
     myEditing( true ),
     myColourIndex( 0 ),
-    myLastPulseMs( ceng::CGlobalTimer::GetTime() )
+    myLastPulseMs( ceng::CGlobalTimer::GetTime() ),
+    myDrawingStatic( false )
 {
     myMouseController.reset( new CEditorMouseController );
     myMouseController->SetPhysicsTask( myPhysicsTask.get() );
@@ -137,7 +142,10 @@ void CLevelEditor::CLevelEditorImpl::Reset()
 void CLevelEditor::CLevelEditorImpl::Update()
 {
     if( myEditing )
+    {
         myPhysicsTask->Update( 0.0f );
+        myGroundModeView.ShowEditing( myDrawingStatic, *myPhysicsTask );
+    }
     else
         myGameplay->Update();
     if( myToolbar )
@@ -167,6 +175,7 @@ void CLevelEditor::CLevelEditorImpl::SetRunningEditor( bool editing )
     {
         if( myUndoHandler )
             myUndoHandler->SetEnabled( false );
+        myGroundModeView.ShowTesting( *myPhysicsTask );
         myEditSnapshot = myPhysicsTask->GetAsData();
         RebuildFrom( myEditSnapshot );
         myPhysicsTask->CheckForPins();
@@ -187,6 +196,7 @@ void CLevelEditor::CLevelEditorImpl::SetRunningEditor( bool editing )
         myMouseController.reset();
         myMouseController.reset( new CEditorMouseController );
         myMouseController->SetPhysicsTask( myPhysicsTask.get() );
+        myMouseController->SetStatic( myDrawingStatic );
     }
     if( myToolbar )
         myToolbar->SetEditable( editing );
@@ -442,6 +452,7 @@ void CLevelEditor::SetDrawingRope( bool on )
 
 void CLevelEditor::SetDrawingStatic( bool on )
 {
+    myImpl->myDrawingStatic = on;
     myImpl->myMouseController->SetStatic( on );
 }
 

@@ -79,7 +79,8 @@ public:
     void LoadBrushFromFile( const std::string& file );
     /// Every stroke becomes a rope; a press on an object draws instead of grabbing.
     void SetDrawingRope( bool on );
-    /// Drawn bodies are static.
+    /// Drawn bodies are static (fixed ground), also after a test. While editing the editor
+    /// shows the mode and draws fixed ground apart from falling bodies (CGroundModeView).
     void SetDrawingStatic( bool on );
     /// While editing: strokes go into the level's background instead of becoming bodies.
     void SetDrawingToBackground( bool on );

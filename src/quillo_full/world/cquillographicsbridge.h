@@ -93,6 +93,8 @@ public:
     /// A copy of the drawing data (owned by the caller) moved so that its lowest corner, less a
     /// 5-pixel margin, lies on the sprite's top-left corner; null without drawing data.
     CQuilloDrawingData* GetDrawingData() const;
+    /// True when the sprite was painted from drawing data (a stroke), not read from a file.
+    bool HasDrawingData() const { return myDrawingData != nullptr; }
 
     /// Radians subtracted from the body's angle when the sprite is turned.
     float GetInitialRotation() const { return myInitialRotation; }

@@ -460,6 +460,31 @@ TEST_F( ShapeRecognitionTest, DegenerateStrokes )
     EXPECT_EQ( Vec(), atOrigin.GetSize() );
 }
 
+// An N whose halves enclose areas of opposite turn, all but equal: the 100 square pixels left
+// over would put the outline's centroid some 10000 pixels away, and a line made about it out
+// of the world. The stroke's own rectangle holds its reference point.
+TEST_F( ShapeRecognitionTest, AStrokeWhoseLobesCancelIsPlacedOnItsRectangle )
+{
+    const Points n = { { 125, 75 }, { 225, 150 }, { 325, 75 }, { 425, 151 } };
+    Impl impl( DrawnPath( n ) );
+    ASSERT_FLOAT_EQ( 100, impl.ComputeArea() );
+    EXPECT_EQ( Vec( 275, 113 ), impl.ComputeCentroid( impl.ComputeArea() ) );
+
+    const CShape line = CShapeRecognition().Recognition( DrawnPath( n ) );
+    EXPECT_EQ( CShape::type_line, line.GetType() ) << "an open stroke";
+    const ceng::CPoint<int> at = Camera()->ConvertPhysicsToScreen( line.GetPosition() );
+    EXPECT_NEAR( 275, at.x, 1 );
+    EXPECT_NEAR( 113, at.y, 1 );
+    const Points vertices = line.GetVertices( line.GetPosition(), 0 );
+    ASSERT_EQ( n.size(), vertices.size() );
+    for( size_t i = 0; i < n.size(); ++i )
+    {
+        const ceng::CPoint<int> p = Camera()->ConvertPhysicsToScreen( vertices[ i ] );
+        EXPECT_NEAR( n[ i ].x, p.x, 1 ) << "vertex " << i;
+        EXPECT_NEAR( n[ i ].y, p.y, 1 ) << "vertex " << i;
+    }
+}
+
 // The recorded corpus: every stroke, drawn both ways round, is what it looks like.
 TEST_F( ShapeRecognitionTest, RecordedCorpus )
 {

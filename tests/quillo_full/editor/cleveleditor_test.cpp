@@ -20,10 +20,12 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/editor/ceditormousecontroller.h"
 #include "quillo_full/editor/editor_fixture.h"
+#include "quillo_full/editor/groundmodeview.h"
 #include "quillo_full/editor/ileveleditorcommandset.h"
 #include "quillo_full/flow_fixture.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/cquillographicsbridge.h"
 
 namespace {
 
@@ -156,6 +158,42 @@ TEST_F( LevelEditor, TogglingTwiceInOneFrameLeavesAFreshControllerOnTheRestoredW
     EXPECT_FALSE( Editing()->IsDragging() ) << "a new controller";
     EXPECT_FALSE( Editing()->IsMouseDown() );
     ExpectSamePoses( Poses( Task() ), dragged );
+}
+
+// Fixed ground (the G key) stays chosen across a test, though the editor makes its mouse
+// controller anew; its strokes are drawn pale while editing and as a level draws them in the test.
+TEST_F( LevelEditor, FixedGroundStaysChosenAcrossATestAndIsDrawnPaleOnlyWhileEditing )
+{
+    Make();
+    // The body drawn about the screen point (the world's order changes when it is rebuilt).
+    const auto at = [this]( float x, float y ) {
+        return Task().GetObjectAtPosition(
+            quillo::CCamera::GetSingletonPtr()->ConvertScreenToPhysics( ceng::CPoint<int>( static_cast<int>( x ), static_cast<int>( y ) ) ) );
+    };
+    const auto alpha = []( const b2Body* body ) { return quillo::GetGraphicsBridge( body )->GetSprite()->GetAlpha(); };
+    Draw( testsupport::SquareStroke( 160.0f, 60.0f, 40.0f ) );
+    Frames( 1 );
+    ASSERT_TRUE( at( 180.0f, 80.0f ) );
+    ASSERT_EQ( at( 180.0f, 80.0f )->GetType(), b2_dynamicBody );
+    EXPECT_EQ( alpha( at( 180.0f, 80.0f ) ), 255 ) << "a falling body is drawn as it is";
+
+    editor->SetDrawingStatic( true );
+    editor->ToggleSimulation();
+    editor->ToggleSimulation();
+    Draw( testsupport::SquareStroke( 300.0f, 60.0f, 40.0f ) );
+    Frames( 1 );
+    ASSERT_TRUE( at( 320.0f, 80.0f ) );
+    ASSERT_EQ( at( 320.0f, 80.0f )->GetType(), b2_staticBody ) << "still fixed ground after a test";
+    EXPECT_EQ( alpha( at( 320.0f, 80.0f ) ), quillo::CGroundModeView::ground_stroke_alpha );
+
+    editor->ToggleSimulation();
+    Frames( 1 );
+    ASSERT_TRUE( at( 320.0f, 80.0f ) );
+    EXPECT_EQ( alpha( at( 320.0f, 80.0f ) ), 255 ) << "the test draws the ground as a level does";
+    editor->ToggleSimulation();
+    Frames( 1 );
+    ASSERT_TRUE( at( 320.0f, 80.0f ) );
+    EXPECT_EQ( alpha( at( 320.0f, 80.0f ) ), quillo::CGroundModeView::ground_stroke_alpha ) << "and pale again";
 }
 
 TEST_F( LevelEditor, ThePaletteWrapsBothWaysAndTheWheelStepsItWithoutTurningAnything )
