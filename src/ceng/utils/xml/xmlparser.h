@@ -12,10 +12,10 @@ namespace ceng {
 class CXmlHandlerInterface;
 
 /// Most elements and attributes, counted together, one document may hold: the game's largest
-/// file (a level) holds under 1,500, and a level of the most bodies and shapes the editor makes
-/// about 50,000. The tree of a file at the bound holds about 35 MB (about 200 bytes an element,
-/// 150 an attribute), about twice the largest file read; without it a file of short attributes
-/// holds some 30 times its size.
+/// file (a level) holds under 1,500, a level of the most bodies and shapes a level may have
+/// about 25,000 elements and as many attributes. The tree of a file at the bound holds about
+/// 35 MB (about 200 bytes an element, 150 an attribute), about twice the largest file read;
+/// without the bound a file of short attributes holds some 30 times its size.
 constexpr int max_xml_parts = 200000;
 
 /// The line-oriented XML reader of every data file. It understands what the writer produces

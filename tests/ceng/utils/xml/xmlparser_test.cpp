@@ -322,6 +322,7 @@ TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere 
     std::string same;
     for( int i = 1; i < most; ++i )
         same += " a=1";
+    const std::string pastOpen = Rows( most + 1 );
     struct Case
     {
         std::string why;
@@ -331,7 +332,7 @@ TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere 
     const std::vector<Case> cases = {
         { "exactly the bound, in elements of 500 attributes a line", Rows( most ), false },
         { "one part past it", Rows( most + 1 ), true },
-        { "one part past it, in an element left open", Rows( most + 1 ).substr( 0, Rows( most + 1 ).rfind( "</" ) ), true },
+        { "one part past it, in an element left open", pastOpen.substr( 0, pastOpen.rfind( "</" ) ), true },
         { "one tag of the root and the same attribute again and again: each counts, kept or not",
           "<a" + same + " a=1/>", true },
         { "a tag over many lines", "<a" + Attributes( 10, "\n " ) + same + "\n/>", true },
@@ -376,7 +377,8 @@ TEST( XmlParser, ADocumentFarPastTheBoundIsReadOnlyUpToIt )
         EXPECT_EQ( parser.GetMaxParts(), bound ) << most;
         EXPECT_EQ( parser.GetPartCount(), bound + 1 ) << most;
         EXPECT_LE( handler.parts, size_t( bound ) ) << most;
-        EXPECT_LE( source.taken, ( size_t( bound ) / 4 + 2 ) * line.size() ) << most << ": lines past the bound were read";
+        EXPECT_LE( source.taken, ( size_t( bound ) / 4 + 2 ) * line.size() )
+            << most << ": lines past the bound were read";
     }
 }
 
