@@ -5,6 +5,7 @@
 #include "ceng/utils/rect/point.h"
 #include "ceng/utils/smartptr/smartptr.h"
 #include "ceng/utils/timer/globaltimer.h"
+#include "ceng/utils/xml/cplayerfile.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
@@ -207,6 +208,12 @@ void CLevelEditor::CLevelEditorImpl::SetRunningEditor( bool editing )
 bool CLevelEditor::CLevelEditorImpl::SaveToFile( const std::string& file )
 {
     myFile = file;
+    // A file there that the game cannot read (broken, oversized) may still be the player's
+    // only copy of a level: it is kept aside before the save replaces it.
+    ceng::CPlayerFile saved( file, "editor's level" );
+    saved.Load();
+    if( !saved.KeepIfUnreadable() )
+        return false;
     if( myEditing || !myEditSnapshot.Get() )
         return myPhysicsTask->SaveToFile( file );
     // A level under test is saved as it stood when the test began, without the moved bodies

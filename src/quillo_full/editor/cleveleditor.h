@@ -52,8 +52,10 @@ public:
 
     /// Writes the level to file (the player's folder) and makes file the current file name.
     /// While simulating, the level as it was when simulation started is written, not the
-    /// moved bodies and test strokes. Returns whether it wrote; a failure is logged and leaves
-    /// the file as it was (see ceng::XmlWriteFile).
+    /// moved bodies and test strokes. A file there that cannot be read (broken, or past a
+    /// bound of the XML reader) is first moved aside whole to "<file>.unreadable" (see
+    /// ceng::CPlayerFile). Returns whether it wrote; a failure is logged and leaves the file as
+    /// it was (see ceng::XmlWriteFile).
     bool SaveToFile( const std::string& file );
     /// Makes file the current file name and Reset()s: editing, the file loaded.
     void LoadFromFile( const std::string& file );

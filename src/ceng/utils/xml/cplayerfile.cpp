@@ -52,9 +52,16 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
     const std::string subject = "The " + myWhat + " \"" + myFileName + "\"";
     if( !XmlStaysInPlayerFolder( path, subject, "and the next save replaces the link" ) )
         return nullptr;
-    std::unique_ptr<CXmlNode> tree = XmlLoadTree( path );
+    // One warning says what is wrong with the file, and what becomes of it.
+    std::string problem;
+    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
     std::string why;
-    if( tree != nullptr && !rootName.empty() && tree->GetName() != rootName )
+    if( !problem.empty() )
+    {
+        why = ": " + problem;
+        tree.reset();
+    }
+    else if( tree != nullptr && !rootName.empty() && tree->GetName() != rootName )
     {
         why = ": it holds a <" + PrintableText( tree->GetName(), 60 ) + "> document, not <" + rootName + ">";
         tree.reset();
@@ -69,17 +76,22 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
     return tree;
 }
 
-bool CPlayerFile::Save( CXmlNode* root )
+bool CPlayerFile::KeepIfUnreadable()
 {
-    if( IsBlocked() )
-        return false;
-    const std::string path = XmlSavePath( myFileName );
     std::error_code error;
     // A broken file that has since been moved away leaves nothing to keep.
-    if( myUnreadable && std::filesystem::exists( path, error ) && !XmlKeepUnreadableFile( myFileName ) )
+    if( myUnreadable && std::filesystem::exists( XmlSavePath( myFileName ), error ) &&
+        !XmlKeepUnreadableFile( myFileName ) )
         return false;
     myUnreadable = false;
-    return XmlWriteFile( root, path );
+    return true;
+}
+
+bool CPlayerFile::Save( CXmlNode* root )
+{
+    if( IsBlocked() || !KeepIfUnreadable() )
+        return false;
+    return XmlWriteFile( root, XmlSavePath( myFileName ) );
 }
 
 } // namespace ceng

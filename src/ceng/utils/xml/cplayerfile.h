@@ -32,17 +32,24 @@ public:
     CPlayerFile( const CPlayerFile& ) = delete;
     CPlayerFile& operator=( const CPlayerFile& ) = delete;
 
-    /// The file's tree. Null, quietly, when there is no file; null with a "[WARNING]" when it
-    /// does not give one complete element or, with rootName not empty, its root is named
-    /// otherwise (the next Save keeps its bytes first), or when it is a link to a file
+    /// The file's tree. Null, quietly, when there is no file; null with one "[WARNING]" that
+    /// says why when it does not give one complete element (cut off, too large, past the XML
+    /// reader's bound on elements and attributes) or, with rootName not empty, its root is
+    /// named otherwise (the next Save keeps its bytes first), or when it is a link to a file
     /// outside the player's folder; null, quietly, when a folder or other non-file stands in
     /// its place.
     std::unique_ptr<CXmlNode> Load( const std::string& rootName = std::string() );
 
+    /// Moves the file aside whole when Load found it unreadable (ceng::XmlKeepUnreadableFile),
+    /// for a save of the owner's own making. True when there is nothing to keep or it was
+    /// kept; false, with an "[ERROR]", when it could not be moved (the file stays as it was and
+    /// must not be saved over).
+    bool KeepIfUnreadable();
+
     /// Replaces the file with root (atomically, see ceng::XmlWriteFile), first keeping an
-    /// unreadable file's bytes. Returns false, changing nothing on disk, when it cannot be
-    /// moved aside ("[ERROR]") or a non-file is in the way (reported once); false when the
-    /// write fails (an unreadable file is then already kept aside).
+    /// unreadable file's bytes (KeepIfUnreadable). Returns false, changing nothing on disk,
+    /// when it cannot be moved aside ("[ERROR]") or a non-file is in the way (reported once);
+    /// false when the write fails (an unreadable file is then already kept aside).
     bool Save( CXmlNode* root );
 
     /// The name in the player's folder.

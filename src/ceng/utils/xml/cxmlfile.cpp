@@ -21,18 +21,22 @@ namespace ceng {
 
 namespace {
 
-// Runs one document of at most maxParts elements and attributes through a fresh parser
-// and the tree-building handler; parts receives how many it built (past the most when it
-// held more).
+// Runs one document of at most maxParts elements and attributes (and never more than
+// max_xml_parts) through a fresh parser and the tree-building handler; parts receives how
+// many it read (past the most when it held more).
 template <class Feed>
 std::unique_ptr<CXmlNode> Parse( Feed feed, std::string& problem, int maxParts, int& parts )
 {
     CXmlParser parser;
-    CXmlHandler handler( maxParts );
+    CXmlHandler handler;
     parser.SetHandler( &handler );
+    parser.SetMaxParts( maxParts );
     feed( parser );
     problem = handler.GetProblem();
-    parts = handler.GetPartCount();
+    parts = parser.GetPartCount();
+    if( parser.IsPastMaxParts() )
+        problem = "more than " + std::to_string( parser.GetMaxParts() ) +
+                  " elements and attributes, the most a file may hold";
     return std::unique_ptr<CXmlNode>( handler.GetRootElement() );
 }
 

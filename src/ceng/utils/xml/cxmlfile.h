@@ -22,7 +22,8 @@ constexpr size_t xml_max_file_bytes = size_t( 16 ) << 20;
 /// it does not open) into a tree. Only a regular file of at most maxBytes is read.
 /// Returns the root, or null when no element was read; problem receives why the document is
 /// not one complete element (a file that does not open, is no regular file or is too large
-/// says so), or "" when it is.
+/// says so; one of more than ceng::max_xml_parts elements and attributes, whose read stops
+/// there, too), or "" when it is.
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem,
                                        size_t maxBytes = xml_max_file_bytes );
 /// How many files XmlParseFile, which every file load goes through, has read whole since the
@@ -68,13 +69,15 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
 /// log line; something other than a regular file (a device, a pipe, a folder) or a file
-/// larger than maxBytes is not read, nor a name of the player's folder whose file is a link
+/// larger than maxBytes is not read, a file of more than ceng::max_xml_parts elements and
+/// attributes is given up there ("... elements and attributes, the most a file may hold"), nor
+/// a name of the player's folder whose file is a link
 /// leading out of it (XmlStaysInPlayerFolder).
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes = xml_max_file_bytes );
 /// XmlLoadTree, building at most maxParts elements and attributes counted together (below 0
-/// counts as 0), so that a file of more is never built whole. parts receives how many the
-/// tree holds; past maxParts for a file of more, which gives null without a log line (the
-/// caller says why it stopped).
+/// counts as 0, and never more than ceng::max_xml_parts), so that a file of more is never
+/// built whole. parts receives how many the tree holds; past maxParts for a file of more,
+/// which gives null without a log line (the caller says why it stopped).
 std::unique_ptr<CXmlNode> XmlLoadTreeOfAtMost( const std::string& fileName, int maxParts, int& parts );
 /// Moves the file fileName names in the player's data folder (XmlSavePath) aside to a new
 /// name beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is

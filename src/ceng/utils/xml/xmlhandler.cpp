@@ -1,6 +1,5 @@
 #include "ceng/utils/xml/xmlhandler.h"
 
-#include <algorithm>
 #include <string>
 
 #include "ceng/utils/string/string_utils.h"
@@ -8,10 +7,7 @@
 
 namespace ceng {
 
-CXmlHandler::CXmlHandler( int maxParts ) :
-    myRootElement( nullptr ), myCurrentElement( nullptr ), myElementCount( 0 ), myMaxParts( maxParts ), myPartCount( 0 )
-{
-}
+CXmlHandler::CXmlHandler() : myRootElement( nullptr ), myCurrentElement( nullptr ), myElementCount( 0 ) {}
 
 CXmlHandler::~CXmlHandler() = default;
 
@@ -21,7 +17,6 @@ void CXmlHandler::StartDocument()
     myCurrentElement = nullptr;
     myProblem.clear();
     myElementCount = 0;
-    myPartCount = 0;
 }
 
 void CXmlHandler::EndDocument()
@@ -44,18 +39,13 @@ void CXmlHandler::StartElement( const std::string& name, const std::map<std::str
 {
     if( IsDone() )
         return;
-    const int parts = 1 + static_cast<int>( std::min<size_t>( attributes.size(), INT_MAX - 1 ) );
-    if( ++myElementCount > max_xml_elements || parts > myMaxParts - myPartCount )
+    if( ++myElementCount > max_xml_elements )
     {
         // Noted first: the problem of an element-count bomb is its size, not what follows.
         myProblem.clear();
-        NoteProblem( myElementCount > max_xml_elements
-                         ? "more than " + std::to_string( max_xml_elements ) + " elements, the most a file may hold"
-                         : "more than " + std::to_string( myMaxParts ) + " elements and attributes, the most it may hold" );
-        myPartCount = myMaxParts == INT_MAX ? INT_MAX : myMaxParts + 1;
+        NoteProblem( "more than " + std::to_string( max_xml_elements ) + " elements, the most a file may hold" );
         return;
     }
-    myPartCount += parts;
     CXmlNode* node = new CXmlNode;
     node->SetName( name );
     node->SetFather( myCurrentElement );
@@ -93,7 +83,7 @@ void CXmlHandler::EndElement( const std::string& name )
 
 bool CXmlHandler::IsDone() const
 {
-    return myElementCount > max_xml_elements || myPartCount > myMaxParts;
+    return myElementCount > max_xml_elements;
 }
 
 CXmlNode* CXmlHandler::GetRootElement() const

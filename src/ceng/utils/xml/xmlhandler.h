@@ -1,7 +1,6 @@
 #ifndef CENG_UTILS_XML_XMLHANDLER_H
 #define CENG_UTILS_XML_XMLHANDLER_H
 
-#include <climits>
 #include <map>
 #include <string>
 
@@ -41,9 +40,7 @@ public:
 class CXmlHandler : public CXmlHandlerInterface
 {
 public:
-    /// maxParts: the most elements and attributes, counted together, a document may hold
-    /// besides its max_xml_elements elements (a bound on what its tree holds).
-    explicit CXmlHandler( int maxParts = INT_MAX );
+    CXmlHandler();
     ~CXmlHandler() override;
 
     /// Forgets the previous document: no root, no open element, no problem noted.
@@ -58,19 +55,17 @@ public:
     void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
     /// Closes the innermost open element, whatever the name; ignored when none is open.
     void EndElement( const std::string& name ) override;
-    /// True once the document has passed max_xml_elements elements or its most parts: the
-    /// problem then says so and nothing more is built.
+    /// True once the document has passed max_xml_elements elements: the problem then says so
+    /// and nothing more is built.
     bool IsDone() const override;
-    /// Elements and attributes of the document built so far; past the most once IsDone.
-    int GetPartCount() const { return myPartCount; }
 
     /// The root of the tree read, or null when no element was read. The caller owns it.
     CXmlNode* GetRootElement() const;
 
     /// Why the document read is not one whole element ("" when it is): no element at all,
     /// elements left open at the end (a cut-off file), an end tag or second element outside
-    /// the root, or more elements or parts than its most. The tree is built all the same (up
-    /// to that bound).
+    /// the root, or more elements than its most. The tree is built all the same (up to that
+    /// bound).
     const std::string& GetProblem() const;
 
 private:
@@ -80,8 +75,6 @@ private:
     CXmlNode* myCurrentElement;
     std::string myProblem;
     int myElementCount;
-    int myMaxParts;
-    int myPartCount;
 };
 
 } // namespace ceng

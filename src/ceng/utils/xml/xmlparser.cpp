@@ -1,5 +1,6 @@
 #include "ceng/utils/xml/xmlparser.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
 
@@ -12,7 +13,10 @@
 
 namespace ceng {
 
-CXmlParser::CXmlParser() : myState( state_text ), myHandler( nullptr ), myTagQuoted( false ) {}
+CXmlParser::CXmlParser() :
+    myState( state_text ), myHandler( nullptr ), myTagQuoted( false ), myMaxParts( max_xml_parts ), myPartCount( 0 )
+{
+}
 
 void CXmlParser::SetHandler( CXmlHandlerInterface* handler )
 {
@@ -22,6 +26,20 @@ void CXmlParser::SetHandler( CXmlHandlerInterface* handler )
 CXmlHandlerInterface* CXmlParser::GetHandler() const
 {
     return myHandler;
+}
+
+void CXmlParser::SetMaxParts( int maxParts )
+{
+    myMaxParts = std::min( std::max( maxParts, 0 ), max_xml_parts );
+}
+
+bool CXmlParser::CountPart()
+{
+    // Counted before the part is kept anywhere: a file of millions of short attributes, even
+    // in one tag, is given up at the bound, not after it was held whole.
+    if( myPartCount <= myMaxParts )
+        ++myPartCount;
+    return !IsPastMaxParts();
 }
 
 void CXmlParser::ParseFile( const std::string& fileName )
@@ -54,9 +72,9 @@ void CXmlParser::ParseFile( const std::string& fileName )
     }
 }
 
-bool CXmlParser::IsHandlerDone() const
+bool CXmlParser::IsDone() const
 {
-    return myHandler != nullptr && myHandler->IsDone();
+    return IsPastMaxParts() || ( myHandler != nullptr && myHandler->IsDone() );
 }
 
 void CXmlParser::ParseStream( std::istream& in )
@@ -65,7 +83,7 @@ void CXmlParser::ParseStream( std::istream& in )
         myHandler->StartDocument();
 
     std::string line;
-    while( !IsHandlerDone() && std::getline( in, line ) )
+    while( !IsDone() && std::getline( in, line ) )
         ParseLine( line );
 
     if( myHandler != nullptr )
@@ -103,7 +121,7 @@ void CXmlParser::ParseLine( const std::string& line )
             myTagBuffer.append( line, pos, close - pos );
             myState = state_text;
             ParseTagBuffer();
-            if( IsHandlerDone() )
+            if( IsDone() )
                 return;
             pos = close + 1;
         }
@@ -155,8 +173,15 @@ void CXmlParser::ParseTagBuffer()
     if( tag[ 0 ] == '!' )
         return;
 
+    if( !CountPart() )
+        return;
     if( tag.find( '=' ) != std::string::npos )
         tag = ParseAttributes( tag );
+    if( IsPastMaxParts() )
+    {
+        myAttributes.clear();
+        return;
+    }
 
     if( !tag.empty() && tag[ tag.size() - 1 ] == '/' )
     {
@@ -206,6 +231,8 @@ std::string CXmlParser::ParseAttributes( const std::string& tagText )
                                             PrintableText( tagText ).c_str() );
             return kept;
         }
+        if( !CountPart() )
+            return kept;
         const std::string name = kept.substr( blank + 1 );
         kept.resize( blank );
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <istream>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -244,6 +248,138 @@ TEST( XmlHandler, ADocumentOfMoreElementsThanTheBoundIsRefused )
     EXPECT_EQ( problem, "" );
     ASSERT_NE( root, nullptr );
     EXPECT_EQ( root->GetChildCount(), ceng::max_xml_elements - 1 );
+}
+
+namespace {
+
+// Counts what reaches the handler: the parts a tree would hold.
+class CCountingHandler : public ceng::CXmlHandlerInterface
+{
+public:
+    void StartDocument() override {}
+    void EndDocument() override {}
+    void StartElement( const std::string&, const std::map<std::string, ceng::CAnyContainer>& attributes ) override
+    {
+        parts += 1 + attributes.size();
+    }
+
+    size_t parts = 0;
+};
+
+// A stream of one line over and over, as many times as asked, that counts the bytes taken
+// from it: how far a reader went is read off the count, never off a clock.
+class CRepeatedLines : public std::streambuf
+{
+public:
+    CRepeatedLines( const std::string& line, size_t times ) : myLine( line ), myLeft( times ) {}
+    size_t taken = 0;
+
+protected:
+    int_type underflow() override
+    {
+        if( myLeft == 0 )
+            return traits_type::eof();
+        --myLeft;
+        taken += myLine.size();
+        setg( &myLine[ 0 ], &myLine[ 0 ], &myLine[ 0 ] + myLine.size() );
+        return traits_type::to_int_type( myLine[ 0 ] );
+    }
+
+private:
+    std::string myLine;
+    size_t myLeft;
+};
+
+std::string Attributes( int count, const std::string& between = " " )
+{
+    std::string text;
+    for( int i = 0; i < count; ++i )
+        text += between + "a" + std::to_string( i ) + "=\"1\"";
+    return text;
+}
+
+// A "Level" root and rows of elements of 500 attributes, the last one shorter: parts elements
+// and attributes in all (at least 2).
+std::string Rows( int parts )
+{
+    const std::string row = "<e" + Attributes( 500 ) + "/>\n";
+    std::string text = "<Level>\n";
+    int left = parts - 1;
+    for( ; left >= 501; left -= 501 )
+        text += row;
+    if( left > 0 )
+        text += "<e" + Attributes( left - 1 ) + "/>\n";
+    return text + "</Level>\n";
+}
+
+} // namespace
+
+// Elements and attributes count together: a file of short attributes is given up once it
+// passes the bound, wherever they stand, and nothing past the bound reaches the tree.
+TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere )
+{
+    const int most = ceng::max_xml_parts;
+    std::string same;
+    for( int i = 1; i < most; ++i )
+        same += " a=1";
+    const std::string pastOpen = Rows( most + 1 );
+    struct Case
+    {
+        std::string why;
+        std::string xml;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        { "exactly the bound, in elements of 500 attributes a line", Rows( most ), false },
+        { "one part past it", Rows( most + 1 ), true },
+        { "one part past it, in an element left open", pastOpen.substr( 0, pastOpen.rfind( "</" ) ), true },
+        { "one tag of the root and the same attribute again and again: each counts, kept or not",
+          "<a" + same + " a=1/>", true },
+        { "a tag over many lines", "<a" + Attributes( 10, "\n " ) + same + "\n/>", true },
+    };
+    for( const Case& c : cases )
+    {
+        CCountingHandler handler;
+        ceng::CXmlParser parser;
+        parser.SetHandler( &handler );
+        std::istringstream in( c.xml );
+        parser.ParseStream( in );
+        EXPECT_EQ( parser.IsPastMaxParts(), c.refused ) << c.why;
+        if( c.refused )
+            EXPECT_LE( handler.parts, size_t( most ) ) << c.why << ": nothing past the bound reaches the handler";
+        else
+            EXPECT_EQ( handler.parts, size_t( most ) ) << c.why;
+    }
+    // The file loaders say why; the tree built up to the bound is not handed out.
+    testsupport::CLogCapture log;
+    EXPECT_EQ( ceng::XmlLoadTreeFromText( Rows( most + 1 ) ), nullptr );
+    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: more than 200000 elements and attributes, "
+                               "the most a file may hold" ) );
+}
+
+// A document far past the bound costs what reading up to the bound costs: the reader stops
+// taking lines there. A caller's own lower bound stops it earlier.
+TEST( XmlParser, ADocumentFarPastTheBoundIsReadOnlyUpToIt )
+{
+    // Four parts a line; a hundred times the bound's worth of lines.
+    const std::string line = "<e a=\"1\" b=\"2\" c=\"3\"/>\n";
+    const size_t lines = size_t( ceng::max_xml_parts ) / 4 * 100;
+    for( const int most : { ceng::max_xml_parts, 1000, ceng::max_xml_parts + 1 } )
+    {
+        CRepeatedLines source( line, lines );
+        std::istream in( &source );
+        CCountingHandler handler;
+        ceng::CXmlParser parser;
+        parser.SetHandler( &handler );
+        parser.SetMaxParts( most );
+        parser.ParseStream( in );
+        const int bound = std::min( most, ceng::max_xml_parts );
+        EXPECT_EQ( parser.GetMaxParts(), bound ) << most;
+        EXPECT_EQ( parser.GetPartCount(), bound + 1 ) << most;
+        EXPECT_LE( handler.parts, size_t( bound ) ) << most;
+        EXPECT_LE( source.taken, ( size_t( bound ) / 4 + 2 ) * line.size() )
+            << most << ": lines past the bound were read";
+    }
 }
 
 TEST( XmlHandler, EndTagClosesTheInnermostElementWhateverItsName )
