@@ -6,6 +6,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/camera/ccamera.h"
 
 namespace quillo {
@@ -56,8 +57,9 @@ void CCameraAnimator::AnimateTo( const CCameraTarget& target, unsigned int ms )
 bool CCameraAnimator::LoadAnimation( const std::string& file )
 {
     myImpl->myAnimation.reset();
-    // An unreadable file has been reported by the reader.
-    const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( file );
+    // An unreadable file has been reported by the reader. A level's scripts may name one file
+    // at every step: within the level it is read once (ceng::XmlLoadSharedTree).
+    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( file );
     if( !tree )
         return false;
     auto animation = std::make_unique<CCameraAnimation>();

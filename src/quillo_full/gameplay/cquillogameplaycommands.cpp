@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/drawing/cmousepath.h"
@@ -205,8 +207,10 @@ public:
     using CGameplayCommand::CGameplayCommand;
     std::string Execute() override
     {
-        // The menu is the game's: its pictures are not the level's to pay for.
+        // The menu is the game's: its pictures are not the level's to pay for, nor its files
+        // the level's to keep.
         const ceng::CLoadBudgetScope uncharged( nullptr );
+        const ceng::CXmlLoadScope unkept{ std::shared_ptr<ceng::CXmlLoad>() };
         if( myTarget )
             myTarget->OpenMenu();
         return std::string();
@@ -252,6 +256,8 @@ public:
         if( !refused.empty() )
             return refused;
         const std::string file = LevelFileName( "BackgroundAddElement", params->GetStr( 0 ) );
+        // A file that gives no element has been reported by its reader, once a level when the
+        // level's load refused it: a repeating script must not repeat it at every step.
         if( !file.empty() )
             background->AddABackgroundElement( file, params->GetStr( 1 ) );
         return std::string();
@@ -309,7 +315,10 @@ class COptionsReloadCommand : public ceng::CConsoleCommand
 public:
     std::string Execute() override
     {
-        CGlobalOptions::GetSingletonPtr()->Reload();
+        // A level's line may ask at every step: within the level the options are read again
+        // only when their file has changed.
+        if( ceng::XmlLoadReadsAnew( CGlobalOptions::player_file ) )
+            CGlobalOptions::GetSingletonPtr()->Reload();
         return std::string();
     }
 };

@@ -95,26 +95,24 @@ void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
             ceng::XmlBindAttribute( &entry, "filename", file );
             ceng::XmlBindAttribute( &entry, "id", id );
             file = LevelFileName( "Background element \"" + ceng::PrintableText( id, 40 ) + "\"", file );
-            if( !file.empty() )
-                AddABackgroundElement( file, id );
+            if( !file.empty() && !AddABackgroundElement( file, id ) )
+                ceng::CLog::GetSingletonPtr()->Write( "%s Background element \"%s\" not added: its file %s cannot be read\n",
+                                                      ceng::warning_prefix, id.c_str(), file.c_str() );
         }
     }
 }
 
-void CBackgroundHandler::AddABackgroundElement( const std::string& file, const std::string& id )
+bool CBackgroundHandler::AddABackgroundElement( const std::string& file, const std::string& id )
 {
-    // A level may name one file for many elements: within its load, the file is read once.
+    // A level may name one file for many elements: within the level, the file is read once.
     const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( file );
     if( !tree )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Background element \"%s\" not added: its file %s cannot be read\n",
-                                              ceng::warning_prefix, id.c_str(), file.c_str() );
-        return;
-    }
+        return false;
     auto element = std::make_unique<CBackgroundDrawingDataImage>();
     ceng::XmlConvertTo( tree.get(), *element );
     element->SetId( id );
     myImpl->myElements.push_back( std::move( element ) );
+    return true;
 }
 
 void CBackgroundHandler::SetFileSprite( const std::string& file )

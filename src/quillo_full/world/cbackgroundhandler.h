@@ -58,10 +58,10 @@ public:
 
     /// Appends the element a "BackgroundData" file describes (path rules: "/..." as it is,
     /// "data/..." in the bundle, any other name in the player's folder) under id, whatever id
-    /// the file gives. A file that cannot be read is refused with a "[WARNING]" and adds
-    /// nothing. Within a level's load a file is read once however many elements name it
-    /// (ceng::XmlLoadSharedTree).
-    void AddABackgroundElement( const std::string& file, const std::string& id );
+    /// the file gives. A file that cannot be read adds nothing and gives false (the reader
+    /// has said why; the caller names the element). Within a level's load, and while the
+    /// level plays, a file is read once however many elements name it (ceng::XmlLoadSharedTree).
+    bool AddABackgroundElement( const std::string& file, const std::string& id );
     /// Shows the picture of the sprite file as "BackgroundFile" names it; an empty name shows
     /// none. Levels older than the handler's element give only this file.
     void SetFileSprite( const std::string& file );

@@ -31,8 +31,10 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 void CLevelConsole::Run( const std::string& line )
 {
     myStepCalls += line.size() / line_chars_per_call;
-    // What a level's line loads (a background element, a camera animation) is the level's.
+    // What a level's line loads (a background element, a camera animation) is the level's,
+    // and a file it names again is the one the level has read already.
     const ceng::CLoadBudgetScope charged( &LevelBudget() );
+    const ceng::CXmlLoadScope files( LevelXmlFiles() );
     Execute( line, false );
 }
 

@@ -18,6 +18,7 @@
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/cwallpin.h"
 #include "quillo_full/world/icollisionlistener.h"
+#include "quillo_full/world/levelbudget.h"
 #include "quillo_full/world/physics/physicsbroke.h"
 
 namespace quillo {
@@ -115,6 +116,7 @@ void CPhysicsTaskImpl::Clear()
     myEndBallGone = false;
     myRopeRecords.clear();
     myScriptedEvents.Clear();
+    LevelXmlFiles().reset();
     ceng::physics::myCollisionMap.Clear();
     myBackground.Clear();
     myStars.clear();

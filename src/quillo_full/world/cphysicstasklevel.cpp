@@ -221,6 +221,9 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     myLevelSource = file;
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();
+    // The files the level named stay read for its scripts; the level's own tree is done with.
+    ceng::XmlLoadForget( tree );
+    LevelXmlFiles() = load.Keep();
     // The level's scripts run on after the load: their warnings name the file too, and what
     // they load is charged to the level's budget.
     myScriptedEvents.SetLevelName( file );
@@ -241,6 +244,7 @@ void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
     budget.Reset( "Level" );
     const ceng::CLoadBudgetScope charged( &budget );
     ceng::XmlLoadFromMemory( *this, root, "Level" );
+    LevelXmlFiles() = load.Keep();
 }
 
 } // namespace quillo

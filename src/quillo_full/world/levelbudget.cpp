@@ -8,4 +8,10 @@ ceng::CLoadBudget& LevelBudget()
     return budget;
 }
 
+std::shared_ptr<ceng::CXmlLoad>& LevelXmlFiles()
+{
+    static std::shared_ptr<ceng::CXmlLoad> files;
+    return files;
+}
+
 } // namespace quillo

@@ -2,8 +2,10 @@
 #define QUILLO_WORLD_LEVELBUDGET_H
 
 #include <cstddef>
+#include <memory>
 
 #include "ceng/utils/files/loadbudget.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 
 namespace quillo {
 
@@ -29,6 +31,14 @@ constexpr double level_stroke_px = 45000.0;
 /// passes level_stroke_px on with one warning naming the level (a body with them). What the
 /// game loads for itself (the title, the map, the menus) is never charged. Engine thread only.
 ceng::CLoadBudget& LevelBudget();
+
+/// The XML files of the level last loaded, kept while it plays: a file its lines name (a
+/// camera animation, a background element, the sprite file an element shows) is read and
+/// parsed once for the level however often they name it, and each naming counts against the
+/// load's bound (ceng::xml_max_load_bytes) as it does in the load, past which the file is not
+/// read, with one warning. Dropped when a level's world is cleared, so the next level reads
+/// its files afresh; null while no level is loaded. Engine thread only.
+std::shared_ptr<ceng::CXmlLoad>& LevelXmlFiles();
 
 } // namespace quillo
 

@@ -24,35 +24,61 @@ constexpr size_t xml_max_load_bytes = size_t( 32 ) << 20;
 /// up. An open load budget is charged it.
 constexpr size_t xml_part_bytes = 256;
 
+/// The files one load has read (their trees, by what each file is) and the bytes its namings
+/// have come to. Scopes share it; an owner may keep it after they close (a level keeps its
+/// load for its scripts, which name files while it plays) and open it again.
+class CXmlLoad;
+
 /// Opens a load on this thread while it lives. Inside an open load a new scope joins it: the
 /// owner and the bound stay the outermost's. Closing the outermost frees every tree the load
-/// kept.
+/// holds, unless the load is kept (Keep).
 class CXmlLoadScope
 {
 public:
     /// owner names the load in its messages ("Level \"data/levels/level01.xml\"").
     explicit CXmlLoadScope( const std::string& owner, size_t maxBytes = xml_max_load_bytes );
+    /// Opens a kept load again while it lives, in place of any open load (which is back when
+    /// this closes): its trees come back without a read, and each naming goes on counting
+    /// against its bound. Null opens none: files are read anew, as outside a load.
+    explicit CXmlLoadScope( const std::shared_ptr<CXmlLoad>& kept );
     ~CXmlLoadScope();
     CXmlLoadScope( const CXmlLoadScope& ) = delete;
     CXmlLoadScope& operator=( const CXmlLoadScope& ) = delete;
 
+    /// The open load (null when none is open), for its owner to keep and open again later.
+    std::shared_ptr<CXmlLoad> Keep() const;
+
 private:
     bool myOutermost;
+    std::shared_ptr<CXmlLoad> myOuter;
 };
+
+/// Lets the open load forget tree, so that keeping the load does not hold it (a level's own
+/// file, read once at its load); a later naming of its file reads it again. Nothing outside a
+/// load or for a tree it does not hold.
+void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree );
 
 /// The tree of the XML file fileName names (XmlLoadPath; at most xml_max_file_bytes), or null
 /// with a "[WARNING]" when it gives no complete element, as XmlLoadTree. Outside a load the
 /// file is parsed anew. In an open load each file, however its name is spelt or linked to, is
 /// read and parsed once: the same tree (or the same failure, reported once) comes back each
-/// time it is named, and stays until the load closes. Callers only read the tree. Each naming
-/// counts the file's size against the load's bound; a naming past it gives null, and the
-/// first such naming says "[WARNING] <owner>: the file \"<name>\" is not read: the files it
+/// time it is named, and stays as long as the load (opened or kept). Callers only read the
+/// tree. Each naming counts the file's size against the load's bound; a naming past it gives
+/// null, and the first such naming says "[WARNING] <owner>: the file \"<name>\" is not read: the files it
 /// names come to more than <bound> bytes (each naming counted)." In or outside a load, an open
 /// load budget (ceng::CLoadBudgetScope) is charged each file parsed: its size and
 /// xml_part_bytes for each element and attribute. A file whose size alone passes what the
 /// budget has left gives null unparsed; the parse of any other stops once its parts pass it,
 /// and the file gives null, refused by the budget with its one warning.
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName );
+
+/// For a file whose caller reads it its own way (a player's file, with its own guards):
+/// whether to read the file fileName names (XmlLoadPath) now. Always true outside a load and
+/// for a file that cannot be examined; in an open load true only the first time the file, as
+/// it is now, is named: a naming counts its size against the load's bound as
+/// XmlLoadSharedTree's do (false past it, with the same one warning), and a changed file is
+/// read again.
+bool XmlLoadReadsAnew( const std::string& fileName );
 
 } // namespace ceng
 

@@ -86,6 +86,58 @@ TEST_F( XmlLoad, AFileChangedBetweenLoadsIsReadAgain )
     EXPECT_EQ( XmlLoadSharedTree( "rock.xml" )->GetName(), "Stone" );
 }
 
+TEST_F( XmlLoad, AKeptLoadGivesItsTreesAgainUnreadUntilItIsDroppedAndANullScopeSetsItAside )
+{
+    Write( "rock.xml", "<Rock/>" );
+    Write( "level.xml", "<Level/>" );
+    std::shared_ptr<ceng::CXmlLoad> kept;
+    std::shared_ptr<ceng::CXmlNode> rock;
+    {
+        const CXmlLoadScope load( "Level" );
+        rock = XmlLoadSharedTree( "rock.xml" );
+        ceng::XmlLoadForget( XmlLoadSharedTree( "level.xml" ) );
+        kept = load.Keep();
+    }
+    ASSERT_NE( rock, nullptr );
+    const size_t before = XmlFilesRead();
+    {
+        const CXmlLoadScope again( kept );
+        EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), rock );
+        EXPECT_EQ( XmlFilesRead() - before, 0u ) << "kept, not read again";
+        {
+            const CXmlLoadScope aside{ std::shared_ptr<ceng::CXmlLoad>() };
+            EXPECT_NE( XmlLoadSharedTree( "rock.xml" ), rock ) << "no load open: read anew";
+        }
+        EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), rock ) << "the kept load is back";
+        EXPECT_NE( XmlLoadSharedTree( "level.xml" ), nullptr );
+        EXPECT_EQ( XmlFilesRead() - before, 2u ) << "the forgotten file is read again";
+    }
+    EXPECT_NE( XmlLoadSharedTree( "rock.xml" ), rock ) << "closed: outside a load";
+    kept.reset();
+    EXPECT_EQ( rock.use_count(), 1 ) << "dropping the kept load frees its trees";
+}
+
+TEST_F( XmlLoad, AFileItsCallerReadsIsReadAgainInALoadOnlyOnceItHasChanged )
+{
+    Write( "options.xml", "<Options/>" );
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) );
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "outside a load, always";
+    const CXmlLoadScope load( "Level", 40 );
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) );
+    EXPECT_FALSE( ceng::XmlLoadReadsAnew( "o/ptions.xml" ) );
+    Write( "options.xml", "<Options a=\"1\"/>" );
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "changed";
+    EXPECT_TRUE( log.lines.empty() );
+    // 10 + 10 + 16 bytes named so far: the next naming passes the bound of 40.
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "missing.xml" ) ) << "a missing file is the reader's to report";
+    for( int i = 0; i < 3; ++i )
+        EXPECT_FALSE( ceng::XmlLoadReadsAnew( "options.xml" ) );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_NE( log.lines[ 0 ].find( "[WARNING] Level: the file \"options.xml\" is not read: the files it names come "
+                                    "to more than 40 bytes (each naming counted)." ),
+               std::string::npos );
+}
+
 TEST_F( XmlLoad, ABrokenFileIsReadAndReportedOnceInALoad )
 {
     Write( "broken.xml", "<Rock><unclosed>" );
