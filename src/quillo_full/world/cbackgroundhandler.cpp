@@ -134,6 +134,12 @@ void CBackgroundHandler::ShowBackgroundElement( const std::string& id )
         element->Show();
 }
 
+void CBackgroundHandler::Update( unsigned int ms )
+{
+    for( const auto& element : myImpl->myElements )
+        element->Update( ms );
+}
+
 void CBackgroundHandler::OnDrawAUserPin()
 {
     for( const auto& element : myImpl->myElements )

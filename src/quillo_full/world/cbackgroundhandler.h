@@ -69,6 +69,9 @@ public:
     void HideBackgroundElement( const std::string& id );
     /// Shows the first element with that id; nothing when none has it.
     void ShowBackgroundElement( const std::string& id );
+    /// Moves every element's time on by ms of play (the physics task calls it each step), so
+    /// that the sprites kept for a fade-out go once it has ended.
+    void Update( unsigned int ms );
     /// Tells every element, in order, that the player set a user pin. The physics task calls
     /// it when a user pin has been set.
     void OnDrawAUserPin();
