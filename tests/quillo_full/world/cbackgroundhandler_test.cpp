@@ -189,8 +189,8 @@ TEST_F( BackgroundHandler, TogglingElementsDuringTheirFadesHoldsNoMoreThanTheEle
     const Case cases[] = {
         { "hidden and shown again every step: each show falls in the fade-out", "show_always", 1, hideThenShow, true },
         { "shown and hidden again every step (a puff of smoke)", "hidden", 1, showThenHide, false },
-        { "every other step: each change falls in the fade of the one before", "show_always", 1, everyOtherStep, false },
-        { "half a second apart: each change halfway through a fade", "show_always", 1, halfASecondApart, false },
+        { "every other step: each change falls in the fade of the one before", "show_always", 1, everyOtherStep, true },
+        { "half a second apart: each change halfway through a fade", "show_always", 1, halfASecondApart, true },
         { "many elements at once", "show_always", 40, hideThenShow, true },
         { "many puffs at once", "hidden", 40, showThenHide, false },
     };
