@@ -25,6 +25,13 @@ namespace backgroundtest {
 /// The picture every background test shows.
 const char* const picture = "data/gfx/hill.png";
 
+/// The cooperative threads alive (slow drawers and the like).
+inline int LiveThreads()
+{
+    return ceng::CFakeThread::myAutoListPointerList ? static_cast<int>( ceng::CFakeThread::myAutoListPointerList->size() )
+                                                    : 0;
+}
+
 class BackgroundFixture : public ::testing::Test
 {
 protected:

@@ -140,6 +140,12 @@ void CBackgroundHandler::SetElementAlpha( const std::string& id, unsigned char a
         picture->SetAlpha( alpha );
 }
 
+void CBackgroundHandler::Update( unsigned int ms )
+{
+    for( const auto& element : myImpl->myElements )
+        element->Update( ms );
+}
+
 void CBackgroundHandler::OnDrawAUserPin()
 {
     for( const auto& element : myImpl->myElements )

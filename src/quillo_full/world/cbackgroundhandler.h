@@ -72,6 +72,9 @@ public:
     /// Sets the alpha (0 clear .. 255 opaque) of the picture of the first element with that
     /// id, a text's backdrop with it; nothing when none has it or it shows no picture.
     void SetElementAlpha( const std::string& id, unsigned char alpha );
+    /// Moves every element's time on by ms of play (the physics task calls it each step), so
+    /// that the sprites kept for a fade-out go once it has ended.
+    void Update( unsigned int ms );
     /// Tells every element, in order, that the player set a user pin. The physics task calls
     /// it when a user pin has been set.
     void OnDrawAUserPin();

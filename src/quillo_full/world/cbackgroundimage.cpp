@@ -1,6 +1,6 @@
 #include "quillo_full/world/cbackgroundimage.h"
 
-#include "ceng/gameutils/killspriteslowly.h"
+#include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/animation/externalanimator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/string/string_utils.h"
@@ -22,21 +22,13 @@ const unsigned int fade_ms = 1000;
 const unsigned int fade_out_keep_ms = 1150;
 const unsigned int replay_ms = 2000;
 
-// Fades the sprite's alpha from where it is to target (0 .. 255) over fade_ms; the animation
-// updater owns the fade and drops it when the sprite goes.
+// Fades the sprite's alpha from where it is to target (0 .. 255) over fade_ms. A fade still
+// running on the sprite ends first: one at a time, so toggling an element does not stack
+// them. The animation updater owns the fade and drops it when the sprite goes.
 void FadeAlpha( const ceng::CSmartPtr<ceng::CSprite>& sprite, unsigned char target )
 {
+    ceng::CAnimationUpdator::GetSingletonPtr()->RemoveExternal( sprite.Get() );
     new ceng::CExternalAnimator( new ceng::CSpriteSetAlphaUpdator( sprite.Get(), target, 1 ), fade_ms, "t", true );
-}
-
-// Fades the sprite out, keeps it alive to the end of the fade and lets go of it here.
-void FadeOutAndRelease( ceng::CSmartPtr<ceng::CSprite>& sprite )
-{
-    if( !sprite.Get() )
-        return;
-    FadeAlpha( sprite, 0 );
-    ceng::KillSpriteSlowly( sprite, fade_out_keep_ms );
-    sprite = nullptr;
 }
 
 } // namespace
@@ -107,9 +99,35 @@ void CBackgroundDrawingDataImage::Hide()
     if( myHidden )
         return;
     myHidden = true;
-    FadeOutAndRelease( myFileSprite );
-    FadeOutAndRelease( myDrawingSprite );
+    Leave( myFileSprite, myLeavingFile );
+    Leave( myDrawingSprite, myLeavingDrawing );
     myDrawings.reset();
+}
+
+void CBackgroundDrawingDataImage::Update( unsigned int ms )
+{
+    Age( myLeavingFile, ms );
+    Age( myLeavingDrawing, ms );
+}
+
+void CBackgroundDrawingDataImage::Leave( ceng::CSmartPtr<ceng::CSprite>& sprite, CLeaving& leaving )
+{
+    if( !sprite.Get() )
+        return;
+    FadeAlpha( sprite, 0 );
+    leaving.sprite = sprite;
+    leaving.msLeft = fade_out_keep_ms;
+    sprite = nullptr;
+}
+
+void CBackgroundDrawingDataImage::Age( CLeaving& leaving, unsigned int ms )
+{
+    if( ms < leaving.msLeft )
+    {
+        leaving.msLeft -= ms;
+        return;
+    }
+    leaving = CLeaving();
 }
 
 void CBackgroundDrawingDataImage::Clear()
@@ -117,6 +135,8 @@ void CBackgroundDrawingDataImage::Clear()
     myDrawings.reset();
     myDrawingSprite = nullptr;
     myFileSprite = nullptr;
+    myLeavingDrawing = CLeaving();
+    myLeavingFile = CLeaving();
     myTriggered = false;
     myHidden = true;
 }
@@ -124,7 +144,12 @@ void CBackgroundDrawingDataImage::Clear()
 void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
 {
     myHidden = false;
-    myFileSprite = BackgroundSprite( myFileName );
+    // A picture still fading out comes back as it stands, not as a second copy beside it.
+    if( myLeavingFile.sprite.Get() )
+        myFileSprite = myLeavingFile.sprite;
+    else
+        myFileSprite = BackgroundSprite( myFileName );
+    myLeavingFile = CLeaving();
     if( !myDrawings || myDrawings->IsEmpty() )
         return;
     if( slowly )

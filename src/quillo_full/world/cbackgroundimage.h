@@ -66,13 +66,19 @@ public:
     /// Reading clears the element first.
     void Serialize( ceng::CXmlFileSys* fs ) override;
 
-    /// Only when hidden: loads the picture and fades it in from its alpha to 255 over 1 s, and
-    /// replays the drawings (if any are left) over 2 s.
+    /// Only when hidden: fades the picture in from its alpha to 255 over 1 s, and replays the
+    /// drawings (if any are left) over 2 s. A picture still fading out is taken back from
+    /// where its fade stands; otherwise the picture is loaded.
     void Show();
-    /// Only when shown: fades picture and drawings out over 1 s (each sprite is kept alive
-    /// 1150 ms for it, then let go) and deletes the drawings.
+    /// Only when shown: fades picture and drawings out over 1 s and deletes the drawings.
+    /// The element keeps each sprite for 1150 ms of play (Update) to let the fade end, then
+    /// lets go of it; a later hide lets go of one still kept at once.
     void Hide();
-    /// Hidden, untriggered, without sprites or drawings; id, type and file name stay.
+    /// Moves the element's time on by ms of play: sprites kept for a fade-out past their
+    /// 1150 ms are let go.
+    void Update( unsigned int ms );
+    /// Hidden, untriggered, without sprites or drawings (those fading out go too); id, type
+    /// and file name stay.
     void Clear();
 
     const std::string& GetId() const { return myId; }
@@ -91,10 +97,23 @@ private:
     // clears hidden.
     void MakeSprites( bool slowly );
 
+    // A hidden sprite, kept while its fade-out is seen to its end.
+    struct CLeaving
+    {
+        ceng::CSmartPtr<ceng::CSprite> sprite;
+        unsigned int msLeft = 0;
+    };
+
+    // Starts the sprite's fade-out and keeps it in leaving (one kept before goes at once).
+    static void Leave( ceng::CSmartPtr<ceng::CSprite>& sprite, CLeaving& leaving );
+    static void Age( CLeaving& leaving, unsigned int ms );
+
     int myType;
     bool myTriggered;
     ceng::CSmartPtr<ceng::CSprite> myDrawingSprite;
     ceng::CSmartPtr<ceng::CSprite> myFileSprite;
+    CLeaving myLeavingDrawing;
+    CLeaving myLeavingFile;
     std::string myFileName;
     std::string myId;
     bool myHidden;

@@ -127,7 +127,10 @@ void CPhysicsTaskImpl::Update( float dt )
     UpdateConstantForces( myTimeStep );
     SimulationLoop( dt );
     if( dt > 0.0f )
+    {
         myScriptedEvents.Update( myScriptStepMs );
+        myBackground.Update( myScriptStepMs );
+    }
     HandleCollisions();
     CheckIsLevelFinished();
 }

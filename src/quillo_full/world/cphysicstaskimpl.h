@@ -74,8 +74,8 @@ public:
     /// A collision script may do this during the contact walk: the old world then lives until
     /// the walk ends, and the walk stops.
     void Clear();
-    /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts (when
-    /// dt > 0), collisions, the finish test.
+    /// One step: constant forces, the simulation (when dt is not 0), 17 ms of scripts and of
+    /// the background's fades (when dt > 0), collisions, the finish test.
     void Update( float dt );
     /// Reads or writes the "Level" element. Writing: the attribute "version" ("1.6.1") and
     /// the children Events, Background, Collectables, WallPins, UserPins, World and Ropes, in

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,88 @@ TEST_F( BackgroundHandler, EditorStrokesJoinTheDrawingsOverOneScreenSizedBuffer 
     EXPECT_EQ( handler.GetDrawingSprite().Get(), buffer.Get() ) << "one buffer serves every later stroke";
     ASSERT_NE( handler.GetDrawingData(), nullptr );
     EXPECT_EQ( handler.GetDrawingData()->myDrawings.size(), 3u );
+}
+
+TEST_F( BackgroundHandler, TogglingElementsDuringTheirFadesHoldsNoMoreThanTheElementsThemselves )
+{
+    // What a script does to every element in one 17 ms step, by the step's number.
+    using Toggle = void ( * )( CBackgroundHandler&, const std::string&, int );
+    const Toggle hideThenShow = []( CBackgroundHandler& h, const std::string& id, int ) {
+        h.HideBackgroundElement( id );
+        h.ShowBackgroundElement( id );
+    };
+    const Toggle showThenHide = []( CBackgroundHandler& h, const std::string& id, int ) {
+        h.ShowBackgroundElement( id );
+        h.HideBackgroundElement( id );
+    };
+    const Toggle everyOtherStep = []( CBackgroundHandler& h, const std::string& id, int step ) {
+        if( step % 2 == 0 )
+            h.HideBackgroundElement( id );
+        else
+            h.ShowBackgroundElement( id );
+    };
+    const Toggle halfASecondApart = []( CBackgroundHandler& h, const std::string& id, int step ) {
+        if( step % 60 == 0 )
+            h.HideBackgroundElement( id );
+        else if( step % 60 == 30 )
+            h.ShowBackgroundElement( id );
+    };
+    struct Case
+    {
+        const char* why;
+        const char* type;
+        int elements;
+        Toggle toggle;
+        bool endsShown;
+    };
+    const Case cases[] = {
+        { "hidden and shown again every step: each show falls in the fade-out", "show_always", 1, hideThenShow, true },
+        { "shown and hidden again every step (a puff of smoke)", "hidden", 1, showThenHide, false },
+        { "every other step: each change falls in the fade of the one before", "show_always", 1, everyOtherStep, true },
+        { "half a second apart: each change halfway through a fade", "show_always", 1, halfASecondApart, true },
+        { "many elements at once", "show_always", 40, hideThenShow, true },
+        { "many puffs at once", "hidden", 40, showThenHide, false },
+    };
+    const int steps = 240;
+    for( const Case& c : cases )
+    {
+        const int sprites = CSprite::GetLiveCount();
+        const int fades = Fades();
+        const int threads = backgroundtest::LiveThreads();
+        std::string elements;
+        for( int i = 0; i < c.elements; ++i )
+            elements += Element( "BackgroundElement", "e" + std::to_string( i ), c.type, Drawings() );
+        ReadLevel( "<BackgroundHandler>" + elements + "</BackgroundHandler>" );
+        // A picture and a drawing each, whether shown now or kept for a fade.
+        const int most = sprites + 2 * c.elements;
+        int held = 0;
+        int fading = 0;
+        for( int step = 0; step < steps; ++step )
+        {
+            for( int i = 0; i < c.elements; ++i )
+                c.toggle( handler, "e" + std::to_string( i ), step );
+            handler.Update( 17 );
+            Animate( 17 );
+            ceng::CFakeThread::RunThreads( 0 );
+            held = std::max( held, CSprite::GetLiveCount() );
+            fading = std::max( fading, Fades() - fades );
+        }
+        EXPECT_LE( held, most ) << c.why;
+        EXPECT_LE( fading, 2 * c.elements ) << c.why << ": one fade a sprite";
+
+        // The fades end and what was kept for them goes.
+        for( int step = 0; step < 150; ++step )
+        {
+            handler.Update( 17 );
+            Animate( 17 );
+            ceng::CFakeThread::RunThreads( 0 );
+        }
+        EXPECT_EQ( CSprite::GetLiveCount(), sprites + ( c.endsShown ? c.elements : 0 ) ) << c.why << ": the pictures shown";
+        EXPECT_EQ( Fades(), fades ) << c.why;
+        EXPECT_EQ( backgroundtest::LiveThreads(), threads ) << c.why;
+        handler.Clear();
+        EXPECT_EQ( CSprite::GetLiveCount(), sprites ) << c.why;
+    }
 }
 
 TEST_F( BackgroundHandler, ClearLeavesNothing )

@@ -108,6 +108,51 @@ TEST_F( BackgroundElement, HideFadesOutOverOneSecondAndForgetsTheDrawings )
     EXPECT_EQ( Fades(), fades ) << "the fades have ended and hiding again starts none";
 }
 
+TEST_F( BackgroundElement, AHiddenPictureIsKeptForItsFadeAndThenLetGo )
+{
+    std::unique_ptr<CBackgroundDrawingDataImage> element = Read( "show_always" );
+    const int shown = CSprite::GetLiveCount();
+    const int fades = Fades();
+    element->Hide();
+    element->Update( 1149 );
+    EXPECT_EQ( CSprite::GetLiveCount(), shown ) << "picture and drawing are kept while they fade";
+    element->Update( 1 );
+    EXPECT_EQ( CSprite::GetLiveCount(), shown - 2 ) << "1150 ms of play later both are gone";
+    EXPECT_EQ( Fades(), fades ) << "their fades with them";
+
+    element->Show();
+    element->Hide();
+    element->Clear();
+    EXPECT_EQ( CSprite::GetLiveCount(), shown - 2 ) << "clearing lets go of a picture still fading out";
+}
+
+TEST_F( BackgroundElement, ShowingDuringTheFadeOutTakesThePictureBackFromWhereItStands )
+{
+    std::unique_ptr<CBackgroundDrawingDataImage> element = Read( "show_always" );
+    CSprite* const picture = element->GetFileSprite().Get();
+    const int fades = Fades();
+    element->Hide();
+    Animate( 500 );
+    element->Update( 500 );
+    const int alpha = picture->GetAlpha();
+    EXPECT_NEAR( alpha, 127, 1 );
+
+    element->Show();
+    EXPECT_EQ( element->GetFileSprite().Get(), picture ) << "the same sprite, not a second copy";
+    EXPECT_EQ( Fades(), fades + 2 ) << "the picture's fade-out ends where its fade-in begins; the drawing's goes on";
+    Animate( 500 );
+    EXPECT_NEAR( picture->GetAlpha(), alpha + ( 255 - alpha ) / 2, 1 ) << "it fades in from where it stood";
+    element->Update( 1000 );
+    EXPECT_EQ( element->GetFileSprite().Get(), picture ) << "a shown picture is never let go by time";
+    Animate( 501 );
+    EXPECT_EQ( picture->GetAlpha(), 255 );
+
+    element->Hide();
+    element->Update( 1150 );
+    element->Show();
+    EXPECT_NE( element->GetFileSprite().Get(), nullptr ) << "once it has gone, the picture is loaded again";
+}
+
 TEST_F( BackgroundElement, OnlyTheFirstUserPinCounts )
 {
     std::unique_ptr<CBackgroundDrawingDataImage> leaving = Read( "hide_after_userpin" );

@@ -13,6 +13,7 @@ namespace ceng {
 namespace {
 
 CSprite::ReleaseListener theReleaseListener = nullptr;
+int theLiveCount = 0;
 
 const float degrees_per_radian = 57.29578f;
 
@@ -36,6 +37,11 @@ void CSprite::SetReleaseListener( ReleaseListener listener )
     theReleaseListener = listener;
 }
 
+int CSprite::GetLiveCount()
+{
+    return theLiveCount;
+}
+
 CSprite::CSprite() : CSprite( IPixel::CreateNull() ) {}
 
 CSprite::CSprite( IPixel* p )
@@ -57,12 +63,14 @@ CSprite::CSprite( IPixel* p )
       myLastRect( 0, 0, 0, 0 ),
       myMarked( false )
 {
+    ++theLiveCount;
     if( p != nullptr )
         myRect = p->GetClipRect();
 }
 
 CSprite::~CSprite()
 {
+    --theLiveCount;
     if( theReleaseListener != nullptr )
         theReleaseListener( this );
     if( myLayer != nullptr )

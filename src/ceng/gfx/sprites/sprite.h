@@ -65,6 +65,9 @@ public:
     /// Whatever drives sprites from outside (the animation updater's external animators)
     /// installs a listener here to let go of a sprite before it dies. Null uninstalls.
     static void SetReleaseListener( ReleaseListener listener );
+    /// The number of sprites alive in the process (made and not yet destroyed): what a
+    /// test or a long run watches to see that nothing piles up.
+    static int GetLiveCount();
 
     /// Two null surfaces, rect (0, 0, 0, 0), Z 100, alpha 255, no layer.
     CSprite();

@@ -1,5 +1,6 @@
 #include "quillo_full/ui/menus/moviebars.h"
 
+#include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "quillo_full/ui/menus/spriteanimations.h"
 
@@ -16,6 +17,14 @@ const ceng::CPoint<int> starts[] = { { -3, -37 }, { -3, 320 } };
 const ceng::CPoint<int> shown[] = { { -3, -3 }, { -3, 289 } };
 const ceng::CPoint<int> gone[] = { { -3, -42 }, { -3, 331 } };
 
+// A new slide replaces the one still running on the bar: a script that opens and closes the
+// bars over and over keeps one slide a bar, not one for each call.
+void SlideTo( ceng::CSprite* bar, const ceng::CPoint<int>& target )
+{
+    ceng::CAnimationUpdator::GetSingletonPtr()->RemoveExternal( bar );
+    StartSlide( bar, target, slide_ms, slide_formula );
+}
+
 } // namespace
 
 void OpenMovieBars( MovieBars& bars )
@@ -27,7 +36,7 @@ void OpenMovieBars( MovieBars& bars )
         bar->Resize( 486, 37 );
         bar->SetZoomability( false );
         bar->MoveTo( starts[ i ].x, starts[ i ].y );
-        StartSlide( bar.Get(), shown[ i ], slide_ms, slide_formula );
+        SlideTo( bar.Get(), shown[ i ] );
         bars.push_back( bar );
     }
 }
@@ -36,7 +45,7 @@ void CloseMovieBars( MovieBars& bars )
 {
     for( size_t i = 0; i < bars.size() && i < 2; ++i )
         if( bars[ i ].Get() != nullptr )
-            StartSlide( bars[ i ].Get(), gone[ i ], slide_ms, slide_formula );
+            SlideTo( bars[ i ].Get(), gone[ i ] );
 }
 
 } // namespace quillo

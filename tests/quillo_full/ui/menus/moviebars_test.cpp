@@ -59,4 +59,22 @@ TEST( MovieBars, TheBarsSlideInOverTwoSecondsAndOutAgain )
     updater->Update( 9000 );
 }
 
+TEST( MovieBars, ClosingAgainWhileTheBarsSlideKeepsOneSlideABar )
+{
+    testsupport::CFakeGfxFactory graphics;
+    graphics.AddImage( "data/gfx/movie_bar.png", 486, 37, testsupport::CMemorySurface::Color( 0, 0, 0, 255 ) );
+    ceng::CAnimationUpdator* updater = ceng::CAnimationUpdator::GetSingletonPtr();
+    updater->Update( 1000 );
+    const int slides = updater->GetExternalCount();
+    quillo::MovieBars bars;
+    quillo::OpenMovieBars( bars );
+    for( int call = 0; call < 50; ++call )
+        quillo::CloseMovieBars( bars );
+    EXPECT_EQ( updater->GetExternalCount(), slides + 2 ) << "the slide in gave way to one slide out a bar";
+    updater->Update( 4000 );
+    ExpectNear( Corners( bars ), { { -3, -42 }, { -3, 331 } } );
+    bars.clear();
+    EXPECT_EQ( updater->GetExternalCount(), slides );
+}
+
 } // namespace
