@@ -72,8 +72,8 @@ public:
     /// A new mouse path and drawing interface (zoomable live stroke); pushes the drawing cursor
     /// (state 1) and unlocks the screen direction.
     CMouseController();
-    /// Pops the drawing cursor, unlocks the screen direction, deletes the cool-down, path and
-    /// drawing interface.
+    /// Pops the cannot-kick sign when it shows and the drawing cursor, unlocks the screen
+    /// direction, deletes the cool-down, path and drawing interface.
     virtual ~CMouseController();
     CMouseController( const CMouseController& ) = delete;
     CMouseController& operator=( const CMouseController& ) = delete;
@@ -181,6 +181,7 @@ public:
     /// How long the cannot-kick sign stays after a refused press (ms of application time):
     /// long enough to be read, however short the press.
     static const unsigned int refused_sign_ms = 500;
+
     /// The last pointer position, screen pixels.
     const ceng::math::CVector2<float>& GetPointer() const { return myPointer; }
 
