@@ -419,8 +419,10 @@ void CQuilloTask::CQuilloTaskImpl::MouseMove( int x, int y )
 
 void CQuilloTask::CQuilloTaskImpl::MouseButtonDown( unsigned int button )
 {
+    // Only a press an overlay kept from the level is one for the restarted level to take; a
+    // stroke the level took ends with the level it was drawn on.
     if( button == stroke_button )
-        myStrokeButtonHeld = true;
+        myStrokeButtonHeld = myPauseCount != 0;
     if( myPauseCount != 0 )
         return;
     // The level can be seen from the first frame of its fade-in: a press there is the

@@ -214,8 +214,8 @@ private:
     unsigned int myLastButtonUpMs;      ///< application clock
     std::string myLevelFile;
     bool myMouseDown;
-    /// The stroke button is down, as the presses and releases of the pointer tell, paused or
-    /// not (the input dropped at a restart counted too).
+    /// The stroke button is down from a press made while paused, as the presses and releases
+    /// of the pointer tell (the input dropped at a restart counted too).
     bool myStrokeButtonHeld;
     /// A restart waits for its overlay to go to take a press held through it.
     bool myTakeHeldPress;
