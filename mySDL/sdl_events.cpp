@@ -97,6 +97,15 @@ void mySDL_ClearAllEvent()
     Queue().Call( SyncDequeOfSDLEvent::op_clear, nullptr );
 }
 
+bool mySDL_ClearAllEventButtonHeld( Uint8 button, bool held )
+{
+    SDL_Event event;
+    while( Queue().PollFront( &event ) )
+        if( ( event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ) && event.button.button == button )
+            held = event.type == SDL_MOUSEBUTTONDOWN;
+    return held;
+}
+
 int SDL_PollEvent( SDL_Event* event )
 {
     return Queue().PollFront( event ) ? 1 : 0;

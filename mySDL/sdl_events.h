@@ -170,6 +170,11 @@ void mySDL_PushEventAt( SDL_Event event, int where );
 /// Removes every queued record.
 void mySDL_ClearAllEvent();
 
+/// Removes every queued record, as mySDL_ClearAllEvent, and tells whether button (1 to 7) is
+/// down once the removed records are counted: the last press or release of it among them
+/// decides; without one it stays as held says it was before them.
+bool mySDL_ClearAllEventButtonHeld( Uint8 button, bool held );
+
 /// Takes the front record into *event and returns 1; returns 0 with *event untouched when the
 /// queue is empty. event must not be null (no peeking).
 int SDL_PollEvent( SDL_Event* event );

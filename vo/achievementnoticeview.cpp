@@ -8,17 +8,23 @@ const char* const AchievementNoticeView::initial_label = "Someting message.";
 
 AchievementNoticeView::AchievementNoticeView() : myLabel( initial_label ) {}
 
-void AchievementNoticeView::addMessage( const std::string& text, double now )
+void AchievementNoticeView::addMessage( const std::string& text, double now, bool achievement )
 {
-    myMessages.push_back( getLocalizedString( text ) );
+    myMessages.push_back( CMessage{ getLocalizedString( text ), achievement } );
     displayMessage( now );
+}
+
+void AchievementNoticeView::LabelFirst()
+{
+    myLabel = myMessages.front().text;
+    myLabelAchievement = myMessages.front().achievement;
 }
 
 void AchievementNoticeView::displayMessage( double now )
 {
     if( myMessages.empty() )
         return;
-    myLabel = myMessages.front();
+    LabelFirst();
     if( !myHidden )
         return;
     myHidden = false;
@@ -82,7 +88,7 @@ void AchievementNoticeView::Update( double now )
         case EStep::fading_label_out:
             // The next message comes in as the last one went.
             if( !myMessages.empty() )
-                myLabel = myMessages.front();
+                LabelFirst();
             Start( EStep::fading_label_in, end, 0, step_duration );
             break;
         case EStep::fading_label_in: DidAppearNotice( end ); break;

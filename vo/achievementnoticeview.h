@@ -4,10 +4,11 @@
 #include <deque>
 #include <string>
 
-/// The strip that shows achievement messages one after another: it slides in from beyond the
-/// top edge of the screen, shows each queued message for about 3 s with a cross-fade between
-/// messages, and slides out once the queue is empty. Its animations run on the shell's clock
-/// (seconds, given to every call). Main thread only.
+/// The strip that shows notice messages one after another, an achievement's (drawn with the
+/// achievement star) or a plain one: it slides in from beyond the top edge of the screen,
+/// shows each queued message for about 3 s with a cross-fade between messages, and slides out
+/// once the queue is empty. Its animations run on the shell's clock (seconds, given to every
+/// call). Main thread only.
 class AchievementNoticeView
 {
 public:
@@ -26,9 +27,16 @@ public:
 
     AchievementNoticeView();
 
+    /// One queued message: its text and whether it is an achievement's.
+    struct CMessage
+    {
+        std::string text;
+        bool achievement = true;
+    };
+
     /// Looks text up in the bundle's localized strings (a text without an entry is used as it
     /// is), queues it and shows the queue (displayMessage).
-    void addMessage( const std::string& text, double now );
+    void addMessage( const std::string& text, double now, bool achievement = true );
     /// When the queue is not empty: shows its first message on the label and, if the strip is
     /// hidden, shows it and starts sliding it in. While the strip is out nothing more happens.
     void displayMessage( double now );
@@ -42,8 +50,10 @@ public:
     /// The label's opacity, 0 to 1.
     float GetLabelAlpha() const { return myLabelAlpha; }
     const std::string& GetLabel() const { return myLabel; }
+    /// Whether the label's message is an achievement's (true before the first message).
+    bool IsLabelAchievement() const { return myLabelAchievement; }
     /// Messages waiting; the first is the one on show or next to show.
-    const std::deque<std::string>& GetMessages() const { return myMessages; }
+    const std::deque<CMessage>& GetMessages() const { return myMessages; }
     /// Number of times the strip has started sliding in, and out.
     int GetSlideInCount() const { return mySlideIns; }
     int GetSlideOutCount() const { return mySlideOuts; }
@@ -56,8 +66,12 @@ private:
     // Decides, once the wait is over, whether the strip leaves or the next message comes.
     void Continue( double now );
 
-    std::deque<std::string> myMessages;
+    // Puts the first queued message on the label.
+    void LabelFirst();
+
+    std::deque<CMessage> myMessages;
     std::string myLabel;
+    bool myLabelAchievement = true;
     EStep myStep = EStep::hidden;
     bool myHidden = true;
     double myStart = 0;

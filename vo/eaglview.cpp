@@ -305,6 +305,7 @@ void EAGLView::PublishOverlay()
     state.noticeSlide = achievementNoticeView.GetSlide();
     state.noticeLabelAlpha = achievementNoticeView.GetLabelAlpha();
     state.noticeLabel = achievementNoticeView.GetLabel();
+    state.noticeAchievement = achievementNoticeView.IsLabelAchievement();
     state.promptShown = usageAlertView;
     if( usageAlertView )
     {
@@ -605,9 +606,9 @@ void EAGLView::clickedButtonAtIndex( int index )
 
 // Notices ----------------------------------------------------------------------------------
 
-void EAGLView::addMessageToAhivementNotice( const std::string& text )
+void EAGLView::addMessageToAhivementNotice( const std::string& text, bool achievement )
 {
-    achievementNoticeView.addMessage( text, myLoop.Now() );
+    achievementNoticeView.addMessage( text, myLoop.Now(), achievement );
     PublishOverlay();
 }
 
@@ -678,7 +679,7 @@ void EAGLView::WebTo( void ( *callback )( void* ), void* userdata )
     bShowWebTo = true;
 }
 
-void EAGLView::AddMessageToAhivementNotice( const std::string& text )
+void EAGLView::AddMessageToAhivementNotice( const std::string& text, bool achievement )
 {
-    PostToMainThread( [ this, text ] { addMessageToAhivementNotice( text ); } );
+    PostToMainThread( [ this, text, achievement ] { addMessageToAhivementNotice( text, achievement ); } );
 }

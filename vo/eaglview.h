@@ -152,8 +152,8 @@ public:
     const std::string& GetLoadingText() const { return myLoadingText; }
     int GetLoadingCount() const { return nowLoadingCount; }
 
-    /// Adds a notice message (main thread).
-    void addMessageToAhivementNotice( const std::string& text );
+    /// Adds a notice message, an achievement's or a plain one (main thread).
+    void addMessageToAhivementNotice( const std::string& text, bool achievement );
     AchievementNoticeView& GetNoticeView() { return achievementNoticeView; }
     CEAGLViewOverlay& GetOverlay() { return myOverlay; }
 
@@ -168,7 +168,7 @@ public:
     void StopAnimation() override;
     void CheckScreenDir() override;
     void WebTo( void ( *callback )( void* ), void* userdata ) override;
-    void AddMessageToAhivementNotice( const std::string& text ) override;
+    void AddMessageToAhivementNotice( const std::string& text, bool achievement ) override;
 
 private:
     // The engine thread's body.

@@ -13,6 +13,8 @@ const float notice_gap = 5;
 const float text_margin = 12;
 const float notice_text_height = 15;
 const float prompt_text_height = 16;
+// A plain notice's plate: opaque, so that it reads over any picture.
+const platform::COverlayColour plain_notice_plate{ 0.12f, 0.14f, 0.24f, 1 };
 
 const platform::COverlayColour white{ 1, 1, 1, 1 };
 
@@ -98,14 +100,23 @@ void CEAGLViewOverlay::PaintNotice( const CEAGLViewOverlayState& state )
 {
     // Slid in fully, the strip hangs notice_gap below the top edge; slid out, above it.
     const float top = state.noticeSlide - AchievementNoticeView::slide_distance + notice_gap;
+    const platform::COverlayColour label{ 1, 1, 1, state.noticeLabelAlpha };
+    if( !state.noticeAchievement )
+    {
+        // The star says "achievement": a notice that is none has no part of the strip.
+        platform::FillOverlayRect( plain_notice_x, top, plain_notice_width, notice_height, plain_notice_plate );
+        DrawCentred( state.noticeLabel, plain_notice_x, top, plain_notice_width, notice_height, notice_text_height,
+                     label );
+        return;
+    }
     if( !myNoticeTexture.IsReady() && !myNoticeImage.pixels.empty() )
         myNoticeTexture.Upload( myNoticeImage.widthPx, myNoticeImage.heightPx, 4, myNoticeImage.pixels.data() );
     if( myNoticeTexture.IsReady() )
         myNoticeTexture.Draw( notice_x, top, notice_width, notice_height, white );
     else
         platform::FillOverlayRect( notice_x, top, notice_width, notice_height, { 0.1f, 0.1f, 0.2f, 0.9f } );
-    DrawCentred( state.noticeLabel, notice_x, top, notice_width, notice_height, notice_text_height,
-                 { 1, 1, 1, state.noticeLabelAlpha } );
+    DrawCentred( state.noticeLabel, notice_x + notice_icon_width, top, notice_width - notice_icon_width, notice_height,
+                 notice_text_height, label );
 }
 
 void CEAGLViewOverlay::PaintPrompt( const CEAGLViewOverlayState& state )

@@ -22,6 +22,8 @@ struct CEAGLViewOverlayState
     float noticeSlide = 0;
     float noticeLabelAlpha = 1;
     std::string noticeLabel;
+    /// The label is an achievement's (the strip with the achievement star), not a plain notice.
+    bool noticeAchievement = true;
 
     bool promptShown = false;
     std::string promptMessage;
@@ -30,8 +32,9 @@ struct CEAGLViewOverlayState
 };
 
 /// Paints the game view's own views over the engine's picture: the loading overlay (a dark
-/// cover with its text at the lower right), the achievement notice strip sliding down from the
-/// top edge, and the web prompt (a box with its message and two buttons). The main thread sets
+/// cover with its text at the lower right), the notice strip sliding down from the top edge
+/// (an achievement's with its star, a plain notice on a plate of its own), and the web prompt
+/// (a box with its message and two buttons). The main thread sets
 /// the state; whichever thread shows a picture paints it.
 class CEAGLViewOverlay : public platform::ILayerOverlay
 {
@@ -44,6 +47,12 @@ public:
     /// top-left corner, left of the menu tab (from x 416), and above the lesson plate (from
     /// y 42), so that it hides none of them.
     static constexpr float notice_x = 120, notice_width = 290, notice_height = 34;
+    /// The achievement star's part of the strip, from its left end (points): the label is
+    /// centred in the rest, so that the star hides none of it.
+    static constexpr float notice_icon_width = 58;
+    /// A plain notice's plate when fully slid in, in points: right of the editor's colour
+    /// button (which ends by x 131), left of its menu tab (from x 414), far above its toolbar.
+    static constexpr float plain_notice_x = 140, plain_notice_width = 266;
 
     /// The font and the notice's background image are read when first needed (failures are
     /// logged once; the overlay then leaves out what it lacks).

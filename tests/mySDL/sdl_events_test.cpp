@@ -111,6 +111,43 @@ TEST_F( SdlEvents, ClearingBetweenPollsDropsTheRest )
     EXPECT_EQ( event.motion.x, 0 );
 }
 
+// Dropping the queue at a level's restart must not lose whether the player still holds the
+// button: a release among the dropped records ends the hold, a press among them starts one.
+TEST_F( SdlEvents, ClearingTellsWhetherAButtonIsHeldOnceTheDroppedRecordsAreCounted )
+{
+    const auto button = []( Uint8 type, int number ) {
+        SDL_Event event = {};
+        event.type = type;
+        event.button.button = static_cast<Uint8>( number );
+        return event;
+    };
+    const SDL_Event down1 = button( SDL_MOUSEBUTTONDOWN, 1 );
+    const SDL_Event up1 = button( SDL_MOUSEBUTTONUP, 1 );
+    const SDL_Event down3 = button( SDL_MOUSEBUTTONDOWN, 3 );
+    struct
+    {
+        std::vector<SDL_Event> queued;
+        bool heldBefore;
+        bool heldAfter;
+        const char* why;
+    } cases[] = {
+        { {}, true, true, "nothing queued: held stays held" },
+        { { Motion( 3, 4 ) }, false, false, "a move changes nothing" },
+        { { up1 }, true, false, "the release of the held button" },
+        { { down1, Motion( 1, 1 ) }, false, true, "a press then a move" },
+        { { down1, up1 }, false, false, "a whole tap: the last record decides" },
+        { { up1, down1 }, true, true, "let go and pressed again" },
+        { { down3 }, false, false, "another button's press" },
+    };
+    for( const auto& c : cases )
+    {
+        for( const SDL_Event& event : c.queued )
+            mySDL_PushEventAt( event, 1 );
+        EXPECT_EQ( mySDL_ClearAllEventButtonHeld( 1, c.heldBefore ), c.heldAfter ) << c.why;
+        EXPECT_EQ( Count(), 0 ) << c.why << ": every record is dropped";
+    }
+}
+
 TEST_F( SdlEvents, NumberedOperations )
 {
     SyncDequeOfSDLEvent& queue = SyncDequeOfSDLEvent::GetInstance();

@@ -9,7 +9,8 @@
 namespace testsupport {
 
 /// A shell view that writes down every request the game leaves for the shell, in order: the
-/// call's name, with its value ("SetBGMVolume 0.500000", "Notice <text>").
+/// call's name, with its value ("SetBGMVolume 0.500000", "Notice <text>" for a plain notice,
+/// "Achievement <text>" for an achievement's).
 class CRecordingView : public vo::IEAGLView
 {
 public:
@@ -25,7 +26,10 @@ public:
     void StopAnimation() override { calls.push_back( "StopAnimation" ); }
     void CheckScreenDir() override { calls.push_back( "CheckScreenDir" ); }
     void WebTo( void ( * )( void* ), void* ) override { calls.push_back( "WebTo" ); }
-    void AddMessageToAhivementNotice( const std::string& text ) override { calls.push_back( "Notice " + text ); }
+    void AddMessageToAhivementNotice( const std::string& text, bool achievement ) override
+    {
+        calls.push_back( ( achievement ? "Achievement " : "Notice " ) + text );
+    }
 };
 
 /// Attaches view as the shell's view while it lives.

@@ -47,6 +47,20 @@ TEST( AchievementNoticeView, TwoMessagesShowOneAfterTheOtherWithOneSlideInAndOut
     EXPECT_EQ( view.GetSlideOutCount(), 1 );
 }
 
+// The overlay draws the star only for an achievement's message: the kind travels with the
+// label, also across a cross-fade to a message of the other kind.
+TEST( AchievementNoticeView, TheLabelTellsWhetherItsMessageIsAnAchievements )
+{
+    AchievementNoticeView view;
+    view.addMessage( "Not saved!", 0.0, false );
+    view.addMessage( "Level 3 done", 0.0, true );
+    EXPECT_FALSE( view.IsLabelAchievement() ) << "the plain notice comes first";
+    EXPECT_EQ( Look( view, 4.2 ), "fading_out slide 60 label Not saved! alpha 5 queue 1" );
+    EXPECT_FALSE( view.IsLabelAchievement() );
+    EXPECT_EQ( Look( view, 5.2 ), "fading_in slide 60 label Level 3 done alpha 5 queue 1" );
+    EXPECT_TRUE( view.IsLabelAchievement() ) << "the achievement's label comes with its kind";
+}
+
 TEST( AchievementNoticeView, AMessageAfterHidingStartsANewCycle )
 {
     AchievementNoticeView view;

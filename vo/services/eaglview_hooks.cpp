@@ -114,10 +114,11 @@ void EAGLViewWebTo( void ( *callback )( void* ), void* userdata )
 
 void EAGLViewAddMessageToAhivementNotice( const std::string& key )
 {
-    vo::WithView( [ &key ]( vo::IEAGLView& view ) { view.AddMessageToAhivementNotice( getLocalizedString( key ) ); } );
+    vo::WithView( [ &key ]( vo::IEAGLView& view ) { view.AddMessageToAhivementNotice( getLocalizedString( key ), false ); } );
 }
 
 void EAGLViewAddMessageToAhivementNotice( int type, int value )
 {
-    EAGLViewAddMessageToAhivementNotice( vo::ComposeAchievementNotice( type, value ) );
+    const std::string text = vo::ComposeAchievementNotice( type, value );
+    vo::WithView( [ &text ]( vo::IEAGLView& view ) { view.AddMessageToAhivementNotice( text, true ); } );
 }

@@ -34,11 +34,11 @@ void EAGLViewCheckScreenDir();
 /// thread once the player has answered, before anything is opened.
 void EAGLViewWebTo( void ( *callback )( void* ), void* userdata );
 
-/// Shows a notice line: key is looked up in the localized strings (a key without an entry is
-/// shown as it is).
+/// Shows a plain notice line (no achievement star): key is looked up in the localized strings
+/// (a key without an entry is shown as it is).
 void EAGLViewAddMessageToAhivementNotice( const std::string& key );
 /// Shows the notice of an achievement type (0 to 8) with its value (a level number or a
-/// percentage); any other type shows an empty line.
+/// percentage), with the achievement star; any other type shows an empty line.
 void EAGLViewAddMessageToAhivementNotice( int type, int value );
 
 namespace vo {
@@ -60,7 +60,9 @@ public:
     virtual void StopAnimation() = 0;
     virtual void CheckScreenDir() = 0;
     virtual void WebTo( void ( *callback )( void* ), void* userdata ) = 0;
-    virtual void AddMessageToAhivementNotice( const std::string& text ) = 0;
+    /// Queues a notice line; achievement: drawn with the achievement star, else as a plain
+    /// notice.
+    virtual void AddMessageToAhivementNotice( const std::string& text, bool achievement ) = 0;
 };
 
 /// Makes view the receiver of the calls above; null detaches.

@@ -44,8 +44,9 @@ const unsigned int level_fade_ms = 1000;
 const unsigned int slow_drawing_ms = 2000;
 const int screen_w = 480;
 const int screen_h = 320;
-// The button of a stroke.
+// The button of a stroke (a button bit), and its number in the input queue's records.
 const unsigned int stroke_button = 1;
+const Uint8 sdl_stroke_button = 1;
 
 CQuilloLevelList* Levels()
 {
@@ -109,6 +110,8 @@ CQuilloTask::CQuilloTaskImpl::CQuilloTaskImpl( const std::string& level ) :
     myLevelEndTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ),
     myLastButtonUpMs( 0 ),
     myMouseDown( false ),
+    myStrokeButtonHeld( false ),
+    myTakeHeldPress( false ),
     mySwitchRequest( switch_none ),
     myRestartInProgress( false ),
     myRestorationPointValid( false )
@@ -161,6 +164,8 @@ void CQuilloTask::CQuilloTaskImpl::Update()
         myTutorialRunner->SetPaused( myPauseCount != 0 );
         myTutorialRunner->Update();
     }
+    if( myTakeHeldPress && myPauseCount == 0 )
+        TakeHeldPress();
     if( myHeldUntilUncovered && myPauseCount == 0 && GetFadeSprite() == nullptr )
         StartPlay();
     if( myPauseCount != 0 || myHeldUntilUncovered )
@@ -301,9 +306,11 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
 
     if( myRestartInProgress )
     {
-        // What was queued or half drawn belongs to the level that was left.
+        // What was queued or half drawn belongs to the level that was left; a press the player
+        // still holds belongs to the new one, which takes it once its overlay has gone.
         myGameplay.Reset2();
-        mySDL_ClearAllEvent();
+        myStrokeButtonHeld = mySDL_ClearAllEventButtonHeld( sdl_stroke_button, myStrokeButtonHeld );
+        myTakeHeldPress = true;
         myMouseDown = false;
         myGameplay.MouseButtonUp( stroke_button );
     }
@@ -419,6 +426,10 @@ void CQuilloTask::CQuilloTaskImpl::MouseMove( int x, int y )
 
 void CQuilloTask::CQuilloTaskImpl::MouseButtonDown( unsigned int button )
 {
+    // Only a press an overlay kept from the level is one for the restarted level to take; a
+    // stroke the level took ends with the level it was drawn on.
+    if( button == stroke_button )
+        myStrokeButtonHeld = myPauseCount != 0;
     if( myPauseCount != 0 )
         return;
     // The level can be seen from the first frame of its fade-in: a press there is the
@@ -432,6 +443,8 @@ void CQuilloTask::CQuilloTaskImpl::MouseButtonDown( unsigned int button )
 
 void CQuilloTask::CQuilloTaskImpl::MouseButtonUp( unsigned int button )
 {
+    if( button == stroke_button )
+        myStrokeButtonHeld = false;
     // A release of a press the level did not take answers no lesson either.
     if( myPauseCount != 0 || myHeldUntilUncovered )
         return;
@@ -479,6 +492,18 @@ void CQuilloTask::CQuilloTaskImpl::StartPlay()
     // their replay has not reached yet is painted at once).
     myHeldUntilUncovered = false;
     FinishAllSlowDrawings();
+}
+
+void CQuilloTask::CQuilloTaskImpl::TakeHeldPress()
+{
+    myTakeHeldPress = false;
+    if( !myStrokeButtonHeld || myMouseDown )
+        return;
+    // The moves made under the overlay never reached the level: the stroke starts where the
+    // pointer is now.
+    const ceng::CPoint<int> at = ceng::CMouse::GetSingletonPtr()->GetPosition();
+    MouseMove( at.x, at.y );
+    MouseButtonDown( stroke_button );
 }
 
 void CQuilloTask::CQuilloTaskImpl::ReleaseStroke()

@@ -107,7 +107,9 @@ public:
 
     // Pointer events (screen pixels; buttons are button bits), ignored while paused. A press
     // while the level fades in (IsHeldUntilUncovered) starts the level's play at once and is
-    // taken as in play; a release of a press the level did not take is ignored.
+    // taken as in play; a release of a press the level did not take is ignored. A press of the
+    // stroke button made under a restart's menu and still held once the restarted level
+    // shows with no overlay left is taken then, at the pointer, as a press there.
     void MouseMove( int x, int y ) override;
     void MouseButtonDown( unsigned int button ) override;
     void MouseButtonUp( unsigned int button ) override;
@@ -176,6 +178,9 @@ private:
     // Ends the hold of a freshly loaded level: its clock and world run from this pass.
     void StartPlay();
     void ReleaseStroke();
+    // After a restart, once no overlay is left: a stroke-button press held since before the
+    // restart starts a stroke at the pointer.
+    void TakeHeldPress();
     bool IsMapShown() const;
     // The pause menu's pass: its overlay, its command once due, its end after 1500 ms (once
     // its level-select strip has gone), or with a restart at once.
@@ -209,6 +214,11 @@ private:
     unsigned int myLastButtonUpMs;      ///< application clock
     std::string myLevelFile;
     bool myMouseDown;
+    /// The stroke button is down from a press made while paused, as the presses and releases
+    /// of the pointer tell (the input dropped at a restart counted too).
+    bool myStrokeButtonHeld;
+    /// A restart waits for its overlay to go to take a press held through it.
+    bool myTakeHeldPress;
     std::unique_ptr<CGameMenu> myGameMenu;
     std::unique_ptr<CRestartLevelMenu> myRestartLevelMenu;
     SwitchRequest mySwitchRequest;

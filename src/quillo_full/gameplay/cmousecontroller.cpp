@@ -162,6 +162,8 @@ CMouseController::CMouseController() :
 
 CMouseController::~CMouseController()
 {
+    if( myRefusedSign )
+        Cursor()->PopCursorState();
     Cursor()->PopCursorState();
     unlockScreenDirection();
 }

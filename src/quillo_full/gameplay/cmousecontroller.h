@@ -72,16 +72,16 @@ public:
     /// A new mouse path and drawing interface (zoomable live stroke); pushes the drawing cursor
     /// (state 1) and unlocks the screen direction.
     CMouseController();
-    /// Pops the drawing cursor, unlocks the screen direction, deletes the cool-down, path and
-    /// drawing interface.
+    /// Pops the cannot-kick sign when it shows and the drawing cursor, unlocks the screen
+    /// direction, deletes the cool-down, path and drawing interface.
     virtual ~CMouseController();
     CMouseController( const CMouseController& ) = delete;
     CMouseController& operator=( const CMouseController& ) = delete;
 
     /// Button 1 or 4 over the ball kicks it (and does nothing else when it did); refused by
-    /// the cool-down, it shows the cannot-kick cursor. Otherwise, unless the cursor is hidden:
-    /// button 1 starts a stroke at the pointer; button 4, with "useTheRightMouseButton",
-    /// removes what is under the pointer.
+    /// the cool-down, it shows the cannot-kick sign (ShowKickRefused). Otherwise, unless the
+    /// cursor is hidden: button 1 starts a stroke at the pointer; button 4, with
+    /// "useTheRightMouseButton", removes what is under the pointer.
     virtual void MouseButtonDown( unsigned int button );
     /// Notes the time (a release within "touchpadDoubleClickTime" ms of the last one, after
     /// fewer than 3 moves, is quick); button 1 ends a stroke in progress and hands it to
@@ -111,13 +111,15 @@ public:
     /// Kicks the ball when "ballClickForceInUse", no cool-down runs and point (screen pixels)
     /// is within kicking distance: an impulse of "ballClickForceLinear" along direction and a
     /// spin of "ballClickForceAngular", the listener is told, the cool-down starts
-    /// ("ballClickTimeout" ms; none for 0), the kick is counted. True when it kicked.
+    /// ("ballClickTimeout" ms; none for 0), the kick is counted and a cannot-kick sign still
+    /// shown goes. True when it kicked.
     virtual bool KickTheBall( const ceng::CPoint<int>& point, const ceng::math::CVector2<float>& direction );
     /// Removes the user pin or removable body under the screen point.
     virtual void RemoveStuff( const ceng::CPoint<int>& point );
     /// Notes whether the pointer is within kicking distance of the ball and, with cursor
     /// feedback and "customCursorsInUse", pushes the kick cursor (2) on entering and pops the
-    /// ball cursor on leaving. Not while drawing, in the editor or while hidden.
+    /// ball cursor on leaving. Not while drawing, in the editor, while hidden or while the
+    /// cannot-kick sign shows (it is looked at again when the sign goes).
     virtual void CheckMouseCursorChanges();
     /// Sets a user pin at position (metres) unless the object limit says no; true when made.
     virtual bool AddUserPin( const ceng::math::CVector2<float>& position, const ceng::CSmartPtr<ceng::CSprite>& sprite );
@@ -126,8 +128,8 @@ public:
     void SetPhysicsTask( CPhysicsTask* task ) { myPhysicsTask = task; }
     CPhysicsTask* GetPhysicsTask() const { return myPhysicsTask; }
     /// After every physics step: lets the cursor follow a ball that moves under a resting
-    /// pointer and runs the cool-down, ending it when it is over (the cannot-kick cursor
-    /// gives way to the kick cursor then).
+    /// pointer, takes the cannot-kick sign down refused_sign_ms after the last refused press,
+    /// and runs the cool-down, ending it when it is over.
     void Update();
     /// Turns a finished stroke into a body, pin or rope (or a removal, when quick with
     /// "touchpadControlsInUse"). True when the stroke was taken; false when it was too short,
@@ -173,6 +175,13 @@ public:
     CClickTimer* GetClickTimer() const { return myClickTimer.get(); }
     /// True while the pointer is within kicking distance of the ball.
     bool IsOverBall() const { return myOverBall; }
+    /// True while the cannot-kick sign shows.
+    bool IsKickRefusedShown() const { return myRefusedSign != nullptr; }
+
+    /// How long the cannot-kick sign stays after a refused press (ms of application time):
+    /// long enough to be read, however short the press.
+    static const unsigned int refused_sign_ms = 500;
+
     /// The last pointer position, screen pixels.
     const ceng::math::CVector2<float>& GetPointer() const { return myPointer; }
 
@@ -180,9 +189,12 @@ protected:
     /// True when the screen point lies strictly within 2.5 ball radii ("quilloBallRadius") of
     /// the ball's centre; false without a physics task.
     bool IsWithinKickingDistance( const ceng::CPoint<int>& point ) const;
-    /// With cursor feedback and "customCursorsInUse": the kick cursor over the ball becomes
-    /// the cannot-kick cursor (3) while a cool-down runs; called for a press that did not kick.
+    /// With cursor feedback and "customCursorsInUse", a press by the ball that the cool-down
+    /// refused: the cannot-kick cursor (3) is pushed over the kick cursor, or, already shown,
+    /// its time starts again; it stays refused_sign_ms whatever the ball and pointer do.
     void ShowKickRefused();
+    /// Pops the cannot-kick sign, if shown, and looks at the pointer again.
+    void EndKickRefused();
     /// The pointer truncated to whole pixels.
     ceng::CPoint<int> PointerAsInt() const;
     /// The drawing colour, or opaque black without a drawing interface.
@@ -200,6 +212,8 @@ protected:
     unsigned int myLastButtonUpMs;
     bool myOverBall;
     std::unique_ptr<CClickTimer> myClickTimer;
+    // Application time since the last refused press, while the cannot-kick sign shows.
+    std::unique_ptr<ceng::CTimer> myRefusedSign;
     bool myCursorFeedback;
     bool myStatic;
     bool myRopeMode;

@@ -71,6 +71,7 @@ bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVecto
 
     // The roll and the bar are the kick's feedback: the cursor stays as it was, and only a
     // later press that the cool-down refuses shows the cannot-kick cursor.
+    EndKickRefused();
     if( options.ballClickTimeout != 0 )
         myClickTimer.reset( new CClickTimer( options.ballClickTimeout ) );
 
@@ -81,7 +82,8 @@ bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVecto
 void CMouseController::CheckMouseCursorChanges()
 {
     CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
-    if( myMouseDown || IsEditor() || cursor->GetCursorType() == CMouseCursor::cursor_hidden_cursor )
+    // The sign lies over the kick cursor: what changed meanwhile is looked at as it goes.
+    if( myMouseDown || myRefusedSign || IsEditor() || cursor->GetCursorType() == CMouseCursor::cursor_hidden_cursor )
         return;
 
     const bool active = myCursorFeedback && Gameplay().customCursorsInUse;
@@ -108,16 +110,35 @@ void CMouseController::ShowKickRefused()
 {
     CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
     if( !myOverBall || !myClickTimer || !myCursorFeedback || !Gameplay().customCursorsInUse ||
-        cursor->GetCursorType() != CMouseCursor::cursor_kickball_icon || !IsWithinKickingDistance( PointerAsInt() ) )
+        !IsWithinKickingDistance( PointerAsInt() ) )
         return;
-    cursor->PopCursorState();
-    cursor->PushCursorState( CMouseCursor::cursor_cantkickball_icon );
+    if( !myRefusedSign )
+    {
+        if( cursor->GetCursorType() != CMouseCursor::cursor_kickball_icon )
+            return;
+        cursor->PushCursorState( CMouseCursor::cursor_cantkickball_icon );
+    }
+    // A tap lasts a few frames and the kicked ball rolls off under the pointer: the sign keeps
+    // its own time from each refused press, or it would be gone before it is seen.
+    myRefusedSign.reset( new ceng::CTimer( *ceng::CGlobalAppTimer::GetSingletonPtr() ) );
+}
+
+void CMouseController::EndKickRefused()
+{
+    if( !myRefusedSign )
+        return;
+    myRefusedSign.reset();
+    CMouseCursor::GetSingletonPtr()->PopCursorState();
+    // The kick cursor under the sign may no longer fit the pointer.
+    if( !myMouseDown )
+        CheckMouseCursorChanges();
 }
 
 void CMouseController::Update()
 {
-    CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
     const bool active = myCursorFeedback && Gameplay().customCursorsInUse;
+    if( myRefusedSign && myRefusedSign->GetTime() >= refused_sign_ms )
+        EndKickRefused();
     // The ball may have rolled under a pointer that rests.
     if( active && !myMouseDown )
         MouseMove( myPointer );
@@ -125,16 +146,8 @@ void CMouseController::Update()
     if( !myClickTimer )
         return;
     myClickTimer->Update();
-    if( !myClickTimer->IsOver() )
-        return;
-    myClickTimer.reset();
-    if( myOverBall && active && cursor->GetCursorType() == CMouseCursor::cursor_cantkickball_icon )
-    {
-        // The move pushes the kick cursor again.
-        myOverBall = false;
-        cursor->PopCursorState();
-        MouseMove( myPointer );
-    }
+    if( myClickTimer->IsOver() )
+        myClickTimer.reset();
 }
 
 CMouseController::CClickTimer::CClickTimer( unsigned int durationMs ) :

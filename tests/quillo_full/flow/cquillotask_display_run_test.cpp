@@ -1,7 +1,8 @@
 // What a player sees of the game's own levels, run by the quillo host headless on its stepped
 // clock with the bundled start-up script started on a level: the vents' cues of level 29 stay
 // under the pause menu's Select Level page; a kick shows no cannot-kick icon; a level picked on
-// the Select Level page reads 00:00 as it fades in; the loading text never shows over a level or
+// the Select Level page reads 00:00 as it fades in; a tap refused while the ball rests shows
+// the cannot-kick icon for half a second; the loading text never shows over a level or
 // the Select Level page; the map after a finished level shows
 // nothing of the level and its star effect ends.
 #include <gtest/gtest.h>
@@ -201,6 +202,37 @@ TEST_F( LevelDisplayRun, AKickShowsNoCannotKickIcon )
                 << "the icon after the kick at " << kick.ms << " ms, in frame " << frame.number;
         }
     }
+}
+
+// Level 6's ball kicked, then tapped again where it was kicked 0.22 s later, for 50 ms, while
+// it rolls off and rests: the cannot-kick icon shows in every frame of the 0.4 s after that
+// tap, and is gone some 0.6 s after it.
+TEST_F( LevelDisplayRun, ATapRefusedWhileTheBallRestsShowsTheCannotKickIconForHalfASecond )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    const int tap_ms = 3220;
+    const std::vector<testsupport::CSavedFrame> frames =
+        Play( "data/levels/level06.xml",
+              "2950ms motion 258 186\n3000ms down 258 186 1\n3050ms up 258 186 1\n"
+              "3220ms down 258 186 1\n3270ms up 258 186 1\n",
+              240, 2 );
+    ASSERT_FALSE( frames.empty() );
+    int shown = 0;
+    for( const testsupport::CSavedFrame& frame : frames )
+    {
+        const int ms = frame.pass * pass_ms;
+        if( ms >= tap_ms + 50 && ms <= tap_ms + 400 )
+        {
+            EXPECT_GT( testsupport::CannotKickIcon( frame.image ), 20 ) << "no icon " << ms - tap_ms << " ms after the tap";
+            ++shown;
+        }
+        if( ms >= tap_ms + 600 )
+        {
+            EXPECT_EQ( testsupport::CannotKickIcon( frame.image ), 0 ) << "the icon " << ms - tap_ms << " ms after the tap";
+        }
+    }
+    EXPECT_GE( shown, 10 ) << "frames 34 ms apart over 0.35 s";
 }
 
 // Level 1 is left with some seconds on its clock through the pause menu's Select Level page,

@@ -334,6 +334,43 @@ struct CRestartTrial
     int release = 0; // pass of its release
 };
 
+// A menu's restart acts more than 1400 ms after its tap is let go: its closing clock starts
+// with the pass after the release, and the restart comes in the pass that crosses 1400 ms on
+// it.
+const int tap_to_restart_passes = 1400 / 17 + 2;
+
+// Appends to events the record at pass of an events file.
+void AddEvent( std::string& events, int pass, const std::string& record )
+{
+    events += "p" + std::to_string( pass ) + " " + record + "\n";
+}
+
+// Appends the moves of a box drawn over level 6's pit, from (330, 240) round to (332, 242),
+// one every every passes after pass from; returns the pass of the last.
+int AddBoxMoves( std::string& events, int from, int every )
+{
+    const int corners[][ 2 ] = { { 330, 240 }, { 370, 240 }, { 370, 280 }, { 330, 280 }, { 332, 242 } };
+    int at = from;
+    for( int side = 0; side + 1 < 5; ++side )
+        for( int step = 1; step <= 4; ++step )
+        {
+            at += every;
+            AddEvent( events, at,
+                      "motion " + std::to_string( corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 4 ) +
+                          " " + std::to_string( corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 4 ) );
+        }
+    return at;
+}
+
+// What the level task showed in pass p of the watched run (the last state for a later pass).
+CLevelState StateAt( const std::vector<CLevelState>& states, int p )
+{
+    size_t i = 0;
+    while( i + 1 < states.size() && states[ i ].pass < p )
+        ++i;
+    return states[ i ];
+}
+
 // Restarts of level 6 by both menus, each followed by a box pressed at the restart, 0.3, 0.6
 // and 0.9 s into the level's fade-in, as it ends, just after it and later: every box is a
 // body with its trail showing as it is drawn, and the level (its clock and world) plays no
@@ -345,16 +382,9 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
     const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
     ASSERT_FALSE( script.empty() );
 
-    // A menu's restart acts more than 1400 ms after its tap is let go: its closing clock
-    // starts with the pass after the release, and the restart comes in the pass that crosses
-    // 1400 ms on it.
-    const int tap_to_restart_passes = 1400 / 17 + 2;
     const int delays_ms[] = { 0, 300, 600, 900, 1000, 1100, 1500, 2000 };
-    const int corners[][ 2 ] = { { 330, 240 }, { 370, 240 }, { 370, 280 }, { 330, 280 }, { 332, 242 } };
     std::string events;
-    const auto add = [&events]( int pass, const std::string& record ) {
-        events += "p" + std::to_string( pass ) + " " + record + "\n";
-    };
+    const auto add = [&events]( int pass, const std::string& record ) { AddEvent( events, pass, record ); };
     std::vector<CRestartTrial> trials;
     int pass = 120;
     for( const RestartBy by : { RestartBy::offer, RestartBy::pause_menu } )
@@ -389,15 +419,7 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
             trial.press = trial.restart + 1 + delayMs / 17;
             add( trial.press - 1, "motion 330 240" );
             add( trial.press, "down 330 240 1" );
-            int at = trial.press;
-            for( int side = 0; side + 1 < 5; ++side )
-                for( int step = 1; step <= 4; ++step )
-                {
-                    at += 4;
-                    add( at, "motion " + std::to_string( corners[ side ][ 0 ] + ( corners[ side + 1 ][ 0 ] - corners[ side ][ 0 ] ) * step / 4 ) +
-                                 " " + std::to_string( corners[ side ][ 1 ] + ( corners[ side + 1 ][ 1 ] - corners[ side ][ 1 ] ) * step / 4 ) );
-                }
-            trial.release = at + 2;
+            trial.release = AddBoxMoves( events, trial.press, 4 ) + 2;
             add( trial.release, "up 332 242 1" );
             trials.push_back( trial );
             // The next restart once this level plays and its box has been made.
@@ -409,12 +431,7 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
     EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
     const std::vector<CLevelState>& states = CLevelWatch::theStates;
     ASSERT_GT( states.size(), static_cast<size_t>( pass ) );
-    const auto at = [&states]( int p ) {
-        size_t i = 0;
-        while( i + 1 < states.size() && states[ i ].pass < p )
-            ++i;
-        return states[ i ];
-    };
+    const auto at = [&states]( int p ) { return StateAt( states, p ); };
 
     // Each restart: the level holds, then clock and world start in one pass, with its drawings
     // whole.
@@ -449,6 +466,69 @@ TEST_F( RestartRun, EveryStrokeFromTheFirstFrameOfARestartedLevelIsABodyAndTheLe
         EXPECT_EQ( at( trial.release + 3 ).bodies - at( trial.press - 1 ).bodies, 1 ) << what << ": the box is a body";
         EXPECT_LE( starts[ k ], drawn ) << what << ": the level plays from the stroke at the latest";
         EXPECT_GT( at( drawn + 1 ).clockSec, 0.0f ) << what << ": its clock runs";
+    }
+}
+
+// A press made 0.2 s after the tap that restarts level 6 reaches the level only once it shows
+// again: held for 2 s through the restart it is a stroke there and its box a body; let go
+// before the restart it stays dropped, though it drew a box too.
+TEST_F( RestartRun, APressHeldThroughARestartIsAStrokeOfTheNewLevelAndOneLetGoBeforeItIsNot )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
+    ASSERT_FALSE( script.empty() );
+
+    std::string events;
+    const auto add = [&events]( int pass, const std::string& record ) { AddEvent( events, pass, record ); };
+    struct
+    {
+        int heldMs;
+        bool body;
+        const char* why;
+        int restart = 0;
+        int press = 0;
+        int release = 0;
+    } trials[] = {
+        { 2000, true, "held 2 s, through the restart" },
+        { 500, false, "let go 0.5 s later, before the restart" },
+    };
+    int pass = 120;
+    for( auto& trial : trials )
+    {
+        // Space offers the restart; a tap on the offer takes it.
+        add( pass, "key_down 0 0 32" );
+        add( pass + 2, "key_up 0 0 32" );
+        add( pass + 8, "motion 240 160" );
+        add( pass + 10, "down 240 160 1" );
+        add( pass + 12, "up 240 160 1" );
+        trial.restart = pass + 12 + tap_to_restart_passes;
+        trial.press = pass + 12 + 200 / 17;
+        trial.release = trial.press + trial.heldMs / 17;
+        add( trial.press - 1, "motion 330 240" );
+        add( trial.press, "down 330 240 1" );
+        // The box is drawn in the last 40 passes of the hold: after the restart for the long
+        // press, under the offer for the short one.
+        AddBoxMoves( events, trial.release - 40, 2 );
+        add( trial.release, "up 332 242 1" );
+        pass = std::max( trial.release, trial.restart ) + 90;
+    }
+    const std::string file = myFolder.Write( "held.txt", events ).string();
+    CLevelWatch::theStates.clear();
+    ASSERT_EQ( Run( script + "starttask( \"level_watch\" )\n", { "--events", file, "--passes", std::to_string( pass ) }, "" ), 0 );
+    EXPECT_EQ( myErr.find( "[ERROR]" ), std::string::npos ) << myErr;
+    const std::vector<CLevelState>& states = CLevelWatch::theStates;
+    ASSERT_GT( states.size(), static_cast<size_t>( pass - 10 ) );
+    const auto at = [&states]( int p ) { return StateAt( states, p ); };
+    for( const auto& trial : trials )
+    {
+        const int end = std::max( trial.release, trial.restart ) + 60;
+        bool drawn = false;
+        for( int p = trial.restart + 1; p < end; ++p )
+            drawn = drawn || at( p ).strokeDown;
+        EXPECT_EQ( drawn, trial.body ) << trial.why << ": a stroke in the restarted level";
+        EXPECT_EQ( at( end ).bodies - at( trial.restart + 1 ).bodies, trial.body ? 1 : 0 ) << trial.why << ": its box";
+        EXPECT_EQ( at( trial.press + 1 ).pauseCount, 1 ) << trial.why << ": pressed under the offer";
     }
 }
 

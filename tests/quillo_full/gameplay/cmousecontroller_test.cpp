@@ -253,6 +253,73 @@ TEST_F( MouseControllerTest, ATapByTheBallKicksItAndASecondTapDuringTheCoolDownD
     EXPECT_TRUE( controller.IsMouseDown() );
 }
 
+// A tap on the ball during the cool-down lasts a few frames while the kicked ball rolls off
+// under it: the sign must stay long enough to be read from each refused press, whatever the
+// press, the ball and the pointer do meanwhile.
+TEST_F( MouseControllerTest, TheCannotKickSignStaysHalfASecondAfterEachRefusedPress )
+{
+    // The ball where it is now, as the player taps it.
+    const auto tapTheBall = [this]( unsigned int pressMs ) {
+        const CPoint<int> at = quillo::CCamera::GetSingletonPtr()->ConvertPhysicsToScreen(
+            Vec( Ball()->GetPosition().x, Ball()->GetPosition().y ) );
+        Move( Vec( static_cast<float>( at.x ), static_cast<float>( at.y ) ) );
+        controller.MouseButtonDown( 1 );
+        clock.Advance( pressMs );
+        controller.MouseButtonUp( 1 );
+    };
+    // Steps the level and the controller for ms, in 17 ms steps; false once the sign is gone.
+    const auto signShownThrough = [this]( unsigned int ms ) {
+        for( unsigned int t = 0; t < ms; t += 17 )
+        {
+            clock.Advance( 17 );
+            task.Update( step_dt );
+            controller.Update();
+            // The cursor shows its sprite exactly while it has one (SetCursor).
+            if( Cursor()->GetCursorType() != CMouseCursor::cursor_cantkickball_icon || Cursor()->GetCursorSprite() == nullptr )
+                return false;
+        }
+        return true;
+    };
+    const int statesBefore = Cursor()->GetSavedStateCount();
+
+    Move( ball_screen );
+    tapTheBall( 50 );
+    ASSERT_EQ( task.GetKickingCount(), 1 );
+    // 0.22 s after the kick the ball is on its way; a 50 ms tap on it is refused.
+    EXPECT_FALSE( signShownThrough( 220 ) ) << "the kick itself shows no sign";
+    tapTheBall( 50 );
+    EXPECT_EQ( task.GetKickingCount(), 1 );
+    EXPECT_TRUE( signShownThrough( 400 ) ) << "shown at least 0.4 s after a 50 ms refused press";
+
+    // A second refused press starts the sign's time again.
+    tapTheBall( 50 );
+    EXPECT_TRUE( signShownThrough( 400 ) ) << "the second press shows it 0.4 s more";
+    EXPECT_FALSE( signShownThrough( 150 ) ) << "and it goes about half a second after it";
+    EXPECT_NE( Cursor()->GetCursorType(), CMouseCursor::cursor_cantkickball_icon );
+    EXPECT_LE( Cursor()->GetSavedStateCount(), statesBefore + 1 ) << "the sign's state is popped, no more";
+
+    // A kick once the cool-down is over takes a sign still shown down with it.
+    Options().ballClickTimeout = 100;
+    for( int i = 0; i < 60 && controller.GetClickTimer() != nullptr; ++i )
+    {
+        clock.Advance( 50 );
+        controller.Update();
+    }
+    tapTheBall( 50 );
+    ASSERT_EQ( task.GetKickingCount(), 2 );
+    tapTheBall( 50 );
+    ASSERT_TRUE( controller.IsKickRefusedShown() ) << "a press 50 ms after the kick is refused";
+    for( int i = 0; i < 3; ++i )
+    {
+        clock.Advance( 50 );
+        controller.Update();
+    }
+    ASSERT_EQ( controller.GetClickTimer(), nullptr );
+    tapTheBall( 50 );
+    EXPECT_EQ( task.GetKickingCount(), 3 );
+    EXPECT_FALSE( controller.IsKickRefusedShown() ) << "the ball can be kicked: the sign goes";
+}
+
 TEST_F( MouseControllerTest, KickRules )
 {
     struct

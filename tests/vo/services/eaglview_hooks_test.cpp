@@ -65,7 +65,7 @@ TEST( EAGLViewHooks, AchievementNoticesComposeLocalizedPiecesAroundTheValue )
     CAttached attached( view );
     EAGLViewAddMessageToAhivementNotice( 42, 1 );
     ASSERT_EQ( view.calls.size(), 1u );
-    EXPECT_EQ( view.calls[ 0 ], "Notice " );
+    EXPECT_EQ( view.calls[ 0 ], "Achievement " );
 }
 
 } // namespace

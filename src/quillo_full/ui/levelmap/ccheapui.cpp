@@ -116,6 +116,18 @@ void CCheapUi::MouseUp()
     released->myClickSignal( released->GetId() );
 }
 
+void CCheapUi::Leave()
+{
+    CCheapWidget* left = myHovered;
+    CCheapWidget* pressed = myPressed;
+    myHovered = nullptr;
+    myPressed = nullptr;
+    if( pressed != nullptr )
+        pressed->SetMouseDown( false );
+    if( left != nullptr )
+        left->SetMouseOver( false );
+}
+
 void CCheapUi::Clear()
 {
     myHovered = nullptr;

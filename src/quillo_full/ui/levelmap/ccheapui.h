@@ -90,6 +90,9 @@ public:
     /// A release: the pressed button is released and, when the finger is still over it,
     /// clicked (its click signal fires with its id). A release elsewhere fires nothing.
     void MouseUp();
+    /// The hovered button loses its hover (its alternate sprite hides) and a press in progress
+    /// is forgotten, as if the finger had gone; a finger that moves again hovers anew.
+    void Leave();
     /// Deletes every button and forgets the hovered and pressed ones.
     void Clear();
 

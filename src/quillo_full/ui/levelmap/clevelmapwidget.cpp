@@ -128,7 +128,10 @@ CLevelMapWidget::CLevelMapWidget( ceng::ui::CWidget* parent, CQuilloDrawingResou
     myLastAnimatorStepMs( 0 ),
     myCaches( caches ),
     myMouseController( new CCheapMouseController( myUi ) ),
-    myNoticeHold( notice_hold )
+    myNoticeHold( notice_hold ),
+    myNoticeNode( -1 ),
+    myDoodling( false ),
+    myCovered( false )
 {
 }
 
@@ -350,17 +353,18 @@ void CLevelMapWidget::PrivateSignalCaller( int i )
                     myBallRoller->SetEnter( true );
             }
             else if( node.completed || IsConnectedToCompleted( i, myEdges ) )
-                ShowNotice( map_no_path_notice );
+                ShowNotice( map_no_path_notice, i );
             else
-                ShowNotice( map_locked_notice );
+                ShowNotice( map_locked_notice, i );
         }
     }
     if( node.type == LevelMapEntity::type_landing || node.type == LevelMapEntity::type_sea )
         mySelectedLevel = map_open_seamap;
 }
 
-void CLevelMapWidget::ShowNotice( const std::string& file )
+void CLevelMapWidget::ShowNotice( const std::string& file, int node )
 {
+    myNoticeNode = node;
     if( myNotice.Get() != nullptr && myNoticeFile != file )
     {
         // The other notice goes at once: its fade ends at the animator's next step.
@@ -405,10 +409,21 @@ void CLevelMapWidget::AddDrawing( const ceng::CSmartPtr<ceng::CSprite>& sprite, 
 
 void CLevelMapWidget::WeAreCurrentlyDrawing( bool drawing )
 {
+    myDoodling = drawing;
     if( myMouseController )
-        myMouseController->SetEnabled( !drawing );
+        myMouseController->SetEnabled( !myDoodling && !myCovered );
     if( myCameraManager.Get() != nullptr )
         myCameraManager->WeAreCurrentlyDrawing( drawing );
+}
+
+void CLevelMapWidget::SetCovered( bool covered )
+{
+    myCovered = covered;
+    if( myMouseController )
+        myMouseController->SetEnabled( !myDoodling && !myCovered );
+    // The map stands still under the menu: a card left on it would show through.
+    if( covered )
+        myUi.Leave();
 }
 
 void CLevelMapWidget::DoAlphaAnimation( const ceng::CSmartPtr<ceng::CSprite>& sprite, bool out, unsigned int ms )
@@ -463,6 +478,8 @@ void CLevelMapWidget::ClearForIsland( int island )
     DropMouseController();
     myUi.Clear();
     myMouseController.reset( new CCheapMouseController( myUi ) );
+    myMouseController->SetEnabled( !myDoodling && !myCovered );
+    myNoticeNode = -1;
     mySelectedLevel.clear();
     myBackgrounds.clear();
     myPathSprite = ceng::CSmartPtr<ceng::CSprite>();
@@ -499,6 +516,15 @@ void CLevelMapWidget::Update()
     {
         myAnimator.Update( animator_step_ms );
         myLastAnimatorStepMs = now;
+    }
+    if( myNoticeNode != -1 && myNotice.Get() != nullptr && myNotice->GetAlpha() == 0 )
+    {
+        // The card of the tapped node told the same as the notice: both go, even under a
+        // finger that rests on the node.
+        const CCheapWidget* hovered = myUi.GetHovered();
+        if( hovered != nullptr && hovered->GetId() == myNoticeNode )
+            myUi.Leave();
+        myNoticeNode = -1;
     }
     if( myMouseController )
         myMouseController->Update();

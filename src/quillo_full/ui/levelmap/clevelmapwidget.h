@@ -95,14 +95,18 @@ public:
     /// The notice of that sprite file (map_locked_notice, map_no_path_notice) on a plate across
     /// the bottom of the screen (screen pixels, in front of the map), held 1800 ms and faded
     /// out over the next 600 ms; a new tap starts it again, and another notice takes the
-    /// place of the one shown.
-    void ShowNotice( const std::string& file );
+    /// place of the one shown. The card of node (the tapped node; -1 for none) goes with it:
+    /// once the notice has faded out, a finger still on that node hovers it no more.
+    void ShowNotice( const std::string& file, int node = -1 );
     /// Map-editing mode: nodes move to their handles, thumbnails (and paths) are redone.
     void JustRedoIt();
     /// Adds a doodle to the island (taking data over) and marks the island drawing saved.
     void AddDrawing( const ceng::CSmartPtr<ceng::CSprite>& sprite, CQuilloDrawingData* data );
     /// Holds the buttons and the camera back while the player doodles.
     void WeAreCurrentlyDrawing( bool drawing );
+    /// While a menu covers the map: no button takes the finger, and the hovered button's card
+    /// goes at once (it may come back under a finger that moves once uncovered).
+    void SetCovered( bool covered );
     /// Replaces the sprite's animation by a fade out (255 to 0) or in over ms, filter 1.
     void DoAlphaAnimation( const ceng::CSmartPtr<ceng::CSprite>& sprite, bool out, unsigned int ms );
     /// Once: fades every sprite of the widget out over ms.
@@ -196,6 +200,11 @@ private:
     std::string myNoticeFile;
     // Keeps the notice opaque for the first part of its time.
     CFilterWaitTill myNoticeHold;
+    // The node whose card goes with the notice (-1: none).
+    int myNoticeNode;
+    // The buttons are held back while either holds.
+    bool myDoodling;
+    bool myCovered;
 };
 
 } // namespace quillo

@@ -201,6 +201,13 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::InitStuff( const std::vector<LevelMap
         DoIslandLockOpenAnimation( startIsland );
 }
 
+void CQuilloLevelMap::CQuilloLevelMapImpl::SetMouseDrawingEnabled( bool enabled )
+{
+    myDrawingEnabled = enabled;
+    if( CLevelMapWidget* widget = myWidget.Get() )
+        widget->SetCovered( !enabled );
+}
+
 void CQuilloLevelMap::CQuilloLevelMapImpl::Update()
 {
     myStarDisplay.Update();

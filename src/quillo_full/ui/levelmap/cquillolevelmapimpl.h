@@ -66,8 +66,9 @@ public:
     void SetDrawingColor( const ceng::CColor<unsigned char>& colour );
     void PrevDrawingColor();
     void NextDrawingColor();
-    /// Lets the player doodle (true) or not.
-    void SetMouseDrawingEnabled( bool enabled ) { myDrawingEnabled = enabled; }
+    /// Lets the player doodle (true) or not, while a menu covers the map; covered, the island's
+    /// buttons take no finger and show no card either (CLevelMapWidget::SetCovered).
+    void SetMouseDrawingEnabled( bool enabled );
 
     /// Removes every edge whose segment passes within 500 squared units of the pointer.
     void RemoveConnectionsAtPos();

@@ -39,7 +39,8 @@ public:
     virtual bool IsSmallDisplayOpen() const = 0;
     /// The pointer moved (the small star display opens when it hovers over it).
     virtual void MouseMove( const ceng::CPoint<int>& point ) = 0;
-    /// Lets the player draw on the shown map (true) or not, while a menu covers it.
+    /// Lets the player draw on the shown map (true) or not, while a menu covers it; a covered
+    /// map's buttons take no finger and show no card.
     virtual void SetMouseDrawingEnabled( bool enabled ) = 0;
 };
 

@@ -4,6 +4,7 @@
 // toolbar's start button tests it until the falling ball has collected the star.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,6 +92,64 @@ TEST_F( EditorToolbarRun, ABoxTheBallAndAStarAreSavedToSlotOneAndTheSimulationCo
         ++placed;
     ASSERT_LT( placed, frames.size() ) << "a frame shows the star";
     EXPECT_EQ( StarPixels( frames.back().image ), 0 ) << "the star is collected";
+}
+
+// Red pixels of the colour button's corner (top left).
+int ColourButtonRed( const platform::CDecodedImage& image )
+{
+    return testsupport::CountPixels( image, 0, 0, 140, 60, []( int r, int g, int b ) { return r > 150 && g < 90 && b < 90; } );
+}
+
+// Star-yellow pixels of the top band, where notices slide in.
+int TopBandYellow( const platform::CDecodedImage& image )
+{
+    return testsupport::CountPixels( image, 0, 0, image.widthPx, 45, []( int r, int g, int b ) { return r > 200 && g > 150 && b < 120; } );
+}
+
+// The same steps, but the slot is a folder: the save fails and the editor says so with a
+// notice. Every frame that shows the notice (its white text in the top band) once the menus
+// have gone leaves the colour button and the toolbar as they were before the menus opened, and
+// shows no star: the notice is no achievement.
+TEST_F( EditorToolbarRun, TheNoticeOfAFailedSaveLeavesTheColourButtonAndTheToolbarClearAndHasNoStar )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    std::filesystem::create_directory( myDocuments.Path() / "myLevel01.xml" );
+    const std::string script = testsupport::ReadWholeFile( data / "editor/editor_autoexec.txt" );
+    // The box, the ball, the star, then Esc, "Save File" and "File 1" (up to pass 389).
+    std::ifstream in( data / "editor/toolbar_save_slot.txt" );
+    std::string events;
+    std::string line;
+    while( std::getline( in, line ) )
+        if( line.size() > 1 && line[ 0 ] == 'p' && std::stoi( line.substr( 1 ) ) <= 389 )
+            events += line + "\n";
+    const std::string file = myFolder.Write( "save_fails.txt", events ).string();
+    ASSERT_EQ( Run( script, { "--events", file, "--passes", "700", "--capture-every", "5" } ), 0 );
+    EXPECT_NE( myErr.find( "[ERROR] Could not write the XML file" ), std::string::npos ) << myErr;
+
+    const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
+    ASSERT_GT( frames.size(), 100u );
+    // Pass 300: the level is made, the menus not yet open.
+    const auto before_it = std::find_if( frames.begin(), frames.end(), []( const testsupport::CSavedFrame& f ) { return f.pass == 300; } );
+    ASSERT_NE( before_it, frames.end() );
+    const testsupport::CSavedFrame& before = *before_it;
+    ASSERT_GT( ColourButtonRed( before.image ), 3000 ) << "the colour button shows";
+    const platform::CDecodedImage& last = frames.back().image;
+    int looked = 0;
+    for( const testsupport::CSavedFrame& frame : frames )
+    {
+        const bool noticeShown = testsupport::CountPixels( frame.image, 130, 0, 420, 45, testsupport::TextWhite ) > 150;
+        // The menus have gone once all but the top band is as it stays.
+        const bool menusGone = testsupport::DifferentPixels( frame.image, last, 0, 60, 480, 320 ) == 0;
+        if( frame.pass <= 389 || !noticeShown || !menusGone )
+            continue;
+        ++looked;
+        EXPECT_EQ( ColourButtonRed( frame.image ), ColourButtonRed( before.image ) ) << "pass " << frame.pass << ": the colour button is whole";
+        EXPECT_EQ( testsupport::DifferentPixels( frame.image, before.image, 0, 60, 480, 320 ), 0 )
+            << "pass " << frame.pass << ": the toolbar and the level are as they were";
+        EXPECT_EQ( TopBandYellow( frame.image ), 0 ) << "pass " << frame.pass << ": no star over the notice's text";
+    }
+    EXPECT_GT( looked, 0 ) << "a frame shows the notice with the menus gone";
 }
 
 } // namespace

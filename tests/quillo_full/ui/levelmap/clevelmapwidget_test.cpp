@@ -10,6 +10,8 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/ui/levelmap/cballroller.h"
+#include "quillo_full/ui/levelmap/ccheapmousecontroller.h"
+#include "quillo_full/ui/levelmap/ccheapui.h"
 #include "quillo_full/ui/levelmap/graph_fixture.h"
 #include "quillo_full/ui/levelmap/levelmap_fixture.h"
 #include "quillo_full/ui/levelmap/mappaths.h"
@@ -333,6 +335,72 @@ TEST_F( LevelMapWidget, ATapOnAnOpenLevelTheBallCannotReachSaysThatNoPathLeadsTh
             EXPECT_EQ( notice->GetAlpha(), 255 );
         }
     }
+}
+
+// A finger that taps a level and rests there keeps the level hovered: its card (the level's
+// picture on a plate) must not outstay the notice that says the level cannot be reached, nor
+// show through a menu laid over the map.
+TEST_F( LevelMapWidget, ATappedLevelsCardGoesWithItsNoticeAndUnderAMenu )
+{
+    testsupport::CGraph graph = testsupport::Graph( "cuucuu", { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 } } );
+    for( size_t i = 0; i < graph.nodes.size(); ++i )
+        graph.nodes[ i ].LevelFilename = Level( static_cast<int>( i ) );
+    Make( graph );
+    ceng::CSmartPtr<quillo::CBallRoller> roller( new quillo::CBallRoller( graph.nodes, graph.edges ) );
+    roller->SetWhereWeAre( 0 );
+    widget->SetBallRoller( roller );
+    quillo::CCheapUi& ui = widget->GetCheapUi();
+    const auto at = [&graph]( int node ) {
+        return Vec( static_cast<float>( graph.nodes[ node ].GfxPosition.x ), static_cast<float>( graph.nodes[ node ].GfxPosition.y ) );
+    };
+    // A button shows its card exactly while it is hovered (CCheapWidget::SetMouseOver).
+    const auto cardShown = [&ui]( int node ) {
+        for( const auto& button : ui.GetWidgets() )
+            if( button->GetId() == node && button->GetAltSprite().Get() != nullptr )
+                return button->IsMouseOverState();
+        return false;
+    };
+    const auto stepTo = [this]( unsigned int ms ) {
+        while( widget->GetTime() < ms )
+        {
+            clock.Advance( 17 );
+            widget->Update();
+        }
+    };
+
+    // Node 3 is completed, but the ball cannot get there: the notice says so.
+    ui.MouseMoved( at( 3 ) );
+    ui.MouseDown();
+    ui.MouseUp();
+    const ceng::CSmartPtr<ceng::CSprite> notice = widget->GetNotice();
+    ASSERT_NE( notice.Get(), nullptr );
+    EXPECT_TRUE( cardShown( 3 ) ) << "the tapped level's card shows with its notice";
+    unsigned int gone = 0;
+    while( notice->GetAlpha() > 0 && widget->GetTime() < 4000 )
+    {
+        EXPECT_TRUE( cardShown( 3 ) ) << "while the notice shows, at " << widget->GetTime() << " ms";
+        clock.Advance( 17 );
+        widget->Update();
+        gone = widget->GetTime();
+    }
+    ASSERT_EQ( notice->GetAlpha(), 0 ) << "the notice fades out";
+    EXPECT_FALSE( cardShown( 3 ) ) << "the card is gone in the pass the notice is, at " << gone << " ms";
+    stepTo( gone + 500 );
+    EXPECT_FALSE( cardShown( 3 ) ) << "and stays gone under the finger resting there";
+    ui.MouseMoved( at( 3 ) + Vec( 1.0f, 0.0f ) );
+    EXPECT_TRUE( cardShown( 3 ) ) << "a finger that moves shows it again";
+
+    // A menu over the map takes a hovered card down at once and keeps the buttons from the
+    // finger until it goes.
+    widget->SetCovered( true );
+    EXPECT_FALSE( cardShown( 3 ) ) << "the card does not show under the menu";
+    EXPECT_EQ( ui.GetHovered(), nullptr );
+    ASSERT_NE( widget->GetMouseController(), nullptr );
+    EXPECT_FALSE( widget->GetMouseController()->IsEnabled() ) << "no finger reaches the buttons under the menu";
+    widget->WeAreCurrentlyDrawing( false );
+    EXPECT_FALSE( widget->GetMouseController()->IsEnabled() ) << "the end of a doodle does not uncover the map";
+    widget->SetCovered( false );
+    EXPECT_TRUE( widget->GetMouseController()->IsEnabled() );
 }
 
 TEST_F( LevelMapWidget, ANoticeTakesThePlaceOfTheOtherOne )

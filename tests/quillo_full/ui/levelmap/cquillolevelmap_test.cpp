@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "ceng/inputdevice/mouse.h"
 #include "ceng/ui/uiconfig.h"
 #include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/ui/cblackfader.h"
+#include "quillo_full/ui/levelmap/ccheapui.h"
 #include "quillo_full/ui/levelmap/cquillolevelmapimpl.h"
 #include "quillo_full/ui/levelmap/levelmap_fixture.h"
 #include "quillo_full/world/collectable.h"
@@ -220,6 +222,44 @@ TEST_F( LevelMap, APressOnANodeButtonNeverStartsADoodle )
     Impl().MouseMove( 640, 120 );
     Impl().MouseButtonUp( 1 );
     EXPECT_TRUE( Widget().GetMouseController()->IsEnabled() );
+}
+
+// The level task lays its menus over the map (SetMouseDrawingEnabled false while one is
+// open): a level's card hovered as it opens goes, and no finger under it brings one back.
+TEST_F( LevelMap, NoLevelsCardShowsUnderAMenu )
+{
+    Map( "cu", testsupport::Line( 2 ) );
+    Show( Level( 0 ), false );
+    // The finger in map units, wherever the map's camera goes: node 0 sits at (200, 300).
+    Widget().GetMouseController()->SetConvertThroughCamera( false );
+    ceng::CMouse* mouse = ceng::CMouse::GetSingletonPtr();
+    // Node 0's button; it shows its card exactly while hovered (CCheapWidget::SetMouseOver).
+    const auto button = [this]() -> const quillo::CCheapWidget* {
+        for( const auto& b : Widget().GetCheapUi().GetWidgets() )
+            if( b->GetId() == 0 )
+                return b.get();
+        return nullptr;
+    };
+    ASSERT_NE( button(), nullptr );
+    ASSERT_NE( button()->GetAltSprite().Get(), nullptr ) << "a completed level has a card";
+    const auto cardShown = [&button]() { return button()->IsMouseOverState(); };
+    mouse->MouseMove( 200, 300 );
+    RunFor( 34 );
+    ASSERT_TRUE( cardShown() ) << "the hovered level shows its card";
+
+    map->SetMouseDrawingEnabled( false );
+    EXPECT_FALSE( cardShown() ) << "gone as the menu opens";
+    mouse->MouseMove( 201, 300 );
+    mouse->MouseButtonDown( 1 );
+    mouse->MouseButtonUp( 1 );
+    RunFor( 100 );
+    EXPECT_FALSE( cardShown() ) << "the finger on the menu shows none";
+    EXPECT_TRUE( Widget().GetSelectedLevel().empty() ) << "nor does its tap pick the level under it";
+
+    map->SetMouseDrawingEnabled( true );
+    mouse->MouseMove( 200, 301 );
+    RunFor( 34 );
+    EXPECT_TRUE( cardShown() ) << "once the menu has gone, the finger shows it again";
 }
 
 TEST_F( LevelMap, WhileShownTheMapHoldsTheDrawingCursor )
