@@ -238,9 +238,13 @@ TEST_F( NewcomerTour, EveryScreenShowsInTurnThePauseDimsTheLessonAndLevel2ShowsI
     while( lesson2 > pause && PlateInk( frames[ lesson2 - 1 ].image ) < 200 )
         --lesson2;
     ASSERT_GT( lesson2, pause + 1 ) << "level 2 shows a lesson";
-    const std::pair<int, int> lesson2Ink = PlateInkColumns( frames[ lesson2 - 1 ].image );
+    // The plate fades out with the level: read it where it last stood whole, before the fade.
+    size_t shown2 = lesson2 - 1;
+    while( shown2 > pause + 2 && PlateInk( frames[ shown2 - 1 ].image ) > PlateInk( frames[ shown2 ].image ) )
+        --shown2;
+    const std::pair<int, int> lesson2Ink = PlateInkColumns( frames[ shown2 ].image );
     EXPECT_GT( lesson2Ink.first, lesson1Ink.first + 10 ) << "a shorter text than level 1's first, alone on the plate";
-    EXPECT_EQ( PlateInkColumns( frames[ lesson2 - 2 ].image ), lesson2Ink ) << "and no other text comes and goes";
+    EXPECT_EQ( PlateInkColumns( frames[ shown2 - 1 ].image ), lesson2Ink ) << "and no other text comes and goes";
 
     // Back in the level, then the title and its boards.
     size_t board = map;

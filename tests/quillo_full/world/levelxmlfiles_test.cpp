@@ -72,6 +72,7 @@ TEST_F( LevelXmlFilesTest, AFileALevelsLinesNameAtEveryStepIsReadOnceForTheLevel
         std::string changed; // the file rewritten in play, another size
         const char* line;
         std::function<bool()> acted; // what the line did, at every step
+        size_t readsOnceChanged;     // reads in play after the file changed
     };
     const std::string cue = "<Sprite type=\"sprite_base\"><Z>100</Z></Sprite>";
     // The options as they are: reading them again changes nothing for the tests after.
@@ -83,16 +84,18 @@ TEST_F( LevelXmlFilesTest, AFileALevelsLinesNameAtEveryStepIsReadOnceForTheLevel
     int steps = 0;
     const Case cases[] = {
         { "a camera animation, started again at every step", "pan.xml", pan, pan + "\n",
-          "Game::CameraLoadAnimation(\"pan.xml\")", [&] { return !animator->IsEmpty(); } },
+          "Game::CameraLoadAnimation(\"pan.xml\")", [&] { return !animator->IsEmpty(); }, 1 },
         { "a background element, one more at every step", "rock.xml", "<BackgroundData type=\"hidden\"/>",
           "<BackgroundData type=\"hidden\" />", "Game::BackgroundAddElement(\"rock.xml\", \"rock\")",
-          [&] { return Elements() == 1u + static_cast<size_t>( steps ); } },
+          [&] { return Elements() == 1u + static_cast<size_t>( steps ); }, 1 },
+        // Shown again while its fade-out runs, the element takes back the picture it holds:
+        // nothing is read until the next level.
         { "the sprite file of an element shown and hidden at every step", "cue.xml", cue, cue + "\n",
           "Game::BackgroundShowElement(\"cue\"); Game::BackgroundHideElement(\"cue\")",
-          [&] { return task.GetBackgroundHandler()->GetImpl()->GetElementId( "cue" )->IsHidden(); } },
+          [&] { return task.GetBackgroundHandler()->GetImpl()->GetElementId( "cue" )->IsHidden(); }, 0 },
         { "the player's options, reloaded at every step", quillo::CGlobalOptions::player_file, savedOptions(),
           savedOptions() + "\n", "Game::OptionsReload()",
-          [] { return quillo::Gameplay().mouseOnlyMenu == 1; } },
+          [] { return quillo::Gameplay().mouseOnlyMenu == 1; }, 1 },
     };
     for( const Case& c : cases )
     {
@@ -112,7 +115,7 @@ TEST_F( LevelXmlFilesTest, AFileALevelsLinesNameAtEveryStepIsReadOnceForTheLevel
         steps = 0;
         EXPECT_EQ( play( 20 ), 1u ) << "one read for the level";
         Write( c.file, c.changed );
-        EXPECT_EQ( play( 20 ), 1u ) << "a changed file is read again";
+        EXPECT_EQ( play( 20 ), c.readsOnceChanged ) << "a changed file is read again where it is needed";
 
         // The next level (the same file, unchanged) reads it afresh, once.
         LoadWithTimer( c.line );
