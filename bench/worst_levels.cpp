@@ -495,7 +495,7 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "longest_drawings", LongestDrawings( out ) },
         { "camera_reread", CameraReread( out ) },
         { "element_toggles", ElementToggles( out ) },
-        { "attribute_heavy", AttributeHeavy( out ) },
+        { "attribute_heavy", AttributeHeavy( out ), true },
     };
     if( !out.AllWritten() )
         levels.clear();

@@ -123,11 +123,13 @@ constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / 
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
-/// folder it was written to.
+/// folder it was written to; refused when the loader is to turn the whole file away (what is
+/// measured then is the cost of finding that out).
 struct CWorstLevel
 {
     std::string bound;
     std::string file;
+    bool refused = false;
 };
 
 /// Writes every worst-case level, with the pictures, brush and element files it names, into

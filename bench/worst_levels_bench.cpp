@@ -120,16 +120,18 @@ struct CFigures
     }
 };
 
-void PlayWorst( benchmark::State& state, const std::string& level, VoStageClock* clock )
+void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level, VoStageClock* clock )
 {
     CFigures figures;
     CPlay play;
     for( auto _ : state )
     {
-        play = Play( level, *clock );
+        play = Play( level.file, *clock );
         figures.Add( play );
-        if( !play.loaded )
-            state.SkipWithError( "the level did not load" );
+        if( play.loaded == level.refused )
+            state.SkipWithError( level.refused ? "the level loaded, where it is to be refused" : "the level did not load" );
+        else if( level.refused )
+            continue;
         else if( !play.stepping )
             state.SkipWithError( "the level's world stopped stepping (more contacts than it holds)" );
     }
@@ -254,7 +256,7 @@ int main( int argc, char** argv )
         ->Iterations( plays )
         ->Unit( benchmark::kMillisecond );
     for( const benchsupport::CWorstLevel& level : levels )
-        benchmark::RegisterBenchmark( ( "Worst/" + level.bound ).c_str(), PlayWorst, level.file, clock )
+        benchmark::RegisterBenchmark( ( "Worst/" + level.bound ).c_str(), PlayWorst, level, clock )
             ->Iterations( plays )
             ->Unit( benchmark::kMillisecond );
     CReferenceReporter reporter;
