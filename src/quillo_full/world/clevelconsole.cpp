@@ -9,6 +9,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/levelbudget.h"
 
 namespace quillo {
@@ -28,13 +29,59 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 
 } // namespace
 
+// What a level's line loads (a background element, a camera animation) is the level's, a
+// file it names again is the one the level has read already, and the work it causes is
+// charged to the level.
+class CLevelConsole::CLinesScope::CImpl
+{
+public:
+    CImpl() : charged( &LevelBudget() ), files( LevelXmlFiles() ), work( CLevelWork::GetSingletonPtr() ) {}
+
+    const ceng::CLoadBudgetScope charged;
+    const ceng::CXmlLoadScope files;
+    const ceng::CWorkScope work;
+};
+
+CLevelConsole::CLinesScope::CLinesScope()
+{
+    CLevelConsole* console = CLevelConsole::GetSingletonPtr();
+    if( console->myLinesOpen )
+        return;
+    myImpl.reset( new CImpl );
+    console->myLinesOpen = true;
+}
+
+CLevelConsole::CLinesScope::~CLinesScope()
+{
+    if( myImpl )
+        CLevelConsole::GetSingletonPtr()->myLinesOpen = false;
+}
+
+class CLevelConsole::CGameScope::CImpl
+{
+public:
+    CImpl() : charged( nullptr ), files( std::shared_ptr<ceng::CXmlLoad>() ), work( nullptr ) {}
+
+    const ceng::CLoadBudgetScope charged;
+    const ceng::CXmlLoadScope files;
+    const ceng::CWorkScope work;
+};
+
+CLevelConsole::CGameScope::CGameScope() :
+    myImpl( new CImpl ), myLinesWereOpen( CLevelConsole::GetSingletonPtr()->myLinesOpen )
+{
+    CLevelConsole::GetSingletonPtr()->myLinesOpen = false;
+}
+
+CLevelConsole::CGameScope::~CGameScope()
+{
+    CLevelConsole::GetSingletonPtr()->myLinesOpen = myLinesWereOpen;
+}
+
 void CLevelConsole::Run( const std::string& line )
 {
     myStepCalls += line.size() / line_chars_per_call;
-    // What a level's line loads (a background element, a camera animation) is the level's,
-    // and a file it names again is the one the level has read already.
-    const ceng::CLoadBudgetScope charged( &LevelBudget() );
-    const ceng::CXmlLoadScope files( LevelXmlFiles() );
+    const CLinesScope lines;
     Execute( line, false );
 }
 
@@ -43,19 +90,20 @@ void CLevelConsole::StartLevel()
     myRefusedNames.clear();
     myStepCalls = 0;
     myStopped = false;
+    CLevelWork::GetSingletonPtr()->StartLevel();
 }
 
 bool CLevelConsole::ChargeRecords( size_t records, size_t idChars )
 {
-    return Charge( records * ( 1 + idChars / id_chars_per_record ) / records_per_call );
+    return ChargeCalls( records * ( 1 + idChars / id_chars_per_record ) / records_per_call );
 }
 
 bool CLevelConsole::ChargeShapes( size_t shapes )
 {
-    return Charge( shapes / shapes_per_call );
+    return ChargeCalls( shapes / shapes_per_call );
 }
 
-bool CLevelConsole::Charge( size_t calls )
+bool CLevelConsole::ChargeCalls( size_t calls )
 {
     if( myDepth == 0 )
         return true;
@@ -73,7 +121,7 @@ std::string CLevelConsole::Execute( const std::string& line, bool echo )
     if( myStopped )
         return std::string();
     ++myDepth;
-    const std::string answer = CConsole::Execute( line, echo );
+    std::string answer = CConsole::Execute( line, echo );
     --myDepth;
     return answer;
 }

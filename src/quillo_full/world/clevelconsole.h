@@ -1,6 +1,7 @@
 #ifndef QUILLO_WORLD_CLEVELCONSOLE_H
 #define QUILLO_WORLD_CLEVELCONSOLE_H
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -53,8 +54,41 @@ class CLevelConsole : public ceng::CConsole, public ceng::CStaticSingleton<CLeve
 {
 public:
     /// Runs one line of a level, counting its length in the step's calls; the answer is
-    /// dropped, as scripts drop it.
+    /// dropped, as scripts drop it. Opens a CLinesScope unless one is open.
     void Run( const std::string& line );
+
+    /// While one lives, what a level's lines load and do is the level's: its load budget, its
+    /// kept XML files and its work meter (CLevelWork) are open. Opened once for a step's timed
+    /// lines, or by Run for a line run on its own.
+    class CLinesScope
+    {
+    public:
+        CLinesScope();
+        ~CLinesScope();
+        CLinesScope( const CLinesScope& ) = delete;
+        CLinesScope& operator=( const CLinesScope& ) = delete;
+
+    private:
+        class CImpl;
+        std::unique_ptr<CImpl> myImpl;
+    };
+
+    /// While one lives, what runs is the game's own, even inside a level's lines (the game's
+    /// menus, movie bars, cursor, a developer's line): no level budget, kept files or work
+    /// meter is open, so nothing is charged to the level.
+    class CGameScope
+    {
+    public:
+        CGameScope();
+        ~CGameScope();
+        CGameScope( const CGameScope& ) = delete;
+        CGameScope& operator=( const CGameScope& ) = delete;
+
+    private:
+        class CImpl;
+        std::unique_ptr<CImpl> myImpl;
+        bool myLinesWereOpen;
+    };
     /// A new level: refused names are reported again, and stopped lines run again. Called
     /// when a level's world is cleared.
     void StartLevel();
@@ -65,9 +99,14 @@ public:
     /// True when the level's lines made too many calls in one step or were stopped, until
     /// StartLevel().
     bool HasStopped() const { return myStopped; }
+    /// True while a level's line runs (inside Run).
+    bool IsRunningLine() const { return myDepth > 0; }
     /// The calls counted since the step began (StartStep), their commands' work included.
     size_t GetStepCalls() const { return myStepCalls; }
 
+    /// Charges calls to the step of a level's line; answers as ChargeRecords. What the engine
+    /// parts charge (CLevelWork) comes here.
+    bool ChargeCalls( size_t calls );
     /// Charges the step for a command of a level's line looking through records records
     /// (records_per_call) for an id of idChars characters (0 for none). False when the lines
     /// have stopped, now or before: the command then does nothing. Outside a level's line
@@ -95,13 +134,11 @@ private:
     std::string PlayEffect( const std::string& call );
     // Logs the refusal of what (the first time for that name) and answers "".
     std::string Refuse( const std::string& name, const std::string& what );
-    // Adds calls to the step's count when a level's line is running; false once stopped.
-    bool Charge( size_t calls );
-
     std::set<std::string> myRefusedNames;
     size_t myStepCalls = 0;
     // Level lines being run, one inside another: work is charged only inside one.
     int myDepth = 0;
+    bool myLinesOpen = false;
     bool myStopped = false;
 };
 

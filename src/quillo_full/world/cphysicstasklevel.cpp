@@ -15,9 +15,11 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/utils/cvertexserializer.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/levelbudget.h"
@@ -157,6 +159,8 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     if( reading )
     {
         Clear();
+        CLevelWork::GetSingletonPtr()->SetOwner( myLevelSource.empty() ? std::string( "Level" )
+                                                                      : "Level \"" + ceng::PrintableText( myLevelSource ) + "\"" );
         if( version.compare( oldest_current_level_version ) < 0 )
         {
             ReadOlderLevel( fs, version );
@@ -219,6 +223,7 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     // cache instead of being decoded again.
     const ceng::CHeldImages previousImages;
     myLevelSource = file;
+    const ceng::CWorkScope work( CLevelWork::GetSingletonPtr() );
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();
     // The files the level named stay read for its scripts; the level's own tree is done with.
@@ -243,6 +248,7 @@ void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )
     ceng::CLoadBudget& budget = LevelBudget();
     budget.Reset( "Level" );
     const ceng::CLoadBudgetScope charged( &budget );
+    const ceng::CWorkScope work( CLevelWork::GetSingletonPtr() );
     ceng::XmlLoadFromMemory( *this, root, "Level" );
     LevelXmlFiles() = load.Keep();
 }

@@ -28,7 +28,10 @@ const int event_count = 4;
 void RunScript( const std::string& line, bool fromGame )
 {
     if( fromGame )
+    {
+        const CLevelConsole::CGameScope game;
         ceng::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
+    }
     else
         CLevelConsole::GetSingletonPtr()->Run( line );
 }
@@ -199,6 +202,8 @@ void CScriptedEvents::Update( unsigned int dtMs )
     CheckStopped();
     CLevelConsole::GetSingletonPtr()->StartStep();
     myTime = dtMs > script_clock_end_ms - myTime ? script_clock_end_ms : myTime + dtMs;
+    // Opened once for the step's lines, not once a line.
+    const CLevelConsole::CLinesScope lines;
     // The script may queue, clear or reset anything here, so it runs from a copy taken off
     // the queue first.
     while( !myTimedScripts.empty() && myTimedScripts.begin()->first <= myTime )

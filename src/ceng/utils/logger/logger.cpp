@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -92,6 +93,10 @@ void CLog::Write( const std::string& text )
 
 void CLog::WriteLine( const std::string& line, LogType type )
 {
+    // A line content caused is its meter's to admit: once a load, its repeats counted.
+    IWorkMeter* meter = OpenWorkMeter();
+    if( meter != nullptr && !meter->AdmitLogLine( line ) )
+        return;
     if( myImpl->Fold( line ) )
         return;
     for( ILogListener* listener : myImpl->myListeners )

@@ -1,0 +1,73 @@
+#ifndef QUILLO_WORLD_CLEVELWORK_H
+#define QUILLO_WORLD_CLEVELWORK_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ceng/designpatterns/singleton.h"
+#include "ceng/utils/work/workmeter.h"
+
+namespace quillo {
+
+/// What each kind of work costs a level's line, in console calls (max_script_calls_per_step
+/// a step): measured against a one-command line, so that a step's calls stay about a third
+/// of a frame whatever the work.
+constexpr size_t calls_per_sprite = 1;
+constexpr size_t calls_per_animator = 1;
+constexpr size_t calls_per_file_call = 4;
+constexpr size_t parse_bytes_per_call = 256;
+constexpr size_t calls_per_log_line = 8;
+
+/// The most sprites a level's load and lines may keep alive at once. The game's busiest
+/// level keeps a few hundred; past this a sprite is not made, with one warning naming the
+/// level.
+constexpr size_t max_level_sprites = 20000;
+/// The most different lines a level may write to the log in one load; later ones are only
+/// counted, and told in one line at the level's end.
+constexpr size_t max_level_log_lines = 1000;
+
+/// The meter of the level being played: the engine parts charge it the work they do while it
+/// is open (ceng::CWorkScope), during the level's load and while its lines run. Work done by a
+/// line costs the step's calls (CLevelConsole); the load's work is bounded by the load's own
+/// limits. Sprites count against max_level_sprites while they live, and a log line the
+/// level causes is written once a load, its repeats counted and told at the level's end.
+/// Process-wide and never deleted, as the sprites that hold its counter may outlive a level.
+/// Engine thread only.
+class CLevelWork : public ceng::IWorkMeter, public ceng::CStaticSingleton<CLevelWork>
+{
+public:
+    /// A new level (its world is cleared): the last level's repeated lines are told, then
+    /// sprites and lines count from nothing.
+    void StartLevel();
+    /// Names the level in the meter's warnings ("Level \"data/levels/level01.xml\"").
+    void SetOwner( const std::string& owner ) { myOwner = owner; }
+    /// Tells each line the level repeated, "<line> (and N more like this)", and how many
+    /// lines past max_level_log_lines were not written; then counts lines anew.
+    void TellRepeats();
+
+    /// The level's live sprites.
+    size_t GetLiveSprites() const { return *myLiveSprites; }
+
+    bool ChargeWork( ceng::EWork work, size_t count ) override;
+    std::shared_ptr<size_t> TakeLiveSprite() override;
+    bool AdmitLogLine( const std::string& line ) override;
+
+private:
+    friend class ceng::CStaticSingleton<CLevelWork>;
+    CLevelWork() = default;
+
+    std::string myOwner = "Level";
+    std::shared_ptr<size_t> myLiveSprites = std::make_shared<size_t>( 0 );
+    bool mySpriteBoundSaid = false;
+    // Each line the level caused this load, by its text, and how often it came again.
+    std::unordered_map<std::string, size_t> myLogLines;
+    std::vector<std::string> myRepeatedInOrder;
+    size_t myLinesLeftOut = 0;
+};
+
+} // namespace quillo
+
+#endif
