@@ -58,9 +58,11 @@ bool StartReading( CPngSession& impl )
         return false;
     png_set_read_fn( impl.png, nullptr, ReadBytes );
     png_set_user_limits( impl.png, max_image_side_px, max_image_side_px );
+    // Every chunk but the header, palette, transparency, picture data and end is passed over
+    // unread: no text, colour profile or unknown chunk is unpacked or held.
+    png_set_keep_unknown_chunks( impl.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
     png_set_chunk_malloc_max( impl.png, max_png_chunk_bytes );
     png_set_chunk_cache_max( impl.png, 16 );
-    png_set_keep_unknown_chunks( impl.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1 );
     png_set_crc_action( impl.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE );
     png_set_option( impl.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON );
     png_read_info( impl.png, impl.info );

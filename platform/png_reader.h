@@ -25,8 +25,8 @@ public:
     CPngReader& operator=( const CPngReader& ) = delete;
 
     /// Reads the chunks up to the picture data. False (problem says why) when libpng refuses
-    /// them: among others a picture of more than max_image_side_px a side, or a chunk other
-    /// than picture data of more than max_png_chunk_bytes.
+    /// them, among others a picture of more than max_image_side_px a side (as "Invalid IHDR
+    /// data").
     bool ReadHeader( std::string& problem );
     /// The picture's width in pixels; 0 before ReadHeader.
     uint32_t WidthPx() const;
@@ -46,10 +46,10 @@ private:
     std::unique_ptr<Impl> myImpl;
 };
 
-/// The longest chunk other than picture data that a PNG may hold, in bytes: a palette is 768,
-/// the chunks passed over are rarely more than a few kilobytes, a colour profile a few
-/// hundred.
-constexpr uint32_t max_png_chunk_bytes = uint32_t( 8 ) << 20;
+/// The most libpng allocates for one chunk it keeps, in bytes. The chunks it keeps (palette,
+/// transparency) are at most 768 bytes; those it passes over are never held, whatever their
+/// length.
+constexpr uint32_t max_png_chunk_bytes = uint32_t( 64 ) << 10;
 
 } // namespace platform
 
