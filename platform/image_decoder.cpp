@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "ceng/utils/logger/logger.h"
-#include "platform/jpeg_reader.h"
+#include "platform/image_reader.h"
 #include "platform/jpeg_structure.h"
-#include "platform/png_reader.h"
 #include "platform/png_structure.h"
 #include "platform/regular_file.h"
 
@@ -61,15 +60,15 @@ bool DecodeJpeg( const std::vector<uint8_t>& bytes, const std::string& name, CDe
     const CJpegStructure structure = ReadJpegStructure( bytes );
     if( !structure.huffmanTablesFit )
         return Refuse( name, "a Huffman table of it holds more than 256 codes" );
-    CJpegReader reader( bytes );
+    const std::unique_ptr<IImageReader> reader = MakeJpegReader( bytes );
     std::string problem;
-    if( !reader.ReadHeader( problem ) )
+    if( !reader->ReadHeader( problem ) )
         return Refuse( name, problem );
-    if( TooLarge( reader.WidthPx(), reader.HeightPx() ) )
-        return Refuse( name, ImageSizeProblem( reader.WidthPx(), reader.HeightPx() ) );
+    if( TooLarge( reader->WidthPx(), reader->HeightPx() ) )
+        return Refuse( name, ImageSizeProblem( reader->WidthPx(), reader->HeightPx() ) );
     if( structure.work > max_jpeg_work )
         return Refuse( name, JpegWorkProblem( std::to_string( structure.scans ), structure.work ) );
-    return reader.ReadPixels( image, problem ) || Refuse( name, problem );
+    return reader->ReadPixels( image, problem ) || Refuse( name, problem );
 }
 
 // The chunks are walked first, so that a PNG is refused for its size by its own header's
@@ -83,19 +82,19 @@ bool DecodePng( const std::vector<uint8_t>& bytes, const std::string& name, CDec
     if( structure.header != nullptr
         && TooLarge( BigEndian32( structure.header ), BigEndian32( structure.header + 4 ) ) )
         return Refuse( name, ImageSizeProblem( BigEndian32( structure.header ), BigEndian32( structure.header + 4 ) ) );
-    CPngReader reader( bytes );
+    const std::unique_ptr<IImageReader> reader = MakePngReader( bytes );
     std::string problem;
-    if( !reader.ReadHeader( problem ) )
+    if( !reader->ReadHeader( problem ) )
         return Refuse( name, problem );
     const uint64_t unpackedBytes = PngUnpackedBytes( structure.header );
     const EPngUnpacking unpacking = UnpackPngData( structure, unpackedBytes );
     if( unpacking == EPngUnpacking::beyond )
         return Refuse( name, "its picture data unpacks to more than the " + std::to_string( unpackedBytes ) + " bytes its " +
-                                 std::to_string( reader.WidthPx() ) + " x " + std::to_string( reader.HeightPx() ) +
+                                 std::to_string( reader->WidthPx() ) + " x " + std::to_string( reader->HeightPx() ) +
                                  " pixels need" );
     if( unpacking == EPngUnpacking::broken )
         return Refuse( name, "its picture data is broken" );
-    if( !reader.ReadPixels( image, problem ) )
+    if( !reader->ReadPixels( image, problem ) )
         return Refuse( name, problem );
     Premultiply( image.pixels );
     return true;

@@ -31,6 +31,10 @@ constexpr uint64_t max_jpeg_passes = 8;
 constexpr uint64_t max_jpeg_work = uint64_t( 4 ) * ( max_image_side_px / 8 ) * ( max_image_side_px / 8 )
                                    * max_jpeg_passes * ( 64 + jpeg_block_work );
 
+/// The most libpng allocates for one chunk it keeps, in bytes. The chunks it keeps (palette,
+/// transparency) are at most 768 bytes.
+constexpr uint32_t max_png_chunk_bytes = uint32_t( 64 ) << 10;
+
 /// Why a picture of widthPx x heightPx is refused: more than max_image_side_px a side.
 std::string ImageSizeProblem( uint64_t widthPx, uint64_t heightPx );
 

@@ -1,4 +1,4 @@
-#include "platform/jpeg_reader.h"
+#include "platform/image_reader.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -40,9 +40,9 @@ CJpegSession& SessionOf( j_common_ptr common )
 
 [[noreturn]] void ErrorExit( j_common_ptr common )
 {
-    CJpegSession& impl = SessionOf( common );
-    ( *common->err->format_message )( common, impl.message );
-    std::longjmp( impl.jump, 1 );
+    CJpegSession& session = SessionOf( common );
+    ( *common->err->format_message )( common, session.message );
+    std::longjmp( session.jump, 1 );
 }
 
 // Warnings (a file cut short, data past a scan's end) leave pixels the decoder made its best
@@ -63,46 +63,46 @@ uint64_t ScanBlocks( const jpeg_decompress_struct& info )
 // before any of its data is decoded, with the numbers the library itself decodes by.
 void CountScanWork( j_common_ptr common )
 {
-    CJpegSession& impl = SessionOf( common );
-    const jpeg_decompress_struct& info = impl.info;
-    if( info.input_scan_number == impl.scansCounted )
+    CJpegSession& session = SessionOf( common );
+    const jpeg_decompress_struct& info = session.info;
+    if( info.input_scan_number == session.scansCounted )
         return;
     // A progressive picture keeps its coefficients for all scans and transforms them once.
-    if( impl.scansCounted == 0 && info.progressive_mode )
+    if( session.scansCounted == 0 && info.progressive_mode )
         for( int c = 0; c < info.num_components; ++c )
-            impl.work += uint64_t( info.comp_info[ c ].width_in_blocks ) * info.comp_info[ c ].height_in_blocks * 64;
-    impl.scansCounted = info.input_scan_number;
+            session.work += uint64_t( info.comp_info[ c ].width_in_blocks ) * info.comp_info[ c ].height_in_blocks * 64;
+    session.scansCounted = info.input_scan_number;
     const uint64_t coefficients = !info.progressive_mode ? 64 : info.Se >= info.Ss ? info.Se - info.Ss + 1 : 0;
-    impl.work += ScanBlocks( info ) * ( coefficients + jpeg_block_work );
-    if( impl.work > max_jpeg_work )
+    session.work += ScanBlocks( info ) * ( coefficients + jpeg_block_work );
+    if( session.work > max_jpeg_work )
     {
-        impl.tooMuchWork = true;
-        std::longjmp( impl.jump, 1 );
+        session.tooMuchWork = true;
+        std::longjmp( session.jump, 1 );
     }
 }
 
-bool StartReading( CJpegSession& impl )
+bool StartReading( CJpegSession& session )
 {
-    if( setjmp( impl.jump ) != 0 )
+    if( setjmp( session.jump ) != 0 )
         return false;
-    jpeg_create_decompress( &impl.info );
-    impl.created = true;
-    impl.info.client_data = &impl;
-    jpeg_mem_src( &impl.info, impl.bytes.data(), static_cast<unsigned long>( impl.bytes.size() ) );
-    jpeg_read_header( &impl.info, TRUE );
+    jpeg_create_decompress( &session.info );
+    session.created = true;
+    session.info.client_data = &session;
+    jpeg_mem_src( &session.info, session.bytes.data(), static_cast<unsigned long>( session.bytes.size() ) );
+    jpeg_read_header( &session.info, TRUE );
     return true;
 }
 
 // Decodes every row into pixels, rowBytes a row.
-bool DecodeRows( CJpegSession& impl, uint8_t* pixels, size_t rowBytes )
+bool DecodeRows( CJpegSession& session, uint8_t* pixels, size_t rowBytes )
 {
-    if( setjmp( impl.jump ) != 0 )
+    if( setjmp( session.jump ) != 0 )
         return false;
-    jpeg_start_decompress( &impl.info );
-    while( impl.info.output_scanline < impl.info.output_height )
+    jpeg_start_decompress( &session.info );
+    while( session.info.output_scanline < session.info.output_height )
     {
-        JSAMPROW row = pixels + rowBytes * impl.info.output_scanline;
-        jpeg_read_scanlines( &impl.info, &row, 1 );
+        JSAMPROW row = pixels + rowBytes * session.info.output_scanline;
+        jpeg_read_scanlines( &session.info, &row, 1 );
     }
     // What follows the last row is not read: the picture is whole.
     return true;
@@ -115,94 +115,89 @@ uint8_t Ink( unsigned x, unsigned k )
     return static_cast<uint8_t>( ( t + ( t >> 8 ) ) >> 8 );
 }
 
-} // namespace
-
-struct CJpegReader::Impl : CJpegSession
+class CJpegReader final : public IImageReader
 {
-    using CJpegSession::CJpegSession;
+public:
+    explicit CJpegReader( const std::vector<uint8_t>& bytes ) : mySession( bytes )
+    {
+        mySession.info.err = jpeg_std_error( &mySession.errors );
+        mySession.errors.error_exit = ErrorExit;
+        mySession.errors.emit_message = IgnoreMessage;
+        mySession.errors.output_message = IgnoreOutput;
+        mySession.progress.progress_monitor = CountScanWork;
+    }
+    ~CJpegReader() override
+    {
+        if( mySession.created )
+            jpeg_destroy_decompress( &mySession.info );
+    }
+    CJpegReader( const CJpegReader& ) = delete;
+    CJpegReader& operator=( const CJpegReader& ) = delete;
+
+    bool ReadHeader( std::string& problem ) override
+    {
+        if( !StartReading( mySession ) )
+            problem = mySession.message;
+        else if( mySession.info.arith_code )
+            problem = "it is arithmetic-coded";
+        else
+            mySession.headerRead = true;
+        return mySession.headerRead;
+    }
+
+    uint32_t WidthPx() const override { return mySession.headerRead ? mySession.info.image_width : 0; }
+
+    uint32_t HeightPx() const override { return mySession.headerRead ? mySession.info.image_height : 0; }
+
+    bool ReadPixels( CDecodedImage& image, std::string& problem ) override
+    {
+        CJpegSession& session = mySession;
+        // libjpeg would take pictures of up to 65500 pixels a side.
+        const uint32_t width = session.info.image_width;
+        const uint32_t height = session.info.image_height;
+        if( !session.headerRead )
+        {
+            problem = "its header has not been read";
+            return false;
+        }
+        if( width > static_cast<uint32_t>( max_image_side_px ) || height > static_cast<uint32_t>( max_image_side_px ) )
+        {
+            problem = ImageSizeProblem( width, height );
+            return false;
+        }
+        const bool cmyk = session.info.jpeg_color_space == JCS_CMYK || session.info.jpeg_color_space == JCS_YCCK;
+        session.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+        session.info.progress = &session.progress;
+        const size_t rowBytes = size_t( width ) * ( cmyk ? 4 : 3 );
+        std::vector<uint8_t> pixels( rowBytes * height );
+        if( !DecodeRows( session, pixels.data(), rowBytes ) )
+        {
+            problem = session.tooMuchWork
+                          ? JpegWorkProblem( "first " + std::to_string( session.scansCounted ), session.work )
+                          : std::string( session.message );
+            return false;
+        }
+        if( cmyk )
+        {
+            for( size_t from = 0, to = 0; from < pixels.size(); from += 4, to += 3 )
+                for( size_t c = 0; c < 3; ++c )
+                    pixels[ to + c ] = Ink( pixels[ from + c ], pixels[ from + 3 ] );
+            pixels.resize( pixels.size() / 4 * 3 );
+        }
+        image = CDecodedImage{ static_cast<int>( width ), static_cast<int>( height ), 24, static_cast<int>( width ) * 3,
+                               std::move( pixels ) };
+        return true;
+    }
+
+private:
+    CJpegSession mySession;
 };
 
-CJpegReader::CJpegReader( const std::vector<uint8_t>& bytes ) : myImpl( new Impl( bytes ) )
-{
-    myImpl->info.err = jpeg_std_error( &myImpl->errors );
-    myImpl->errors.error_exit = ErrorExit;
-    myImpl->errors.emit_message = IgnoreMessage;
-    myImpl->errors.output_message = IgnoreOutput;
-    myImpl->progress.progress_monitor = CountScanWork;
-}
+} // namespace
 
-CJpegReader::~CJpegReader()
+std::unique_ptr<IImageReader> MakeJpegReader( const std::vector<uint8_t>& bytes )
 {
-    if( myImpl->created )
-        jpeg_destroy_decompress( &myImpl->info );
-}
-
-bool CJpegReader::ReadHeader( std::string& problem )
-{
-    if( !StartReading( *myImpl ) )
-    {
-        problem = myImpl->message;
-        return false;
-    }
-    if( myImpl->info.arith_code )
-    {
-        problem = "it is arithmetic-coded";
-        return false;
-    }
-    myImpl->headerRead = true;
-    return true;
-}
-
-uint32_t CJpegReader::WidthPx() const
-{
-    return myImpl->headerRead ? myImpl->info.image_width : 0;
-}
-
-uint32_t CJpegReader::HeightPx() const
-{
-    return myImpl->headerRead ? myImpl->info.image_height : 0;
-}
-
-bool CJpegReader::ReadPixels( CDecodedImage& image, std::string& problem )
-{
-    CJpegSession& impl = *myImpl;
-    if( !impl.headerRead )
-    {
-        problem = "its header has not been read";
-        return false;
-    }
-    // libjpeg would take pictures of up to 65500 pixels a side.
-    const uint32_t width = impl.info.image_width;
-    const uint32_t height = impl.info.image_height;
-    if( width > static_cast<uint32_t>( max_image_side_px ) || height > static_cast<uint32_t>( max_image_side_px ) )
-    {
-        problem = ImageSizeProblem( width, height );
-        return false;
-    }
-    const bool cmyk = impl.info.jpeg_color_space == JCS_CMYK || impl.info.jpeg_color_space == JCS_YCCK;
-    impl.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    impl.info.progress = &impl.progress;
-    const size_t rowBytes = size_t( width ) * ( cmyk ? 4 : 3 );
-    std::vector<uint8_t> pixels( rowBytes * height );
-    if( !DecodeRows( impl, pixels.data(), rowBytes ) )
-    {
-        problem = impl.tooMuchWork ? JpegWorkProblem( "first " + std::to_string( impl.scansCounted ), impl.work )
-                                   : std::string( impl.message );
-        return false;
-    }
-    if( cmyk )
-    {
-        for( size_t from = 0, to = 0; from < pixels.size(); from += 4, to += 3 )
-            for( size_t c = 0; c < 3; ++c )
-                pixels[ to + c ] = Ink( pixels[ from + c ], pixels[ from + 3 ] );
-        pixels.resize( pixels.size() / 4 * 3 );
-    }
-    image.widthPx = static_cast<int>( width );
-    image.heightPx = static_cast<int>( height );
-    image.bitsPerPixel = 24;
-    image.bytesPerRow = static_cast<int>( width ) * 3;
-    image.pixels = std::move( pixels );
-    return true;
+    return std::make_unique<CJpegReader>( bytes );
 }
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include "support/jpeg_segments.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "support/written_bytes.h"
 
 using platform::CDecodedImage;
 using platform::CFrameImage;
@@ -118,18 +119,12 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
     }
 }
 
-void Append( void* out, void* data, int size )
-{
-    auto* bytes = static_cast<std::vector<uint8_t>*>( out );
-    bytes->insert( bytes->end(), static_cast<uint8_t*>( data ), static_cast<uint8_t*>( data ) + size );
-}
-
 TEST( ImageDecoder, APngChunkRunningPastTheEndIsRefused )
 {
     // A chunk claiming 1 GiB, far past the file's end, is refused by its claim.
     std::vector<uint8_t> png;
     const std::vector<uint8_t> white( 8 * 8 * 4, 255 );
-    ASSERT_NE( stbi_write_png_to_func( Append, &png, 8, 8, 4, white.data(), 32 ), 0 );
+    ASSERT_NE( stbi_write_png_to_func( testsupport::AppendWrittenBytes, &png, 8, 8, 4, white.data(), 32 ), 0 );
     CDecodedImage image;
     ASSERT_TRUE( platform::DecodeImageBytes( png, "good.png", image ) );
 
@@ -148,7 +143,7 @@ TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
     // More codes than a table holds.
     std::vector<uint8_t> jpeg;
     const std::vector<uint8_t> white( 8 * 8 * 3, 255 );
-    ASSERT_NE( stbi_write_jpg_to_func( Append, &jpeg, 8, 8, 3, white.data(), 90 ), 0 );
+    ASSERT_NE( stbi_write_jpg_to_func( testsupport::AppendWrittenBytes, &jpeg, 8, 8, 3, white.data(), 90 ), 0 );
     CDecodedImage image;
     ASSERT_TRUE( platform::DecodeImageBytes( jpeg, "good.jpg", image ) );
 

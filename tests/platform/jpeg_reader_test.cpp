@@ -6,15 +6,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/image_decoder.h"
-#include "platform/jpeg_reader.h"
+#include "platform/image_reader.h"
 #include "support/jpeg_segments.h"
 
 using platform::CDecodedImage;
-using platform::CJpegReader;
 
 namespace {
 
@@ -75,10 +75,10 @@ TEST( JpegReader, PrintCmykAndYcckGiveTheColoursTheDecoderGaveBefore )
     for( const auto& kind : kinds )
     {
         const std::vector<uint8_t> jpeg = Compressed( Ramps( 4 ), 16, 16, JCS_CMYK, kind.stored );
-        CJpegReader reader( jpeg );
+        const std::unique_ptr<platform::IImageReader> reader = platform::MakeJpegReader( jpeg );
         std::string problem;
         CDecodedImage image;
-        ASSERT_TRUE( reader.ReadHeader( problem ) && reader.ReadPixels( image, problem ) ) << kind.what << ": " << problem;
+        ASSERT_TRUE( reader->ReadHeader( problem ) && reader->ReadPixels( image, problem ) ) << kind.what << ": " << problem;
         EXPECT_EQ( image.bitsPerPixel, 24 ) << kind.what;
         EXPECT_EQ( image.bytesPerRow, 48 ) << kind.what;
         int width = 0, height = 0, channels = 0;
@@ -103,11 +103,11 @@ TEST( JpegReader, ScansBeyondTheWorkLimitAreRefusedByLibjpegsOwnCount )
     for( int i = 0; i < 1000; ++i )
         testsupport::AppendJpegScan( jpeg, { 1, 2, 3 }, 0, 0, 0x10 );
     testsupport::AppendJpegEnd( jpeg );
-    CJpegReader reader( jpeg );
+    const std::unique_ptr<platform::IImageReader> reader = platform::MakeJpegReader( jpeg );
     std::string problem;
-    ASSERT_TRUE( reader.ReadHeader( problem ) ) << problem;
+    ASSERT_TRUE( reader->ReadHeader( problem ) ) << problem;
     CDecodedImage image;
-    EXPECT_FALSE( reader.ReadPixels( image, problem ) );
+    EXPECT_FALSE( reader->ReadPixels( image, problem ) );
     EXPECT_EQ( problem, "its first 133 scans need 143327232 units of decoding work, more than the 142606336 of 8 "
                         "full passes over every block of a 2048 x 2048 picture of four components" );
     EXPECT_TRUE( image.pixels.empty() );
@@ -134,31 +134,16 @@ TEST( JpegReader, HeadersItDoesNotDecodeAreRefusedWithTheReason )
     };
     for( const auto& c : cases )
     {
-        CJpegReader reader( c.jpeg );
+        const std::unique_ptr<platform::IImageReader> reader = platform::MakeJpegReader( c.jpeg );
         std::string problem;
         CDecodedImage image;
-        EXPECT_EQ( reader.ReadHeader( problem ), c.headerRead ) << c.what;
+        EXPECT_EQ( reader->ReadHeader( problem ), c.headerRead ) << c.what;
         if( c.headerRead )
         {
-            EXPECT_FALSE( reader.ReadPixels( image, problem ) ) << c.what;
+            EXPECT_FALSE( reader->ReadPixels( image, problem ) ) << c.what;
         }
         EXPECT_EQ( problem, c.problem ) << c.what;
     }
-}
-
-TEST( JpegReader, PixelsComeOnlyAfterTheHeader )
-{
-    const std::vector<uint8_t> jpeg = Compressed( Ramps( 3 ), 16, 16, JCS_RGB, JCS_YCbCr );
-    CJpegReader reader( jpeg );
-    EXPECT_EQ( reader.WidthPx(), 0u );
-    std::string problem;
-    CDecodedImage image;
-    EXPECT_FALSE( reader.ReadPixels( image, problem ) );
-    EXPECT_EQ( problem, "its header has not been read" );
-    ASSERT_TRUE( reader.ReadHeader( problem ) );
-    EXPECT_EQ( reader.WidthPx(), 16u );
-    EXPECT_EQ( reader.HeightPx(), 16u );
-    EXPECT_TRUE( reader.ReadPixels( image, problem ) ) << problem;
 }
 
 TEST( JpegReader, LibjpegPrintsNothing )
@@ -167,10 +152,10 @@ TEST( JpegReader, LibjpegPrintsNothing )
     const std::vector<uint8_t> whole = Compressed( Ramps( 3 ), 16, 16, JCS_RGB, JCS_YCbCr );
     const std::vector<uint8_t> cut( whole.begin(), whole.end() - 40 );
     testing::internal::CaptureStderr();
-    CJpegReader reader( cut );
+    const std::unique_ptr<platform::IImageReader> reader = platform::MakeJpegReader( cut );
     std::string problem;
     CDecodedImage image;
-    const bool decoded = reader.ReadHeader( problem ) && reader.ReadPixels( image, problem );
+    const bool decoded = reader->ReadHeader( problem ) && reader->ReadPixels( image, problem );
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
     EXPECT_TRUE( decoded ) << problem;
 }

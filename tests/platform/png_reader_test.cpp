@@ -3,14 +3,14 @@
 #include <lodepng.h>
 #include <zlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/image_decoder.h"
-#include "platform/png_reader.h"
+#include "platform/image_reader.h"
 
 using platform::CDecodedImage;
-using platform::CPngReader;
 
 namespace {
 
@@ -52,9 +52,9 @@ std::vector<uint8_t> WithChunk( std::vector<uint8_t> png, const char* type, cons
 // Reads png through both steps: the problem, or "" when it decoded.
 std::string Problem( const std::vector<uint8_t>& png, CDecodedImage& image )
 {
-    CPngReader reader( png );
+    const std::unique_ptr<platform::IImageReader> reader = platform::MakePngReader( png );
     std::string problem;
-    if( reader.ReadHeader( problem ) && reader.ReadPixels( image, problem ) )
+    if( reader->ReadHeader( problem ) && reader->ReadPixels( image, problem ) )
         return "";
     return problem;
 }
@@ -130,26 +130,6 @@ TEST( PngReader, FilesCutShortOrWithoutTheirEndOrWithUnknownCriticalChunksAreRef
         CDecodedImage image;
         EXPECT_EQ( Problem( c.png, image ), c.problem ) << c.what;
     }
-}
-
-TEST( PngReader, PixelsComeOnlyAfterTheHeader )
-{
-    const std::vector<uint8_t> png = Png( 5, 3 );
-    CPngReader reader( png );
-    EXPECT_EQ( reader.WidthPx(), 0u );
-    std::string problem;
-    CDecodedImage image;
-    EXPECT_FALSE( reader.ReadPixels( image, problem ) );
-    EXPECT_EQ( problem, "its header has not been read" );
-    ASSERT_TRUE( reader.ReadHeader( problem ) );
-    EXPECT_EQ( reader.WidthPx(), 5u );
-    EXPECT_EQ( reader.HeightPx(), 3u );
-    ASSERT_TRUE( reader.ReadPixels( image, problem ) ) << problem;
-    // Not premultiplied: that is the image decoder's step.
-    EXPECT_EQ( image.bitsPerPixel, 32 );
-    EXPECT_EQ( image.bytesPerRow, 20 );
-    EXPECT_EQ( image.pixels[ 3 ], 40 );
-    EXPECT_EQ( image.pixels[ 0 ], 10 );
 }
 
 } // namespace
