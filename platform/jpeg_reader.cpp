@@ -85,9 +85,10 @@ bool StartReading( CJpegSession& session )
 {
     if( setjmp( session.jump ) != 0 )
         return false;
+    // libjpeg keeps the error handler and client data it is made with, and needs both at once.
+    session.info.client_data = &session;
     jpeg_create_decompress( &session.info );
     session.created = true;
-    session.info.client_data = &session;
     jpeg_mem_src( &session.info, session.bytes.data(), static_cast<unsigned long>( session.bytes.size() ) );
     jpeg_read_header( &session.info, TRUE );
     return true;
