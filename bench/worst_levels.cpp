@@ -203,19 +203,6 @@ std::string FilledToBound( const std::string& document )
     return filled + document.substr( end );
 }
 
-// A square picture of side px of random opaque pixels, written as PNG.
-bool WriteNoisePicture( const std::string& path, int side )
-{
-    std::vector<uint8_t> rgba( size_t( 4 ) * side * side );
-    uint32_t state = noise_seed;
-    for( size_t i = 0; i < rgba.size(); ++i )
-    {
-        state = state * 1103515245u + 12345u;
-        rgba[ i ] = i % 4 == 3 ? 255 : static_cast<uint8_t>( state >> 24 );
-    }
-    return platform::SaveRgbaAsPng( path, side, side, rgba.data(), rgba.size(), "", platform::EPngEncoding::fastest );
-}
-
 // A square brush mask of side px, opaque all over: every stamp mixes every pixel.
 bool WriteBrushMask( const std::string& path, int side )
 {
@@ -478,6 +465,18 @@ std::string LongestDrawings( CWriter& out )
 }
 
 } // namespace
+
+bool WriteNoisePicture( const std::string& path, int side )
+{
+    std::vector<uint8_t> rgba( size_t( 4 ) * side * side );
+    uint32_t state = noise_seed;
+    for( size_t i = 0; i < rgba.size(); ++i )
+    {
+        state = state * 1103515245u + 12345u;
+        rgba[ i ] = i % 4 == 3 ? 255 : static_cast<uint8_t>( state >> 24 );
+    }
+    return platform::SaveRgbaAsPng( path, side, side, rgba.data(), rgba.size(), "", platform::EPngEncoding::fastest );
+}
 
 std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
 {

@@ -132,6 +132,10 @@ struct CWorstLevel
     bool refused = false;
 };
 
+/// Writes a square picture of side px of random opaque pixels as PNG: it barely compresses,
+/// so it decodes slowest. False when it cannot be written.
+bool WriteNoisePicture( const std::string& path, int side );
+
 /// Writes every worst-case level, with the pictures, brush and element files it names, into
 /// folder (the player's folder, so that the levels load by the names given). Returns the
 /// levels in the order of the bounds above; empty, with an "[ERROR]" line, when a file cannot

@@ -28,3 +28,13 @@ add_library(quillo_lodepng INTERFACE)
 target_include_directories(quillo_lodepng SYSTEM INTERFACE ${QUILLO_LODEPNG_INCLUDE})
 target_link_libraries(quillo_lodepng INTERFACE ${QUILLO_LODEPNG_LIBRARY})
 add_library(Quillo::LodePNG ALIAS quillo_lodepng)
+
+# The picture decoders: the system's, or for the fuzz targets the same built instrumented.
+if(QUILLO_FUZZ)
+  include(${PROJECT_SOURCE_DIR}/fuzz/picture_libraries.cmake)
+else()
+  pkg_check_modules(QUILLO_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+  pkg_check_modules(QUILLO_PNG REQUIRED IMPORTED_TARGET libpng16)
+  add_library(Quillo::Jpeg ALIAS PkgConfig::QUILLO_JPEG)
+  add_library(Quillo::Png ALIAS PkgConfig::QUILLO_PNG)
+endif()

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/image_limits.h"
+
 namespace platform {
 
 /// A decoded image in the form the texture loader expects of the platform's decoder.
@@ -21,24 +23,15 @@ struct CDecodedImage
     std::vector<uint8_t> pixels;
 };
 
-/// The largest width or height, in pixels, of an image that is decoded (textures hold at most
-/// 1024).
-constexpr int max_image_side_px = 2048;
-
-/// The largest image file read, in bytes (32 MiB: an uncompressed picture of
-/// max_image_side_px a side needs 16 MiB).
-constexpr size_t max_image_file_bytes = size_t( 32 ) << 20;
-
-/// Decodes a PNG or JPEG file, told by its first bytes whatever its name. JPEG files give 24
-/// bits a pixel, PNG files 32 bits, premultiplied. False (with a warning in the log naming the
-/// file and why) when the file is no regular file, is larger than max_image_file_bytes or
-/// cannot be read, is of another format, is wider or higher than max_image_side_px, is
-/// malformed in a way the decoder would not survive (a PNG chunk running past the end, a JPEG
+/// Decodes a PNG (with libpng) or JPEG (with libjpeg-turbo) file, told by its first bytes
+/// whatever its name. JPEG files give 24 bits a pixel, PNG files 32 bits, premultiplied. False
+/// (with a warning in the log naming the file and why) when the file is no regular file, is
+/// larger than max_image_file_bytes or cannot be read, is of another format, is wider or higher
+/// than max_image_side_px, is malformed at its start (a PNG chunk running past the end, a JPEG
 /// Huffman table of more than 256 codes), holds PNG picture data that unpacks to more than its
 /// header's size needs or is broken before that, is a JPEG whose scans need more decoding work
-/// than eight full passes over every block of a picture of max_image_side_px a side and four
-/// components (libjpeg's progressive pictures of that size need at most half of it), or cannot
-/// be decoded.
+/// than max_jpeg_work (libjpeg's progressive pictures of the largest size need at most half of
+/// it), or cannot be decoded (see platform/image_reader.h).
 bool DecodeImageFile( const std::string& path, CDecodedImage& image );
 
 /// The same for the bytes of a file; name stands for the file in warnings.

@@ -14,7 +14,7 @@ struct CComponent
     uint64_t v = 1;
 };
 
-// The frame header as the decoder takes it.
+// The frame header as libjpeg takes it.
 struct CFrame
 {
     bool progressive = false;
@@ -43,7 +43,7 @@ CJpegStructure ReadJpegStructure( const std::vector<uint8_t>& bytes )
 {
     CJpegStructure jpeg;
     const size_t end = bytes.size();
-    // The decoder reads zeros past the end of the data.
+    // Bytes past the end of the data read as zeros: a segment cut short claims no more.
     const auto byteAt = [&]( size_t i ) -> uint64_t { return i < end ? bytes[ i ] : 0; };
     bool frameSeen = false;
     CFrame frame;
@@ -85,8 +85,8 @@ CJpegStructure ReadJpegStructure( const std::vector<uint8_t>& bytes )
         else if( ( marker == 0xC0 || marker == 0xC1 || marker == 0xC2 ) && !frameSeen )
         {
             // Precision, height, width, component count, then id, sampling factors and table
-            // of each component. The decoder takes one, three or four components, each
-            // sampled 1 to 4 times a way; a frame it refuses decodes nothing.
+            // of each component. The game's colours are made of one, three or four components,
+            // each sampled 1 to 4 times a way; libjpeg decodes nothing of any other frame.
             frameSeen = true;
             frame.progressive = marker == 0xC2;
             frame.heightPx = byteAt( body + 1 ) << 8 | byteAt( body + 2 );

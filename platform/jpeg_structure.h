@@ -7,15 +7,15 @@
 namespace platform {
 
 /// The work of a block in a scan beyond its coefficients: finding it and reading its first
-/// code cost the decoder about as much as four coefficients.
+/// code cost about as much as four coefficients.
 constexpr uint64_t jpeg_block_work = 4;
 
-/// What the image decoder will do with a JPEG file, found by walking its markers the way the
-/// decoder does, before it decodes anything.
+/// What decoding a JPEG file will cost, found by walking its markers the way libjpeg does,
+/// before anything is decoded.
 struct CJpegStructure
 {
-    /// False when a Huffman table claims more than 256 codes: the decoder builds each table
-    /// into arrays of 256 (+1) entries without checking the counts.
+    /// False when a Huffman table claims more than 256 codes, more than a table holds (libjpeg
+    /// refuses it too, in its own words, once it reads that far).
     bool huffmanTablesFit = true;
     /// The scans after the frame header.
     int scans = 0;

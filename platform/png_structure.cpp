@@ -13,11 +13,11 @@ bool IsType( const uint8_t* chunk, const char* type )
     return std::memcmp( chunk + 4, type, 4 ) == 0;
 }
 
-// True when the decoder accepts cmf and flg as a zlib header: deflate, no preset dictionary,
-// the check bits right. Unlike zlib it takes any window size.
-bool DecoderTakesZlibHeader( uint8_t cmf, uint8_t flg )
+// True when zlib, under libpng, accepts cmf and flg as a zlib header: deflate with a window of
+// at most 32 KiB, no preset dictionary, the check bits right.
+bool ZlibTakesHeader( uint8_t cmf, uint8_t flg )
 {
-    return ( cmf * 256 + flg ) % 31 == 0 && ( flg & 32 ) == 0 && ( cmf & 15 ) == 8;
+    return ( cmf * 256 + flg ) % 31 == 0 && ( flg & 32 ) == 0 && ( cmf & 15 ) == 8 && ( cmf >> 4 ) <= 7;
 }
 
 // zlib's raw inflater, ended on destruction.
@@ -50,14 +50,13 @@ CPngStructure ReadPngStructure( const std::vector<uint8_t>& bytes )
     const size_t chunk_overhead = 12; // length, type and checksum
     CPngStructure png;
     bool headerSeen = false;
-    // Without an end chunk the decoder stops where the data does.
+    // Without an end chunk the walk stops where the data does (libpng refuses such a file).
     for( size_t at = 8; at + chunk_overhead <= bytes.size(); )
     {
         const uint8_t* chunk = bytes.data() + at;
         const size_t length = BigEndian32( chunk );
-        // The decoder sizes its buffer for the picture data from the lengths the chunks claim
-        // before it reads them: a short file claiming huge chunks would make it ask for
-        // gigabytes.
+        // A chunk is refused by what it claims: libpng would first read on to the end of the
+        // file.
         if( length > bytes.size() - at - chunk_overhead )
         {
             png.chunksFit = false;
@@ -70,8 +69,6 @@ CPngStructure ReadPngStructure( const std::vector<uint8_t>& bytes )
             headerSeen = true;
             png.header = length == 13 ? chunk + 8 : nullptr;
         }
-        else if( IsType( chunk, "CgBI" ) )
-            png.rawDeflate = true;
         else if( IsType( chunk, "IDAT" ) && length > 0 )
             png.data.emplace_back( chunk + 8, length );
         at += chunk_overhead + length;
@@ -111,12 +108,13 @@ uint64_t PngUnpackedBytes( const uint8_t* header )
     return total;
 }
 
-// The decoder grows its buffer for whatever the data unpacks to, so a megabyte of data that
-// unpacks a thousandfold would cost it a gigabyte; here the data is unpacked into one small
-// buffer and only counted.
+// libpng unpacks what the rows need and then, checking that nothing follows the picture, the
+// rest of the data up to its end: a megabyte of data that unpacks a thousandfold would cost it
+// seconds. Here the data is unpacked into one small buffer and only counted, before libpng
+// starts.
 EPngUnpacking UnpackPngData( const CPngStructure& png, uint64_t limitBytes )
 {
-    // The decoder joins the data chunks into one stream; a zlib header may span two chunks.
+    // libpng joins the data chunks into one stream; a zlib header may span two chunks.
     size_t piece = 0;
     size_t skip = 0;
     const auto nextByte = [&]() -> int {
@@ -125,16 +123,13 @@ EPngUnpacking UnpackPngData( const CPngStructure& png, uint64_t limitBytes )
                 return png.data[ piece ].first[ skip++ ];
         return -1;
     };
-    if( !png.rawDeflate )
-    {
-        const int cmf = nextByte();
-        const int flg = nextByte();
-        if( cmf < 0 || flg < 0 || !DecoderTakesZlibHeader( static_cast<uint8_t>( cmf ), static_cast<uint8_t>( flg ) ) )
-            return EPngUnpacking::within;
-    }
+    const int cmf = nextByte();
+    const int flg = nextByte();
+    if( cmf < 0 || flg < 0 || !ZlibTakesHeader( static_cast<uint8_t>( cmf ), static_cast<uint8_t>( flg ) ) )
+        return EPngUnpacking::within;
 
-    // The deflate data is unpacked raw, so that zlib neither refuses a window size the decoder
-    // takes nor checks the checksum the decoder ignores.
+    // The deflate data is unpacked raw, so that zlib does not check the checksum that libpng is
+    // told to pass over.
     CRawInflater inflater;
     if( !inflater.myReady )
         return EPngUnpacking::broken;
@@ -161,7 +156,7 @@ EPngUnpacking UnpackPngData( const CPngStructure& png, uint64_t limitBytes )
                 return EPngUnpacking::broken;
         } while( stream.avail_in > 0 || stream.avail_out == 0 );
     }
-    // Data cut short: the decoder stops where it ends.
+    // Data cut short: libpng refuses it when it gets there.
     return EPngUnpacking::within;
 }
 

@@ -8,18 +8,15 @@
 
 namespace platform {
 
-/// The parts of a PNG file that the image decoder uses, found by walking its chunks up to the
-/// end chunk the way the decoder does. Pointers point into the file's bytes.
+/// The parts of a PNG file that the image decoder checks before libpng decodes it, found by
+/// walking its chunks up to the end chunk. Pointers point into the file's bytes.
 struct CPngStructure
 {
     /// False when a chunk claims more bytes than the file has after it.
     bool chunksFit = true;
     /// The 13 bytes of the first header chunk ("IHDR"); null when there is none, or when it is
-    /// not 13 bytes long (the decoder refuses such a file).
+    /// not 13 bytes long (libpng refuses such a file).
     const uint8_t* header = nullptr;
-    /// True when a "CgBI" chunk comes before the end chunk: the decoder then takes the picture
-    /// data as raw deflate data, without the two-byte zlib header.
-    bool rawDeflate = false;
     /// The picture data chunks ("IDAT") in file order: their first byte and length in bytes.
     std::vector<std::pair<const uint8_t*, size_t> > data;
 };
@@ -38,17 +35,16 @@ uint64_t PngUnpackedBytes( const uint8_t* header );
 /// What the picture data unpacks to, counted piece by piece in one small buffer.
 enum class EPngUnpacking
 {
-    /// At most the limit, or nothing the decoder would unpack (a zlib header it refuses).
+    /// At most the limit, or nothing libpng would unpack (a zlib header it refuses).
     within,
     /// More than the limit.
     beyond,
-    /// Broken deflate data before the limit: the decoder, which checks less, might unpack
-    /// any amount from it.
+    /// Broken deflate data before the limit.
     broken
 };
 
-/// Unpacks the picture data of png as the decoder would (after a zlib header, or raw for a
-/// "CgBI" file, whatever window size the header declares) and counts it against limitBytes.
+/// Unpacks the picture data of png after its zlib header, as libpng would, and counts it
+/// against limitBytes.
 EPngUnpacking UnpackPngData( const CPngStructure& png, uint64_t limitBytes );
 
 } // namespace platform

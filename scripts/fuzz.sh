@@ -10,7 +10,7 @@
 # The targets and their seeds are listed in fuzz/targets.txt.
 #
 # Environment: QUILLO_FUZZ_PARALLEL runs that many targets at once (default 1);
-# QUILLO_FUZZ_TARGETS names the targets to run (default all); QUILLO_FUZZ_BUILD_DIR.
+# QUILLO_FUZZ_TARGETS names the targets to build and run (default all); QUILLO_FUZZ_BUILD_DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -24,10 +24,18 @@ PARALLEL=${QUILLO_FUZZ_PARALLEL:-1}
 BUILD_DIR=${QUILLO_FUZZ_BUILD_DIR:-build-fuzz}
 
 bash scripts/setup.sh --fuzz
+# The picture libraries are compiled from source with the targets' instrumentation.
+bash scripts/fuzz_libraries.sh "$ROOT/$BUILD_DIR/library-sources"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_FUZZ=ON \
-  -DQUILLO_TESTS=OFF >/dev/null
+  -DQUILLO_FUZZ_LIBRARY_SOURCES="$ROOT/$BUILD_DIR/library-sources" -DQUILLO_TESTS=OFF >/dev/null
 mkdir -p "$BUILD_DIR"
-if ! cmake --build "$BUILD_DIR" -j "$(nproc)" --target quillo_fuzzers > "$BUILD_DIR/fuzz-build.log" 2>&1; then
+# Only the targets to run are built.
+BUILD_TARGETS=(quillo_fuzzers)
+if [[ -n "${QUILLO_FUZZ_TARGETS:-}" ]]; then
+  read -r -a BUILD_TARGETS <<< "$QUILLO_FUZZ_TARGETS"
+  BUILD_TARGETS=("${BUILD_TARGETS[@]/#/fuzz_}")
+fi
+if ! cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${BUILD_TARGETS[@]}" > "$BUILD_DIR/fuzz-build.log" 2>&1; then
   tail -n 40 "$BUILD_DIR/fuzz-build.log" >&2
   exit 1
 fi

@@ -5,6 +5,8 @@
 # extension let the window tests drive a real window without a display; lld links the large
 # test programs in about half the default linker's time, and Ninja schedules a build with less
 # overhead than make.
+# The game decodes pictures with libjpeg-turbo and libpng; stb's headers serve only the tests
+# (stb_image_write makes their pictures) and the benchmarks (stb_image as the reference decoder).
 # With --bench (or QUILLO_BENCH=ON in the environment) also what the benchmarks need
 # (-DQUILLO_BENCH=ON): CGAL, the triangulator benchmark's reference.
 set -euo pipefail
@@ -18,6 +20,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   zlib1g-dev
   liblodepng-dev
+  libjpeg62-turbo-dev libpng-dev
   libjpeg-turbo-progs
   libstb-dev
   libmd-dev

@@ -16,6 +16,7 @@
 #include "support/jpeg_segments.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "support/written_bytes.h"
 
 using platform::CDecodedImage;
 using platform::CFrameImage;
@@ -86,7 +87,7 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
         std::string path;
         std::string warning;
     };
-    // The header of the wide picture made to claim other sizes (the decoder reads no checksum).
+    // The header of the wide picture made to claim other sizes (checksums are not checked).
     const auto claiming = [&]( const std::string& file, uint32_t w, uint32_t h ) {
         const std::string text = testsupport::ReadText( wide );
         std::vector<uint8_t> bytes( text.begin(), text.end() );
@@ -118,18 +119,12 @@ TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
     }
 }
 
-void Append( void* out, void* data, int size )
-{
-    auto* bytes = static_cast<std::vector<uint8_t>*>( out );
-    bytes->insert( bytes->end(), static_cast<uint8_t*>( data ), static_cast<uint8_t*>( data ) + size );
-}
-
 TEST( ImageDecoder, APngChunkRunningPastTheEndIsRefused )
 {
-    // The decoder would size its buffer by the length the chunk claims: here 1 GiB.
+    // A chunk claiming 1 GiB, far past the file's end, is refused by its claim.
     std::vector<uint8_t> png;
     const std::vector<uint8_t> white( 8 * 8 * 4, 255 );
-    ASSERT_NE( stbi_write_png_to_func( Append, &png, 8, 8, 4, white.data(), 32 ), 0 );
+    ASSERT_NE( stbi_write_png_to_func( testsupport::AppendWrittenBytes, &png, 8, 8, 4, white.data(), 32 ), 0 );
     CDecodedImage image;
     ASSERT_TRUE( platform::DecodeImageBytes( png, "good.png", image ) );
 
@@ -145,10 +140,10 @@ TEST( ImageDecoder, APngChunkRunningPastTheEndIsRefused )
 
 TEST( ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused )
 {
-    // The decoder would write the codes past the end of its tables.
+    // More codes than a table holds.
     std::vector<uint8_t> jpeg;
     const std::vector<uint8_t> white( 8 * 8 * 3, 255 );
-    ASSERT_NE( stbi_write_jpg_to_func( Append, &jpeg, 8, 8, 3, white.data(), 90 ), 0 );
+    ASSERT_NE( stbi_write_jpg_to_func( testsupport::AppendWrittenBytes, &jpeg, 8, 8, 3, white.data(), 90 ), 0 );
     CDecodedImage image;
     ASSERT_TRUE( platform::DecodeImageBytes( jpeg, "good.jpg", image ) );
 
@@ -313,7 +308,7 @@ std::vector<uint8_t> Deflated( size_t unpacked, int windowBits )
     return packed;
 }
 
-// The forms of picture data the decoder takes.
+// Forms of picture data.
 enum class EPngForm
 {
     zlib,          // a zlib stream in one data chunk
@@ -330,10 +325,6 @@ std::vector<uint8_t> PngUnpackingTo( size_t unpacked, bool interlaced, EPngForm 
         AppendChunk( png, "CgBI", { 0x50, 0x00, 0x20, 0x06 } );
     AppendChunk( png, "IHDR", { 0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, static_cast<uint8_t>( interlaced ? 1 : 0 ) } );
     std::vector<uint8_t> packed = Deflated( unpacked, form == EPngForm::cgbi ? -15 : 15 );
-    // The decoder reads its last codes only with some bytes after them, which the raw data
-    // lacks (a zlib stream ends in its checksum).
-    if( form == EPngForm::cgbi )
-        packed.insert( packed.end(), 4, 0 );
     if( form == EPngForm::window_64k )
     {
         packed[ 0 ] = 0x88;
@@ -352,46 +343,56 @@ std::vector<uint8_t> PngUnpackingTo( size_t unpacked, bool interlaced, EPngForm 
 TEST( ImageDecoder, PictureDataUnpackingToMoreThanItsSizeNeedsIsRefusedBeforeDecoding )
 {
     // 16 rows of a filter byte and 64 bytes; interlaced, the seven passes need 1054. A bomb
-    // of 16 MiB is refused in every form before the decoder would unpack it.
+    // of 16 MiB is refused in every form before libpng would unpack it. libpng refuses a zlib
+    // header declaring a 64 KiB window (zlib's own rule) and the CgBI form whatever they hold.
+    const std::string window = "IDAT: invalid window size (libpng)";
+    const std::string cgbi = "CgBI: unhandled critical chunk";
     const struct
     {
         EPngForm form;
         size_t unpacked;
         bool interlaced;
         bool decoded;
+        std::string libpngRefusal; // empty: refused as a bomb when not decoded
     } cases[] = {
-        { EPngForm::zlib, 1040, false, true },          { EPngForm::zlib, 1041, false, false },
-        { EPngForm::zlib, 16u << 20, false, false },    { EPngForm::zlib, 1054, true, true },
-        { EPngForm::zlib, 1055, true, false },          { EPngForm::zlib, 16u << 20, true, false },
-        { EPngForm::split_header, 1040, false, true },  { EPngForm::split_header, 16u << 20, false, false },
-        { EPngForm::window_64k, 1040, false, true },    { EPngForm::window_64k, 1041, false, false },
-        { EPngForm::window_64k, 16u << 20, false, false }, { EPngForm::cgbi, 1040, false, true },
-        { EPngForm::cgbi, 1041, false, false },         { EPngForm::cgbi, 16u << 20, false, false },
+        { EPngForm::zlib, 1040, false, true, "" },
+        { EPngForm::zlib, 1041, false, false, "" },
+        { EPngForm::zlib, 16u << 20, false, false, "" },
+        { EPngForm::zlib, 1054, true, true, "" },
+        { EPngForm::zlib, 1055, true, false, "" },
+        { EPngForm::zlib, 16u << 20, true, false, "" },
+        { EPngForm::split_header, 1040, false, true, "" },
+        { EPngForm::split_header, 16u << 20, false, false, "" },
+        { EPngForm::window_64k, 1040, false, false, window },
+        { EPngForm::window_64k, 16u << 20, false, false, window },
+        { EPngForm::cgbi, 1040, false, false, cgbi },
+        { EPngForm::cgbi, 16u << 20, false, false, cgbi },
     };
     for( const auto& c : cases )
     {
         const std::vector<uint8_t> png = PngUnpackingTo( c.unpacked, c.interlaced, c.form );
         const std::string what = "form " + std::to_string( static_cast<int>( c.form ) ) + ", " +
                                  std::to_string( c.unpacked ) + " bytes";
+        const std::string why = !c.libpngRefusal.empty() ? c.libpngRefusal
+                                                         : "its picture data unpacks to more than the " +
+                                                               std::to_string( c.interlaced ? 1054 : 1040 ) +
+                                                               " bytes its 16 x 16 pixels need";
         testsupport::CLogCapture log;
         CDecodedImage image;
         EXPECT_EQ( platform::DecodeImageBytes( png, "bomb.png", image ), c.decoded ) << what;
         if( c.decoded )
             EXPECT_EQ( image.widthPx, 16 ) << what;
         else
-            EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.png\": its "
-                                                            "picture data unpacks to more than the " +
-                                                            std::to_string( c.interlaced ? 1054 : 1040 ) +
-                                                            " bytes its 16 x 16 pixels need\n" } )
+            EXPECT_EQ( log.lines,
+                       std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.png\": " + why + "\n" } )
                 << what;
     }
 }
 
 TEST( ImageDecoder, BrokenPictureDataIsRefusedBeforeDecoding )
 {
-    // zlib stops where the data breaks, and counts no further; the decoder checks less (it
-    // takes incomplete codes, for one) and might unpack any amount past that point. Here the
-    // first block is of the reserved type 3.
+    // zlib stops where the data breaks, and counts no further: what would follow is not
+    // known, so the file is refused as it is. Here the first block is of the reserved type 3.
     std::vector<uint8_t> png = PngUnpackingTo( 1040, false );
     const std::vector<uint8_t> broken = { 0x78, 0xDA, 0x06, 0x00 };
     const std::string bytes( png.begin(), png.end() );

@@ -22,7 +22,9 @@ inline void AppendJpegSegment( std::vector<uint8_t>& jpeg, uint8_t marker, const
 inline std::vector<uint8_t> JpegStart( int widthPx, int heightPx, bool progressive, const std::vector<uint8_t>& sampling )
 {
     std::vector<uint8_t> jpeg = { 0xFF, 0xD8 };
-    AppendJpegSegment( jpeg, 0xDB, std::vector<uint8_t>( 65, 1 ) );
+    std::vector<uint8_t> quantisation( 65, 1 );
+    quantisation[ 0 ] = 0; // 8-bit table 0
+    AppendJpegSegment( jpeg, 0xDB, quantisation );
     std::vector<uint8_t> frame = { 8,
                                    static_cast<uint8_t>( heightPx >> 8 ),
                                    static_cast<uint8_t>( heightPx ),
