@@ -78,6 +78,18 @@ inline std::vector<double> MillisecondPeaks( const SCapturedSound& sound )
     return peaks;
 }
 
+/// The median of peaks[fromMs, toMs): the level of a usual millisecond there (0 when the
+/// range holds none).
+inline double UsualLevel( const std::vector<double>& peaks, size_t fromMs, size_t toMs )
+{
+    toMs = std::min( toMs, peaks.size() );
+    if( fromMs >= toMs )
+        return 0.0;
+    std::vector<double> range( peaks.begin() + std::ptrdiff_t( fromMs ), peaks.begin() + std::ptrdiff_t( toMs ) );
+    std::nth_element( range.begin(), range.begin() + std::ptrdiff_t( range.size() / 2 ), range.end() );
+    return range[ range.size() / 2 ];
+}
+
 /// For every change between silence (below a tenth of full) and full level (above nine tenths
 /// of full), the milliseconds spent between the two: 0 is a cut.
 inline std::vector<int> RampLengthsMs( const std::vector<double>& peaks, double full )

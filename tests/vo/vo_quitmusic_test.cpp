@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,14 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile( const fs::path& path )
-{
-    std::ifstream in( path, std::ios::binary );
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The game's bundle with a 440 Hz tone of 4 s (whole periods: it loops without a seam) for
 // each of its music tracks; every other file is a link to the game's own.
@@ -84,6 +74,7 @@ enum class EQuit
     interrupt,          // SIGINT (Ctrl+C)
     quit_record,        // the game's own quit, from a record of the events file
     close_under_menu,   // Esc opens a level's pause menu, then the close button
+    title_then_close,   // a level's pause menu, "Quit to Title", then the close button
 };
 
 struct SQuitCase
@@ -92,9 +83,21 @@ struct SQuitCase
     const char* name;
 };
 
+// How long a sanitizer build of the game may take to start, or to reach the title, on a loaded
+// machine.
+constexpr int startup_seconds = 180;
+
 class QuitMusic : public ::testing::TestWithParam<SQuitCase>
 {
 };
+
+// The title's sun, pale yellow at window pixel (140, 110); a level's sky is dark there.
+bool ShowsTheTitle( const testsupport::CVirtualDisplay& display, Window window )
+{
+    const unsigned long pixel = display.PixelAt( window, 140, 110 );
+    const int red = static_cast<int>( pixel >> 16 & 0xFF );
+    return red > 200 && static_cast<int>( pixel >> 8 & 0xFF ) > 180 && static_cast<int>( pixel & 0xFF ) < red - 60;
+}
 
 // Lets the tone play, ends the game the case's way and reads what the device mixed to its end.
 TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
@@ -116,11 +119,18 @@ TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
     std::vector<std::string> args;
     if( c.way == EQuit::quit_record )
         args = { "--events", folder.Write( "quit.txt", "p240 quit\n" ).string() };
-    if( c.way == EQuit::close_under_menu )
+    if( c.way == EQuit::close_under_menu || c.way == EQuit::title_then_close )
     {
-        const std::string script = flowtest::StartOnFirstLevel( ReadFile( bundle.Path() / "autoexec.txt" ) );
+        const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadText( bundle.Path() / "autoexec.txt" ) );
         ASSERT_FALSE( script.empty() );
         args = { "--script", folder.Write( "level.txt", script ).string() };
+    }
+    // Esc, then a tap on "Quit to Title".
+    if( c.way == EQuit::title_then_close )
+    {
+        const std::string records = "p60 key_down 0 0 27\np70 key_up 0 0 27\n"
+                                    "p150 motion 238 236\np153 down 238 236 1\np160 up 238 236 1\n";
+        args.insert( args.end(), { "--events", folder.Write( "title.txt", records ).string() } );
     }
     const fs::path errors = folder.Path() / "errors.txt";
     // The end is timed: a sanitizer build's leak scan at exit is left out.
@@ -130,23 +140,32 @@ TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
     const pid_t child = testsupport::StartGame( args, env, errors.string() );
     ASSERT_GT( child, 0 );
 
-    // Three seconds of the writer's time: the music has played for a second and more. The
-    // quit record may come first.
+    // The music has played for a second and a half; the quit record may come first.
     int status = 0;
     bool ended = false;
     const bool heard = testsupport::WaitFor( [ & ] {
-        const testsupport::SCaptureProgress progress = testsupport::CaptureProgressSoFar( capture.Path() );
         ended = waitpid( child, &status, WNOHANG ) == child;
-        return ended || ( progress.rateHz > 0 && progress.samples >= size_t( progress.rateHz ) * 3 );
-    } );
+        testsupport::SCapturedSound soFar;
+        if( ended || !testsupport::ReadCapturedWav( capture.Path(), soFar, true ) )
+            return ended;
+        const size_t begin = testsupport::FirstLoud( soFar );
+        return begin < soFar.samples.size() && soFar.samples.size() - begin >= size_t( soFar.rateHz ) * 3 / 2;
+    }, startup_seconds );
     if( !heard )
         testsupport::WaitForEnd( child, std::chrono::seconds( 0 ) );
-    ASSERT_TRUE( heard ) << "the game made no sound:\n" << ReadFile( errors );
-    ASSERT_TRUE( !ended || c.way == EQuit::quit_record ) << "the game ended by itself:\n" << ReadFile( errors );
+    ASSERT_TRUE( heard ) << "the game made no sound:\n" << testsupport::ReadText( errors );
+    ASSERT_TRUE( !ended || c.way == EQuit::quit_record ) << "the game ended by itself:\n" << testsupport::ReadText( errors );
     Window window = 0;
-    if( c.way == EQuit::close || c.way == EQuit::close_under_menu )
+    const bool closes = c.way == EQuit::close || c.way == EQuit::close_under_menu || c.way == EQuit::title_then_close;
+    if( closes )
     {
         ASSERT_TRUE( testsupport::WaitFor( [ & ] { return ( window = display.FindGameWindow() ) != 0; } ) );
+    }
+    if( c.way == EQuit::title_then_close )
+    {
+        ASSERT_TRUE( testsupport::WaitFor( [ & ] { return ShowsTheTitle( display, window ); }, startup_seconds ) )
+            << "the title never showed";
+        std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) );
     }
     if( c.way == EQuit::close_under_menu )
     {
@@ -155,7 +174,7 @@ TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
         std::this_thread::sleep_for( std::chrono::milliseconds( 500 ) );
     }
     const auto asked = std::chrono::steady_clock::now();
-    if( c.way == EQuit::close || c.way == EQuit::close_under_menu )
+    if( closes )
         display.Close( window );
     else if( c.way == EQuit::terminate )
         kill( child, SIGTERM );
@@ -165,9 +184,9 @@ TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
         status = testsupport::WaitForEnd( child, std::chrono::seconds( 60 ) );
     const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>( std::chrono::steady_clock::now() - asked ).count();
     ASSERT_NE( status, -1 ) << "the game did not end";
-    ASSERT_TRUE( WIFEXITED( status ) ) << "the game was killed:\n" << ReadFile( errors );
+    ASSERT_TRUE( WIFEXITED( status ) ) << "the game was killed:\n" << testsupport::ReadText( errors );
     // Past the second of a quit the player asked for, the watchdog would have ended it (5).
-    EXPECT_EQ( WEXITSTATUS( status ), 0 ) << ReadFile( errors );
+    EXPECT_EQ( WEXITSTATUS( status ), 0 ) << testsupport::ReadText( errors );
 
     testsupport::SCapturedSound mix;
     ASSERT_TRUE( testsupport::ReadCapturedWav( capture.Path(), mix ) ) << "the device was not closed";
@@ -176,9 +195,7 @@ TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
     const size_t beginMs = begin * 1000 / size_t( mix.rateHz );
     ASSERT_GT( peaks.size(), beginMs + 500 ) << "the music was heard";
     // The tone's own level and its quietest step, over 0.4 s of it.
-    std::vector<double> steady( peaks.begin() + std::ptrdiff_t( beginMs + 100 ), peaks.begin() + std::ptrdiff_t( beginMs + 500 ) );
-    std::nth_element( steady.begin(), steady.begin() + 200, steady.end() );
-    const double level = steady[ 200 ];
+    const double level = testsupport::UsualLevel( peaks, beginMs + 100, beginMs + 500 );
     const int quietest = testsupport::QuietestStep( mix, begin + size_t( mix.rateHz ) / 10, begin + size_t( mix.rateHz ) / 2 );
     ASSERT_GT( quietest, 0 );
 
@@ -215,6 +232,7 @@ const SQuitCase quit_cases[] = {
     { EQuit::interrupt, "Sigint" },
     { EQuit::quit_record, "QuitRecord" },
     { EQuit::close_under_menu, "CloseUnderThePauseMenu" },
+    { EQuit::title_then_close, "QuitToTitleThenClose" },
 };
 
 INSTANTIATE_TEST_SUITE_P( EveryWayOut, QuitMusic, ::testing::ValuesIn( quit_cases ),
