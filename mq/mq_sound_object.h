@@ -47,8 +47,9 @@ public:
     /// what it made; a failure is logged then.
     static void beginSoundInBackground();
 
-    /// Waits for a background open, then closes the sound system when it is open: no context
-    /// current, context destroyed, device closed. A later beginSound opens it again (unless
+    /// Lets the background music fall silent (platform::AudioQueuesEndSound), waits for a
+    /// background open, then closes the sound system when it is open: no context current,
+    /// context destroyed, device closed. A later beginSound opens it again (unless
     /// an open has failed).
     static void endSound();
 

@@ -11,6 +11,7 @@
 #include "mq/mq_al_handles.h"
 #include "mq/mq_sound_loopback.h"
 #include "mq/mq_sound_object.h"
+#include "platform/audio_queue.h"
 #include "platform/audio_session.h"
 
 namespace {
@@ -185,6 +186,9 @@ void MqSoundObject::beginSoundInBackground()
 
 void MqSoundObject::endSound()
 {
+    // Every way out of the game closes the device here: the music falls silent first, while
+    // the device still mixes. Unlocked meanwhile: a loopback device is mixed under the lock.
+    platform::AudioQueuesEndSound();
     Lock lock( sound_system.mutex );
     TakeWorkerResult();
     if( !sound_system.begun )

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <limits>
@@ -13,15 +14,20 @@
 #include <thread>
 
 #include "platform/music_codec.h"
+#include "platform/periodic_thread.h"
 
 namespace platform {
 
 namespace {
 
-// OpenAL holds at most this many decoded pieces of a queue at a time: 4 x 4096 frames is
-// about 0.37 s at 44.1 kHz, room enough for a frame timer that is late now and then.
-constexpr int al_buffer_count = 4;
+// OpenAL is handed decoded sound in pieces of piece_frames, as many as keep lead_seconds of
+// it ahead of what plays even while one piece is half played: the three half-second buffers
+// the music engine keeps in flight. A main thread that comes back to the queue within that
+// long finds the sound whole.
+constexpr double lead_seconds = 1.5;
 constexpr size_t piece_frames = 4096;
+// How often the queue's own thread feeds OpenAL and moves its ramps on.
+constexpr auto feed_period = std::chrono::milliseconds( 10 );
 
 // OpenAL eases every change of a source's gain over the device's next update, but starts,
 // pauses and stops a source at once. So a start begins at gain 0 and is given its gain once
@@ -29,7 +35,7 @@ constexpr size_t piece_frames = 4096;
 // updates (one may have been under way) before it halts the source.
 constexpr int updates_per_fall = 2;
 // The longest a dying queue waits for its sound to fall silent.
-constexpr auto longest_fall_wait = std::chrono::milliseconds( 100 );
+constexpr auto longest_fall_wait = std::chrono::milliseconds( 250 );
 constexpr uint64_t frames_unknown = std::numeric_limits<uint64_t>::max();
 
 // One lock for every queue and the registry. Callbacks are made without it, so they may call
@@ -49,17 +55,26 @@ std::map<uint64_t, CAudioQueue::Impl*>& Registry()
 
 uint64_t theNextQueueId = 1;
 
+// OpenAL buffers for lead_seconds of sound at rate (frames a second) and one piece more.
+size_t AlBufferCount( double rate )
+{
+    return static_cast<size_t>( std::ceil( lead_seconds * std::max( rate, 1.0 ) / double( piece_frames ) ) ) + 1;
+}
+
 class CAlBuffers
 {
 public:
-    CAlBuffers() { alGenBuffers( al_buffer_count, myNames ); }
-    ~CAlBuffers() { alDeleteBuffers( al_buffer_count, myNames ); }
+    explicit CAlBuffers( size_t count ) : myNames( count )
+    {
+        alGenBuffers( static_cast<ALsizei>( count ), myNames.data() );
+    }
+    ~CAlBuffers() { alDeleteBuffers( static_cast<ALsizei>( myNames.size() ), myNames.data() ); }
     CAlBuffers( const CAlBuffers& ) = delete;
     CAlBuffers& operator=( const CAlBuffers& ) = delete;
-    const ALuint ( &Names() const )[ al_buffer_count ] { return myNames; }
+    const std::vector<ALuint>& Names() const { return myNames; }
 
 private:
-    ALuint myNames[ al_buffer_count ] = {};
+    std::vector<ALuint> myNames;
 };
 
 class CAlSource
@@ -106,6 +121,7 @@ enum class ERamp
     none,
     rising,  // started at gain 0: the gain is given once the device has mixed the source
     falling, // at gain 0: the source halts once the device has mixed the fall
+    drying,  // at gain 0 while it plays out the last of its sound: more may still come in time
 };
 
 // A callback waiting for the pump: a handed-back buffer, or (null) a running-state change.
@@ -119,6 +135,8 @@ struct SEvent
 
 struct CAudioQueue::Impl
 {
+    explicit Impl( size_t alBuffers ) : myAlBuffers( alBuffers ) {}
+
     // Declaration order is teardown order reversed: the source lets go of its buffers before
     // they are deleted.
     CAlBuffers myAlBuffers;
@@ -154,13 +172,18 @@ struct CAudioQueue::Impl
     bool myStopAfterFall = false;   // falling: stop the source (not pause it) once silent
     uint64_t myRampMark = 0;        // the source's position when the ramp began
     uint64_t myFallFrames = 0;      // frames (at the format's rate) a fall waits for
+    uint64_t myUpdateFrames = 0;    // frames of one update of the device
+    uint64_t myDryFrames = 0;       // sound left in OpenAL below which the source falls silent
     uint64_t myReclaimedFrames = 0; // frames of the OpenAL buffers the source has played
     std::map<ALuint, uint64_t> myAlBufferFrames;
     bool myRunning = false;
     bool myPaused = false;
     bool myStopping = false;
     bool myRunningChanged = false;
+    bool myDeviceClosing = false;   // the device goes: nothing plays any more
     std::vector<AudioQueueBuffer*> myReturned;
+    // Feeds OpenAL between the main thread's pumps; stopped before the rest goes.
+    std::unique_ptr<CPeriodicThread> myFeeder;
 
     bool Owns( const AudioQueueBuffer* buffer ) const
     {
@@ -360,9 +383,25 @@ struct CAudioQueue::Impl
     // Frames the source has played since it was last stopped.
     uint64_t Position() const
     {
+        return myReclaimedFrames + static_cast<uint64_t>( QueueOffset() );
+    }
+
+    // Frames the source has played of the buffers still queued on it.
+    ALint QueueOffset() const
+    {
         ALint offset = 0;
         alGetSourcei( mySource.Name(), AL_SAMPLE_OFFSET, &offset );
-        return myReclaimedFrames + static_cast<uint64_t>( std::max( offset, 0 ) );
+        return std::max( offset, 0 );
+    }
+
+    // Frames queued on the source that it has not played yet.
+    uint64_t FramesLeft() const
+    {
+        uint64_t queued = 0;
+        for( const auto& [ buffer, frames ] : myAlBufferFrames )
+            queued += frames;
+        const uint64_t played = static_cast<uint64_t>( QueueOffset() );
+        return queued > played ? queued - played : 0;
     }
 
     void SetGain( float gain )
@@ -430,6 +469,28 @@ struct CAudioQueue::Impl
             myRamp = ERamp::none;
             SetGain( myVolume );
         }
+        else if( myRamp == ERamp::drying && !SourcePlaying() )
+            myRamp = ERamp::none; // ran out silently: Rise starts it from silence when sound comes
+    }
+
+    // A source about to run out of sound, with none left to decode, falls silent over the
+    // last of it (OpenAL eases the gain over one update); sound that comes in time brings it
+    // back up the same way. Stopping at the end, the sound's own end is heard as it is.
+    void WatchSupply()
+    {
+        if( myStopping || !SourcePlaying() || ( myRamp != ERamp::none && myRamp != ERamp::drying ) )
+            return;
+        const bool runningOut = myEntries.empty() && PendingFrames() == 0 && FramesLeft() <= myDryFrames;
+        if( runningOut && myRamp == ERamp::none )
+        {
+            myRamp = ERamp::drying;
+            SetGain( 0.0f );
+        }
+        else if( !runningOut && myRamp == ERamp::drying )
+        {
+            myRamp = ERamp::none;
+            SetGain( myVolume );
+        }
     }
 
     // Starts the source from silence when it is not playing.
@@ -443,8 +504,9 @@ struct CAudioQueue::Impl
         alSourcePlay( mySource.Name() );
     }
 
-    // Waits, a little at most, for a sound that is falling silent. A source still rising, or
-    // held at gain 0 (the music's own fade), is silent already.
+    // Waits, a little at most, for a sound that is falling silent, and for one update of
+    // silence after it: the device may be closed next, and its last mix is then silent. A
+    // source still rising, or held at gain 0 (the music's own fade), is silent already.
     void FallSilent()
     {
         const bool silent = myRamp == ERamp::rising || ( myRamp == ERamp::none && myGain <= 0.0f );
@@ -452,6 +514,8 @@ struct CAudioQueue::Impl
             return;
         if( myRamp != ERamp::falling && SourcePlaying() )
             BeginFall( true );
+        if( myRamp == ERamp::falling )
+            myRampMark += myUpdateFrames;
         const auto deadline = std::chrono::steady_clock::now() + longest_fall_wait;
         while( myRamp == ERamp::falling && std::chrono::steady_clock::now() < deadline )
         {
@@ -462,12 +526,15 @@ struct CAudioQueue::Impl
 
     void Service()
     {
+        if( myDeviceClosing )
+            return;
         Reclaim();
         AdvanceRamp();
         if( !myRunning || myPaused )
             return;
         Fill();
         Rise(); // a source that ran dry plays on
+        WatchSupply();
         if( myStopping && myEntries.empty() && myPending.empty() && QueuedAlBuffers() == 0 )
         {
             myStopping = false;
@@ -509,12 +576,17 @@ CAudioQueue::CAudioQueue() = default;
 
 CAudioQueue::~CAudioQueue()
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
-    if( myImpl )
+    if( !myImpl )
+        return;
+    // Joined first, unlocked: the feeder takes the lock for each feed.
+    myImpl->myFeeder.reset();
     {
-        myImpl->FallSilent();
+        std::lock_guard<std::mutex> lock( QueueMutex() );
+        if( !myImpl->myDeviceClosing )
+            myImpl->FallSilent();
         Registry().erase( myImpl->myId );
     }
+    // Out of the registry and without its feeder, nothing else reaches the queue now.
     myImpl.reset();
 }
 
@@ -530,15 +602,21 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
 
     std::lock_guard<std::mutex> lock( QueueMutex() );
     alGetError();
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<Impl>( AlBufferCount( format.mSampleRate ) );
     if( alGetError() != AL_NO_ERROR )
         return audio_err_no_device;
     impl->myCodec = codec;
-    // Two updates of the device (refresh: updates a second), in frames of the format's rate.
+    // The device's updates (refresh: updates a second), in frames of the format's rate.
     ALCint refresh = 50;
     alcGetIntegerv( alcGetContextsDevice( alcGetCurrentContext() ), ALC_REFRESH, 1, &refresh );
     const double updateSeconds = 1.0 / std::max( refresh, 1 );
+    impl->myUpdateFrames = static_cast<uint64_t>( updateSeconds * format.mSampleRate ) + 1;
     impl->myFallFrames = static_cast<uint64_t>( updates_per_fall * updateSeconds * format.mSampleRate ) + 1;
+    // Time for the feeder to notice, for a new gain to reach the device (one update may be
+    // under way) and for the fall itself, with an update of silence after it.
+    const double feedSeconds = std::chrono::duration<double>( feed_period ).count();
+    impl->myDryFrames =
+        static_cast<uint64_t>( ( feedSeconds + ( updates_per_fall + 1 ) * updateSeconds ) * format.mSampleRate ) + 1;
     impl->myFreeAlBuffers.assign( std::begin( impl->myAlBuffers.Names() ), std::end( impl->myAlBuffers.Names() ) );
     impl->myFormat = format;
     impl->myCallback = callback;
@@ -548,6 +626,11 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     std::unique_ptr<CAudioQueue> made( new CAudioQueue );
     impl->myOwner = made.get();
     Registry()[ impl->myId ] = impl.get();
+    Impl* fed = impl.get();
+    impl->myFeeder = std::make_unique<CPeriodicThread>( feed_period, [ fed ] {
+        std::lock_guard<std::mutex> feeding( QueueMutex() );
+        fed->Service();
+    } );
     made->myImpl = std::move( impl );
     queue = std::move( made );
     return 0;
@@ -655,6 +738,12 @@ OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
 {
     // Whatever fits in OpenAL is decoded, which is as much as any caller can ask for.
     std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( myImpl->myDeviceClosing )
+    {
+        if( preparedFrames )
+            *preparedFrames = 0;
+        return 0;
+    }
     // What is decoded now goes behind no sound that is still falling silent.
     myImpl->CutFall();
     myImpl->Reclaim();
@@ -667,6 +756,8 @@ OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
 OSStatus CAudioQueue::Start()
 {
     std::lock_guard<std::mutex> lock( QueueMutex() );
+    if( myImpl->myDeviceClosing )
+        return 0;
     myImpl->CutFall();
     myImpl->myPaused = false;
     myImpl->myStopping = false;
@@ -718,6 +809,19 @@ bool CAudioQueue::IsRunning() const
 {
     std::lock_guard<std::mutex> lock( QueueMutex() );
     return myImpl->myRunning;
+}
+
+void AudioQueuesEndSound()
+{
+    std::lock_guard<std::mutex> lock( QueueMutex() );
+    for( auto& [ id, impl ] : Registry() )
+    {
+        if( impl->myDeviceClosing )
+            continue;
+        impl->FallSilent();
+        impl->CutFall();
+        impl->myDeviceClosing = true;
+    }
 }
 
 void AudioQueuePump()

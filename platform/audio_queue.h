@@ -15,6 +15,11 @@
 // Starting, pausing and stopping at once never cut the sound: the level rises from silence,
 // or falls to it, over one update of the sound device (a few milliseconds) first.
 //
+// Each queue decodes on a thread of its own, keeping 1.5 s of sound ahead of what plays, so
+// that a main thread held up for a second leaves the sound whole. Should it run out all the
+// same (its buffers not handed back in time), it falls silent before the end and rises
+// again once sound comes, as a pause and a start do.
+//
 // Callbacks (buffer handed back, running state changed) are never made from inside a queue
 // call: they wait for AudioQueuePump(), which the main thread's frame timer calls, so they run
 // on the main thread between frames. Every call may be made from any thread; SetVolume is the
@@ -37,7 +42,7 @@ using AudioQueueOutputCallback = void ( * )( void* userData, CAudioQueue* queue,
 /// Called after the queue has started or stopped running (see IsRunning).
 using AudioQueueRunningListener = void ( * )( void* userData, CAudioQueue* queue );
 
-/// One output queue. Destroying it stops it (first waiting, a few tens of milliseconds at most,
+/// One output queue. Destroying it stops it (first waiting, a quarter of a second at most,
 /// for a sound that is falling silent) and frees its buffers; pending callbacks
 /// of a destroyed queue are dropped, so a callback may destroy its own queue.
 class CAudioQueue
@@ -110,6 +115,12 @@ private:
 /// Services every queue (feeds OpenAL, notices finished buffers and stops) and then makes the
 /// waiting callbacks. Called by the main thread once per frame; never from a callback.
 void AudioQueuePump();
+
+/// Called before the sound device closes, whichever way the program ends: every queue falls
+/// silent as a stop does and waits (a quarter of a second at most) until the device has mixed
+/// the fall and an update of silence after it. From then on the queues play nothing, whatever
+/// they are asked; they are still to be destroyed. Any thread; never from a callback.
+void AudioQueuesEndSound();
 
 } // namespace platform
 

@@ -19,10 +19,16 @@
 #include "platform/platform_files.h"
 #include "support/loopback_sound.h"
 #include "support/music_files.h"
+#include "support/music_measures.h"
 #include "support/temp_folder.h"
 #include "support/wave_capture.h"
 
 using testsupport::CTempFolder;
+using testsupport::FirstLoud;
+using testsupport::LargestStep;
+using testsupport::Loud;
+using testsupport::MillisecondPeaks;
+using testsupport::RampLengthsMs;
 using testsupport::SCapturedSound;
 
 namespace {
@@ -83,17 +89,6 @@ protected:
     SCapturedSound myMix;
 };
 
-bool Loud( int16_t sample )
-{
-    return std::abs( int( sample ) ) > 600;
-}
-
-// The first loud sample: where the music is first heard (the sound's end when never).
-size_t FirstLoud( const SCapturedSound& sound )
-{
-    return size_t( std::find_if( sound.samples.begin(), sound.samples.end(), Loud ) - sound.samples.begin() );
-}
-
 // The pitch of samples [from, to) in Hz, from rising zero crossings (0 for silence).
 double PitchHz( const SCapturedSound& sound, size_t from, size_t to )
 {
@@ -143,15 +138,6 @@ double Strength( const SCapturedSound& sound, size_t from, size_t to, double hz 
     return 2.0 * std::sqrt( std::max( power, 0.0 ) ) / double( to - from );
 }
 
-// The largest step from one sample to the next within [from, to).
-int LargestStep( const SCapturedSound& sound, size_t from, size_t to )
-{
-    int largest = 0;
-    for( size_t i = std::max<size_t>( from, 1 ); i < to && i < sound.samples.size(); ++i )
-        largest = std::max( largest, std::abs( int( sound.samples[ i ] ) - int( sound.samples[ i - 1 ] ) ) );
-    return largest;
-}
-
 // The root mean square of samples [from, to), relative to full scale.
 double MixRms( const SCapturedSound& sound, size_t from, size_t to )
 {
@@ -159,41 +145,6 @@ double MixRms( const SCapturedSound& sound, size_t from, size_t to )
     for( size_t i = from; i < to && i < sound.samples.size(); ++i )
         sum += double( sound.samples[ i ] ) * sound.samples[ i ] / ( 32768.0 * 32768.0 );
     return std::sqrt( sum / double( std::max<size_t>( to - from, 1 ) ) );
-}
-
-// The peak of each millisecond of the sound, relative to full scale.
-std::vector<double> MillisecondPeaks( const SCapturedSound& sound )
-{
-    const size_t window = size_t( sound.rateHz / 1000 );
-    std::vector<double> peaks;
-    for( size_t from = 0; from + window <= sound.samples.size(); from += window )
-    {
-        int peak = 0;
-        for( size_t i = from; i < from + window; ++i )
-            peak = std::max( peak, std::abs( int( sound.samples[ i ] ) ) );
-        peaks.push_back( peak / 32768.0 );
-    }
-    return peaks;
-}
-
-// For every change between silence (below a tenth of full) and full level (above nine tenths
-// of full), the milliseconds spent between the two: 0 is a cut.
-std::vector<int> RampLengthsMs( const std::vector<double>& peaks, double full )
-{
-    std::vector<int> ramps;
-    int state = 0; // 0 unknown, -1 silent, 1 full
-    size_t lastEdge = 0;
-    for( size_t i = 0; i < peaks.size(); ++i )
-    {
-        const int now = peaks[ i ] < 0.1 * full ? -1 : peaks[ i ] > 0.9 * full ? 1 : 0;
-        if( now == 0 )
-            continue;
-        if( state != 0 && now != state )
-            ramps.push_back( int( i - lastEdge ) - 1 );
-        state = now;
-        lastEdge = i;
-    }
-    return ramps;
 }
 
 TEST_F( BackgroundMusicCapture, EffectsKeepPlayingWhileMusicPlays )
@@ -319,13 +270,8 @@ TEST_F( BackgroundMusicCapture, TheShippedTracksLoopWithoutAGap )
         ASSERT_LT( seam + size_t( 0.5 * mix.rateHz ), mix.samples.size() ) << c.file;
 
         // Digital silence: within a few steps of zero on a 16-bit scale.
-        size_t silentRun = 0;
-        size_t longestSilence = 0;
-        for( size_t i = seam - size_t( 0.2 * mix.rateHz ); i < seam + size_t( 0.2 * mix.rateHz ); ++i )
-        {
-            silentRun = std::abs( int( mix.samples[ i ] ) ) <= 8 ? silentRun + 1 : 0;
-            longestSilence = std::max( longestSilence, silentRun );
-        }
+        const size_t longestSilence = testsupport::LongestSilence(
+            mix, seam - size_t( 0.2 * mix.rateHz ), seam + size_t( 0.2 * mix.rateHz ), testsupport::digital_silence );
         EXPECT_LE( longestSilence, size_t( mix.rateHz / 1000 ) ) << c.file << ": no silence over 1 ms at the loop point";
 
         const size_t from = begin + size_t( 0.1 * mix.rateHz );

@@ -57,7 +57,9 @@ struct SCapturedSound
 };
 
 /// Reads a 16-bit WAV file such as OpenAL's wave writer makes; false when it is not one.
-inline bool ReadCapturedWav( const std::string& path, SCapturedSound& sound )
+/// soFar: the file is still being written, its sound runs to the file's end whatever its
+/// header says (the writer gives the size only when the device closes).
+inline bool ReadCapturedWav( const std::string& path, SCapturedSound& sound, bool soFar = false )
 {
     std::ifstream in( path, std::ios::binary );
     const std::vector<char> bytes( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
@@ -88,7 +90,7 @@ inline bool ReadCapturedWav( const std::string& path, SCapturedSound& sound )
         {
             if( bits != 16 || sound.channels <= 0 )
                 return false;
-            const size_t end = std::min<size_t>( bytes.size(), body + size );
+            const size_t end = soFar ? bytes.size() : std::min<size_t>( bytes.size(), body + size );
             const size_t frameBytes = 2 * static_cast<size_t>( sound.channels );
             for( size_t frame = body; frame + frameBytes <= end; frame += frameBytes )
             {

@@ -4,11 +4,8 @@
 // second after the signal.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -21,10 +18,9 @@
 #include <vector>
 
 #include "platform/platform_files.h"
+#include "game_program.h"
 #include "support/temp_folder.h"
 #include "vo/vo_quitsignals.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,51 +60,15 @@ protected:
         return Spawn( { "--headless", "--capture", frames.string(), "--capture-every", "30" }, "" );
     }
 
-    // The game program with args; its standard error goes to the file errors unless "".
+    // The game program with args and no sound device; its standard error goes to the file
+    // errors unless "".
     pid_t Spawn( const std::vector<std::string>& programArgs, const std::string& errors )
     {
-        std::vector<std::string> env;
-        for( char** entry = environ; *entry != nullptr; ++entry )
-            if( std::strncmp( *entry, "QUILLO_DOCUMENTS=", 17 ) != 0 && std::strncmp( *entry, "ASAN_OPTIONS=", 13 ) != 0 )
-                env.push_back( *entry );
-        env.push_back( "QUILLO_DOCUMENTS=" + myDocuments.Path().string() );
-        env.push_back( "QUILLO_NO_SCORES=1" );
-        env.push_back( "ALSOFT_DRIVERS=null" );
         // The end is timed: a sanitizer build's leak scan at exit is left out.
-        env.push_back( "ASAN_OPTIONS=detect_leaks=0" );
-        std::vector<std::string> args = { QUILLO_PROGRAM };
-        args.insert( args.end(), programArgs.begin(), programArgs.end() );
-        std::vector<char*> argv, envp;
-        for( std::string& arg : args )
-            argv.push_back( arg.data() );
-        argv.push_back( nullptr );
-        for( std::string& entry : env )
-            envp.push_back( entry.data() );
-        envp.push_back( nullptr );
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init( &actions );
-        if( !errors.empty() )
-            posix_spawn_file_actions_addopen( &actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644 );
-        pid_t child = 0;
-        const bool started = posix_spawn( &child, QUILLO_PROGRAM, &actions, nullptr, argv.data(), envp.data() ) == 0;
-        posix_spawn_file_actions_destroy( &actions );
-        return started ? child : 0;
-    }
-
-    // Waits up to limit for the child to end: its wait status, or -1 after killing it when it
-    // did not end.
-    static int WaitFor( pid_t child, std::chrono::milliseconds limit )
-    {
-        const auto endBy = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        pid_t ended = 0;
-        while( ( ended = waitpid( child, &status, WNOHANG ) ) == 0 && std::chrono::steady_clock::now() < endBy )
-            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
-        if( ended != 0 )
-            return status;
-        kill( child, SIGKILL );
-        waitpid( child, &status, 0 );
-        return -1;
+        const std::vector<std::string> env = testsupport::EnvironmentWith(
+            { "QUILLO_DOCUMENTS=" + myDocuments.Path().string(), "QUILLO_NO_SCORES=1", "ALSOFT_DRIVERS=null",
+              "ASAN_OPTIONS=detect_leaks=0" } );
+        return testsupport::StartGame( programArgs, env, errors );
     }
 
     testsupport::CTempFolder myFolder;
@@ -213,7 +173,7 @@ TEST_F( QuitSignalRun, AGameWhoseLevelWouldKeepTheEngineBusyEndsAsOnAnyLevel )
 
         const auto signalled = std::chrono::steady_clock::now();
         kill( child, signal );
-        const int status = WaitFor( child, std::chrono::seconds( 10 ) );
+        const int status = testsupport::WaitForEnd( child, std::chrono::seconds( 10 ) );
         const auto tookMs =
             std::chrono::duration_cast<std::chrono::milliseconds>( std::chrono::steady_clock::now() - signalled ).count();
         ASSERT_NE( status, -1 ) << "signal " << signal << ": the game ran on for 10 s";
