@@ -31,18 +31,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "command_probe.h"
+#include "cpu_figures.h"
 #include "peak_memory.h"
 #include "platform/platform_files.h"
 #include "quillo_full/flow/cquillotask.h"
@@ -81,15 +82,7 @@ const int plays_per_use = 5;
 // whole ticks while a CPU bound is set on it.)
 double CpuMs()
 {
-    timespec now{};
-    clock_gettime( CLOCK_THREAD_CPUTIME_ID, &now );
-    return static_cast<double>( now.tv_sec ) * 1e3 + static_cast<double>( now.tv_nsec ) * 1e-6;
-}
-
-double Median( std::vector<double> values )
-{
-    std::nth_element( values.begin(), values.begin() + values.size() / 2, values.end() );
-    return values[ values.size() / 2 ];
+    return benchsupport::CpuMs( CLOCK_THREAD_CPUTIME_ID );
 }
 
 // What a play reports of itself, after its load and after each pass.
@@ -212,7 +205,7 @@ void Play( const std::string& level, VoStageClock& clock, int fd )
             {
                 stepMs.push_back( ms );
                 figures.worstStepMs = std::max( figures.worstStepMs, ms );
-                figures.medianStepMs = Median( stepMs );
+                figures.medianStepMs = benchsupport::Median( stepMs );
             }
             figures.passes = pass + 1;
             figures.mostStepCalls = std::max( figures.mostStepCalls, console->GetStepCalls() );
@@ -269,6 +262,17 @@ void WriteText( const std::string& path, const std::string& text )
     std::ofstream( path, std::ios::binary ) << text;
 }
 
+// A step's CPU time may stand high once from the machine (a page reclaimed, a cache lost): the
+// level of a worst play is played again, and the play with the lower worst step counts. A play
+// the kernel ended counts as it is.
+CPlayOutcome Confirmed( const CPlayOutcome& outcome, const std::string& level, VoStageClock& clock )
+{
+    if( !outcome.ended.empty() )
+        return outcome;
+    const CPlayOutcome again = PlayBounded( level, clock );
+    return again.figures.worstStepMs < outcome.figures.worstStepMs ? again : outcome;
+}
+
 // The probe of one hostile use: its plays and the worst of them.
 struct CUseProbe
 {
@@ -318,16 +322,8 @@ CUseProbe ProbeUse( const benchsupport::CHostileUse& use, VoStageClock& clock )
             break;
         calls = next;
     }
-    // A step's CPU time may stand high once from the machine (a page reclaimed, a cache lost):
-    // the worst play is played again, and the lower of its two worst steps counts.
-    if( probe.worst.ended.empty() )
-    {
-        WriteText( folder + "/" + benchsupport::probe_level_file, benchsupport::ProbeLevelText( use, probe.worstCalls ) );
-        const CPlayOutcome again = PlayBounded( benchsupport::probe_level_file, clock );
-        ++probe.plays;
-        if( again.figures.worstStepMs < probe.worst.figures.worstStepMs )
-            probe.worst = again;
-    }
+    WriteText( folder + "/" + benchsupport::probe_level_file, benchsupport::ProbeLevelText( use, probe.worstCalls ) );
+    probe.worst = Confirmed( probe.worst, benchsupport::probe_level_file, clock );
     return probe;
 }
 
@@ -383,7 +379,7 @@ void PlayWorld( benchmark::State& state, benchsupport::EProbeWorld world, VoStag
 // Every bundled level in turn, each figure the worst level's.
 void PlayShipped( benchmark::State& state, VoStageClock* clock )
 {
-    CPlayOutcome worst;
+    std::vector<std::pair<std::string, CPlayOutcome>> plays;
     double peak = 0.0;
     double startup = 0.0;
     size_t logLines = 0;
@@ -395,16 +391,31 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
             const CPlayOutcome play = PlayBounded( name, *clock );
             if( !play.ended.empty() || play.figures.stoppedAt >= 0 )
                 state.SkipWithError( ( std::string( name ) + ": " + play.ended + " (or its lines stopped)" ).c_str() );
-            if( i == 0 || play.figures.worstStepMs > worst.figures.worstStepMs )
-            {
-                worst = play;
-                state.counters[ "step_level" ] = i + 1;
-            }
+            plays.emplace_back( name, play );
             peak = std::max( peak, play.figures.peakMib );
-            startup = std::max( startup, play.figures.startMs );
+            if( play.figures.startMs > startup )
+            {
+                startup = play.figures.startMs;
+                state.counters[ "start_level" ] = i + 1;
+            }
             logLines = std::max( logLines, play.figures.logLines );
         }
-    SetCounters( state, worst );
+    // The worst levels confirmed, worst first, until no level left is worse than one confirmed.
+    std::sort( plays.begin(), plays.end(), []( const auto& a, const auto& b ) {
+        return a.second.figures.worstStepMs > b.second.figures.worstStepMs;
+    } );
+    size_t worst = 0;
+    for( size_t i = 0; i < plays.size() && ( i == 0 || plays[ i ].second.figures.worstStepMs >
+                                                                plays[ worst ].second.figures.worstStepMs ); ++i )
+    {
+        plays[ i ].second = Confirmed( plays[ i ].second, plays[ i ].first, *clock );
+        if( plays[ i ].second.figures.worstStepMs > plays[ worst ].second.figures.worstStepMs || i == 0 )
+            worst = i;
+    }
+    if( plays.empty() )
+        return;
+    state.SetLabel( "worst step: " + plays[ worst ].first );
+    SetCounters( state, plays[ worst ].second );
     state.counters[ "peak_mib" ] = peak;
     state.counters[ "start_ms" ] = startup;
     state.counters[ "log_lines" ] = static_cast<double>( logLines );

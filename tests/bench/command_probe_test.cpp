@@ -12,13 +12,12 @@
 
 #include "command_probe.h"
 #include "platform/platform_files.h"
-#include "quillo_full/gameplay/cquillogameplaycommands.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
-#include "worst_levels.h"
+#include "quillo_full/world/cscriptedevents.h"
 
 namespace {
 
@@ -85,7 +84,9 @@ TEST_F( CommandProbe, EachWorldHoldsTheMostOfWhatItIsNamedFor )
         size_t elements;
         size_t wallPins;
     };
-    const int pileBodies = quillo::max_level_bodies;
+    // The pile passes the bodies' bound and the shapes': the loader keeps the ball, the ground
+    // and every pile body but the one whose shapes would pass it.
+    const int pileBodies = quillo::max_level_bodies - 1;
     const size_t most = quillo::max_level_records;
     const CCase cases[] = {
         { EProbeWorld::bare, 2, 0, 0 },
