@@ -501,4 +501,19 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
     return levels;
 }
 
+std::string WorstLevelText( const std::string& startup, const std::string& elements, const std::string& bodies )
+{
+    return Level( startup, elements, bodies );
+}
+
+std::string WorstGround()
+{
+    return Ground();
+}
+
+std::string WorstPile( const std::function<std::string( int )>& ids )
+{
+    return Pile( ids );
+}
+
 } // namespace benchsupport

@@ -8,6 +8,7 @@
 // is named after.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,16 @@ bool WriteNoisePicture( const std::string& path, int side );
 /// levels in the order of the bounds above; empty, with an "[ERROR]" line, when a file cannot
 /// be written.
 std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder );
+
+/// The text of a level file as the worst cases write theirs: the start-up script ("" for
+/// none), the background elements and the bodies after the ball, for other benchmarks to build
+/// their own levels alike.
+std::string WorstLevelText( const std::string& startup, const std::string& elements, const std::string& bodies );
+/// The ground every worst case stands on (bodies for WorstLevelText).
+std::string WorstGround();
+/// The ground and the pile of the bodies case, each pile body named by ids( i ) (bodies for
+/// WorstLevelText).
+std::string WorstPile( const std::function<std::string( int )>& ids );
 
 } // namespace benchsupport
 

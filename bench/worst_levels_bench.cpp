@@ -22,6 +22,7 @@
 
 #include "ceng/gfx/brush/cbrush.h"
 #include "ceng/designpatterns/singleton.h"
+#include "cpu_figures.h"
 #include "peak_memory.h"
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccameraanimator.h"
@@ -46,9 +47,7 @@ const double goal_ratio = 2.0;
 
 double ProcessCpuMs()
 {
-    timespec now{};
-    clock_gettime( CLOCK_PROCESS_CPUTIME_ID, &now );
-    return static_cast<double>( now.tv_sec ) * 1e3 + static_cast<double>( now.tv_nsec ) * 1e-6;
+    return benchsupport::CpuMs( CLOCK_PROCESS_CPUTIME_ID );
 }
 
 // What one play of a level cost.
@@ -95,13 +94,7 @@ CPlay Play( const std::string& level, VoStageClock& clock )
     return play;
 }
 
-double Median( std::vector<double> values )
-{
-    if( values.empty() )
-        return 0.0;
-    std::nth_element( values.begin(), values.begin() + values.size() / 2, values.end() );
-    return values[ values.size() / 2 ];
-}
+using benchsupport::Median;
 
 // The figures of a case, one entry a play.
 struct CFigures
