@@ -13,6 +13,7 @@
 #include "command_probe.h"
 #include "platform/platform_files.h"
 #include "quillo_full/script_fixture.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicsserializer.h"

@@ -156,9 +156,11 @@ TEST_F( FrameCapture, FramesThatCannotBeWrittenFailTheRunAndLeaveNoFile )
         }
         EXPECT_EQ( status, 1 ) << c.why << ": " << myErr;
         if( c.fault == EFault::readOnlyFolder )
+        {
             EXPECT_NE( myErr.find( "[ERROR] 3 frames could not be saved into " + Frames( c.folder ).string() ),
                        std::string::npos )
                 << c.why << ": " << myErr;
+        }
         std::vector<std::string> left;
         for( const auto& entry : std::filesystem::directory_iterator( Frames( c.folder ) ) )
             left.push_back( entry.path().filename().string() );
