@@ -17,7 +17,7 @@ namespace quillo {
 /// of a frame whatever the work.
 constexpr size_t calls_per_sprite = 1;
 constexpr size_t calls_per_animator = 1;
-constexpr size_t calls_per_file_call = 4;
+constexpr size_t calls_per_file_call = 8;
 constexpr size_t parse_bytes_per_call = 256;
 constexpr size_t calls_per_log_line = 8;
 
