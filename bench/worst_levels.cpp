@@ -478,33 +478,16 @@ std::string LongestDrawings( CWriter& out )
     return "worst_drawings.xml";
 }
 
-// Repeating timers whose lines hold as many commands (taken in turn) as a line may, as many
-// commands in all as calls allow: each command costs commandCalls, each line one call more and
-// one for each line_chars_per_call of it.
-std::string PackedTimers( const std::vector<std::string>& commands, size_t commandCalls, size_t calls )
+// Repeating timers of one command each (the commands taken in turn), as many as a start-up
+// script queues (worst_timer_count) and a step's calls allow, less room for the first step's
+// looks, each timer's command making commandCalls calls.
+std::string OneCommandTimers( const std::vector<std::string>& commands, size_t commandCalls )
 {
-    std::vector<std::string> lines( 1 );
-    size_t spent = 1;
-    for( size_t i = 0;; ++i )
-    {
-        const std::string& command = commands[ i % commands.size() ];
-        if( !lines.back().empty() && lines.back().size() + 1 + command.size() > worst_script_line_chars )
-        {
-            lines.emplace_back();
-            ++spent;
-        }
-        std::string& line = lines.back();
-        const size_t grown = line.size() + ( line.empty() ? 0 : 1 ) + command.size();
-        const size_t cost = commandCalls + grown / quillo::line_chars_per_call - line.size() / quillo::line_chars_per_call;
-        if( spent + cost > calls || lines.size() > quillo::max_timed_scripts )
-            break;
-        spent += cost;
-        line += ( line.empty() ? "" : ";" ) + command;
-    }
+    const size_t count =
+        std::min( worst_timer_count, ( quillo::max_script_calls_per_step - worst_first_look_calls ) / commandCalls );
     std::string startup;
-    for( const std::string& line : lines )
-        if( !line.empty() )
-            startup += ( startup.empty() ? "" : ";" ) + RepeatingTimers( line, 1 );
+    for( size_t i = 0; i < count; ++i )
+        startup += ( i == 0 ? "" : ";" ) + RepeatingTimers( commands[ i % commands.size() ], 1 );
     return startup;
 }
 
@@ -512,8 +495,7 @@ std::string CachedFileNamings( CWriter& out )
 {
     out.Text( "worst_small_camera.xml", worst_small_camera );
     out.Text( "worst_cached_namings.xml",
-              Level( PackedTimers( { "Game::CameraLoadAnimation(worst_small_camera.xml)" }, worst_naming_calls,
-                                   quillo::max_script_calls_per_step - worst_first_look_calls ),
+              Level( OneCommandTimers( { "Game::CameraLoadAnimation(worst_small_camera.xml)" }, worst_naming_calls ),
                      "", Ground() ) );
     return "worst_cached_namings.xml";
 }
@@ -523,18 +505,16 @@ std::string OptionsReloadNoFile( CWriter& out )
     // A player who never changed an option has no options file.
     std::remove( out.Path( quillo::CGlobalOptions::player_file ).c_str() );
     out.Text( "worst_options_reload.xml",
-              Level( PackedTimers( { "Game::OptionsReload()" }, worst_reload_calls,
-                                   quillo::max_script_calls_per_step - worst_first_look_calls ),
-                     "", Ground() ) );
+              Level( OneCommandTimers( { "Game::OptionsReload()" }, worst_reload_calls ), "", Ground() ) );
     return "worst_options_reload.xml";
 }
 
 std::string MissingFiles( CWriter& out )
 {
     out.Text( "worst_missing.xml",
-              Level( PackedTimers( { "Game::CameraLoadAnimation(worst_absent_camera.xml)",
-                                     "Game::BackgroundAddElement(worst_absent_element.xml, e)" },
-                                   worst_element_calls, quillo::max_script_calls_per_step - worst_first_look_calls ),
+              Level( OneCommandTimers( { "Game::CameraLoadAnimation(worst_absent_camera.xml)",
+                                         "Game::BackgroundAddElement(worst_absent_element.xml, e)" },
+                                       worst_element_calls ),
                      "", Ground() ) );
     return "worst_missing.xml";
 }

@@ -124,16 +124,16 @@ constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f
 constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / quillo::max_drawing_length_px ) + 1;
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
-// Files a level's lines name at every step, each looked up once a load: as many namings a step
-// as a step's calls allow, less room for the first step's looks (worst_first_look_calls).
-// Each command's calls: its piece, the command and each argument; the camera's one move (an
-// animator) besides, and OptionsReload's two looks at the options file (the folder's and the
-// file's).
+// Files a level's lines name at every step, each looked up once a load: repeating timers of
+// one naming each, as many as the most timers case queues and a step's calls allow, less room
+// for the first step's looks (worst_first_look_calls). Each timer's calls: its line, the
+// command and each argument; the camera's one move (an animator) besides, and OptionsReload's
+// two looks at the options file (the folder's and the file's).
 constexpr size_t worst_first_look_calls = 1000;
 constexpr size_t worst_naming_calls = 3 + quillo::calls_per_animator;
 constexpr size_t worst_reload_calls = 2 + 2 * quillo::calls_per_file_call;
 constexpr size_t worst_element_calls = 4;
-// Cached-file namings: a camera animation file of 125 bytes, read once, named by every command.
+// Cached-file namings: a camera animation file of 125 bytes, read once, named by every timer.
 constexpr char worst_small_camera[] = "<CameraAnimation><Animation><Translate type=\"scale\" length=\"100\">"
                                       "<Target>2</Target></Translate></Animation></CameraAnimation>";
 // Missing files named at every step: a camera file and an element file none has written; and
