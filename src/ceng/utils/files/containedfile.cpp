@@ -82,8 +82,17 @@ std::string LookUpPath( const std::string& owner, const std::string& name )
 
 bool IsGameDataPath( const std::string& path )
 {
-    return path.compare( 0, 5, "data/" ) == 0 ||
-           ( !path.empty() && path[ 0 ] == '/' && NamedInFolder( path, platform::BundleFolder() ) );
+    if( path.compare( 0, 5, "data/" ) == 0 )
+        return true;
+    if( path.empty() || path[ 0 ] != '/' )
+        return false;
+    const std::string bundle = platform::BundleFolder();
+    // Asked for every picture a level shows: a plain path is compared as it is, one that
+    // steps aside or up is made plain first.
+    if( path.find( "/." ) != std::string::npos || path.find( "//" ) != std::string::npos )
+        return NamedInFolder( path, bundle );
+    return path.size() > bundle.size() + 1 && path.compare( 0, bundle.size(), bundle ) == 0 &&
+           path[ bundle.size() ] == '/';
 }
 
 size_t PlayerFolderCheckCalls( const std::string& path )
