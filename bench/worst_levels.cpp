@@ -9,6 +9,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/frame_image.h"
+#include "quillo_full/options/cglobaloptions.h"
 
 namespace benchsupport {
 
@@ -464,6 +465,81 @@ std::string LongestDrawings( CWriter& out )
     return "worst_drawings.xml";
 }
 
+// Repeating timers of one command each (the commands taken in turn), as many as a start-up
+// script queues (worst_timer_count) and a step's calls allow, less room for the first step's
+// looks, each timer's command making commandCalls calls.
+std::string OneCommandTimers( const std::vector<std::string>& commands, size_t commandCalls )
+{
+    const size_t count =
+        std::min( worst_timer_count, ( quillo::max_script_calls_per_step - worst_first_look_calls ) / commandCalls );
+    std::string startup;
+    for( size_t i = 0; i < count; ++i )
+        startup += ( i == 0 ? "" : ";" ) + RepeatingTimers( commands[ i % commands.size() ], 1 );
+    return startup;
+}
+
+std::string CachedFileNamings( CWriter& out )
+{
+    out.Text( "worst_small_camera.xml", worst_small_camera );
+    out.Text( "worst_cached_namings.xml",
+              Level( OneCommandTimers( { "Game::CameraLoadAnimation(worst_small_camera.xml)" }, worst_naming_calls ),
+                     "", Ground() ) );
+    return "worst_cached_namings.xml";
+}
+
+std::string OptionsReloadNoFile( CWriter& out )
+{
+    // A player who never changed an option has no options file.
+    std::remove( out.Path( quillo::CGlobalOptions::player_file ).c_str() );
+    out.Text( "worst_options_reload.xml",
+              Level( OneCommandTimers( { "Game::OptionsReload()" }, worst_reload_calls ), "", Ground() ) );
+    return "worst_options_reload.xml";
+}
+
+std::string MissingFiles( CWriter& out )
+{
+    out.Text( "worst_missing.xml",
+              Level( OneCommandTimers( { "Game::CameraLoadAnimation(worst_absent_camera.xml)",
+                                         "Game::BackgroundAddElement(worst_absent_element.xml, e)" },
+                                       worst_element_calls ),
+                     "", Ground() ) );
+    return "worst_missing.xml";
+}
+
+std::string DistinctMissingFiles( CWriter& out )
+{
+    std::string startup;
+    for( size_t i = 0; i < worst_distinct_missing_files; ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"Game::CameraLoadAnimation(worst_absent_" +
+                   std::to_string( i ) + ".xml)\", 17, 17)";
+    out.Text( "worst_distinct_missing.xml", Level( startup, "", Ground() ) );
+    return "worst_distinct_missing.xml";
+}
+
+// A camera animation of about bytes bytes: steps of worst_camera_step, a newline more for each
+// byte short.
+std::string CameraOf( size_t bytes )
+{
+    const std::string open = "<CameraAnimation>\n<Animation>\n";
+    const std::string close = "</Animation>\n</CameraAnimation>\n";
+    std::string camera = open;
+    while( camera.size() + worst_camera_step_bytes + close.size() <= bytes )
+        camera += worst_camera_step;
+    return camera + std::string( bytes - std::min( bytes, camera.size() + close.size() ), '\n' ) + close;
+}
+
+CWorstLevel FileRewritten( CWriter& out )
+{
+    out.Text( "worst_rewritten.xml", CameraOf( worst_rewritten_bytes ) );
+    out.Text( "worst_rewritten_level.xml",
+              Level( RepeatingTimers( "Game::CameraLoadAnimation(worst_rewritten.xml)", 1 ), "", Ground() ) );
+    const std::string path = out.Path( "worst_rewritten.xml" );
+    return CWorstLevel{ "file_rewritten_in_play", "worst_rewritten_level.xml", false, [path]( int step ) {
+                           std::ofstream( path, std::ios::binary )
+                               << CameraOf( worst_rewritten_bytes + static_cast<size_t>( step ) );
+                       } };
+}
+
 } // namespace
 
 bool WriteNoisePicture( const std::string& path, int side )
@@ -495,6 +571,11 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "camera_reread", CameraReread( out ) },
         { "element_toggles", ElementToggles( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
+        { "cached_file_namings", CachedFileNamings( out ) },
+        { "options_reload_no_file", OptionsReloadNoFile( out ) },
+        { "missing_files_every_step", MissingFiles( out ) },
+        { "distinct_missing_files", DistinctMissingFiles( out ) },
+        FileRewritten( out ),
     };
     if( !out.AllWritten() )
         levels.clear();

@@ -19,6 +19,7 @@
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/levelbudget.h"
@@ -123,14 +124,36 @@ constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f
 constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / quillo::max_drawing_length_px ) + 1;
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
+// Files a level's lines name at every step, each looked up once a load: repeating timers of
+// one naming each, as many as the most timers case queues and a step's calls allow, less room
+// for the first step's looks (worst_first_look_calls). Each timer's calls: its line, the
+// command and each argument; the camera's one move (an animator) besides, and OptionsReload's
+// two looks at the options file (the folder's and the file's).
+constexpr size_t worst_first_look_calls = 1000;
+constexpr size_t worst_naming_calls = 3 + quillo::calls_per_animator;
+constexpr size_t worst_reload_calls = 2 + 2 * quillo::calls_per_file_call;
+constexpr size_t worst_element_calls = 4;
+// Cached-file namings: a camera animation file of 125 bytes, read once, named by every timer.
+constexpr char worst_small_camera[] = "<CameraAnimation><Animation><Translate type=\"scale\" length=\"100\">"
+                                      "<Target>2</Target></Translate></Animation></CameraAnimation>";
+// Missing files named at every step: a camera file and an element file none has written; and
+// distinct missing files, each named by its own timer, more than a step's calls let it look
+// up (their looks charged, the level's lines stop in the first step).
+constexpr size_t worst_distinct_missing_files = 1000;
+// A file rewritten during play: a camera animation of 32 KB named by a timer at every step
+// and written anew before every step, a little longer each time.
+constexpr size_t worst_rewritten_bytes = size_t( 32 ) << 10;
+
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is
-/// measured then is the cost of finding that out).
+/// measured then is the cost of finding that out); eachStep, when set, is done before each
+/// step of a play (step from 0), as something outside the game would (rewriting a file).
 struct CWorstLevel
 {
     std::string bound;
     std::string file;
     bool refused = false;
+    std::function<void( int step )> eachStep{};
 };
 
 /// Writes a square picture of side px of random opaque pixels as PNG: it barely compresses,

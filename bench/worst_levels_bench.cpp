@@ -4,18 +4,19 @@
 // fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
 // plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
 // textures in memory. Figures, each the median of a case's plays: "load_ms" the load's CPU
-// time, "step_ms" a step's mean CPU time, "peak_mib" the process's peak resident memory during
-// load and play and "added_mib" that peak above what the process held before (both -1 where
-// the kernel does not let the mark be reset), and for a worst case the bodies and timers its
-// level ended up with. The reference is the bundled levels' worst of each figure, each named
-// by its level. The table at the end gives each worst case's figures divided by the
-// reference's and whether each stays within the goal.
+// time, "step_ms" a step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the
+// process's peak resident memory during load and play and "added_mib" that peak above what
+// the process held before (both -1 where the kernel does not let the mark be reset), and for
+// a worst case the bodies and timers its level ended up with. The reference is the bundled
+// levels' worst of each figure, each named by its level. The table at the end gives each
+// worst case's figures divided by the reference's and whether each stays within the goal.
 // Run build-bench/bench/quillo_worst_levels_bench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ struct CPlay
     bool loaded = false;
     double loadMs = 0.0;
     double stepMs = 0.0;
+    double worstStepMs = 0.0;
     benchsupport::CPeakMemory peak;
     int bodies = 0;
     size_t timers = 0;
@@ -64,8 +66,9 @@ struct CPlay
 };
 
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
-// shared brush masks are forgotten after it).
-CPlay Play( const std::string& level, VoStageClock& clock )
+// shared brush masks are forgotten after it). eachStep, when set, is done before each step,
+// outside the step's time.
+CPlay Play( const std::string& level, VoStageClock& clock, const std::function<void( int )>& eachStep = nullptr )
 {
     CPlay play;
     play.peak = benchsupport::MeasurePeakMemory( [&]() {
@@ -77,14 +80,20 @@ CPlay Play( const std::string& level, VoStageClock& clock )
         play.loadMs = ProcessCpuMs() - start;
         play.loaded = gameplay.IsLevelLoaded();
         VoStageSetGameplay( &gameplay );
-        start = ProcessCpuMs();
+        double stepsMs = 0.0;
         for( int step = 0; step < steps_per_play; ++step )
         {
+            if( eachStep )
+                eachStep( step );
+            start = ProcessCpuMs();
             clock.Advance( vo_stage_frame_ms );
             gameplay.Update();
             ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
+            const double stepMs = ProcessCpuMs() - start;
+            stepsMs += stepMs;
+            play.worstStepMs = std::max( play.worstStepMs, stepMs );
         }
-        play.stepMs = ( ProcessCpuMs() - start ) / steps_per_play;
+        play.stepMs = stepsMs / steps_per_play;
         play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
         play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
         play.stepping = !b2GetPhysicsBroke();
@@ -101,6 +110,7 @@ struct CFigures
 {
     std::vector<double> loadMs;
     std::vector<double> stepMs;
+    std::vector<double> worstStepMs;
     std::vector<double> peakMib;
     std::vector<double> addedMib;
 
@@ -108,6 +118,7 @@ struct CFigures
     {
         loadMs.push_back( play.loadMs );
         stepMs.push_back( play.stepMs );
+        worstStepMs.push_back( play.worstStepMs );
         peakMib.push_back( play.peak.wholeMib );
         addedMib.push_back( play.peak.growthMib );
     }
@@ -119,7 +130,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     CPlay play;
     for( auto _ : state )
     {
-        play = Play( level.file, *clock );
+        play = Play( level.file, *clock, level.eachStep );
         figures.Add( play );
         if( play.loaded == level.refused )
             state.SkipWithError( level.refused ? "the level loaded, where it is to be refused" : "the level did not load" );
@@ -130,6 +141,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     }
     state.counters[ "load_ms" ] = Median( figures.loadMs );
     state.counters[ "step_ms" ] = Median( figures.stepMs );
+    state.counters[ "worst_step_ms" ] = Median( figures.worstStepMs );
     state.counters[ "peak_mib" ] = Median( figures.peakMib );
     state.counters[ "added_mib" ] = Median( figures.addedMib );
     state.counters[ "bodies" ] = play.bodies;
@@ -165,6 +177,7 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
     };
     worst( &CFigures::loadMs, "load_ms", "load_level" );
     worst( &CFigures::stepMs, "step_ms", "step_level" );
+    worst( &CFigures::worstStepMs, "worst_step_ms", "worst_step_level" );
     worst( &CFigures::peakMib, "peak_mib", "peak_level" );
     worst( &CFigures::addedMib, "added_mib", "added_level" );
 }

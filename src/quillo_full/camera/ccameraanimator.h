@@ -48,8 +48,9 @@ public:
     /// in the bundle, any other name in the player's folder). A file that cannot be read, or
     /// one with a target that is no number or beyond what the view can show, is refused with
     /// a "[WARNING]": nothing is held then. Returns whether an animation is held. In an open
-    /// load (a level's line opens the level's) the file is read once for the load, and charged
-    /// to an open load budget (ceng::XmlLoadSharedTree).
+    /// load (a level's line opens the level's) the file is looked up and read once for the
+    /// load, and charged to an open load budget (ceng::XmlLoadSharedTree); each of its moves is
+    /// charged to the open work meter as an animator, and one it refuses leaves nothing held.
     bool LoadAnimation( const std::string& file );
     /// Call once a frame: after more than 16 ms since the last move, advances the animation
     /// by the time passed, at most 350 ms, and lets it go once its last step has finished.

@@ -17,7 +17,11 @@ namespace quillo {
 /// of a frame whatever the work.
 constexpr size_t calls_per_sprite = 1;
 constexpr size_t calls_per_animator = 1;
-constexpr size_t calls_per_file_call = 4;
+/// A file-system call (a look at a file or folder, an open, a link followed) takes 2 to 3 us
+/// in a Release build, as much as four or five one-command calls, and what is done around it
+/// (the names built, the answers kept) as much again: first looks at new names cost about
+/// 0.4 us a charged call, a step of them 4 ms at most.
+constexpr size_t calls_per_file_call = 8;
 constexpr size_t parse_bytes_per_call = 256;
 constexpr size_t calls_per_log_line = 8;
 

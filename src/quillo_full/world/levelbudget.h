@@ -29,15 +29,21 @@ constexpr double level_stroke_px = 45000.0;
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one
 /// warning naming the level and the first file left out, and its drawings from the one that
 /// passes level_stroke_px on with one warning naming the level (a body with them). What the
-/// game loads for itself (the title, the map, the menus) is never charged. Engine thread only.
+/// game loads for itself (the title, the map, the menus) is never charged, nor is any file of
+/// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's pictures and
+/// brushes), whoever names it: only the level's own files, from the player's folder, are.
+/// Engine thread only.
 ceng::CLoadBudget& LevelBudget();
 
-/// The XML files of the level last loaded, kept while it plays: a file its lines name (a
-/// camera animation, a background element, the sprite file an element shows) is read and
-/// parsed once for the level however often they name it, and each naming counts against the
-/// load's bound (ceng::xml_max_load_bytes) as it does in the load, past which the file is not
-/// read, with one warning. Dropped when a level's world is cleared, so the next level reads
-/// its files afresh; null while no level is loaded. Engine thread only.
+/// The files of the level last loaded, kept while it plays: each name its load and its lines
+/// give (a camera animation, a background element, the sprite file an element shows, a
+/// picture, a sound effect) is looked up once for the level however often they name it, and
+/// each file read and parsed once, so a later naming costs no look at the file system: a file
+/// missing or refused is told once and not looked for again, and one changed on disk is not
+/// read again, until the next load. Each new name, and each file of the level's own read,
+/// counts against the load's bound (ceng::xml_max_load_bytes), past which nothing new is read,
+/// with one warning. Dropped when a level's world is cleared, so the next level reads its
+/// files afresh; null while no level is loaded. Engine thread only.
 std::shared_ptr<ceng::CXmlLoad>& LevelXmlFiles();
 
 } // namespace quillo

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "quillo_full/camera/ccamera.h"
+#include "support/counting_meter.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -165,6 +167,24 @@ TEST_F( CameraAnimator, UnknownTranslationsAreSkippedAndAnEmptyStepEndsAtOnce )
     After( 20 );
     ExpectView( 1.0f, 0.25f, home, "the next step begins at the next update" );
     EXPECT_TRUE( animator.IsEmpty() );
+}
+
+TEST_F( CameraAnimator, EachMoveIsChargedAsAnAnimatorAndAFileWhoseMovesAreRefusedIsNotPlayed )
+{
+    std::string moves;
+    for( int i = 0; i < 5; ++i )
+        moves += "<Translate type=\"scale\" length=\"100\"><Target>2</Target></Translate>";
+    const std::string file = File( "five.xml", "<CameraAnimation><Animation>" + moves + "</Animation><Animation>" +
+                                                   moves + "</Animation></CameraAnimation>" );
+    {
+        testsupport::CCountingMeter meter;
+        ASSERT_TRUE( animator.LoadAnimation( file ) );
+        EXPECT_EQ( meter.animators, 10u );
+    }
+    testsupport::CCountingMeter meter( std::numeric_limits<size_t>::max(), 7 );
+    EXPECT_FALSE( animator.LoadAnimation( file ) ) << "its eighth move is one too many";
+    EXPECT_TRUE( animator.IsEmpty() );
+    EXPECT_EQ( meter.animators, 8u ) << "no move made past the refusal";
 }
 
 TEST_F( CameraAnimator, ClearResetsTheViewEvenWhenIdle )

@@ -9,6 +9,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
@@ -175,6 +176,10 @@ std::string XmlWriteText( CXmlNode* root )
 
 std::string XmlLoadPath( const std::string& fileName )
 {
+    // Placing a name in the player's folder looks at the folder: a file-system call, charged
+    // to the content that names it.
+    if( IsPlayerFolderName( fileName ) && !WorkAllows( EWork::file_call ) )
+        return std::string();
     // The returned C strings live until the pool ends, so they are copied first.
     makeAutoreleasePool();
     std::string path;

@@ -46,7 +46,8 @@ std::string XmlWriteText( CXmlNode* root );
 
 /// Where XmlLoadFromFile reads fileName: a name beginning with "/" as it is, one beginning
 /// with "data/" in the application bundle, any other in the player's data folder. "" for a
-/// name the path rules refuse.
+/// name the path rules refuse, and when the open work meter (ceng::WorkAllows) refuses the
+/// file-system call that places a name in the player's folder.
 std::string XmlLoadPath( const std::string& fileName );
 /// Where XmlSaveToFile writes fileName: always the player's data folder, whatever the name
 /// begins with. "" for a name the path rules refuse.
