@@ -3,11 +3,12 @@
 // and each of the 50 bundled levels is played as the game plays it headless (levelrun): a
 // fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
 // plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
-// textures in memory. Figures, each the median of a case's plays: "load_ms" the load's CPU
-// time, "step_ms" a step's mean CPU time, "peak_mib" the process's peak resident memory during
-// load and play and "added_mib" that peak above what the process held before (both -1 where
-// the kernel does not let the mark be reset), and for a worst case the bodies and timers its
-// level ended up with. The reference is the bundled levels' worst of each figure, each named
+// textures in memory; the movie bars its scripts open are shown as the level task shows them.
+// Figures, each the median of a case's plays: "load_ms" the load's CPU time, "step_ms" a
+// step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the process's peak
+// resident memory during load and play and "added_mib" that peak above what the process held
+// before (both -1 where the kernel does not let the mark be reset), and for a worst case the
+// bodies and timers its level ended up with. The reference is the bundled levels' worst of each figure, each named
 // by its level. The table at the end gives each worst case's figures divided by the
 // reference's and whether each stays within the goal.
 // Run build-bench/bench/quillo_worst_levels_bench.
@@ -26,6 +27,7 @@
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/ui/menus/moviebars.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cscriptedevents.h"
@@ -57,11 +59,33 @@ struct CPlay
     bool loaded = false;
     double loadMs = 0.0;
     double stepMs = 0.0;
+    // The slowest step's CPU time.
+    double worstStepMs = 0.0;
     benchsupport::CPeakMemory peak;
     int bodies = 0;
     size_t timers = 0;
     // The world still stepped at the play's end: no step wanted more contacts than it holds.
     bool stepping = false;
+};
+
+// The level task's part in a play: the movie bars its scripts open are the game's own, shown
+// as the level task shows them; everything else is the gameplay's.
+class CLevelTaskStandIn : public quillo::IQuilloGameplayInterface
+{
+public:
+    explicit CLevelTaskStandIn( quillo::CQuilloGameplay& gameplay ) : myGameplay( gameplay ) {}
+
+    quillo::CBackgroundHandler* GetBackgroundHandler() override { return myGameplay.GetBackgroundHandler(); }
+    quillo::CPhysicsTask* GetPhysicsTask() override { return myGameplay.GetPhysicsTask(); }
+    quillo::CScriptedEvents* GetScriptedEvents() override { return myGameplay.GetScriptedEvents(); }
+    quillo::CMouseController* GetMouseController() override { return myGameplay.GetMouseController(); }
+    void SetPlayback( quillo::IPlayback* playback ) override { myGameplay.SetPlayback( playback ); }
+    void OpenMovieBars() override { quillo::OpenMovieBars( myBars ); }
+    void CloseMovieBars() override { quillo::CloseMovieBars( myBars ); }
+
+private:
+    quillo::CQuilloGameplay& myGameplay;
+    quillo::MovieBars myBars;
 };
 
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
@@ -73,6 +97,8 @@ CPlay Play( const std::string& level, VoStageClock& clock )
         clock.StartRun();
         quillo::CPhysicsTask task;
         quillo::CQuilloGameplay gameplay( &task );
+        CLevelTaskStandIn levelTask( gameplay );
+        gameplay.SetQuilloGameplayInterface( &levelTask );
         double start = ProcessCpuMs();
         gameplay.LoadFromFile( level );
         play.loadMs = ProcessCpuMs() - start;
@@ -81,9 +107,11 @@ CPlay Play( const std::string& level, VoStageClock& clock )
         start = ProcessCpuMs();
         for( int step = 0; step < steps_per_play; ++step )
         {
+            const double stepStart = ProcessCpuMs();
             clock.Advance( vo_stage_frame_ms );
             gameplay.Update();
             ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
+            play.worstStepMs = std::max( play.worstStepMs, ProcessCpuMs() - stepStart );
         }
         play.stepMs = ( ProcessCpuMs() - start ) / steps_per_play;
         play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
@@ -108,6 +136,7 @@ struct CFigures
 {
     std::vector<double> loadMs;
     std::vector<double> stepMs;
+    std::vector<double> worstStepMs;
     std::vector<double> peakMib;
     std::vector<double> addedMib;
 
@@ -115,6 +144,7 @@ struct CFigures
     {
         loadMs.push_back( play.loadMs );
         stepMs.push_back( play.stepMs );
+        worstStepMs.push_back( play.worstStepMs );
         peakMib.push_back( play.peak.wholeMib );
         addedMib.push_back( play.peak.growthMib );
     }
@@ -137,6 +167,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     }
     state.counters[ "load_ms" ] = Median( figures.loadMs );
     state.counters[ "step_ms" ] = Median( figures.stepMs );
+    state.counters[ "worst_step_ms" ] = Median( figures.worstStepMs );
     state.counters[ "peak_mib" ] = Median( figures.peakMib );
     state.counters[ "added_mib" ] = Median( figures.addedMib );
     state.counters[ "bodies" ] = play.bodies;
@@ -172,6 +203,7 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
     };
     worst( &CFigures::loadMs, "load_ms", "load_level" );
     worst( &CFigures::stepMs, "step_ms", "step_level" );
+    worst( &CFigures::worstStepMs, "worst_step_ms", "worst_step_level" );
     worst( &CFigures::peakMib, "peak_mib", "peak_level" );
     worst( &CFigures::addedMib, "added_mib", "added_level" );
 }

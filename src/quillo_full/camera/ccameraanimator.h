@@ -28,7 +28,8 @@ struct CCameraTarget
 /// timer's (they stop while the window has lost the focus), in ms. Engine thread only.
 ///
 /// States: idle (nothing held) or running. AnimateTo and LoadAnimation replace what runs
-/// without resetting the view; the update that ends the last step leaves the view where the
+/// without resetting the view; each is a new animation that costs an open work meter's content
+/// (a level's lines) one ceng::EWork::animator, and changes nothing when the meter refuses it; the update that ends the last step leaves the view where the
 /// animation put it; Clear and destruction go back to the default view.
 class CCameraAnimator
 {
@@ -47,7 +48,8 @@ public:
     /// Holds the animation of a "CameraAnimation" file (path rules: "/..." as it is, "data/..."
     /// in the bundle, any other name in the player's folder). A file that cannot be read, or
     /// one with a target that is no number or beyond what the view can show, is refused with
-    /// a "[WARNING]": nothing is held then. Returns whether an animation is held. In an open
+    /// a "[WARNING]": nothing is held then. Returns whether the file's animation is held
+    /// (false too when the work meter refuses it). In an open
     /// load (a level's line opens the level's) the file is read once for the load, and charged
     /// to an open load budget (ceng::XmlLoadSharedTree).
     bool LoadAnimation( const std::string& file );
