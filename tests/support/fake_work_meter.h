@@ -2,8 +2,9 @@
 #define QUILLO_TESTS_SUPPORT_FAKE_WORK_METER_H
 
 // A work meter for the engine parts' tests, open on this thread while it lives: it lets a set
-// number of units through (all kinds together, as a step's calls do), notes each kind charged,
-// keeps at most a set number of live sprites and admits every log line.
+// number of sprites and animators through (together, as a step's calls take them), lets every
+// other kind of work through, notes each kind charged, keeps at most a set number of live
+// sprites and admits every log line.
 
 #include <cstddef>
 #include <limits>
@@ -20,7 +21,7 @@ class CFakeWorkMeter : public ceng::IWorkMeter
 public:
     static constexpr size_t unbounded = std::numeric_limits<size_t>::max();
 
-    /// allowed units of work in all; at most maxLive live sprites.
+    /// allowed sprites and animators in all; at most maxLive live sprites.
     explicit CFakeWorkMeter( size_t allowed = unbounded, size_t maxLive = unbounded ) :
         myAllowed( allowed ), myMaxLive( maxLive ), myScope( this )
     {
@@ -29,6 +30,8 @@ public:
     bool ChargeWork( ceng::EWork work, size_t count ) override
     {
         charged[ work ] += count;
+        if( work != ceng::EWork::sprite && work != ceng::EWork::animator )
+            return true;
         myCharged += count;
         return myCharged <= myAllowed;
     }

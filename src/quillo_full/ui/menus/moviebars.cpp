@@ -4,6 +4,7 @@
 
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/ui/menus/spriteanimations.h"
 #include "quillo_full/world/clevelconsole.h"
@@ -46,9 +47,11 @@ void SlideTo( ceng::CSprite* bar, const ceng::CPoint<int>& target )
 void OpenMovieBars( MovieBars& bars )
 {
     bars.clear();
+    // Their picture is the game's too, never counted against a level's files; what the bars
+    // make (two sprites, two slides) is the work of whoever opens them.
+    const ceng::CLoadBudgetScope uncharged( nullptr );
     for( int i = 0; i < 2; ++i )
     {
-        // What the bars make (two sprites, two slides) is the work of whoever opens them.
         ceng::CSmartPtr<ceng::CSprite> bar( ceng::CSpriteFactory::GetSingletonPtr()->LoadSpriteFromXmlNode( BarDescription() ) );
         bars.push_back( bar );
         if( bar.Get() == nullptr )
