@@ -431,6 +431,70 @@ std::string ElementToggles( CWriter& out )
     return "worst_toggles.xml";
 }
 
+// The collection sprite file of the element cases: each entry a sprite of a small picture of
+// the game's, its own Z and place, about 131 bytes.
+void WriteCollection( CWriter& out )
+{
+    std::string entries;
+    for( int i = 0; i < worst_collection_sprites; ++i )
+        entries += "<SpriteEntry><Sprite><ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename><Z>" +
+                   std::to_string( 100 + i % 8 ) + "</Z></Sprite><CenterPos x=\"" + std::to_string( i % 480 ) + "\" y=\"" +
+                   std::to_string( i % 320 ) + "\"/></SpriteEntry>\n";
+    out.Text( "worst_collection.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+}
+
+// count elements of the type, each picturing the collection, and the level's start-up line.
+std::string CollectionElements( CWriter& out, const std::string& name, int count, const std::string& type,
+                                const std::string& startup )
+{
+    std::string elements;
+    for( int i = 0; i < count; ++i )
+        elements += "<BackgroundElement id=\"c" + std::to_string( i ) + "\" type=\"" + type +
+                    "\">\n<BackgroundFile>worst_collection.xml</BackgroundFile>\n</BackgroundElement>\n";
+    out.Text( name, Level( startup, elements, Ground() ) );
+    return name;
+}
+
+// One timer for each of count elements, running line with "#" for the element's id, after
+// 17 ms, and every 17 ms when repeating.
+std::string ElementTimers( int count, const std::string& line, bool repeating )
+{
+    std::string startup;
+    for( int i = 0; i < count; ++i )
+    {
+        std::string each = line;
+        for( size_t at = each.find( '#' ); at != std::string::npos; at = each.find( '#' ) )
+            each.replace( at, 1, "c" + std::to_string( i ) );
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + each + "\", 17" + ( repeating ? ", 17)" : ")" );
+    }
+    return startup;
+}
+
+std::string ElementsSameStep( CWriter& out )
+{
+    WriteCollection( out );
+    return CollectionElements( out, "worst_elements_same_step.xml", worst_collection_elements, "hidden",
+                               ElementTimers( worst_collection_elements, "Game::BackgroundShowElement(#)", false ) );
+}
+
+std::string ElementsFromStart( CWriter& out )
+{
+    return CollectionElements( out, "worst_elements_from_start.xml", worst_collection_elements, "show_always", "" );
+}
+
+std::string ElementsCycling( CWriter& out )
+{
+    return CollectionElements(
+        out, "worst_elements_cycling.xml", worst_cycled_elements, "hidden",
+        ElementTimers( worst_cycled_elements, "Game::BackgroundShowElement(#);Game::BackgroundHideElement(#)", true ) );
+}
+
+std::string MovieBarsEveryStep( CWriter& out )
+{
+    out.Text( "worst_movie_bars.xml", Level( RepeatingTimers( "Game::MovieBarsOpen()", worst_movie_bar_timers ), "", Ground() ) );
+    return "worst_movie_bars.xml";
+}
+
 std::string AttributeHeavy( CWriter& out )
 {
     std::string element = "<P";
@@ -570,6 +634,10 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "longest_drawings", LongestDrawings( out ) },
         { "camera_reread", CameraReread( out ) },
         { "element_toggles", ElementToggles( out ) },
+        { "elements_same_step", ElementsSameStep( out ) },
+        { "elements_from_start", ElementsFromStart( out ) },
+        { "elements_cycling", ElementsCycling( out ) },
+        { "movie_bars_every_step", MovieBarsEveryStep( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
         { "cached_file_namings", CachedFileNamings( out ) },
         { "options_reload_no_file", OptionsReloadNoFile( out ) },

@@ -110,6 +110,18 @@ constexpr size_t worst_toggle_calls = 8;
 constexpr size_t worst_toggle_timers =
     quillo::max_script_calls_per_step / ( worst_toggle_calls + 2 * worst_toggled_elements / quillo::records_per_call );
 
+// Elements of many sprites: background elements whose picture is one sprite file of a
+// collection of worst_collection_sprites sprites (about 131 KB), shown by timers due in one
+// step, shown from the start, or a number of them shown and hidden again every step. Each
+// sprite made is the level's work, and its live sprites are bounded.
+constexpr int worst_collection_sprites = 1000;
+constexpr int worst_collection_elements = 300;
+constexpr int worst_cycled_elements = 100;
+
+// Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
+// their slides a call).
+constexpr size_t worst_movie_bar_timers = 1200;
+
 // Attribute-heavy level: a level file as large as an XML file may be, filled with elements of
 // many short attributes each.
 constexpr int worst_attributes_per_element = 600;

@@ -3,13 +3,14 @@
 // and each of the 50 bundled levels is played as the game plays it headless (levelrun): a
 // fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
 // plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
-// textures in memory. Figures, each the median of a case's plays: "load_ms" the load's CPU
-// time, "step_ms" a step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the
-// process's peak resident memory during load and play and "added_mib" that peak above what
-// the process held before (both -1 where the kernel does not let the mark be reset), and for
-// a worst case the bodies and timers its level ended up with. The reference is the bundled
-// levels' worst of each figure, each named by its level. The table at the end gives each
-// worst case's figures divided by the reference's and whether each stays within the goal.
+// textures in memory; the movie bars its scripts open are shown as the level task shows them.
+// Figures, each the median of a case's plays: "load_ms" the load's CPU time, "step_ms" a
+// step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the process's peak
+// resident memory during load and play and "added_mib" that peak above what the process held
+// before (both -1 where the kernel does not let the mark be reset), and for a worst case the
+// bodies and timers its level ended up with. The reference is the bundled levels' worst of each figure, each named
+// by its level. The table at the end gives each worst case's figures divided by the
+// reference's and whether each stays within the goal.
 // Run build-bench/bench/quillo_worst_levels_bench.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/ui/menus/moviebars.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cscriptedevents.h"
@@ -65,6 +67,26 @@ struct CPlay
     bool stepping = false;
 };
 
+// The level task's part in a play: the movie bars its scripts open are the game's own, shown
+// as the level task shows them; everything else is the gameplay's.
+class CLevelTaskStandIn : public quillo::IQuilloGameplayInterface
+{
+public:
+    explicit CLevelTaskStandIn( quillo::CQuilloGameplay& gameplay ) : myGameplay( gameplay ) {}
+
+    quillo::CBackgroundHandler* GetBackgroundHandler() override { return myGameplay.GetBackgroundHandler(); }
+    quillo::CPhysicsTask* GetPhysicsTask() override { return myGameplay.GetPhysicsTask(); }
+    quillo::CScriptedEvents* GetScriptedEvents() override { return myGameplay.GetScriptedEvents(); }
+    quillo::CMouseController* GetMouseController() override { return myGameplay.GetMouseController(); }
+    void SetPlayback( quillo::IPlayback* playback ) override { myGameplay.SetPlayback( playback ); }
+    void OpenMovieBars() override { quillo::OpenMovieBars( myBars ); }
+    void CloseMovieBars() override { quillo::CloseMovieBars( myBars ); }
+
+private:
+    quillo::CQuilloGameplay& myGameplay;
+    quillo::MovieBars myBars;
+};
+
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
 // shared brush masks are forgotten after it). eachStep, when set, is done before each step,
 // outside the step's time.
@@ -75,6 +97,8 @@ CPlay Play( const std::string& level, VoStageClock& clock, const std::function<v
         clock.StartRun();
         quillo::CPhysicsTask task;
         quillo::CQuilloGameplay gameplay( &task );
+        CLevelTaskStandIn levelTask( gameplay );
+        gameplay.SetQuilloGameplayInterface( &levelTask );
         double start = ProcessCpuMs();
         gameplay.LoadFromFile( level );
         play.loadMs = ProcessCpuMs() - start;

@@ -42,6 +42,8 @@ CCameraAnimator::~CCameraAnimator()
 
 void CCameraAnimator::AnimateTo( const CCameraTarget& target, unsigned int ms )
 {
+    if( !ceng::WorkAllows( ceng::EWork::animator ) )
+        return;
     auto step = std::make_unique<CCameraSingleAnimation>();
     const ceng::math::CVector2<float> zoom( target.zoom, 0.0f );
     const ceng::math::CVector2<float> angle( target.angle, 0.0f );
@@ -57,6 +59,9 @@ void CCameraAnimator::AnimateTo( const CCameraTarget& target, unsigned int ms )
 
 bool CCameraAnimator::LoadAnimation( const std::string& file )
 {
+    // Refused, the animation that runs runs on: the file is not even read.
+    if( !ceng::WorkAllows( ceng::EWork::animator ) )
+        return false;
     myImpl->myAnimation.reset();
     // An unreadable file has been reported by the reader. A level's scripts may name one file
     // at every step: within the level it is looked up and read once (ceng::XmlLoadSharedTree).

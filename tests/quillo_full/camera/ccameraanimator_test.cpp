@@ -5,9 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccamera.h"
 #include "support/counting_meter.h"
 #include "support/fake_clock.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -251,6 +253,40 @@ TEST_F( CameraAnimator, BadFilesAreRefusedWithAWarningAndStopWhatRan )
     }
     After( 100 );
     ExpectView( 1.0f, 0.0f, home, "no animation moved the view" );
+}
+
+} // namespace
+
+namespace {
+
+// Each animation a level's line starts is the level's work: one animator. Where its meter
+// refuses one, nothing changes: the animation that ran runs on, and a file is not even read.
+TEST_F( CameraAnimator, AnAnimationTheLevelsMeterRefusesChangesNothing )
+{
+    const std::string file =
+        File( "zoom.xml", "<CameraAnimation><Animation><Translate type=\"scale\" length=\"100\"><Target>2</Target>"
+                          "</Translate></Animation></CameraAnimation>" );
+    CCameraTarget target;
+    target.zoom = 3.0f;
+    animator.AnimateTo( target, 100 );
+    const size_t reads = ceng::XmlFilesRead();
+    {
+        testsupport::CFakeWorkMeter meter( 0 );
+        EXPECT_FALSE( animator.LoadAnimation( file ) );
+        CCameraTarget other;
+        other.zoom = 5.0f;
+        animator.AnimateTo( other, 100 );
+        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 2u );
+    }
+    EXPECT_EQ( ceng::XmlFilesRead(), reads );
+    After( 200 );
+    EXPECT_NEAR( Camera()->GetTransformScale(), 3.0f, 1e-5f ) << "the first move ran on";
+
+    testsupport::CFakeWorkMeter meter;
+    EXPECT_TRUE( animator.LoadAnimation( file ) );
+    EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 1u );
+    After( 200 );
+    EXPECT_NEAR( Camera()->GetTransformScale(), 2.0f, 1e-5f );
 }
 
 } // namespace

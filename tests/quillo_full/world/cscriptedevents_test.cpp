@@ -13,6 +13,7 @@
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/script_fixture.h"
 #include "support/log_capture.h"
@@ -476,18 +477,27 @@ TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFer
 }
 
 // The game's own levels stay far inside the bound on a step's calls, their commands' work
-// counted: their busiest step, a start-up script, makes a few hundred of the 10,000.
+// counted: their busiest step, a start-up script, makes a few hundred of the 10,000. And far
+// inside the live sprites a level may keep.
 TEST_F( LevelClocks, NoLevelOfTheGameComesNearTheCallsAStepMayMake )
 {
     const int steps = 300;
     size_t busiest = 0;
     std::string where;
+    size_t mostSprites = 0;
+    std::string whereSprites;
     const auto note = [&]( const std::string& level, int step ) {
         const size_t calls = quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls();
         if( calls > busiest )
         {
             busiest = calls;
             where = level + ", step " + std::to_string( step );
+        }
+        const size_t sprites = quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites();
+        if( sprites > mostSprites )
+        {
+            mostSprites = sprites;
+            whereSprites = level + ", step " + std::to_string( step );
         }
     };
     for( int i = 1; i <= 50; ++i )
@@ -506,6 +516,9 @@ TEST_F( LevelClocks, NoLevelOfTheGameComesNearTheCallsAStepMayMake )
     RecordProperty( "busiest_step_calls", static_cast<int>( busiest ) );
     RecordProperty( "busiest_step", where );
     EXPECT_LT( busiest, quillo::max_script_calls_per_step / 10 ) << where;
+    RecordProperty( "most_live_sprites", static_cast<int>( mostSprites ) );
+    RecordProperty( "most_live_sprites_at", whereSprites );
+    EXPECT_LT( mostSprites, quillo::max_level_sprites / 10 ) << whereSprites;
 }
 
 namespace {
