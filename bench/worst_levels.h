@@ -15,6 +15,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlparser.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
@@ -108,10 +109,10 @@ constexpr size_t worst_toggle_calls = 8;
 constexpr size_t worst_toggle_timers =
     quillo::max_script_calls_per_step / ( worst_toggle_calls + 2 * worst_toggled_elements / quillo::records_per_call );
 
-// Attribute-heavy level: a level file as large as an XML file may be, filled with elements of
+// Attribute-heavy level: a level file as large as a level file may be, filled with elements of
 // many short attributes each.
 constexpr int worst_attributes_per_element = 600;
-constexpr size_t worst_attribute_file_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
+constexpr size_t worst_attribute_file_bytes = quillo::max_level_file_bytes - ( size_t( 64 ) << 10 );
 
 // Longest drawings: bodies each with one drawing one point longer and a little longer than a
 // drawing keeps, one more than the level's stroke bound paints (later ones would be left out
@@ -121,6 +122,17 @@ constexpr size_t worst_drawing_points = quillo::max_drawing_points + 1;
 constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f;
 constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / quillo::max_drawing_length_px ) + 1;
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
+
+// Hostile texts: a level holding one text of 16 MiB, and one holding an attribute value of
+// 15 MiB: each passes the level file's bound (quillo::max_level_file_bytes) and the longest
+// text or tag a file may hold, and is refused.
+constexpr size_t worst_text_node_bytes = size_t( 16 ) << 20;
+constexpr size_t worst_attribute_value_bytes = size_t( 15 ) << 20;
+
+// A large named file: a camera animation of 5 MiB, nearly all one text, named by a repeating
+// timer: its parse passes what a step's calls allow (quillo::parse_bytes_per_call) long before
+// its text passes its bound, so the level's lines stop and the file gives nothing.
+constexpr size_t worst_named_camera_bytes = size_t( 5 ) << 20;
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is

@@ -19,11 +19,6 @@ namespace ceng {
 /// kilobytes.
 constexpr size_t xml_max_load_bytes = size_t( 32 ) << 20;
 
-/// What the game holds for each element and each attribute of a parsed file, in bytes, on
-/// top of the file's own bytes: about 200 an element and 150 an attribute, measured, rounded
-/// up. An open load budget is charged it.
-constexpr size_t xml_part_bytes = 256;
-
 /// The files one load has read (their trees, by what each file is) and the bytes its namings
 /// have come to. Scopes share it; an owner may keep it after they close (a level keeps its
 /// load for its scripts, which name files while it plays) and open it again.
@@ -67,9 +62,9 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree );
 /// null, and the first such naming says "[WARNING] <owner>: the file \"<name>\" is not read: the files it
 /// names come to more than <bound> bytes (each naming counted)." In or outside a load, an open
 /// load budget (ceng::CLoadBudgetScope) is charged each file parsed: its size and
-/// xml_part_bytes for each element and attribute. A file whose size alone passes what the
-/// budget has left gives null unparsed; the parse of any other stops once its parts pass it,
-/// and the file gives null, refused by the budget with its one warning.
+/// what its tree holds (ceng::CXmlParser::GetHeldBytes). A file whose size alone passes what the
+/// budget has left gives null unparsed; the parse of any other stops once what its tree holds
+/// passes it, and the file gives null, refused by the budget with its one warning.
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName );
 
 /// For a file whose caller reads it its own way (a player's file, with its own guards):
