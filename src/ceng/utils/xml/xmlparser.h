@@ -34,7 +34,7 @@ constexpr size_t xml_line_work_bytes = 16;
 constexpr size_t xml_part_work_bytes = 160;
 
 /// The longest text run one element may hold, in bytes (2 MiB). The longest the game writes
-/// is a drawing's stamp list (20,000 stamps, at most about 490 KB), and a level's script of
+/// is a drawing's stamp list (20,000 stamps, at most about 520 KB), and a level's script of
 /// more than 1,000,000 characters passes the calls one step may make whatever it says; the
 /// game's own levels hold at most 6.3 KB.
 constexpr size_t max_xml_text_bytes = size_t( 2 ) << 20;
