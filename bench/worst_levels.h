@@ -123,10 +123,10 @@ constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f
 constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / quillo::max_drawing_length_px ) + 1;
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
-// Hostile texts: a level holding one text of 16 MiB, and one holding an attribute value of
-// 15 MiB: each passes the level file's bound (quillo::max_level_file_bytes) and the longest
-// text or tag a file may hold, and is refused.
-constexpr size_t worst_text_node_bytes = size_t( 16 ) << 20;
+// Hostile texts: a level holding one text of nearly 16 MiB (its file as large as any XML file
+// is read), and one holding an attribute value of 15 MiB: each passes the level file's bound
+// (quillo::max_level_file_bytes) and the longest text or tag a file may hold, and is refused.
+constexpr size_t worst_text_node_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
 constexpr size_t worst_attribute_value_bytes = size_t( 15 ) << 20;
 
 // A large named file: a camera animation of 5 MiB, nearly all one text, named by a repeating

@@ -20,7 +20,8 @@ constexpr size_t calls_per_animator = 1;
 constexpr size_t calls_per_file_call = 4;
 // Parsing XML is charged in bytes, each line and each element, attribute and end tag counting
 // as more (ceng::xml_line_work_bytes, ceng::xml_part_work_bytes): measured (Release, a busy
-// machine) at 0.1 to 3.5 ns a byte so counted, a text of entities the slowest, a level 0.9.
+// machine) at 0.1 to 4.5 ns a byte so counted, a tag of thousands of attributes the slowest,
+// the game's levels 1 to 1.8.
 constexpr size_t parse_bytes_per_call = 128;
 constexpr size_t calls_per_log_line = 8;
 

@@ -43,7 +43,7 @@ std::string XmlUnescape( const std::string& text )
         return text;
 
     // Each "&" is compared only with the entities that begin with the character after it, so
-    // a text of nothing but "&" reads as fast as any other.
+    // a text of nothing but "&" reads about as fast as any other.
     std::string result;
     result.reserve( text.size() );
     for( size_t i = 0; i < text.size(); )
@@ -52,6 +52,11 @@ std::string XmlUnescape( const std::string& text )
         result += c;
         if( c != '&' || i >= text.size() )
             continue;
+        switch( text[ i ] )
+        {
+        case 'l': case 'g': case 'a': case 'q': case '#': break;
+        default: continue;
+        }
         for( const CEntity& entity : entities )
         {
             if( entity.text[ 1 ] != text[ i ] )

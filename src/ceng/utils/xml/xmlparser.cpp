@@ -28,6 +28,16 @@ size_t HeapBytes( size_t length )
     return length > kept_inside ? length + 1 : 0;
 }
 
+// How often c stands in text; a search from one to the next, so that long runs without it
+// cost no more than a look.
+size_t CountOf( std::string_view text, char c )
+{
+    size_t count = 0;
+    for( size_t at = text.find( c ); at != std::string_view::npos; at = text.find( c, at + 1 ) )
+        ++count;
+    return count;
+}
+
 } // namespace
 
 CXmlParser::CXmlParser() :
@@ -83,7 +93,7 @@ bool CXmlParser::CountPart( size_t heldBytes )
         myStop = EXmlStop::parts;
         return false;
     }
-    return SpendWork( xml_part_work_bytes, std::string_view::npos ) && CountHeld( xml_part_bytes + heldBytes );
+    return CountHeld( xml_part_bytes + heldBytes );
 }
 
 bool CXmlParser::CountHeld( size_t bytes )
@@ -164,17 +174,22 @@ void CXmlParser::ParseText( std::string_view text )
 
 void CXmlParser::ParseDocumentLine( std::string_view line, size_t bytesLeft )
 {
-    if( SpendWork( std::min( line.size() + 1, bytesLeft ) + xml_line_work_bytes, bytesLeft ) )
+    // Every "<" may open a tag and every "=" make an attribute: counted before the line is
+    // read, so that what a line makes is paid for before it is made.
+    const size_t bytes = std::min( line.size() + 1, bytesLeft );
+    const size_t work = bytes + xml_line_work_bytes + ( CountOf( line, '<' ) + CountOf( line, '=' ) ) * xml_part_work_bytes;
+    // The rest of the document is taken to cost as this line does, a byte for a byte.
+    const size_t workLeft = bytesLeft == std::string_view::npos ? bytesLeft : work + ( bytesLeft - bytes ) * ( work / bytes );
+    if( SpendWork( work, workLeft ) )
         ParseLine( line );
 }
 
-bool CXmlParser::SpendWork( size_t bytes, size_t bytesLeft )
+bool CXmlParser::SpendWork( size_t work, size_t workLeft )
 {
-    if( myChargedAhead < bytes )
+    if( myChargedAhead < work )
     {
-        const size_t ahead = bytesLeft == std::string_view::npos ? work_chunk_bytes
-                                                                  : std::min( work_chunk_bytes, bytesLeft - myChargedAhead );
-        const size_t charge = std::max( bytes - myChargedAhead, ahead );
+        const size_t ahead = workLeft > myChargedAhead ? std::min( work_chunk_bytes, workLeft - myChargedAhead ) : 0;
+        const size_t charge = std::max( work - myChargedAhead, ahead );
         if( !WorkAllows( EWork::parse_bytes, charge ) )
         {
             myStop = EXmlStop::work;
@@ -182,7 +197,7 @@ bool CXmlParser::SpendWork( size_t bytes, size_t bytesLeft )
         }
         myChargedAhead += charge;
     }
-    myChargedAhead -= bytes;
+    myChargedAhead -= work;
     return true;
 }
 
@@ -276,7 +291,7 @@ void CXmlParser::ParseTagBuffer()
 
     if( tag[ 0 ] == '/' )
     {
-        if( SpendWork( xml_part_work_bytes, std::string_view::npos ) && myHandler != nullptr )
+        if( myHandler != nullptr )
             myHandler->EndElement( tag.substr( 1 ) );
         return;
     }

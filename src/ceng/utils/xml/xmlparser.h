@@ -60,10 +60,10 @@ enum class EXmlStop
 /// handler builds from it. A parser reads one document within bounds on what the tree built
 /// from it holds: at most max_xml_parts elements and attributes, text runs and tags of at most
 /// max_xml_text_bytes and max_xml_tag_bytes, and the bytes a caller sets (SetMaxHeldBytes). Past one it stops reading (GetStop says which), and what it has passed on
-/// stays incomplete. Each byte it parses, xml_line_work_bytes for each line and
-/// xml_part_work_bytes for each element, attribute and end tag it reads, is charged to the open
-/// work meter first (ceng::EWork::parse_bytes, a
-/// chunk ahead at a time); when the meter refuses, it stops too.
+/// stays incomplete. Each line is charged to the open work meter (ceng::EWork::parse_bytes, a
+/// chunk ahead at a time) before it is read: its bytes, xml_line_work_bytes, and
+/// xml_part_work_bytes for each "<" and "=" in it (each element, attribute and end tag); when
+/// the meter refuses, the reader stops there.
 class CXmlParser
 {
 public:
@@ -128,10 +128,11 @@ private:
     /// Reads one line of a document, first charging it to the open work meter: bytesLeft is
     /// what the document holds from this line on (its line end included), or unknown (npos).
     void ParseDocumentLine( std::string_view line, size_t bytesLeft );
-    /// Takes bytes of work from what was charged to the open work meter ahead, first charging
-    /// a chunk more (at most bytesLeft, npos for unknown) when that is not enough; false, the
-    /// reader stopped, when the meter refuses.
-    bool SpendWork( size_t bytes, size_t bytesLeft );
+    /// Takes work (in bytes) from what was charged to the open work meter ahead, first charging
+    /// what is missing, or a chunk when that is more (but not past workLeft, what the document
+    /// is thought to cost from here, npos for unknown); false, the reader stopped, when the
+    /// meter refuses.
+    bool SpendWork( size_t work, size_t workLeft );
     std::string Unescaped( std::string text ) const;
     /// True when the reader stopped, or the handler wants nothing more.
     bool IsDone() const;
