@@ -413,6 +413,32 @@ std::string CameraReread( CWriter& out )
     return "worst_camera_level.xml";
 }
 
+std::string HugeTextNode( CWriter& out )
+{
+    out.Text( "worst_text_node.xml",
+              Level( "", "", Ground(), "<Note>" + std::string( worst_text_node_bytes, 'x' ) + "</Note>\n" ) );
+    return "worst_text_node.xml";
+}
+
+std::string HugeAttribute( CWriter& out )
+{
+    out.Text( "worst_attribute_value.xml",
+              Level( "", "", Ground(), "<Note v=\"" + std::string( worst_attribute_value_bytes, 'x' ) + "\"/>\n" ) );
+    return "worst_attribute_value.xml";
+}
+
+std::string NamedLargeCamera( CWriter& out )
+{
+    const std::string animation = std::string( "<CameraAnimation>\n<Animation>\n" ) + worst_camera_step + "</Animation>\n";
+    const std::string end = "</CameraAnimation>\n";
+    const std::string pad = "<Pad>" + std::string( worst_named_camera_bytes - animation.size() - end.size() - 12, 'x' ) +
+                            "</Pad>\n";
+    out.Text( "worst_named_camera.xml", animation + pad + end );
+    out.Text( "worst_named_camera_level.xml",
+              Level( RepeatingTimers( "Game::CameraLoadAnimation(worst_named_camera.xml)", 1 ), "", Ground() ) );
+    return "worst_named_camera_level.xml";
+}
+
 std::string ElementToggles( CWriter& out )
 {
     std::string elements;
@@ -644,6 +670,9 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "missing_files_every_step", MissingFiles( out ) },
         { "distinct_missing_files", DistinctMissingFiles( out ) },
         FileRewritten( out ),
+        { "text_node_16mib", HugeTextNode( out ), true },
+        { "attribute_value_15mib", HugeAttribute( out ), true },
+        { "named_camera_5mib", NamedLargeCamera( out ) },
     };
     if( !out.AllWritten() )
         levels.clear();

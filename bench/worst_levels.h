@@ -16,6 +16,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlparser.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
@@ -122,10 +123,10 @@ constexpr int worst_cycled_elements = 100;
 // their slides a call).
 constexpr size_t worst_movie_bar_timers = 1200;
 
-// Attribute-heavy level: a level file as large as an XML file may be, filled with elements of
+// Attribute-heavy level: a level file as large as a level file may be, filled with elements of
 // many short attributes each.
 constexpr int worst_attributes_per_element = 600;
-constexpr size_t worst_attribute_file_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
+constexpr size_t worst_attribute_file_bytes = quillo::max_level_file_bytes - ( size_t( 64 ) << 10 );
 
 // Longest drawings: bodies each with one drawing one point longer and a little longer than a
 // drawing keeps, one more than the level's stroke bound paints (later ones would be left out
@@ -155,6 +156,17 @@ constexpr size_t worst_distinct_missing_files = 1000;
 // A file rewritten during play: a camera animation of 32 KB named by a timer at every step
 // and written anew before every step, a little longer each time.
 constexpr size_t worst_rewritten_bytes = size_t( 32 ) << 10;
+
+// Hostile texts: a level holding one text of nearly 16 MiB (its file as large as any XML file
+// is read), and one holding an attribute value of 15 MiB: each passes the level file's bound
+// (quillo::max_level_file_bytes) and the longest text or tag a file may hold, and is refused.
+constexpr size_t worst_text_node_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
+constexpr size_t worst_attribute_value_bytes = size_t( 15 ) << 20;
+
+// A large named file: a camera animation of 5 MiB, nearly all one text, named by a repeating
+// timer: its parse passes what a step's calls allow (quillo::parse_bytes_per_call) long before
+// its text passes its bound, so the level's lines stop and the file gives nothing.
+constexpr size_t worst_named_camera_bytes = size_t( 5 ) << 20;
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is

@@ -236,11 +236,12 @@ public:
         std::printf( "\nWorst cases / the bundled levels' worst (load, step: CPU ms; peak: the process's resident MiB, "
                      "whole and added by the play); within the goal below %.0fx\n",
                      goal_ratio );
-        std::printf( "%-28s %9s %6s %8s %6s %8s %7s %8s %6s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio",
-                     "added", "ratio", "step ms", "ratio", "within (load/peak/step)" );
-        std::printf( "%-28s %9.2f %6s %8.1f %6s %8.1f %7s %8.3f %6s  levels %.0f / %.0f, %.0f / %.0f\n", reference_name,
-                     ref[ "load_ms" ], "-", ref[ "peak_mib" ], "-", ref[ "added_mib" ], "-", ref[ "step_ms" ], "-",
-                     ref[ "load_level" ], ref[ "peak_level" ], ref[ "added_level" ], ref[ "step_level" ] );
+        std::printf( "%-28s %9s %6s %8s %6s %8s %7s %8s %6s %8s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio",
+                     "added", "ratio", "step ms", "ratio", "worst ms", "within (load/peak/step)" );
+        std::printf( "%-28s %9.2f %6s %8.1f %6s %8.1f %7s %8.3f %6s %8.3f  levels %.0f / %.0f, %.0f / %.0f / %.0f\n",
+                     reference_name, ref[ "load_ms" ], "-", ref[ "peak_mib" ], "-", ref[ "added_mib" ], "-",
+                     ref[ "step_ms" ], "-", ref[ "worst_step_ms" ], ref[ "load_level" ], ref[ "peak_level" ],
+                     ref[ "added_level" ], ref[ "step_level" ], ref[ "worst_step_level" ] );
         for( const std::string& name : myOrder )
         {
             if( name == reference_name )
@@ -250,9 +251,10 @@ public:
             const double peak = figures[ "peak_mib" ] / ref[ "peak_mib" ];
             const double added = figures[ "added_mib" ] / ref[ "added_mib" ];
             const double step = figures[ "step_ms" ] / ref[ "step_ms" ];
-            std::printf( "%-28s %9.2f %6.2f %8.1f %6.2f %8.1f %7.1f %8.3f %6.2f  %s / %s / %s\n", name.c_str(),
+            std::printf( "%-28s %9.2f %6.2f %8.1f %6.2f %8.1f %7.1f %8.3f %6.2f %8.3f  %s / %s / %s\n", name.c_str(),
                          figures[ "load_ms" ], load, figures[ "peak_mib" ], peak, figures[ "added_mib" ], added,
-                         figures[ "step_ms" ], step, Within( load ), Within( peak ), Within( step ) );
+                         figures[ "step_ms" ], step, figures[ "worst_step_ms" ], Within( load ), Within( peak ),
+                         Within( step ) );
         }
         std::fflush( stdout );
     }

@@ -25,7 +25,11 @@ constexpr size_t calls_per_animator = 6;
 /// (the names built, the answers kept) as much again: first looks at new names cost about
 /// 0.4 us a charged call, a step of them 4 ms at most.
 constexpr size_t calls_per_file_call = 8;
-constexpr size_t parse_bytes_per_call = 256;
+/// Parsing XML is charged in bytes, each line and each element, attribute and end tag counting
+/// as more (ceng::xml_line_work_bytes, ceng::xml_part_work_bytes): measured (Release, a busy
+/// machine) at 0.1 to 4.5 ns a byte so counted, a tag of thousands of attributes the slowest,
+/// the game's levels 1 to 1.8.
+constexpr size_t parse_bytes_per_call = 128;
 constexpr size_t calls_per_log_line = 8;
 
 /// The most sprites a level's load and lines may keep alive at once. The game's busiest

@@ -10,10 +10,11 @@
 namespace quillo {
 
 /// The most bytes the files a level names may make the game hold in all (6 MiB; the level
-/// file itself is bounded by its records' own limits): each picture file
+/// file itself is bounded by its size and its records' own limits): each picture file
 /// its whole decoded picture (4 bytes a pixel of the file) and its texture, each brush its
-/// file and masks, each XML file its size and what its parsed elements and attributes hold
-/// (ceng::xml_part_bytes each), counted once a file however often the level names it. The
+/// file and masks, each XML file its size and what its parsed tree holds (ceng::xml_part_bytes
+/// an element and an attribute, and their long names, values and texts), counted once a file
+/// however often the level names it. The
 /// game's largest level (39) holds under 1.5 MiB, so a level of the player's has about four times
 /// that: a picture of 1024 x 512 pixels costs 4 MiB, one of 1024 x 1024 8 MiB and is left out.
 constexpr size_t level_budget_bytes = size_t( 6 ) << 20;

@@ -140,18 +140,20 @@ TEST_F( LevelXmlFilesTest, AFilePastTheLevelsBoundsIsRefusedWithOneWarningAndThe
         const char* line;
         int steps;
         std::string warning;
+        // The file's parse would pass what a step's calls pay for: the lines stop there.
+        bool linesStop;
     };
-    // More elements than the level's budget holds at 256 bytes each.
+    // More elements than the level's budget holds at 256 bytes each, and than a step parses.
     std::string parts;
     for( int i = 0; i < 25000; ++i )
         parts += "<a/>";
-    const std::string pastBudget = "[WARNING] Level \"level.xml\": the file \"big.xml\" is not loaded: the files it "
-                                   "names would hold more than 6291456 bytes in all.";
+    const std::string pastStep = "[WARNING] Level \"level.xml\": its scripts made more than 10000 console calls in one "
+                                 "step of 17 ms; the level's scripts are stopped and it plays on without them.";
     const Case cases[] = {
         { "a camera animation past the budget", "<CameraAnimation>" + parts + "</CameraAnimation>",
-          "Game::CameraLoadAnimation(\"big.xml\")", 30, pastBudget },
+          "Game::CameraLoadAnimation(\"big.xml\")", 30, pastStep, true },
         { "a background element past the budget", "<BackgroundData>" + parts + "</BackgroundData>",
-          "Game::BackgroundAddElement(\"big.xml\", \"e\")", 30, pastBudget },
+          "Game::BackgroundAddElement(\"big.xml\", \"e\")", 30, pastStep, true },
     };
     for( const Case& c : cases )
     {
@@ -161,10 +163,10 @@ TEST_F( LevelXmlFilesTest, AFilePastTheLevelsBoundsIsRefusedWithOneWarningAndThe
         LoadWithTimer( std::string( c.line ) + "; Probe(step)" );
         probe.calls.clear();
         EXPECT_LE( ReadsIn( c.steps ), 1u );
-        EXPECT_EQ( probe.calls.size(), static_cast<size_t>( c.steps ) ) << "the level's lines play on";
+        EXPECT_EQ( probe.calls.size(), c.linesStop ? 0u : static_cast<size_t>( c.steps ) ) << "the level's lines play on";
         EXPECT_EQ( leveltest::Warnings( log ), std::vector<std::string>{ c.warning + "\n" } );
         EXPECT_EQ( Elements(), 1u );
-        EXPECT_FALSE( quillo::CLevelConsole::GetSingletonPtr()->HasStopped() );
+        EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->HasStopped(), c.linesStop );
     }
 }
 

@@ -135,8 +135,8 @@ void Keep( CXmlLoad& load, const std::string& name, std::string key, CRecalled r
     load.names.emplace( std::move( key ), std::move( recalled ) );
 }
 
-// The file's tree, parsed within what the open load budget has left for it: its bytes and
-// xml_part_bytes for each element and attribute. A file that would pass the budget is
+// The file's tree, parsed within what the open load budget has left for it: its bytes and what
+// its tree holds (ceng::CXmlParser::GetHeldBytes). A file that would pass the budget is
 // refused (the budget says so, once) without its tree ever being built whole.
 std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileBytes )
 {
@@ -146,12 +146,10 @@ std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileB
         LoadBudgetAllows( fileName, fileBytes );
         return nullptr;
     }
-    const size_t affordable = std::min<size_t>( ( left - fileBytes ) / xml_part_bytes, INT_MAX );
-    int parts = 0;
-    std::shared_ptr<CXmlNode> tree( XmlLoadTreeOfAtMost( fileName, static_cast<int>( affordable ), parts ) );
-    // Past its bound the parse stopped, and the charge of one part more than fits refuses it.
-    const size_t charged = std::min( static_cast<size_t>( parts ), affordable + 1 );
-    if( !LoadBudgetAllows( fileName, fileBytes + charged * xml_part_bytes ) )
+    size_t held = 0;
+    std::shared_ptr<CXmlNode> tree( XmlLoadTreeHoldingAtMost( fileName, left - fileBytes, held ) );
+    // Past its bound the parse stopped, and the charge of more than fits refuses it.
+    if( !LoadBudgetAllows( fileName, fileBytes + held ) )
         return nullptr;
     return tree;
 }

@@ -20,11 +20,6 @@ namespace ceng {
 /// to a few tens of kilobytes.
 constexpr size_t xml_max_load_bytes = size_t( 32 ) << 20;
 
-/// What the game holds for each element and each attribute of a parsed file, in bytes, on
-/// top of the file's own bytes: about 200 an element and 150 an attribute, measured, rounded
-/// up. An open load budget is charged it.
-constexpr size_t xml_part_bytes = 256;
-
 /// What a load keeps for each name it remembers, in bytes, on top of the name's and its
 /// answer's own: a table entry of about 100, rounded up.
 constexpr size_t xml_name_bytes = 128;
@@ -77,8 +72,8 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree );
 /// load looks up no new name of content's own, giving null before any look at the file
 /// system (a name of the game's data is looked up still). In or outside a load, an open load
 /// budget (ceng::CLoadBudgetScope) is charged each file parsed but the game's own: its size
-/// and xml_part_bytes for each element and attribute. A file whose size alone passes what the
-/// budget has left gives null unparsed; the parse of any other stops once its parts pass it,
+/// and what its tree holds (ceng::CXmlParser::GetHeldBytes). A file whose size alone passes what the
+/// budget has left gives null unparsed; the parse of any other stops once what its tree holds passes it,
 /// and the file gives null, refused by the budget with its one warning. Each look at the file
 /// system is charged to the open work meter first (ceng::EWork::file_call); refused, the file
 /// is not read, and a name whose look was cut short is not remembered.

@@ -11,6 +11,7 @@
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlparser.h"
 #include "platform/platform_files.h"
 #include "support/counting_meter.h"
 #include "support/log_capture.h"
