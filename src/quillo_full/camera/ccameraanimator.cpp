@@ -59,9 +59,6 @@ void CCameraAnimator::AnimateTo( const CCameraTarget& target, unsigned int ms )
 
 bool CCameraAnimator::LoadAnimation( const std::string& file )
 {
-    // Refused, the animation that runs runs on: the file is not even read.
-    if( !ceng::WorkAllows( ceng::EWork::animator ) )
-        return false;
     myImpl->myAnimation.reset();
     // An unreadable file has been reported by the reader. A level's scripts may name one file
     // at every step: within the level it is looked up and read once (ceng::XmlLoadSharedTree).

@@ -28,9 +28,9 @@ struct CCameraTarget
 /// timer's (they stop while the window has lost the focus), in ms. Engine thread only.
 ///
 /// States: idle (nothing held) or running. AnimateTo and LoadAnimation replace what runs
-/// without resetting the view; each is a new animation that costs an open work meter's content
-/// (a level's lines) one ceng::EWork::animator, and changes nothing when the meter refuses it; the update that ends the last step leaves the view where the
-/// animation put it; Clear and destruction go back to the default view.
+/// without resetting the view; an open work meter (a level's lines) is charged one
+/// ceng::EWork::animator for each move made. The update that ends the last step leaves the
+/// view where the animation put it; Clear and destruction go back to the default view.
 class CCameraAnimator
 {
 public:

@@ -5,11 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccamera.h"
-#include "support/counting_meter.h"
-#include "support/fake_clock.h"
 #include "support/fake_work_meter.h"
+#include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -179,14 +177,14 @@ TEST_F( CameraAnimator, EachMoveIsChargedAsAnAnimatorAndAFileWhoseMovesAreRefuse
     const std::string file = File( "five.xml", "<CameraAnimation><Animation>" + moves + "</Animation><Animation>" +
                                                    moves + "</Animation></CameraAnimation>" );
     {
-        testsupport::CCountingMeter meter;
+        testsupport::CFakeWorkMeter meter;
         ASSERT_TRUE( animator.LoadAnimation( file ) );
-        EXPECT_EQ( meter.animators, 10u );
+        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 10u );
     }
-    testsupport::CCountingMeter meter( std::numeric_limits<size_t>::max(), 7 );
+    testsupport::CFakeWorkMeter meter( 7, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::animator } );
     EXPECT_FALSE( animator.LoadAnimation( file ) ) << "its eighth move is one too many";
     EXPECT_TRUE( animator.IsEmpty() );
-    EXPECT_EQ( meter.animators, 8u ) << "no move made past the refusal";
+    EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 8u ) << "no move made past the refusal";
 }
 
 TEST_F( CameraAnimator, ClearResetsTheViewEvenWhenIdle )
@@ -259,34 +257,21 @@ TEST_F( CameraAnimator, BadFilesAreRefusedWithAWarningAndStopWhatRan )
 
 namespace {
 
-// Each animation a level's line starts is the level's work: one animator. Where its meter
-// refuses one, nothing changes: the animation that ran runs on, and a file is not even read.
-TEST_F( CameraAnimator, AnAnimationTheLevelsMeterRefusesChangesNothing )
+// A move the level's meter refuses changes nothing: the animation that ran runs on.
+TEST_F( CameraAnimator, AMoveTheLevelsMeterRefusesLeavesTheRunningAnimationOn )
 {
-    const std::string file =
-        File( "zoom.xml", "<CameraAnimation><Animation><Translate type=\"scale\" length=\"100\"><Target>2</Target>"
-                          "</Translate></Animation></CameraAnimation>" );
     CCameraTarget target;
     target.zoom = 3.0f;
     animator.AnimateTo( target, 100 );
-    const size_t reads = ceng::XmlFilesRead();
     {
         testsupport::CFakeWorkMeter meter( 0 );
-        EXPECT_FALSE( animator.LoadAnimation( file ) );
         CCameraTarget other;
         other.zoom = 5.0f;
         animator.AnimateTo( other, 100 );
-        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 2u );
+        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 1u );
     }
-    EXPECT_EQ( ceng::XmlFilesRead(), reads );
     After( 200 );
-    EXPECT_NEAR( Camera()->GetTransformScale(), 3.0f, 1e-5f ) << "the first move ran on";
-
-    testsupport::CFakeWorkMeter meter;
-    EXPECT_TRUE( animator.LoadAnimation( file ) );
-    EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 1u );
-    After( 200 );
-    EXPECT_NEAR( Camera()->GetTransformScale(), 2.0f, 1e-5f );
+    EXPECT_NEAR( Camera()->GetTransformScale(), 3.0f, 1e-5f );
 }
 
 } // namespace

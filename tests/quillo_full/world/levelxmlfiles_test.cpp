@@ -172,7 +172,7 @@ TEST_F( LevelXmlFilesTest, AFilePastTheLevelsBoundsIsRefusedWithOneWarningAndThe
 
 TEST_F( LevelXmlFilesTest, FilesTheLinesNameAtEveryStepAreLookedUpOnceALoadTheLooksChargedToTheirStep )
 {
-    // 1,000 namings a step: 20 timers of 50 commands each.
+    // 500 namings a step: 10 timers of 50 commands each, each naming with its camera move about 9 calls.
     std::string fifty;
     for( int i = 0; i < 50; ++i )
         fifty += std::string( i == 0 ? "" : ";" ) + "Game::CameraLoadAnimation(\"pan.xml\")";
@@ -188,7 +188,7 @@ TEST_F( LevelXmlFilesTest, FilesTheLinesNameAtEveryStepAreLookedUpOnceALoadTheLo
     quillo::options::COptionsGameplay& options = *quillo::CGlobalOptions::GetSingletonPtr()->gameplay;
     const std::string optionsFile = platform::DocumentsFolder() + "/" + quillo::CGlobalOptions::player_file;
     const Case cases[] = {
-        { "a cached camera file named 1,000 times a step", std::vector<std::string>( 20, fifty ), []( int ) {},
+        { "a cached camera file named 500 times a step", std::vector<std::string>( 10, fifty ), []( int ) {},
           [&] { return !animator->IsEmpty(); }, 1, {} },
         { "a missing camera file named at every step", { "Game::CameraLoadAnimation(\"absent.xml\")" }, []( int ) {},
           [] { return true; }, 0,

@@ -120,9 +120,9 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
 std::string ContainedFileName( const std::string& owner, const std::string& name )
 {
     const std::string path = ContainedFilePath( owner, name );
-    // A relative name that leads into the bundle is the bundle's name for the file.
-    const bool bundleName = !path.empty() && name[ 0 ] != '/' && NamedInFolder( path, platform::BundleFolder() );
-    return bundleName ? name : path;
+    // A "data/..." name, or a relative one the bundle holds, is the bundle's name for the file.
+    const bool bundleName = name.compare( 0, 5, "data/" ) == 0 || ( name[ 0 ] != '/' && !BundlePath( name ).empty() );
+    return path.empty() || !bundleName ? path : name;
 }
 
 bool ReadContainedFile( const std::string& owner, const std::string& name, size_t maxBytes, std::string& contents )

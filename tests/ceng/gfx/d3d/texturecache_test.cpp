@@ -12,7 +12,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/xmlloadscope.h"
-#include "support/counting_meter.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "surface_testbed.h"
 
@@ -205,17 +205,17 @@ TEST( TextureCache, InALoadAPictureThatGivesNothingIsLookedForAndToldOnceAndItsL
         const ceng::CXmlLoadScope level( "Level" );
         {
             // A look the meter refuses reads nothing and is not remembered.
-            testsupport::CCountingMeter spent( 0 );
+            testsupport::CFakeWorkMeter spent( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
             EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
         }
         EXPECT_TRUE( log.lines.empty() );
-        testsupport::CCountingMeter meter;
+        testsupport::CFakeWorkMeter meter;
         EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
-        const size_t looked = meter.fileCalls;
+        const size_t looked = meter.charged[ ceng::EWork::file_call ];
         EXPECT_GT( looked, 0u );
         for( int step = 0; step < 100; ++step )
             EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
-        EXPECT_EQ( meter.fileCalls, looked ) << "not looked for again";
+        EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "not looked for again";
         // Made meanwhile: not read until the next load.
         bed.WritePng( "missing.png", 4, 4, []( int, int ) { return red; } );
         EXPECT_EQ( Load( missing ), IPixel::CreateNull() );

@@ -268,7 +268,7 @@ TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInA
     CSmartPtr<CSprite> again( Factory()->GetSprite( many ) );
     EXPECT_EQ( ceng::XmlFilesRead() - reads, 2u );
 
-    // Entries naming a file past the largest XML file: the bound stops them after the first.
+    // Entries naming a file past the largest XML file: it is looked at once and refused once.
     std::filesystem::resize_file( folder.Write( "big.xml" ), std::uintmax_t( 20 ) << 20 );
     const std::string big = folder.Write( "big_many.xml", "<S type=\"sprite_collection\">" +
                                                               Repeated( "<SpriteEntry><SpriteFile>big.xml</SpriteFile></SpriteEntry>", 100 ) +
@@ -276,9 +276,12 @@ TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInA
                                 .string();
     CLogCapture log;
     CSmartPtr<CSprite> bounded( Factory()->GetSprite( big ) );
-    EXPECT_TRUE( log.Contains( "[WARNING] Sprite file \"" + big + "\": the file \"" + ( folder.Path() / "big.xml" ).string() +
-                               "\" is not read: the files it names come to more than 33554432 bytes (each naming counted).\n" ) )
-        << log.lines.back();
+    const std::string refusal =
+        "[WARNING] Nothing loaded from \"" + ( folder.Path() / "big.xml" ).string() + "\": the file is more than 16777216 bytes";
+    size_t refusals = 0;
+    for( const std::string& line : log.lines )
+        refusals += line.find( refusal ) != std::string::npos ? 1 : 0;
+    EXPECT_EQ( refusals, 1u ) << ( log.lines.empty() ? "" : log.lines.back() );
 }
 
 // While content's work meter is open, every sprite the factory makes is the content's: one the

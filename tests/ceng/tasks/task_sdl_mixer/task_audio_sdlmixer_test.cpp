@@ -13,7 +13,7 @@
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "mySDL/sdl_mixer.h"
 #include "platform/audio_session.h"
-#include "support/counting_meter.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
 #include "support/sound_bytes.h"
@@ -235,20 +235,20 @@ TEST_F( AudioTask, InALoadAnEffectThatDoesNotLoadIsLookedForAndToldOnceItsLooksC
     CLogCapture log;
     {
         const ceng::CXmlLoadScope level( "Level" );
-        testsupport::CCountingMeter meter;
+        testsupport::CFakeWorkMeter meter;
         for( int step = 0; step < 100; ++step )
         {
             myTask.PlayEffect( "data/sfx/missing.wav" );
             myTask.Update();
         }
-        EXPECT_GT( meter.fileCalls, 0u );
-        const size_t looked = meter.fileCalls;
+        EXPECT_GT( meter.charged[ ceng::EWork::file_call ], 0u );
+        const size_t looked = meter.charged[ ceng::EWork::file_call ];
         myTask.PlayEffect( "data/sfx/missing.wav" );
-        EXPECT_EQ( meter.fileCalls, looked ) << "not looked for again";
+        EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "not looked for again";
         EXPECT_EQ( CachedEffects(), 0u );
         myTask.PlayEffect( short_effect );
         EXPECT_EQ( Mix_Playing( -1 ), 1 );
-        EXPECT_GT( meter.fileCalls, looked ) << "a new effect's load is charged";
+        EXPECT_GT( meter.charged[ ceng::EWork::file_call ], looked ) << "a new effect's load is charged";
     }
     EXPECT_EQ( log.lines.size(), 1u );
     // Outside a load each play looks again, as the menus' do.

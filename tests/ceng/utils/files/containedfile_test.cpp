@@ -9,7 +9,7 @@
 
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
-#include "support/counting_meter.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -132,26 +132,26 @@ TEST_F( ContainedFiles, InALoadEachNameIsLookedUpOnceItsLooksChargedAndItsRefusa
     {
         // A meter that refuses every look: a name that needs one gives nothing, said or
         // remembered.
-        testsupport::CCountingMeter spent( 0 );
+        testsupport::CFakeWorkMeter spent( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
         for( const std::string& name : { "mine.png", "link.png" } )
             EXPECT_EQ( ceng::ContainedFilePath( "Sprite", name ), "" ) << name;
         EXPECT_TRUE( log.lines.empty() );
     }
-    testsupport::CCountingMeter meter;
+    testsupport::CFakeWorkMeter meter;
     std::vector<std::string> first;
     for( const std::string& name : names )
         first.push_back( ceng::ContainedFilePath( "Sprite", name ) );
     EXPECT_EQ( first[ 0 ], documents + "/mine.png" );
     EXPECT_EQ( first[ 1 ], "" );
-    EXPECT_GT( meter.fileCalls, 4u ) << "each name's looks, links followed in the player's folder";
-    const size_t looked = meter.fileCalls;
+    EXPECT_GT( meter.charged[ ceng::EWork::file_call ], 4u ) << "each name's looks, links followed in the player's folder";
+    const size_t looked = meter.charged[ ceng::EWork::file_call ];
     for( int i = 0; i < 100; ++i )
         for( size_t n = 0; n < std::size( names ); ++n )
             ASSERT_EQ( ceng::ContainedFilePath( "Sprite", names[ n ] ), first[ n ] ) << names[ n ];
-    EXPECT_EQ( meter.fileCalls, looked ) << "a name known is not looked up again";
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "a name known is not looked up again";
     EXPECT_EQ( ceng::ContainedFileName( "Sprite", "data/gfx/ball.png" ), "data/gfx/ball.png" );
     EXPECT_EQ( ceng::ContainedFileName( "Sprite", "mine.png" ), documents + "/mine.png" );
-    EXPECT_EQ( meter.fileCalls, looked );
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked );
     ASSERT_EQ( log.lines.size(), 1u ) << "the link's refusal, once";
     EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Sprite: the file \"link.png\" is refused: ", 0 ), 0u ) << log.lines[ 0 ];
 }

@@ -13,7 +13,7 @@
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "platform/platform_files.h"
-#include "support/counting_meter.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -136,13 +136,13 @@ TEST_F( XmlLoad, AFileItsCallerReadsIsReadAgainInALoadOnlyOnceItHasChanged )
     const size_t name = 11 + ceng::xml_name_bytes;
     const size_t bound = 2 * name + 10 + 16 + 16 + 4;
     const CXmlLoadScope load( "Level", bound );
-    testsupport::CCountingMeter meter;
+    testsupport::CFakeWorkMeter meter;
     EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "missing, named first";
-    const size_t firstCalls = meter.fileCalls;
+    const size_t firstCalls = meter.charged[ ceng::EWork::file_call ];
     EXPECT_GT( firstCalls, 1u ) << "its look and the caller's read";
     for( int i = 0; i < 3; ++i )
         EXPECT_FALSE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "still missing: unchanged";
-    EXPECT_EQ( meter.fileCalls, firstCalls + 3 * 2 ) << "a look at the player's folder and one at the file, no read";
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], firstCalls + 3 * 2 ) << "a look at the player's folder and one at the file, no read";
     Write( "options.xml", "<Options/>" );
     EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "made";
     EXPECT_FALSE( ceng::XmlLoadReadsAnew( "options.xml" ) );
@@ -194,16 +194,16 @@ TEST_F( XmlLoad, EachNewNameAndEachFileReadCountAgainstTheBoundOfTheOutermostLoa
     EXPECT_NE( XmlLoadSharedTree( "r/ock.xml" ), nullptr ) << "another name of the same file: only the name";
     EXPECT_TRUE( log.lines.empty() );
     const size_t before = XmlFilesRead();
-    testsupport::CCountingMeter meter;
+    testsupport::CFakeWorkMeter meter;
     EXPECT_EQ( XmlLoadSharedTree( "pebble.xml" ), nullptr ) << "its name would pass the bound by a byte";
     ASSERT_EQ( log.lines.size(), 1u );
     EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"cave\": the file \"pebble.xml\" is not read: the names and files it "
                                "reads come to more than " +
                                    std::to_string( bound ) + " bytes.\n" );
-    EXPECT_EQ( meter.fileCalls, 0u ) << "refused before any look at the file system";
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], 0u ) << "refused before any look at the file system";
     EXPECT_EQ( XmlLoadSharedTree( "p" ), nullptr ) << "past the bound, nothing new is read";
     EXPECT_NE( XmlLoadSharedTree( "r/ock.xml" ), nullptr ) << "what is known still answers";
-    EXPECT_EQ( meter.fileCalls, 0u );
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], 0u );
     EXPECT_EQ( XmlFilesRead(), before );
     EXPECT_EQ( log.lines.size(), 1u ) << "said once a load";
 }
@@ -237,13 +237,13 @@ TEST_F( XmlLoad, AMissingFileIsLookedForAndToldOnceALoadAndOutsideOneEachTime )
 {
     {
         const CXmlLoadScope load( "Level" );
-        testsupport::CCountingMeter meter;
+        testsupport::CFakeWorkMeter meter;
         EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
-        const size_t looked = meter.fileCalls;
+        const size_t looked = meter.charged[ ceng::EWork::file_call ];
         EXPECT_GT( looked, 0u );
         for( int i = 0; i < 100; ++i )
             EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
-        EXPECT_EQ( meter.fileCalls, looked ) << "not looked for again";
+        EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "not looked for again";
         // Made meanwhile: not read until the next load.
         Write( "absent.xml", "<Here/>" );
         EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
@@ -262,7 +262,7 @@ TEST_F( XmlLoad, EachLookIsChargedAndALookTheMeterRefusesReadsNothingAndIsNotRem
     const CXmlLoadScope load( "Level" );
     const size_t before = XmlFilesRead();
     {
-        testsupport::CCountingMeter meter( 0 );
+        testsupport::CFakeWorkMeter meter( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
         EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), nullptr );
         EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
         std::string answer;
@@ -271,9 +271,9 @@ TEST_F( XmlLoad, EachLookIsChargedAndALookTheMeterRefusesReadsNothingAndIsNotRem
     }
     EXPECT_EQ( XmlFilesRead(), before );
     EXPECT_TRUE( log.lines.empty() ) << "a refused look says nothing";
-    testsupport::CCountingMeter meter;
+    testsupport::CFakeWorkMeter meter;
     EXPECT_NE( XmlLoadSharedTree( "rock.xml" ), nullptr ) << "looked up anew once the meter allows";
-    EXPECT_GT( meter.fileCalls, 3u ) << "the look at the file, its links, its open and read";
+    EXPECT_GT( meter.charged[ ceng::EWork::file_call ], 3u ) << "the look at the file, its links, its open and read";
     EXPECT_EQ( XmlFilesRead() - before, 1u );
 }
 
