@@ -120,8 +120,9 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
 std::string ContainedFileName( const std::string& owner, const std::string& name )
 {
     const std::string path = ContainedFilePath( owner, name );
-    // A "data/..." name, or a relative one the bundle holds, is the bundle's name for the file.
-    const bool bundleName = name.compare( 0, 5, "data/" ) == 0 || ( name[ 0 ] != '/' && !BundlePath( name ).empty() );
+    // A "data/..." name, or a relative one found in the bundle, is the bundle's name for the file.
+    const bool bundleName = name.compare( 0, 5, "data/" ) == 0 ||
+                            ( !path.empty() && name[ 0 ] != '/' && NamedInFolder( path, platform::BundleFolder() ) );
     return path.empty() || !bundleName ? path : name;
 }
 
