@@ -7,7 +7,7 @@ score store (gameservice.xml) are read as the game starts. Each is written at it
 constants *_max_bytes in the sources) in the shape that makes its reader hold the most: rows of
 short attributes of distinct names, as many as a file may hold and still be read (just under
 ceng::max_xml_parts), the rest of its bytes a comment. The third folder holds files the
-size the reader took before the bounds (16 MiB, 199,999 parts of long values): each is now
+size the reader took before the bounds (16 MiB, as many parts of long values as a file may hold): each is now
 refused unread and kept aside by the next save.
 
 Each round runs the game headless to its title, once for one frame and once for --frames
@@ -32,7 +32,6 @@ PLAYER_FILES = [
      "options_file_max_bytes"),
     ("gameservice.xml", "GameService", "vo/services/local_game_service.h", "store_max_bytes"),
 ]
-MOST_PARTS = 200000
 OLD_MOST_BYTES = 16 << 20
 
 
@@ -43,6 +42,18 @@ def bound(header, name):
     if not found:
         sys.exit(f"{name} is not found in {header}")
     return int(found.group(1)) << int(found.group(2))
+
+
+def most_parts():
+    """ceng::max_xml_parts, the most elements and attributes a file may hold."""
+    with open(os.path.join(REPOSITORY, "src/ceng/utils/xml/xmlparser.h")) as text:
+        found = re.search(r"max_xml_parts = (\d+);", text.read())
+    if not found:
+        sys.exit("max_xml_parts is not found in src/ceng/utils/xml/xmlparser.h")
+    return int(found.group(1))
+
+
+MOST_PARTS = most_parts()
 
 
 def rows_file(root, size, value_bytes=1):
@@ -98,7 +109,7 @@ def main():
     at_bounds, old_worst = {}, {}
     for name, root, header, constant in PLAYER_FILES:
         at_bounds[name] = rows_file(root, bound(header, constant))
-        # Values of 76 bytes: 199,999 parts fill 16 MiB.
+        # Values of 76 bytes, the rest of the 16 MiB a comment.
         old_worst[name] = rows_file(root, OLD_MOST_BYTES - 1, 76)
     cases = [("fresh player", {}), ("files at their bounds", at_bounds), ("files of 16 MiB (refused)", old_worst)]
 

@@ -23,15 +23,17 @@ namespace ceng {
 namespace {
 
 // Runs one document through a fresh parser and the tree-building handler, the tree holding at
-// most maxHeldBytes (see CXmlParser::GetHeldBytes); heldBytes receives what it holds, past
-// maxHeldBytes when the parse stopped there; stop where the reader stopped.
+// most maxHeldBytes (see CXmlParser::GetHeldBytes), its parse drawing first on prepaidWork;
+// heldBytes receives what it holds, past maxHeldBytes when the parse stopped there; stop where
+// the reader stopped.
 std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem, size_t maxHeldBytes,
-                                     size_t& heldBytes, EXmlStop& stop )
+                                     size_t prepaidWork, size_t& heldBytes, EXmlStop& stop )
 {
     CXmlParser parser;
     CXmlHandler handler;
     parser.SetHandler( &handler );
     parser.SetMaxHeldBytes( maxHeldBytes );
+    parser.PrepayWork( prepaidWork );
     parser.ParseText( text );
     heldBytes = parser.GetHeldBytes();
     stop = parser.GetStop();
@@ -69,7 +71,7 @@ bool IsPlayerFolderName( const std::string& fileName )
 
 // XmlParseFile, its tree holding at most maxHeldBytes (see ParseText).
 std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& problem, size_t maxBytes,
-                                     size_t maxHeldBytes, size_t& heldBytes, EXmlStop& stop )
+                                     size_t maxHeldBytes, size_t prepaidWork, size_t& heldBytes, EXmlStop& stop )
 {
     heldBytes = 0;
     stop = EXmlStop::none;
@@ -95,13 +97,14 @@ std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& probl
         return nullptr;
     }
     ++files_read;
-    return ParseText( text, problem, maxHeldBytes, heldBytes, stop );
+    return ParseText( text, problem, maxHeldBytes, prepaidWork, heldBytes, stop );
 }
 
-// XmlLoadTree, its tree holding at most maxHeldBytes: a file that would hold more, or whose
-// parse the work meter refused, gives null without a log line.
+// XmlLoadTree, its tree holding at most maxHeldBytes, its parse drawing first on prepaidWork:
+// a file that would hold more, or whose parse the work meter refused, gives null without a log
+// line.
 std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes, size_t maxHeldBytes,
-                                    size_t& heldBytes )
+                                    size_t prepaidWork, size_t& heldBytes )
 {
     heldBytes = 0;
     const std::string path = XmlLoadPath( fileName );
@@ -112,7 +115,7 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
         return nullptr;
     std::string problem;
     EXmlStop stop = EXmlStop::none;
-    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxHeldBytes, heldBytes, stop );
+    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxHeldBytes, prepaidWork, heldBytes, stop );
     if( stop == EXmlStop::held_bytes || stop == EXmlStop::work )
         return nullptr;
     return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
@@ -125,7 +128,7 @@ std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& pr
 {
     size_t held = 0;
     EXmlStop stopped = EXmlStop::none;
-    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, SIZE_MAX, held, stopped );
+    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, SIZE_MAX, 0, held, stopped );
     if( stop != nullptr )
         *stop = stopped;
     return tree;
@@ -140,7 +143,7 @@ std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& pr
 {
     size_t held = 0;
     EXmlStop stop = EXmlStop::none;
-    return ParseText( text, problem, SIZE_MAX, held, stop );
+    return ParseText( text, problem, SIZE_MAX, 0, held, stop );
 }
 
 bool XmlWriteFile( CXmlNode* root, const std::string& path )
@@ -223,13 +226,13 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes )
 {
     size_t held = 0;
-    return LoadTree( fileName, maxBytes, SIZE_MAX, held );
+    return LoadTree( fileName, maxBytes, SIZE_MAX, 0, held );
 }
 
 std::unique_ptr<CXmlNode> XmlLoadTreeHoldingAtMost( const std::string& fileName, size_t maxHeldBytes,
-                                                    size_t& heldBytes )
+                                                    size_t prepaidWork, size_t& heldBytes )
 {
-    return LoadTree( fileName, xml_max_file_bytes, maxHeldBytes, heldBytes );
+    return LoadTree( fileName, xml_max_file_bytes, maxHeldBytes, prepaidWork, heldBytes );
 }
 
 bool XmlKeepUnreadableFile( const std::string& fileName )
@@ -265,7 +268,7 @@ std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text )
     std::string problem;
     size_t held = 0;
     EXmlStop stop = EXmlStop::none;
-    std::unique_ptr<CXmlNode> tree = ParseText( text, problem, SIZE_MAX, held, stop );
+    std::unique_ptr<CXmlNode> tree = ParseText( text, problem, SIZE_MAX, 0, held, stop );
     if( stop == EXmlStop::work )
         return nullptr;
     return Accepted( std::move( tree ), problem, "XML text" );

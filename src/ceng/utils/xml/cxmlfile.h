@@ -83,9 +83,10 @@ std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBy
 /// GetHeldBytes: ceng::xml_part_bytes an element and an attribute, and their long names,
 /// values and texts), so that a file that would hold more is never built whole. heldBytes
 /// receives what the tree holds; past maxHeldBytes for a file that would hold more, which gives
-/// null without a log line (the caller says why it stopped).
+/// null without a log line (the caller says why it stopped). prepaidWork is what the caller
+/// has charged the open work meter for the parse before the read (CXmlParser::PrepayWork).
 std::unique_ptr<CXmlNode> XmlLoadTreeHoldingAtMost( const std::string& fileName, size_t maxHeldBytes,
-                                                    size_t& heldBytes );
+                                                    size_t prepaidWork, size_t& heldBytes );
 /// Moves the file fileName names in the player's data folder (XmlSavePath) aside to a new
 /// name beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is
 /// taken, so that no earlier one is replaced (nor a link there written through). A save about

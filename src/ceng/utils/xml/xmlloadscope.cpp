@@ -146,8 +146,12 @@ std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileB
         LoadBudgetAllows( fileName, fileBytes );
         return nullptr;
     }
+    // Its parse costs at least its bytes: paid before the read, so that a file the step cannot
+    // pay to parse is not even read.
+    if( !WorkAllows( EWork::parse_bytes, fileBytes ) )
+        return nullptr;
     size_t held = 0;
-    std::shared_ptr<CXmlNode> tree( XmlLoadTreeHoldingAtMost( fileName, left - fileBytes, held ) );
+    std::shared_ptr<CXmlNode> tree( XmlLoadTreeHoldingAtMost( fileName, left - fileBytes, fileBytes, held ) );
     // Past its bound the parse stopped, and the charge of more than fits refuses it.
     if( !LoadBudgetAllows( fileName, fileBytes + held ) )
         return nullptr;

@@ -14,11 +14,11 @@ namespace ceng {
 class CXmlHandlerInterface;
 
 /// Most elements and attributes, counted together, one document may hold: the game's largest
-/// file (a level) holds under 1,500, a level of the most bodies and shapes a level may have
-/// about 25,000 elements and as many attributes. The tree of a file at the bound holds about
-/// 35 MB (xml_part_bytes each), about twice the largest file read; without the bound a file of
-/// short attributes holds some 30 times its size.
-constexpr int max_xml_parts = 200000;
+/// file (a level) holds under 1,500, a level the editor saves at every bound it keeps about
+/// 65,000 (the test FileKindBounds writes one), twice this. The tree of a file at the bound
+/// of short attributes holds about 20 MB; without the bound a file of short attributes holds
+/// some 30 times its size.
+constexpr int max_xml_parts = 130000;
 
 /// What the tree holds for each element and each attribute, in bytes, besides the names,
 /// values and texts too long to be kept inside their strings: measured at about 200 an
@@ -82,6 +82,9 @@ public:
     /// The most bytes the tree built from the document may hold (GetHeldBytes), a caller's
     /// own bound; unbounded unless set.
     void SetMaxHeldBytes( size_t maxBytes ) { myMaxHeldBytes = maxBytes; }
+    /// Work (ceng::EWork::parse_bytes) a caller has charged the open work meter for this
+    /// document before reading it: the lines' charges draw on it first.
+    void PrepayWork( size_t work ) { myChargedAhead += work; }
     /// What the parts passed on so far make a tree hold, in bytes: xml_part_bytes for each
     /// element and attribute, and each name, value and text run too long to be kept inside its
     /// string (an attribute's name is kept twice). Counted before the part is passed on, so

@@ -370,8 +370,8 @@ TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere 
     // The file loaders say why; the tree built up to the bound is not handed out.
     testsupport::CLogCapture log;
     EXPECT_EQ( ceng::XmlLoadTreeFromText( Rows( most + 1 ) ), nullptr );
-    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: more than 200000 elements and attributes, "
-                               "the most a file may hold" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: more than " + std::to_string( most ) +
+                               " elements and attributes, the most a file may hold" ) );
 }
 
 // A document far past a bound costs what reading up to the bound costs: the reader stops
