@@ -22,7 +22,7 @@
 #include "ceng/utils/xml/xmlparser.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/editor/editor_fixture.h"
-#include "quillo_full/flow_fixture.h"
+#include "quillo_full/player_files_fixture.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/levelxml.h"
@@ -37,14 +37,7 @@ namespace {
 
 using platform::CLocalGameService;
 
-const char* const first_level = "data/levels/level01.xml";
 const size_t mebibyte = size_t( 1 ) << 20;
-
-std::string Bytes( const std::filesystem::path& path )
-{
-    std::ifstream in( path, std::ios::binary );
-    return std::string( std::istreambuf_iterator<char>( in ), std::istreambuf_iterator<char>() );
-}
 
 void WriteBytes( const std::filesystem::path& path, const std::string& bytes )
 {
@@ -77,51 +70,19 @@ std::string With( const std::string& document, const std::string& more )
     return document.substr( 0, end ) + more + document.substr( end );
 }
 
-class FileKindBounds : public flowtest::FlowFixture
+class FileKindBounds : public flowtest::PlayerFilesFixture
 {
 protected:
-    ~FileKindBounds() override
-    {
-        editor.reset();
-        unlockScreenDirection();
-        ceng::CSingletonPtr<CLocalGameService>::Delete();
-    }
-
     static std::filesystem::path Path( const std::string& name ) { return flowtest::Documents() / name; }
-
-    // The list and the service read their files when they are made, as at the game's start.
-    static quillo::CQuilloLevelList* RestartLevelList()
-    {
-        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
-        return flowtest::Levels();
-    }
-    static CLocalGameService* RestartService()
-    {
-        ceng::CSingletonPtr<CLocalGameService>::Delete();
-        return CLocalGameService::GetSingletonPtr();
-    }
     static quillo::options::COptionsGameplay& Options() { return *quillo::CGlobalOptions::GetSingletonPtr()->gameplay; }
 
-    static bool FinishFirstLevel()
-    {
-        quillo::CQuilloLevelList* list = flowtest::Levels();
-        list->LoadedThisFile( first_level );
-        list->runClearTime = 5.0f;
-        list->runObjectCount = 1;
-        list->runKickingCount = 0;
-        list->GetNextLevel();
-        return list->IsLevelCompleted( 1 );
-    }
-
     quillo::CPhysicsTask task;
-    editortest::CFakeUi ui{ false };
-    std::unique_ptr<quillo::CLevelEditor> editor;
 };
 
 // What a level is bounded by: its file's size, and the longest text and tag any file may hold.
 TEST_F( FileKindBounds, ALevelPastItsBoundIsRefusedWithOneWarningAndTheLevelInPlayGoesOn )
 {
-    const std::string level = Bytes( ceng::XmlLoadPath( first_level ) );
+    const std::string level = flowtest::FileBytes( ceng::XmlLoadPath( first_level ) );
     const std::string bytes = std::to_string( quillo::max_level_file_bytes );
     const struct
     {
@@ -163,7 +124,7 @@ TEST_F( FileKindBounds, ALevelPastItsBoundIsRefusedWithOneWarningAndTheLevelInPl
             EXPECT_NE( warnings.front().find( c.warning ), std::string::npos ) << warnings.front();
         }
         EXPECT_EQ( task.GetImpl()->GetCollectables().size(), stars ) << "the level in play, or the one read";
-        EXPECT_EQ( Bytes( Path( "bounded.xml" ) ), c.text ) << "reading leaves the file as it was";
+        EXPECT_EQ( flowtest::FileBytes( Path( "bounded.xml" ) ), c.text ) << "reading leaves the file as it was";
         Threads( 17 );
     }
 }
@@ -239,7 +200,7 @@ TEST_F( FileKindBounds, APlayersFilePastItsBoundIsRefusedAndKeptAsideWholeByTheN
         SCOPED_TRACE( c.name );
         const std::filesystem::path path = Path( c.file );
         c.write();
-        const std::string own = Bytes( path );
+        const std::string own = flowtest::FileBytes( path );
         ASSERT_FALSE( own.empty() );
         for( const size_t size : { c.bound, c.bound + 1 } )
         {
@@ -252,11 +213,11 @@ TEST_F( FileKindBounds, APlayersFilePastItsBoundIsRefusedAndKeptAsideWholeByTheN
             ASSERT_EQ( warnings.size(), past ? 1u : 0u ) << size << ( warnings.empty() ? "" : warnings.front() );
             if( past )
                 EXPECT_EQ( warnings.front().compare( 0, c.warning.size(), c.warning ), 0 ) << warnings.front();
-            EXPECT_EQ( Bytes( path ), text ) << size << ": reading leaves the file as it was";
+            EXPECT_EQ( flowtest::FileBytes( path ), text ) << size << ": reading leaves the file as it was";
             if( !past )
                 continue;
             EXPECT_TRUE( c.save() );
-            EXPECT_EQ( Bytes( path.string() + ".unreadable" ), text ) << "kept aside whole";
+            EXPECT_EQ( flowtest::FileBytes( path.string() + ".unreadable" ), text ) << "kept aside whole";
             std::string problem;
             EXPECT_NE( ceng::XmlParseFile( path.string(), problem, c.bound ), nullptr ) << "the save is read again";
             EXPECT_EQ( problem, "" );
@@ -378,7 +339,7 @@ TEST_F( FileKindBounds, TheLargestFilesTheGameWritesAreWellWithinTheirBounds )
 
     // Every option at its widest number.
     quillo::CGlobalOptions::GetSingletonPtr()->SaveGamePlayOptions();
-    std::string options = Bytes( Path( quillo::CGlobalOptions::player_file ) );
+    std::string options = flowtest::FileBytes( Path( quillo::CGlobalOptions::player_file ) );
     for( size_t at = options.find( ">\n" ); at != std::string::npos; at = options.find( ">\n", at + 2 ) )
         if( at + 2 < options.size() && options[ at + 2 ] != '<' )
             options.replace( at + 2, options.find( '\n', at + 2 ) - at - 2, "-3.40282e+38" );
