@@ -1,5 +1,6 @@
 #include "ceng/utils/console/console.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -224,7 +225,8 @@ std::string CConsole::ExecuteVariable( const std::string& line, const std::strin
     if( !Occurs( "=", line ) )
     {
         const std::string name = RemoveWhiteSpace( line );
-        return GetVariable( name ) ? GetVariableValue( name ) : name;
+        const CVarRefBase* variable = GetVariable( name );
+        return variable ? variable->GetValue() : name;
     }
 
     // One cut at the first "=": "a = b = 5" sets b and then a. The right-hand side is a line
@@ -354,6 +356,7 @@ void CConsole::AddVariable( const std::string& name, CVarRefBase* reference )
         return;
     RemoveVariable( name );
     myVariables[ Key( name ) ] = reference;
+    myLongestVariableName = std::max( myLongestVariableName, name.size() );
 }
 
 void CConsole::RemoveVariable( const std::string& name )
@@ -367,6 +370,9 @@ void CConsole::RemoveVariable( const std::string& name )
 
 CVarRefBase* CConsole::GetVariable( const std::string& name )
 {
+    // Every argument of every line is looked up here: a long one is no name, unread.
+    if( name.size() > myLongestVariableName )
+        return nullptr;
     const auto found = myVariables.find( Key( name ) );
     return found == myVariables.end() ? nullptr : found->second;
 }
