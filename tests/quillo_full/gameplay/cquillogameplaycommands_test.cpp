@@ -577,7 +577,7 @@ TEST_F( GameplayCommands, WhatRepeatingScriptsMakeStopsAtItsBoundWithOneWarning 
 }
 
 // A call counts its work too: over a level of the most bodies a level makes, 1,000 lines of a
-// few plain calls each fit a step's 10,000, but a line that looks through every body for an
+// few plain calls each fit a step's 8,000, but a line that looks through every body for an
 // id, pushes an explosion's shapes or looks through every background element counts what it
 // does there, and the step passes the bound: the level's scripts stop with one warning naming
 // the level, and the level plays on. The developer's console is never charged.

@@ -477,7 +477,7 @@ TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFer
 }
 
 // The game's own levels stay far inside the bound on a step's calls, their commands' work
-// counted: their busiest step, a start-up script, makes a few hundred of the 10,000. And far
+// counted: their busiest step, a start-up script, makes a few hundred of the 8,000. And far
 // inside the live sprites a level may keep.
 TEST_F( LevelClocks, NoLevelOfTheGameComesNearTheCallsAStepMayMake )
 {
@@ -551,7 +551,7 @@ const std::string stopped = "; the level's scripts are stopped and it plays on w
 // the next level.
 TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
 {
-    const std::string why = "[WARNING] Level \"levels/busy.xml\": its scripts made more than 10000 console calls in "
+    const std::string why = "[WARNING] Level \"levels/busy.xml\": its scripts made more than 8000 console calls in "
                             "one step of 17 ms" +
                             stopped;
     const struct
@@ -674,7 +674,7 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
     // Far from every body: it pushes nothing.
     const std::string explosion = "Game::PhysicsAddExplosion(50, 50, 1, 1)";
     const std::string property = "Game::PhysicsSetProperty(slab, linearVelocity, 0, 0);";
-    const std::string calls = "more than 10000 console calls in one step of 17 ms" + stopped;
+    const std::string calls = "more than 8000 console calls in one step of 17 ms" + stopped;
     const std::string timeOut = "a collision script's time_out \"";
     const std::string badTimeOut = "\" is no whole number of milliseconds from 0 to 4294967295; the script \"Probe(t)\" "
                                    "is left out.";

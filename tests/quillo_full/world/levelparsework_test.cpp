@@ -84,7 +84,7 @@ TEST_F( LevelParseWork, ALinePaysForTheBytesItsFilesParseAndOneThatWouldPassASte
         if( !c.played )
         {
             ASSERT_EQ( warnings.size(), 1u ) << warnings.front();
-            EXPECT_NE( warnings.front().find( "its scripts made more than 10000 console calls in one step" ),
+            EXPECT_NE( warnings.front().find( "its scripts made more than 8000 console calls in one step" ),
                        std::string::npos )
                 << warnings.front();
         }

@@ -147,7 +147,7 @@ TEST_F( LevelXmlFilesTest, AFilePastTheLevelsBoundsIsRefusedWithOneWarningAndThe
     std::string parts;
     for( int i = 0; i < 25000; ++i )
         parts += "<a/>";
-    const std::string pastStep = "[WARNING] Level \"level.xml\": its scripts made more than 10000 console calls in one "
+    const std::string pastStep = "[WARNING] Level \"level.xml\": its scripts made more than 8000 console calls in one "
                                  "step of 17 ms; the level's scripts are stopped and it plays on without them.";
     const Case cases[] = {
         { "a camera animation past the budget", "<CameraAnimation>" + parts + "</CameraAnimation>",
