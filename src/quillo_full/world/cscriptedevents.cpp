@@ -190,9 +190,7 @@ bool CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, b
 
 void CScriptedEvents::Insert( TimeoutElements entry )
 {
-    // A queued line costs its node in a queue of thousands and the copy of its text, as much as
-    // two calls: charged to the step that queues it.
-    CLevelConsole::GetSingletonPtr()->ChargeCalls( 2 );
+    CLevelConsole::GetSingletonPtr()->ChargeCalls( calls_per_queued_line );
     // A multimap inserts after the entries of an equal key: scripts due at the same time
     // keep the order they were queued in.
     const unsigned int time = entry.time;
