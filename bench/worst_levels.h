@@ -58,9 +58,8 @@ constexpr int worst_brush_piece_count = static_cast<int>( quillo::level_stroke_p
 // Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
 // past it stops the level's scripts, which then cost nothing, so the script cases come as close
 // to it as they can without passing it. One timer running the explosion command makes
-// worst_command_calls calls a step (its line, its queuing again and the command), and each
-// line 1 more for every line_chars_per_call of it.
-constexpr size_t worst_command_calls = 6 + quillo::calls_per_queued_line;
+// worst_command_calls calls a step, and each line 1 more for every line_chars_per_call of it.
+constexpr size_t worst_command_calls = 6;
 
 // Longest script line: repeating timers whose lines are as long as a timer's line may be, all
 // of explosion commands, as many as a step's calls allow.
@@ -108,7 +107,7 @@ constexpr size_t worst_camera_steps =
 // allow, each toggle counted as it looks through the elements for its id: worst_toggle_calls
 // a timer's line, its two lookups besides.
 constexpr size_t worst_toggled_elements = quillo::max_level_records;
-constexpr size_t worst_toggle_calls = 8 + quillo::calls_per_queued_line;
+constexpr size_t worst_toggle_calls = 8;
 constexpr size_t worst_toggle_timers =
     quillo::max_script_calls_per_step / ( worst_toggle_calls + 2 * worst_toggled_elements / quillo::records_per_call );
 
@@ -140,13 +139,13 @@ constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size
 
 // Files a level's lines name at every step, each looked up once a load: repeating timers of
 // one naming each, as many as the most timers case queues and a step's calls allow, less room
-// for the first step's looks (worst_first_look_calls). Each timer's calls: its line, its
-// queuing again, the command and each argument; the camera's one move (an animator) besides,
-// and OptionsReload's two looks at the options file (the folder's and the file's).
+// for the first step's looks (worst_first_look_calls). Each timer's calls: its line, the
+// command and each argument; the camera's one move (an animator) besides, and OptionsReload's
+// two looks at the options file (the folder's and the file's).
 constexpr size_t worst_first_look_calls = 1000;
-constexpr size_t worst_naming_calls = 3 + quillo::calls_per_queued_line + quillo::calls_per_animator;
-constexpr size_t worst_reload_calls = 2 + quillo::calls_per_queued_line + 2 * quillo::calls_per_file_call;
-constexpr size_t worst_element_calls = 4 + quillo::calls_per_queued_line;
+constexpr size_t worst_naming_calls = 3 + quillo::calls_per_animator;
+constexpr size_t worst_reload_calls = 2 + 2 * quillo::calls_per_file_call;
+constexpr size_t worst_element_calls = 4;
 // Cached-file namings: a camera animation file of 125 bytes, read once, named by every timer.
 constexpr char worst_small_camera[] = "<CameraAnimation><Animation><Translate type=\"scale\" length=\"100\">"
                                       "<Target>2</Target></Translate></Animation></CameraAnimation>";

@@ -545,7 +545,7 @@ const std::string stopped = "; the level's scripts are stopped and it plays on w
 } // namespace
 
 // A step's calls are bounded, its timers' and collision scripts' together: a timer line
-// "Probe(1)" makes two (the line and its argument), so 5,000 of them due together are the
+// "Probe(1)" makes two (the line and its argument), so 4,000 of them due together are the
 // bound. One call past it stops the level's scripts: the call itself runs nothing, one
 // warning names the level, the queue empties, and nothing of the level's runs any more until
 // the next level.
@@ -554,18 +554,19 @@ TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
     const std::string why = "[WARNING] Level \"levels/busy.xml\": its scripts made more than 8000 console calls in "
                             "one step of 17 ms" +
                             stopped;
+    const size_t atBound = quillo::max_script_calls_per_step / 2;
     const struct
     {
         const char* what;
-        int timers;
+        size_t timers;
         std::string line;
         // Probe calls made in the first step.
         size_t ran;
         bool stops;
     } cases[] = {
-        { "at the bound", 5000, ProbeLine( "1" ), 5000, false },
-        { "one call past it", 5001, ProbeLine( "1" ), 5000, true },
-        // About 420 calls a line (1, 18 for its 1,800 characters, 2 a command): the 24th stops.
+        { "at the bound", atBound, ProbeLine( "1" ), atBound, false },
+        { "one call past it", atBound + 1, ProbeLine( "1" ), atBound, true },
+        // About 420 calls a line (1, 18 for its 1,800 characters, 2 a command): the 20th stops.
         { "lines of many commands", 30, Repeat( "Probe(1);", 200 ), 0, true },
     };
     for( const auto& c : cases )
@@ -574,7 +575,7 @@ TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
         events.Clear();
         events.SetLevelName( "levels/busy.xml" );
         probe.calls.clear();
-        for( int i = 0; i < c.timers; ++i )
+        for( size_t i = 0; i < c.timers; ++i )
             ASSERT_TRUE( events.StartTimeout( c.line, 17, 17 ) ) << c.what;
         events.Update( 17 );
         if( c.ran > 0 )
@@ -583,7 +584,7 @@ TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
         }
         else
         {
-            EXPECT_TRUE( probe.calls.size() > 23u * 200u && probe.calls.size() < 24u * 200u ) << probe.calls.size();
+            EXPECT_TRUE( probe.calls.size() > 19u * 200u && probe.calls.size() < 20u * 200u ) << probe.calls.size();
         }
         const size_t ran = probe.calls.size();
         EXPECT_EQ( CountLines( log, why ), c.stops ? 1 : 0 ) << c.what;
