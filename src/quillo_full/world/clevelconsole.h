@@ -22,9 +22,6 @@ namespace quillo {
 constexpr size_t max_script_calls_per_step = 8000;
 /// Characters of a line that count as one call: reading a long line costs as calls do.
 constexpr size_t line_chars_per_call = 100;
-/// What queuing a timed line costs in calls, charged to the step of the line that queues it:
-/// its node in a queue of thousands and the copy of its text.
-constexpr size_t calls_per_queued_line = 2;
 /// What a command does for a level's line beyond its call counts in calls too, so that a
 /// call over a full world costs what it does there: every records_per_call records it looks
 /// through (bodies or background elements matched against an id, queued timers, pins,

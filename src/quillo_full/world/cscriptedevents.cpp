@@ -190,7 +190,6 @@ bool CScriptedEvents::QueueAt( const std::string& script, unsigned int timeMs, b
 
 void CScriptedEvents::Insert( TimeoutElements entry )
 {
-    CLevelConsole::GetSingletonPtr()->ChargeCalls( calls_per_queued_line );
     // A multimap inserts after the entries of an equal key: scripts due at the same time
     // keep the order they were queued in.
     const unsigned int time = entry.time;
