@@ -43,6 +43,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "command_probe.h"
+#include "mySDL/sdl_mixer.h"
 #include "cpu_figures.h"
 #include "peak_memory.h"
 #include "platform/platform_files.h"
@@ -65,6 +66,8 @@ const int shipped_level_count = 50;
 // reported apart, as no call of the command runs in them.
 const int play_passes = 360;
 const int start_passes = 2;
+// The music the game opens its sound device with, at its title.
+const char* const title_music = "data/sfx/quillo_BGM1.m4a";
 // A third of a frame at 60 Hz: the most a step's script work may cost.
 const double goal_step_ms = 1000.0 / 60.0 / 3.0;
 // What one play may take: past the soft bounds the play ends after its step (cut short);
@@ -178,6 +181,9 @@ void Play( const std::string& level, VoStageClock& clock, int fd )
         if( write( fd, &figures, sizeof( figures ) ) != static_cast<ssize_t>( sizeof( figures ) ) )
             _exit( 1 );
     };
+    // The game's sound device is open before any level, made for its title's music: a play's
+    // process opens it likewise, its own thread not forked from the probe's.
+    Mix_FreeMusic( Mix_LoadMUS( title_music ) );
     // The game writes its log to standard error, a line at a time.
     const ceng::CLogListenerForFile log( "/dev/null", false );
     const CLineCounter lines;

@@ -9,6 +9,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "platform/frame_image.h"
+#include "quillo_full/options/cglobaloptions.h"
 
 namespace benchsupport {
 
@@ -412,6 +413,32 @@ std::string CameraReread( CWriter& out )
     return "worst_camera_level.xml";
 }
 
+std::string HugeTextNode( CWriter& out )
+{
+    out.Text( "worst_text_node.xml",
+              Level( "", "", Ground(), "<Note>" + std::string( worst_text_node_bytes, 'x' ) + "</Note>\n" ) );
+    return "worst_text_node.xml";
+}
+
+std::string HugeAttribute( CWriter& out )
+{
+    out.Text( "worst_attribute_value.xml",
+              Level( "", "", Ground(), "<Note v=\"" + std::string( worst_attribute_value_bytes, 'x' ) + "\"/>\n" ) );
+    return "worst_attribute_value.xml";
+}
+
+std::string NamedLargeCamera( CWriter& out )
+{
+    const std::string animation = std::string( "<CameraAnimation>\n<Animation>\n" ) + worst_camera_step + "</Animation>\n";
+    const std::string end = "</CameraAnimation>\n";
+    const std::string pad = "<Pad>" + std::string( worst_named_camera_bytes - animation.size() - end.size() - 12, 'x' ) +
+                            "</Pad>\n";
+    out.Text( "worst_named_camera.xml", animation + pad + end );
+    out.Text( "worst_named_camera_level.xml",
+              Level( RepeatingTimers( "Game::CameraLoadAnimation(worst_named_camera.xml)", 1 ), "", Ground() ) );
+    return "worst_named_camera_level.xml";
+}
+
 std::string ElementToggles( CWriter& out )
 {
     std::string elements;
@@ -428,6 +455,70 @@ std::string ElementToggles( CWriter& out )
     }
     out.Text( "worst_toggles.xml", Level( startup, elements, Ground() ) );
     return "worst_toggles.xml";
+}
+
+// The collection sprite file of the element cases: each entry a sprite of a small picture of
+// the game's, its own Z and place, about 131 bytes.
+void WriteCollection( CWriter& out )
+{
+    std::string entries;
+    for( int i = 0; i < worst_collection_sprites; ++i )
+        entries += "<SpriteEntry><Sprite><ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename><Z>" +
+                   std::to_string( 100 + i % 8 ) + "</Z></Sprite><CenterPos x=\"" + std::to_string( i % 480 ) + "\" y=\"" +
+                   std::to_string( i % 320 ) + "\"/></SpriteEntry>\n";
+    out.Text( "worst_collection.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+}
+
+// count elements of the type, each picturing the collection, and the level's start-up line.
+std::string CollectionElements( CWriter& out, const std::string& name, int count, const std::string& type,
+                                const std::string& startup )
+{
+    std::string elements;
+    for( int i = 0; i < count; ++i )
+        elements += "<BackgroundElement id=\"c" + std::to_string( i ) + "\" type=\"" + type +
+                    "\">\n<BackgroundFile>worst_collection.xml</BackgroundFile>\n</BackgroundElement>\n";
+    out.Text( name, Level( startup, elements, Ground() ) );
+    return name;
+}
+
+// One timer for each of count elements, running line with "#" for the element's id, after
+// 17 ms, and every 17 ms when repeating.
+std::string ElementTimers( int count, const std::string& line, bool repeating )
+{
+    std::string startup;
+    for( int i = 0; i < count; ++i )
+    {
+        std::string each = line;
+        for( size_t at = each.find( '#' ); at != std::string::npos; at = each.find( '#' ) )
+            each.replace( at, 1, "c" + std::to_string( i ) );
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + each + "\", 17" + ( repeating ? ", 17)" : ")" );
+    }
+    return startup;
+}
+
+std::string ElementsSameStep( CWriter& out )
+{
+    WriteCollection( out );
+    return CollectionElements( out, "worst_elements_same_step.xml", worst_collection_elements, "hidden",
+                               ElementTimers( worst_collection_elements, "Game::BackgroundShowElement(#)", false ) );
+}
+
+std::string ElementsFromStart( CWriter& out )
+{
+    return CollectionElements( out, "worst_elements_from_start.xml", worst_collection_elements, "show_always", "" );
+}
+
+std::string ElementsCycling( CWriter& out )
+{
+    return CollectionElements(
+        out, "worst_elements_cycling.xml", worst_cycled_elements, "hidden",
+        ElementTimers( worst_cycled_elements, "Game::BackgroundShowElement(#);Game::BackgroundHideElement(#)", true ) );
+}
+
+std::string MovieBarsEveryStep( CWriter& out )
+{
+    out.Text( "worst_movie_bars.xml", Level( RepeatingTimers( "Game::MovieBarsOpen()", worst_movie_bar_timers ), "", Ground() ) );
+    return "worst_movie_bars.xml";
 }
 
 std::string AttributeHeavy( CWriter& out )
@@ -464,6 +555,81 @@ std::string LongestDrawings( CWriter& out )
     return "worst_drawings.xml";
 }
 
+// Repeating timers of one command each (the commands taken in turn), as many as a start-up
+// script queues (worst_timer_count) and a step's calls allow, less room for the first step's
+// looks, each timer's command making commandCalls calls.
+std::string OneCommandTimers( const std::vector<std::string>& commands, size_t commandCalls )
+{
+    const size_t count =
+        std::min( worst_timer_count, ( quillo::max_script_calls_per_step - worst_first_look_calls ) / commandCalls );
+    std::string startup;
+    for( size_t i = 0; i < count; ++i )
+        startup += ( i == 0 ? "" : ";" ) + RepeatingTimers( commands[ i % commands.size() ], 1 );
+    return startup;
+}
+
+std::string CachedFileNamings( CWriter& out )
+{
+    out.Text( "worst_small_camera.xml", worst_small_camera );
+    out.Text( "worst_cached_namings.xml",
+              Level( OneCommandTimers( { "Game::CameraLoadAnimation(worst_small_camera.xml)" }, worst_naming_calls ),
+                     "", Ground() ) );
+    return "worst_cached_namings.xml";
+}
+
+std::string OptionsReloadNoFile( CWriter& out )
+{
+    // A player who never changed an option has no options file.
+    std::remove( out.Path( quillo::CGlobalOptions::player_file ).c_str() );
+    out.Text( "worst_options_reload.xml",
+              Level( OneCommandTimers( { "Game::OptionsReload()" }, worst_reload_calls ), "", Ground() ) );
+    return "worst_options_reload.xml";
+}
+
+std::string MissingFiles( CWriter& out )
+{
+    out.Text( "worst_missing.xml",
+              Level( OneCommandTimers( { "Game::CameraLoadAnimation(worst_absent_camera.xml)",
+                                         "Game::BackgroundAddElement(worst_absent_element.xml, e)" },
+                                       worst_element_calls ),
+                     "", Ground() ) );
+    return "worst_missing.xml";
+}
+
+std::string DistinctMissingFiles( CWriter& out )
+{
+    std::string startup;
+    for( size_t i = 0; i < worst_distinct_missing_files; ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"Game::CameraLoadAnimation(worst_absent_" +
+                   std::to_string( i ) + ".xml)\", 17, 17)";
+    out.Text( "worst_distinct_missing.xml", Level( startup, "", Ground() ) );
+    return "worst_distinct_missing.xml";
+}
+
+// A camera animation of about bytes bytes: steps of worst_camera_step, a newline more for each
+// byte short.
+std::string CameraOf( size_t bytes )
+{
+    const std::string open = "<CameraAnimation>\n<Animation>\n";
+    const std::string close = "</Animation>\n</CameraAnimation>\n";
+    std::string camera = open;
+    while( camera.size() + worst_camera_step_bytes + close.size() <= bytes )
+        camera += worst_camera_step;
+    return camera + std::string( bytes - std::min( bytes, camera.size() + close.size() ), '\n' ) + close;
+}
+
+CWorstLevel FileRewritten( CWriter& out )
+{
+    out.Text( "worst_rewritten.xml", CameraOf( worst_rewritten_bytes ) );
+    out.Text( "worst_rewritten_level.xml",
+              Level( RepeatingTimers( "Game::CameraLoadAnimation(worst_rewritten.xml)", 1 ), "", Ground() ) );
+    const std::string path = out.Path( "worst_rewritten.xml" );
+    return CWorstLevel{ "file_rewritten_in_play", "worst_rewritten_level.xml", false, [path]( int step ) {
+                           std::ofstream( path, std::ios::binary )
+                               << CameraOf( worst_rewritten_bytes + static_cast<size_t>( step ) );
+                       } };
+}
+
 } // namespace
 
 bool WriteNoisePicture( const std::string& path, int side )
@@ -494,7 +660,19 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "longest_drawings", LongestDrawings( out ) },
         { "camera_reread", CameraReread( out ) },
         { "element_toggles", ElementToggles( out ) },
+        { "elements_same_step", ElementsSameStep( out ) },
+        { "elements_from_start", ElementsFromStart( out ) },
+        { "elements_cycling", ElementsCycling( out ) },
+        { "movie_bars_every_step", MovieBarsEveryStep( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
+        { "cached_file_namings", CachedFileNamings( out ) },
+        { "options_reload_no_file", OptionsReloadNoFile( out ) },
+        { "missing_files_every_step", MissingFiles( out ) },
+        { "distinct_missing_files", DistinctMissingFiles( out ) },
+        FileRewritten( out ),
+        { "text_node_16mib", HugeTextNode( out ), true },
+        { "attribute_value_15mib", HugeAttribute( out ), true },
+        { "named_camera_5mib", NamedLargeCamera( out ) },
     };
     if( !out.AllWritten() )
         levels.clear();

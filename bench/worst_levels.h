@@ -16,9 +16,11 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlparser.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/levelbudget.h"
@@ -109,10 +111,22 @@ constexpr size_t worst_toggle_calls = 8;
 constexpr size_t worst_toggle_timers =
     quillo::max_script_calls_per_step / ( worst_toggle_calls + 2 * worst_toggled_elements / quillo::records_per_call );
 
-// Attribute-heavy level: a level file as large as an XML file may be, filled with elements of
+// Elements of many sprites: background elements whose picture is one sprite file of a
+// collection of worst_collection_sprites sprites (about 131 KB), shown by timers due in one
+// step, shown from the start, or a number of them shown and hidden again every step. Each
+// sprite made is the level's work, and its live sprites are bounded.
+constexpr int worst_collection_sprites = 1000;
+constexpr int worst_collection_elements = 300;
+constexpr int worst_cycled_elements = 100;
+
+// Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
+// their slides a call).
+constexpr size_t worst_movie_bar_timers = 1200;
+
+// Attribute-heavy level: a level file as large as a level file may be, filled with elements of
 // many short attributes each.
 constexpr int worst_attributes_per_element = 600;
-constexpr size_t worst_attribute_file_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
+constexpr size_t worst_attribute_file_bytes = quillo::max_level_file_bytes - ( size_t( 64 ) << 10 );
 
 // Longest drawings: bodies each with one drawing one point longer and a little longer than a
 // drawing keeps, one more than the level's stroke bound paints (later ones would be left out
@@ -123,14 +137,47 @@ constexpr float worst_drawing_length_px = quillo::max_drawing_length_px * 1.002f
 constexpr int worst_drawing_count = static_cast<int>( quillo::level_stroke_px / quillo::max_drawing_length_px ) + 1;
 constexpr size_t worst_drawings_file_bytes = quillo::level_budget_bytes - ( size_t( 64 ) << 10 );
 
+// Files a level's lines name at every step, each looked up once a load: repeating timers of
+// one naming each, as many as the most timers case queues and a step's calls allow, less room
+// for the first step's looks (worst_first_look_calls). Each timer's calls: its line, the
+// command and each argument; the camera's one move (an animator) besides, and OptionsReload's
+// two looks at the options file (the folder's and the file's).
+constexpr size_t worst_first_look_calls = 1000;
+constexpr size_t worst_naming_calls = 3 + quillo::calls_per_animator;
+constexpr size_t worst_reload_calls = 2 + 2 * quillo::calls_per_file_call;
+constexpr size_t worst_element_calls = 4;
+// Cached-file namings: a camera animation file of 125 bytes, read once, named by every timer.
+constexpr char worst_small_camera[] = "<CameraAnimation><Animation><Translate type=\"scale\" length=\"100\">"
+                                      "<Target>2</Target></Translate></Animation></CameraAnimation>";
+// Missing files named at every step: a camera file and an element file none has written; and
+// distinct missing files, each named by its own timer, more than a step's calls let it look
+// up (their looks charged, the level's lines stop in the first step).
+constexpr size_t worst_distinct_missing_files = 1000;
+// A file rewritten during play: a camera animation of 32 KB named by a timer at every step
+// and written anew before every step, a little longer each time.
+constexpr size_t worst_rewritten_bytes = size_t( 32 ) << 10;
+
+// Hostile texts: a level holding one text of nearly 16 MiB (its file as large as any XML file
+// is read), and one holding an attribute value of 15 MiB: each passes the level file's bound
+// (quillo::max_level_file_bytes) and the longest text or tag a file may hold, and is refused.
+constexpr size_t worst_text_node_bytes = ceng::xml_max_file_bytes - ( size_t( 64 ) << 10 );
+constexpr size_t worst_attribute_value_bytes = size_t( 15 ) << 20;
+
+// A large named file: a camera animation of 5 MiB, nearly all one text, named by a repeating
+// timer: its parse passes what a step's calls allow (quillo::parse_bytes_per_call) long before
+// its text passes its bound, so the level's lines stop and the file gives nothing.
+constexpr size_t worst_named_camera_bytes = size_t( 5 ) << 20;
+
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is
-/// measured then is the cost of finding that out).
+/// measured then is the cost of finding that out); eachStep, when set, is done before each
+/// step of a play (step from 0), as something outside the game would (rewriting a file).
 struct CWorstLevel
 {
     std::string bound;
     std::string file;
     bool refused = false;
+    std::function<void( int step )> eachStep{};
 };
 
 /// Writes a square picture of side px of random opaque pixels as PNG: it barely compresses,

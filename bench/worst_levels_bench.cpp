@@ -3,11 +3,12 @@
 // and each of the 50 bundled levels is played as the game plays it headless (levelrun): a
 // fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
 // plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
-// textures in memory. Figures, each the median of a case's plays: "load_ms" the load's CPU
-// time, "step_ms" a step's mean CPU time, "peak_mib" the process's peak resident memory during
-// load and play and "added_mib" that peak above what the process held before (both -1 where
-// the kernel does not let the mark be reset), and for a worst case the bodies and timers its
-// level ended up with. The reference is the bundled levels' worst of each figure, each named
+// textures in memory; the movie bars its scripts open are shown as the level task shows them.
+// Figures, each the median of a case's plays: "load_ms" the load's CPU time, "step_ms" a
+// step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the process's peak
+// resident memory during load and play and "added_mib" that peak above what the process held
+// before (both -1 where the kernel does not let the mark be reset), and for a worst case the
+// bodies and timers its level ended up with. The reference is the bundled levels' worst of each figure, each named
 // by its level. The table at the end gives each worst case's figures divided by the
 // reference's and whether each stays within the goal.
 // Run build-bench/bench/quillo_worst_levels_bench.
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/ui/menus/moviebars.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cscriptedevents.h"
@@ -56,6 +59,7 @@ struct CPlay
     bool loaded = false;
     double loadMs = 0.0;
     double stepMs = 0.0;
+    double worstStepMs = 0.0;
     benchsupport::CPeakMemory peak;
     int bodies = 0;
     size_t timers = 0;
@@ -63,28 +67,57 @@ struct CPlay
     bool stepping = false;
 };
 
+// The level task's part in a play: the movie bars its scripts open are the game's own, shown
+// as the level task shows them; everything else is the gameplay's.
+class CLevelTaskStandIn : public quillo::IQuilloGameplayInterface
+{
+public:
+    explicit CLevelTaskStandIn( quillo::CQuilloGameplay& gameplay ) : myGameplay( gameplay ) {}
+
+    quillo::CBackgroundHandler* GetBackgroundHandler() override { return myGameplay.GetBackgroundHandler(); }
+    quillo::CPhysicsTask* GetPhysicsTask() override { return myGameplay.GetPhysicsTask(); }
+    quillo::CScriptedEvents* GetScriptedEvents() override { return myGameplay.GetScriptedEvents(); }
+    quillo::CMouseController* GetMouseController() override { return myGameplay.GetMouseController(); }
+    void SetPlayback( quillo::IPlayback* playback ) override { myGameplay.SetPlayback( playback ); }
+    void OpenMovieBars() override { quillo::OpenMovieBars( myBars ); }
+    void CloseMovieBars() override { quillo::CloseMovieBars( myBars ); }
+
+private:
+    quillo::CQuilloGameplay& myGameplay;
+    quillo::MovieBars myBars;
+};
+
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
-// shared brush masks are forgotten after it).
-CPlay Play( const std::string& level, VoStageClock& clock )
+// shared brush masks are forgotten after it). eachStep, when set, is done before each step,
+// outside the step's time.
+CPlay Play( const std::string& level, VoStageClock& clock, const std::function<void( int )>& eachStep = nullptr )
 {
     CPlay play;
     play.peak = benchsupport::MeasurePeakMemory( [&]() {
         clock.StartRun();
         quillo::CPhysicsTask task;
         quillo::CQuilloGameplay gameplay( &task );
+        CLevelTaskStandIn levelTask( gameplay );
+        gameplay.SetQuilloGameplayInterface( &levelTask );
         double start = ProcessCpuMs();
         gameplay.LoadFromFile( level );
         play.loadMs = ProcessCpuMs() - start;
         play.loaded = gameplay.IsLevelLoaded();
         VoStageSetGameplay( &gameplay );
-        start = ProcessCpuMs();
+        double stepsMs = 0.0;
         for( int step = 0; step < steps_per_play; ++step )
         {
+            if( eachStep )
+                eachStep( step );
+            start = ProcessCpuMs();
             clock.Advance( vo_stage_frame_ms );
             gameplay.Update();
             ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
+            const double stepMs = ProcessCpuMs() - start;
+            stepsMs += stepMs;
+            play.worstStepMs = std::max( play.worstStepMs, stepMs );
         }
-        play.stepMs = ( ProcessCpuMs() - start ) / steps_per_play;
+        play.stepMs = stepsMs / steps_per_play;
         play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
         play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
         play.stepping = !b2GetPhysicsBroke();
@@ -101,6 +134,7 @@ struct CFigures
 {
     std::vector<double> loadMs;
     std::vector<double> stepMs;
+    std::vector<double> worstStepMs;
     std::vector<double> peakMib;
     std::vector<double> addedMib;
 
@@ -108,6 +142,7 @@ struct CFigures
     {
         loadMs.push_back( play.loadMs );
         stepMs.push_back( play.stepMs );
+        worstStepMs.push_back( play.worstStepMs );
         peakMib.push_back( play.peak.wholeMib );
         addedMib.push_back( play.peak.growthMib );
     }
@@ -119,7 +154,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     CPlay play;
     for( auto _ : state )
     {
-        play = Play( level.file, *clock );
+        play = Play( level.file, *clock, level.eachStep );
         figures.Add( play );
         if( play.loaded == level.refused )
             state.SkipWithError( level.refused ? "the level loaded, where it is to be refused" : "the level did not load" );
@@ -130,6 +165,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     }
     state.counters[ "load_ms" ] = Median( figures.loadMs );
     state.counters[ "step_ms" ] = Median( figures.stepMs );
+    state.counters[ "worst_step_ms" ] = Median( figures.worstStepMs );
     state.counters[ "peak_mib" ] = Median( figures.peakMib );
     state.counters[ "added_mib" ] = Median( figures.addedMib );
     state.counters[ "bodies" ] = play.bodies;
@@ -165,6 +201,7 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
     };
     worst( &CFigures::loadMs, "load_ms", "load_level" );
     worst( &CFigures::stepMs, "step_ms", "step_level" );
+    worst( &CFigures::worstStepMs, "worst_step_ms", "worst_step_level" );
     worst( &CFigures::peakMib, "peak_mib", "peak_level" );
     worst( &CFigures::addedMib, "added_mib", "added_level" );
 }
@@ -199,11 +236,12 @@ public:
         std::printf( "\nWorst cases / the bundled levels' worst (load, step: CPU ms; peak: the process's resident MiB, "
                      "whole and added by the play); within the goal below %.0fx\n",
                      goal_ratio );
-        std::printf( "%-28s %9s %6s %8s %6s %8s %7s %8s %6s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio",
-                     "added", "ratio", "step ms", "ratio", "within (load/peak/step)" );
-        std::printf( "%-28s %9.2f %6s %8.1f %6s %8.1f %7s %8.3f %6s  levels %.0f / %.0f, %.0f / %.0f\n", reference_name,
-                     ref[ "load_ms" ], "-", ref[ "peak_mib" ], "-", ref[ "added_mib" ], "-", ref[ "step_ms" ], "-",
-                     ref[ "load_level" ], ref[ "peak_level" ], ref[ "added_level" ], ref[ "step_level" ] );
+        std::printf( "%-28s %9s %6s %8s %6s %8s %7s %8s %6s %8s  %s\n", "case", "load ms", "ratio", "peak MiB", "ratio",
+                     "added", "ratio", "step ms", "ratio", "worst ms", "within (load/peak/step)" );
+        std::printf( "%-28s %9.2f %6s %8.1f %6s %8.1f %7s %8.3f %6s %8.3f  levels %.0f / %.0f, %.0f / %.0f / %.0f\n",
+                     reference_name, ref[ "load_ms" ], "-", ref[ "peak_mib" ], "-", ref[ "added_mib" ], "-",
+                     ref[ "step_ms" ], "-", ref[ "worst_step_ms" ], ref[ "load_level" ], ref[ "peak_level" ],
+                     ref[ "added_level" ], ref[ "step_level" ], ref[ "worst_step_level" ] );
         for( const std::string& name : myOrder )
         {
             if( name == reference_name )
@@ -213,9 +251,10 @@ public:
             const double peak = figures[ "peak_mib" ] / ref[ "peak_mib" ];
             const double added = figures[ "added_mib" ] / ref[ "added_mib" ];
             const double step = figures[ "step_ms" ] / ref[ "step_ms" ];
-            std::printf( "%-28s %9.2f %6.2f %8.1f %6.2f %8.1f %7.1f %8.3f %6.2f  %s / %s / %s\n", name.c_str(),
+            std::printf( "%-28s %9.2f %6.2f %8.1f %6.2f %8.1f %7.1f %8.3f %6.2f %8.3f  %s / %s / %s\n", name.c_str(),
                          figures[ "load_ms" ], load, figures[ "peak_mib" ], peak, figures[ "added_mib" ], added,
-                         figures[ "step_ms" ], step, Within( load ), Within( peak ), Within( step ) );
+                         figures[ "step_ms" ], step, figures[ "worst_step_ms" ], Within( load ), Within( peak ),
+                         Within( step ) );
         }
         std::fflush( stdout );
     }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/work/workmeter.h"
 #include "mq/mq_autorelease.h"
 #include "platform/file_replace.h"
 #include "platform/platform_files.h"
@@ -32,10 +33,12 @@ std::string TrimLineEnds( const char* path )
     return std::string( path + begin, end - begin );
 }
 
+// A look at the file system, charged to the content it is made for (ceng::WorkAllows): one
+// its budget refuses finds nothing.
 bool Exists( const std::string& path )
 {
     std::error_code error;
-    return !path.empty() && fs::exists( path, error );
+    return !path.empty() && ceng::WorkAllows( ceng::EWork::file_call ) && fs::exists( path, error );
 }
 
 bool HasParentComponent( const std::string& name )

@@ -236,6 +236,11 @@ Mix_Chunk* Mix_LoadWAV2( const char* file )
     return chunk;
 }
 
+bool Mix_ChunkIsPlayable( const Mix_Chunk* chunk )
+{
+    return chunk != nullptr && !chunk->data->isError();
+}
+
 void Mix_FreeChunk( Mix_Chunk* chunk )
 {
     delete chunk;

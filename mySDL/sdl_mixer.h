@@ -40,6 +40,9 @@ const char* Mix_GetError();
 /// unusable gives a chunk whose data is in error (logged), which plays nothing.
 Mix_Chunk* Mix_LoadWAV2( const char* file );
 
+/// True when the chunk holds sound to play: not null, its file loaded without error.
+bool Mix_ChunkIsPlayable( const Mix_Chunk* chunk );
+
 /// Frees the chunk; null is ignored.
 void Mix_FreeChunk( Mix_Chunk* chunk );
 

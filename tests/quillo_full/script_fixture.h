@@ -21,6 +21,7 @@
 #include "quillo_full/gameplay/cquillogameplaycommands.h"
 #include "quillo_full/gameplay/iplayback.h"
 #include "quillo_full/gameplay/iquillogameplayinterface.h"
+#include "quillo_full/ui/menus/moviebars.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -91,7 +92,12 @@ public:
 
     void StartTutorial() override { calls.push_back( "StartTutorial" ); }
     void OpenMenu() override { calls.push_back( "OpenMenu" ); }
-    void OpenMovieBars() override { calls.push_back( "OpenMovieBars" ); }
+    void OpenMovieBars() override
+    {
+        calls.push_back( "OpenMovieBars" );
+        if( movieBars != nullptr )
+            quillo::OpenMovieBars( *movieBars );
+    }
     void CloseMovieBars() override { calls.push_back( "CloseMovieBars" ); }
     quillo::CBackgroundHandler* GetBackgroundHandler() override { return myTask.GetBackgroundHandler(); }
     quillo::CPhysicsTask* GetPhysicsTask() override { return &myTask; }
@@ -104,6 +110,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    /// Where OpenMovieBars opens the game's bars, as the level task does; none while null.
+    quillo::MovieBars* movieBars = nullptr;
     /// What the last SetPlayback attached (owned, as the gameplay owns it).
     std::unique_ptr<quillo::IPlayback> playback;
 

@@ -113,15 +113,16 @@ TEST_F( QuitSignalRun, HeadlessGameEndsNormallyWithinASecondOfTheSignalAndKeepsT
 }
 
 // A level whose start-up script queues thousands of repeating timers, each running a line of
-// explosions at every step, on a slab under the ball: 20,000 commands a step, which would hold
+// explosions at every step, on a slab under the ball: 12,000 commands a step, which would hold
 // the engine in one pass for seconds. First the script names a time that is no number, so the
-// log shows that the level's scripts run.
+// log shows that the level's scripts run (the line's length alone is charged within a step's
+// calls, so its first piece runs).
 std::string BusyLevel()
 {
     std::string line = "SetTimeout(busy, 1e9)";
     const std::string blasts = "Game::PhysicsAddExplosion(0, 0, 100, 1); Game::PhysicsAddExplosion(0, 0, 100, 1); "
                                "Game::PhysicsAddExplosion(0, 0, 100, 1); Game::PhysicsAddExplosion(0, 0, 100, 1)";
-    for( int i = 0; i < 5000; ++i )
+    for( int i = 0; i < 3000; ++i )
         line += "; SetTimeout(\"" + blasts + "\", 1, 1)";
     return "<Level version=\"1.6.1\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>" + line +
            "</ExecuteScript></OnEvent></Events>"

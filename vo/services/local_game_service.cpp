@@ -92,7 +92,7 @@ bool CLocalGameService::IsAvailable()
     return off == nullptr || std::string( off ) != "1";
 }
 
-CLocalGameService::CLocalGameService() : mySignedIn( false ), myStore( store_file, "score store" )
+CLocalGameService::CLocalGameService() : mySignedIn( false ), myStore( store_file, "score store", store_max_bytes )
 {
     std::unique_ptr<ceng::CXmlNode> root = myStore.Load( root_name );
     ceng::XmlConvertTo( root.get(), *this );

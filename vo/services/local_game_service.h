@@ -1,6 +1,7 @@
 #ifndef VO_SERVICES_LOCAL_GAME_SERVICE_H
 #define VO_SERVICES_LOCAL_GAME_SERVICE_H
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -24,6 +25,10 @@ class CLocalGameService : public ceng::CSingleton<CLocalGameService>
 public:
     /// The store in the Documents folder.
     static const char* const store_file;       // "gameservice.xml"
+    /// The largest store read, in bytes (2 MiB): the most this service writes, 1000 boards and
+    /// 1000 achievements of 200-byte names, is about 490 KB. A larger store is not read, and is
+    /// kept aside whole before the next change replaces it.
+    static constexpr size_t store_max_bytes = size_t( 2 ) << 20;
     /// The domain of the errors below.
     static const char* const error_domain;     // "LocalGameServiceErrorDomain"
     /// The store file could not be written; the change is kept until the next write.

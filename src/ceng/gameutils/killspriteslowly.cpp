@@ -2,6 +2,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/tasks/fakethread.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -27,6 +28,9 @@ private:
 
 void KillSpriteSlowly( const CSmartPtr<CSprite>& sprite, unsigned int ms )
 {
+    // Content's meter may refuse the wait: the sprite then goes with its owner's reference.
+    if( !WorkAllows( EWork::animator ) )
+        return;
     CKillSpriteSlowlyThread* thread = new CKillSpriteSlowlyThread( sprite, ms );
     thread->SetFrequency( ms );
     thread->Start();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "quillo_full/camera/ccamera.h"
@@ -262,6 +263,10 @@ void CCameraSingleAnimation::Serialize( ceng::CXmlFileSys* fs )
     myUpdators.clear();
     for( ceng::CXmlNode* child : ChildrenNamed( fs->GetCurrentNode(), "Translate" ) )
     {
+        // Each move is an animator started, charged to the content that loads it: a file
+        // named at every step may hold thousands.
+        if( !ceng::WorkAllows( ceng::EWork::animator ) )
+            return;
         std::string name;
         if( child->HasAttribute( "type" ) )
             name = ceng::CAnyContainerCast<std::string>( child->GetAttributeValue( "type" ) );

@@ -158,7 +158,8 @@ private:
 
 /// One step of a camera animation: updaters that run together until each has reached its
 /// target. XML: the "Animation" element, one "Translate" child per updater; reading skips a
-/// "Translate" of a type other than scale, angle or offset.
+/// "Translate" of a type other than scale, angle or offset, and charges each to the open work
+/// meter as an animator (ceng::EWork::animator), stopping where the meter refuses.
 class CCameraSingleAnimation
 {
 public:

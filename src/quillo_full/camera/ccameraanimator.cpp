@@ -5,6 +5,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/timer/globalapptimer.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/camera/ccamera.h"
@@ -41,6 +42,8 @@ CCameraAnimator::~CCameraAnimator()
 
 void CCameraAnimator::AnimateTo( const CCameraTarget& target, unsigned int ms )
 {
+    if( !ceng::WorkAllows( ceng::EWork::animator ) )
+        return;
     auto step = std::make_unique<CCameraSingleAnimation>();
     const ceng::math::CVector2<float> zoom( target.zoom, 0.0f );
     const ceng::math::CVector2<float> angle( target.angle, 0.0f );
@@ -58,12 +61,16 @@ bool CCameraAnimator::LoadAnimation( const std::string& file )
 {
     myImpl->myAnimation.reset();
     // An unreadable file has been reported by the reader. A level's scripts may name one file
-    // at every step: within the level it is read once (ceng::XmlLoadSharedTree).
+    // at every step: within the level it is looked up and read once (ceng::XmlLoadSharedTree).
     const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( file );
     if( !tree )
         return false;
     auto animation = std::make_unique<CCameraAnimation>();
     ceng::XmlConvertTo( tree.get(), *animation );
+    // Its moves are charged as they are made: one the level's step could not pay for leaves
+    // the animation unplayed.
+    if( !ceng::WorkAllows( ceng::EWork::animator, 0 ) )
+        return false;
     if( !animation->HasSaneTargets() )
     {
         ceng::CLog::GetSingletonPtr()->Write(

@@ -28,8 +28,9 @@ struct CCameraTarget
 /// timer's (they stop while the window has lost the focus), in ms. Engine thread only.
 ///
 /// States: idle (nothing held) or running. AnimateTo and LoadAnimation replace what runs
-/// without resetting the view; the update that ends the last step leaves the view where the
-/// animation put it; Clear and destruction go back to the default view.
+/// without resetting the view; an open work meter (a level's lines) is charged one
+/// ceng::EWork::animator for each move made. The update that ends the last step leaves the
+/// view where the animation put it; Clear and destruction go back to the default view.
 class CCameraAnimator
 {
 public:
@@ -48,8 +49,9 @@ public:
     /// in the bundle, any other name in the player's folder). A file that cannot be read, or
     /// one with a target that is no number or beyond what the view can show, is refused with
     /// a "[WARNING]": nothing is held then. Returns whether an animation is held. In an open
-    /// load (a level's line opens the level's) the file is read once for the load, and charged
-    /// to an open load budget (ceng::XmlLoadSharedTree).
+    /// load (a level's line opens the level's) the file is looked up and read once for the
+    /// load, and charged to an open load budget (ceng::XmlLoadSharedTree); each of its moves is
+    /// charged to the open work meter as an animator, and one it refuses leaves nothing held.
     bool LoadAnimation( const std::string& file );
     /// Call once a frame: after more than 16 ms since the last move, advances the animation
     /// by the time passed, at most 350 ms, and lets it go once its last step has finished.

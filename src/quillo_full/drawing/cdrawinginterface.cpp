@@ -582,7 +582,10 @@ CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >
     if( brush != nullptr )
         brush->SetDrawingColor( colour );
 
-    CSprite* sprite = new CSprite( buffer );
+    // A drawing a level's work meter refuses is left out, as one of no area is.
+    CSprite* sprite = AllowedOrNull( new CSprite( buffer ) );
+    if( sprite == nullptr )
+        return nullptr;
     sprite->MoveTo( plan.x, plan.y );
     sprite->Resize( static_cast<int>( static_cast<float>( width ) * divisor ),
                     static_cast<int>( static_cast<float>( height ) * divisor ) );

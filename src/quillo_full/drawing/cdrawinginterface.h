@@ -139,7 +139,8 @@ void SetCanWeDrawAlready( bool can );
 
 namespace ceng {
 
-/// A new sprite (owned by the caller; null when the points give no area) on a cleared
+/// A new sprite (owned by the caller; null when the points give no area or the open work
+/// meter refuses the sprite, CSprite::IsAllowed) on a cleared
 /// surface covering the points plus margin pixels on every side, at the screen scale divided
 /// by divisor, placed at the bounds' top-left less the margin, Z 110, on the screen layer.
 /// Sets brush's drawing colour to colour. Refused (null, "[WARNING]") when the points plus

@@ -14,6 +14,7 @@
 #include "quillo_full/editor/groundmodeview.h"
 #include "quillo_full/editor/ileveleditorcommandset.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cundohandler.h"
 #include "quillo_full/world/cwallpin.h"
@@ -210,7 +211,7 @@ bool CLevelEditor::CLevelEditorImpl::SaveToFile( const std::string& file )
     myFile = file;
     // A file there that the game cannot read (broken, oversized) may still be the player's
     // only copy of a level: it is kept aside before the save replaces it.
-    ceng::CPlayerFile saved( file, "editor's level" );
+    ceng::CPlayerFile saved( file, "editor's level", max_level_file_bytes );
     saved.Load();
     if( !saved.KeepIfUnreadable() )
         return false;

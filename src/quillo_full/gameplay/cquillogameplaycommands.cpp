@@ -316,7 +316,7 @@ public:
     std::string Execute() override
     {
         // A level's line may ask at every step: within the level the options are read again
-        // only when their file has changed.
+        // only when their file has changed (a missing file that stays missing has not).
         if( ceng::XmlLoadReadsAnew( CGlobalOptions::player_file ) )
             CGlobalOptions::GetSingletonPtr()->Reload();
         return std::string();

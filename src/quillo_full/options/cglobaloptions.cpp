@@ -23,7 +23,7 @@ bool WriteGameplay( options::COptionsGameplay& gameplay, const char* fileName )
 CGlobalOptions::CGlobalOptions() :
     debug( new options::COptionsDebug ),
     gameplay( new options::COptionsGameplay ),
-    myPlayerFile( player_file, "player's gameplay options" )
+    myPlayerFile( player_file, "player's gameplay options", options_file_max_bytes )
 {
     // An existing defaults file is never overwritten, even when it does not parse: the loader
     // reports it and the built-in defaults stay. A link leading out of the player's folder is
@@ -32,7 +32,10 @@ CGlobalOptions::CGlobalOptions() :
     if( isExistFile( defaults_file, 1 ) &&
         ceng::XmlStaysInPlayerFolder( ceng::XmlSavePath( defaults_file ), subject,
                                       "and the built-in defaults are used and written in its place" ) )
-        ceng::XmlLoadFromFile( *gameplay, defaults_file, gameplay_root );
+    {
+        const std::unique_ptr<ceng::CXmlNode> defaults = ceng::XmlLoadTree( defaults_file, options_file_max_bytes );
+        ceng::XmlConvertTo( defaults.get(), *gameplay );
+    }
     else
         WriteGameplay( *gameplay, defaults_file );
     Reload();

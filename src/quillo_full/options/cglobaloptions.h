@@ -1,6 +1,7 @@
 #ifndef QUILLO_OPTIONS_CGLOBALOPTIONS_H
 #define QUILLO_OPTIONS_CGLOBALOPTIONS_H
 
+#include <cstddef>
 #include <memory>
 
 #include "ceng/designpatterns/singleton.h"
@@ -14,6 +15,11 @@ class CXmlNode;
 }
 
 namespace quillo {
+
+/// The largest option file read (the defaults layer and the player's), in bytes (64 KiB): the
+/// game writes its 47 options in under 3 KB. A larger one is not read; the player's is kept
+/// aside whole before the first save replaces it.
+constexpr size_t options_file_max_bytes = size_t( 64 ) << 10;
 
 /// The process-wide options: debug switches and gameplay options. Created on first use; the
 /// gameplay options are then the built-in defaults, overlaid by the defaults file (written on

@@ -133,7 +133,7 @@ CQuilloLevelList::CQuilloLevelList()
       runKickingCount( -1 ),
       myCurrentLevel( 0 ),
       myGameLevelCount( -1 ),
-      myPlayerFile( player_list_file, "player's level list" ),
+      myPlayerFile( player_list_file, "player's level list", player_list_max_bytes ),
       myPlayerFileNotApplied( false )
 {
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );

@@ -1,6 +1,7 @@
 #ifndef QUILLO_FULL_UTILS_CQUILLOLEVELLIST_H
 #define QUILLO_FULL_UTILS_CQUILLOLEVELLIST_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ class CXmlFileSys;
 }
 
 namespace quillo {
+
+/// The largest player's level list read, in bytes (1 MiB): the largest the game writes, every
+/// level of its list finished with all its stars, is about 30 KB. A larger one is not read,
+/// and is kept aside whole before the first save replaces it.
+constexpr size_t player_list_max_bytes = size_t( 1 ) << 20;
 
 /// The player's progress: the game's levels in order, the player's results for each with a
 /// checksum per level, the current level, the collected stars and the values of the run in

@@ -16,9 +16,10 @@ namespace quillo {
 /// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6), and what
 /// its commands do counts too (records_per_call, shapes_per_call). The game's levels make 285
 /// at most, their work counted (level 44's start-up script; their busiest timer step about 30);
-/// 1,000 one-command timers a step make 5,000 and cost under 3 ms a step (Release), so the
-/// bound keeps a level's scripts to about a third of a step.
-constexpr size_t max_script_calls_per_step = 10000;
+/// a call costs about 0.5 us (Release; 1,000 one-command timers a step make 5,000 and cost
+/// about 2.5 ms), so the bound keeps a level's scripts to a quarter of a step, within a third
+/// on a busy machine.
+constexpr size_t max_script_calls_per_step = 8000;
 /// Characters of a line that count as one call: reading a long line costs as calls do.
 constexpr size_t line_chars_per_call = 100;
 /// What a command does for a level's line beyond its call counts in calls too, so that a

@@ -14,17 +14,29 @@ namespace quillo {
 
 /// What each kind of work costs a level's line, in console calls (max_script_calls_per_step
 /// a step): measured against a one-command line, so that a step's calls stay about a third
-/// of a frame whatever the work.
-constexpr size_t calls_per_sprite = 1;
-constexpr size_t calls_per_animator = 1;
-constexpr size_t calls_per_file_call = 4;
-constexpr size_t parse_bytes_per_call = 256;
+/// of a frame whatever the work. A sprite made from a sprite file's entry (its element read,
+/// its picture found in the texture cache, its place on the screen layer) costs 16 to 20 calls'
+/// time in a Release build, a movie bar (made, resized to its own surface, and the last one
+/// let go) about 34; an animator started and let go about 5.
+constexpr size_t calls_per_sprite = 32;
+constexpr size_t calls_per_animator = 6;
+/// A file-system call (a look at a file or folder, an open, a link followed) takes 2 to 3 us
+/// in a Release build, as much as four or five one-command calls, and what is done around it
+/// (the names built, the answers kept) as much again: first looks at new names cost about
+/// 0.4 us a charged call, a step of them 4 ms at most.
+constexpr size_t calls_per_file_call = 8;
+/// Parsing XML is charged in bytes, each line and each element, attribute and end tag counting
+/// as more (ceng::xml_line_work_bytes, ceng::xml_part_work_bytes): measured (Release, a busy
+/// machine) at 0.1 to 4.5 ns a byte so counted, a tag of thousands of attributes the slowest,
+/// the game's levels 1 to 1.8.
+constexpr size_t parse_bytes_per_call = 128;
 constexpr size_t calls_per_log_line = 8;
 
 /// The most sprites a level's load and lines may keep alive at once. The game's busiest
-/// level keeps a few hundred; past this a sprite is not made, with one warning naming the
-/// level.
-constexpr size_t max_level_sprites = 20000;
+/// level keeps 21 (level 48); a level at every bound on its records (bodies, rope pieces,
+/// stars, pins, wall pins, elements) about 3,500. Past this a sprite is not made, with one
+/// warning naming the level.
+constexpr size_t max_level_sprites = 10000;
 /// The most different lines a level may write to the log in one load; later ones are only
 /// counted, and told in one line at the level's end.
 constexpr size_t max_level_log_lines = 1000;

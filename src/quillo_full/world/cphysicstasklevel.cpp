@@ -4,6 +4,8 @@
 #include "quillo_full/world/cphysicstaskimpl.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -201,8 +203,17 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     const ceng::CLogRepeatFold repeats;
     // A "data/..." level saved by the editor or a tool lies in the player's folder (saving
     // always writes there): that copy is the one a later load means. The level file itself is
-    // bounded by its own records' limits, not by the budget of what it names.
-    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( ceng::XmlSavedCopyOrName( file ) );
+    // bounded by its size and its own records' limits, not by the budget of what it names.
+    const std::string name = ceng::XmlSavedCopyOrName( file );
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size( ceng::XmlLoadPath( name ), error );
+    if( !error && bytes > max_level_file_bytes )
+    {
+        WarnLevel( file, "the file is " + std::to_string( bytes ) + " bytes, more than the " +
+                             std::to_string( max_level_file_bytes ) + " a level file may hold; it is not loaded" );
+        return false;
+    }
+    const std::shared_ptr<ceng::CXmlNode> tree = ceng::XmlLoadSharedTree( name );
     if( !tree )
         return false;
     // So is what they make the game hold. A file that gives no level keeps the level in

@@ -4,6 +4,7 @@
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/tasks/fakethread.h"
 #include "support/fake_clock.h"
+#include "support/fake_work_meter.h"
 
 namespace {
 
@@ -59,6 +60,32 @@ TEST( KillSpriteSlowly, ASpriteStillHeldElsewhereOutlivesTheDelay )
     EXPECT_TRUE( alive );
     owner = ceng::CSmartPtr<ceng::CSprite>();
     EXPECT_FALSE( alive );
+}
+
+} // namespace
+
+namespace {
+
+// Started while content's work meter is open, the wait is the content's work: one animator,
+// and none kept when the meter refuses it (the sprite goes with its owner).
+TEST( KillSpriteSlowly, TheWaitIsItsContentsWorkAndNoneIsKeptWhereRefused )
+{
+    for( const bool refused : { false, true } )
+    {
+        testsupport::CFakeClock clock( 1000 );
+        // The sprite's own unit first, then the wait's.
+        testsupport::CFakeWorkMeter meter( refused ? 1 : 2 );
+        bool alive = false;
+        {
+            ceng::CSmartPtr<ceng::CSprite> owner( new CWatchedSprite( alive ) );
+            ceng::KillSpriteSlowly( owner, 100 );
+        }
+        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 1u ) << refused;
+        EXPECT_EQ( alive, !refused ) << refused;
+        clock.Set( 1200 );
+        ceng::CFakeThread::RunThreads( 0 );
+        EXPECT_FALSE( alive ) << refused;
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "quillo_full/camera/ccamera.h"
+#include "support/fake_work_meter.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -167,6 +169,24 @@ TEST_F( CameraAnimator, UnknownTranslationsAreSkippedAndAnEmptyStepEndsAtOnce )
     EXPECT_TRUE( animator.IsEmpty() );
 }
 
+TEST_F( CameraAnimator, EachMoveIsChargedAsAnAnimatorAndAFileWhoseMovesAreRefusedIsNotPlayed )
+{
+    std::string moves;
+    for( int i = 0; i < 5; ++i )
+        moves += "<Translate type=\"scale\" length=\"100\"><Target>2</Target></Translate>";
+    const std::string file = File( "five.xml", "<CameraAnimation><Animation>" + moves + "</Animation><Animation>" +
+                                                   moves + "</Animation></CameraAnimation>" );
+    {
+        testsupport::CFakeWorkMeter meter;
+        ASSERT_TRUE( animator.LoadAnimation( file ) );
+        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 10u );
+    }
+    testsupport::CFakeWorkMeter meter( 7, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::animator } );
+    EXPECT_FALSE( animator.LoadAnimation( file ) ) << "its eighth move is one too many";
+    EXPECT_TRUE( animator.IsEmpty() );
+    EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 8u ) << "no move made past the refusal";
+}
+
 TEST_F( CameraAnimator, ClearResetsTheViewEvenWhenIdle )
 {
     MoveView( 3.0f, 1.0f, CVector2<float>( 10.0f, 20.0f ) );
@@ -231,6 +251,27 @@ TEST_F( CameraAnimator, BadFilesAreRefusedWithAWarningAndStopWhatRan )
     }
     After( 100 );
     ExpectView( 1.0f, 0.0f, home, "no animation moved the view" );
+}
+
+} // namespace
+
+namespace {
+
+// A move the level's meter refuses changes nothing: the animation that ran runs on.
+TEST_F( CameraAnimator, AMoveTheLevelsMeterRefusesLeavesTheRunningAnimationOn )
+{
+    CCameraTarget target;
+    target.zoom = 3.0f;
+    animator.AnimateTo( target, 100 );
+    {
+        testsupport::CFakeWorkMeter meter( 0 );
+        CCameraTarget other;
+        other.zoom = 5.0f;
+        animator.AnimateTo( other, 100 );
+        EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 1u );
+    }
+    After( 200 );
+    EXPECT_NEAR( Camera()->GetTransformScale(), 3.0f, 1e-5f );
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/editor/editor_fixture.h"
-#include "quillo_full/flow_fixture.h"
+#include "quillo_full/player_files_fixture.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/log_capture.h"
@@ -26,9 +26,6 @@
 namespace {
 
 using platform::CLocalGameService;
-
-// The game's first level, with its stars: the level in play while the files are tried.
-const char* const first_level = "data/levels/level01.xml";
 
 // A document under root of rows of 500 short attributes, the rows together one element and
 // attribute past what the reader reads: about 0.8 MB. (Each attribute counts, kept or not: the
@@ -45,48 +42,8 @@ std::string Crowded( const std::string& root )
     return text + "</" + root + ">\n";
 }
 
-std::string Bytes( const std::filesystem::path& path )
+class AttributeHeavyFiles : public flowtest::PlayerFilesFixture
 {
-    std::ifstream in( path, std::ios::binary );
-    return std::string( std::istreambuf_iterator<char>( in ), std::istreambuf_iterator<char>() );
-}
-
-class AttributeHeavyFiles : public flowtest::FlowFixture
-{
-protected:
-    ~AttributeHeavyFiles() override
-    {
-        editor.reset();
-        unlockScreenDirection();
-        ceng::CSingletonPtr<CLocalGameService>::Delete();
-    }
-
-    static bool FinishFirstLevel()
-    {
-        quillo::CQuilloLevelList* list = flowtest::Levels();
-        list->LoadedThisFile( first_level );
-        list->runClearTime = 5.0f;
-        list->runObjectCount = 1;
-        list->runKickingCount = 0;
-        list->GetNextLevel();
-        return list->IsLevelCompleted( 1 );
-    }
-
-    // The list and the service read their files when they are made, as at the game's start.
-    static quillo::CQuilloLevelList* RestartLevelList()
-    {
-        ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
-        return flowtest::Levels();
-    }
-
-    static CLocalGameService* RestartService()
-    {
-        ceng::CSingletonPtr<CLocalGameService>::Delete();
-        return CLocalGameService::GetSingletonPtr();
-    }
-
-    editortest::CFakeUi ui{ false };
-    std::unique_ptr<quillo::CLevelEditor> editor;
 };
 
 TEST_F( AttributeHeavyFiles, AreRefusedWithAWarningAndAPlayersFileIsKeptWholeBeforeItsNextSave )
@@ -161,11 +118,11 @@ TEST_F( AttributeHeavyFiles, AreRefusedWithAWarningAndAPlayersFileIsKeptWholeBef
         EXPECT_TRUE( log.Contains( c.warning ) ) << c.name;
         EXPECT_TRUE( log.Contains( "[WARNING]" ) ) << c.name;
         EXPECT_FALSE( task.GetImpl()->GetCollectables().empty() ) << c.name << ": the level in play goes on";
-        EXPECT_EQ( Bytes( path ), crowded ) << c.name << ": reading leaves the file as it was";
+        EXPECT_EQ( flowtest::FileBytes( path ), crowded ) << c.name << ": reading leaves the file as it was";
         if( c.save )
         {
             EXPECT_TRUE( c.save() ) << c.name;
-            EXPECT_EQ( Bytes( path.string() + ".unreadable" ), crowded ) << c.name << ": kept aside whole";
+            EXPECT_EQ( flowtest::FileBytes( path.string() + ".unreadable" ), crowded ) << c.name << ": kept aside whole";
         }
         EXPECT_TRUE( c.readsOrdinary() ) << c.name;
         Threads( 17 );

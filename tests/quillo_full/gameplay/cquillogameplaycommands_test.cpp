@@ -576,8 +576,8 @@ TEST_F( GameplayCommands, WhatRepeatingScriptsMakeStopsAtItsBoundWithOneWarning 
     EXPECT_EQ( cursor->GetSavedStateCount(), 0 );
 }
 
-// A call counts its work too: over a level of the most bodies a level makes, 1,000 lines of a
-// few plain calls each fit a step's 10,000, but a line that looks through every body for an
+// A call counts its work too: over a level of the most bodies a level makes, 800 lines of a
+// few plain calls each fit a step's 8,000, but a line that looks through every body for an
 // id, pushes an explosion's shapes or looks through every background element counts what it
 // does there, and the step passes the bound: the level's scripts stop with one warning naming
 // the level, and the level plays on. The developer's console is never charged.
@@ -600,12 +600,12 @@ TEST_F( GameplayCommands, CallsOverAFullLevelCountTheirWorkAndStopTheLevelsScrip
         // Timers of the line, each due every step: their plain calls stay within the bound.
         int timers;
     } cases[] = {
-        { "explosions over the pile", "Game::PhysicsAddExplosion(0, -15, 30, 1)", 1000 },
-        { "exploding a body of the pile", "Game::PhysicsExplodeObject(pile0, 30, 1)", 1000 },
+        { "explosions over the pile", "Game::PhysicsAddExplosion(0, -15, 30, 1)", 800 },
+        { "exploding a body of the pile", "Game::PhysicsExplodeObject(pile0, 30, 1)", 800 },
         { "a long id no body has", "Game::PhysicsSetProperty(" + longId + ", linearDamping, 0)", 300 },
-        { "switching collisions between two bodies", "Game::PhysicsSetCollisionBetween(pile0, pile1, 0)", 1000 },
-        { "removing the joints of a body", "Game::PhysicsRemoveAllJoints(pile0)", 1000 },
-        { "hiding the last of 500 elements", "Game::BackgroundHideElement(mark499)", 1000 },
+        { "switching collisions between two bodies", "Game::PhysicsSetCollisionBetween(pile0, pile1, 0)", 800 },
+        { "removing the joints of a body", "Game::PhysicsRemoveAllJoints(pile0)", 800 },
+        { "hiding the last of 500 elements", "Game::BackgroundHideElement(mark499)", 800 },
     };
     Events().SetLevelName( "levels/full.xml" );
     for( const auto& c : cases )
@@ -622,8 +622,9 @@ TEST_F( GameplayCommands, CallsOverAFullLevelCountTheirWorkAndStopTheLevelsScrip
         EXPECT_TRUE( quillo::CLevelConsole::GetSingletonPtr()->HasStopped() ) << c.what;
         EXPECT_TRUE( Events().GetTimedScripts().empty() ) << c.what;
         ASSERT_EQ( log.lines.size(), 1u ) << c.what;
-        EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/full.xml\": its scripts made more than 10000 console "
-                                        "calls in one step of 17 ms" ),
+        EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/full.xml\": its scripts made more than " +
+                                        std::to_string( quillo::max_script_calls_per_step ) +
+                                        " console calls in one step of 17 ms" ),
                    0u )
             << c.what << ": " << log.lines[ 0 ];
         // The level plays on: its ball moves.

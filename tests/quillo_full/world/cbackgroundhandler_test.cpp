@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ceng/tasks/fakethread.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/background_fixture.h"
+#include "quillo_full/level_fixture.h"
+#include "quillo_full/script_fixture.h"
+#include "quillo_full/world/clevelwork.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -247,6 +252,152 @@ TEST_F( BackgroundHandler, ClearLeavesNothing )
     EXPECT_EQ( handler.GetDrawingData(), nullptr );
     EXPECT_TRUE( handler.GetStrokeSprites().empty() );
     EXPECT_TRUE( Elements().empty() );
+}
+
+} // namespace
+
+namespace {
+
+// A hostile level's background elements, each picturing one sprite file of a collection of
+// many sprites, shown by its lines or from its start. Every sprite made is the level's work:
+// charged to the step that makes it, and counted among the level's live sprites while it
+// lives.
+class ElementWork : public scripttest::ScriptFixture
+{
+protected:
+    ElementWork() : documents( "QUILLO_DOCUMENTS", files.Path().c_str() ) {}
+
+    // A collection sprite file of count sprites, each an entry of its own, about 130 bytes.
+    void WriteCollection( const std::string& name, int count )
+    {
+        std::string entries;
+        for( int i = 0; i < count; ++i )
+            entries += "<SpriteEntry><Sprite><ImageFilename>data/gfx/dot.png</ImageFilename><Z>" + std::to_string( 100 + i % 7 ) +
+                       "</Z></Sprite><CenterPos x=\"" + std::to_string( i % 480 ) + "\" y=\"1\"/></SpriteEntry>\n";
+        files.Write( name, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+    }
+
+    // A level of count elements of the type, each picturing file, and the start-up script.
+    std::string WriteLevel( int count, const std::string& type, const std::string& file, const std::string& startUp )
+    {
+        std::string elements;
+        for( int i = 0; i < count; ++i )
+            elements += "<BackgroundElement id=\"e" + std::to_string( i ) + "\" type=\"" + type + "\"><BackgroundFile>" +
+                        file + "</BackgroundFile></BackgroundElement>\n";
+        return files
+            .Write( "level.xml", leveltest::Level( "<Events><OnEvent event=\"event_startup\"><ExecuteScript>" + startUp +
+                                                   "</ExecuteScript></OnEvent></Events>\n<Background><BackgroundHandler>" +
+                                                   elements + "</BackgroundHandler></Background>\n" ) )
+            .string();
+    }
+
+    // A start-up script of one timer for each of count elements, each running line (with
+    // "#" standing for the element's id) after 17 ms, and every 17 ms when repeating.
+    static std::string Timers( int count, const std::string& line, bool repeating )
+    {
+        std::string script;
+        for( int i = 0; i < count; ++i )
+        {
+            std::string each = line;
+            for( size_t at = each.find( '#' ); at != std::string::npos; at = each.find( '#' ) )
+                each.replace( at, 1, "e" + std::to_string( i ) );
+            script += ( i == 0 ? "" : ";" ) + std::string( "SetTimeout(\"" ) + each + "\", 17" + ( repeating ? ", 17" : "" ) + ")";
+        }
+        return script;
+    }
+
+    static size_t Lines( const testsupport::CLogCapture& log, const std::string& text )
+    {
+        return static_cast<size_t>( std::count_if( log.lines.begin(), log.lines.end(), [&text]( const std::string& line ) {
+            return line.find( text ) != std::string::npos;
+        } ) );
+    }
+
+    static size_t LiveSprites() { return quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(); }
+
+    testsupport::CTempFolder files;
+    testsupport::CScopedEnv documents;
+};
+
+TEST_F( ElementWork, ElementsOfAThousandSpritesCostTheirWorkAndTheGamePlaysOn )
+{
+    WriteCollection( "thousand.xml", 1000 );
+    WriteCollection( "hundred.xml", 100 );
+    const std::string show = "Game::BackgroundShowElement(#)";
+    const std::string cycle = "Game::BackgroundShowElement(#);Game::BackgroundHideElement(#)";
+    const size_t bound = quillo::max_level_sprites;
+    const size_t stepSprites = quillo::max_script_calls_per_step / quillo::calls_per_sprite;
+    const struct
+    {
+        const char* why;
+        int elements;
+        const char* type;
+        const char* file;
+        std::string startUp;
+        int steps;
+        // The most live sprites the level may end with, and whether its scripts stop.
+        size_t most;
+        bool stops;
+        bool atBound;
+    } cases[] = {
+        { "300 hidden, shown by timers due in the same step", 300, "hidden", "thousand.xml", Timers( 300, show, false ), 30,
+          stepSprites, true, false },
+        { "300 shown from the start", 300, "show_always", "thousand.xml", "", 30, bound, false, true },
+        { "100 shown and hidden again every step", 100, "hidden", "thousand.xml", Timers( 100, cycle, true ), 30,
+          stepSprites, true, false },
+        { "one element of a hundred more each step, up to the bound", 500, "hidden", "hundred.xml",
+          "SetTimeout(\"Game::BackgroundShowElement(e0)\", 17)", 0, bound, false, true },
+    };
+    for( const auto& c : cases )
+    {
+        std::string startUp = c.startUp;
+        int steps = c.steps;
+        if( steps == 0 )
+        {
+            // One more element each step, each by a timer of its own, until past the bound.
+            const int showing = static_cast<int>( bound / 100 ) + 5;
+            startUp.clear();
+            for( int i = 0; i < showing; ++i )
+                startUp += ( i == 0 ? "" : ";" ) + std::string( "SetTimeout(\"Game::BackgroundShowElement(e" ) +
+                           std::to_string( i ) + ")\", " + std::to_string( 17 * ( i + 1 ) ) + ")";
+            steps = showing + 5;
+        }
+        const int sprites = ceng::CSprite::GetLiveCount();
+        testsupport::CLogCapture log;
+        ASSERT_TRUE( task.LoadFromFile( WriteLevel( c.elements, c.type, c.file, startUp ), false ) ) << c.why;
+        Events().OnStartUp();
+        size_t mostLive = LiveSprites();
+        for( int step = 0; step < steps; ++step )
+        {
+            const size_t before = LiveSprites();
+            Step();
+            const size_t made = LiveSprites() > before ? LiveSprites() - before : 0;
+            // The step's calls cover the sprites it made, each at its cost.
+            EXPECT_GE( quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls(), made * quillo::calls_per_sprite )
+                << c.why << ", step " << step;
+            mostLive = std::max( mostLive, LiveSprites() );
+        }
+        EXPECT_LE( mostLive, c.most ) << c.why;
+        EXPECT_LE( mostLive, bound ) << c.why;
+        if( c.atBound )
+        {
+            EXPECT_EQ( mostLive, bound ) << c.why;
+        }
+        EXPECT_EQ( Lines( log, "sprites alive, the most a level may" ), c.atBound ? 1u : 0u ) << c.why;
+        EXPECT_EQ( Lines( log, "console calls in one step" ), c.stops ? 1u : 0u ) << c.why;
+        if( c.atBound )
+        {
+            EXPECT_TRUE( log.Contains( "[WARNING] Level \"" ) ) << c.why << ": the level named";
+        }
+        // The game plays on, and what the level made goes with it.
+        Step();
+        task.GetImpl()->Clear();
+        ceng::CFakeThread::RunThreads( 0 );
+        clock.Advance( 2000 );
+        for( int step = 0; step < 5; ++step )
+            Step();
+        EXPECT_EQ( ceng::CSprite::GetLiveCount(), sprites ) << c.why;
+    }
 }
 
 } // namespace

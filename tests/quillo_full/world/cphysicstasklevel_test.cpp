@@ -335,12 +335,17 @@ TEST_F( LevelFile, AFileTheLevelNamesManyTimesIsReadOnceAndWhatTheLevelReadsIsBo
 
     testsupport::CLogCapture log;
     EXPECT_EQ( readsToLoad( level( 5, { "big.xml" } ) ), 1u ) << "only the level";
-    EXPECT_TRUE( log.Contains( "[WARNING] Level \"level.xml\": the file \"big.xml\" is not read: the files it names "
-                               "come to more than 33554432 bytes (each naming counted).\n" ) );
-    size_t said = 0;
+    // Its name is looked up once a load: the file is refused once, and each element naming it
+    // says it is left out.
+    size_t refused = 0;
+    size_t leftOut = 0;
     for( const std::string& line : log.lines )
-        said += line.find( "is not read: the files it names" ) != std::string::npos;
-    EXPECT_EQ( said, 1u ) << "once a load";
+    {
+        refused += line.find( "[WARNING] Level \"level.xml\": the file \"big.xml\" is not loaded" ) == 0;
+        leftOut += line.find( "not added: its file big.xml cannot be read" ) != std::string::npos;
+    }
+    EXPECT_EQ( refused, 1u ) << "once a load: " << testing::PrintToString( log.lines );
+    EXPECT_EQ( leftOut, 5u );
 }
 
 TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame )

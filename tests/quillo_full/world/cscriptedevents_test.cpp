@@ -13,6 +13,7 @@
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/script_fixture.h"
 #include "support/log_capture.h"
@@ -476,18 +477,27 @@ TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFer
 }
 
 // The game's own levels stay far inside the bound on a step's calls, their commands' work
-// counted: their busiest step, a start-up script, makes a few hundred of the 10,000.
+// counted: their busiest step, a start-up script, makes a few hundred of the 8,000. And far
+// inside the live sprites a level may keep.
 TEST_F( LevelClocks, NoLevelOfTheGameComesNearTheCallsAStepMayMake )
 {
     const int steps = 300;
     size_t busiest = 0;
     std::string where;
+    size_t mostSprites = 0;
+    std::string whereSprites;
     const auto note = [&]( const std::string& level, int step ) {
         const size_t calls = quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls();
         if( calls > busiest )
         {
             busiest = calls;
             where = level + ", step " + std::to_string( step );
+        }
+        const size_t sprites = quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites();
+        if( sprites > mostSprites )
+        {
+            mostSprites = sprites;
+            whereSprites = level + ", step " + std::to_string( step );
         }
     };
     for( int i = 1; i <= 50; ++i )
@@ -506,6 +516,9 @@ TEST_F( LevelClocks, NoLevelOfTheGameComesNearTheCallsAStepMayMake )
     RecordProperty( "busiest_step_calls", static_cast<int>( busiest ) );
     RecordProperty( "busiest_step", where );
     EXPECT_LT( busiest, quillo::max_script_calls_per_step / 10 ) << where;
+    RecordProperty( "most_live_sprites", static_cast<int>( mostSprites ) );
+    RecordProperty( "most_live_sprites_at", whereSprites );
+    EXPECT_LT( mostSprites, quillo::max_level_sprites / 10 ) << whereSprites;
 }
 
 namespace {
@@ -532,27 +545,28 @@ const std::string stopped = "; the level's scripts are stopped and it plays on w
 } // namespace
 
 // A step's calls are bounded, its timers' and collision scripts' together: a timer line
-// "Probe(1)" makes two (the line and its argument), so 5,000 of them due together are the
+// "Probe(1)" makes two (the line and its argument), so 4,000 of them due together are the
 // bound. One call past it stops the level's scripts: the call itself runs nothing, one
 // warning names the level, the queue empties, and nothing of the level's runs any more until
 // the next level.
 TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
 {
-    const std::string why = "[WARNING] Level \"levels/busy.xml\": its scripts made more than 10000 console calls in "
+    const std::string why = "[WARNING] Level \"levels/busy.xml\": its scripts made more than 8000 console calls in "
                             "one step of 17 ms" +
                             stopped;
+    const size_t atBound = quillo::max_script_calls_per_step / 2;
     const struct
     {
         const char* what;
-        int timers;
+        size_t timers;
         std::string line;
         // Probe calls made in the first step.
         size_t ran;
         bool stops;
     } cases[] = {
-        { "at the bound", 5000, ProbeLine( "1" ), 5000, false },
-        { "one call past it", 5001, ProbeLine( "1" ), 5000, true },
-        // About 420 calls a line (1, 18 for its 1,800 characters, 2 a command): the 24th stops.
+        { "at the bound", atBound, ProbeLine( "1" ), atBound, false },
+        { "one call past it", atBound + 1, ProbeLine( "1" ), atBound, true },
+        // About 420 calls a line (1, 18 for its 1,800 characters, 2 a command): the 20th stops.
         { "lines of many commands", 30, Repeat( "Probe(1);", 200 ), 0, true },
     };
     for( const auto& c : cases )
@@ -561,7 +575,7 @@ TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
         events.Clear();
         events.SetLevelName( "levels/busy.xml" );
         probe.calls.clear();
-        for( int i = 0; i < c.timers; ++i )
+        for( size_t i = 0; i < c.timers; ++i )
             ASSERT_TRUE( events.StartTimeout( c.line, 17, 17 ) ) << c.what;
         events.Update( 17 );
         if( c.ran > 0 )
@@ -570,7 +584,7 @@ TEST_F( ScriptedEvents, PastTheCallsOfAStepTheLevelsScriptsStopWithOneWarning )
         }
         else
         {
-            EXPECT_TRUE( probe.calls.size() > 23u * 200u && probe.calls.size() < 24u * 200u ) << probe.calls.size();
+            EXPECT_TRUE( probe.calls.size() > 19u * 200u && probe.calls.size() < 20u * 200u ) << probe.calls.size();
         }
         const size_t ran = probe.calls.size();
         EXPECT_EQ( CountLines( log, why ), c.stops ? 1 : 0 ) << c.what;
@@ -661,7 +675,7 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
     // Far from every body: it pushes nothing.
     const std::string explosion = "Game::PhysicsAddExplosion(50, 50, 1, 1)";
     const std::string property = "Game::PhysicsSetProperty(slab, linearVelocity, 0, 0);";
-    const std::string calls = "more than 10000 console calls in one step of 17 ms" + stopped;
+    const std::string calls = "more than 8000 console calls in one step of 17 ms" + stopped;
     const std::string timeOut = "a collision script's time_out \"";
     const std::string badTimeOut = "\" is no whole number of milliseconds from 0 to 4294967295; the script \"Probe(t)\" "
                                    "is left out.";

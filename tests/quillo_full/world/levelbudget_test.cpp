@@ -302,10 +302,10 @@ TEST_F( LevelBudgetTest, AWideBrushsStrokeCountsItsAreaAgainstTheLevelsStrokeBou
     }
 }
 
-TEST_F( LevelBudgetTest, EveryLevelOfTheGameHoldsAndPaintsLessThanAQuarterOfTheBudget )
+TEST_F( LevelBudgetTest, EveryLevelOfTheGameIsChargedNothingForTheGamesFilesAndPaintsLessThanAQuarterOfTheBudget )
 {
-    // The budget is a few times the largest level's files and strokes: a level made for the
-    // game fits with room to grow, and a load never refuses any of its files or drawings.
+    // The game's levels name only the game's own files, which no level pays for; the stroke
+    // budget is a few times the longest level's, so a load never refuses any of its drawings.
     testsupport::CLogCapture log;
     size_t largest = 0;
     std::string largestLevel;
@@ -333,7 +333,7 @@ TEST_F( LevelBudgetTest, EveryLevelOfTheGameHoldsAndPaintsLessThanAQuarterOfTheB
         }
     }
     EXPECT_GE( levels, 50 );
-    EXPECT_LT( largest, quillo::level_budget_bytes / 4 ) << largestLevel;
+    EXPECT_EQ( largest, 0u ) << largestLevel;
     EXPECT_LT( longest, quillo::level_stroke_px / 4 ) << longestLevel;
     EXPECT_EQ( Said( log, "is not loaded" ), 0u );
     EXPECT_EQ( Said( log, "pixels of stroke in all" ), 0u );

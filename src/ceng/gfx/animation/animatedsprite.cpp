@@ -61,8 +61,8 @@ void CAnimatedSprite::PlayAnimation( const std::string& name )
 
 void CAnimatedSprite::Play()
 {
-    myPlaying = true;
-    Updator()->AddSprite( this );
+    // A new animation its content's meter refuses is not played: the sprite stands still.
+    myPlaying = Updator()->AddSprite( this );
 }
 
 void CAnimatedSprite::Pause()

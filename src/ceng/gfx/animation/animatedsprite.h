@@ -36,7 +36,9 @@ public:
     /// Play( name ).
     void PlayAnimation( const std::string& name ) override;
 
-    /// Plays on: marks the sprite playing and (re)registers it with the updater.
+    /// Plays on: (re)registers the sprite with the updater and marks it playing; not playing
+    /// when the updater refuses a new animation (an open work meter's content has spent its
+    /// work).
     void Play();
     /// Stops: not playing, and out of the updater.
     void Pause();

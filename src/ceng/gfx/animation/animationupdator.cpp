@@ -2,6 +2,7 @@
 
 #include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/gfx/animation/externalanimator.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -54,7 +55,9 @@ void CAnimationUpdator::UpdateExternals( unsigned int now )
     while( entry != myExternals.end() )
     {
         myCurrentExternal = *entry;
-        myCurrentExternal->Update( now );
+        // One that came dead (refused) goes without running.
+        if( !myCurrentExternal->IsDead() )
+            myCurrentExternal->Update( now );
         if( myCurrentExternal == nullptr )
             return;
         if( !myCurrentExternal->IsDead() )
@@ -86,11 +89,15 @@ void CAnimationUpdator::UpdateSprites( unsigned int now )
     myCurrentSprite = nullptr;
 }
 
-void CAnimationUpdator::AddSprite( CAnimatedSprite* sprite )
+bool CAnimationUpdator::AddSprite( CAnimatedSprite* sprite )
 {
+    // A sprite listed already plays on; a new one is a new animation for its content to pay for.
+    if( !IsListed( sprite ) && !WorkAllows( EWork::animator ) )
+        return false;
     RemoveSprite( sprite );
     // The next pass sorts it into place.
     myEntries[ sprite ] = mySprites.insert( mySprites.end(), sprite );
+    return true;
 }
 
 void CAnimationUpdator::RemoveSprite( CAnimatedSprite* sprite )

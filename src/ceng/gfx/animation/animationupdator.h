@@ -18,7 +18,7 @@ class IExternalAnimator;
 ///
 /// Animated sprites are listed (not owned) and sorted by GetNextUpdate() as each pass starts;
 /// external animators are owned, in registration order, and deleted when they are dead or
-/// their sprite dies (the updater installs the sprites' release listener for that). A sprite or animator removed
+/// their sprite dies (one that comes dead is deleted without an update) (the updater installs the sprites' release listener for that). A sprite or animator removed
 /// while it is being updated ends that part of the pass, so nothing removed is touched.
 /// Engine thread only.
 class CAnimationUpdator : public CStaticSingleton<CAnimationUpdator>
@@ -34,8 +34,9 @@ public:
     void Update( unsigned int now );
     /// Lists the sprite (again), in O(1): the next pass puts it after every sprite due no
     /// later than it. A sprite listed during a pass is met by that pass only when every
-    /// sprite before it is due.
-    void AddSprite( CAnimatedSprite* sprite );
+    /// sprite before it is due. A sprite not listed yet is a new animation, which costs an
+    /// open work meter's content one EWork::animator: false, nothing listed, when it refuses.
+    bool AddSprite( CAnimatedSprite* sprite );
     /// Takes the sprite off the list in O(1); nothing when it is not listed.
     void RemoveSprite( CAnimatedSprite* sprite );
     /// Takes the animator over, appended to the animators (the sprite is not used).

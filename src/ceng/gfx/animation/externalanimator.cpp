@@ -9,6 +9,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -33,8 +34,10 @@ const float final_value_epsilon = 0.0001f;
 
 } // namespace
 
-IExternalAnimator::IExternalAnimator( CSprite* sprite ) : mySprite( sprite ), myDead( false )
+IExternalAnimator::IExternalAnimator( CSprite* sprite ) : mySprite( sprite ), myDead( !WorkAllows( EWork::animator ) )
 {
+    // Made with new and forgotten: one its content's meter refused is listed all the same,
+    // dead, so that the updater deletes it without running it.
     Updator()->AddExternal( this, sprite );
 }
 

@@ -12,11 +12,14 @@ class CSprite;
 
 /// Something that changes a sprite property over time from outside the sprite. Made with new
 /// and forgotten: the constructor hands the animator to the animation updater, which updates
-/// it every pass and deletes it once it is dead or its sprite is destroyed.
+/// it every pass and deletes it once it is dead or its sprite is destroyed. Started while
+/// content's work meter is open (a level's lines), it costs the content one EWork::animator;
+/// one the meter refuses starts dead and is deleted by the next pass without running.
 class IExternalAnimator
 {
 public:
-    /// Works on sprite (not owned); registers with the animation updater.
+    /// Works on sprite (not owned); registers with the animation updater, dead when the open
+    /// work meter refuses it (ceng::WorkAllows( EWork::animator )).
     explicit IExternalAnimator( CSprite* sprite );
     /// Leaves the animation updater.
     virtual ~IExternalAnimator();

@@ -19,6 +19,7 @@
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/rect/rect.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
@@ -252,18 +253,25 @@ const size_t max_brush_file_bytes = size_t( 1 ) << 20;
 // latest read up to this many bytes of files in all, so that many files cannot fill the
 // memory. The game's brushes are a few hundred bytes each.
 const size_t kept_brush_file_bytes = max_brush_file_bytes;
+// Reading a brush file: its open, a look at what it is and its read.
+const size_t brush_read_calls = 3;
 
 class CBrushFiles
 {
 public:
     // The tree of the brush file at path (a contained path), parsed now or kept from before;
     // null, with the reader's "[WARNING]", when it cannot be read (not kept: a later brush
-    // tries again).
+    // tries again). Each look at the file is charged to the open work meter first: refused,
+    // null unsaid.
     static std::shared_ptr<CXmlNode> Tree( const std::string& path )
     {
         platform::CFileVersion version;
+        if( !WorkAllows( EWork::file_call ) )
+            return nullptr;
         if( !platform::FileVersionOf( path, version ) )
-            return std::shared_ptr<CXmlNode>( XmlLoadTree( path, max_brush_file_bytes ) );
+            return WorkAllows( EWork::file_call, brush_read_calls )
+                       ? std::shared_ptr<CXmlNode>( XmlLoadTree( path, max_brush_file_bytes ) )
+                       : nullptr;
         // An open load budget is charged the file's bytes, kept from before or not.
         if( !LoadBudgetAllows( path, version.size ) )
             return nullptr;
@@ -273,6 +281,8 @@ public:
                 kept.splice( kept.begin(), kept, file );
                 return file->tree;
             }
+        if( !WorkAllows( EWork::file_call, brush_read_calls ) )
+            return nullptr;
         std::shared_ptr<CXmlNode> tree( XmlLoadTree( path, max_brush_file_bytes ) );
         if( tree == nullptr )
             return tree;

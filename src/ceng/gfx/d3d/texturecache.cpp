@@ -12,10 +12,18 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/work/workmeter.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 
 namespace ceng {
 
 namespace {
+
+// The kind of the names a load remembers for pictures that gave no texture.
+const char* const failed_picture_kind = "failed picture";
+// Reading a picture: its name resolved, a look at what it is, its header read, then the
+// whole file read to decode it.
+const size_t picture_file_calls = 4;
 
 IDirect3DDevice9* Device()
 {
@@ -59,7 +67,7 @@ size_t PictureBytes( unsigned w, unsigned h )
 // A new record of an image file, with its texture when that can be made; null when the
 // file's size cannot be read or the open load budget refuses what it holds (read from the
 // file's header, before it is decoded).
-CD3DTexture* LoadRecord( const std::string& file )
+CD3DTexture* ReadRecord( const std::string& file )
 {
     D3DXIMAGE_INFO info{};
     if( D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
@@ -72,6 +80,20 @@ CD3DTexture* LoadRecord( const std::string& file )
         return nullptr;
     return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
+}
+
+// ReadRecord, its file-system calls charged to the open work meter first (refused, nothing is
+// read). Content may name a picture that gives none at every step: its load remembers the
+// failure, so the file is looked for, and told, once a load.
+CD3DTexture* LoadRecord( const std::string& file )
+{
+    std::string failed;
+    if( XmlLoadRecalls( failed_picture_kind, file, failed ) || !WorkAllows( EWork::file_call, picture_file_calls ) )
+        return nullptr;
+    CD3DTexture* record = ReadRecord( file );
+    if( record == nullptr )
+        XmlLoadRemember( failed_picture_kind, file, std::string() );
+    return record;
 }
 
 // A buffer's texture: a region of a shared texture page when paged, else its own.

@@ -25,7 +25,10 @@ typedef CTextureManager<CD3DTexture*, CD3DTextureReleaser> CD3DTextureCache;
 /// whose texture could not be made draws nothing until the textures are recreated. Inside a
 /// load budget's scope (ceng::CLoadBudgetScope) the picture is charged its texture's bytes
 /// (power-of-two sides of at most 1024 pixels, 4 bytes a pixel), cached or not, and a picture
-/// the budget refuses gives the null surface without being decoded.
+/// the budget refuses gives the null surface without being decoded. Reading a file not
+/// cached charges the open work meter its file-system calls (ceng::WorkAllows; refused, the
+/// null surface); in an open load (ceng::CXmlLoadScope) a file that gave the null surface is
+/// remembered and gives it again unread and unsaid.
 IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& colourKey );
 /// The size in pixels an image file's header gives (the file is not decoded); false when it
 /// cannot be read.

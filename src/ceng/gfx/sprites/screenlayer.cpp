@@ -2,7 +2,11 @@
 
 namespace ceng {
 
-CScreenLayer::CScreenLayer() : myImpl( std::make_unique<CScreenLayerNull>() ) {}
+CScreenLayer::CScreenLayer() : myImpl( std::make_unique<CScreenLayerNull>() )
+{
+    // Made on first use, which may come in a level's line: it is never the level's.
+    BelongToTheGame();
+}
 
 CScreenLayer::~CScreenLayer() = default;
 

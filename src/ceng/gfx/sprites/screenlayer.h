@@ -73,7 +73,8 @@ public:
 /// The one layer whose target is the screen: every sprite that should appear on screen is
 /// in it (the sprite factory puts new sprites there). It keeps nothing itself and forwards
 /// every layer operation to its implementation, a CScreenLayerNull until the graphics task
-/// installs the real one. Reach it with GetSingletonPtr(); it lives until the process ends.
+/// installs the real one. Reach it with GetSingletonPtr(); it lives until the process ends,
+/// the game's own whoever made it first (never counted among content's sprites).
 class CScreenLayer : public CSpriteLayer, public CStaticSingleton<CScreenLayer>
 {
 public:

@@ -1,10 +1,7 @@
 #include "ceng/gfx/sprites/screenlayerimmediate.h"
 
-#include <algorithm>
-
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
-#include "ceng/gfx/sprites/spriteorder.h"
 
 namespace ceng {
 
@@ -48,7 +45,7 @@ int CScreenLayerImmediateMode::GetType() const
 
 bool CScreenLayerImmediateMode::IsEmpty() const
 {
-    return mySprites.empty();
+    return mySprites.IsEmpty();
 }
 
 void CScreenLayerImmediateMode::AddSprite( CSprite* s )
@@ -56,33 +53,37 @@ void CScreenLayerImmediateMode::AddSprite( CSprite* s )
     if( s == nullptr )
         return;
     CheckUpdate();
-    mySprites.insert( FirstAtOrBehind( mySprites, s->GetZ() ), s );
+    mySprites.Insert( s );
 }
 
 void CScreenLayerImmediateMode::RemoveSprite( CSprite* s )
 {
     CheckUpdate();
-    RemoveFirst( mySprites, s );
+    const CSpriteOrder::const_iterator place = mySprites.Find( s );
+    if( place != mySprites.end() )
+        mySprites.Erase( place );
 }
 
 void CScreenLayerImmediateMode::SortSprites()
 {
     CheckUpdate();
-    SortByZ( mySprites );
+    mySprites.Resort();
 }
 
 void CScreenLayerImmediateMode::HideSprite( CSprite* s )
 {
-    CheckUpdate();
-    RemoveFirst( mySprites, s );
-    myHiddenSprites.push_back( s );
+    RemoveSprite( s );
+    myHiddenSprites.insert( s );
 }
 
 void CScreenLayerImmediateMode::ShowSprite( CSprite* s )
 {
     CheckUpdate();
-    if( RemoveFirst( myHiddenSprites, s ) )
-        AddSprite( s );
+    const auto hidden = myHiddenSprites.find( s );
+    if( hidden == myHiddenSprites.end() )
+        return;
+    myHiddenSprites.erase( hidden );
+    AddSprite( s );
 }
 
 void CScreenLayerImmediateMode::CheckUpdate()
@@ -134,10 +135,11 @@ bool CScreenLayerImmediateMode::Draw( const CSprite& target )
 
 bool CScreenLayerImmediateMode::DrawAll( const CSprite& target )
 {
-    if( mySprites.empty() )
+    if( mySprites.IsEmpty() )
         return false;
-    for( size_t i = mySprites.size(); i-- > 0; )
-        mySprites[ i ]->DrawTo( target );
+    // Back to front: drawing a sprite changes no layer.
+    for( CSpriteOrder::const_iterator place = mySprites.end(); place != mySprites.begin(); )
+        ( --place )->second->DrawTo( target );
     myScreen->AddRect( myScreen->GetClipRect() );
     return true;
 }

@@ -2,9 +2,10 @@
 #define CENG_GFX_SPRITES_SCREENLAYERIMMEDIATE_H
 
 #include <memory>
-#include <vector>
+#include <unordered_set>
 
 #include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/gfx/sprites/spriteorder.h"
 
 namespace ceng {
 
@@ -12,7 +13,8 @@ class IPixel;
 
 /// The screen layer of the Direct3D-style graphics: after the first change it redraws every
 /// sprite each frame, from the highest Z to the lowest, so the lowest Z ends on top. No
-/// background capture and no dirty rectangles. The lists do not own the sprites.
+/// background capture and no dirty rectangles. Adding, hiding, showing and removing a sprite
+/// cost O(log N) (CSpriteOrder). The lists do not own the sprites.
 class CScreenLayerImmediateMode : public IScreenLayer
 {
 public:
@@ -56,8 +58,8 @@ public:
 private:
     bool myDrawAll;
     IPixel* myScreen;
-    std::vector<CSprite*> myHiddenSprites;
-    std::vector<CSprite*> mySprites;
+    std::unordered_multiset<const CSprite*> myHiddenSprites;
+    CSpriteOrder mySprites;
     std::unique_ptr<CSprite> myTarget;
 };
 

@@ -130,7 +130,7 @@ void CSliderSprite::Serialize( CXmlFileSys* filesys )
     // Slider files name their sprite files: from the game's data or the player's folder only.
     myTopSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( ContainedFileName( "Slider", topFile ) ) );
     myBottomSprite.reset( CSpriteFactory::GetSingletonPtr()->GetSprite( ContainedFileName( "Slider", bottomFile ) ) );
-    myBottomSprite->SetRect( myBottomRect );
+    // Either is null when the content's work meter refused it; UpdateSprite places those made.
     UpdateSprite();
 }
 

@@ -61,7 +61,9 @@ CSprite::CSprite( IPixel* p )
       myRotation( 0.0f ),
       myUpdateState( 0 ),
       myLastRect( 0, 0, 0, 0 ),
-      myMarked( false )
+      myMarked( false ),
+      myLiveSprite( std::in_place ),
+      myAllowed( WorkAllows( EWork::sprite ) && myLiveSprite->IsTaken() )
 {
     ++theLiveCount;
     if( p != nullptr )
@@ -78,6 +80,12 @@ CSprite::~CSprite()
     FreeDerivedImage();
     FreeSurface( myBaseImage );
     FreeSurface( myBackground );
+}
+
+void CSprite::BelongToTheGame()
+{
+    myLiveSprite.reset();
+    myAllowed = true;
 }
 
 void CSprite::FreeSurface( IPixel* surface )
@@ -461,5 +469,13 @@ IPixel* CSprite::GetPixelData( const CSprite* sprite ) const
 }
 
 void CSprite::CheckAlpha( unsigned char ) {}
+
+CSprite* AllowedOrNull( CSprite* sprite )
+{
+    if( sprite == nullptr || sprite->IsAllowed() )
+        return sprite;
+    delete sprite;
+    return nullptr;
+}
 
 } // namespace ceng

@@ -2,10 +2,12 @@
 #define CENG_GFX_SPRITES_SPRITE_H
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/rect/rect.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -15,7 +17,10 @@ class IPixel;
 
 /// The engine's drawable object: one surface placed at a rectangle, with a depth (Z), an
 /// alpha, a rotation about an optional pivot, an optional scroll rectangle outside which it
-/// is not drawn, and a link to the layer that draws it. A sprite never draws on its own: its
+/// is not drawn, and a link to the layer that draws it. A sprite made while content's work
+/// meter is open (ceng::CWorkScope: a level's load and lines) costs that content one
+/// EWork::sprite and counts among its live sprites while it lives; one the meter refuses is
+/// not to be made (IsAllowed). A sprite never draws on its own: its
 /// layer asks it to draw into a target sprite (normally the screen layer, whose image is the
 /// screen). Every visible change is reported to the layer before it is made (CheckUpdate).
 ///
@@ -78,6 +83,12 @@ public:
     virtual ~CSprite();
     CSprite( const CSprite& ) = delete;
     CSprite& operator=( const CSprite& ) = delete;
+
+    /// False when the open work meter refused the sprite: its content's step has spent its
+    /// work (ceng::WorkAllows( EWork::sprite )) or the content keeps as many live sprites as it
+    /// may (ceng::CLiveSprite). Whoever made it then deletes it at once and makes nothing
+    /// (AllowedOrNull). Always true outside a meter.
+    bool IsAllowed() const { return myAllowed; }
 
     /// The kind (sprite_type); 0 here.
     virtual int GetType() const;
@@ -220,6 +231,9 @@ public:
     static bool myGlobalBackgroundCaptureInUse;
 
 protected:
+    /// For a sprite of the game's own that content may happen to bring about first (the one
+    /// screen layer): it leaves the content's live sprites and is allowed whatever the meter said.
+    void BelongToTheGame();
     /// Gives a surface back to Gfx unless it is null, the null surface or the screen.
     static void FreeSurface( IPixel* surface );
     /// Frees the image when it is not the base image.
@@ -248,7 +262,15 @@ protected:
     bool myMarked;
     std::string myFilename;
     std::unique_ptr<CCenterPointImpl> myCenterPoint;
+
+private:
+    std::optional<CLiveSprite> myLiveSprite;
+    bool myAllowed;
 };
+
+/// sprite as made, or null when its content's meter refused it (CSprite::IsAllowed false; it is
+/// deleted). Whatever makes sprites for content hands each through this.
+CSprite* AllowedOrNull( CSprite* sprite );
 
 } // namespace ceng
 

@@ -76,7 +76,7 @@ void CSpriteCollection::MoveTo( int x, int y )
     myRect.y = y;
 }
 
-void CSpriteCollection::ReadEntry( CXmlNode* entry )
+bool CSpriteCollection::ReadEntry( CXmlNode* entry )
 {
     SpriteHelper member;
     math::CVector2<float> centre( 0.0f, 0.0f );
@@ -84,12 +84,16 @@ void CSpriteCollection::ReadEntry( CXmlNode* entry )
     {
         CXmlNode* child = entry->GetChild( i );
         const std::string name = child->GetName();
-        // A later sprite child replaces an earlier one (which is then released).
-        if( name == "Sprite" )
-            member.mySprite = CSpriteFactory::GetSingletonPtr()->LoadSpriteFromXmlNode( child );
-        else if( name == "SpriteFile" )
-            member.mySprite = CSpriteFactory::GetSingletonPtr()->GetSprite(
-                ContainedFileName( "Sprite collection", child->GetContent() ) );
+        // A later sprite child replaces an earlier one (which is then released). The factory
+        // answers null only for a sprite the content's meter refused: the rest would be too.
+        if( name == "Sprite" || name == "SpriteFile" )
+        {
+            CSpriteFactory* factory = CSpriteFactory::GetSingletonPtr();
+            member.mySprite = name == "Sprite" ? factory->LoadSpriteFromXmlNode( child )
+                                               : factory->GetSprite( ContainedFileName( "Sprite collection", child->GetContent() ) );
+            if( member.mySprite.Get() == nullptr )
+                return false;
+        }
         else if( name == "CenterPos" )
         {
             // The centre becomes an int once added to a position.
@@ -101,11 +105,12 @@ void CSpriteCollection::ReadEntry( CXmlNode* entry )
     if( member.mySprite.Get() == nullptr )
     {
         CLog::GetSingletonPtr()->Write( "[WARNING] A sprite collection entry names no sprite; it is skipped\n" );
-        return;
+        return true;
     }
     member.myCenterX = centre.x;
     member.myCenterY = centre.y;
     mySprites.push_back( member );
+    return true;
 }
 
 void CSpriteCollection::Serialize( CXmlFileSys* filesys )
@@ -118,8 +123,8 @@ void CSpriteCollection::Serialize( CXmlFileSys* filesys )
     {
         ClearAll();
         for( int i = 0; i < node->GetChildCount(); ++i )
-            if( node->GetChild( i )->GetName() == "SpriteEntry" )
-                ReadEntry( node->GetChild( i ) );
+            if( node->GetChild( i )->GetName() == "SpriteEntry" && !ReadEntry( node->GetChild( i ) ) )
+                return;
         return;
     }
 

@@ -38,7 +38,8 @@ public:
     /// Reads or writes the members ("SpriteEntry" elements); the collection's own rect, Z and
     /// alpha are not part of it. Reading replaces every member; an entry that names no sprite
     /// is skipped with a warning; a centre beyond the file pixel bound is bounded, one that is
-    /// not a number is 0, with a warning.
+    /// not a number is 0, with a warning. Reading stops, silently, at the first entry whose
+    /// sprite the content's work meter refuses (CSprite::IsAllowed): the members read stay.
     void Serialize( CXmlFileSys* filesys ) override;
     /// Shows or hides every member; the collection's own fields stay.
     void SetVisibility( bool visible ) override;
@@ -62,7 +63,8 @@ public:
     const std::vector<SpriteHelper>& GetSprites() const { return mySprites; }
 
 private:
-    void ReadEntry( CXmlNode* entry );
+    // Appends the entry's member; false when the factory refused its sprite.
+    bool ReadEntry( CXmlNode* entry );
 
     std::vector<SpriteHelper> mySprites;
 };

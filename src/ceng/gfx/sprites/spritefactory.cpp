@@ -87,6 +87,25 @@ void StartOutermost()
     theNesting.loopRefusalSaid = false;
 }
 
+// The sprite's own elements, then the factory's: "Resize" and "Zoomable".
+void ReadSprite( CSprite& sprite, CXmlNode* node )
+{
+    CXmlFileSys filesys( node, CXmlFileSys::reading );
+    sprite.Serialize( &filesys );
+
+    SpriteResize resize;
+    if( filesys.HasChildNamed( "Resize" ) )
+        XmlConvertTo( filesys.FindChildByName( "Resize" ), resize );
+    if( resize.size_x != -1 && resize.size_y != -1 )
+        sprite.Resize( resize.size_x, resize.size_y );
+    if( filesys.HasChildNamed( "Zoomable" ) )
+    {
+        bool zoomable = true;
+        XmlBindChild( &filesys, "Zoomable", zoomable );
+        sprite.SetZoomability( zoomable );
+    }
+}
+
 } // namespace
 
 CSprite* CSpriteFactory::GetSprite( const std::string& file )
@@ -102,7 +121,9 @@ CSprite* CSpriteFactory::GetSprite( const std::string& file )
 
 CSprite* CSpriteFactory::LoadSpriteFromImage( const std::string& path )
 {
-    CSprite* sprite = new CSprite( Gfx::LoadImage( path, types::global_color_key ) );
+    CSprite* sprite = AllowedOrNull( new CSprite( Gfx::LoadImage( path, types::global_color_key ) ) );
+    if( sprite == nullptr )
+        return nullptr;
     PutOnScreenLayer( sprite );
     sprite->SetFilename( path );
     return sprite;
@@ -165,29 +186,12 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
                                         node->GetName().c_str(), max_sprite_depth );
         node = nullptr;
     }
-    if( node == nullptr )
-    {
-        CSprite* sprite = NewSprite( CSprite::sprite_base );
-        PutOnScreenLayer( sprite );
-        return sprite;
-    }
-
-    CSprite* sprite = NewSprite( TypeOf( node ) );
-    CXmlFileSys filesys( node, CXmlFileSys::reading );
-    sprite->Serialize( &filesys );
-
-    SpriteResize resize;
-    if( filesys.HasChildNamed( "Resize" ) )
-        XmlConvertTo( filesys.FindChildByName( "Resize" ), resize );
-    if( resize.size_x != -1 && resize.size_y != -1 )
-        sprite->Resize( resize.size_x, resize.size_y );
-    if( filesys.HasChildNamed( "Zoomable" ) )
-    {
-        bool zoomable = true;
-        XmlBindChild( &filesys, "Zoomable", zoomable );
-        sprite->SetZoomability( zoomable );
-    }
-
+    // A sprite its content's meter refuses is not made: nothing of its element is read.
+    CSprite* sprite = NewSprite( node == nullptr ? CSprite::sprite_base : TypeOf( node ) );
+    if( sprite == nullptr )
+        return nullptr;
+    if( node != nullptr )
+        ReadSprite( *sprite, node );
     PutOnScreenLayer( sprite );
     return sprite;
 }
@@ -197,22 +201,22 @@ CSprite* CSpriteFactory::NewSprite( CSprite::sprite_type type )
     switch( type )
     {
     case CSprite::sprite_base:
-        return new CSprite;
+        return AllowedOrNull( new CSprite );
     case CSprite::sprite_layer:
-        return new CSpriteLayer;
+        return AllowedOrNull( new CSpriteLayer );
     case CSprite::sprite_screenlayer:
         return CScreenLayer::GetSingletonPtr();
     case CSprite::sprite_text:
     case CSprite::sprite_animated:
         if( CSprite* sprite = CSingletonFactory<CSprite::sprite_type, CSprite>::GetSingletonPtr()->GetObject( type ) )
-            return sprite;
+            return AllowedOrNull( sprite );
         CLog::GetSingletonPtr()->Write( "[WARNING] No sprites of type \"%s\" can be made; a plain sprite is made\n",
                                         CSprite::asString( type ).c_str() );
-        return new CSprite;
+        return AllowedOrNull( new CSprite );
     case CSprite::sprite_slider:
-        return new CSliderSprite;
+        return AllowedOrNull( new CSliderSprite );
     case CSprite::sprite_collection:
-        return new CSpriteCollection;
+        return AllowedOrNull( new CSpriteCollection );
     }
     return nullptr;
 }

@@ -23,6 +23,10 @@ class CXmlNode;
 /// draws nothing. One outermost sprite, or a level's load around it, reads each sprite file
 /// once however often it is named, and a bounded number of bytes (ceng::CXmlLoadScope).
 ///
+/// While content's work meter is open (a level's load and lines) every sprite made is the
+/// content's to pay for (CSprite::IsAllowed): one the meter refuses is not made, and each call
+/// below answers null for it; a collection stops reading its entries at the first refused.
+///
 /// Text and animated sprites are built by their own modules, which register their class
 /// with the plug factory of sprite kinds at static initialisation:
 /// `const CPlugFactoryRegisterer<CSprite, CTextSprite> theRegisterer( CSprite::sprite_text );`
@@ -33,8 +37,8 @@ public:
     ~CSpriteFactory() override = default;
 
     /// A sprite from a sprite-XML file when the name ends in "xml" (case-sensitive, no dot
-    /// needed), otherwise from an image file. Names follow the resource path rules. Never null:
-    /// a missing or broken file gives a sprite that draws nothing.
+    /// needed), otherwise from an image file. Names follow the resource path rules. A missing
+    /// or broken file gives a sprite that draws nothing; null only when the meter refuses it.
     CSprite* GetSprite( const std::string& file );
     /// A plain sprite showing the image file at path, at (0, 0) in the image's size.
     CSprite* LoadSpriteFromImage( const std::string& path );
@@ -47,8 +51,8 @@ public:
     /// level), as SetZoomability( false ) does.
     CSprite* LoadSpriteFromXmlNode( CXmlNode* node );
     /// A new sprite of a kind (the screen layer itself for sprite_screenlayer); null outside
-    /// 0..6. A text or animated sprite whose module registered nothing gives a plain sprite,
-    /// with a warning.
+    /// 0..6 and when the meter refuses it. A text or animated sprite whose module registered
+    /// nothing gives a plain sprite, with a warning.
     CSprite* NewSprite( CSprite::sprite_type type );
 
 private:

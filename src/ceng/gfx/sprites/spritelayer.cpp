@@ -1,10 +1,27 @@
 #include "ceng/gfx/sprites/spritelayer.h"
 
 #include <algorithm>
-
-#include "ceng/gfx/sprites/spriteorder.h"
+#include <limits>
 
 namespace ceng {
+
+namespace {
+
+using CPlace = CSpriteOrder::CPlace;
+
+const int64_t lowest_rank = std::numeric_limits<int64_t>::min();
+const int64_t highest_rank = std::numeric_limits<int64_t>::max();
+
+// Behind every place a layer can hold.
+const CPlace behind_all{ std::numeric_limits<int>::max(), highest_rank };
+
+// Just behind place: nothing can stand between the two.
+CPlace JustBehind( const CPlace& place )
+{
+    return CPlace{ place.z, place.rank + 1 };
+}
+
+} // namespace
 
 CSpriteLayer::CSpriteLayer() : myTarget( nullptr ), myRedrawMark( 0 ) {}
 
@@ -17,13 +34,7 @@ int CSpriteLayer::GetType() const
 
 bool CSpriteLayer::IsEmpty() const
 {
-    return mySprites.empty();
-}
-
-void CSpriteLayer::Erase( CSprite* s )
-{
-    if( myTarget != nullptr )
-        s->Hide( *myTarget );
+    return mySprites.IsEmpty();
 }
 
 void CSpriteLayer::RaiseMark( int z )
@@ -31,41 +42,48 @@ void CSpriteLayer::RaiseMark( int z )
     myRedrawMark = std::max( myRedrawMark, z );
 }
 
-CSpriteLayer::Sprites::iterator CSpriteLayer::EraseUpTo( CSprite* s )
+void CSpriteLayer::EraseBefore( const CPlace& bound )
 {
-    // Indexes, not iterators: erasing draws, and drawing must not be able to move the list
-    // under a live iterator.
-    size_t i = 0;
-    for( ; i < mySprites.size(); ++i )
+    if( myTarget == nullptr )
+        return;
+    // One at a time, nothing of the lists held across an erase: erasing draws.
+    while( !myToErase.empty() && myToErase.begin()->first < bound )
     {
-        CSprite* member = mySprites[ i ];
-        Erase( member );
-        if( member == s )
-            break;
+        CSprite* member = myToErase.begin()->second;
+        myToErase.erase( myToErase.begin() );
+        member->Hide( *myTarget );
     }
-    return mySprites.begin() + static_cast<std::ptrdiff_t>( i );
 }
 
-void CSpriteLayer::MarkBefore( Sprites::iterator position )
+void CSpriteLayer::EraseUpTo( CSpriteOrder::const_iterator place )
 {
-    if( position == mySprites.end() )
+    EraseBefore( place == mySprites.end() ? behind_all : JustBehind( place->first ) );
+}
+
+void CSpriteLayer::MarkBefore( CSpriteOrder::const_iterator place )
+{
+    if( place == mySprites.end() )
     {
-        if( !mySprites.empty() )
-            RaiseMark( mySprites.back()->GetZ() );
+        if( !mySprites.IsEmpty() )
+            RaiseMark( std::prev( mySprites.end() )->first.z );
     }
-    else if( position != mySprites.begin() )
+    else if( place != mySprites.begin() )
     {
-        RaiseMark( ( *( position - 1 ) )->GetZ() );
+        RaiseMark( std::prev( place )->first.z );
     }
 }
 
 void CSpriteLayer::InsertByZ( CSprite* s )
 {
-    const int z = s->GetZ();
-    size_t i = 0;
-    for( ; i < mySprites.size() && mySprites[ i ]->GetZ() < z; ++i )
-        Erase( mySprites[ i ] );
-    mySprites.insert( mySprites.begin() + static_cast<std::ptrdiff_t>( i ), s );
+    EraseBefore( CPlace{ s->GetZ(), lowest_rank } );
+    const CSpriteOrder::const_iterator place = mySprites.Insert( s );
+    myToErase.emplace( place->first, s );
+}
+
+void CSpriteLayer::Leave( CSpriteOrder::const_iterator place )
+{
+    myToErase.erase( place->first );
+    mySprites.Erase( place );
 }
 
 void CSpriteLayer::AddSprite( CSprite* s )
@@ -80,33 +98,48 @@ void CSpriteLayer::AddSprite( CSprite* s )
 void CSpriteLayer::RemoveSprite( CSprite* s )
 {
     CheckUpdate();
-    const Sprites::iterator position = EraseUpTo( s );
-    MarkBefore( position );
-    if( position != mySprites.end() )
-        mySprites.erase( position );
+    const CSpriteOrder::const_iterator place = mySprites.Find( s );
+    MarkBefore( place );
+    EraseUpTo( place );
+    // Found again: erasing draws, and nothing is kept across it.
+    const CSpriteOrder::const_iterator member = mySprites.Find( s );
+    if( member != mySprites.end() )
+        Leave( member );
 }
 
 void CSpriteLayer::SortSprites()
 {
-    SortByZ( mySprites );
+    for( const auto& move : mySprites.Resort() )
+    {
+        const auto waiting = myToErase.find( move.first );
+        if( waiting == myToErase.end() )
+            continue;
+        CSprite* member = waiting->second;
+        myToErase.erase( waiting );
+        myToErase.emplace( move.second, member );
+    }
 }
 
 void CSpriteLayer::HideTo( CSprite* s )
 {
     if( s == nullptr )
         return;
-    if( myRedrawMark > s->GetZ() )
-        Erase( s );
-    if( EraseUpTo( s ) != mySprites.end() )
+    const CSpriteOrder::const_iterator place = mySprites.Find( s );
+    const bool member = place != mySprites.end();
+    // A member is erased once until it is drawn again; a sprite of no place here is told all
+    // the same.
+    if( myRedrawMark > s->GetZ() && myTarget != nullptr && ( !member || myToErase.erase( place->first ) > 0 ) )
+        s->Hide( *myTarget );
+    EraseUpTo( mySprites.Find( s ) );
+    if( member )
         RaiseMark( s->GetZ() );
-    else if( !mySprites.empty() )
-        myRedrawMark = mySprites.back()->GetZ();
+    else if( !mySprites.IsEmpty() )
+        myRedrawMark = std::prev( mySprites.end() )->first.z;
 }
 
 void CSpriteLayer::HideTo( int z )
 {
-    for( size_t i = 0; i < mySprites.size() && mySprites[ i ]->GetZ() <= z; ++i )
-        Erase( mySprites[ i ] );
+    EraseBefore( CPlace{ z, highest_rank } );
     RaiseMark( z );
 }
 
@@ -123,37 +156,42 @@ CSprite* CSpriteLayer::GetTarget()
 void CSpriteLayer::HideSprite( CSprite* s )
 {
     CheckUpdate();
-    const Sprites::iterator position = EraseUpTo( s );
-    if( position == mySprites.begin() && position != mySprites.end() )
+    const CSpriteOrder::const_iterator place = mySprites.Find( s );
+    if( place == mySprites.begin() && place != mySprites.end() )
         RaiseMark( s->GetZ() );
     else
-        MarkBefore( position );
-    if( position != mySprites.end() )
-        mySprites.erase( position );
-    myHiddenSprites.push_back( s );
+        MarkBefore( place );
+    EraseUpTo( place );
+    const CSpriteOrder::const_iterator member = mySprites.Find( s );
+    if( member != mySprites.end() )
+        Leave( member );
+    myHiddenSprites.insert( s );
 }
 
 void CSpriteLayer::ShowSprite( CSprite* s )
 {
-    if( std::find( myHiddenSprites.begin(), myHiddenSprites.end(), s ) == myHiddenSprites.end() )
+    if( myHiddenSprites.count( s ) == 0 )
         return;
     CheckUpdate();
-    RemoveFirst( myHiddenSprites, s );
+    const auto hidden = myHiddenSprites.find( s );
+    if( hidden != myHiddenSprites.end() )
+        myHiddenSprites.erase( hidden );
     InsertByZ( s );
     RaiseMark( s->GetZ() );
 }
 
 bool CSpriteLayer::Draw( const CSprite& target )
 {
-    if( mySprites.empty() )
+    if( mySprites.IsEmpty() )
         return false;
-    for( size_t i = mySprites.size(); i-- > 0; )
+    // From the deepest member at or in front of the mark to the front (drawing a member
+    // changes no layer).
+    for( CSpriteOrder::const_iterator member = mySprites.After( myRedrawMark ); member != mySprites.begin(); )
     {
-        CSprite* member = mySprites[ i ];
-        if( member->GetZ() > myRedrawMark )
-            continue;
-        member->Draw( target );
-        myRedrawMark = member->GetZ();
+        --member;
+        member->second->Draw( target );
+        myRedrawMark = member->first.z;
+        myToErase[ member->first ] = member->second;
     }
     // Next time only what lies in front of the frontmost repainted member is due.
     --myRedrawMark;

@@ -1,9 +1,11 @@
 #ifndef CENG_GFX_SPRITES_SPRITELAYER_H
 #define CENG_GFX_SPRITES_SPRITELAYER_H
 
-#include <vector>
+#include <map>
+#include <unordered_set>
 
 #include "ceng/gfx/sprites/sprite.h"
+#include "ceng/gfx/sprites/spriteorder.h"
 
 namespace ceng {
 
@@ -11,7 +13,9 @@ namespace ceng {
 /// erasing and redrawing only what a change touched: a change to a member first erases,
 /// front to back, every member in front of the changed depth, and the next Draw repaints back
 /// to front from the deepest touched depth (the redraw mark). Members keep the pixels under
-/// them (background capture) so that erasing puts the picture back.
+/// them (background capture) so that erasing puts the picture back. A member erased since it
+/// joined or was last drawn is not erased again (that would change nothing), so adding,
+/// hiding, showing and removing N members costs O(N log N) in all, wherever they stand.
 ///
 /// The lists do not own their sprites; a member deleted while in the layer removes itself.
 /// The layer must outlive its members and have a target before members are erased.
@@ -51,21 +55,27 @@ public:
     virtual void ShowSprite( CSprite* s );
 
 private:
-    using Sprites = std::vector<CSprite*>;
+    using CPlace = CSpriteOrder::CPlace;
 
-    /// Erases the members from the front up to and including s; returns where s is, or
-    /// the end when s is not a member (every member erased).
-    Sprites::iterator EraseUpTo( CSprite* s );
-    /// Raises the redraw mark to the Z of the member before position, or of the last member
-    /// when s was not found; nothing for a member at the front.
-    void MarkBefore( Sprites::iterator position );
+    /// Erases, front to back, the members still to be erased whose places lie in front of
+    /// bound; nothing without a target.
+    void EraseBefore( const CPlace& bound );
+    /// Erases the members up to and including the place (all of them for the end).
+    void EraseUpTo( CSpriteOrder::const_iterator place );
+    /// Raises the redraw mark to the Z of the member before place, or of the last member for
+    /// the end; nothing for the front member.
+    void MarkBefore( CSpriteOrder::const_iterator place );
     /// Inserts s in depth order, erasing the members in front of its place.
     void InsertByZ( CSprite* s );
-    void Erase( CSprite* s );
+    /// Takes the member at place out of the lists.
+    void Leave( CSpriteOrder::const_iterator place );
     void RaiseMark( int z );
 
-    Sprites myHiddenSprites;
-    Sprites mySprites;
+    std::unordered_multiset<const CSprite*> myHiddenSprites;
+    CSpriteOrder mySprites;
+    // The members a change must still erase: those that joined, or were drawn, since the
+    // layer last erased them.
+    std::map<CPlace, CSprite*> myToErase;
     CSprite* myTarget;
     int myRedrawMark;
 };

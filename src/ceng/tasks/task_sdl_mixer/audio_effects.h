@@ -32,7 +32,10 @@ public:
     CAudioTaskEffectImpl();
 
     /// Plays the effect file once on the lowest free channel; loads it into the cache first
-    /// when needed.
+    /// when needed, the load's file-system calls charged to the open work meter first
+    /// (ceng::WorkAllows; refused, nothing is played). In an open load (ceng::CXmlLoadScope:
+    /// a level's) a file that cannot be played is remembered: it is not looked for, nor its
+    /// "[ERROR]" written, again that load.
     void Play( const std::string& file );
     /// The sweep: when an effect was played since the last sweep and no channel plays any
     /// more, deletes every cached effect that was not preloaded.

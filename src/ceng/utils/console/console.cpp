@@ -1,5 +1,6 @@
 #include "ceng/utils/console/console.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -90,10 +91,24 @@ bool Occurs( const std::string& what, const std::string& text )
     return StringFind( what, text, 0 ) != std::string::npos;
 }
 
-// A text wholly inside one pair of double quotes: "a, b" is one, "a" + "b" is not.
-bool IsQuotedLiteral( const std::string& trimmed )
+// The blanks RemoveWhiteSpace trims.
+const char* const blank_characters = " \t";
+
+// True when RemoveWhiteSpace( line ) would be empty, without the copy: every line is asked.
+bool IsBlank( const std::string& line )
 {
-    return trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.find( '"', 1 ) == trimmed.size() - 1;
+    return line.find_first_not_of( blank_characters ) == std::string::npos;
+}
+
+// A line that is, but for blanks around it, a text wholly inside one pair of double quotes:
+// "a, b" is one, "a" + "b" is not. Every line is asked, so the line is not copied to ask.
+bool IsQuotedLiteral( const std::string& line )
+{
+    const size_t first = line.find_first_not_of( blank_characters );
+    if( first == std::string::npos || line[ first ] != '"' )
+        return false;
+    const size_t last = line.find_last_not_of( blank_characters );
+    return last > first && line.find( '"', first + 1 ) == last;
 }
 
 // The part of a line before its "//" comment.
@@ -122,9 +137,8 @@ std::string CConsole::Execute( const std::string& line, bool )
 
     // Quoted text is data, never code: file and level names read from the player's files end
     // up quoted inside lines, and running them would let them call any command.
-    const std::string trimmed = RemoveWhiteSpace( line );
-    if( IsQuotedLiteral( trimmed ) )
-        return trimmed;
+    if( IsQuotedLiteral( line ) )
+        return RemoveWhiteSpace( line );
 
     if( FindFunnyCharacters( line ) )
         return ExecuteFunny( line );
@@ -211,7 +225,8 @@ std::string CConsole::ExecuteVariable( const std::string& line, const std::strin
     if( !Occurs( "=", line ) )
     {
         const std::string name = RemoveWhiteSpace( line );
-        return GetVariable( name ) ? GetVariableValue( name ) : name;
+        const CVarRefBase* variable = GetVariable( name );
+        return variable ? variable->GetValue() : name;
     }
 
     // One cut at the first "=": "a = b = 5" sets b and then a. The right-hand side is a line
@@ -264,12 +279,12 @@ std::string CConsole::GetCommandName( std::string line )
 
 bool CConsole::FindFunnyCharacters( const std::string& line )
 {
-    return Occurs( "::", line ) || Occurs( ";", line ) || Occurs( "//", line ) || RemoveWhiteSpace( line ).empty();
+    return Occurs( "::", line ) || Occurs( ";", line ) || Occurs( "//", line ) || IsBlank( line );
 }
 
 std::string CConsole::ExecuteFunny( const std::string& line )
 {
-    if( RemoveWhiteSpace( line ).empty() || line.compare( 0, 2, "//" ) == 0 )
+    if( IsBlank( line ) || line.compare( 0, 2, "//" ) == 0 )
         return std::string();
 
     // Only the text before the comment decides how the line runs, so a comment that
@@ -341,6 +356,7 @@ void CConsole::AddVariable( const std::string& name, CVarRefBase* reference )
         return;
     RemoveVariable( name );
     myVariables[ Key( name ) ] = reference;
+    myLongestVariableName = std::max( myLongestVariableName, name.size() );
 }
 
 void CConsole::RemoveVariable( const std::string& name )
@@ -354,6 +370,9 @@ void CConsole::RemoveVariable( const std::string& name )
 
 CVarRefBase* CConsole::GetVariable( const std::string& name )
 {
+    // Every argument of every line is looked up here: a long one is no name, unread.
+    if( name.size() > myLongestVariableName )
+        return nullptr;
     const auto found = myVariables.find( Key( name ) );
     return found == myVariables.end() ? nullptr : found->second;
 }

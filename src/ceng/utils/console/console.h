@@ -115,6 +115,8 @@ private:
 
     std::map<std::string, CConsoleCommand*> myCommands;
     std::map<std::string, CVarRefBase*> myVariables;
+    // The longest name a variable was ever added under.
+    size_t myLongestVariableName = 0;
     bool myCaseExact;
 };
 

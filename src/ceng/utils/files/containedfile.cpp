@@ -4,7 +4,9 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "mq/mq_paths.h"
 #include "platform/platform_files.h"
 #include "platform/regular_file.h"
@@ -12,6 +14,11 @@
 namespace ceng {
 
 namespace {
+
+// The kind of the names ContainedFilePath has the open load remember.
+const char* const path_kind = "contained path";
+// Opening a file, looking at what it is and reading it.
+const size_t read_file_calls = 3;
 
 void Refuse( const std::string& owner, const std::string& name, const std::string& verb, const std::string& why )
 {
@@ -37,12 +44,10 @@ std::string BundlePath( const std::string& name )
     return path;
 }
 
-} // namespace
-
-std::string ContainedFilePath( const std::string& owner, const std::string& name )
+// Where name is read (ContainedFilePath); "" for a refused name, said, or when the work
+// meter refuses a look, unsaid.
+std::string LookUpPath( const std::string& owner, const std::string& name )
 {
-    if( name.empty() )
-        return std::string();
     for( const std::string& component : Split( "/", name ) )
         if( component == ".." )
         {
@@ -59,9 +64,13 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
     // folder.
     if( path[ 0 ] != '/' )
         path = platform::BundleFolder() + "/" + name;
+    if( NamedInFolder( path, platform::BundleFolder() ) )
+        return path;
     // Links are followed before the check: a link in the player's folder may lead anywhere.
     // The bundle is the game's own, so its links are its maker's and are not followed.
-    if( !NamedInFolder( path, platform::BundleFolder() ) && !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+    if( !WorkAllows( EWork::file_call, PlayerFolderCheckCalls( path ) ) )
+        return std::string();
+    if( !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
     {
         Refuse( owner, name, "refused", "it lies outside the game's data and the player's folder" );
         return std::string();
@@ -69,10 +78,51 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
     return path;
 }
 
+} // namespace
+
+bool IsGameDataPath( const std::string& path )
+{
+    if( path.compare( 0, 5, "data/" ) == 0 )
+        return true;
+    if( path.empty() || path[ 0 ] != '/' )
+        return false;
+    const std::string bundle = platform::BundleFolder();
+    // Asked for every picture a level shows: a plain path is compared as it is, one that
+    // steps aside or up is made plain first.
+    if( path.find( "/." ) != std::string::npos || path.find( "//" ) != std::string::npos )
+        return NamedInFolder( path, bundle );
+    return path.size() > bundle.size() + 1 && path.compare( 0, bundle.size(), bundle ) == 0 &&
+           path[ bundle.size() ] == '/';
+}
+
+size_t PlayerFolderCheckCalls( const std::string& path )
+{
+    // The folder is taken to hold the file: a component fewer than its path.
+    size_t components = 0;
+    for( const std::string& component : Split( "/", path ) )
+        components += component.empty() ? 0 : 1;
+    return 1 + ( components + 1 ) + components;
+}
+
+std::string ContainedFilePath( const std::string& owner, const std::string& name )
+{
+    if( name.empty() )
+        return std::string();
+    // Content may name a file at every step: its load looks each name up once.
+    std::string path;
+    if( XmlLoadRecalls( path_kind, name, path ) )
+        return path;
+    path = LookUpPath( owner, name );
+    XmlLoadRemember( path_kind, name, path );
+    return path;
+}
+
 std::string ContainedFileName( const std::string& owner, const std::string& name )
 {
     const std::string path = ContainedFilePath( owner, name );
-    const bool bundleName = name.compare( 0, 5, "data/" ) == 0 || ( name[ 0 ] != '/' && !BundlePath( name ).empty() );
+    // A "data/..." name, or a relative one found in the bundle, is the bundle's name for the file.
+    const bool bundleName = name.compare( 0, 5, "data/" ) == 0 ||
+                            ( !path.empty() && name[ 0 ] != '/' && NamedInFolder( path, platform::BundleFolder() ) );
     return path.empty() || !bundleName ? path : name;
 }
 
@@ -80,7 +130,7 @@ bool ReadContainedFile( const std::string& owner, const std::string& name, size_
 {
     contents.clear();
     const std::string path = ContainedFilePath( owner, name );
-    if( path.empty() )
+    if( path.empty() || !WorkAllows( EWork::file_call, read_file_calls ) )
         return false;
     std::string problem;
     if( platform::ReadRegularFile( path, maxBytes, contents, problem ) )

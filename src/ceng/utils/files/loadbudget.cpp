@@ -1,5 +1,6 @@
 #include "ceng/utils/files/loadbudget.h"
 
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 
@@ -83,12 +84,13 @@ CLoadBudgetScope::~CLoadBudgetScope()
 
 bool LoadBudgetAllows( const std::string& file, size_t bytes )
 {
-    return theBudget == nullptr || theBudget->Charge( file, bytes );
+    return theBudget == nullptr || IsGameDataPath( file ) || theBudget->Charge( file, bytes );
 }
 
 size_t LoadBudgetBytesLeftFor( const std::string& file )
 {
-    return theBudget == nullptr ? std::numeric_limits<size_t>::max() : theBudget->BytesLeftFor( file );
+    return theBudget == nullptr || IsGameDataPath( file ) ? std::numeric_limits<size_t>::max()
+                                                          : theBudget->BytesLeftFor( file );
 }
 
 bool LoadBudgetAllowsStroke( double lengthPx )

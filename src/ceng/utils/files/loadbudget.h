@@ -12,7 +12,8 @@ namespace ceng {
 // budget bounds what one owner's files (a level's: its pictures, brushes and XML files, and
 // those of the files they name) make the game hold in all. The loaders charge it while a
 // CLoadBudgetScope is open on their thread; outside one nothing is charged, so the title,
-// the map and the menus load what they need whatever a level took. The same budget bounds
+// the map and the menus load what they need whatever a level took, and the game's own data
+// (IsGameDataPath) is never charged, whoever names it. The same budget bounds
 // the painting its drawings cost: the pixels of stroke they paint in all.
 
 /// The bytes one owner's files may make the game hold, and the stroke its drawings may paint.
@@ -82,13 +83,14 @@ private:
     CLoadBudget* myOuter;
 };
 
-/// What a loader asks before it holds a file's bytes: true outside a scope, else the open
-/// budget's Charge( file, bytes ).
+/// What a loader asks before it holds a file's bytes: true outside a scope and for a file of
+/// the game's data (IsGameDataPath: the game's own, whoever names it), else the open budget's
+/// Charge( file, bytes ).
 bool LoadBudgetAllows( const std::string& file, size_t bytes );
 
 /// What a loader may still charge for the file before it reads it, so that it can stop a
-/// read that would pass the bound: the largest size_t outside a scope, else the open
-/// budget's BytesLeftFor( file ).
+/// read that would pass the bound: the largest size_t outside a scope and for a file of the
+/// game's data, else the open budget's BytesLeftFor( file ).
 size_t LoadBudgetBytesLeftFor( const std::string& file );
 
 /// What a reader asks before it keeps a drawing that will be painted: true outside a scope,

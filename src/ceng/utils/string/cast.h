@@ -12,13 +12,24 @@ namespace ceng {
 /// "2.5", 1234567 gives "1.23457e+06"). These are the one text conversion of the engine:
 /// console variables, parameter lists, XML values and the variant container all use them.
 
+/// The input stream a reading on this thread reuses, set to text: a stream made for each
+/// reading costs more than the reading (its locale looked up anew), and every number of every
+/// script line is read here.
+inline std::istringstream& ReadingStream( const std::string& text )
+{
+    thread_local std::istringstream stream;
+    stream.clear();
+    stream.str( text );
+    return stream;
+}
+
 /// Reads a T from the front of text (leading blanks skipped, reading stops at the first
 /// character that cannot continue it). Returns false and leaves value unchanged when the text
 /// does not begin with a T.
 template <class T>
 bool TryCastFromString( const std::string& text, T& value )
 {
-    std::istringstream stream( text );
+    std::istringstream& stream = ReadingStream( text );
     T read{};
     if( !( stream >> read ) )
         return false;
@@ -40,7 +51,7 @@ inline bool TryCastFromString<std::string>( const std::string& text, std::string
 template <class T>
 bool TryCastWholeString( const std::string& text, T& value )
 {
-    std::istringstream stream( text );
+    std::istringstream& stream = ReadingStream( text );
     if( std::is_unsigned<T>::value )
     {
         stream >> std::ws;

@@ -212,7 +212,8 @@ std::string Lowercase( const std::string& text )
 {
     std::string result = text;
     for( char& c : result )
-        c = static_cast<char>( std::tolower( static_cast<unsigned char>( c ) ) );
+        if( c >= 'A' && c <= 'Z' )
+            c = static_cast<char>( c - 'A' + 'a' );
     return result;
 }
 
@@ -220,7 +221,8 @@ std::string Uppercase( const std::string& text )
 {
     std::string result = text;
     for( char& c : result )
-        c = static_cast<char>( std::toupper( static_cast<unsigned char>( c ) ) );
+        if( c >= 'a' && c <= 'z' )
+            c = static_cast<char>( c - 'a' + 'A' );
     return result;
 }
 

@@ -55,10 +55,11 @@ std::string FormatString( const char* format, ... ) __attribute__(( format( prin
 /// FormatString with the arguments as a va_list, which stays the caller's to va_end.
 std::string FormatStringV( const char* format, va_list args );
 
-/// A copy with every byte passed through tolower.
+/// A copy with every ASCII letter made lower case, other bytes as they are (the "C" locale's
+/// tolower, without a call per byte: console names are looked up through it).
 std::string Lowercase( const std::string& text );
 
-/// A copy with every byte passed through toupper.
+/// A copy with every ASCII letter made upper case, other bytes as they are.
 std::string Uppercase( const std::string& text );
 
 /// Text read from a file, fit to stand in a log line: each control byte (NUL, line ends, tabs

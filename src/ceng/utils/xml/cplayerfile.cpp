@@ -7,12 +7,14 @@
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "ceng/utils/xml/xmlparser.h"
 
 namespace ceng {
 
-CPlayerFile::CPlayerFile( const std::string& fileName, const std::string& what ) :
+CPlayerFile::CPlayerFile( const std::string& fileName, const std::string& what, size_t maxBytes ) :
     myFileName( fileName ),
     myWhat( what ),
+    myMaxBytes( maxBytes ),
     myUnreadable( false ),
     myBlockedReported( false )
 {
@@ -54,7 +56,11 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
         return nullptr;
     // One warning says what is wrong with the file, and what becomes of it.
     std::string problem;
-    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem );
+    EXmlStop stop = EXmlStop::none;
+    std::unique_ptr<CXmlNode> tree = XmlParseFile( path, problem, myMaxBytes, &stop );
+    // Not read now is not unreadable: the meter's owner says why its work stopped.
+    if( stop == EXmlStop::work )
+        return nullptr;
     std::string why;
     if( !problem.empty() )
     {

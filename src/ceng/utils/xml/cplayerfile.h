@@ -1,6 +1,7 @@
 #ifndef CENG_UTILS_XML_CPLAYERFILE_H
 #define CENG_UTILS_XML_CPLAYERFILE_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -9,10 +10,11 @@ namespace ceng {
 class CXmlNode;
 
 /// One XML file in the player's data folder that its owner reads at start and replaces at
-/// every save (the progress, the options, the score store), guarded so that no save loses
-/// what the player had:
-/// - a file that exists but cannot be read, or holds another document (its root is not the
-///   owner's), is reported, and is moved aside to "<name>.unreadable" (numbered when that
+/// every save (the progress, the options, the score store, an editor's slot), guarded so that
+/// no save loses what the player had:
+/// - a file that exists but cannot be read, is larger than its owner's bound (a wide margin
+///   above the largest the game writes there), or holds another document (its root is not
+///   the owner's), is reported, and is moved aside to "<name>.unreadable" (numbered when that
 ///   name is taken, see ceng::XmlKeepUnreadableFile) by the first save, before it writes (no
 ///   save happens while it cannot be moved);
 /// - a link to a file outside the player's folder is not read (a "[WARNING]"); the first save
@@ -26,18 +28,18 @@ class CPlayerFile
 {
 public:
     /// fileName is a name in the player's folder (ceng::XmlSavePath); what names the file in
-    /// messages ("player's level list").
-    CPlayerFile( const std::string& fileName, const std::string& what );
+    /// messages ("player's level list"); a file of more than maxBytes is not read.
+    CPlayerFile( const std::string& fileName, const std::string& what, size_t maxBytes );
     ~CPlayerFile();
     CPlayerFile( const CPlayerFile& ) = delete;
     CPlayerFile& operator=( const CPlayerFile& ) = delete;
 
     /// The file's tree. Null, quietly, when there is no file; null with one "[WARNING]" that
-    /// says why when it does not give one complete element (cut off, too large, past the XML
-    /// reader's bound on elements and attributes) or, with rootName not empty, its root is
+    /// says why when it does not give one complete element (cut off, larger than maxBytes,
+    /// past a bound of the XML reader) or, with rootName not empty, its root is
     /// named otherwise (the next Save keeps its bytes first), or when it is a link to a file
     /// outside the player's folder; null, quietly, when a folder or other non-file stands in
-    /// its place.
+    /// its place, or when the open work meter refused its parse (the file is not unreadable).
     std::unique_ptr<CXmlNode> Load( const std::string& rootName = std::string() );
 
     /// Moves the file aside whole when Load found it unreadable (ceng::XmlKeepUnreadableFile),
@@ -61,6 +63,7 @@ private:
 
     std::string myFileName;
     std::string myWhat;
+    size_t myMaxBytes;
     bool myUnreadable;
     bool myBlockedReported;
 };

@@ -1,14 +1,15 @@
 #include "ceng/utils/xml/cxmlfile.h"
 
-#include <algorithm>
 #include <atomic>
-#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
@@ -21,33 +22,23 @@ namespace ceng {
 
 namespace {
 
-// Runs one document of at most maxParts elements and attributes (and never more than
-// max_xml_parts) through a fresh parser and the tree-building handler; parts receives how
-// many it read (past the most when it held more).
-template <class Feed>
-std::unique_ptr<CXmlNode> Parse( Feed feed, std::string& problem, int maxParts, int& parts )
+// Runs one document through a fresh parser and the tree-building handler, the tree holding at
+// most maxHeldBytes (see CXmlParser::GetHeldBytes), its parse drawing first on prepaidWork;
+// heldBytes receives what it holds, past maxHeldBytes when the parse stopped there; stop where
+// the reader stopped.
+std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem, size_t maxHeldBytes,
+                                     size_t prepaidWork, size_t& heldBytes, EXmlStop& stop )
 {
     CXmlParser parser;
     CXmlHandler handler;
     parser.SetHandler( &handler );
-    parser.SetMaxParts( maxParts );
-    feed( parser );
-    problem = handler.GetProblem();
-    parts = parser.GetPartCount();
-    if( parser.IsPastMaxParts() )
-        problem = "more than " + std::to_string( parser.GetMaxParts() ) +
-                  " elements and attributes, the most a file may hold";
+    parser.SetMaxHeldBytes( maxHeldBytes );
+    parser.PrepayWork( prepaidWork );
+    parser.ParseText( text );
+    heldBytes = parser.GetHeldBytes();
+    stop = parser.GetStop();
+    problem = stop != EXmlStop::none ? parser.GetStopReason() : handler.GetProblem();
     return std::unique_ptr<CXmlNode>( handler.GetRootElement() );
-}
-
-std::unique_ptr<CXmlNode> ParseText( const std::string& text, std::string& problem, int maxParts, int& parts )
-{
-    return Parse(
-        [ &text ]( CXmlParser& parser ) {
-            std::istringstream in( text );
-            parser.ParseStream( in );
-        },
-        problem, maxParts, parts );
 }
 
 std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::string& problem, const std::string& source )
@@ -78,11 +69,12 @@ bool IsPlayerFolderName( const std::string& fileName )
     return !fileName.empty() && fileName[ 0 ] != '/' && !IsBundleName( fileName );
 }
 
-// XmlParseFile, of at most maxParts elements and attributes (see Parse).
-std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& problem, size_t maxBytes, int maxParts,
-                                     int& parts )
+// XmlParseFile, its tree holding at most maxHeldBytes (see ParseText).
+std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& problem, size_t maxBytes,
+                                     size_t maxHeldBytes, size_t prepaidWork, size_t& heldBytes, EXmlStop& stop )
 {
-    parts = 0;
+    heldBytes = 0;
+    stop = EXmlStop::none;
     // Read whole first, within a bound: names come from levels and scripts too, and a device,
     // a pipe or a file of gigabytes must not be read for ever or fill the memory.
     std::string text;
@@ -105,14 +97,16 @@ std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& probl
         return nullptr;
     }
     ++files_read;
-    return ParseText( text, problem, maxParts, parts );
+    return ParseText( text, problem, maxHeldBytes, prepaidWork, heldBytes, stop );
 }
 
-// XmlLoadTree, of at most maxParts elements and attributes: a file of more gives null
-// without a log line.
-std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes, int maxParts, int& parts )
+// XmlLoadTree, its tree holding at most maxHeldBytes, its parse drawing first on prepaidWork:
+// a file that would hold more, or whose parse the work meter refused, gives null without a log
+// line.
+std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes, size_t maxHeldBytes,
+                                    size_t prepaidWork, size_t& heldBytes )
 {
-    parts = 0;
+    heldBytes = 0;
     const std::string path = XmlLoadPath( fileName );
     // A name of the player's folder may be a link planted there, leading anywhere.
     if( IsPlayerFolderName( fileName ) &&
@@ -120,18 +114,24 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
                                  "and nothing is loaded from it" ) )
         return nullptr;
     std::string problem;
-    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxParts, parts );
-    if( parts > maxParts )
+    EXmlStop stop = EXmlStop::none;
+    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxHeldBytes, prepaidWork, heldBytes, stop );
+    if( stop == EXmlStop::held_bytes || stop == EXmlStop::work )
         return nullptr;
     return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
 }
 
 } // namespace
 
-std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes )
+std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes,
+                                       EXmlStop* stop )
 {
-    int parts = 0;
-    return ParseFile( path, problem, maxBytes, INT_MAX, parts );
+    size_t held = 0;
+    EXmlStop stopped = EXmlStop::none;
+    std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, SIZE_MAX, 0, held, stopped );
+    if( stop != nullptr )
+        *stop = stopped;
+    return tree;
 }
 
 size_t XmlFilesRead()
@@ -141,8 +141,9 @@ size_t XmlFilesRead()
 
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem )
 {
-    int parts = 0;
-    return ParseText( text, problem, INT_MAX, parts );
+    size_t held = 0;
+    EXmlStop stop = EXmlStop::none;
+    return ParseText( text, problem, SIZE_MAX, 0, held, stop );
 }
 
 bool XmlWriteFile( CXmlNode* root, const std::string& path )
@@ -175,6 +176,10 @@ std::string XmlWriteText( CXmlNode* root )
 
 std::string XmlLoadPath( const std::string& fileName )
 {
+    // Placing a name in the player's folder looks at the folder: a file-system call, charged
+    // to the content that names it.
+    if( IsPlayerFolderName( fileName ) && !WorkAllows( EWork::file_call ) )
+        return std::string();
     // The returned C strings live until the pool ends, so they are copied first.
     makeAutoreleasePool();
     std::string path;
@@ -220,13 +225,14 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes )
 {
-    int parts = 0;
-    return LoadTree( fileName, maxBytes, INT_MAX, parts );
+    size_t held = 0;
+    return LoadTree( fileName, maxBytes, SIZE_MAX, 0, held );
 }
 
-std::unique_ptr<CXmlNode> XmlLoadTreeOfAtMost( const std::string& fileName, int maxParts, int& parts )
+std::unique_ptr<CXmlNode> XmlLoadTreeHoldingAtMost( const std::string& fileName, size_t maxHeldBytes,
+                                                    size_t prepaidWork, size_t& heldBytes )
 {
-    return LoadTree( fileName, xml_max_file_bytes, std::max( maxParts, 0 ), parts );
+    return LoadTree( fileName, xml_max_file_bytes, maxHeldBytes, prepaidWork, heldBytes );
 }
 
 bool XmlKeepUnreadableFile( const std::string& fileName )
@@ -260,7 +266,11 @@ bool XmlKeepUnreadableFile( const std::string& fileName )
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text )
 {
     std::string problem;
-    std::unique_ptr<CXmlNode> tree = XmlParseText( text, problem );
+    size_t held = 0;
+    EXmlStop stop = EXmlStop::none;
+    std::unique_ptr<CXmlNode> tree = ParseText( text, problem, SIZE_MAX, 0, held, stop );
+    if( stop == EXmlStop::work )
+        return nullptr;
     return Accepted( std::move( tree ), problem, "XML text" );
 }
 

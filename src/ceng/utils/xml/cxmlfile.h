@@ -10,6 +10,8 @@
 
 namespace ceng {
 
+enum class EXmlStop;
+
 // Whole trees and whole objects to and from XML files and text. Loading is all or nothing: a
 // file or text that does not give one complete element (missing, empty, cut off, with
 // something after the root) is reported with a "[WARNING]" log line and leaves the object
@@ -22,10 +24,11 @@ constexpr size_t xml_max_file_bytes = size_t( 16 ) << 20;
 /// it does not open) into a tree. Only a regular file of at most maxBytes is read.
 /// Returns the root, or null when no element was read; problem receives why the document is
 /// not one complete element (a file that does not open, is no regular file or is too large
-/// says so; one of more than ceng::max_xml_parts elements and attributes, whose read stops
-/// there, too), or "" when it is.
+/// says so; one whose read stopped at a bound of the reader, ceng::CXmlParser::GetStopReason,
+/// too), or "" when it is. stop, when given, receives where the reader stopped
+/// (ceng::EXmlStop::none when it read the whole file, or none of it).
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem,
-                                       size_t maxBytes = xml_max_file_bytes );
+                                       size_t maxBytes = xml_max_file_bytes, EXmlStop* stop = nullptr );
 /// How many files XmlParseFile, which every file load goes through, has read whole since the
 /// program started: tests and benchmarks count reads with it.
 size_t XmlFilesRead();
@@ -46,7 +49,8 @@ std::string XmlWriteText( CXmlNode* root );
 
 /// Where XmlLoadFromFile reads fileName: a name beginning with "/" as it is, one beginning
 /// with "data/" in the application bundle, any other in the player's data folder. "" for a
-/// name the path rules refuse.
+/// name the path rules refuse, and when the open work meter (ceng::WorkAllows) refuses the
+/// file-system call that places a name in the player's folder.
 std::string XmlLoadPath( const std::string& fileName );
 /// Where XmlSaveToFile writes fileName: always the player's data folder, whatever the name
 /// begins with. "" for a name the path rules refuse.
@@ -69,16 +73,20 @@ bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
 /// log line; something other than a regular file (a device, a pipe, a folder) or a file
-/// larger than maxBytes is not read, a file of more than ceng::max_xml_parts elements and
-/// attributes is given up there ("... elements and attributes, the most a file may hold"), nor
-/// a name of the player's folder whose file is a link
-/// leading out of it (XmlStaysInPlayerFolder).
+/// larger than maxBytes is not read, a file past a bound of the reader is given up there
+/// (ceng::CXmlParser: more than ceng::max_xml_parts elements and attributes, a text or a tag
+/// too long), nor a name of the player's folder whose file is a link leading out of it
+/// (XmlStaysInPlayerFolder). A file whose parse the open work meter refused gives null without
+/// a log line: the meter's owner says why its work stopped.
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes = xml_max_file_bytes );
-/// XmlLoadTree, building at most maxParts elements and attributes counted together (below 0
-/// counts as 0, and never more than ceng::max_xml_parts), so that a file of more is never
-/// built whole. parts receives how many the tree holds; past maxParts for a file of more,
-/// which gives null without a log line (the caller says why it stopped).
-std::unique_ptr<CXmlNode> XmlLoadTreeOfAtMost( const std::string& fileName, int maxParts, int& parts );
+/// XmlLoadTree, building a tree that holds at most maxHeldBytes (ceng::CXmlParser::
+/// GetHeldBytes: ceng::xml_part_bytes an element and an attribute, and their long names,
+/// values and texts), so that a file that would hold more is never built whole. heldBytes
+/// receives what the tree holds; past maxHeldBytes for a file that would hold more, which gives
+/// null without a log line (the caller says why it stopped). prepaidWork is what the caller
+/// has charged the open work meter for the parse before the read (CXmlParser::PrepayWork).
+std::unique_ptr<CXmlNode> XmlLoadTreeHoldingAtMost( const std::string& fileName, size_t maxHeldBytes,
+                                                    size_t prepaidWork, size_t& heldBytes );
 /// Moves the file fileName names in the player's data folder (XmlSavePath) aside to a new
 /// name beside it: "<file>.unreadable", or "<file>.unreadable.2", ".3" ... when that name is
 /// taken, so that no earlier one is replaced (nor a link there written through). A save about
@@ -87,7 +95,8 @@ std::unique_ptr<CXmlNode> XmlLoadTreeOfAtMost( const std::string& fileName, int 
 /// false with an "[ERROR]" log line when it was not (the file is then where it was, and the
 /// caller leaves it alone).
 bool XmlKeepUnreadableFile( const std::string& fileName );
-/// A complete tree from XML text, or null with a "[WARNING]" log line.
+/// A complete tree from XML text, or null with a "[WARNING]" log line (none when the open work
+/// meter refused its parse, as XmlLoadTree).
 std::unique_ptr<CXmlNode> XmlLoadTreeFromText( const std::string& text );
 
 /// Reads object from the file fileName names (XmlLoadPath). The root element's name is not

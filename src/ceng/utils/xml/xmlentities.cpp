@@ -42,27 +42,33 @@ std::string XmlUnescape( const std::string& text )
     if( text.find( '&' ) == std::string::npos )
         return text;
 
+    // Each "&" is compared only with the entities that begin with the character after it, so
+    // a text of nothing but "&" reads about as fast as any other.
     std::string result;
     result.reserve( text.size() );
-    size_t i = 0;
-    while( i < text.size() )
+    for( size_t i = 0; i < text.size(); )
     {
-        bool replaced = false;
-        if( text[ i ] == '&' )
+        const char c = text[ i++ ];
+        result += c;
+        if( c != '&' || i >= text.size() )
+            continue;
+        switch( text[ i ] )
         {
-            for( const CEntity& entity : entities )
+        case 'l': case 'g': case 'a': case 'q': case '#': break;
+        default: continue;
+        }
+        for( const CEntity& entity : entities )
+        {
+            if( entity.text[ 1 ] != text[ i ] )
+                continue;
+            const size_t length = std::char_traits<char>::length( entity.text );
+            if( text.compare( i - 1, length, entity.text ) == 0 )
             {
-                if( text.compare( i, std::char_traits<char>::length( entity.text ), entity.text ) == 0 )
-                {
-                    result += entity.character;
-                    i += std::char_traits<char>::length( entity.text );
-                    replaced = true;
-                    break;
-                }
+                result.back() = entity.character;
+                i += length - 1;
+                break;
             }
         }
-        if( !replaced )
-            result += text[ i++ ];
     }
     return result;
 }

@@ -2,17 +2,48 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <map>
-#include <set>
+#include <unordered_map>
 #include <utility>
 
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/file_version.h"
 
 namespace ceng {
+
+namespace {
+
+// The kind of the names XmlLoadSharedTree remembers.
+const char* const tree_kind = "tree";
+// A read goes through the file 64 KiB at a time.
+const size_t read_piece_bytes = size_t( 64 ) << 10;
+
+// What a name gave when it was first looked up.
+struct CRecalled
+{
+    std::string answer;
+    std::shared_ptr<CXmlNode> tree;
+};
+
+// What a file read by its caller was at the last read: missing, or its version.
+struct CCallerRead
+{
+    bool present = false;
+    platform::CFileVersion version;
+
+    bool operator==( const CCallerRead& other ) const
+    {
+        return present == other.present && ( !present || version == other.version );
+    }
+};
+
+} // namespace
 
 class CXmlLoad
 {
@@ -20,11 +51,15 @@ public:
     std::string owner;
     size_t maxBytes = 0;
     size_t takenBytes = 0;
-    bool boundSaid = false;
-    // Null for a file that gave no tree.
-    std::map<platform::CFileVersion, std::shared_ptr<CXmlNode> > trees;
-    // Files their callers read themselves (XmlLoadReadsAnew).
-    std::set<platform::CFileVersion> readByCaller;
+    // Once a naming has passed the bound (said once), nothing new is looked up.
+    bool pastBound = false;
+    // By kind and name as spelt, a full path of the game's data by its plain form.
+    std::unordered_map<std::string, CRecalled> names;
+    // Each file read, by what it is (device and inode, whatever it holds now); null for one
+    // that gave no tree.
+    std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<CXmlNode> > trees;
+    // Files their callers read themselves (XmlLoadReadsAnew), by name.
+    std::unordered_map<std::string, CCallerRead> readByCaller;
 };
 
 namespace {
@@ -32,8 +67,76 @@ namespace {
 // Loads run on the thread that opened them: the engine's, or a tool's own.
 thread_local std::shared_ptr<CXmlLoad> theLoad;
 
-// The file's tree, parsed within what the open load budget has left for it: its bytes and
-// xml_part_bytes for each element and attribute. A file that would pass the budget is
+bool AllowsFileCalls( size_t calls )
+{
+    return WorkAllows( EWork::file_call, calls );
+}
+
+// Whether the work meter has refused work: what was looked up meanwhile may be cut short.
+bool WorkRefused()
+{
+    return !WorkAllows( EWork::file_call, 0 );
+}
+
+// The file-system calls reading the file at path of bytes takes (XmlLoadTree, past its look
+// at where the name leads, charged by XmlLoadPath): the look at the links of a file outside
+// the game's data, the open, the look at what it is and a read for each piece.
+size_t ReadCalls( const std::string& path, size_t bytes )
+{
+    size_t calls = 3 + bytes / read_piece_bytes;
+    if( !IsGameDataPath( path ) )
+        calls += 1 + PlayerFolderCheckCalls( path );
+    return calls;
+}
+
+// Counts bytes against the load's bound: false past it, the first such naming of the load
+// told; nothing new is looked up after it.
+bool Takes( CXmlLoad& load, const std::string& fileName, size_t bytes )
+{
+    if( !load.pastBound && bytes <= load.maxBytes - load.takenBytes )
+    {
+        load.takenBytes += bytes;
+        return true;
+    }
+    if( !load.pastBound )
+        CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is not read: the names and files it reads come to "
+                                        "more than %zu bytes.\n",
+                                        warning_prefix, load.owner.c_str(), PrintableText( fileName ).c_str(),
+                                        load.maxBytes );
+    load.pastBound = true;
+    return false;
+}
+
+// The key of name as kind: a full path of the game's data by its plain form, so that the
+// spellings the game's own loaders make of it share one entry.
+std::string KeyOf( const std::string& kind, const std::string& name )
+{
+    std::string key = kind;
+    key += '\0';
+    key += !name.empty() && name[ 0 ] == '/' && IsGameDataPath( name )
+               ? std::filesystem::path( name ).lexically_normal().string()
+               : name;
+    return key;
+}
+
+// Keeps what the name of key gave, as long as the load lives. The game's data is never
+// refused: its name is kept while the bound has room for it, else looked up anew each time.
+void Keep( CXmlLoad& load, const std::string& name, std::string key, CRecalled recalled )
+{
+    const size_t bytes = key.size() + recalled.answer.size() + xml_name_bytes;
+    if( IsGameDataPath( name ) )
+    {
+        if( load.pastBound || bytes > load.maxBytes - load.takenBytes )
+            return;
+        load.takenBytes += bytes;
+    }
+    else if( !Takes( load, name, bytes ) )
+        return;
+    load.names.emplace( std::move( key ), std::move( recalled ) );
+}
+
+// The file's tree, parsed within what the open load budget has left for it: its bytes and what
+// its tree holds (ceng::CXmlParser::GetHeldBytes). A file that would pass the budget is
 // refused (the budget says so, once) without its tree ever being built whole.
 std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileBytes )
 {
@@ -43,32 +146,44 @@ std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileB
         LoadBudgetAllows( fileName, fileBytes );
         return nullptr;
     }
-    const size_t affordable = std::min<size_t>( ( left - fileBytes ) / xml_part_bytes, INT_MAX );
-    int parts = 0;
-    std::shared_ptr<CXmlNode> tree( XmlLoadTreeOfAtMost( fileName, static_cast<int>( affordable ), parts ) );
-    // Past its bound the parse stopped, and the charge of one part more than fits refuses it.
-    const size_t charged = std::min( static_cast<size_t>( parts ), affordable + 1 );
-    if( !LoadBudgetAllows( fileName, fileBytes + charged * xml_part_bytes ) )
+    // Its parse costs at least its bytes: paid before the read, so that a file the step cannot
+    // pay to parse is not even read.
+    if( !WorkAllows( EWork::parse_bytes, fileBytes ) )
+        return nullptr;
+    size_t held = 0;
+    std::shared_ptr<CXmlNode> tree( XmlLoadTreeHoldingAtMost( fileName, left - fileBytes, fileBytes, held ) );
+    // Past its bound the parse stopped, and the charge of more than fits refuses it.
+    if( !LoadBudgetAllows( fileName, fileBytes + held ) )
         return nullptr;
     return tree;
 }
 
-// Counts a naming of the file against the load's bound: false past it, the first such naming
-// of the load told.
-bool CountNaming( CXmlLoad& load, const std::string& fileName, size_t fileBytes )
+// The tree of fileName, read (or found among the load's files) with each file-system call
+// charged first: null, nothing read, when the work meter refuses one. In a load a file of
+// content's own read anew counts its size against the load's bound.
+std::shared_ptr<CXmlNode> LookUpTree( CXmlLoad* load, const std::string& fileName )
 {
-    if( fileBytes > load.maxBytes - load.takenBytes )
+    if( !AllowsFileCalls( 1 ) )
+        return nullptr;
+    const std::string path = XmlLoadPath( fileName );
+    platform::CFileVersion version;
+    // A file that cannot be examined is missing: its read says so.
+    const bool present = platform::FileVersionOf( path, version );
+    const std::pair<uint64_t, uint64_t> identity( version.device, version.inode );
+    if( load != nullptr && present )
     {
-        if( !load.boundSaid )
-            CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is not read: the files it names come to more than "
-                                            "%zu bytes (each naming counted).\n",
-                                            warning_prefix, load.owner.c_str(), PrintableText( fileName ).c_str(),
-                                            load.maxBytes );
-        load.boundSaid = true;
-        return false;
+        const auto known = load->trees.find( identity );
+        if( known != load->trees.end() )
+            return known->second;
+        if( !IsGameDataPath( path ) && !Takes( *load, fileName, version.size ) )
+            return nullptr;
     }
-    load.takenBytes += fileBytes;
-    return true;
+    if( !AllowsFileCalls( ReadCalls( path, version.size ) ) )
+        return nullptr;
+    std::shared_ptr<CXmlNode> tree = LoadCharged( fileName, version.size );
+    if( load != nullptr && present && !WorkRefused() )
+        load->trees.emplace( identity, tree );
+    return tree;
 }
 
 } // namespace
@@ -102,39 +217,81 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree )
 {
     if( theLoad == nullptr || tree == nullptr )
         return;
-    for( auto entry = theLoad->trees.begin(); entry != theLoad->trees.end(); ++entry )
-        if( entry->second == tree )
-        {
-            theLoad->trees.erase( entry );
-            return;
-        }
+    for( auto entry = theLoad->trees.begin(); entry != theLoad->trees.end(); )
+        entry = entry->second == tree ? theLoad->trees.erase( entry ) : std::next( entry );
+    for( auto entry = theLoad->names.begin(); entry != theLoad->names.end(); )
+        entry = entry->second.tree == tree ? theLoad->names.erase( entry ) : std::next( entry );
 }
 
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
 {
-    platform::CFileVersion version;
-    // A file that cannot be examined is missing: its read says so, at no cost.
-    if( !platform::FileVersionOf( XmlLoadPath( fileName ), version ) )
-        return std::shared_ptr<CXmlNode>( XmlLoadTree( fileName ) );
     if( theLoad == nullptr )
-        return LoadCharged( fileName, version.size );
-    if( !CountNaming( *theLoad, fileName, version.size ) )
+        return LookUpTree( nullptr, fileName );
+    // Held while the file is read, whatever the reading makes of the open load.
+    const std::shared_ptr<CXmlLoad> load = theLoad;
+    std::string key = KeyOf( tree_kind, fileName );
+    const auto known = load->names.find( key );
+    if( known != load->names.end() )
+        return known->second.tree;
+    // Content's own name is counted, and refused, before any look at the file system.
+    const bool gameName = IsGameDataPath( fileName );
+    if( !gameName && !Takes( *load, fileName, key.size() + xml_name_bytes ) )
         return nullptr;
-    const auto known = theLoad->trees.find( version );
-    if( known != theLoad->trees.end() )
-        return known->second;
-    std::shared_ptr<CXmlNode> tree = LoadCharged( fileName, version.size );
-    // A file the budget refused stays refused for the rest of the load, at no cost.
-    theLoad->trees.emplace( version, tree );
+    std::shared_ptr<CXmlNode> tree = LookUpTree( load.get(), fileName );
+    if( WorkRefused() )
+        return tree;
+    if( gameName )
+        Keep( *load, fileName, std::move( key ), CRecalled{ std::string(), tree } );
+    else
+        load->names.emplace( std::move( key ), CRecalled{ std::string(), tree } );
     return tree;
 }
 
 bool XmlLoadReadsAnew( const std::string& fileName )
 {
-    platform::CFileVersion version;
-    if( theLoad == nullptr || !platform::FileVersionOf( XmlLoadPath( fileName ), version ) )
+    if( theLoad == nullptr )
         return true;
-    return CountNaming( *theLoad, fileName, version.size ) && theLoad->readByCaller.insert( version ).second;
+    CXmlLoad& load = *theLoad;
+    const auto known = load.readByCaller.find( fileName );
+    if( known == load.readByCaller.end() && !Takes( load, fileName, fileName.size() + xml_name_bytes ) )
+        return false;
+    if( load.pastBound || !AllowsFileCalls( 1 ) )
+        return false;
+    const std::string path = XmlLoadPath( fileName );
+    CCallerRead now;
+    now.present = platform::FileVersionOf( path, now.version );
+    if( known != load.readByCaller.end() && known->second == now )
+        return false;
+    if( ( now.present && !Takes( load, fileName, now.version.size ) ) ||
+        !AllowsFileCalls( ReadCalls( path, now.version.size ) ) )
+        return false;
+    load.readByCaller[ fileName ] = now;
+    return true;
+}
+
+bool XmlLoadRecalls( const std::string& kind, const std::string& name, std::string& answer )
+{
+    if( theLoad == nullptr )
+        return false;
+    const auto known = theLoad->names.find( KeyOf( kind, name ) );
+    if( known != theLoad->names.end() )
+    {
+        answer = known->second.answer;
+        return true;
+    }
+    if( !theLoad->pastBound || IsGameDataPath( name ) )
+        return false;
+    answer.clear();
+    return true;
+}
+
+void XmlLoadRemember( const std::string& kind, const std::string& name, const std::string& answer )
+{
+    if( theLoad == nullptr || WorkRefused() )
+        return;
+    std::string key = KeyOf( kind, name );
+    if( theLoad->names.count( key ) == 0 )
+        Keep( *theLoad, name, std::move( key ), CRecalled{ answer, nullptr } );
 }
 
 } // namespace ceng

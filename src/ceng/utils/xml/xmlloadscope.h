@@ -10,23 +10,24 @@
 namespace ceng {
 
 // One load of many XML files: a level with every file it names, or one sprite with the
-// sprite files it holds. Content names its files freely, the same file hundreds of times, so
-// a load reads and parses each file once, and takes in a bounded number of bytes whatever
-// it names.
+// sprite files it holds. Content names its files freely, the same file at every step, so a
+// load looks each name up once and reads and parses each file once, and takes in a bounded
+// number of bytes whatever it names.
 
-/// The most bytes one load takes in (32 MiB), each naming of a file counting the file's size:
-/// the largest level file with as much again. The game's levels come to a few tens of
-/// kilobytes.
+/// The most bytes one load takes in (32 MiB): each new name it is given and what it keeps for
+/// it (xml_name_bytes), and each file it reads of content's own (the game's data costs
+/// nothing but the name): the largest level file with as much again. The game's levels come
+/// to a few tens of kilobytes.
 constexpr size_t xml_max_load_bytes = size_t( 32 ) << 20;
 
-/// What the game holds for each element and each attribute of a parsed file, in bytes, on
-/// top of the file's own bytes: about 200 an element and 150 an attribute, measured, rounded
-/// up. An open load budget is charged it.
-constexpr size_t xml_part_bytes = 256;
+/// What a load keeps for each name it remembers, in bytes, on top of the name's and its
+/// answer's own: a table entry of about 100, rounded up.
+constexpr size_t xml_name_bytes = 128;
 
-/// The files one load has read (their trees, by what each file is) and the bytes its namings
-/// have come to. Scopes share it; an owner may keep it after they close (a level keeps its
-/// load for its scripts, which name files while it plays) and open it again.
+/// The names one load has looked up and what each gave (for a file, its tree, read once
+/// however many names lead to it), and the bytes they have come to. Scopes share it; an owner
+/// may keep it after they close (a level keeps its load for its scripts, which name files
+/// while it plays) and open it again.
 class CXmlLoad;
 
 /// Opens a load on this thread while it lives. Inside an open load a new scope joins it: the
@@ -38,8 +39,9 @@ public:
     /// owner names the load in its messages ("Level \"data/levels/level01.xml\"").
     explicit CXmlLoadScope( const std::string& owner, size_t maxBytes = xml_max_load_bytes );
     /// Opens a kept load again while it lives, in place of any open load (which is back when
-    /// this closes): its trees come back without a read, and each naming goes on counting
-    /// against its bound. Null opens none: files are read anew, as outside a load.
+    /// this closes): what it has looked up comes back without a look at the file system, and
+    /// new names go on counting against its bound. Null opens none: files are read anew, as
+    /// outside a load.
     explicit CXmlLoadScope( const std::shared_ptr<CXmlLoad>& kept );
     ~CXmlLoadScope();
     CXmlLoadScope( const CXmlLoadScope& ) = delete;
@@ -60,25 +62,47 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree );
 
 /// The tree of the XML file fileName names (XmlLoadPath; at most xml_max_file_bytes), or null
 /// with a "[WARNING]" when it gives no complete element, as XmlLoadTree. Outside a load the
-/// file is parsed anew. In an open load each file, however its name is spelt or linked to, is
-/// read and parsed once: the same tree (or the same failure, reported once) comes back each
-/// time it is named, and stays as long as the load (opened or kept). Callers only read the
-/// tree. Each naming counts the file's size against the load's bound; a naming past it gives
-/// null, and the first such naming says "[WARNING] <owner>: the file \"<name>\" is not read: the files it
-/// names come to more than <bound> bytes (each naming counted)." In or outside a load, an open
-/// load budget (ceng::CLoadBudgetScope) is charged each file parsed: its size and
-/// xml_part_bytes for each element and attribute. A file whose size alone passes what the
-/// budget has left gives null unparsed; the parse of any other stops once its parts pass it,
-/// and the file gives null, refused by the budget with its one warning.
+/// file is read anew. In an open load each name, as it is spelt, is looked up once: the tree
+/// it gave (or its failure, a missing file's included, reported once) comes back each later
+/// time it is named without a look at the file system, as long as the load lives (opened or
+/// kept), so a file changed or made meanwhile is not read again; every name of one file (its
+/// spellings, links, hard links) shares one tree, read and parsed once. A new name counts
+/// against the load's bound as XmlLoadRemember's do, and the file it reads first its size too,
+/// unless the file is the game's own (IsGameDataPath); once a naming has passed the bound the
+/// load looks up no new name of content's own, giving null before any look at the file
+/// system (a name of the game's data is looked up still). In or outside a load, an open load
+/// budget (ceng::CLoadBudgetScope) is charged each file parsed but the game's own: its size
+/// and what its tree holds (ceng::CXmlParser::GetHeldBytes). A file whose size alone passes what the
+/// budget has left gives null unparsed; the parse of any other stops once what its tree holds passes it,
+/// and the file gives null, refused by the budget with its one warning. Each look at the file
+/// system is charged to the open work meter first (ceng::EWork::file_call); refused, the file
+/// is not read, and a name whose look was cut short is not remembered.
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName );
 
 /// For a file whose caller reads it its own way (a player's file, with its own guards):
-/// whether to read the file fileName names (XmlLoadPath) now. Always true outside a load and
-/// for a file that cannot be examined; in an open load true only the first time the file, as
-/// it is now, is named: a naming counts its size against the load's bound as
-/// XmlLoadSharedTree's do (false past it, with the same one warning), and a changed file is
-/// read again.
+/// whether to read the file fileName names (XmlLoadPath) now. Always true outside a load; in
+/// an open load true the first time the name is given and then only once the file has
+/// changed since (a missing file that is still missing has not), each time charging the open
+/// work meter the caller's read. Each look at the file is charged as XmlLoadSharedTree's; a
+/// new name and each new version read count against the load's bound as its do (false past
+/// it, with the same one warning).
 bool XmlLoadReadsAnew( const std::string& fileName );
+
+/// For a caller that looks a file up its own way (a path check, a picture, a sound effect),
+/// so that content naming it at every step costs one look a load: true, with what the open
+/// load remembers for name as kind (XmlLoadRemember) in answer, when it has looked it up
+/// already; true with answer "" too for a new name of content's own once the load has passed
+/// its bound (the first naming past it says "[WARNING] <owner>: the file \"<name>\" is not
+/// read: the names and files it reads come to more than <bound> bytes."), so that it is not
+/// looked up at all. False outside a load and for a new name: the caller then looks it up.
+bool XmlLoadRecalls( const std::string& kind, const std::string& name, std::string& answer );
+
+/// Has the open load remember answer for name as kind as long as it lives (nothing outside a
+/// load, nor once the open work meter has refused work: the look may have been cut short).
+/// The name's bytes, answer's and xml_name_bytes count against the load's bound. A name of
+/// the game's data (IsGameDataPath, a full path by its plain form) is never refused: past the
+/// bound it is only not remembered, and looked up again at its next naming.
+void XmlLoadRemember( const std::string& kind, const std::string& name, const std::string& answer );
 
 } // namespace ceng
 

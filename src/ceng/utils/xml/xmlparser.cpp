@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <istream>
+#include <limits>
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlentities.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
@@ -13,8 +15,40 @@
 
 namespace ceng {
 
+namespace {
+
+// Parsing is charged to the work meter ahead of the bytes it reads, this many at a time (or
+// the rest of a document held in memory), so that short lines are not each rounded away.
+const size_t work_chunk_bytes = size_t( 16 ) << 10;
+
+// What a string of length characters holds outside itself: nothing while it fits inside.
+size_t HeapBytes( size_t length )
+{
+    static const size_t kept_inside = std::string().capacity();
+    return length > kept_inside ? length + 1 : 0;
+}
+
+// How often c stands in text; a search from one to the next, so that long runs without it
+// cost no more than a look.
+size_t CountOf( std::string_view text, char c )
+{
+    size_t count = 0;
+    for( size_t at = text.find( c ); at != std::string_view::npos; at = text.find( c, at + 1 ) )
+        ++count;
+    return count;
+}
+
+} // namespace
+
 CXmlParser::CXmlParser() :
-    myState( state_text ), myHandler( nullptr ), myTagQuoted( false ), myMaxParts( max_xml_parts ), myPartCount( 0 )
+    myState( state_text ),
+    myHandler( nullptr ),
+    myTagQuoted( false ),
+    myPartCount( 0 ),
+    myMaxHeldBytes( std::numeric_limits<size_t>::max() ),
+    myHeldBytes( 0 ),
+    myChargedAhead( 0 ),
+    myStop( EXmlStop::none )
 {
 }
 
@@ -28,18 +62,46 @@ CXmlHandlerInterface* CXmlParser::GetHandler() const
     return myHandler;
 }
 
-void CXmlParser::SetMaxParts( int maxParts )
+std::string CXmlParser::GetStopReason() const
 {
-    myMaxParts = std::min( std::max( maxParts, 0 ), max_xml_parts );
+    switch( myStop )
+    {
+    case EXmlStop::none:
+        return std::string();
+    case EXmlStop::parts:
+        return "more than " + std::to_string( max_xml_parts ) + " elements and attributes, the most a file may hold";
+    case EXmlStop::held_bytes:
+        return "what it holds comes to more than " + std::to_string( myMaxHeldBytes ) + " bytes";
+    case EXmlStop::text:
+        return "a text of more than " + std::to_string( max_xml_text_bytes ) + " bytes, the longest a file may hold";
+    case EXmlStop::tag:
+        return "a tag of more than " + std::to_string( max_xml_tag_bytes ) + " bytes, the longest a file may hold";
+    case EXmlStop::work:
+        return "parsing it would pass the work allowed for now";
+    }
+    return std::string();
 }
 
-bool CXmlParser::CountPart()
+bool CXmlParser::CountPart( size_t heldBytes )
 {
     // Counted before the part is kept anywhere: a file of millions of short attributes, even
     // in one tag, is given up at the bound, not after it was held whole.
-    if( myPartCount <= myMaxParts )
-        ++myPartCount;
-    return !IsPastMaxParts();
+    if( myStop != EXmlStop::none )
+        return false;
+    if( ++myPartCount > max_xml_parts )
+    {
+        myStop = EXmlStop::parts;
+        return false;
+    }
+    return CountHeld( xml_part_bytes + heldBytes );
+}
+
+bool CXmlParser::CountHeld( size_t bytes )
+{
+    myHeldBytes += bytes;
+    if( myHeldBytes > myMaxHeldBytes )
+        myStop = EXmlStop::held_bytes;
+    return myStop == EXmlStop::none;
 }
 
 void CXmlParser::ParseFile( const std::string& fileName )
@@ -74,7 +136,7 @@ void CXmlParser::ParseFile( const std::string& fileName )
 
 bool CXmlParser::IsDone() const
 {
-    return IsPastMaxParts() || ( myHandler != nullptr && myHandler->IsDone() );
+    return myStop != EXmlStop::none || ( myHandler != nullptr && myHandler->IsDone() );
 }
 
 void CXmlParser::ParseStream( std::istream& in )
@@ -84,13 +146,62 @@ void CXmlParser::ParseStream( std::istream& in )
 
     std::string line;
     while( !IsDone() && std::getline( in, line ) )
-        ParseLine( line );
+        ParseDocumentLine( line, std::string_view::npos );
 
     if( myHandler != nullptr )
         myHandler->EndDocument();
 }
 
-void CXmlParser::ParseLine( const std::string& line )
+void CXmlParser::ParseText( std::string_view text )
+{
+    if( myHandler != nullptr )
+        myHandler->StartDocument();
+
+    // The lines std::getline would give: a last line without a line end is one too.
+    size_t pos = 0;
+    while( !IsDone() && pos < text.size() )
+    {
+        size_t end = text.find( '\n', pos );
+        if( end == std::string_view::npos )
+            end = text.size();
+        ParseDocumentLine( text.substr( pos, end - pos ), text.size() - pos );
+        pos = end + 1;
+    }
+
+    if( myHandler != nullptr )
+        myHandler->EndDocument();
+}
+
+void CXmlParser::ParseDocumentLine( std::string_view line, size_t bytesLeft )
+{
+    // Every "<" may open a tag and every "=" make an attribute: counted before the line is
+    // read, so that what a line makes is paid for before it is made.
+    const size_t bytes = std::min( line.size() + 1, bytesLeft );
+    const size_t work = bytes + xml_line_work_bytes + ( CountOf( line, '<' ) + CountOf( line, '=' ) ) * xml_part_work_bytes;
+    // The rest of the document is taken to cost as this line does, a byte for a byte.
+    const size_t workLeft = bytesLeft == std::string_view::npos ? bytesLeft : work + ( bytesLeft - bytes ) * ( work / bytes );
+    if( SpendWork( work, workLeft ) )
+        ParseLine( line );
+}
+
+bool CXmlParser::SpendWork( size_t work, size_t workLeft )
+{
+    if( myChargedAhead < work )
+    {
+        const size_t ahead = workLeft > myChargedAhead ? std::min( work_chunk_bytes, workLeft - myChargedAhead ) : 0;
+        const size_t charge = std::max( work - myChargedAhead, ahead );
+        if( !WorkAllows( EWork::parse_bytes, charge ) )
+        {
+            myStop = EXmlStop::work;
+            return false;
+        }
+        myChargedAhead += charge;
+    }
+    myChargedAhead -= work;
+    return true;
+}
+
+void CXmlParser::ParseLine( std::string_view line )
 {
     // Each tag edge switches the state and hands over the finished buffer; what follows the
     // edge is read on in the new state.
@@ -100,25 +211,28 @@ void CXmlParser::ParseLine( const std::string& line )
         if( myState == state_text )
         {
             const size_t open = line.find( '<', pos );
-            if( open == std::string::npos )
-            {
-                myTextBuffer.append( line, pos, std::string::npos );
+            const size_t end = open == std::string_view::npos ? line.size() : open;
+            if( !Buffer( myTextBuffer, line.substr( pos, end - pos ), max_xml_text_bytes, EXmlStop::text ) ||
+                open == std::string_view::npos )
                 return;
-            }
-            myTextBuffer.append( line, pos, open - pos );
             myState = state_tag;
             ParseContentBuffer();
+            if( IsDone() )
+                return;
             pos = open + 1;
         }
         else
         {
-            const size_t close = FindTagEnd( line, pos );
-            if( close == std::string::npos )
-            {
-                myTagBuffer.append( line, pos, std::string::npos );
+            const bool comment = myTagBuffer.empty() ? ( pos < line.size() && line[ pos ] == '!' ) : myTagBuffer[ 0 ] == '!';
+            const size_t close = FindTagEnd( line, pos, comment );
+            const size_t end = close == std::string_view::npos ? line.size() : close;
+            // Of a comment only the "!" that marks it is kept: its text is never read.
+            if( comment )
+                myTagBuffer.assign( 1, '!' );
+            else if( !Buffer( myTagBuffer, line.substr( pos, end - pos ), max_xml_tag_bytes, EXmlStop::tag ) )
                 return;
-            }
-            myTagBuffer.append( line, pos, close - pos );
+            if( close == std::string_view::npos )
+                return;
             myState = state_text;
             ParseTagBuffer();
             if( IsDone() )
@@ -128,9 +242,20 @@ void CXmlParser::ParseLine( const std::string& line )
     }
 }
 
-size_t CXmlParser::FindTagEnd( const std::string& line, size_t pos )
+bool CXmlParser::Buffer( std::string& buffer, std::string_view part, size_t most, EXmlStop past )
 {
-    const bool comment = myTagBuffer.empty() ? ( pos < line.size() && line[ pos ] == '!' ) : myTagBuffer[ 0 ] == '!';
+    // Checked before the bytes are kept: a run of gigabytes is given up at the bound.
+    if( part.size() > most - buffer.size() )
+    {
+        myStop = past;
+        return false;
+    }
+    buffer.append( part );
+    return true;
+}
+
+size_t CXmlParser::FindTagEnd( std::string_view line, size_t pos, bool comment )
+{
     if( comment )
         return line.find( '>', pos );
 
@@ -143,16 +268,16 @@ size_t CXmlParser::FindTagEnd( const std::string& line, size_t pos )
         else if( line[ i ] == '>' && !myTagQuoted )
             return i;
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
 void CXmlParser::ParseContentBuffer()
 {
     if( myTextBuffer.empty() )
         return;
-    const std::string text = Unescaped( myTextBuffer );
+    const std::string text = Unescaped( std::move( myTextBuffer ) );
     myTextBuffer.clear();
-    if( myHandler != nullptr )
+    if( CountHeld( HeapBytes( text.size() ) ) && myHandler != nullptr )
         myHandler->Characters( text );
 }
 
@@ -173,30 +298,23 @@ void CXmlParser::ParseTagBuffer()
     if( tag[ 0 ] == '!' )
         return;
 
-    if( !CountPart() )
+    if( !CountPart( 0 ) )
         return;
     if( tag.find( '=' ) != std::string::npos )
         tag = ParseAttributes( tag );
-    if( IsPastMaxParts() )
+    const bool selfClosing = !tag.empty() && tag[ tag.size() - 1 ] == '/';
+    const std::string name = selfClosing ? RemoveWhiteSpace( tag.substr( 0, tag.size() - 1 ) ) : tag;
+    if( myStop != EXmlStop::none || !CountHeld( HeapBytes( name.size() ) ) )
     {
         myAttributes.clear();
-        return;
-    }
-
-    if( !tag.empty() && tag[ tag.size() - 1 ] == '/' )
-    {
-        const std::string name = RemoveWhiteSpace( tag.substr( 0, tag.size() - 1 ) );
-        if( myHandler != nullptr )
-            myHandler->StartElement( name, myAttributes );
-        myAttributes.clear();
-        if( myHandler != nullptr )
-            myHandler->EndElement( name );
         return;
     }
 
     if( myHandler != nullptr )
-        myHandler->StartElement( tag, myAttributes );
+        myHandler->StartElement( name, myAttributes );
     myAttributes.clear();
+    if( selfClosing && myHandler != nullptr )
+        myHandler->EndElement( name );
 }
 
 std::string CXmlParser::ParseAttributes( const std::string& tagText )
@@ -231,8 +349,6 @@ std::string CXmlParser::ParseAttributes( const std::string& tagText )
                                             PrintableText( tagText ).c_str() );
             return kept;
         }
-        if( !CountPart() )
-            return kept;
         const std::string name = kept.substr( blank + 1 );
         kept.resize( blank );
 
@@ -247,14 +363,19 @@ std::string CXmlParser::ParseAttributes( const std::string& tagText )
             valueEnd = end;
 
         const std::string value = Unescaped( RemoveQuotes( RemoveWhiteSpace( tagText.substr( valueAt, valueEnd - valueAt ) ) ) );
+        // The tree keeps the name twice (by index and by name) and the value once.
+        if( !CountPart( 2 * HeapBytes( name.size() ) + HeapBytes( value.size() ) ) )
+            return kept;
         myAttributes.insert( std::make_pair( name, CAnyContainer( value ) ) );
         pos = valueEnd;
     }
 }
 
-std::string CXmlParser::Unescaped( const std::string& text ) const
+std::string CXmlParser::Unescaped( std::string text ) const
 {
-    return CXmlNode::myReplaceEscapeChars ? XmlUnescape( text ) : text;
+    if( !CXmlNode::myReplaceEscapeChars || text.find( '&' ) == std::string::npos )
+        return text;
+    return XmlUnescape( text );
 }
 
 } // namespace ceng

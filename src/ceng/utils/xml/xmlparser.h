@@ -1,9 +1,11 @@
 #ifndef CENG_UTILS_XML_XMLPARSER_H
 #define CENG_UTILS_XML_XMLPARSER_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "ceng/utils/containers/anycontainer.h"
 
@@ -12,17 +14,56 @@ namespace ceng {
 class CXmlHandlerInterface;
 
 /// Most elements and attributes, counted together, one document may hold: the game's largest
-/// file (a level) holds under 1,500, a level of the most bodies and shapes a level may have
-/// about 25,000 elements and as many attributes. The tree of a file at the bound holds about
-/// 35 MB (about 200 bytes an element, 150 an attribute), about twice the largest file read;
-/// without the bound a file of short attributes holds some 30 times its size.
-constexpr int max_xml_parts = 200000;
+/// file (a level) holds under 1,500, a level the editor saves at every bound it keeps about
+/// 65,000 (the test FileKindBounds writes one), twice this. The tree of a file at the bound
+/// of short attributes holds about 20 MB; without the bound a file of short attributes holds
+/// some 30 times its size.
+constexpr int max_xml_parts = 130000;
+
+/// What the tree holds for each element and each attribute, in bytes, besides the names,
+/// values and texts too long to be kept inside their strings: measured at about 200 an
+/// element and 150 an attribute (the node or the attribute's entries, and the vectors' room
+/// to grow), rounded up.
+constexpr size_t xml_part_bytes = 256;
+
+/// What reading a line and one element, attribute or end tag cost besides their own bytes,
+/// counted in bytes of plain text read: each is charged to the open work meter as that many
+/// bytes more. Measured (Release): plain text reads at under a nanosecond a byte, a line costs
+/// about as much as 16 bytes of it and an element or attribute, read and built, 100 to 400 ns.
+constexpr size_t xml_line_work_bytes = 16;
+constexpr size_t xml_part_work_bytes = 160;
+
+/// The longest text run one element may hold, in bytes (2 MiB). The longest the game writes
+/// is a drawing's stamp list (20,000 stamps, at most about 520 KB), and a level's script of
+/// more than 1,000,000 characters passes the calls one step may make whatever it says; the
+/// game's own levels hold at most 6.3 KB.
+constexpr size_t max_xml_text_bytes = size_t( 2 ) << 20;
+/// The longest tag, its name and attributes together, in bytes (64 KiB): the game writes file
+/// names and numbers in attributes, at most a path of 4 KB; its own files' longest tag is 79
+/// bytes. A comment's text is skipped, never held, whatever its length.
+constexpr size_t max_xml_tag_bytes = size_t( 64 ) << 10;
+
+/// Why a parser stopped before the document's end.
+enum class EXmlStop
+{
+    none,       ///< it read the whole document (or its handler wanted nothing more)
+    parts,      ///< past max_xml_parts elements and attributes
+    held_bytes, ///< past the most bytes its caller let the tree hold
+    text,       ///< a text run longer than max_xml_text_bytes
+    tag,        ///< a tag longer than max_xml_tag_bytes
+    work,       ///< the open work meter (ceng::WorkAllows) refused the bytes still to parse
+};
 
 /// The line-oriented XML reader of every data file. It understands what the writer produces
 /// (elements, attributes in double quotes, text, self-closing tags), skips tags beginning with
 /// "!", drops line ends, and never reports a syntax error: malformed input gives whatever the
-/// handler builds from it. A parser reads one document, of at most max_xml_parts elements and
-/// attributes: past them it stops reading, and what it has passed on stays incomplete.
+/// handler builds from it. A parser reads one document within bounds on what the tree built
+/// from it holds: at most max_xml_parts elements and attributes, text runs and tags of at most
+/// max_xml_text_bytes and max_xml_tag_bytes, and the bytes a caller sets (SetMaxHeldBytes). Past one it stops reading (GetStop says which), and what it has passed on
+/// stays incomplete. Each line is charged to the open work meter (ceng::EWork::parse_bytes, a
+/// chunk ahead at a time) before it is read: its bytes, xml_line_work_bytes, and
+/// xml_part_work_bytes for each "<" and "=" in it (each element, attribute and end tag); when
+/// the meter refuses, the reader stops there.
 class CXmlParser
 {
 public:
@@ -32,27 +73,43 @@ public:
     void SetHandler( CXmlHandlerInterface* handler );
     /// The handler set, or null.
     CXmlHandlerInterface* GetHandler() const;
-    /// Lowers the most elements and attributes the document may hold below max_xml_parts (a
-    /// caller's own bound; below 0 counts as 0, above max_xml_parts as max_xml_parts).
-    void SetMaxParts( int maxParts );
-    /// The most elements and attributes the document may hold.
-    int GetMaxParts() const { return myMaxParts; }
-    /// Elements and attributes read so far; one more than GetMaxParts once the document passed
-    /// it (the reader then read nothing more, not even the rest of the tag it stopped in).
+    /// Elements and attributes read so far; max_xml_parts + 1 once the document passed it
+    /// (the reader then read nothing more, not even the rest of the tag it stopped in).
     int GetPartCount() const { return myPartCount; }
-    /// True once the document passed GetMaxParts.
-    bool IsPastMaxParts() const { return myPartCount > myMaxParts; }
+    /// True once the document passed max_xml_parts.
+    bool IsPastMaxParts() const { return myStop == EXmlStop::parts; }
+
+    /// The most bytes the tree built from the document may hold (GetHeldBytes), a caller's
+    /// own bound; unbounded unless set.
+    void SetMaxHeldBytes( size_t maxBytes ) { myMaxHeldBytes = maxBytes; }
+    /// Work (ceng::EWork::parse_bytes) a caller has charged the open work meter for this
+    /// document before reading it: the lines' charges draw on it first.
+    void PrepayWork( size_t work ) { myChargedAhead += work; }
+    /// What the parts passed on so far make a tree hold, in bytes: xml_part_bytes for each
+    /// element and attribute, and each name, value and text run too long to be kept inside its
+    /// string (an attribute's name is kept twice). Counted before the part is passed on, so
+    /// past GetMaxHeldBytes it includes the part that was not.
+    size_t GetHeldBytes() const { return myHeldBytes; }
+
+    /// Why the reader stopped before the document's end; EXmlStop::none when it did not.
+    EXmlStop GetStop() const { return myStop; }
+    /// GetStop in words, as a reason a file is not loaded ("a text run of more than 2097152
+    /// bytes, the longest a file may hold"); "" for none.
+    std::string GetStopReason() const;
 
     /// Reads the whole file into the handler. A file that does not open is tried again under
     /// the application bundle's resource path; when that fails too the handler sees an empty
     /// document, and the failure is logged as a "[WARNING]" (nothing goes to standard output).
     void ParseFile( const std::string& fileName );
     /// Reads a whole document from the stream into the handler, line by line; stops early
-    /// once the handler is done (IsDone) or the document passed its most parts.
+    /// once the handler is done (IsDone) or a bound is passed.
     void ParseStream( std::istream& in );
+    /// Reads a whole document held in memory into the handler, as ParseStream would read it
+    /// from a stream, without a copy of it.
+    void ParseText( std::string_view text );
 
     /// Reads one line (without its line end); text and tags carry over to the next line.
-    void ParseLine( const std::string& line );
+    void ParseLine( std::string_view line );
     /// Hands the text gathered so far to the handler, unless there is none.
     void ParseContentBuffer();
     /// Reads the finished tag text: an end tag, a comment, or a start tag with attributes.
@@ -66,13 +123,26 @@ private:
     enum ParserState { state_text, state_tag };
 
     /// Where the open tag ends in line, searching from pos: the first ">" outside double
-    /// quotes (for comments, the first ">" at all), or npos. Keeps track of the quotes read.
-    size_t FindTagEnd( const std::string& line, size_t pos );
-    std::string Unescaped( const std::string& text ) const;
-    /// True when the document passed its most parts, or the handler wants nothing more.
+    /// quotes (for a comment, the first ">" at all), or npos. Keeps track of the quotes read.
+    size_t FindTagEnd( std::string_view line, size_t pos, bool comment );
+    /// Appends part of a line to a buffer that may hold at most most bytes; false, the reader
+    /// stopped for the reason past, when it would hold more.
+    bool Buffer( std::string& buffer, std::string_view part, size_t most, EXmlStop past );
+    /// Reads one line of a document, first charging it to the open work meter: bytesLeft is
+    /// what the document holds from this line on (its line end included), or unknown (npos).
+    void ParseDocumentLine( std::string_view line, size_t bytesLeft );
+    /// Takes work (in bytes) from what was charged to the open work meter ahead, first charging
+    /// what is missing, or a chunk when that is more (but not past workLeft, what the document
+    /// is thought to cost from here, npos for unknown); false, the reader stopped, when the
+    /// meter refuses.
+    bool SpendWork( size_t work, size_t workLeft );
+    std::string Unescaped( std::string text ) const;
+    /// True when the reader stopped, or the handler wants nothing more.
     bool IsDone() const;
-    /// Counts one part more; false once that passes the most.
-    bool CountPart();
+    /// Counts one part more, holding heldBytes besides its own; false once that passes a bound.
+    bool CountPart( size_t heldBytes );
+    /// Counts text bytes the tree holds; false once that passes the caller's bound.
+    bool CountHeld( size_t bytes );
 
     ParserState myState;
     CXmlHandlerInterface* myHandler;
@@ -80,8 +150,12 @@ private:
     std::string myTagBuffer;
     /// True when the tag buffer ends inside a double-quoted stretch.
     bool myTagQuoted;
-    int myMaxParts;
     int myPartCount;
+    size_t myMaxHeldBytes;
+    size_t myHeldBytes;
+    /// Bytes of the document charged to the work meter and not yet parsed.
+    size_t myChargedAhead;
+    EXmlStop myStop;
     std::map<std::string, CAnyContainer> myAttributes;
 };
 

@@ -26,6 +26,9 @@ const int last_step = 64;
 ceng::CSmartPtr<ceng::CSprite> CoverSprite( const char* file, int z )
 {
     ceng::CSmartPtr<ceng::CSprite> sprite( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+    // None when a level's line opened the menu past what its work meter allows.
+    if( sprite.Get() == nullptr )
+        return sprite;
     sprite->Resize( cover_w, cover_h );
     sprite->MoveTo( 240 - cover_w / 2, 160 - cover_h / 2 );
     sprite->SetZ( z );
@@ -82,14 +85,19 @@ void CMenuOverlay::Animate()
 
     for( int i = 0; i < frame_count; ++i )
     {
+        if( myFrames[ i ].Get() == nullptr )
+            continue;
         const int alpha = myFrames[ i ]->GetAlpha();
         myFrames[ i ]->SetAlpha( static_cast<unsigned char>( alpha + ( myTargetAlphas[ i ] - alpha ) / ( 65 - myAnimationStep ) ) );
     }
-    const int background = myBackground->GetAlpha();
-    if( myClosing && background > 0 )
-        myBackground->SetAlpha( static_cast<unsigned char>( background > 2 ? background - 2 : 0 ) );
-    else if( !myClosing && background < background_max_alpha )
-        myBackground->SetAlpha( static_cast<unsigned char>( background + 1 ) );
+    if( myBackground.Get() != nullptr )
+    {
+        const int background = myBackground->GetAlpha();
+        if( myClosing && background > 0 )
+            myBackground->SetAlpha( static_cast<unsigned char>( background > 2 ? background - 2 : 0 ) );
+        else if( !myClosing && background < background_max_alpha )
+            myBackground->SetAlpha( static_cast<unsigned char>( background + 1 ) );
+    }
 
     if( ++myAnimationStep > last_step )
     {

@@ -7,6 +7,7 @@
 
 #include "animation_fixture.h"
 #include "ceng/gfx/animation/animationupdator.h"
+#include "support/fake_work_meter.h"
 
 using ceng::CAnimatedSprite;
 using ceng::CAnimationUpdator;
@@ -101,6 +102,28 @@ TEST( AnimationUpdator, AddingAgainKeepsOneEntryAndRemovingUnknownSpritesIsHarml
     EXPECT_FALSE( Updator()->IsListed( sprite.get() ) );
     Updator()->RemoveSprite( sprite.get() );
     Updator()->RemoveExternal( static_cast<ceng::IExternalAnimator*>( nullptr ) );
+}
+
+// A sprite that starts playing while content's work meter is open is a new animation of the
+// content's; one playing already plays on for free, and one the meter refuses stands still.
+TEST( AnimationUpdator, ANewAnimationIsItsContentsWorkAndOneRefusedDoesNotPlay )
+{
+    CAnimationBed bed;
+    const auto playing = Quick();
+    playing->Play( "walk" );
+    const auto refused = Quick();
+    const auto allowed = Quick();
+    testsupport::CFakeWorkMeter meter( 1 );
+    allowed->Play( "walk" );
+    playing->Play( "walk" );
+    refused->Play( "walk" );
+    EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 2u ) << "the two new ones, not the one playing";
+    EXPECT_TRUE( allowed->IsPlaying() );
+    EXPECT_TRUE( Updator()->IsListed( allowed.get() ) );
+    EXPECT_TRUE( playing->IsPlaying() );
+    EXPECT_FALSE( refused->IsPlaying() );
+    EXPECT_FALSE( Updator()->IsListed( refused.get() ) );
+    EXPECT_FALSE( Updator()->AddSprite( refused.get() ) );
 }
 
 // An "Audio" task that hands every line to a hook, so a sound frame can act on sprites in the

@@ -8,6 +8,7 @@
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/animation/externalanimator.h"
 #include "ceng/gfx/gfx.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 
 using ceng::CAnimationUpdator;
@@ -252,6 +253,32 @@ TEST( ExternalAnimator, ASpriteDestroyedDuringItsAnimatorsUpdateEndsThePass )
     EXPECT_TRUE( values.empty() ) << "the pass ended there";
     Updator()->Update( 200 );
     EXPECT_EQ( values, std::vector<float>{ 0.2f } );
+}
+
+} // namespace
+
+namespace {
+
+// Started while content's work meter is open, each animator is one EWork::animator of the
+// content's; one the meter refuses comes dead and goes at the next pass without touching its
+// sprite.
+TEST( ExternalAnimator, AnAnimatorTheContentsMeterRefusesGoesWithoutRunning )
+{
+    for( const bool refused : { false, true } )
+    {
+        CAnimationBed bed;
+        auto sprite = SheetSprite();
+        Updator()->Update( 0 );
+        {
+            testsupport::CFakeWorkMeter meter( refused ? 0 : 1 );
+            new CExternalAnimator( new CSpriteSetAlphaUpdator( sprite.get(), 0, 1 ), 1000, "t", true );
+            EXPECT_EQ( meter.charged[ ceng::EWork::animator ], 1u ) << refused;
+        }
+        EXPECT_EQ( Updator()->GetExternalCount(), 1 ) << refused << ": listed either way, made with new and forgotten";
+        Updator()->Update( 500 );
+        EXPECT_EQ( sprite->GetAlpha(), refused ? 255 : 128 ) << refused;
+        EXPECT_EQ( Updator()->GetExternalCount(), refused ? 0 : 1 ) << refused;
+    }
 }
 
 } // namespace

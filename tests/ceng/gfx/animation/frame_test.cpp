@@ -118,7 +118,7 @@ TEST( RectFrame, FramesWrappedTooDeepAreCutOffWithAnError )
         EXPECT_TRUE( log.lines.empty() );
     }
     testsupport::CLogCapture log;
-    const std::unique_ptr<IFrame> deep = Frame( Nested( 90000, 70 ) );
+    const std::unique_ptr<IFrame> deep = Frame( Nested( 60000, 70 ) );
     ASSERT_NE( deep, nullptr );
     EXPECT_EQ( deep->GetFrameLength(), 0u ) << "the 32nd frame stands in for the chain below it";
     EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Frame not read: frames wrapped more than 32 deep\n" } );

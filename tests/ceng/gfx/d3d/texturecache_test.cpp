@@ -11,6 +11,8 @@
 #include "ceng/gfx/d3d/texturecache.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/utils/files/loadbudget.h"
+#include "ceng/utils/xml/xmlloadscope.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "surface_testbed.h"
 
@@ -192,6 +194,36 @@ TEST( TextureCache, MissingNamesGiveTheNullSurface )
     Gfx::UnloadImage( missing );
     Gfx::PreloadImage( missing );
     EXPECT_FALSE( Cache().HasFile( missing ) ) << "unload and preload of a missing file change nothing";
+}
+
+TEST( TextureCache, InALoadAPictureThatGivesNothingIsLookedForAndToldOnceAndItsLooksCharged )
+{
+    CSurfaceTestBed bed;
+    testsupport::CLogCapture log;
+    const std::string missing = ( bed.Folder().Path() / "missing.png" ).string();
+    {
+        const ceng::CXmlLoadScope level( "Level" );
+        {
+            // A look the meter refuses reads nothing and is not remembered.
+            testsupport::CFakeWorkMeter spent( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
+            EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
+        }
+        EXPECT_TRUE( log.lines.empty() );
+        testsupport::CFakeWorkMeter meter;
+        EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
+        const size_t looked = meter.charged[ ceng::EWork::file_call ];
+        EXPECT_GT( looked, 0u );
+        for( int step = 0; step < 100; ++step )
+            EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
+        EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "not looked for again";
+        // Made meanwhile: not read until the next load.
+        bed.WritePng( "missing.png", 4, 4, []( int, int ) { return red; } );
+        EXPECT_EQ( Load( missing ), IPixel::CreateNull() );
+    }
+    EXPECT_EQ( log.lines.size(), 1u );
+    IPixel* found = Load( missing );
+    EXPECT_NE( found, IPixel::CreateNull() ) << "outside the load it is looked for";
+    Gfx::FreeImage( found );
 }
 
 TEST( TextureCache, BuffersAreNotCachedAndRefuseNegativeSizes )

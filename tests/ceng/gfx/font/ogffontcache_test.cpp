@@ -88,11 +88,13 @@ TEST_F( OgfFontCacheTest, AFileThatFailsIsNotKeptAndIsReadAgain )
 
 TEST_F( OgfFontCacheTest, TheSameBundleNameInAnotherBundleIsAnotherFile )
 {
+    // Bundles apart from the player's folder, which holds the sheet.
+    testsupport::CTempFolder oneBundle;
     testsupport::CTempFolder otherBundle;
-    folder.Write( "data/fonts/f.ogf", "OGF;1;1;8;20;1;888;a;64;sheet.png\n" );
+    oneBundle.Write( "data/fonts/f.ogf", "OGF;1;1;8;20;1;888;a;64;sheet.png\n" );
     otherBundle.Write( "data/fonts/f.ogf", "OGF;1;1;8;40;1;888;a;64;sheet.png\n" );
-    for( const auto& bundle : { std::make_pair( &folder, 20 ), std::make_pair( &otherBundle, 40 ),
-                                std::make_pair( &folder, 20 ) } )
+    for( const auto& bundle : { std::make_pair( &oneBundle, 20 ), std::make_pair( &otherBundle, 40 ),
+                                std::make_pair( &oneBundle, 20 ) } )
     {
         testsupport::CScopedEnv scoped( "QUILLO_BUNDLE", bundle.first->Path().c_str() );
         CFont font;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/screenlayerimmediate.h"
+#include "depth_model.h"
 #include "sprite_fakes.h"
 
 using ceng::CRect;
@@ -77,6 +79,25 @@ TEST_F( ScreenLayerImmediate, DrawsFromTheHighestZAndAnEqualZAddedLaterGoesInFro
     EXPECT_EQ( Frame(), ( std::vector<int>{ a->Id(), c->Id() } ) ) << "a deleted sprite leaves the layer";
     EXPECT_FALSE( screenLayer->IsEmpty() );
     EXPECT_EQ( screenLayer->GetType(), CSprite::sprite_screenlayer );
+}
+
+TEST_F( ScreenLayerImmediate, ThousandsOfSpritesJoiningHidingShowingLeavingAndMovingKeepTheirDepthOrder )
+{
+    std::map<int, const CSprite*> bySurface;
+    const auto make = [&]( int z ) {
+        CFakePixel* image = gfx.NewSurface( 10, 10 );
+        auto sprite = std::make_unique<CSprite>( image );
+        sprite->SetZ( z );
+        bySurface[ image->Id() ] = sprite.get();
+        return sprite;
+    };
+    const auto drawn = [&]() {
+        std::vector<const CSprite*> sprites;
+        for( int id : Frame() )
+            sprites.push_back( bySurface.at( id ) );
+        return sprites;
+    };
+    testsupport::PlayDepthChanges( *screenLayer, make, drawn, 6000, 500 );
 }
 
 TEST_F( ScreenLayerImmediate, NothingIsDrawnBeforeTheFirstChange )

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "sprite_fakes.h"
+#include "support/fake_work_meter.h"
 
 using ceng::CRect;
 using ceng::CSprite;
@@ -464,3 +467,48 @@ TEST( SpriteImage, AClipRectSizesTheSprite )
 }
 
 } // namespace
+
+// What content makes while its work meter is open is its to pay for: each sprite one unit of
+// EWork::sprite and a place among its live sprites for as long as it lives. A sprite the meter
+// refuses, for its step's work spent or its live sprites at their bound, is not to be made.
+TEST( SpriteWork, ASpriteCostsItsContentOneAndCountsWhileItLives )
+{
+    struct Case
+    {
+        const char* why;
+        size_t allowed;
+        size_t maxLive;
+        // Which of three sprites made in turn the meter allows.
+        std::vector<bool> allowedSprites;
+    };
+    const Case cases[] = {
+        { "within the meter's work and bound", 10, 10, { true, true, true } },
+        { "the step's work spent after two", 2, 10, { true, true, false } },
+        { "two live sprites at most", 10, 2, { true, true, false } },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CFakeWorkMeter meter( c.allowed, c.maxLive );
+        std::vector<std::unique_ptr<CSprite> > made;
+        std::vector<bool> allowed;
+        for( int i = 0; i < 3; ++i )
+        {
+            made.push_back( std::make_unique<CSprite>() );
+            allowed.push_back( made.back()->IsAllowed() );
+        }
+        EXPECT_EQ( allowed, c.allowedSprites ) << c.why;
+        EXPECT_EQ( meter.charged[ ceng::EWork::sprite ], 3u ) << c.why << ": each asked, refused or not";
+        // AllowedOrNull lets go of a refused one at once; those made keep their places.
+        std::unique_ptr<CSprite> last( ceng::AllowedOrNull( made.back().release() ) );
+        made.pop_back();
+        EXPECT_EQ( last != nullptr, allowed.back() ) << c.why;
+        EXPECT_EQ( *meter.live, static_cast<size_t>( std::count( allowed.begin(), allowed.end(), true ) ) ) << c.why;
+        last.reset();
+        made.clear();
+        EXPECT_EQ( *meter.live, 0u ) << c.why << ": every sprite gone, its place with it";
+    }
+    // The game's own sprites, outside any meter, are always made.
+    CSprite outside;
+    EXPECT_TRUE( outside.IsAllowed() );
+    EXPECT_EQ( ceng::AllowedOrNull( nullptr ), nullptr );
+}

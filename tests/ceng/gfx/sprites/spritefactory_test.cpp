@@ -18,6 +18,7 @@
 #include "screen_frame.h"
 #include "sprite_fakes.h"
 #include "support/doubling_camera.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/own_process.h"
 #include "support/temp_folder.h"
@@ -267,7 +268,7 @@ TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInA
     CSmartPtr<CSprite> again( Factory()->GetSprite( many ) );
     EXPECT_EQ( ceng::XmlFilesRead() - reads, 2u );
 
-    // Entries naming a file past the largest XML file: the bound stops them after the first.
+    // Entries naming a file past the largest XML file: it is looked at once and refused once.
     std::filesystem::resize_file( folder.Write( "big.xml" ), std::uintmax_t( 20 ) << 20 );
     const std::string big = folder.Write( "big_many.xml", "<S type=\"sprite_collection\">" +
                                                               Repeated( "<SpriteEntry><SpriteFile>big.xml</SpriteFile></SpriteEntry>", 100 ) +
@@ -275,9 +276,71 @@ TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInA
                                 .string();
     CLogCapture log;
     CSmartPtr<CSprite> bounded( Factory()->GetSprite( big ) );
-    EXPECT_TRUE( log.Contains( "[WARNING] Sprite file \"" + big + "\": the file \"" + ( folder.Path() / "big.xml" ).string() +
-                               "\" is not read: the files it names come to more than 33554432 bytes (each naming counted).\n" ) )
-        << log.lines.back();
+    const std::string refusal =
+        "[WARNING] Nothing loaded from \"" + ( folder.Path() / "big.xml" ).string() + "\": the file is more than 16777216 bytes";
+    size_t refusals = 0;
+    for( const std::string& line : log.lines )
+        refusals += line.find( refusal ) != std::string::npos ? 1 : 0;
+    EXPECT_EQ( refusals, 1u ) << ( log.lines.empty() ? "" : log.lines.back() );
+}
+
+// While content's work meter is open, every sprite the factory makes is the content's: one the
+// meter refuses is not made and the caller gets null, and a collection stops reading at its
+// first refused entry, without a word (the meter says what it refuses).
+TEST( SpriteFactory, ASpriteTheContentsMeterRefusesIsNotMade )
+{
+    CFakeGfx gfx;
+    CTempFolder folder;
+    const std::string collection =
+        folder
+            .Write( "thousand.xml", "<S type=\"sprite_collection\">" +
+                                        Repeated( "<SpriteEntry><Sprite><ImageFilename>data/gfx/rock.png</ImageFilename>"
+                                                  "</Sprite><CenterPos x=\"1\" y=\"2\"/></SpriteEntry>",
+                                                  1000 ) +
+                                        "</S>" )
+            .string();
+    const struct
+    {
+        const char* why;
+        size_t allowed;
+        size_t maxLive;
+        // The members made, the sprites asked for (the collection's own first).
+        size_t members;
+        size_t asked;
+    } cases[] = {
+        { "all of them within the meter", testsupport::CFakeWorkMeter::unbounded, testsupport::CFakeWorkMeter::unbounded,
+          1000, 1001 },
+        { "the step's work spent after 101 sprites", 101, testsupport::CFakeWorkMeter::unbounded, 100, 102 },
+        { "ten live sprites at most", testsupport::CFakeWorkMeter::unbounded, 10, 9, 11 },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CFakeWorkMeter meter( c.allowed, c.maxLive );
+        CLogCapture log;
+        CSmartPtr<CSprite> sprite( Factory()->GetSprite( collection ) );
+        ASSERT_NE( sprite.Get(), nullptr ) << c.why;
+        ASSERT_EQ( sprite->GetType(), CSprite::sprite_collection ) << c.why;
+        EXPECT_EQ( static_cast<ceng::CSpriteCollection*>( sprite.Get() )->GetSprites().size(), c.members ) << c.why;
+        EXPECT_EQ( meter.charged[ ceng::EWork::sprite ], c.asked ) << c.why << ": reading stopped at the first refused";
+        EXPECT_EQ( *meter.live, c.members + 1 ) << c.why;
+        EXPECT_FALSE( log.Contains( "names no sprite" ) ) << c.why;
+        sprite = nullptr;
+        EXPECT_EQ( *meter.live, 0u ) << c.why;
+    }
+
+    // With the work spent nothing is made, by any way in.
+    testsupport::CFakeWorkMeter spent( 0 );
+    EXPECT_EQ( Factory()->GetSprite( collection ), nullptr );
+    EXPECT_EQ( Factory()->GetSprite( "data/gfx/rock.png" ), nullptr );
+    for( int type = CSprite::sprite_base; type <= CSprite::sprite_collection; ++type )
+    {
+        if( type == CSprite::sprite_screenlayer )
+            continue;
+        EXPECT_EQ( Factory()->NewSprite( static_cast<CSprite::sprite_type>( type ) ), nullptr ) << type;
+    }
+    EXPECT_EQ( Factory()->NewSprite( CSprite::sprite_screenlayer ), ceng::CScreenLayer::GetSingletonPtr() )
+        << "the one screen layer is never the content's";
+    EXPECT_EQ( *spent.live, 0u );
 }
 
 TEST( SpriteFactory, TextAndAnimatedSpritesComeFromTheirModules )

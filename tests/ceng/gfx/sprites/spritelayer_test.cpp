@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/d3d/surface_testbed.h"
 #include "ceng/gfx/sprites/spritelayer.h"
+#include "depth_model.h"
 
 using ceng::CRect;
 using ceng::CSprite;
@@ -117,14 +119,15 @@ TEST( SpriteLayer, EachChangeErasesWhatLiesInFrontAndMarksTheDepthToRepaint )
         { "hide A, the back", []( CScene& s ) { s.layer.HideSprite( &s.a ); },
           { "h:B", "h:C", "h:A" }, { "d:C", "d:B" } },
         { "show a sprite never hidden", []( CScene& s ) { s.layer.ShowSprite( &s.d ); }, {}, {} },
+        // A member erased since it was last drawn is not erased again: that would change
+        // nothing, and walking past it every time makes a full layer quadratic.
         { "hide then show C",
           []( CScene& s ) {
               s.c.SetVisibility( false );
               s.c.SetVisibility( true );
           },
-          { "h:B", "h:C", "h:B", "h:C", "h:B" }, { "d:A", "d:C", "d:B" } },
-        { "move C behind A", []( CScene& s ) { s.c.SetZ( 200 ); },
-          { "h:B", "h:C", "h:B", "h:C", "h:A", "h:B", "h:A", "h:C" }, { "d:C", "d:A", "d:B" } },
+          { "h:B", "h:C" }, { "d:A", "d:C", "d:B" } },
+        { "move C behind A", []( CScene& s ) { s.c.SetZ( 200 ); }, { "h:B", "h:C", "h:A" }, { "d:C", "d:A", "d:B" } },
     };
     for( const auto& c : cases )
     {
@@ -134,6 +137,77 @@ TEST( SpriteLayer, EachChangeErasesWhatLiesInFrontAndMarksTheDepthToRepaint )
         EXPECT_EQ( scene.log, c.erased ) << c.what;
         EXPECT_EQ( scene.Repainted(), c.repainted ) << c.what;
     }
+}
+
+// A member that notes itself each time the layer draws it, and counts its erasures.
+class CCountingSprite : public CSprite
+{
+public:
+    CCountingSprite( int z, std::vector<const CSprite*>& drawn, int& erased ) : myDrawn( drawn ), myErased( erased )
+    {
+        myZ = z;
+    }
+
+    bool Hide( const CSprite& ) override
+    {
+        ++myErased;
+        return true;
+    }
+    bool Draw( const CSprite& ) override
+    {
+        myDrawn.push_back( this );
+        return true;
+    }
+
+private:
+    std::vector<const CSprite*>& myDrawn;
+    int& myErased;
+};
+
+TEST( SpriteLayer, ThousandsOfMembersJoiningHidingShowingLeavingAndMovingKeepTheirDepthOrder )
+{
+    CSprite target;
+    CSpriteLayer layer;
+    layer.SetTarget( &target );
+    std::vector<const CSprite*> drawn;
+    int erased = 0;
+    const auto make = [&]( int z ) { return std::make_unique<CCountingSprite>( z, drawn, erased ); };
+    // Every member, back to front: erasing to the deepest depth marks all of them.
+    const auto all = [&]() {
+        layer.HideTo( std::numeric_limits<int>::max() );
+        drawn.clear();
+        layer.Draw( target );
+        return drawn;
+    };
+    testsupport::PlayDepthChanges( layer, make, all, 6000, 500 );
+}
+
+TEST( SpriteLayer, EachMemberIsErasedOnceBetweenTwoDrawsWhereverItStands )
+{
+    // Members joining behind all others would each erase every member in front of them.
+    CSprite target;
+    CSpriteLayer layer;
+    layer.SetTarget( &target );
+    std::vector<const CSprite*> drawn;
+    int erased = 0;
+    std::vector<std::unique_ptr<CCountingSprite> > members;
+    const int count = 20000;
+    for( int i = 0; i < count; ++i )
+    {
+        members.push_back( std::make_unique<CCountingSprite>( i, drawn, erased ) );
+        members.back()->SetSpriteLayer( &layer );
+    }
+    EXPECT_EQ( erased, count - 1 ) << "every member but the last, once";
+    layer.Draw( target );
+    EXPECT_EQ( drawn.size(), static_cast<size_t>( count ) );
+
+    // Leaving from the back erases what lies in front once (the one leaving is a plain
+    // sprite by then, its own erasure not counted here), then nothing more.
+    erased = 0;
+    while( !members.empty() )
+        members.pop_back();
+    EXPECT_EQ( erased, count - 1 );
+    EXPECT_TRUE( layer.IsEmpty() );
 }
 
 TEST( SpriteLayer, AnEmptyLayerDrawsNothingAndADeletedMemberLeaves )

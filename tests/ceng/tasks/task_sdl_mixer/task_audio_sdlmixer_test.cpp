@@ -10,8 +10,10 @@
 #include "ceng/tasks/task_sdl_mixer/audio_music.h"
 #include "ceng/tasks/task_sdl_mixer/task_audio_sdlmixer.h"
 #include "ceng/utils/console/parameterlist.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "mySDL/sdl_mixer.h"
 #include "platform/audio_session.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/loopback_sound.h"
 #include "support/sound_bytes.h"
@@ -226,6 +228,35 @@ TEST_F( AudioTask, AnEffectThatDoesNotLoadSilencesNothingElse )
     EXPECT_EQ( Mix_Playing( -1 ), 0 );
     myTask.PlayEffect( short_effect );
     EXPECT_EQ( Mix_Playing( -1 ), 1 );
+}
+
+TEST_F( AudioTask, InALoadAnEffectThatDoesNotLoadIsLookedForAndToldOnceItsLooksCharged )
+{
+    CLogCapture log;
+    {
+        const ceng::CXmlLoadScope level( "Level" );
+        testsupport::CFakeWorkMeter meter;
+        for( int step = 0; step < 100; ++step )
+        {
+            myTask.PlayEffect( "data/sfx/missing.wav" );
+            myTask.Update();
+        }
+        EXPECT_GT( meter.charged[ ceng::EWork::file_call ], 0u );
+        const size_t looked = meter.charged[ ceng::EWork::file_call ];
+        myTask.PlayEffect( "data/sfx/missing.wav" );
+        EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "not looked for again";
+        EXPECT_EQ( CachedEffects(), 0u );
+        myTask.PlayEffect( short_effect );
+        EXPECT_EQ( Mix_Playing( -1 ), 1 );
+        EXPECT_GT( meter.charged[ ceng::EWork::file_call ], looked ) << "a new effect's load is charged";
+    }
+    EXPECT_EQ( log.lines.size(), 1u );
+    // Outside a load each play looks again, as the menus' do.
+    myTask.PlayEffect( "data/sfx/missing.wav" );
+    EXPECT_EQ( log.lines.size(), 2u );
+    // Preloaded, an effect that does not load is dropped.
+    myTask.Execute( "PreloadEffect( \"data/sfx/missing.wav\" )" );
+    EXPECT_EQ( CachedEffects(), 1u ) << "the short effect only";
 }
 
 TEST_F( AudioTask, TheFirstMusicFadesInOnceThenTheTrackLoops )

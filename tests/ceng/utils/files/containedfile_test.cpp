@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -117,6 +121,60 @@ TEST_F( ContainedFiles, OnlyARegularFileWithinItsBoundIsReadAndEveryRefusalNames
     std::string contents;
     ASSERT_TRUE( ceng::ReadContainedFile( "Font", "mine.png", 100, contents ) );
     EXPECT_EQ( contents, "player's picture" );
+}
+
+TEST_F( ContainedFiles, InALoadEachNameIsLookedUpOnceItsLooksChargedAndItsRefusalSaidOnce )
+{
+    const std::string documents = myDocuments.Path().string();
+    const std::string names[] = { "mine.png", "link.png", "data/gfx/ball.png", "data/gfx/missing.png", "absent.png" };
+    testsupport::CLogCapture log;
+    const ceng::CXmlLoadScope load( "Level" );
+    {
+        // A meter that refuses every look: a name that needs one gives nothing, said or
+        // remembered.
+        testsupport::CFakeWorkMeter spent( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
+        for( const std::string& name : { "mine.png", "link.png" } )
+            EXPECT_EQ( ceng::ContainedFilePath( "Sprite", name ), "" ) << name;
+        EXPECT_TRUE( log.lines.empty() );
+    }
+    testsupport::CFakeWorkMeter meter;
+    std::vector<std::string> first;
+    for( const std::string& name : names )
+        first.push_back( ceng::ContainedFilePath( "Sprite", name ) );
+    EXPECT_EQ( first[ 0 ], documents + "/mine.png" );
+    EXPECT_EQ( first[ 1 ], "" );
+    EXPECT_GT( meter.charged[ ceng::EWork::file_call ], 4u ) << "each name's looks, links followed in the player's folder";
+    const size_t looked = meter.charged[ ceng::EWork::file_call ];
+    for( int i = 0; i < 100; ++i )
+        for( size_t n = 0; n < std::size( names ); ++n )
+            ASSERT_EQ( ceng::ContainedFilePath( "Sprite", names[ n ] ), first[ n ] ) << names[ n ];
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "a name known is not looked up again";
+    EXPECT_EQ( ceng::ContainedFileName( "Sprite", "data/gfx/ball.png" ), "data/gfx/ball.png" );
+    EXPECT_EQ( ceng::ContainedFileName( "Sprite", "mine.png" ), documents + "/mine.png" );
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked );
+    ASSERT_EQ( log.lines.size(), 1u ) << "the link's refusal, once";
+    EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Sprite: the file \"link.png\" is refused: ", 0 ), 0u ) << log.lines[ 0 ];
+}
+
+TEST_F( ContainedFiles, TheGamesDataIsWhatLiesInTheBundleAsItIsWritten )
+{
+    const std::string bundle = myBundle.Path().string();
+    const struct
+    {
+        std::string path;
+        bool game;
+    } cases[] = {
+        { "data/gfx/ball.png", true },
+        { bundle + "/data/gfx/ball.png", true },
+        { bundle + "//cache/../data/x.xml", true },
+        { bundle + "/../elsewhere.png", false },
+        { bundle + "-other/data/x.png", false },
+        { myDocuments.Path().string() + "/mine.png", false },
+        { "mine.png", false },
+        { "", false },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( ceng::IsGameDataPath( c.path ), c.game ) << c.path;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ceng/utils/files/loadbudget.h"
+#include "platform/platform_files.h"
 #include "support/log_capture.h"
 
 using ceng::CLoadBudget;
@@ -82,6 +83,15 @@ TEST( LoadBudget, OnlyTheInnermostOpenScopeIsChargedAndNothingOutsideOne )
         }
         testsupport::CLogCapture log;
         EXPECT_FALSE( LoadBudgetAllows( "c.png", 1 ) ) << "the outer budget again, and it is full";
+        // The game's data is the game's own, whoever names it, full and not.
+        for( const std::string& game : { std::string( "data/gfx/movie_bar.png" ),
+                                         platform::BundleFolder() + "/data/gfx/ball.png" } )
+        {
+            EXPECT_TRUE( LoadBudgetAllows( game, 1u << 30 ) ) << game;
+            EXPECT_EQ( ceng::LoadBudgetBytesLeftFor( game ), std::numeric_limits<size_t>::max() ) << game;
+        }
+        EXPECT_FALSE( LoadBudgetAllows( platform::BundleFolder() + "/../elsewhere.png", 1 ) );
+        EXPECT_EQ( log.lines.size(), 1u ) << "the full budget's one warning";
     }
     EXPECT_EQ( level.GetChargedBytes(), 10u );
     EXPECT_EQ( other.GetChargedBytes(), 500u );

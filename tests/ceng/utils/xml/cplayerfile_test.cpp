@@ -22,6 +22,9 @@ namespace {
 using ceng::CPlayerFile;
 using testsupport::CLogCapture;
 
+// The test store's bound: the reader's own, so that only the cases below about a bound meet it.
+const size_t store_bytes = ceng::xml_max_file_bytes;
+
 std::string ReadAll( const std::filesystem::path& path )
 {
     std::ifstream in( path, std::ios::binary );
@@ -56,14 +59,14 @@ protected:
 
 TEST_F( PlayerFile, AMissingFileLoadsNothingQuietlyAndTheFirstSaveMakesIt )
 {
-    CPlayerFile file( "store.xml", "test store" );
+    CPlayerFile file( "store.xml", "test store", store_bytes );
     CLogCapture log;
     EXPECT_EQ( file.Load( "Store" ), nullptr );
     EXPECT_TRUE( log.lines.empty() );
     ASSERT_TRUE( file.Save( Tree( "1" ).get() ) );
     EXPECT_NE( ReadAll( Path() ).find( "<Store>" ), std::string::npos );
     EXPECT_FALSE( std::filesystem::exists( Kept() ) );
-    ASSERT_NE( CPlayerFile( "store.xml", "test store" ).Load( "Store" ), nullptr );
+    ASSERT_NE( CPlayerFile( "store.xml", "test store", store_bytes ).Load( "Store" ), nullptr );
 }
 
 TEST_F( PlayerFile, AnUnreadableFileIsKeptOnceBeforeTheFirstSaveReplacesIt )
@@ -82,7 +85,7 @@ TEST_F( PlayerFile, AnUnreadableFileIsKeptOnceBeforeTheFirstSaveReplacesIt )
     {
         std::filesystem::remove( Kept() );
         myDocuments.Write( "store.xml", c.contents );
-        CPlayerFile file( "store.xml", "test store" );
+        CPlayerFile file( "store.xml", "test store", store_bytes );
         CLogCapture log;
         EXPECT_EQ( file.Load( "Store" ), nullptr ) << c.why;
         EXPECT_TRUE( log.Contains( "[WARNING] The test store \"store.xml\" could not be read" ) ) << c.why;
@@ -109,7 +112,7 @@ TEST_F( PlayerFile, AFileTooLargeToReadIsMovedAsideWholeNotCopied )
         std::filesystem::resize_file( Path(), huge );
         struct stat before{};
         ASSERT_EQ( stat( Path().c_str(), &before ), 0 );
-        CPlayerFile file( "store.xml", "test store" );
+        CPlayerFile file( "store.xml", "test store", store_bytes );
         CLogCapture log;
         EXPECT_EQ( file.Load( "Store" ), nullptr ) << fullDisk;
         bool saved = false;
@@ -138,7 +141,7 @@ TEST_F( PlayerFile, AnUnreadableFileThatCannotBeKeptIsNotSavedOver )
     std::filesystem::create_directory( Kept() );
     for( int number = 2; number <= 1001; ++number )
         myDocuments.Write( "store.xml.unreadable." + std::to_string( number ) );
-    CPlayerFile file( "store.xml", "test store" );
+    CPlayerFile file( "store.xml", "test store", store_bytes );
     file.Load( "Store" );
     CLogCapture log;
     EXPECT_FALSE( file.Save( Tree( "1" ).get() ) );
@@ -158,7 +161,7 @@ TEST_F( PlayerFile, EveryUnreadableFileKeepsACopyOfItsOwnAndNoLinkIsWrittenThrou
     for( const char* contents : broken )
     {
         myDocuments.Write( "store.xml", contents );
-        CPlayerFile file( "store.xml", "test store" );
+        CPlayerFile file( "store.xml", "test store", store_bytes );
         CLogCapture log;
         EXPECT_EQ( file.Load( "Store" ), nullptr ) << contents;
         ASSERT_TRUE( file.Save( Tree( "1" ).get() ) ) << contents;
@@ -173,7 +176,7 @@ TEST_F( PlayerFile, EveryUnreadableFileKeepsACopyOfItsOwnAndNoLinkIsWrittenThrou
 TEST_F( PlayerFile, ADocumentOfAnotherKindIsNamedAndKept )
 {
     myDocuments.Write( "store.xml", "<GameplayOptions>\n</GameplayOptions>\n" );
-    CPlayerFile file( "store.xml", "test store" );
+    CPlayerFile file( "store.xml", "test store", store_bytes );
     CLogCapture log;
     EXPECT_EQ( file.Load( "Store" ), nullptr );
     EXPECT_TRUE( log.Contains( "could not be read: it holds a <GameplayOptions> document, not <Store>" ) )
@@ -187,7 +190,7 @@ TEST_F( PlayerFile, ALinkToAFileElsewhereIsNotReadAndTheSaveReplacesTheLink )
     testsupport::CTempFolder elsewhere;
     const std::filesystem::path victim = elsewhere.Write( "victim.xml", "<Store>\n<Value>\n7\n</Value>\n</Store>\n" );
     std::filesystem::create_symlink( victim, Path() );
-    CPlayerFile file( "store.xml", "test store" );
+    CPlayerFile file( "store.xml", "test store", store_bytes );
     CLogCapture log;
     EXPECT_EQ( file.Load( "Store" ), nullptr );
     EXPECT_TRUE( log.Contains( "[WARNING] The test store \"store.xml\" is a link to a file outside the player's "
@@ -202,7 +205,7 @@ TEST_F( PlayerFile, ALinkToAFileElsewhereIsNotReadAndTheSaveReplacesTheLink )
 TEST_F( PlayerFile, ABrokenFileMovedAwayBeforeTheSaveLeavesNothingToKeep )
 {
     myDocuments.Write( "store.xml", "<Store" );
-    CPlayerFile file( "store.xml", "test store" );
+    CPlayerFile file( "store.xml", "test store", store_bytes );
     file.Load( "Store" );
     std::filesystem::remove( Path() );
     EXPECT_TRUE( file.Save( Tree( "1" ).get() ) );
@@ -212,7 +215,7 @@ TEST_F( PlayerFile, ABrokenFileMovedAwayBeforeTheSaveLeavesNothingToKeep )
 TEST_F( PlayerFile, AFolderInThePlaceIsReportedOnceAndTheFirstSaveAfterItHasGoneWrites )
 {
     std::filesystem::create_directory( Path() );
-    CPlayerFile file( "store.xml", "test store" );
+    CPlayerFile file( "store.xml", "test store", store_bytes );
     CLogCapture log;
     EXPECT_EQ( file.Load( "Store" ), nullptr );
     EXPECT_TRUE( log.lines.empty() ) << "nothing to read, nothing lost yet";

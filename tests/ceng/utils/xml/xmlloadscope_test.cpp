@@ -11,8 +11,11 @@
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlparser.h"
 #include "platform/platform_files.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 using ceng::CXmlLoadScope;
 using ceng::XmlFilesRead;
@@ -72,16 +75,24 @@ TEST_F( XmlLoad, InALoadEveryNameOfOneFileReadsItOnceAndGivesTheSameTree )
     EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
 }
 
-TEST_F( XmlLoad, AFileChangedBetweenLoadsIsReadAgain )
+TEST_F( XmlLoad, AFileChangedInALoadIsNotReadAgainThereButIsInTheNextLoad )
 {
     Write( "rock.xml", "<Rock/>" );
+    std::filesystem::create_symlink( documents + "/rock.xml", documents + "/link.xml" );
+    const size_t before = XmlFilesRead();
     {
         const CXmlLoadScope load( "Level" );
-        EXPECT_EQ( XmlLoadSharedTree( "rock.xml" )->GetName(), "Rock" );
+        const std::shared_ptr<ceng::CXmlNode> rock = XmlLoadSharedTree( "rock.xml" );
+        ASSERT_NE( rock, nullptr );
+        // Rewritten in place, and replaced as a save replaces a file.
+        Write( "rock.xml", "<Pebble/>" );
+        EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), rock ) << "rewritten in place";
+        EXPECT_EQ( XmlLoadSharedTree( "link.xml" ), rock ) << "rewritten in place, by another name";
+        Write( "rock.new", "<Stone/>" );
+        std::filesystem::rename( documents + "/rock.new", documents + "/rock.xml" );
+        EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), rock ) << "replaced";
     }
-    // Replaced as a save replaces a file: a new file under the old name.
-    Write( "rock.new", "<Stone/>" );
-    std::filesystem::rename( documents + "/rock.new", documents + "/rock.xml" );
+    EXPECT_EQ( XmlFilesRead() - before, 1u );
     const CXmlLoadScope load( "Level" );
     EXPECT_EQ( XmlLoadSharedTree( "rock.xml" )->GetName(), "Stone" );
 }
@@ -119,23 +130,34 @@ TEST_F( XmlLoad, AKeptLoadGivesItsTreesAgainUnreadUntilItIsDroppedAndANullScopeS
 
 TEST_F( XmlLoad, AFileItsCallerReadsIsReadAgainInALoadOnlyOnceItHasChanged )
 {
-    Write( "options.xml", "<Options/>" );
-    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) );
     EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "outside a load, always";
-    const CXmlLoadScope load( "Level", 40 );
     EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) );
-    EXPECT_FALSE( ceng::XmlLoadReadsAnew( "o/ptions.xml" ) );
+    // A name costs its 11 bytes and its entry, each version read its size.
+    const size_t name = 11 + ceng::xml_name_bytes;
+    const size_t bound = 2 * name + 10 + 16 + 16 + 4;
+    const CXmlLoadScope load( "Level", bound );
+    testsupport::CFakeWorkMeter meter;
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "missing, named first";
+    const size_t firstCalls = meter.charged[ ceng::EWork::file_call ];
+    EXPECT_GT( firstCalls, 1u ) << "its look and the caller's read";
+    for( int i = 0; i < 3; ++i )
+        EXPECT_FALSE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "still missing: unchanged";
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], firstCalls + 3 * 2 ) << "a look at the player's folder and one at the file, no read";
+    Write( "options.xml", "<Options/>" );
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "made";
+    EXPECT_FALSE( ceng::XmlLoadReadsAnew( "options.xml" ) );
     Write( "options.xml", "<Options a=\"1\"/>" );
     EXPECT_TRUE( ceng::XmlLoadReadsAnew( "options.xml" ) ) << "changed";
+    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "o/ptions.xml" ) ) << "a new name, a new reader";
     EXPECT_TRUE( log.lines.empty() );
-    // 10 + 10 + 16 bytes named so far: the next naming passes the bound of 40.
-    EXPECT_TRUE( ceng::XmlLoadReadsAnew( "missing.xml" ) ) << "a missing file is the reader's to report";
+    // Two names and 10 + 16 + 16 bytes read so far: the next version passes the bound.
+    Write( "options.xml", "<Options a=\"12\"/>" );
     for( int i = 0; i < 3; ++i )
         EXPECT_FALSE( ceng::XmlLoadReadsAnew( "options.xml" ) );
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_NE( log.lines[ 0 ].find( "[WARNING] Level: the file \"options.xml\" is not read: the files it names come "
-                                    "to more than 40 bytes (each naming counted)." ),
-               std::string::npos );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level: the file \"options.xml\" is not read: the names and files it reads "
+                               "come to more than " +
+                                   std::to_string( bound ) + " bytes.\n" );
 }
 
 TEST_F( XmlLoad, ABrokenFileIsReadAndReportedOnceInALoad )
@@ -153,35 +175,138 @@ TEST_F( XmlLoad, ABrokenFileIsReadAndReportedOnceInALoad )
         << log.lines[ 0 ];
 }
 
-TEST_F( XmlLoad, EachNamingCountsTheFilesSizeAgainstTheBoundOfTheOutermostLoad )
+TEST_F( XmlLoad, EachNewNameAndEachFileReadCountAgainstTheBoundOfTheOutermostLoadAndPastItNothingNewIsRead )
 {
     // 40 bytes.
     Write( "rock.xml", "<Rock>" + std::string( 27, ' ' ) + "</Rock>" );
     Write( "pebble.xml", "<P/>" );
-    const CXmlLoadScope load( "Level \"cave\"", 100 );
+    // What a new name costs the load: its key ("tree", a separator, the name) and its entry.
+    const auto name = []( const std::string& spelt ) { return 5 + spelt.size() + ceng::xml_name_bytes; };
+    const size_t bound = name( "rock.xml" ) + 40 + name( "r/ock.xml" ) + name( "pebble.xml" ) - 1;
+    const CXmlLoadScope load( "Level \"cave\"", bound );
     {
         // A load inside joins the outer one: its bound and name do not count.
         const CXmlLoadScope inner( "Sprite file \"x\"", 1000 );
         EXPECT_NE( XmlLoadSharedTree( "rock.xml" ), nullptr );
-        EXPECT_NE( XmlLoadSharedTree( "rock.xml" ), nullptr );
     }
+    for( int i = 0; i < 1000; ++i )
+        ASSERT_NE( XmlLoadSharedTree( "rock.xml" ), nullptr ) << "a name known costs nothing more";
+    EXPECT_NE( XmlLoadSharedTree( "r/ock.xml" ), nullptr ) << "another name of the same file: only the name";
     EXPECT_TRUE( log.lines.empty() );
-    EXPECT_EQ( XmlLoadSharedTree( "r/ock.xml" ), nullptr ) << "120 bytes would pass 100";
+    const size_t before = XmlFilesRead();
+    testsupport::CFakeWorkMeter meter;
+    EXPECT_EQ( XmlLoadSharedTree( "pebble.xml" ), nullptr ) << "its name would pass the bound by a byte";
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"cave\": the file \"r/ock.xml\" is not read: the files it names come to "
-                               "more than 100 bytes (each naming counted).\n" );
-    EXPECT_NE( XmlLoadSharedTree( "pebble.xml" ), nullptr ) << "84 bytes: a small file still fits";
-    EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), nullptr );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"cave\": the file \"pebble.xml\" is not read: the names and files it "
+                               "reads come to more than " +
+                                   std::to_string( bound ) + " bytes.\n" );
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], 0u ) << "refused before any look at the file system";
+    EXPECT_EQ( XmlLoadSharedTree( "p" ), nullptr ) << "past the bound, nothing new is read";
+    EXPECT_NE( XmlLoadSharedTree( "r/ock.xml" ), nullptr ) << "what is known still answers";
+    EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], 0u );
+    EXPECT_EQ( XmlFilesRead(), before );
     EXPECT_EQ( log.lines.size(), 1u ) << "said once a load";
 }
 
-TEST_F( XmlLoad, AMissingFileGivesTheReadersWarningEachTime )
+TEST_F( XmlLoad, AFileOfTheGamesDataCostsTheLoadOnlyItsNameAndIsNeverRefused )
 {
-    const CXmlLoadScope load( "Level" );
+    testsupport::CTempFolder bundle;
+    const testsupport::CScopedEnv bundleEnv( "QUILLO_BUNDLE", bundle.Path().c_str() );
+    // 6 KB of the game's, more than the whole bound.
+    const std::string bars = bundle.Write( "data/gfx/bars.xml", "<Bars>" + std::string( 6000, ' ' ) + "</Bars>" );
+    Write( "mine.xml", "<Mine/>" );
+    const std::string plain = "data/gfx/bars.xml";
+    const auto name = []( const std::string& spelt ) { return 5 + spelt.size() + ceng::xml_name_bytes; };
+    const CXmlLoadScope load( "Level", name( plain ) + name( "mine.xml" ) - 1 );
+    const size_t before = XmlFilesRead();
+    const std::shared_ptr<ceng::CXmlNode> tree = XmlLoadSharedTree( plain );
+    ASSERT_NE( tree, nullptr ) << "only its name counts";
+    EXPECT_TRUE( log.lines.empty() );
+    EXPECT_EQ( XmlLoadSharedTree( "mine.xml" ), nullptr ) << "the level's own file passes the bound";
+    EXPECT_EQ( log.lines.size(), 1u );
+    // The game's own loaders name it by its full path, spelt their ways.
+    for( const std::string& full : { bars, bundle.Path().string() + "/data//gfx/./bars.xml" } )
+        for( int i = 0; i < 100; ++i )
+            ASSERT_EQ( XmlLoadSharedTree( full ), tree ) << full << ": the game's file is never refused";
+    EXPECT_EQ( XmlLoadSharedTree( plain ), tree );
+    EXPECT_EQ( XmlFilesRead() - before, 1u );
+    EXPECT_EQ( log.lines.size(), 1u );
+}
+
+TEST_F( XmlLoad, AMissingFileIsLookedForAndToldOnceALoadAndOutsideOneEachTime )
+{
+    {
+        const CXmlLoadScope load( "Level" );
+        testsupport::CFakeWorkMeter meter;
+        EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
+        const size_t looked = meter.charged[ ceng::EWork::file_call ];
+        EXPECT_GT( looked, 0u );
+        for( int i = 0; i < 100; ++i )
+            EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
+        EXPECT_EQ( meter.charged[ ceng::EWork::file_call ], looked ) << "not looked for again";
+        // Made meanwhile: not read until the next load.
+        Write( "absent.xml", "<Here/>" );
+        EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
+    }
+    EXPECT_EQ( log.lines.size(), 1u );
+    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from \"absent.xml\": the file cannot be opened" ) );
+    std::filesystem::remove( documents + "/absent.xml" );
     for( int i = 0; i < 2; ++i )
         EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
-    EXPECT_EQ( log.lines.size(), 2u );
-    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from \"absent.xml\": the file cannot be opened" ) );
+    EXPECT_EQ( log.lines.size(), 3u ) << "outside a load, each naming is a read";
+}
+
+TEST_F( XmlLoad, EachLookIsChargedAndALookTheMeterRefusesReadsNothingAndIsNotRemembered )
+{
+    Write( "rock.xml", "<Rock/>" );
+    const CXmlLoadScope load( "Level" );
+    const size_t before = XmlFilesRead();
+    {
+        testsupport::CFakeWorkMeter meter( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
+        EXPECT_EQ( XmlLoadSharedTree( "rock.xml" ), nullptr );
+        EXPECT_EQ( XmlLoadSharedTree( "absent.xml" ), nullptr );
+        std::string answer;
+        ceng::XmlLoadRemember( "picture", "rock.png", "" );
+        EXPECT_FALSE( ceng::XmlLoadRecalls( "picture", "rock.png", answer ) ) << "nothing kept once refused";
+    }
+    EXPECT_EQ( XmlFilesRead(), before );
+    EXPECT_TRUE( log.lines.empty() ) << "a refused look says nothing";
+    testsupport::CFakeWorkMeter meter;
+    EXPECT_NE( XmlLoadSharedTree( "rock.xml" ), nullptr ) << "looked up anew once the meter allows";
+    EXPECT_GT( meter.charged[ ceng::EWork::file_call ], 3u ) << "the look at the file, its links, its open and read";
+    EXPECT_EQ( XmlFilesRead() - before, 1u );
+}
+
+TEST_F( XmlLoad, ALoadRemembersWhatACallerFoundForANameByKindUntilItIsDropped )
+{
+    std::string answer = "unchanged";
+    EXPECT_FALSE( ceng::XmlLoadRecalls( "picture", "a.png", answer ) ) << "outside a load";
+    ceng::XmlLoadRemember( "picture", "a.png", "" );
+    std::shared_ptr<ceng::CXmlLoad> kept;
+    {
+        // Room for two names of 13 bytes of key and their answers.
+        const CXmlLoadScope load( "Level", 2 * ( 13 + ceng::xml_name_bytes ) + 2 );
+        EXPECT_FALSE( ceng::XmlLoadRecalls( "picture", "a.png", answer ) );
+        EXPECT_EQ( answer, "unchanged" );
+        ceng::XmlLoadRemember( "picture", "a.png", "" );
+        ceng::XmlLoadRemember( "picture", "a.png", "" );
+        ceng::XmlLoadRemember( "sound", "a.png", "/x" );
+        EXPECT_TRUE( ceng::XmlLoadRecalls( "picture", "a.png", answer ) );
+        EXPECT_EQ( answer, "" );
+        EXPECT_TRUE( ceng::XmlLoadRecalls( "sound", "a.png", answer ) );
+        EXPECT_EQ( answer, "/x" );
+        EXPECT_TRUE( log.lines.empty() );
+        EXPECT_FALSE( ceng::XmlLoadRecalls( "picture", "b.png", answer ) );
+        ceng::XmlLoadRemember( "picture", "b.png", "" );
+        EXPECT_EQ( log.lines.size(), 1u ) << "the third name passes the bound";
+        answer = "unchanged";
+        EXPECT_TRUE( ceng::XmlLoadRecalls( "picture", "c.png", answer ) ) << "past the bound a new name is not looked up";
+        EXPECT_EQ( answer, "" );
+        kept = load.Keep();
+    }
+    const CXmlLoadScope again( kept );
+    EXPECT_TRUE( ceng::XmlLoadRecalls( "sound", "a.png", answer ) );
+    EXPECT_EQ( answer, "/x" );
 }
 
 TEST_F( XmlLoad, AnOpenLoadBudgetIsChargedEachFilesBytesAndPartsAndAFileOfTooManyIsRefusedUnbuilt )

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
@@ -123,32 +125,40 @@ TEST( XmlParser, HandlerCallsComeInDocumentOrder )
 }
 
 // These took time growing with the square of their size; now they read in linear time (the
-// test's time limit catches a return to the old way).
+// test's time limit catches a return to the old way). The tags hold as many attributes as a
+// tag may.
 TEST( XmlParser, LargeTagsAndTextsReadInLinearTime )
 {
-    const int count = 100000;
+    const int entities = 100000;
     std::string manyAttributes = "<a";
     std::string tagOverManyLines = "<a";
-    std::string manyEntities = "<a>";
-    for( int i = 0; i < count; ++i )
+    int count = 0;
+    for( ;; ++count )
     {
-        const std::string attribute = " x" + std::to_string( i ) + "=\"" + std::to_string( i ) + "\"";
+        const std::string attribute = " x" + std::to_string( count ) + "=\"" + std::to_string( count ) + "\"";
+        // The tag's text: all but its "<", and a "/" for its end.
+        if( manyAttributes.size() + attribute.size() > ceng::max_xml_tag_bytes )
+            break;
         manyAttributes += attribute;
         tagOverManyLines += attribute + "\n";
-        manyEntities += "&lt;";
     }
     manyAttributes += "/>";
     tagOverManyLines += "/>";
+    std::string manyEntities = "<a>";
+    for( int i = 0; i < entities; ++i )
+        manyEntities += "&lt;";
     manyEntities += "</a>";
 
+    ASSERT_GT( count, 4000 );
     for( const std::string* xml : { &manyAttributes, &tagOverManyLines } )
     {
         std::string problem;
         const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( *xml, problem );
-        ASSERT_NE( root, nullptr );
+        ASSERT_NE( root, nullptr ) << problem;
         ASSERT_EQ( root->GetAttributeCount(), count );
-        EXPECT_EQ( root->GetAttributeName( count - 1 ), "x99999" ) << "attributes keep their order";
-        EXPECT_EQ( ceng::CAnyContainerCast<int>( root->GetAttributeValue( "x12345" ) ), 12345 );
+        EXPECT_EQ( root->GetAttributeName( 1 ), "x1" ) << "attributes keep their order (the map's, by name)";
+        EXPECT_EQ( root->GetAttributeName( count - 1 ), "x999" );
+        EXPECT_EQ( ceng::CAnyContainerCast<int>( root->GetAttributeValue( "x1234" ) ), 1234 );
         // Written back, sorted by name.
         const std::string head = "<a x0=\"0\" x1=\"1\" x10=\"10\" ";
         EXPECT_EQ( ceng::XmlWriteText( root.get() ).compare( 0, head.size(), head ), 0 );
@@ -156,7 +166,7 @@ TEST( XmlParser, LargeTagsAndTextsReadInLinearTime )
     std::string problem;
     const std::unique_ptr<CXmlNode> text = ceng::XmlParseText( manyEntities, problem );
     ASSERT_NE( text, nullptr );
-    EXPECT_EQ( text->GetContent(), std::string( count, '<' ) );
+    EXPECT_EQ( text->GetContent(), std::string( entities, '<' ) );
 }
 
 TEST( XmlParser, TagsItCannotSplitAreCutShortWithAWarning )
@@ -319,9 +329,17 @@ std::string Rows( int parts )
 TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere )
 {
     const int most = ceng::max_xml_parts;
-    std::string same;
-    for( int i = 1; i < most; ++i )
+    std::string same = "<e";
+    for( int i = 0; i < 500; ++i )
         same += " a=1";
+    same += "/>\n";
+    std::string sameRows = "<a>\n";
+    std::string rowsOverLines = "<a>\n";
+    for( int parts = 1; parts <= most; parts += 501 )
+    {
+        sameRows += same;
+        rowsOverLines += "<e" + Attributes( 500, "\n " ) + "\n/>\n";
+    }
     const std::string pastOpen = Rows( most + 1 );
     struct Case
     {
@@ -333,9 +351,8 @@ TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere 
         { "exactly the bound, in elements of 500 attributes a line", Rows( most ), false },
         { "one part past it", Rows( most + 1 ), true },
         { "one part past it, in an element left open", pastOpen.substr( 0, pastOpen.rfind( "</" ) ), true },
-        { "one tag of the root and the same attribute again and again: each counts, kept or not",
-          "<a" + same + " a=1/>", true },
-        { "a tag over many lines", "<a" + Attributes( 10, "\n " ) + same + "\n/>", true },
+        { "the same attribute again and again: each counts, kept or not", sameRows + "</a>", true },
+        { "tags over many lines", rowsOverLines + "</a>", true },
     };
     for( const Case& c : cases )
     {
@@ -353,32 +370,206 @@ TEST( XmlParser, ADocumentOfMoreElementsAndAttributesThanTheBoundIsGivenUpThere 
     // The file loaders say why; the tree built up to the bound is not handed out.
     testsupport::CLogCapture log;
     EXPECT_EQ( ceng::XmlLoadTreeFromText( Rows( most + 1 ) ), nullptr );
-    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: more than 200000 elements and attributes, "
-                               "the most a file may hold" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Nothing loaded from XML text: more than " + std::to_string( most ) +
+                               " elements and attributes, the most a file may hold" ) );
 }
 
-// A document far past the bound costs what reading up to the bound costs: the reader stops
-// taking lines there. A caller's own lower bound stops it earlier.
+// A document far past a bound costs what reading up to the bound costs: the reader stops
+// taking lines there. A caller's own bound on what the tree holds stops it earlier.
 TEST( XmlParser, ADocumentFarPastTheBoundIsReadOnlyUpToIt )
 {
-    // Four parts a line; a hundred times the bound's worth of lines.
+    // Four parts a line, each of short names and values (xml_part_bytes each); a hundred times
+    // the bound's worth of lines.
     const std::string line = "<e a=\"1\" b=\"2\" c=\"3\"/>\n";
     const size_t lines = size_t( ceng::max_xml_parts ) / 4 * 100;
-    for( const int most : { ceng::max_xml_parts, 1000, ceng::max_xml_parts + 1 } )
+    for( const int most : { ceng::max_xml_parts, 1000 } )
     {
         CRepeatedLines source( line, lines );
         std::istream in( &source );
         CCountingHandler handler;
         ceng::CXmlParser parser;
         parser.SetHandler( &handler );
-        parser.SetMaxParts( most );
+        if( most < ceng::max_xml_parts )
+            parser.SetMaxHeldBytes( size_t( most ) * ceng::xml_part_bytes );
         parser.ParseStream( in );
-        const int bound = std::min( most, ceng::max_xml_parts );
-        EXPECT_EQ( parser.GetMaxParts(), bound ) << most;
-        EXPECT_EQ( parser.GetPartCount(), bound + 1 ) << most;
-        EXPECT_LE( handler.parts, size_t( bound ) ) << most;
-        EXPECT_LE( source.taken, ( size_t( bound ) / 4 + 2 ) * line.size() )
+        EXPECT_EQ( parser.GetStop(), most < ceng::max_xml_parts ? ceng::EXmlStop::held_bytes : ceng::EXmlStop::parts )
+            << most;
+        EXPECT_EQ( parser.GetPartCount(), most + 1 ) << most;
+        // The part past a caller's bound was counted in what the tree would hold.
+        EXPECT_EQ( parser.GetHeldBytes(), size_t( most + ( most < ceng::max_xml_parts ? 1 : 0 ) ) * ceng::xml_part_bytes )
+            << most;
+        EXPECT_LE( handler.parts, size_t( most ) ) << most;
+        EXPECT_LE( source.taken, ( size_t( most ) / 4 + 2 ) * line.size() )
             << most << ": lines past the bound were read";
+    }
+}
+
+// A text run or a tag longer than the game's files need stops the read where it passes its
+// bound, and the file is refused; a comment is skipped unread, whatever its length.
+TEST( XmlParser, ATextOrATagPastItsBoundStopsTheReadThere )
+{
+    const size_t text = ceng::max_xml_text_bytes;
+    // The tag's text of "<a v=\"...\"/>" is the value and 7 bytes.
+    const size_t value = ceng::max_xml_tag_bytes - 7;
+    const size_t mebibyte = size_t( 1 ) << 20;
+    std::string overLines;
+    for( size_t line = 0; line < text / 1000 + 1; ++line )
+        overLines += std::string( 1000, 't' ) + "\n";
+    struct Case
+    {
+        std::string why;
+        std::string xml;
+        ceng::EXmlStop stop;
+    };
+    const std::vector<Case> cases = {
+        { "a text at its bound", "<a>" + std::string( text, 't' ) + "</a>", ceng::EXmlStop::none },
+        { "a text one byte past it", "<a>" + std::string( text + 1, 't' ) + "</a>", ceng::EXmlStop::text },
+        { "a text over many lines, joined", "<a>\n" + overLines + "</a>", ceng::EXmlStop::text },
+        { "a text of 16 MiB", "<a>" + std::string( 16 * mebibyte, 't' ) + "</a>", ceng::EXmlStop::text },
+        { "a text left open at the end", "<a>" + std::string( text + 1, 't' ), ceng::EXmlStop::text },
+        { "a tag at its bound", "<a v=\"" + std::string( value, 'v' ) + "\"/>", ceng::EXmlStop::none },
+        { "a tag one byte past it", "<a v=\"" + std::string( value + 1, 'v' ) + "\"/>", ceng::EXmlStop::tag },
+        { "an attribute value of 15 MiB", "<a v=\"" + std::string( 15 * mebibyte, 'v' ) + "\"/>", ceng::EXmlStop::tag },
+        { "a comment of 16 MiB", "<a><!--" + std::string( 16 * mebibyte, 'c' ) + "--></a>", ceng::EXmlStop::none },
+        { "a comment over many lines", "<a><!--" + overLines + "--></a>", ceng::EXmlStop::none },
+    };
+    for( const Case& c : cases )
+    {
+        CCountingHandler handler;
+        ceng::CXmlParser parser;
+        parser.SetHandler( &handler );
+        parser.ParseText( c.xml );
+        EXPECT_EQ( parser.GetStop(), c.stop ) << c.why;
+        std::string problem;
+        const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( c.xml, problem );
+        EXPECT_EQ( problem, parser.GetStopReason() ) << c.why;
+        if( c.stop == ceng::EXmlStop::none )
+            EXPECT_NE( root, nullptr ) << c.why;
+    }
+    testsupport::CLogCapture log;
+    EXPECT_EQ( ceng::XmlLoadTreeFromText( "<a>" + std::string( text + 1, 't' ) + "</a>" ), nullptr );
+    EXPECT_EQ( ceng::XmlLoadTreeFromText( "<a v=\"" + std::string( value + 1, 'v' ) + "\"/>" ), nullptr );
+    EXPECT_EQ( log.lines, ( std::vector<std::string>{
+                              "[WARNING] Nothing loaded from XML text: a text of more than 2097152 bytes, the longest "
+                              "a file may hold\n",
+                              "[WARNING] Nothing loaded from XML text: a tag of more than 65536 bytes, the longest a "
+                              "file may hold\n" } ) );
+}
+
+// The reader counts what the tree it builds holds, each part before it is passed on: the part's
+// own bytes, and its names, values and texts too long to be kept inside their strings. A
+// caller's bound on it stops the read at the part that passes it.
+TEST( XmlParser, WhatTheTreeHoldsIsCountedBeforeItIsPassedOn )
+{
+    const size_t part = ceng::xml_part_bytes;
+    const std::string name( 40, 'n' );
+    const std::string value( 100, 'v' );
+    const std::string text( 1000, 't' );
+    struct Case
+    {
+        std::string xml;
+        size_t held;
+    };
+    const Case cases[] = {
+        { "<a x=\"1\">short</a>", 2 * part },
+        { "<" + name + "/>", part + 41 },
+        { "<a " + name + "=\"" + value + "\"/>", 2 * part + 2 * 41 + 101 },
+        { "<a>" + text + "</a>", part + 1001 },
+        { "<a>\n<b/>\n" + text + "\n</a>", 2 * part + 1001 },
+    };
+    for( const Case& c : cases )
+    {
+        for( const size_t most : { c.held, c.held - 1 } )
+        {
+            CCountingHandler handler;
+            ceng::CXmlParser parser;
+            parser.SetHandler( &handler );
+            parser.SetMaxHeldBytes( most );
+            parser.ParseText( c.xml );
+            EXPECT_EQ( parser.GetHeldBytes(), c.held ) << c.xml;
+            EXPECT_EQ( parser.GetStop(), most < c.held ? ceng::EXmlStop::held_bytes : ceng::EXmlStop::none ) << c.xml;
+        }
+    }
+}
+
+namespace {
+
+// A work meter that counts the bytes charged for parsing and allows some number of them.
+class CParseMeter : public ceng::IWorkMeter
+{
+public:
+    bool ChargeWork( ceng::EWork work, size_t count ) override
+    {
+        if( work != ceng::EWork::parse_bytes )
+            return true;
+        charged += count;
+        ++charges;
+        return charged <= allowed;
+    }
+    std::shared_ptr<size_t> TakeLiveSprite() override { return nullptr; }
+    bool AdmitLogLine( const std::string& ) override { return true; }
+
+    size_t allowed = SIZE_MAX;
+    size_t charged = 0;
+    int charges = 0;
+};
+
+} // namespace
+
+// Every byte of a document, and its lines and pieces as more, is charged to the open work
+// meter before it is parsed, a chunk at a time rather than a line at a time; when the meter refuses, the read stops there and the file
+// gives nothing.
+TEST( XmlParser, EachByteIsChargedToTheOpenWorkMeterBeforeItIsParsed )
+{
+    const std::string line = "<e a=\"1\"/>\n";
+    const int lines = 20000;
+    std::string xml = "<r>\n";
+    for( int i = 0; i < lines; ++i )
+        xml += line;
+    xml += "</r>";
+    {
+        CParseMeter meter;
+        const ceng::CWorkScope scope( &meter );
+        CCountingHandler handler;
+        ceng::CXmlParser parser;
+        parser.SetHandler( &handler );
+        parser.ParseText( xml );
+        EXPECT_EQ( parser.GetStop(), ceng::EXmlStop::none );
+        // Its bytes, and its lines and pieces (each element, attribute and end tag) as more;
+        // the pieces' last chunk may be charged ahead of need.
+        const size_t work = xml.size() + size_t( lines + 2 ) * ceng::xml_line_work_bytes +
+                            size_t( 2 * lines + 2 ) * ceng::xml_part_work_bytes;
+        EXPECT_GE( meter.charged, work );
+        EXPECT_LE( meter.charged, work + ( size_t( 16 ) << 10 ) );
+        EXPECT_LE( size_t( meter.charges ), work / ( size_t( 16 ) << 10 ) + 3 ) << "charged a chunk at a time";
+
+        std::istringstream in( xml );
+        meter.charged = 0;
+        ceng::CXmlParser streamed;
+        streamed.ParseStream( in );
+        EXPECT_GE( meter.charged, xml.size() ) << "a stream is charged too";
+    }
+    {
+        CParseMeter meter;
+        meter.allowed = xml.size() / 4;
+        const ceng::CWorkScope scope( &meter );
+        CCountingHandler handler;
+        ceng::CXmlParser parser;
+        parser.SetHandler( &handler );
+        parser.ParseText( xml );
+        EXPECT_EQ( parser.GetStop(), ceng::EXmlStop::work );
+        EXPECT_LE( handler.parts * line.size() / 2, meter.allowed ) << "nothing parsed past what was charged";
+        EXPECT_GT( handler.parts, 0u );
+
+        // The file gives nothing, quietly: the meter's owner says why its work stopped.
+        testsupport::CLogCapture log;
+        meter.charged = 0;
+        std::string problem;
+        ceng::XmlParseText( xml, problem );
+        EXPECT_EQ( problem, "parsing it would pass the work allowed for now" );
+        meter.charged = 0;
+        EXPECT_EQ( ceng::XmlLoadTreeFromText( xml ), nullptr );
+        EXPECT_TRUE( log.lines.empty() );
     }
 }
 

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/utils/xml/cxmlfile.h"
+#include "quillo_full/script_fixture.h"
+#include "quillo_full/world/clevelwork.h"
+#include "quillo_full/world/levelbudget.h"
+#include "support/log_capture.h"
 #include "support/memory_surface.h"
 
 namespace {
@@ -75,6 +83,87 @@ TEST( MovieBars, ClosingAgainWhileTheBarsSlideKeepsOneSlideABar )
     ExpectNear( Corners( bars ), { { -3, -42 }, { -3, 331 } } );
     bars.clear();
     EXPECT_EQ( updater->GetExternalCount(), slides );
+}
+
+} // namespace
+
+namespace {
+
+// The bars a level's timers open, on a level's physics task and its scripts.
+class LevelMovieBars : public scripttest::ScriptFixture
+{
+protected:
+    LevelMovieBars()
+    {
+        gfx.AddImage( "data/gfx/movie_bar.png", 486, 37, testsupport::CMemorySurface::Color( 0, 0, 0, 255 ) );
+        gameplay.movieBars = &bars;
+        quillo::CLevelConsole::GetSingletonPtr()->StartLevel();
+    }
+    ~LevelMovieBars() override { bars.clear(); }
+
+    // Two bars, each made and showing the bar's picture.
+    bool BarsShown() const
+    {
+        return bars.size() == 2 && bars[ 0 ].Get() != nullptr && bars[ 1 ].Get() != nullptr && !bars[ 0 ]->IsEmpty() &&
+               !bars[ 1 ]->IsEmpty();
+    }
+
+    quillo::MovieBars bars;
+};
+
+// The bars are the game's file and the level's work: a level opening them every step pays for
+// their two sprites and two slides in each step's calls, a new opening replaces the bars, and
+// their file is read once for the run, never counted against the level's files, so they show
+// at every step however long the level plays. (The fake graphics keep every surface made, so
+// the plays are short.)
+TEST_F( LevelMovieBars, OpenedByALevelEveryStepTheyArePaidForReplacedAndAlwaysShown )
+{
+    const size_t work = 2 * quillo::calls_per_sprite + 2 * quillo::calls_per_animator;
+    const struct
+    {
+        const char* why;
+        size_t timers;
+        int steps;
+        bool stops;
+    } cases[] = {
+        // Opened some 140 times, the bars' file used to pass the level's bound on namings.
+        { "one timer for 400 steps", 1, 400, false },
+        { "1,200 timers every step: the step's calls run out", 1200, 20, true },
+    };
+    for( const auto& c : cases )
+    {
+        testsupport::CLogCapture log;
+        const size_t reads = ceng::XmlFilesRead();
+        const size_t charged = quillo::LevelBudget().GetChargedBytes();
+        for( size_t i = 0; i < c.timers; ++i )
+            Events().StartTimeout( "Game::MovieBarsOpen()", 17, 17 );
+        size_t busiest = 0;
+        for( int step = 0; step < c.steps; ++step )
+        {
+            Step();
+            busiest = std::max( busiest, quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls() );
+            ASSERT_LE( quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(), 2u ) << c.why << ", step " << step << ": replaced, not stacked";
+            if( !c.stops )
+            {
+                ASSERT_TRUE( BarsShown() ) << c.why << ", step " << step;
+            }
+        }
+        EXPECT_GE( busiest, work ) << c.why;
+        EXPECT_LE( busiest, quillo::max_script_calls_per_step + work ) << c.why;
+        EXPECT_LE( ceng::XmlFilesRead() - reads, 1u ) << c.why << ": the bars' file is read once a run";
+        EXPECT_EQ( quillo::LevelBudget().GetChargedBytes(), charged ) << c.why << ": nothing of the bars is the level's";
+        // Stopped scripts drop their timers; running ones keep repeating.
+        EXPECT_EQ( Events().GetTimedScripts().empty(), c.stops ) << c.why;
+        EXPECT_EQ( std::count_if( log.lines.begin(), log.lines.end(),
+                                  []( const std::string& line ) {
+                                      return line.find( "console calls in one step" ) != std::string::npos;
+                                  } ),
+                   c.stops ? 1 : 0 )
+            << c.why;
+        EXPECT_FALSE( log.Contains( "movie_bar" ) ) << c.why << ": never refused";
+        Events().Clear();
+        quillo::CLevelConsole::GetSingletonPtr()->StartLevel();
+    }
 }
 
 } // namespace
