@@ -152,6 +152,9 @@ std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileB
         return nullptr;
     size_t held = 0;
     std::shared_ptr<CXmlNode> tree( XmlLoadTreeHoldingAtMost( fileName, left - fileBytes, fileBytes, held ) );
+    // A parse the step could not pay for loaded nothing: nothing is held, so nothing is charged.
+    if( WorkRefused() )
+        return nullptr;
     // Past its bound the parse stopped, and the charge of more than fits refuses it.
     if( !LoadBudgetAllows( fileName, fileBytes + held ) )
         return nullptr;
