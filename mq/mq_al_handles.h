@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/openal_error_lock.h"
+
 /// Closes an OpenAL device.
 struct CAlDeviceCloser
 {
@@ -72,15 +74,16 @@ using CAlSource = CAlName<alDeleteSources>;
 
 /// Generates count names with gen (alGenBuffers or alGenSources) into out, replacing what
 /// it held. Returns the OpenAL error of the call (AL_NO_ERROR on success, out then empty
-/// otherwise). Clears any pending error first, so the result is this call's own.
+/// otherwise): the call runs under the OpenAL error lock, so the result is its own.
 template <class Handle>
 ALenum AlGenerate( void( AL_APIENTRY* gen )( ALsizei, ALuint* ), unsigned int count, std::vector<Handle>& out )
 {
     out.clear();
-    alGetError();
+    platform::COpenAlErrorLock errors;
+    errors.TakeError();
     std::vector<ALuint> names( count, 0 );
     gen( ALsizei( count ), names.data() );
-    const ALenum error = alGetError();
+    const ALenum error = errors.TakeError();
     if( error != AL_NO_ERROR )
         return error;
     for( ALuint name : names )

@@ -123,11 +123,12 @@ bool MqSoundObject::GenerateSources( unsigned int n )
 
 bool MqSoundObject::AttachBuffers()
 {
-    alGetError();
+    platform::COpenAlErrorLock errors;
+    errors.TakeError();
     for( size_t i = 0; i < mSlots->mSources.size() && i < mSlots->mBuffers.size(); ++i )
     {
         alSourcei( mSlots->mSources[ i ].Get(), AL_BUFFER, ALint( mSlots->mBuffers[ i ].Get() ) );
-        const ALenum error = alGetError();
+        const ALenum error = errors.TakeError();
         if( error != AL_NO_ERROR )
         {
             mLastALError = unsigned( error );
@@ -195,10 +196,11 @@ bool MqSoundObject::setBufferData( const MqWavData& data, unsigned int idx )
     }
     if( idx >= mSlots->mBuffers.size() )
         return false;
-    alGetError();
+    platform::COpenAlErrorLock errors;
+    errors.TakeError();
     alBufferData( mSlots->mBuffers[ idx ].Get(), ALenum( data.getFormat() ), data.getData(), ALsizei( data.getSize() ),
                   ALsizei( data.getFrequency() ) );
-    const ALenum error = alGetError();
+    const ALenum error = errors.TakeError();
     mLastALError = unsigned( error );
     if( error == AL_NO_ERROR )
         return true;
@@ -252,9 +254,10 @@ void MqSoundObject::Reload( const MqWavData& data, unsigned int idx )
     }
     if( !hasSource )
         return;
-    alGetError();
+    platform::COpenAlErrorLock errors;
+    errors.TakeError();
     alSourcei( mSlots->mSources[ idx ].Get(), AL_BUFFER, ALint( mSlots->mBuffers[ idx ].Get() ) );
-    const ALenum error = alGetError();
+    const ALenum error = errors.TakeError();
     if( error != AL_NO_ERROR )
     {
         mLastALError = unsigned( error );

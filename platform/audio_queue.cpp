@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/music_codec.h"
+#include "platform/openal_error_lock.h"
 #include "platform/periodic_thread.h"
 
 namespace platform {
@@ -34,8 +35,11 @@ constexpr auto feed_period = std::chrono::milliseconds( 10 );
 // the device has mixed it; a pause or stop sets gain 0 and waits for the device to mix two
 // updates (one may have been under way) before it halts the source.
 constexpr int updates_per_fall = 2;
-// The longest a dying queue waits for its sound to fall silent.
+// The longest a destroyed queue plays on, silent, for its fall to be mixed.
 constexpr auto longest_fall_wait = std::chrono::milliseconds( 250 );
+// The longest the sound's end waits for every fall to be mixed: well within the second a
+// quit may take, with time left for the rest of the end.
+constexpr auto longest_end_wait = std::chrono::milliseconds( 500 );
 constexpr uint64_t frames_unknown = std::numeric_limits<uint64_t>::max();
 
 // One lock for every queue and the registry. Callbacks are made without it, so they may call
@@ -51,6 +55,25 @@ std::map<uint64_t, CAudioQueue::Impl*>& Registry()
 {
     static auto* registry = new std::map<uint64_t, CAudioQueue::Impl*>;
     return *registry;
+}
+
+// The queue lock, then the OpenAL error lock: what the queue's OpenAL calls raise never
+// reaches another thread's error check. Taken in this order only.
+class CQueueLock
+{
+public:
+    CQueueLock() : myQueue( QueueMutex() ) {}
+
+private:
+    std::lock_guard<std::mutex> myQueue;
+    COpenAlErrorLock myErrors;
+};
+
+// Destroyed queues playing on, silent, until the device has mixed their fall.
+std::vector<std::unique_ptr<CAudioQueue::Impl>>& Falling()
+{
+    static auto* falling = new std::vector<std::unique_ptr<CAudioQueue::Impl>>;
+    return *falling;
 }
 
 uint64_t theNextQueueId = 1;
@@ -69,9 +92,16 @@ public:
         alGenBuffers( static_cast<ALsizei>( count ), myNames.data() );
     }
     ~CAlBuffers() { alDeleteBuffers( static_cast<ALsizei>( myNames.size() ), myNames.data() ); }
+    /// True when every name is a buffer (checked by state: the error state is every thread's).
+    bool Made() const
+    {
+        return std::all_of( myNames.begin(), myNames.end(), []( ALuint name ) { return alIsBuffer( name ) == AL_TRUE; } );
+    }
     CAlBuffers( const CAlBuffers& ) = delete;
     CAlBuffers& operator=( const CAlBuffers& ) = delete;
     const std::vector<ALuint>& Names() const { return myNames; }
+    /// Lets go of the names without deleting them: the device frees them when it closes.
+    void Forget() { myNames.clear(); }
 
 private:
     std::vector<ALuint> myNames;
@@ -83,6 +113,8 @@ public:
     CAlSource() { alGenSources( 1, &myName ); }
     ~CAlSource()
     {
+        if( myName == 0 )
+            return;
         alSourceStop( myName );
         alSourcei( myName, AL_BUFFER, 0 );
         alDeleteSources( 1, &myName );
@@ -90,6 +122,9 @@ public:
     CAlSource( const CAlSource& ) = delete;
     CAlSource& operator=( const CAlSource& ) = delete;
     ALuint Name() const { return myName; }
+    bool Made() const { return alIsSource( myName ) == AL_TRUE; }
+    /// Lets go of the name without deleting it: the device frees it when it closes.
+    void Forget() { myName = 0; }
 
 private:
     ALuint myName = 0;
@@ -176,6 +211,10 @@ struct CAudioQueue::Impl
     uint64_t myDryFrames = 0;       // sound left in OpenAL below which the source falls silent
     uint64_t myReclaimedFrames = 0; // frames of the OpenAL buffers the source has played
     std::map<ALuint, uint64_t> myAlBufferFrames;
+    std::deque<ALuint> myQueuedOrder; // the OpenAL buffers on the source, the first played first
+    uint64_t myResumeAt = 0;        // a pause goes back to this position, where its fall began
+    // A destroyed queue plays on silently until its fall has been mixed, or until then.
+    std::chrono::steady_clock::time_point myLastFallDeadline;
     bool myRunning = false;
     bool myPaused = false;
     bool myStopping = false;
@@ -295,16 +334,22 @@ struct CAudioQueue::Impl
             return;
         const ALuint buffer = myFreeAlBuffers.back();
         const size_t samples = frames * static_cast<size_t>( myPendingChannels );
-        alBufferData( buffer, myPendingChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, myPending.data(),
-                      static_cast<ALsizei>( samples * sizeof( int16_t ) ), myPendingRate );
-        if( alGetError() != AL_NO_ERROR )
+        const ALsizei bytes = static_cast<ALsizei>( samples * sizeof( int16_t ) );
+        alBufferData( buffer, myPendingChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, myPending.data(), bytes,
+                      myPendingRate );
+        // Checked by state, never by alGetError: another thread may read this call's error, or
+        // raise one that would read as this call's.
+        ALint filled = -1;
+        alGetBufferi( buffer, AL_SIZE, &filled );
+        if( filled != bytes )
             return;
-        const ALuint source = mySource.Name();
-        alSourceQueueBuffers( source, 1, &buffer );
-        if( alGetError() != AL_NO_ERROR )
+        const ALint queuedBefore = QueuedAlBuffers();
+        alSourceQueueBuffers( mySource.Name(), 1, &buffer );
+        if( QueuedAlBuffers() != queuedBefore + 1 )
             return;
         myFreeAlBuffers.pop_back();
         myAlBufferFrames[ buffer ] = frames;
+        myQueuedOrder.push_back( buffer );
         myPending.erase( myPending.begin(), myPending.begin() + static_cast<std::ptrdiff_t>( samples ) );
     }
 
@@ -313,20 +358,29 @@ struct CAudioQueue::Impl
         return myPendingChannels ? myPending.size() / static_cast<size_t>( myPendingChannels ) : 0;
     }
 
-    // Takes back the OpenAL buffers the source has played.
+    // Takes back the OpenAL buffers the source has played; while it rises, or falls silent for
+    // a pause, not the one it goes back to.
     void Reclaim()
     {
         ALint processed = 0;
         alGetSourcei( mySource.Name(), AL_BUFFERS_PROCESSED, &processed );
-        for( ALint i = 0; i < processed; ++i )
+        const bool keepResumePoint = ( myRamp == ERamp::falling && !myStopAfterFall ) || myRamp == ERamp::rising;
+        for( ; processed > 0 && !myQueuedOrder.empty(); --processed )
         {
+            const auto first = myAlBufferFrames.find( myQueuedOrder.front() );
+            const uint64_t frames = first != myAlBufferFrames.end() ? first->second : 0;
+            if( keepResumePoint && myReclaimedFrames + frames > myResumeAt )
+                return;
+            // By state: the name handed back says what the call took off the source.
             ALuint buffer = 0;
             alSourceUnqueueBuffers( mySource.Name(), 1, &buffer );
-            if( alGetError() != AL_NO_ERROR )
-                continue;
+            const auto taken = myAlBufferFrames.find( buffer );
+            if( buffer == 0 || taken == myAlBufferFrames.end() )
+                return;
+            myReclaimedFrames += taken->second;
+            myAlBufferFrames.erase( taken );
+            myQueuedOrder.erase( std::find( myQueuedOrder.begin(), myQueuedOrder.end(), buffer ) );
             myFreeAlBuffers.push_back( buffer );
-            myReclaimedFrames += myAlBufferFrames[ buffer ];
-            myAlBufferFrames.erase( buffer );
         }
     }
 
@@ -415,15 +469,30 @@ struct CAudioQueue::Impl
     {
         if( !stop )
         {
+            // Back to where the fall began: what fell silent plays again on resuming, rising.
             alSourcePause( mySource.Name() );
+            GoBackToResumePoint();
             return;
         }
         alSourceStop( mySource.Name() );
         alSourcei( mySource.Name(), AL_BUFFER, 0 );
-        alGetError();
-        myFreeAlBuffers.assign( std::begin( myAlBuffers.Names() ), std::end( myAlBuffers.Names() ) );
-        myAlBufferFrames.clear();
+        // By state: a buffer is free only once the source holds it no more.
+        if( QueuedAlBuffers() == 0 )
+        {
+            myFreeAlBuffers.assign( std::begin( myAlBuffers.Names() ), std::end( myAlBuffers.Names() ) );
+            myAlBufferFrames.clear();
+            myQueuedOrder.clear();
+        }
+        else
+            Reclaim();
         myReclaimedFrames = 0;
+    }
+
+    // Sets the source back to myResumeAt, when it still holds the buffer with it.
+    void GoBackToResumePoint()
+    {
+        if( myResumeAt >= myReclaimedFrames )
+            alSourcei( mySource.Name(), AL_SAMPLE_OFFSET, static_cast<ALint>( myResumeAt - myReclaimedFrames ) );
     }
 
     // Lets the sound fall silent, then halts the source (see AdvanceRamp).
@@ -443,6 +512,7 @@ struct CAudioQueue::Impl
         myRamp = ERamp::falling;
         myStopAfterFall = stop;
         myRampMark = Position();
+        myResumeAt = myRampMark;
         SetGain( 0.0f );
     }
 
@@ -466,7 +536,9 @@ struct CAudioQueue::Impl
         }
         else if( myRamp == ERamp::rising && Position() > myRampMark )
         {
+            // What it played at gain 0 is heard now, rising.
             myRamp = ERamp::none;
+            GoBackToResumePoint();
             SetGain( myVolume );
         }
         else if( myRamp == ERamp::drying && !SourcePlaying() )
@@ -501,27 +573,30 @@ struct CAudioQueue::Impl
         SetGain( 0.0f );
         myRamp = ERamp::rising;
         myRampMark = Position();
+        myResumeAt = myRampMark;
         alSourcePlay( mySource.Name() );
     }
 
-    // Waits, a little at most, for a sound that is falling silent, and for one update of
-    // silence after it: the device may be closed next, and its last mix is then silent. A
-    // source still rising, or held at gain 0 (the music's own fade), is silent already.
-    void FallSilent()
+    // Lets the sound fall silent for good, the source stopping once the device has mixed the
+    // fall and an update of silence after it (see AdvanceRamp): the device may close next.
+    // Every playing source falls, one at gain 0 too (a gain just lowered may not be mixed
+    // yet), but for one still rising, which has played at gain 0 only. True while it falls.
+    bool BeginLastFall()
     {
-        const bool silent = myRamp == ERamp::rising || ( myRamp == ERamp::none && myGain <= 0.0f );
-        if( silent )
-            return;
-        if( myRamp != ERamp::falling && SourcePlaying() )
-            BeginFall( true );
-        if( myRamp == ERamp::falling )
-            myRampMark += myUpdateFrames;
-        const auto deadline = std::chrono::steady_clock::now() + longest_fall_wait;
-        while( myRamp == ERamp::falling && std::chrono::steady_clock::now() < deadline )
+        if( myRamp == ERamp::rising )
         {
-            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
-            AdvanceRamp();
+            myRamp = ERamp::none;
+            HaltSource( true );
         }
+        if( myRamp != ERamp::falling )
+        {
+            if( !SourcePlaying() )
+                return false;
+            BeginFall( true );
+        }
+        myStopAfterFall = true;
+        myRampMark += myUpdateFrames;
+        return myRamp == ERamp::falling;
     }
 
     void Service()
@@ -580,13 +655,17 @@ CAudioQueue::~CAudioQueue()
         return;
     // Joined first, unlocked: the feeder takes the lock for each feed.
     myImpl->myFeeder.reset();
+    CQueueLock lock;
+    // Out of the registry and without its feeder, only the pump and the sound's end reach the
+    // queue now. Nobody waits for its fall: the pump lets it go once the fall is mixed.
+    Registry().erase( myImpl->myId );
+    myImpl->myOwner = nullptr;
+    if( !myImpl->myDeviceClosing && myImpl->BeginLastFall() )
     {
-        std::lock_guard<std::mutex> lock( QueueMutex() );
-        if( !myImpl->myDeviceClosing )
-            myImpl->FallSilent();
-        Registry().erase( myImpl->myId );
+        myImpl->myLastFallDeadline = std::chrono::steady_clock::now() + longest_fall_wait;
+        Falling().push_back( std::move( myImpl ) );
+        return;
     }
-    // Out of the registry and without its feeder, nothing else reaches the queue now.
     myImpl.reset();
 }
 
@@ -600,10 +679,9 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     if( !alcGetCurrentContext() )
         return audio_err_no_device;
 
-    std::lock_guard<std::mutex> lock( QueueMutex() );
-    alGetError();
+    CQueueLock lock;
     auto impl = std::make_unique<Impl>( AlBufferCount( format.mSampleRate ) );
-    if( alGetError() != AL_NO_ERROR )
+    if( !impl->myAlBuffers.Made() || !impl->mySource.Made() )
         return audio_err_no_device;
     impl->myCodec = codec;
     // The device's updates (refresh: updates a second), in frames of the format's rate.
@@ -628,7 +706,7 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
     Registry()[ impl->myId ] = impl.get();
     Impl* fed = impl.get();
     impl->myFeeder = std::make_unique<CPeriodicThread>( feed_period, [ fed ] {
-        std::lock_guard<std::mutex> feeding( QueueMutex() );
+        CQueueLock feeding;
         fed->Service();
     } );
     made->myImpl = std::move( impl );
@@ -638,7 +716,7 @@ OSStatus CAudioQueue::NewOutput( const AudioStreamBasicDescription& format, Audi
 
 OSStatus CAudioQueue::SetMagicCookie( const std::vector<uint8_t>& cookie )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( cookie != *myImpl->myCookie )
         myImpl->myCookie = std::make_shared<std::vector<uint8_t>>( cookie );
     return 0;
@@ -646,7 +724,7 @@ OSStatus CAudioQueue::SetMagicCookie( const std::vector<uint8_t>& cookie )
 
 OSStatus CAudioQueue::SetChannelLayout( const AudioChannelLayout& layout )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( layout.mChannels != myImpl->myFormat.mChannelsPerFrame )
         return audio_err_unsupported_format;
     myImpl->myLayout = layout;
@@ -655,7 +733,7 @@ OSStatus CAudioQueue::SetChannelLayout( const AudioChannelLayout& layout )
 
 OSStatus CAudioQueue::AddIsRunningListener( AudioQueueRunningListener listener, void* userData )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     myImpl->myListener = listener;
     myImpl->myListenerData = userData;
     return 0;
@@ -663,7 +741,7 @@ OSStatus CAudioQueue::AddIsRunningListener( AudioQueueRunningListener listener, 
 
 OSStatus CAudioQueue::AllocateBuffer( uint32_t capacity, AudioQueueBuffer*& buffer )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     auto record = std::make_unique<SBufferRecord>();
     record->myStorage.resize( std::max<uint32_t>( capacity, 1 ) );
     record->myHeader.mAudioDataBytesCapacity = capacity;
@@ -675,7 +753,7 @@ OSStatus CAudioQueue::AllocateBuffer( uint32_t capacity, AudioQueueBuffer*& buff
 
 OSStatus CAudioQueue::FreeBuffer( AudioQueueBuffer* buffer )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( !myImpl->Owns( buffer ) || myImpl->IsEnqueued( buffer ) )
         return audio_err_invalid_buffer;
     auto& returned = myImpl->myReturned;
@@ -697,7 +775,7 @@ OSStatus CAudioQueue::EnqueueBufferWithParameters( AudioQueueBuffer* buffer, uin
                                                    const AudioStreamPacketDescription* descriptions,
                                                    uint32_t trimFramesAtStart, uint32_t trimFramesAtEnd )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( !myImpl->Owns( buffer ) || myImpl->IsEnqueued( buffer ) ||
         buffer->mAudioDataByteSize > buffer->mAudioDataBytesCapacity )
         return audio_err_invalid_buffer;
@@ -737,7 +815,7 @@ OSStatus CAudioQueue::EnqueueBufferWithParameters( AudioQueueBuffer* buffer, uin
 OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
 {
     // Whatever fits in OpenAL is decoded, which is as much as any caller can ask for.
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( myImpl->myDeviceClosing )
     {
         if( preparedFrames )
@@ -755,7 +833,7 @@ OSStatus CAudioQueue::Prime( uint32_t /*frames*/, uint32_t* preparedFrames )
 
 OSStatus CAudioQueue::Start()
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( myImpl->myDeviceClosing )
         return 0;
     myImpl->CutFall();
@@ -770,7 +848,7 @@ OSStatus CAudioQueue::Start()
 
 OSStatus CAudioQueue::Pause()
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( myImpl->myRunning && !myImpl->myPaused )
     {
         myImpl->myPaused = true;
@@ -781,7 +859,7 @@ OSStatus CAudioQueue::Pause()
 
 OSStatus CAudioQueue::Stop( bool immediate )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     if( immediate )
         myImpl->StopAtOnce();
     else if( myImpl->myRunning )
@@ -791,7 +869,10 @@ OSStatus CAudioQueue::Stop( bool immediate )
 
 OSStatus CAudioQueue::SetVolume( float volume )
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
+    // The sound is falling silent for the device's end: nothing may raise it again.
+    if( myImpl->myDeviceClosing )
+        return 0;
     myImpl->myVolume = std::max( volume, 0.0f );
     // A rise or a fall under way gives the gain itself.
     if( myImpl->myRamp == ERamp::none )
@@ -801,39 +882,110 @@ OSStatus CAudioQueue::SetVolume( float volume )
 
 float CAudioQueue::GetVolume() const
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     return myImpl->myVolume;
 }
 
 bool CAudioQueue::IsRunning() const
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
+    CQueueLock lock;
     return myImpl->myRunning;
 }
 
+namespace {
+
+// Calls work for every queue, the destroyed ones still falling included.
+template <class Work>
+void ForEveryQueue( Work work )
+{
+    for( auto& [ id, impl ] : Registry() )
+        work( *impl );
+    for( const auto& impl : Falling() )
+        work( *impl );
+}
+
+// Moves every fall on; true when none is left.
+bool AdvanceFalls()
+{
+    bool done = true;
+    ForEveryQueue( [ &done ]( CAudioQueue::Impl& impl ) {
+        impl.AdvanceRamp();
+        done = done && impl.myRamp != ERamp::falling;
+    } );
+    return done;
+}
+
+// Lets go of the destroyed queues whose fall is mixed or overdue.
+void LetFallenQueuesGo()
+{
+    auto& falling = Falling();
+    const auto now = std::chrono::steady_clock::now();
+    for( auto& impl : falling )
+    {
+        impl->AdvanceRamp();
+        if( impl->myRamp != ERamp::falling || now >= impl->myLastFallDeadline )
+            impl.reset();
+    }
+    falling.erase( std::remove( falling.begin(), falling.end(), nullptr ), falling.end() );
+}
+
+} // namespace
+
 void AudioQueuesEndSound()
 {
-    std::lock_guard<std::mutex> lock( QueueMutex() );
-    for( auto& [ id, impl ] : Registry() )
     {
-        if( impl->myDeviceClosing )
-            continue;
-        impl->FallSilent();
-        impl->CutFall();
-        impl->myDeviceClosing = true;
+        CQueueLock lock;
+        // From here on nothing starts, rises or feeds: the sound only falls.
+        ForEveryQueue( []( CAudioQueue::Impl& impl ) {
+            if( impl.myDeviceClosing )
+                return;
+            impl.myDeviceClosing = true;
+            if( impl.myRamp != ERamp::falling )
+                impl.BeginLastFall();
+        } );
     }
+    // Sleeps unlocked: other threads' calls go on meanwhile (and are refused).
+    const auto deadline = std::chrono::steady_clock::now() + longest_end_wait;
+    for( ;; )
+    {
+        {
+            CQueueLock lock;
+            if( AdvanceFalls() )
+                break;
+            if( std::chrono::steady_clock::now() >= deadline )
+            {
+                // The device has not mixed the falls in time (its mixer is held up): the sources
+                // play on at gain 0, so that whatever it mixes before it closes is silent.
+                ForEveryQueue( []( CAudioQueue::Impl& impl ) {
+                    if( impl.myRamp == ERamp::falling )
+                        impl.myRamp = ERamp::none;
+                } );
+                // A destroyed queue goes without stopping its source; the device frees it.
+                for( const auto& impl : Falling() )
+                {
+                    impl->mySource.Forget();
+                    impl->myAlBuffers.Forget();
+                }
+                break;
+            }
+        }
+        std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+    }
+    CQueueLock lock;
+    Falling().clear();
 }
 
 void AudioQueuePump()
 {
     std::vector<SEvent> events;
     {
-        std::lock_guard<std::mutex> lock( QueueMutex() );
+        CQueueLock lock;
         for( auto& [ id, impl ] : Registry() )
         {
             impl->Service();
             impl->TakeEvents( events );
         }
+        LetFallenQueuesGo();
     }
     // Each callback may free buffers or destroy queues that later events name: look again.
     for( const SEvent& event : events )
@@ -843,7 +995,7 @@ void AudioQueuePump()
         AudioQueueRunningListener listener = nullptr;
         void* userData = nullptr;
         {
-            std::lock_guard<std::mutex> lock( QueueMutex() );
+            CQueueLock lock;
             auto found = Registry().find( event.myQueueId );
             if( found == Registry().end() )
                 continue;

@@ -83,6 +83,18 @@ ALenum AL_APIENTRY alGetError( void )
     return call != nullptr ? call() : AL_INVALID_OPERATION;
 }
 
+ALboolean AL_APIENTRY alIsBuffer( ALuint buffer )
+{
+    QUILLO_AL_CALL( alIsBuffer );
+    return call != nullptr ? call( buffer ) : AL_FALSE;
+}
+
+ALboolean AL_APIENTRY alIsSource( ALuint source )
+{
+    QUILLO_AL_CALL( alIsSource );
+    return call != nullptr ? call( source ) : AL_FALSE;
+}
+
 void AL_APIENTRY alGetSourcei( ALuint source, ALenum param, ALint* value )
 {
     QUILLO_AL_CALL( alGetSourcei );
