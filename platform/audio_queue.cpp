@@ -37,9 +37,10 @@ constexpr auto feed_period = std::chrono::milliseconds( 10 );
 constexpr int updates_per_fall = 2;
 // The longest a destroyed queue plays on, silent, for its fall to be mixed.
 constexpr auto longest_fall_wait = std::chrono::milliseconds( 250 );
-// The longest the sound's end waits for every fall to be mixed: well within the second a
-// quit may take, with time left for the rest of the end.
-constexpr auto longest_end_wait = std::chrono::milliseconds( 500 );
+// The longest the sound's end waits for every fall to be mixed (a mixer held up by a busy
+// machine comes back within it): within the second a quit may take, with time left for the
+// rest of the end.
+constexpr auto longest_end_wait = std::chrono::milliseconds( 700 );
 constexpr uint64_t frames_unknown = std::numeric_limits<uint64_t>::max();
 
 // One lock for every queue and the registry. Callbacks are made without it, so they may call

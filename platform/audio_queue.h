@@ -42,9 +42,10 @@ using AudioQueueOutputCallback = void ( * )( void* userData, CAudioQueue* queue,
 /// Called after the queue has started or stopped running (see IsRunning).
 using AudioQueueRunningListener = void ( * )( void* userData, CAudioQueue* queue );
 
-/// One output queue. Destroying it stops it (first waiting, a quarter of a second at most,
-/// for a sound that is falling silent) and frees its buffers; pending callbacks
-/// of a destroyed queue are dropped, so a callback may destroy its own queue.
+/// One output queue. Destroying it returns at once, waiting for nothing: its sound falls silent
+/// and its OpenAL source goes once the device has mixed the fall (AudioQueuePump sees to it,
+/// a quarter of a second at most). Pending callbacks of a destroyed queue are dropped, so a
+/// callback may destroy its own queue.
 class CAudioQueue
 {
 public:
@@ -90,14 +91,16 @@ public:
     OSStatus Prime( uint32_t frames, uint32_t* preparedFrames );
     /// Starts playing, or resumes after Pause, rising from silence. Returns 0.
     OSStatus Start();
-    /// Pauses playing, falling to silence; Start resumes where it paused. Returns 0.
+    /// Pauses playing, falling to silence; Start resumes at the sample where the fall began,
+    /// rising from silence. Returns 0.
     OSStatus Pause();
     /// immediate: stops at once (the sound falling to silence); enqueued buffers stay enqueued
     /// and a later Start plays them again from their start. Otherwise the queue plays what is
     /// enqueued to the end, then stops; buffers it finishes meanwhile are not handed back.
     /// Returns 0.
     OSStatus Stop( bool immediate );
-    /// Sets the playing level (1.0 unchanged, 0.0 silent; negative taken as 0). Returns 0.
+    /// Sets the playing level (1.0 unchanged, 0.0 silent; negative taken as 0); ignored once the
+    /// sound has begun to end (AudioQueuesEndSound). Returns 0.
     OSStatus SetVolume( float volume );
 
     /// The level last set (1.0 at creation).
@@ -112,14 +115,18 @@ private:
     std::unique_ptr<Impl> myImpl;
 };
 
-/// Services every queue (feeds OpenAL, notices finished buffers and stops) and then makes the
-/// waiting callbacks. Called by the main thread once per frame; never from a callback.
+/// Services every queue (feeds OpenAL, notices finished buffers and stops), lets destroyed
+/// queues whose fall is mixed go, and then makes the waiting callbacks. Called by the main
+/// thread once per frame; never from a callback.
 void AudioQueuePump();
 
-/// Called before the sound device closes, whichever way the program ends: every queue falls
-/// silent as a stop does and waits (a quarter of a second at most) until the device has mixed
-/// the fall and an update of silence after it. From then on the queues play nothing, whatever
-/// they are asked; they are still to be destroyed. Any thread; never from a callback.
+/// Called before the sound device closes, whichever way the program ends: every queue, the
+/// destroyed ones still falling included, falls silent as a stop does, and this waits (0.7 s
+/// at most, sleeping without the queues' lock) until the device has mixed each fall and an
+/// update of silence after it. A device that mixes nothing meanwhile (its mixer held up) finds
+/// every source at gain 0 whenever it mixes again. From the start of the call the queues play
+/// nothing and take no new volume, whatever they are asked; they are still to be destroyed.
+/// Any thread; never from a callback.
 void AudioQueuesEndSound();
 
 } // namespace platform

@@ -324,10 +324,10 @@ TEST_F( BackgroundMusicCapture, StartsStopsAndPausesEaseInAndOut )
         EXPECT_GE( ramps[ i ], 3 ) << "change " << i << " ramps over milliseconds";
 }
 
-// Quitting stops the music and tears the engine down at once, as the game does: the sound
-// device mixes on meanwhile (on a thread here, as a real device does), and the music has
-// fallen silent before the engine is gone.
-TEST_F( BackgroundMusicCapture, QuittingEasesTheMusicOutBeforeTheEngineGoes )
+// Quitting stops the music, tears the engine down at once and ends the sound, as the game
+// does: the sound device mixes on meanwhile (on a thread here, as a real device does), and the
+// music has fallen silent before the device may close.
+TEST_F( BackgroundMusicCapture, QuittingEasesTheMusicOutBeforeTheDeviceMayClose )
 {
     const std::string tone = BeginWithTone( 2.0 );
     {
@@ -350,6 +350,8 @@ TEST_F( BackgroundMusicCapture, QuittingEasesTheMusicOutBeforeTheEngineGoes )
         } );
         sound.stop();
         QuilloSound::endSound();
+        // What the sound system's end does before it closes the device.
+        platform::AudioQueuesEndSound();
         quit = true;
         device.join();
         for( size_t i = 0; i < mixed.size(); i += 2 )

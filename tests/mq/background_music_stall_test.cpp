@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -54,6 +62,35 @@ SOwnMeasures OwnMeasures( const SCapturedSound& mix )
     const size_t firstMs = own.from * 1000 / size_t( mix.rateHz ) + 100;
     own.level = testsupport::UsualLevel( testsupport::MillisecondPeaks( mix ), firstMs, firstMs + 400 );
     return own;
+}
+
+// How long the device's mixer thread is held up.
+constexpr auto mixer_hold_up = std::chrono::milliseconds( 1200 );
+
+// Holds up the thread the signal came to (the mixer) for mixer_hold_up.
+void HoldUpThisThread( int )
+{
+    const int saved = errno;
+    timespec left = { 1, 200000000 };
+    while( nanosleep( &left, &left ) == -1 && errno == EINTR )
+    {
+    }
+    errno = saved;
+}
+
+// The ids of this process's threads.
+std::vector<pid_t> Threads()
+{
+    std::vector<pid_t> threads;
+    DIR* tasks = opendir( "/proc/self/task" );
+    if( tasks == nullptr )
+        return threads;
+    while( const dirent* entry = readdir( tasks ) )
+        if( entry->d_name[ 0 ] != '.' )
+            threads.push_back( pid_t( std::atoi( entry->d_name ) ) );
+    closedir( tasks );
+    std::sort( threads.begin(), threads.end() );
+    return threads;
 }
 
 class BackgroundMusicStall : public ::testing::Test
@@ -140,6 +177,70 @@ TEST_F( BackgroundMusicStall, AMainThreadHeldUpForThreeSecondsLetsTheMusicFallAn
     std::cout << "[ MEASURED ] 3 s hold-up: silent for " << silence * 1000 / size_t( mix.rateHz ) << " ms, fall "
               << ramps[ 1 ] << " ms, rise " << ramps[ 2 ] << " ms, largest step " << largest << " (the tone's own "
               << myOwn.largestStep << ")\n";
+}
+
+} // namespace
+
+namespace {
+
+// The game quits while OpenAL's mixer thread (with every other thread OpenAL started) is held
+// up for 1.2 s, from 0.7 s before the quit until 0.5 s after: the music's fall cannot be mixed
+// until the mixer comes back. The sound's end waits for it (within the second a quit may
+// take), so the device closes on silence: its last 20 ms are no louder than the tone's
+// quietest step.
+TEST_F( BackgroundMusicStall, AQuitWithTheMixerHeldUpClosesTheDeviceOnSilence )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    testsupport::CWaveCapture capture;
+    const std::string tone = ( capture.Folder().Path() / "tone.m4a" ).string();
+    ASSERT_TRUE( testsupport::WriteSineM4a( tone, 441.0, 1.0 ) );
+    // The threads OpenAL starts with the device: its mixer among them.
+    const std::vector<pid_t> before = Threads();
+    ASSERT_TRUE( MqSoundObject::beginSound() );
+    std::vector<pid_t> openAl;
+    const std::vector<pid_t> after = Threads();
+    std::set_difference( after.begin(), after.end(), before.begin(), before.end(), std::back_inserter( openAl ) );
+    ASSERT_FALSE( openAl.empty() ) << "OpenAL mixes on no thread of its own";
+    ASSERT_TRUE( QuilloSound::beginSound() );
+    struct sigaction holdUp = {};
+    holdUp.sa_handler = HoldUpThisThread;
+    sigemptyset( &holdUp.sa_mask );
+    struct sigaction otherHandler = {};
+    ASSERT_EQ( sigaction( SIGUSR2, &holdUp, &otherHandler ), 0 );
+    long tookMs = 0;
+    {
+        QuilloSound sound;
+        sound.addFile( tone );
+        sound.setBGMVolume( 1.0f );
+        sound.play();
+        PumpFor( 1500 );
+        for( const pid_t thread : openAl )
+            ASSERT_EQ( syscall( SYS_tgkill, getpid(), thread, SIGUSR2 ), 0 );
+        PumpFor( int( mixer_hold_up.count() ) - 500 );
+        // The quit, as the game ends its sound.
+        const auto asked = std::chrono::steady_clock::now();
+        QuilloSound::endSound();
+        MqSoundObject::endSound();
+        tookMs = long( std::chrono::duration_cast<std::chrono::milliseconds>( std::chrono::steady_clock::now() - asked ).count() );
+    }
+    SoundEngine_UnloadBackgroundMusicTrack();
+    sigaction( SIGUSR2, &otherHandler, nullptr );
+
+    SCapturedSound mix;
+    ASSERT_TRUE( testsupport::ReadCapturedWav( capture.Path(), mix ) );
+    const size_t begin = testsupport::FirstLoud( mix );
+    ASSERT_LT( begin + size_t( mix.rateHz ), mix.samples.size() ) << "the music was heard";
+    const int quietest = testsupport::QuietestStep( mix, begin + size_t( mix.rateHz ) / 10, begin + size_t( mix.rateHz ) / 2 );
+    ASSERT_GT( quietest, 0 );
+    const size_t tail = size_t( mix.rateHz ) / 50;
+    int tailPeak = 0;
+    for( size_t i = mix.samples.size() - tail; i < mix.samples.size(); ++i )
+        tailPeak = std::max( tailPeak, std::abs( int( mix.samples[ i ] ) ) );
+    EXPECT_LE( tailPeak, quietest ) << "the device closed on sound";
+    EXPECT_LT( tookMs, 1000 ) << "the sound's end took longer than a quit may";
+    std::cout << "[ MEASURED ] mixer held up around the quit: last 20 ms peak " << tailPeak << " (the tone's quietest step "
+              << quietest << "), the sound's end took " << tookMs << " ms\n";
 }
 
 } // namespace
