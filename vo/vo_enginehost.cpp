@@ -246,6 +246,7 @@ int VoRunEngineHost( int argc, char** argv )
     if( !capture.Prepare() )
         return exit_missing_file;
     setD3DLayer( &window.Layer() );
+    int status = exit_ok;
     {
         // First made, last gone: a signal's deadline covers the whole end of the engine.
         CQuitSignals quitSignals;
@@ -278,10 +279,12 @@ int VoRunEngineHost( int argc, char** argv )
         if( application.IsCloseRequested() )
             quitSignals.StartDeadline();
         application.applicationWillTerminate();
+        // A capture missing frames must not pass for a complete one with whoever reads it.
+        status = capture.PrintSummary() ? exit_ok : exit_not_captured;
+        // The quit's second covers the teardown too: a loaded machine may take long over it.
+        quitSignals.EndTeardownByDeadline( status );
     }
-    // A capture missing frames must not pass for a complete one with whoever reads it.
-    const bool captured = capture.PrintSummary();
     window.Layer().ReleaseCurrent();
     setD3DLayer( nullptr );
-    return captured ? exit_ok : exit_not_captured;
+    return status;
 }

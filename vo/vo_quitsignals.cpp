@@ -4,14 +4,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
 volatile std::sig_atomic_t the_quit_asked = 0;
 // The watchdog's wake-up pipe for the handler, which may only make async-signal-safe calls.
 volatile std::sig_atomic_t the_wake_fd = -1;
+// The status a deadline ends the process with once only its teardown is left; -1 before.
+std::atomic<int> the_teardown_status{ -1 };
 
 const char start_deadline = 'q';
 const char stop_watching = 's';
@@ -55,6 +59,7 @@ char Receive( int fd, int timeoutMs )
 CQuitSignals::CQuitSignals() : myOldInterrupt(), myOldTerminate(), myPipe{ -1, -1 }
 {
     the_quit_asked = 0;
+    the_teardown_status = -1;
     // Never blocking: the handler must not wait on a full pipe.
     if( pipe2( myPipe, O_CLOEXEC | O_NONBLOCK ) == 0 )
     {
@@ -75,6 +80,12 @@ CQuitSignals::~CQuitSignals()
     sigaction( SIGINT, &myOldInterrupt, nullptr );
     sigaction( SIGTERM, &myOldTerminate, nullptr );
     the_wake_fd = -1;
+    if( myTeardownWatched && myWatchdog.joinable() )
+    {
+        // It watches the teardown to the process's end, its pipe open.
+        myWatchdog.detach();
+        return;
+    }
     if( myWatchdog.joinable() )
     {
         Send( myPipe[ 1 ], stop_watching );
@@ -96,6 +107,13 @@ void CQuitSignals::StartDeadline()
         Send( myPipe[ 1 ], start_deadline );
 }
 
+void CQuitSignals::EndTeardownByDeadline( int status )
+{
+    std::fflush( nullptr );
+    the_teardown_status = status;
+    myTeardownWatched = true;
+}
+
 void CQuitSignals::Watch( int wakeFd )
 {
     char what = 0;
@@ -112,6 +130,9 @@ void CQuitSignals::Watch( int wakeFd )
         if( what == stop_watching )
             return;
     }
+    const int teardownStatus = the_teardown_status;
+    if( teardownStatus >= 0 )
+        _exit( teardownStatus );
     // Straight to the standard error, where the log goes: the engine thread may hold the log.
     static const char message[] = "[ERROR] The game did not end within a second of being asked to quit (its engine "
                                   "is busy, maybe with a level's scripts); it ends now.\n";

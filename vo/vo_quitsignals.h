@@ -21,7 +21,8 @@ public:
     static constexpr int exit_quit_overdue = 5;
 
     CQuitSignals();
-    /// Restores the handlers and stops the watchdog: the process is done with its quit.
+    /// Restores the handlers and stops the watchdog (after EndTeardownByDeadline: leaves it
+    /// watching).
     ~CQuitSignals();
     CQuitSignals( const CQuitSignals& ) = delete;
     CQuitSignals& operator=( const CQuitSignals& ) = delete;
@@ -32,6 +33,11 @@ public:
     /// this object is gone within quit_deadline_ms from now, the watchdog ends the process. A
     /// deadline already running (a signal started it) is kept. Any thread.
     void StartDeadline();
+    /// The game's own end is done (its files saved, its sound device closed, its output
+    /// flushed here); only tearing down is left (the window, the libraries, static objects). A
+    /// deadline that runs, now or later, then ends the process at its time quietly with
+    /// status, however far the teardown has got: the watchdog outlives this object for it.
+    void EndTeardownByDeadline( int status );
 
 private:
     // The watchdog: waits for a deadline to start, then for this object's end until it passes.
@@ -42,6 +48,7 @@ private:
     // Written to by the signal handler, StartDeadline and the destructor; read by the watchdog.
     int myPipe[ 2 ];
     std::thread myWatchdog;
+    bool myTeardownWatched = false;
 };
 
 #endif

@@ -220,7 +220,11 @@ TEST_P( QuitMusic, TheMusicFallsSilentBeforeTheSoundDeviceCloses )
     const int largest = testsupport::LargestStep( mix, endFrom, mix.samples.size() );
     EXPECT_LE( largest, own + own / 4 ) << "no step at the end above the tone's own";
     if( c.way != EQuit::quit_record )
+    {
+        // The quit's second runs from when the game hears of it, to the end of its teardown.
+        EXPECT_LE( tookMs, 1250 ) << "the game did not end within a second of the quit";
         std::cout << "[ MEASURED ] " << c.name << ": ended " << tookMs << " ms after the quit was asked\n";
+    }
     std::cout << "[ MEASURED ] " << c.name << ": fall "
               << ramps.back() << " ms, last 20 ms peak " << tailPeak << " (quietest step " << quietest
               << "), largest step at the end " << largest << " (the tone's own " << own << ")\n";

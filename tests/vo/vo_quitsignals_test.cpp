@@ -211,4 +211,22 @@ TEST( QuitSignals, ADeadlineStartedEndsTheProcessOnlyWhenTheQuitOverruns )
         << "still running after the deadline of a quit that ended in time";
 }
 
+// Once the game's own end is done, only its teardown left, the deadline covers that too: a
+// teardown still going at the deadline is cut short, quietly, with the game's own status.
+TEST( QuitSignals, ATeardownPastTheDeadlineEndsWithTheGamesOwnStatus )
+{
+    EXPECT_EXIT(
+        {
+            {
+                CQuitSignals signals;
+                signals.StartDeadline();
+                signals.EndTeardownByDeadline( 3 );
+            }
+            // A teardown that would take seconds.
+            std::this_thread::sleep_for( std::chrono::seconds( 5 ) );
+            std::_Exit( 0 );
+        },
+        ::testing::ExitedWithCode( 3 ), "" );
+}
+
 } // namespace
