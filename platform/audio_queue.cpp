@@ -35,8 +35,9 @@ constexpr auto feed_period = std::chrono::milliseconds( 10 );
 // the device has mixed it; a pause or stop sets gain 0 and waits for the device to mix two
 // updates (one may have been under way) before it halts the source.
 constexpr int updates_per_fall = 2;
-// The longest a destroyed queue plays on, silent, for its fall to be mixed.
-constexpr auto longest_fall_wait = std::chrono::milliseconds( 250 );
+// The longest a destroyed queue plays on, silent, for its fall to be mixed (a mixer held up
+// by a busy machine comes back within it).
+constexpr auto longest_fall_wait = std::chrono::milliseconds( 1000 );
 // The longest the sound's end waits for every fall to be mixed (a mixer held up by a busy
 // machine comes back within it): within the second a quit may take, with time left for the
 // rest of the end.
@@ -510,10 +511,12 @@ struct CAudioQueue::Impl
             HaltSource( stop );
             return;
         }
+        // A source still rising has been heard from where its rise began, if at all.
+        if( myRamp != ERamp::rising )
+            myResumeAt = Position();
         myRamp = ERamp::falling;
         myStopAfterFall = stop;
         myRampMark = Position();
-        myResumeAt = myRampMark;
         SetGain( 0.0f );
     }
 

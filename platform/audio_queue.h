@@ -44,7 +44,7 @@ using AudioQueueRunningListener = void ( * )( void* userData, CAudioQueue* queue
 
 /// One output queue. Destroying it returns at once, waiting for nothing: its sound falls silent
 /// and its OpenAL source goes once the device has mixed the fall (AudioQueuePump sees to it,
-/// a quarter of a second at most). Pending callbacks of a destroyed queue are dropped, so a
+/// a second at most). Pending callbacks of a destroyed queue are dropped, so a
 /// callback may destroy its own queue.
 class CAudioQueue
 {
