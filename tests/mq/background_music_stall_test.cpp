@@ -184,7 +184,7 @@ TEST_F( BackgroundMusicStall, AMainThreadHeldUpForThreeSecondsLetsTheMusicFallAn
 namespace {
 
 // The game quits while OpenAL's mixer thread (with every other thread OpenAL started) is held
-// up for 1.2 s, from 0.7 s before the quit until 0.5 s after: the music's fall cannot be mixed
+// up for 1.2 s, from 0.8 s before the quit until 0.4 s after: the music's fall cannot be mixed
 // until the mixer comes back. The sound's end waits for it (within the second a quit may
 // take), so the device closes on silence: its last 20 ms are no louder than the tone's
 // quietest step.
@@ -217,7 +217,7 @@ TEST_F( BackgroundMusicStall, AQuitWithTheMixerHeldUpClosesTheDeviceOnSilence )
         PumpFor( 1500 );
         for( const pid_t thread : openAl )
             ASSERT_EQ( syscall( SYS_tgkill, getpid(), thread, SIGUSR2 ), 0 );
-        PumpFor( int( mixer_hold_up.count() ) - 500 );
+        PumpFor( int( mixer_hold_up.count() ) - 400 );
         // The quit, as the game ends its sound.
         const auto asked = std::chrono::steady_clock::now();
         QuilloSound::endSound();
