@@ -282,4 +282,35 @@ TEST_F( AudioQueueOnLoopback, APauseResumesAtTheSampleWhereTheSoundFell )
               << " ms) from where the sound fell\n";
 }
 
+// A queue held at volume 0 plays on, silent, when the sound's end comes. Its end treats it as
+// any other (the 0 may not be mixed yet), and once the end has begun nothing raises it again:
+// the volume raised after it is ignored and nothing more is heard.
+TEST_F( AudioQueueOnLoopback, NoVolumeRaisesTheSoundOnceItsEndHasBegun )
+{
+    std::unique_ptr<CAudioQueue> queue = QueueWith( Tone( 2.0 ) );
+    ASSERT_TRUE( queue );
+    queue->SetVolume( 0.0f );
+    queue->Start();
+    Mix( 300 );
+    // The device mixes on its own while the end waits, as a real one does.
+    std::atomic<bool> ended{ false };
+    std::thread device( [ & ] {
+        while( !ended )
+        {
+            mySound.Advance( step_ms );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+        }
+    } );
+    platform::AudioQueuesEndSound();
+    ended = true;
+    device.join();
+
+    queue->SetVolume( 1.0f );
+    queue->Start();
+    const size_t raisedAt = Now();
+    Mix( 300 );
+    EXPECT_FLOAT_EQ( queue->GetVolume(), 0.0f ) << "the volume was taken";
+    EXPECT_EQ( testsupport::LongestSilence( myMix, raisedAt, Now(), 0 ), Now() - raisedAt ) << "the music was heard";
+}
+
 } // namespace
