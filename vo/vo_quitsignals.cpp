@@ -64,7 +64,7 @@ CQuitSignals::CQuitSignals() : myOldInterrupt(), myOldTerminate(), myPipe{ -1, -
     if( pipe2( myPipe, O_CLOEXEC | O_NONBLOCK ) == 0 )
     {
         the_wake_fd = myPipe[ 1 ];
-        myWatchdog = std::thread( &CQuitSignals::Watch, this, myPipe[ 0 ] );
+        myWatchdog = std::thread( &CQuitSignals::Watch, myPipe[ 0 ] );
     }
     struct sigaction action = {};
     action.sa_handler = NoteQuit;

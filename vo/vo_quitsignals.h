@@ -40,8 +40,9 @@ public:
     void EndTeardownByDeadline( int status );
 
 private:
-    // The watchdog: waits for a deadline to start, then for this object's end until it passes.
-    void Watch( int wakeFd );
+    // The watchdog: waits for a deadline to start, then for the end of the object (or its
+    // process) until it passes. Reads nothing of the object, which it may outlive.
+    static void Watch( int wakeFd );
 
     struct sigaction myOldInterrupt;
     struct sigaction myOldTerminate;
