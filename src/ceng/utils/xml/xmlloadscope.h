@@ -100,8 +100,8 @@ bool XmlLoadRecalls( const std::string& kind, const std::string& name, std::stri
 /// Has the open load remember answer for name as kind as long as it lives (nothing outside a
 /// load, nor once the open work meter has refused work: the look may have been cut short).
 /// The name's bytes, answer's and xml_name_bytes count against the load's bound. A name of
-/// the game's data (IsGameDataPath, a full path by its plain form) is never refused: past the
-/// bound it is only not remembered, and looked up again at its next naming.
+/// the game's data (IsGameDataPath) is never refused: past the bound it is only not
+/// remembered, and looked up again at its next naming.
 void XmlLoadRemember( const std::string& kind, const std::string& name, const std::string& answer );
 
 } // namespace ceng
