@@ -69,8 +69,8 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree );
 /// spellings, links, hard links) shares one tree, read and parsed once. A new name counts
 /// against the load's bound as XmlLoadRemember's do, and the file it reads first its size too,
 /// unless the file is the game's own (IsGameDataPath); once a naming has passed the bound the
-/// load looks up no new name of content's own, giving null before any look at the file
-/// system (a name of the game's data is looked up still). In or outside a load, an open load
+/// load looks up no new name of content's own, giving null before the file is looked at (a
+/// name of the game's data is looked up still). In or outside a load, an open load
 /// budget (ceng::CLoadBudgetScope) is charged each file parsed but the game's own: its size
 /// and what its tree holds (ceng::CXmlParser::GetHeldBytes). A file whose size alone passes what the
 /// budget has left gives null unparsed; the parse of any other stops once what its tree holds passes it,
