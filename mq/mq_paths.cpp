@@ -176,7 +176,10 @@ bool isExistFile( const char* path, int inDocuments )
     std::string full;
     if( inDocuments )
         return DocumentsPath( path, full ) && Exists( full );
-    return Exists( ResolveResource( path, full ) ? full : std::string( path ) );
+    if( ResolveResource( path, full ) )
+        return Exists( full );
+    // A "data/" name the bundle lacks is missing, whatever the working folder holds.
+    return TrimLineEnds( path ).compare( 0, 5, "data/" ) != 0 && Exists( path );
 }
 
 void createFile( const char* path )

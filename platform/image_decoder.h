@@ -31,7 +31,8 @@ struct CDecodedImage
 /// Huffman table of more than 256 codes), holds PNG picture data that unpacks to more than its
 /// header's size needs or is broken before that, is a JPEG whose scans need more decoding work
 /// than max_jpeg_work (libjpeg's progressive pictures of the largest size need at most half of
-/// it), or cannot be decoded (see platform/image_reader.h).
+/// it), or cannot be decoded, a JPEG whose data is cut short or corrupt included (see
+/// platform/image_reader.h).
 bool DecodeImageFile( const std::string& path, CDecodedImage& image );
 
 /// The same for the bytes of a file; name stands for the file in warnings.

@@ -35,7 +35,8 @@ public:
 /// rows (a CMYK picture taken as the Adobe inverted CMYK it is stored as), and refuses a
 /// picture of more than max_image_side_px a side, and one whose scans need more than
 /// max_jpeg_work (counted by libjpeg's own numbers as each scan begins, before its data is
-/// decoded).
+/// decoded), and one whose data is damaged (cut short, corrupt or stray bytes: any warning of
+/// libjpeg, whose text is the problem) up to its last row.
 std::unique_ptr<IImageReader> MakeJpegReader( const std::vector<uint8_t>& bytes );
 
 /// A reader of a PNG file, with libpng; bytes must outlive it. Checksums are not checked (a

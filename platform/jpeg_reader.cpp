@@ -25,6 +25,8 @@ struct CJpegSession
     bool created = false;
     bool headerRead = false;
     char message[ JMSG_LENGTH_MAX ] = {};
+    // The first warning, "" while there is none.
+    char warning[ JMSG_LENGTH_MAX ] = {};
     // The scans begun, and their decoding work in coefficient units.
     int scansCounted = 0;
     uint64_t work = 0;
@@ -45,9 +47,16 @@ CJpegSession& SessionOf( j_common_ptr common )
     std::longjmp( session.jump, 1 );
 }
 
-// Warnings (a file cut short, data past a scan's end) leave pixels the decoder made its best
-// of, as they always have; the game's log gets nothing from the library.
-void IgnoreMessage( j_common_ptr, int ) {}
+// libjpeg warns only of damaged data (a file cut short, corrupt or stray bytes in a scan) and
+// goes on with rows it makes up: the first warning is kept, and refuses the picture once its
+// decoding ends, unless an error or the work bound stops it first. Trace messages are not
+// warnings; the game's log gets nothing from the library itself.
+void KeepWarning( j_common_ptr common, int level )
+{
+    CJpegSession& session = SessionOf( common );
+    if( level < 0 && session.warning[ 0 ] == '\0' )
+        ( *common->err->format_message )( common, session.warning );
+}
 void IgnoreOutput( j_common_ptr ) {}
 
 // The blocks the scan now begun decodes: a component alone block by block, several together
@@ -123,7 +132,7 @@ public:
     {
         mySession.info.err = jpeg_std_error( &mySession.errors );
         mySession.errors.error_exit = ErrorExit;
-        mySession.errors.emit_message = IgnoreMessage;
+        mySession.errors.emit_message = KeepWarning;
         mySession.errors.output_message = IgnoreOutput;
         mySession.progress.progress_monitor = CountScanWork;
     }
@@ -176,6 +185,11 @@ public:
             problem = session.tooMuchWork
                           ? JpegWorkProblem( "first " + std::to_string( session.scansCounted ), session.work )
                           : std::string( session.message );
+            return false;
+        }
+        if( session.warning[ 0 ] != '\0' )
+        {
+            problem = session.warning;
             return false;
         }
         if( cmyk )

@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -229,8 +230,10 @@ TEST( D3DImageFile, UnreadableFilesGiveNoTexture )
     D3DXIMAGE_INFO info{};
     EXPECT_EQ( D3DXGetImageInfoFromFileA( pipe.c_str(), &info ), D3DERR_INVALIDCALL );
     EXPECT_EQ( D3DXGetImageInfoFromFileA( "/dev/zero.png", &info ), D3DERR_INVALIDCALL );
+    // A JPEG cut short gives no texture either, as every picture that cannot be decoded.
+    const std::string cut = ( std::filesystem::path( __FILE__ ).parent_path() / "../platform/data/cut_mid_scan.jpg" ).string();
     const int64_t before = d3dTextureMemoryBytes();
-    for( const std::string& path : { missing, broken, pipe, std::string() } )
+    for( const std::string& path : { missing, broken, pipe, cut, std::string() } )
     {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ( D3DXCreateTextureFromFileExA( CHeadlessDevice::Get().Device(), path.c_str(), 0, 0, 1, 0,

@@ -160,6 +160,11 @@ TEST_F( MqPaths, FilesExistInTheBundleOrThePlayersFolder )
 {
     EXPECT_TRUE( isExistFile( "data/gfx/ball.png", 0 ) );
     EXPECT_FALSE( isExistFile( "data/gfx/missing.png", 0 ) );
+    // Nor is a "data/" name the working folder's (the test's folder is put back after it).
+    myTemp.Write( "work/data/gfx/missing.png", "x" );
+    fs::current_path( myTemp.Path() / "work" );
+    EXPECT_FALSE( isExistFile( "data/gfx/missing.png", 0 ) );
+    EXPECT_FALSE( isExistFile( "data/gfx/missing.png\r\n", 0 ) );
     EXPECT_FALSE( isExistFile( "data/gfx/ball.png", 1 ) );
     EXPECT_TRUE( isExistFile( ( myTemp.Path() / "outside.txt" ).c_str(), 0 ) ); // a full path
     EXPECT_FALSE( isExistFile( nullptr, 0 ) );

@@ -74,6 +74,39 @@ TEST( ImageDecoder, MissingOrBrokenFilesFailWithAWarning )
     }
 }
 
+TEST( ImageDecoder, DamagedJpegsAreRefusedWithOneWarning )
+{
+    // Samples made from base.jpg: the decoder would make up the rows it could not read.
+    const std::filesystem::path data = std::filesystem::path( __FILE__ ).parent_path() / "data";
+    const struct
+    {
+        const char* file;
+        const char* why; // null: decodes whole
+    } cases[] = {
+        { "base.jpg", nullptr },
+        { "cut_mid_scan.jpg", "Premature end of JPEG file" },
+        { "cut_after_sos_header.jpg", "Premature end of JPEG file" },
+        { "corrupt_entropy.jpg", "Corrupt JPEG data: premature end of data segment" },
+    };
+    for( const auto& c : cases )
+    {
+        const std::string path = ( data / c.file ).string();
+        testsupport::CLogCapture log;
+        CDecodedImage image;
+        EXPECT_EQ( platform::DecodeImageFile( path, image ), c.why == nullptr ) << c.file;
+        if( c.why == nullptr )
+        {
+            EXPECT_EQ( image.pixels.size(), size_t( 61 ) * 43 * 3 ) << c.file;
+            EXPECT_TRUE( log.lines.empty() ) << c.file;
+            continue;
+        }
+        EXPECT_TRUE( image.pixels.empty() ) << c.file;
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"" + path + "\": " +
+                                                        c.why + "\n" } )
+            << c.file;
+    }
+}
+
 TEST( ImageDecoder, OtherFormatsAndHugeImagesAreRefused )
 {
     CTempFolder folder;
@@ -204,9 +237,12 @@ TEST( ImageDecoder, AJpegOfMoreScansThanItsSizeAllowsIsRefusedBeforeDecoding )
                                  " components, " + std::to_string( c.refinements );
         testsupport::CLogCapture log;
         CDecodedImage image;
-        EXPECT_EQ( platform::DecodeImageBytes( jpeg, "bomb.jpg", image ), c.work == 0 ) << what;
+        EXPECT_FALSE( platform::DecodeImageBytes( jpeg, "bomb.jpg", image ) ) << what;
+        // Within the bound the scans are decoded, and only their missing data refuses the file.
         if( c.work == 0 )
-            EXPECT_EQ( image.widthPx, c.sidePx ) << what;
+            EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.jpg\": Corrupt "
+                                                            "JPEG data: premature end of data segment\n" } )
+                << what;
         else
             EXPECT_EQ( log.lines, std::vector<std::string>{ "[WARNING] Cannot decode the image file \"bomb.jpg\": its " +
                                                             std::to_string( c.refinements + 1 ) + " scans need " +

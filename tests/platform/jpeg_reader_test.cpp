@@ -148,7 +148,7 @@ TEST( JpegReader, HeadersItDoesNotDecodeAreRefusedWithTheReason )
 
 TEST( JpegReader, LibjpegPrintsNothing )
 {
-    // A picture cut off in its scan: libjpeg warns, makes what it can of it, and says nothing.
+    // A picture cut off in its scan: libjpeg's warning refuses it, and libjpeg says nothing.
     const std::vector<uint8_t> whole = Compressed( Ramps( 3 ), 16, 16, JCS_RGB, JCS_YCbCr );
     const std::vector<uint8_t> cut( whole.begin(), whole.end() - 40 );
     testing::internal::CaptureStderr();
@@ -157,7 +157,8 @@ TEST( JpegReader, LibjpegPrintsNothing )
     CDecodedImage image;
     const bool decoded = reader->ReadHeader( problem ) && reader->ReadPixels( image, problem );
     EXPECT_EQ( testing::internal::GetCapturedStderr(), "" );
-    EXPECT_TRUE( decoded ) << problem;
+    EXPECT_FALSE( decoded );
+    EXPECT_EQ( problem, "Premature end of JPEG file" );
 }
 
 } // namespace

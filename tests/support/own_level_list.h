@@ -16,7 +16,8 @@ namespace testsupport {
 
 /// The game's level list is the bundle's alone (the player's file holds results only), so a
 /// test that plays levels of its own gives the game a bundle of its own: the game's bundle
-/// seen through links, but for "data/level_list.xml", which holds the bundle's records with
+/// with its files hard-linked (copied where that cannot be; symbolic links would lead out of
+/// the bundle, which the game does not take as its own), but for "data/level_list.xml", which holds the bundle's records with
 /// those given put in by position (a position past the end lengthens the list). While the
 /// object lives QUILLO_BUNDLE names it, for this process and the game processes it starts.
 class COwnLevelList
@@ -31,13 +32,11 @@ public:
             files[ record.first ] = record.second;
 
         const fs::path own = myFolder.Path();
-        for( const auto& entry : fs::directory_iterator( bundle ) )
-            if( entry.path().filename() != "data" )
-                fs::create_directory_symlink( entry.path(), own / entry.path().filename() );
-        fs::create_directory( own / "data" );
-        for( const auto& entry : fs::directory_iterator( bundle / "data" ) )
-            if( entry.path().filename() != "level_list.xml" )
-                fs::create_symlink( entry.path(), own / "data" / entry.path().filename() );
+        std::error_code linked;
+        fs::copy( bundle, own, fs::copy_options::recursive | fs::copy_options::create_hard_links, linked );
+        if( linked )
+            fs::copy( bundle, own, fs::copy_options::recursive | fs::copy_options::overwrite_existing );
+        fs::remove( own / "data" / "level_list.xml" );
 
         std::string text = "<LevelList>\n";
         for( const auto& file : files )

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The game's bundle with a 440 Hz tone of 4 s (whole periods: it loops without a seam) for
-// each of its music tracks; every other file is a link to the game's own.
+// each of its music tracks; every other file is the game's own, hard-linked.
 class CToneBundle
 {
 public:
@@ -53,13 +53,21 @@ public:
     bool IsMade() const { return myMade; }
 
 private:
-    // Links every entry of from into the folder to, but the one named except.
+    // Puts every entry of from into the folder to, but the one named except: its files
+    // hard-linked (copied where that cannot be), as symbolic links would lead out of the bundle,
+    // which the game does not take as its own.
     static void LinkEntries( const fs::path& from, const fs::path& to, const std::string& except )
     {
         fs::create_directories( to );
         for( const fs::directory_entry& entry : fs::directory_iterator( from ) )
             if( entry.path().filename() != except )
-                fs::create_symlink( entry.path(), to / entry.path().filename() );
+            {
+                const fs::path target = to / entry.path().filename();
+                std::error_code linked;
+                fs::copy( entry.path(), target, fs::copy_options::recursive | fs::copy_options::create_hard_links, linked );
+                if( linked )
+                    fs::copy( entry.path(), target, fs::copy_options::recursive | fs::copy_options::overwrite_existing );
+            }
     }
 
     testsupport::CTempFolder myFolder;

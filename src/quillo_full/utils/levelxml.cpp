@@ -12,6 +12,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "mq/mq_paths.h"
 #include "platform/platform_files.h"
 
 namespace quillo {
@@ -141,7 +142,14 @@ std::string LevelFileName( const std::string& owner, const std::string& name )
 std::string LevelFilePath( const std::string& levelFileName )
 {
     // An empty name would give the player's folder itself.
-    return levelFileName.empty() ? std::string() : ceng::XmlLoadPath( levelFileName );
+    if( levelFileName.empty() )
+        return std::string();
+    // A "data/" name the bundle lacks is handed on as it is, as the sprite factory and every
+    // other user of the name know it: each loader reads it from the bundle, and finds it
+    // missing there.
+    const std::string path = ceng::XmlLoadPath( levelFileName );
+    return levelFileName.compare( 0, 5, "data/" ) == 0 && !isExistFile( levelFileName.c_str(), 0 ) ? levelFileName
+                                                                                                   : path;
 }
 
 } // namespace quillo

@@ -83,8 +83,9 @@ std::string StoredFileName( const std::string& path );
 /// their warning and gives "".
 std::string LevelFileName( const std::string& owner, const std::string& name );
 /// Where a name that LevelFileName gave is read, by the path rules of every loader
-/// (ceng::XmlLoadPath): a "data/..." name in the bundle, any other in the player's folder, so
-/// that a picture's loader never looks in the working folder. "" for "".
+/// (ceng::XmlLoadPath): a "data/..." name in the bundle (one the bundle lacks as it is, which
+/// every loader looks for there), any other in the player's folder, so that a picture's
+/// loader never looks in the working folder. "" for "".
 std::string LevelFilePath( const std::string& levelFileName );
 
 } // namespace quillo

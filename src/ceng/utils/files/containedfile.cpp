@@ -1,6 +1,8 @@
 #include "ceng/utils/files/containedfile.h"
 
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
@@ -54,23 +56,18 @@ std::string LookUpPath( const std::string& owner, const std::string& name )
             Refuse( owner, name, "refused", "a name with \"..\" may lead out of the game's data and the player's folder" );
             return std::string();
         }
-    // A relative name the bundle holds is its file there, as every loader of the bundle has it.
+    // A relative name the bundle holds is its file there, as every loader of the bundle has it;
+    // a "data/" name it lacks is its place there all the same, never the working folder's.
     std::string path = name[ 0 ] == '/' ? name : BundlePath( name );
     if( path.empty() )
         path = XmlLoadPath( name );
     if( path.empty() )
         return std::string();
-    // A "data/" name missing from the bundle is still looked for there, not in the working
-    // folder.
-    if( path[ 0 ] != '/' )
-        path = platform::BundleFolder() + "/" + name;
-    if( NamedInFolder( path, platform::BundleFolder() ) )
-        return path;
-    // Links are followed before the check: a link in the player's folder may lead anywhere.
-    // The bundle is the game's own, so its links are its maker's and are not followed.
+    // Links are followed before the check, the bundle's too: a link may lead anywhere, and the
+    // player's folder may lie inside the bundle.
     if( !WorkAllows( EWork::file_call, PlayerFolderCheckCalls( path ) ) )
         return std::string();
-    if( !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+    if( !IsGameDataPath( path ) && !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
     {
         Refuse( owner, name, "refused", "it lies outside the game's data and the player's folder" );
         return std::string();
@@ -78,21 +75,92 @@ std::string LookUpPath( const std::string& owner, const std::string& name )
     return path;
 }
 
+// Where the path rules read name (ceng::XmlLoadPath), placed without a look at the file
+// system: a full path as it is, a "data/" name in the bundle; "" for any other name (the
+// player's).
+std::string PlacedPath( const std::string& name )
+{
+    if( name.compare( 0, 5, "data/" ) == 0 )
+        return platform::BundleFolder() + "/" + name;
+    return !name.empty() && name[ 0 ] == '/' ? name : std::string();
+}
+
+// What IsGameDataPath found for paths written inside the bundle and outside the player's
+// folder: the bundle does not change while the game runs, so each answer holds for the run.
+// Kept by the bundle and player's folder it was found for.
+class CGameDataAnswers
+{
+public:
+    bool Find( const std::string& key, bool& own )
+    {
+        const std::lock_guard<std::mutex> hold( myLock );
+        const auto found = myAnswers.find( key );
+        if( found == myAnswers.end() )
+            return false;
+        own = found->second;
+        return true;
+    }
+
+    void Keep( const std::string& key, bool own )
+    {
+        const std::lock_guard<std::mutex> hold( myLock );
+        // Bounded: content may name any number of paths in the bundle.
+        if( myAnswers.size() >= max_answers )
+            myAnswers.clear();
+        myAnswers.emplace( key, own );
+    }
+
+    // Where folder lies once its links are followed, found once for each folder.
+    std::string RealFolder( const std::string& folder )
+    {
+        const std::lock_guard<std::mutex> hold( myLock );
+        auto found = myRealFolders.find( folder );
+        if( found == myRealFolders.end() )
+        {
+            std::error_code error;
+            const std::filesystem::path real = std::filesystem::weakly_canonical( folder, error );
+            found = myRealFolders.emplace( folder, error ? folder : real.string() ).first;
+        }
+        return found->second;
+    }
+
+private:
+    static constexpr size_t max_answers = 16384;
+    std::mutex myLock;
+    std::unordered_map<std::string, bool> myAnswers;
+    std::unordered_map<std::string, std::string> myRealFolders;
+};
+
+CGameDataAnswers& GameDataAnswers()
+{
+    static CGameDataAnswers answers;
+    return answers;
+}
+
 } // namespace
 
-bool IsGameDataPath( const std::string& path )
+bool IsGameDataPath( const std::string& name )
 {
-    if( path.compare( 0, 5, "data/" ) == 0 )
-        return true;
-    if( path.empty() || path[ 0 ] != '/' )
+    const std::string path = PlacedPath( name );
+    if( path.empty() )
         return false;
     const std::string bundle = platform::BundleFolder();
-    // Asked for every picture a level shows: a plain path is compared as it is, one that
-    // steps aside or up is made plain first.
-    if( path.find( "/." ) != std::string::npos || path.find( "//" ) != std::string::npos )
-        return NamedInFolder( path, bundle );
-    return path.size() > bundle.size() + 1 && path.compare( 0, bundle.size(), bundle ) == 0 &&
-           path[ bundle.size() ] == '/';
+    const std::string documents = platform::DocumentsFolder();
+    // Asked for every picture a level shows: what was found for it before comes first.
+    CGameDataAnswers& answers = GameDataAnswers();
+    const std::string key = bundle + '\n' + documents + '\n' + path;
+    bool own = false;
+    if( answers.Find( key, own ) )
+        return own;
+    // A path through the player's folder is the player's, wherever its links lead now: the
+    // player may change them. The folder may lie inside the bundle.
+    if( NamedInFolder( path, documents ) || NamedInFolder( path, answers.RealFolder( documents ) ) )
+        return false;
+    const bool lasting = NamedInFolder( path, bundle );
+    own = platform::LiesInFolder( path, bundle ) && !platform::LiesInFolder( path, documents );
+    if( lasting )
+        answers.Keep( key, own );
+    return own;
 }
 
 size_t PlayerFolderCheckCalls( const std::string& path )

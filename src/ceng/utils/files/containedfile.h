@@ -12,12 +12,12 @@ namespace ceng {
 // machine nor from the working folder.
 
 /// Where the file name, asked for by owner (for messages: "Sprite file \"...\""), is read: a
-/// "data/..." name, or another relative name the bundle holds, in the bundle; any other
-/// relative name in the player's folder (the path rules of ceng::XmlLoadPath); a full path as
-/// it is. Returns "" for an empty name, and ""
-/// with "[WARNING] owner: the file \"name\" is refused: ...". when the name has a ".."
-/// component or its file lies outside both folders: the bundle's as it is written (links in
-/// the game's own data are its maker's), the player's folder's once links are followed. Each
+/// "data/..." name (held by the bundle or not: never the working folder's), or another
+/// relative name the bundle holds, in the bundle; any other relative name in the player's
+/// folder (the path rules of ceng::XmlLoadPath); a full path as it is. Returns "" for an empty
+/// name, and "" with "[WARNING] owner: the file \"name\" is refused: ...". when the name has a
+/// ".." component or its file, once links are followed, is neither the game's data
+/// (IsGameDataPath) nor lies in the player's folder. Each
 /// look at the file system is charged to the open work meter first (ceng::EWork::file_call):
 /// refused, the name gives "" unsaid. In an open load (ceng::CXmlLoadScope) a name is looked
 /// up once: later namings give the same answer, the refusal unsaid, with no look at the file
@@ -30,10 +30,14 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
 /// gives; "" when that refuses it (with its warning).
 std::string ContainedFileName( const std::string& owner, const std::string& name );
 
-/// True when path, as it is written, lies in the game's data (the bundle): a "data/..." name,
-/// which every loader reads there, or a full path inside the bundle's folder. What comes from
-/// there is the game's own, never charged to the content that names it (a level's budget, its
-/// load's bound); the work of reading it is.
+/// The one test of whether a file is the game's own: true when the file that path names where
+/// the path rules read it (a full path as it is, a "data/..." name in the bundle; any other
+/// relative name is the player's), once every link is followed, lies in the bundle's folder
+/// and not in the player's folder, which may lie inside it. A path through the player's
+/// folder as it is written is never the game's, wherever its links lead. What is the game's
+/// own is never charged to the content that names it (a level's budget, its load's bound);
+/// the work of reading it is. Answers for paths written inside the bundle are kept for the run
+/// (the bundle does not change while the game runs).
 bool IsGameDataPath( const std::string& path );
 
 /// The file-system calls finding whether the file at path lies in the player's folder takes

@@ -186,7 +186,13 @@ std::string XmlLoadPath( const std::string& fileName )
     if( !fileName.empty() && fileName[ 0 ] == '/' )
         path = fileName;
     else if( IsBundleName( fileName ) )
+    {
         path = NotNull( relativePathToFullResourcePath( fileName.c_str() ) );
+        // A name the bundle lacks comes back as it is: it is read from the bundle all the
+        // same, and found missing there, never in the folder the game was started from.
+        if( !path.empty() && path[ 0 ] != '/' )
+            path = platform::BundleFolder() + "/" + fileName;
+    }
     else
         path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
     releaseAutoreleasePool();

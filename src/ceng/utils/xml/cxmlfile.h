@@ -48,7 +48,8 @@ void XmlSetBeforeRenameHook( void ( *hook )( const std::string& temporaryPath ) 
 std::string XmlWriteText( CXmlNode* root );
 
 /// Where XmlLoadFromFile reads fileName: a name beginning with "/" as it is, one beginning
-/// with "data/" in the application bundle, any other in the player's data folder. "" for a
+/// with "data/" in the application bundle (its place there when the bundle lacks it, never
+/// the working folder), any other in the player's data folder. "" for a
 /// name the path rules refuse, and when the open work meter (ceng::WorkAllows) refuses the
 /// file-system call that places a name in the player's folder.
 std::string XmlLoadPath( const std::string& fileName );

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -79,14 +78,12 @@ bool WorkRefused()
 }
 
 // The file-system calls reading the file at path of bytes takes (XmlLoadTree, past its look
-// at where the name leads, charged by XmlLoadPath): the look at the links of a file outside
-// the game's data, the open, the look at what it is and a read for each piece.
+// at where the name leads, charged by XmlLoadPath): the look at the links of the file, which
+// tell whether it is the game's own or the player's, the open, the look at what it is and a
+// read for each piece.
 size_t ReadCalls( const std::string& path, size_t bytes )
 {
-    size_t calls = 3 + bytes / read_piece_bytes;
-    if( !IsGameDataPath( path ) )
-        calls += 1 + PlayerFolderCheckCalls( path );
-    return calls;
+    return 4 + PlayerFolderCheckCalls( path ) + bytes / read_piece_bytes;
 }
 
 // Counts bytes against the load's bound: false past it, the first such naming of the load
@@ -107,24 +104,22 @@ bool Takes( CXmlLoad& load, const std::string& fileName, size_t bytes )
     return false;
 }
 
-// The key of name as kind: a full path of the game's data by its plain form, so that the
-// spellings the game's own loaders make of it share one entry.
+// The key of name as kind: the name as it is spelt (two spellings of one file share its tree).
 std::string KeyOf( const std::string& kind, const std::string& name )
 {
     std::string key = kind;
     key += '\0';
-    key += !name.empty() && name[ 0 ] == '/' && IsGameDataPath( name )
-               ? std::filesystem::path( name ).lexically_normal().string()
-               : name;
+    key += name;
     return key;
 }
 
-// Keeps what the name of key gave, as long as the load lives. The game's data is never
-// refused: its name is kept while the bound has room for it, else looked up anew each time.
-void Keep( CXmlLoad& load, const std::string& name, std::string key, CRecalled recalled )
+// Keeps what the name of key gave, as long as the load lives. The game's data (gameData, as
+// IsGameDataPath found it) is never refused: its name is kept while the bound has room for it,
+// else looked up anew each time.
+void Keep( CXmlLoad& load, bool gameData, const std::string& name, std::string key, CRecalled recalled )
 {
     const size_t bytes = key.size() + recalled.answer.size() + xml_name_bytes;
-    if( IsGameDataPath( name ) )
+    if( gameData )
     {
         if( load.pastBound || bytes > load.maxBytes - load.takenBytes )
             return;
@@ -163,8 +158,8 @@ std::shared_ptr<CXmlNode> LoadCharged( const std::string& fileName, size_t fileB
 
 // The tree of fileName, read (or found among the load's files) with each file-system call
 // charged first: null, nothing read, when the work meter refuses one. In a load a file of
-// content's own read anew counts its size against the load's bound.
-std::shared_ptr<CXmlNode> LookUpTree( CXmlLoad* load, const std::string& fileName )
+// content's own (not gameData) read anew counts its size against the load's bound.
+std::shared_ptr<CXmlNode> LookUpTree( CXmlLoad* load, bool gameData, const std::string& fileName )
 {
     if( !AllowsFileCalls( 1 ) )
         return nullptr;
@@ -178,7 +173,7 @@ std::shared_ptr<CXmlNode> LookUpTree( CXmlLoad* load, const std::string& fileNam
         const auto known = load->trees.find( identity );
         if( known != load->trees.end() )
             return known->second;
-        if( !IsGameDataPath( path ) && !Takes( *load, fileName, version.size ) )
+        if( !gameData && !Takes( *load, fileName, version.size ) )
             return nullptr;
     }
     if( !AllowsFileCalls( ReadCalls( path, version.size ) ) )
@@ -229,22 +224,24 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree )
 std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
 {
     if( theLoad == nullptr )
-        return LookUpTree( nullptr, fileName );
+        return LookUpTree( nullptr, IsGameDataPath( fileName ), fileName );
     // Held while the file is read, whatever the reading makes of the open load.
     const std::shared_ptr<CXmlLoad> load = theLoad;
     std::string key = KeyOf( tree_kind, fileName );
     const auto known = load->names.find( key );
     if( known != load->names.end() )
         return known->second.tree;
-    // Content's own name is counted, and refused, before any look at the file system.
-    const bool gameName = IsGameDataPath( fileName );
-    if( !gameName && !Takes( *load, fileName, key.size() + xml_name_bytes ) )
+    // Whether the file is the game's own is found once, from where the path rules place the
+    // name, links followed. Content's own name is counted, and refused, before the file is
+    // looked at.
+    const bool gameData = IsGameDataPath( fileName );
+    if( !gameData && !Takes( *load, fileName, key.size() + xml_name_bytes ) )
         return nullptr;
-    std::shared_ptr<CXmlNode> tree = LookUpTree( load.get(), fileName );
+    std::shared_ptr<CXmlNode> tree = LookUpTree( load.get(), gameData, fileName );
     if( WorkRefused() )
         return tree;
-    if( gameName )
-        Keep( *load, fileName, std::move( key ), CRecalled{ std::string(), tree } );
+    if( gameData )
+        Keep( *load, true, fileName, std::move( key ), CRecalled{ std::string(), tree } );
     else
         load->names.emplace( std::move( key ), CRecalled{ std::string(), tree } );
     return tree;
@@ -294,7 +291,7 @@ void XmlLoadRemember( const std::string& kind, const std::string& name, const st
         return;
     std::string key = KeyOf( kind, name );
     if( theLoad->names.count( key ) == 0 )
-        Keep( *theLoad, name, std::move( key ), CRecalled{ answer, nullptr } );
+        Keep( *theLoad, IsGameDataPath( name ), name, std::move( key ), CRecalled{ answer, nullptr } );
 }
 
 } // namespace ceng

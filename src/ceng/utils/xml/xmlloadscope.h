@@ -69,8 +69,8 @@ void XmlLoadForget( const std::shared_ptr<CXmlNode>& tree );
 /// spellings, links, hard links) shares one tree, read and parsed once. A new name counts
 /// against the load's bound as XmlLoadRemember's do, and the file it reads first its size too,
 /// unless the file is the game's own (IsGameDataPath); once a naming has passed the bound the
-/// load looks up no new name of content's own, giving null before any look at the file
-/// system (a name of the game's data is looked up still). In or outside a load, an open load
+/// load looks up no new name of content's own, giving null before the file is looked at (a
+/// name of the game's data is looked up still). In or outside a load, an open load
 /// budget (ceng::CLoadBudgetScope) is charged each file parsed but the game's own: its size
 /// and what its tree holds (ceng::CXmlParser::GetHeldBytes). A file whose size alone passes what the
 /// budget has left gives null unparsed; the parse of any other stops once what its tree holds passes it,
@@ -100,8 +100,8 @@ bool XmlLoadRecalls( const std::string& kind, const std::string& name, std::stri
 /// Has the open load remember answer for name as kind as long as it lives (nothing outside a
 /// load, nor once the open work meter has refused work: the look may have been cut short).
 /// The name's bytes, answer's and xml_name_bytes count against the load's bound. A name of
-/// the game's data (IsGameDataPath, a full path by its plain form) is never refused: past the
-/// bound it is only not remembered, and looked up again at its next naming.
+/// the game's data (IsGameDataPath) is never refused: past the bound it is only not
+/// remembered, and looked up again at its next naming.
 void XmlLoadRemember( const std::string& kind, const std::string& name, const std::string& answer );
 
 } // namespace ceng

@@ -53,6 +53,7 @@ TEST_F( ContainedFiles, NamesResolveToTheGamesDataOrThePlayersFolderAndNothingEl
     } cases[] = {
         { "data/gfx/ball.png", bundle + "/data/gfx/ball.png" },
         { "data/gfx/missing.png", bundle + "/data/gfx/missing.png" }, // not the working folder's
+        { "data/gfx/here.png", bundle + "/data/gfx/here.png" },       // though the working folder holds it
         { "mine.png", documents + "/mine.png" },                       // not the working folder's
         { documents + "/mine.png", documents + "/mine.png" },
         { bundle + "/data/gfx/ball.png", bundle + "/data/gfx/ball.png" },
@@ -63,6 +64,8 @@ TEST_F( ContainedFiles, NamesResolveToTheGamesDataOrThePlayersFolderAndNothingEl
         { documents + "/link.png", "" },
         { documents + "/away/secret.txt", "" },
     };
+    myElsewhere.Write( "data/gfx/here.png", "the working folder's" );
+    fs::current_path( myElsewhere.Path() ); // put back after the test
     for( const auto& c : cases )
     {
         testsupport::CLogCapture log;
@@ -156,9 +159,12 @@ TEST_F( ContainedFiles, InALoadEachNameIsLookedUpOnceItsLooksChargedAndItsRefusa
     EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Sprite: the file \"link.png\" is refused: ", 0 ), 0u ) << log.lines[ 0 ];
 }
 
-TEST_F( ContainedFiles, TheGamesDataIsWhatLiesInTheBundleAsItIsWritten )
+TEST_F( ContainedFiles, TheGamesDataIsWhatLiesInTheBundleOnceLinksAreFollowed )
 {
     const std::string bundle = myBundle.Path().string();
+    fs::create_symlink( mySecret, myBundle.Path() / "data/out.png" );
+    fs::create_symlink( myBundle.Path() / "data/gfx/ball.png", myBundle.Path() / "data/inner.png" );
+    fs::create_symlink( myBundle.Path() / "data/gfx/ball.png", myDocuments.Path() / "ball.png" );
     const struct
     {
         std::string path;
@@ -167,14 +173,53 @@ TEST_F( ContainedFiles, TheGamesDataIsWhatLiesInTheBundleAsItIsWritten )
         { "data/gfx/ball.png", true },
         { bundle + "/data/gfx/ball.png", true },
         { bundle + "//cache/../data/x.xml", true },
+        { "data/gfx/missing.png", true }, // its place is the bundle's: nothing is read
+        { "data/inner.png", true },
+        { "data/out.png", false },        // a link in the bundle leading out of it
+        { bundle + "/data/out.png", false },
+        { "data/../../secret.txt", false },
         { bundle + "/../elsewhere.png", false },
         { bundle + "-other/data/x.png", false },
         { myDocuments.Path().string() + "/mine.png", false },
+        { myDocuments.Path().string() + "/ball.png", false }, // the player's, wherever it leads
         { "mine.png", false },
         { "", false },
     };
+    for( int pass = 0; pass < 2; ++pass ) // the second from what was found before
+        for( const auto& c : cases )
+            EXPECT_EQ( ceng::IsGameDataPath( c.path ), c.game ) << c.path << ", pass " << pass;
+}
+
+TEST_F( ContainedFiles, APlayersFolderInsideTheBundleIsNotTheBundle )
+{
+    const std::string bundle = myBundle.Path().string();
+    const std::string saves = bundle + "/data/saves";
+    const CScopedEnv documents( "QUILLO_DOCUMENTS", saves.c_str() );
+    fs::create_directories( saves );
+    myBundle.Write( "data/saves/mine.png", "player's picture" );
+    fs::create_symlink( mySecret, saves + "/planted.png" );
+    fs::create_symlink( bundle + "/data/gfx/ball.png", saves + "/ball.png" );
+    const struct
+    {
+        std::string name;
+        bool game;
+        std::string path; // "" for a refused name
+    } cases[] = {
+        { "data/gfx/ball.png", true, bundle + "/data/gfx/ball.png" },
+        { "data/saves/mine.png", false, saves + "/mine.png" },
+        { saves + "/mine.png", false, saves + "/mine.png" },
+        { "mine.png", false, saves + "/mine.png" },
+        { "data/saves/ball.png", false, "" }, // the player's link, leading out of the player's folder
+        { "data/saves/planted.png", false, "" },
+        { "planted.png", false, "" },
+    };
     for( const auto& c : cases )
-        EXPECT_EQ( ceng::IsGameDataPath( c.path ), c.game ) << c.path;
+    {
+        testsupport::CLogCapture log;
+        EXPECT_EQ( ceng::IsGameDataPath( c.name ), c.game ) << c.name;
+        EXPECT_EQ( ceng::ContainedFilePath( "Picture", c.name ), c.path ) << c.name;
+        EXPECT_EQ( log.lines.size(), c.path.empty() ? 1u : 0u ) << c.name;
+    }
 }
 
 } // namespace

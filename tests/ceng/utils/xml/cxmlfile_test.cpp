@@ -188,6 +188,15 @@ TEST_F( XmlFile, FullPathsLoadUnchangedAndBundleNamesStayInside )
     testsupport::CLogCapture log;
     ceng::XmlLoadFromFile( sample, "data/../../secret.xml", "S" );
     EXPECT_EQ( sample.number, 5 );
+
+    // A name the bundle lacks is missing there, though the working folder holds it (the test's
+    // folder is put back after it).
+    testsupport::CTempFolder work;
+    work.Write( "data/levels/two.xml", "<S>\n<Number>\n7\n</Number>\n</S>\n" );
+    std::filesystem::current_path( work.Path() );
+    ceng::XmlLoadFromFile( sample, "data/levels/two.xml", "S" );
+    EXPECT_EQ( sample.number, 5 );
+    EXPECT_EQ( ceng::XmlLoadPath( "data/levels/two.xml" ), myBundle.Path().string() + "/data/levels/two.xml" );
 }
 
 TEST_F( XmlFile, FailedSaveKeepsTheOldFileAndIsReported )
