@@ -5,7 +5,8 @@
 // layer's, which also keeps the members it must erase in depth order, O(log n) (NlgN); a list
 // searched and shifted at every change made 300,000 sprites take tens of seconds. "NoLayer"
 // is the sprites' own part: its time per sprite ("ns_per_sprite") growing from 65,536 sprites
-// on is the caches', not the layers'. Run build-bench/bench/quillo_sprite_layers_bench.
+// on is the caches', not the layers'. The draw-walk rows time a frame's walk over a layer.
+// Run build-bench/bench/quillo_sprite_layers_bench.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,6 +67,54 @@ void SpriteLayer( benchmark::State& state )
     JoinHideShowLeave( state, &layer );
 }
 
+// A frame's walk: n sprites of range(1) depths in a layer, each drawn (into a surface that
+// takes nothing, so the walk is what is timed), the screen layer's every frame and the sprite
+// layer's full repaint. The walk must cost what a vector's did before the layers kept depths.
+std::vector<std::unique_ptr<ceng::CSprite> > SpritesIn( ceng::CSpriteLayer* layer, size_t n, int depthCount )
+{
+    std::vector<std::unique_ptr<ceng::CSprite> > sprites( n );
+    for( size_t i = 0; i < n; ++i )
+    {
+        sprites[ i ] = std::make_unique<ceng::CSprite>();
+        sprites[ i ]->SetZ( 100 + static_cast<int>( i % static_cast<size_t>( depthCount ) ) );
+        sprites[ i ]->SetSpriteLayer( layer );
+    }
+    return sprites;
+}
+
+void ScreenLayerDrawWalk( benchmark::State& state )
+{
+    ceng::CScreenLayer* screen = ceng::CScreenLayer::GetSingletonPtr();
+    screen->SetImpl( std::make_unique<ceng::CScreenLayerImmediateMode>() );
+    {
+        const auto sprites = SpritesIn( screen, static_cast<size_t>( state.range( 0 ) ), static_cast<int>( state.range( 1 ) ) );
+        ceng::CSprite target;
+        for( auto _ : state )
+            benchmark::DoNotOptimize( screen->DrawAll( target ) );
+        for( const auto& sprite : sprites )
+            screen->RemoveSprite( sprite.get() );
+    }
+    screen->SetImpl( nullptr );
+}
+
+void SpriteLayerRepaint( benchmark::State& state )
+{
+    ceng::CSprite target;
+    ceng::CSpriteLayer layer;
+    layer.SetTarget( &target );
+    const auto sprites = SpritesIn( &layer, static_cast<size_t>( state.range( 0 ) ), static_cast<int>( state.range( 1 ) ) );
+    for( auto _ : state )
+    {
+        // The whole layer erased, outside what is timed: the repaint then draws every member.
+        state.PauseTiming();
+        layer.HideTo( 100 + static_cast<int>( state.range( 1 ) ) );
+        state.ResumeTiming();
+        benchmark::DoNotOptimize( layer.Draw( target ) );
+    }
+    for( const auto& sprite : sprites )
+        layer.RemoveSprite( sprite.get() );
+}
+
 // The same sprites joining, hidden and shown in no layer: what the layers add is the
 // difference.
 void NoLayer( benchmark::State& state )
@@ -79,5 +128,8 @@ void NoLayer( benchmark::State& state )
 BENCHMARK( ScreenLayer )->RangeMultiplier( 4 )->Range( 1024, 262144 )->Complexity()->Unit( benchmark::kMillisecond );
 BENCHMARK( SpriteLayer )->RangeMultiplier( 4 )->Range( 1024, 262144 )->Complexity()->Unit( benchmark::kMillisecond );
 BENCHMARK( NoLayer )->RangeMultiplier( 4 )->Range( 1024, 262144 )->Complexity()->Unit( benchmark::kMillisecond );
+// A few depths (eight), and as many as there are sprites.
+BENCHMARK( ScreenLayerDrawWalk )->ArgsProduct( { { 1000, 10000 }, { 8, 10000 } } )->Unit( benchmark::kMicrosecond );
+BENCHMARK( SpriteLayerRepaint )->ArgsProduct( { { 1000, 10000 }, { 8, 10000 } } )->Unit( benchmark::kMicrosecond );
 
 BENCHMARK_MAIN();

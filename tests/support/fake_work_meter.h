@@ -51,6 +51,10 @@ public:
         return nullptr;
     }
     bool AdmitLogLine( const std::string& ) override { return true; }
+    std::shared_ptr<ceng::CDrawnArea> GetDrawnArea() override { return area; }
+
+    /// The drawn area the sprites made under the meter hold; none unless a test sets one.
+    std::shared_ptr<ceng::CDrawnArea> area;
 
     /// Units charged of each kind, refused ones too.
     std::map<ceng::EWork, size_t> charged;

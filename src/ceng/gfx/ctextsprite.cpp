@@ -163,6 +163,8 @@ IPixel* CTextSprite::DrawText( const CSprite& target )
 
 bool CTextSprite::DrawTo( const CSprite& target )
 {
+    if( !IsWithinDrawnArea() )
+        return false;
     if( myStrategy->UsingABuffer() )
         return CSprite::DrawTo( target );
     DrawText( target );
@@ -171,6 +173,8 @@ bool CTextSprite::DrawTo( const CSprite& target )
 
 bool CTextSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
+    if( !IsWithinDrawnArea() )
+        return false;
     if( myStrategy->UsingABuffer() )
         return CSprite::DrawTo( target, area );
     if( IPixel* sheet = DrawText( target ) )

@@ -7,6 +7,7 @@
 #include "ceng/gfx/sprites/rectfunctions.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/work/workmeter.h"
 #include "mq/mq_paths.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/drawing/cslowdrawer.h"
@@ -242,6 +243,15 @@ ceng::CSmartPtr<ceng::CSprite> CreateCollectionDrawing( CQuilloDrawingDataCollec
     return sprite;
 }
 
+// The player's own strokes, the live one and each finished one: bounded by the stroke bound,
+// never charged to a level's meter nor refused by it. The one way a sprite is made outside a
+// level's refusal while its lines or load may run.
+ceng::CSprite* NewPlayersStrokeSprite()
+{
+    const ceng::CWorkScope players( nullptr );
+    return new ceng::CSprite;
+}
+
 } // namespace
 
 // --- The live stroke -------------------------------------------------------------------
@@ -266,7 +276,7 @@ public:
     // among sprites of its Z stays as it always was; its buffer comes with the first stroke.
     void SetUpStrokeSprite()
     {
-        myStrokeSprite = new ceng::CSprite;
+        myStrokeSprite = NewPlayersStrokeSprite();
         SetScreenScale( *myStrokeSprite.Get(), getMainScreenScale() );
         myStrokeSprite->SetZoomability( myZoomable );
         myStrokeSprite->SetZ( myDrawingZ );
@@ -317,7 +327,7 @@ public:
         const float scale = getMainScreenScale();
         const int w = Truncate( scale * static_cast<float>( myDirty.w ) );
         const int h = Truncate( scale * static_cast<float>( myDirty.h ) );
-        ceng::CSmartPtr<ceng::CSprite> sprite( new ceng::CSprite );
+        ceng::CSmartPtr<ceng::CSprite> sprite( NewPlayersStrokeSprite() );
         ceng::IPixel* buffer = ceng::Gfx::NewSharedBuffer( w, h );
         // Only the part of the dirty rectangle inside the stroke buffer holds paint; it keeps
         // its place in the new buffer.

@@ -4,6 +4,7 @@
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
@@ -61,9 +62,13 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
         fs->EndElement( "BackgroundHandler" );
         return;
     }
+    // The level's picture is made before its elements, so that what they take never leaves it
+    // out; its depth lies behind theirs.
+    myFileSprite = BackgroundSprite( LevelFileName( "Background picture", file ) );
     if( fs->HasChildNamed( "BackgroundHandler" ) )
         ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
-    myFileSprite = BackgroundSprite( LevelFileName( "Background picture", file ) );
+    // The ground is the game's to show whatever the elements took: the stroke bound bounds it.
+    const ceng::CWorkScope game( nullptr );
     if( myDrawings && !myDrawings->IsEmpty() )
         myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
 }
@@ -156,10 +161,10 @@ void CBackgroundHandler::AddDrawingData( CQuilloDrawingData* data, const ceng::C
 {
     if( sprite.Get() )
         myStrokeSprites.push_back( sprite );
-    else if( !myDrawingSprite.Get() )
+    else if( !myDrawingSprite.Get() && ( myDrawingSprite = ceng::AllowedOrNull( new ceng::CSprite ) ).Get() )
     {
+        // Refused by a level's meter, the drawing is kept without its buffer.
         const options::COptionsGameplay& options = Gameplay();
-        myDrawingSprite = new ceng::CSprite;
         myDrawingSprite->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
         myDrawingSprite->MoveTo( 0, 0 );
         myDrawingSprite->SetUseBackground( false );

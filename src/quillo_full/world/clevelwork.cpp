@@ -34,6 +34,13 @@ void CLevelWork::StartLevel()
     // Sprites of the last level still alive count on their own counter, not this level's.
     myLiveSprites = std::make_shared<size_t>( 0 );
     mySpriteBoundSaid = false;
+    myDrawnArea = std::make_shared<ceng::CDrawnArea>( max_level_drawn_px, myOwner );
+}
+
+void CLevelWork::SetOwner( const std::string& owner )
+{
+    myOwner = owner;
+    myDrawnArea->SetOwner( owner );
 }
 
 void CLevelWork::TellRepeats()

@@ -37,6 +37,12 @@ constexpr size_t calls_per_log_line = 8;
 /// stars, pins, wall pins, elements) about 3,500. Past this a sprite is not made, with one
 /// warning naming the level.
 constexpr size_t max_level_sprites = 10000;
+/// The most screen pixels a level's own shown sprites may cover at once (its picture, elements,
+/// bodies' pictures, texts; not the ball, stars, ground or the game's menus), six screens of
+/// 480 x 320: each is drawn every frame. The game's levels, every element shown at once, cover
+/// under half of it (LevelDrawnArea); past it a sprite is not drawn, with one warning naming
+/// the level.
+constexpr size_t max_level_drawn_px = 6 * 480 * 320;
 /// The most different lines a level may write to the log in one load; later ones are only
 /// counted, and told in one line at the level's end.
 constexpr size_t max_level_log_lines = 1000;
@@ -55,7 +61,7 @@ public:
     /// sprites and lines count from nothing.
     void StartLevel();
     /// Names the level in the meter's warnings ("Level \"data/levels/level01.xml\"").
-    void SetOwner( const std::string& owner ) { myOwner = owner; }
+    void SetOwner( const std::string& owner );
     /// Tells each line the level repeated, "<line> (and N more like this)", and how many
     /// lines past max_level_log_lines were not written; then counts lines anew.
     void TellRepeats();
@@ -65,6 +71,7 @@ public:
 
     bool ChargeWork( ceng::EWork work, size_t count ) override;
     std::shared_ptr<size_t> TakeLiveSprite() override;
+    std::shared_ptr<ceng::CDrawnArea> GetDrawnArea() override { return myDrawnArea; }
     bool AdmitLogLine( const std::string& line ) override;
 
 private:
@@ -74,6 +81,7 @@ private:
     std::string myOwner = "Level";
     std::shared_ptr<size_t> myLiveSprites = std::make_shared<size_t>( 0 );
     bool mySpriteBoundSaid = false;
+    std::shared_ptr<ceng::CDrawnArea> myDrawnArea = std::make_shared<ceng::CDrawnArea>( max_level_drawn_px, myOwner );
     // Each line the level caused this load, by its text, and how often it came again.
     std::unordered_map<std::string, size_t> myLogLines;
     std::vector<std::string> myRepeatedInOrder;

@@ -10,6 +10,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/work/workmeter.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/ccheckcollision.h"
@@ -397,6 +398,8 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
     if( !body )
         return nullptr;
 
+    // The ball and the stars are the game's to show, whatever the level's own sprites took.
+    const ceng::CWorkScope game( nullptr );
     CQuilloGraphicsBridge* bridge = NewBridge(
         ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
     LinkBridge( body, bridge, ball_id );
@@ -418,6 +421,7 @@ void CPhysicsTaskImpl::AddCollectable( const ceng::math::CVector2<float>& positi
     star.index = static_cast<int>( myStars.size() );
     star.radius = star_radius;
     star.position = position;
+    const ceng::CWorkScope game( nullptr );
     star.sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( star_sprite_file );
     star.spriteFile = star_sprite_file;
     if( star.sprite.Get() )

@@ -16,6 +16,7 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globaltimer.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
@@ -39,6 +40,7 @@ const float circle_outline_step = 0.3926991f; // radians, a sixteenth of a turn
 const ceng::CColor<unsigned char> white( 255, 255, 255, 255 );
 
 const char* const ball_id = "da_ball";
+const char* const ball_sprite_file = "data/gfx/the_ball.xml";
 // The sprite kinds of the "type" attribute.
 const char* const type_file = "file";
 const char* const type_drawing = "drawing";
@@ -262,6 +264,8 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
         std::string file;
         ceng::XmlBindChild( fs, "GfxFilename", file );
         file = LevelFileName( "Body \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", file );
+        // The ball in the game's own picture is the game's to show, whatever the level took.
+        const ceng::CWorkScope game( myId == ball_id && file == ball_sprite_file ? nullptr : ceng::OpenWorkMeter() );
         if( !file.empty() )
             mySprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
     }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/tasks/fakethread.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/background_fixture.h"
 #include "quillo_full/level_fixture.h"
@@ -133,6 +136,74 @@ TEST_F( BackgroundHandler, AUserPinReachesEveryElement )
     EXPECT_FALSE( Elements()[ 0 ]->IsHidden() );
     EXPECT_TRUE( Elements()[ 1 ]->IsHidden() );
     EXPECT_FALSE( Elements()[ 2 ]->IsHidden() );
+}
+
+// Every way a level's load and lines make a sprite goes through the one refusal: with the
+// level's live sprites at their bound each makes nothing and the count stays. The player's own
+// strokes are the one kind made outside it (the stroke bound bounds them), and the level's
+// picture and ground are shown whatever its elements took.
+TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefused )
+{
+    quillo::CLevelWork* work = quillo::CLevelWork::GetSingletonPtr();
+    work->StartLevel();
+    const ceng::CWorkScope level( work );
+    std::vector<std::unique_ptr<ceng::CLiveSprite> > held;
+    while( work->GetLiveSprites() < quillo::max_level_sprites )
+        held.push_back( std::make_unique<ceng::CLiveSprite>() );
+    ceng::CSpriteFactory* factory = ceng::CSpriteFactory::GetSingletonPtr();
+    const auto node = ceng::XmlLoadTreeFromText( "<Sprite><ImageFilename>data/gfx/hill.png</ImageFilename></Sprite>" );
+    quillo::CQuilloDrawingData drawing( { ceng::math::CVector2<float>( 90.0f, 100.0f ), ceng::math::CVector2<float>( 180.0f, 100.0f ) },
+                                        ceng::CColor<unsigned char>( 5, 5, 5, 255 ), ceng::CPoint<int>( 135, 100 ) );
+    drawing.myBrushFile = bed.brushFile;
+    const struct
+    {
+        const char* how;
+        std::function<CSmartPtr<CSprite>()> make;
+    } ways[] = {
+        { "a picture file", [&] { return CSmartPtr<CSprite>( factory->GetSprite( backgroundtest::picture ) ); } },
+        { "a sprite element", [&] { return CSmartPtr<CSprite>( factory->LoadSpriteFromXmlNode( node.get() ) ); } },
+        { "a plain sprite", [&] { return CSmartPtr<CSprite>( factory->NewSprite( CSprite::sprite_base ) ); } },
+        { "a sprite layer", [&] { return CSmartPtr<CSprite>( factory->NewSprite( CSprite::sprite_layer ) ); } },
+        { "a text", [&] { return CSmartPtr<CSprite>( factory->NewSprite( CSprite::sprite_text ) ); } },
+        { "an animated sprite", [&] { return CSmartPtr<CSprite>( factory->NewSprite( CSprite::sprite_animated ) ); } },
+        { "a slider", [&] { return CSmartPtr<CSprite>( factory->NewSprite( CSprite::sprite_slider ) ); } },
+        { "a collection", [&] { return CSmartPtr<CSprite>( factory->NewSprite( CSprite::sprite_collection ) ); } },
+        { "a body's drawing", [&] { return quillo::CreateDrawing( &drawing, false, 1.0f ); } },
+        { "the drawings' buffer",
+          [&] {
+              handler.AddDrawingData( new quillo::CQuilloDrawingData, CSmartPtr<CSprite>() );
+              return handler.GetDrawingSprite();
+          } },
+        { "a background element's picture",
+          [&] {
+              ReadLevel( "<BackgroundHandler><BackgroundElement id=\"e\" type=\"show_always\"><BackgroundFile>"
+                         "data/gfx/hill.png</BackgroundFile></BackgroundElement></BackgroundHandler>" );
+              return Elements().empty() ? CSmartPtr<CSprite>() : Elements().back()->GetFileSprite();
+          } },
+    };
+    for( const auto& way : ways )
+    {
+        const CSmartPtr<CSprite> made( way.make() );
+        EXPECT_EQ( made.Get(), nullptr ) << way.how;
+        EXPECT_EQ( work->GetLiveSprites(), quillo::max_level_sprites ) << way.how;
+    }
+
+    // With room for one sprite, the level's picture takes it before its element can; its
+    // ground is made all the same, and so are the player's strokes.
+    held.pop_back();
+    ReadLevel( Drawings() + "<BackgroundFile>data/gfx/hill.png</BackgroundFile><BackgroundHandler><BackgroundElement "
+                            "id=\"e\" type=\"show_always\"><BackgroundFile>data/gfx/hill.png</BackgroundFile>"
+                            "</BackgroundElement></BackgroundHandler>" );
+    EXPECT_NE( handler.GetFileSprite().Get(), nullptr ) << "the picture";
+    ASSERT_EQ( Elements().size(), 1u );
+    EXPECT_EQ( Elements()[ 0 ]->GetFileSprite().Get(), nullptr ) << "the element, past the bound";
+    EXPECT_NE( handler.GetDrawingSprite().Get(), nullptr ) << "the ground";
+    quillo::CDrawingInterface player( true );
+    player.StartDrawing( ceng::CPoint<int>( 10, 10 ) );
+    player.DrawTo( ceng::CPoint<int>( 60, 40 ) );
+    EXPECT_NE( player.EndDrawing().Get(), nullptr ) << "the player's stroke";
+    held.clear();
+    work->StartLevel();
 }
 
 TEST_F( BackgroundHandler, EditorStrokesJoinTheDrawingsOverOneScreenSizedBuffer )

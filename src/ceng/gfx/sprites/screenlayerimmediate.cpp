@@ -138,8 +138,9 @@ bool CScreenLayerImmediateMode::DrawAll( const CSprite& target )
     if( mySprites.IsEmpty() )
         return false;
     // Back to front: drawing a sprite changes no layer.
-    for( CSpriteOrder::const_iterator place = mySprites.end(); place != mySprites.begin(); )
-        ( --place )->second->DrawTo( target );
+    const std::vector<CSprite*>& walk = mySprites.Walk();
+    for( auto sprite = walk.rbegin(); sprite != walk.rend(); ++sprite )
+        ( *sprite )->DrawTo( target );
     myScreen->AddRect( myScreen->GetClipRect() );
     return true;
 }

@@ -63,7 +63,10 @@ CSprite::CSprite( IPixel* p )
       myLastRect( 0, 0, 0, 0 ),
       myMarked( false ),
       myLiveSprite( std::in_place ),
-      myAllowed( WorkAllows( EWork::sprite ) && myLiveSprite->IsTaken() )
+      myAllowed( WorkAllows( EWork::sprite ) && myLiveSprite->IsTaken() ),
+      myDrawnArea( OpenWorkMeter() ? OpenWorkMeter()->GetDrawnArea() : nullptr ),
+      myAreaTaken( 0 ),
+      myPastDrawnArea( false )
 {
     ++theLiveCount;
     if( p != nullptr )
@@ -73,6 +76,8 @@ CSprite::CSprite( IPixel* p )
 CSprite::~CSprite()
 {
     --theLiveCount;
+    if( myDrawnArea )
+        myDrawnArea->Give( myAreaTaken );
     if( theReleaseListener != nullptr )
         theReleaseListener( this );
     if( myLayer != nullptr )
@@ -86,6 +91,38 @@ void CSprite::BelongToTheGame()
 {
     myLiveSprite.reset();
     myAllowed = true;
+    if( myDrawnArea )
+        myDrawnArea->Give( myAreaTaken );
+    myDrawnArea.reset();
+    myAreaTaken = 0;
+    myPastDrawnArea = false;
+}
+
+size_t CSprite::CoveredArea() const
+{
+    if( myImage == nullptr || myImage->GetWidth() <= 0 || myImage->GetHeight() <= 0 || myRect.w <= 0 || myRect.h <= 0 )
+        return 0;
+    const double scale = myContentsScale > 0.0f ? myContentsScale : 1.0f;
+    return static_cast<size_t>( static_cast<double>( myRect.w ) * static_cast<double>( myRect.h ) / ( scale * scale ) );
+}
+
+void CSprite::ChargeDrawnArea()
+{
+    if( !myDrawnArea )
+        return;
+    const size_t covered = myLayer != nullptr ? CoveredArea() : 0;
+    if( covered <= myAreaTaken )
+        myDrawnArea->Give( myAreaTaken - covered );
+    else if( !myDrawnArea->Take( covered - myAreaTaken ) )
+    {
+        // Not drawn, and so charged nothing, until a change finds room for it.
+        myDrawnArea->Give( myAreaTaken );
+        myAreaTaken = 0;
+        myPastDrawnArea = true;
+        return;
+    }
+    myAreaTaken = covered;
+    myPastDrawnArea = false;
 }
 
 void CSprite::FreeSurface( IPixel* surface )
@@ -163,6 +200,7 @@ void CSprite::SetRect( const CRect<int>& rect )
         return;
     CheckUpdate();
     myRect = rect;
+    ChargeDrawnArea();
 }
 
 void CSprite::SetImageRect( const CRect<int>& rect )
@@ -200,6 +238,7 @@ void CSprite::SetClipRect( const CRect<int>& rect )
     myImage->SetClipRect( rect );
     myRect.w = myImage->GetWidth();
     myRect.h = myImage->GetHeight();
+    ChargeDrawnArea();
 }
 
 CRect<int> CSprite::GetClipRect() const
@@ -232,6 +271,7 @@ void CSprite::SetVisibility( bool visible )
         myLayer->HideSprite( this );
         myHiddenLayer = myLayer;
         myLayer = nullptr;
+        ChargeDrawnArea();
         return;
     }
     CheckUpdate();
@@ -241,6 +281,7 @@ void CSprite::SetVisibility( bool visible )
     myLayer = myHiddenLayer;
     CheckUpdate();
     myHiddenLayer = nullptr;
+    ChargeDrawnArea();
 }
 
 void CSprite::Resize( int w, int h )
@@ -261,6 +302,7 @@ void CSprite::Resize( int w, int h )
     }
     myRect.w = myImage->GetWidth();
     myRect.h = myImage->GetHeight();
+    ChargeDrawnArea();
 }
 
 void CSprite::SetScale( float, float ) {}
@@ -407,6 +449,7 @@ void CSprite::SetSpriteLayer( CSpriteLayer* layer )
     myUpdateState = 2;
     if( layer != nullptr )
         layer->AddSprite( this );
+    ChargeDrawnArea();
 }
 
 void CSprite::SetUseBackground( bool use )
@@ -449,6 +492,7 @@ void CSprite::SetPixelData( IPixel* p )
     myBaseImage = p;
     myRect.w = p ? p->GetWidth() : 0;
     myRect.h = p ? p->GetHeight() : 0;
+    ChargeDrawnArea();
 }
 
 int CSprite::IsUpdated() const

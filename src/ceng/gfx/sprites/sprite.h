@@ -89,6 +89,9 @@ public:
     /// may (ceng::CLiveSprite). Whoever made it then deletes it at once and makes nothing
     /// (AllowedOrNull). Always true outside a meter.
     bool IsAllowed() const { return myAllowed; }
+    /// False while the sprite would pass its content's drawn area (ceng::CDrawnArea): it is
+    /// then not drawn, until a change to it finds room. Always true for the game's own.
+    bool IsWithinDrawnArea() const { return !myPastDrawnArea; }
 
     /// The kind (sprite_type); 0 here.
     virtual int GetType() const;
@@ -264,8 +267,17 @@ protected:
     std::unique_ptr<CCenterPointImpl> myCenterPoint;
 
 private:
+    /// The screen pixels the sprite covers while it is shown (in a layer): its rect at the
+    /// image's contents scale; nothing without an image.
+    size_t CoveredArea() const;
+    /// Takes from its content's drawn area, or gives back, what the sprite covers now.
+    void ChargeDrawnArea();
+
     std::optional<CLiveSprite> myLiveSprite;
     bool myAllowed;
+    std::shared_ptr<CDrawnArea> myDrawnArea;
+    size_t myAreaTaken;
+    bool myPastDrawnArea;
 };
 
 /// sprite as made, or null when its content's meter refused it (CSprite::IsAllowed false; it is

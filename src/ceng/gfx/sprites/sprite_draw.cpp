@@ -67,7 +67,7 @@ void CSprite::DoTheRectStuff( CRect<int>& dest, CRect<int>& source, const CSprit
 
 bool CSprite::DrawTo( const CSprite& target )
 {
-    if( IsEmpty() )
+    if( IsEmpty() || myPastDrawnArea )
         return false;
     CheckAlpha( myAlpha );
     CRect<int> dest;
@@ -82,7 +82,7 @@ bool CSprite::DrawTo( const CSprite& target )
 
 bool CSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
-    if( IsEmpty() )
+    if( IsEmpty() || myPastDrawnArea )
         return false;
     CheckAlpha( myAlpha );
     CRect<int> part = area;

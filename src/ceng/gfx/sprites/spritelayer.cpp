@@ -23,7 +23,7 @@ CPlace JustBehind( const CPlace& place )
 
 } // namespace
 
-CSpriteLayer::CSpriteLayer() : myTarget( nullptr ), myRedrawMark( 0 ) {}
+CSpriteLayer::CSpriteLayer() : myFirstDue( mySprites.end() ), myTarget( nullptr ), myRedrawMark( 0 ) {}
 
 CSpriteLayer::~CSpriteLayer() = default;
 
@@ -46,13 +46,10 @@ void CSpriteLayer::EraseBefore( const CPlace& bound )
 {
     if( myTarget == nullptr )
         return;
-    // One at a time, nothing of the lists held across an erase: erasing draws.
-    while( !myToErase.empty() && myToErase.begin()->first < bound )
-    {
-        CSprite* member = myToErase.begin()->second;
-        myToErase.erase( myToErase.begin() );
-        member->Hide( *myTarget );
-    }
+    // Erasing draws into the target, never into this layer's lists.
+    for( ; myFirstDue != mySprites.end() && myFirstDue->first < bound; ++myFirstDue )
+        if( TakeDue( myFirstDue ) )
+            myFirstDue->second->Hide( *myTarget );
 }
 
 void CSpriteLayer::EraseUpTo( CSpriteOrder::const_iterator place )
@@ -77,13 +74,23 @@ void CSpriteLayer::InsertByZ( CSprite* s )
 {
     EraseBefore( CPlace{ s->GetZ(), lowest_rank } );
     const CSpriteOrder::const_iterator place = mySprites.Insert( s );
-    myToErase.emplace( place->first, s );
+    mySprites.SetMark( place, true );
+    if( myFirstDue == mySprites.end() || place->first < myFirstDue->first )
+        myFirstDue = place;
 }
 
 void CSpriteLayer::Leave( CSpriteOrder::const_iterator place )
 {
-    myToErase.erase( place->first );
-    mySprites.Erase( place );
+    const CSpriteOrder::const_iterator next = mySprites.Erase( place );
+    if( myFirstDue == place )
+        myFirstDue = next;
+}
+
+bool CSpriteLayer::TakeDue( CSpriteOrder::const_iterator place )
+{
+    const bool due = mySprites.IsMarked( place );
+    mySprites.SetMark( place, false );
+    return due;
 }
 
 void CSpriteLayer::AddSprite( CSprite* s )
@@ -109,15 +116,9 @@ void CSpriteLayer::RemoveSprite( CSprite* s )
 
 void CSpriteLayer::SortSprites()
 {
-    for( const auto& move : mySprites.Resort() )
-    {
-        const auto waiting = myToErase.find( move.first );
-        if( waiting == myToErase.end() )
-            continue;
-        CSprite* member = waiting->second;
-        myToErase.erase( waiting );
-        myToErase.emplace( move.second, member );
-    }
+    // A moved member keeps its mark, but may now stand in front of the first due.
+    if( !mySprites.Resort().empty() )
+        myFirstDue = mySprites.begin();
 }
 
 void CSpriteLayer::HideTo( CSprite* s )
@@ -128,7 +129,7 @@ void CSpriteLayer::HideTo( CSprite* s )
     const bool member = place != mySprites.end();
     // A member is erased once until it is drawn again; a sprite of no place here is told all
     // the same.
-    if( myRedrawMark > s->GetZ() && myTarget != nullptr && ( !member || myToErase.erase( place->first ) > 0 ) )
+    if( myRedrawMark > s->GetZ() && myTarget != nullptr && ( !member || TakeDue( place ) ) )
         s->Hide( *myTarget );
     EraseUpTo( mySprites.Find( s ) );
     if( member )
@@ -185,14 +186,15 @@ bool CSpriteLayer::Draw( const CSprite& target )
     if( mySprites.IsEmpty() )
         return false;
     // From the deepest member at or in front of the mark to the front (drawing a member
-    // changes no layer).
-    for( CSpriteOrder::const_iterator member = mySprites.After( myRedrawMark ); member != mySprites.begin(); )
+    // changes no layer); each drawn is due to be erased.
+    const std::vector<CSprite*>& walk = mySprites.Walk();
+    for( size_t i = mySprites.WalkAfter( myRedrawMark ); i-- > 0; )
     {
-        --member;
-        member->second->Draw( target );
-        myRedrawMark = member->first.z;
-        myToErase[ member->first ] = member->second;
+        walk[ i ]->Draw( target );
+        myRedrawMark = mySprites.WalkZ( i );
+        mySprites.MarkWalked( i );
     }
+    myFirstDue = mySprites.begin();
     // Next time only what lies in front of the frontmost repainted member is due.
     --myRedrawMark;
     return true;

@@ -1,7 +1,6 @@
 #ifndef CENG_GFX_SPRITES_SPRITELAYER_H
 #define CENG_GFX_SPRITES_SPRITELAYER_H
 
-#include <map>
 #include <unordered_set>
 
 #include "ceng/gfx/sprites/sprite.h"
@@ -71,11 +70,14 @@ private:
     void Leave( CSpriteOrder::const_iterator place );
     void RaiseMark( int z );
 
+    /// Whether the member at place was still to be erased; it is not from now on.
+    bool TakeDue( CSpriteOrder::const_iterator place );
+
     std::unordered_multiset<const CSprite*> myHiddenSprites;
+    // The members a change must still erase (those that joined, or were drawn, since the
+    // layer last erased them) are marked in the order; none lies in front of this place.
     CSpriteOrder mySprites;
-    // The members a change must still erase: those that joined, or were drawn, since the
-    // layer last erased them.
-    std::map<CPlace, CSprite*> myToErase;
+    CSpriteOrder::const_iterator myFirstDue;
     CSprite* myTarget;
     int myRedrawMark;
 };

@@ -44,7 +44,8 @@ CSpriteOrder::const_iterator CSpriteOrder::IteratorOf( const CHandle& handle ) c
 CSpriteOrder::const_iterator CSpriteOrder::Insert( CSprite* s )
 {
     const Depths::iterator depth = myDepths.try_emplace( s->GetZ() ).first;
-    depth->second.push_front( CEntry{ --myFrontRank, s } );
+    depth->second.push_front( CEntry{ --myFrontRank, s, false } );
+    myWalkIsStale = true;
     const CHandle handle{ depth, depth->second.begin() };
     myPlacesOf.emplace( s, handle );
     return IteratorOf( handle );
@@ -61,12 +62,6 @@ CSpriteOrder::const_iterator CSpriteOrder::Find( const CSprite* s ) const
             frontmost = place;
     }
     return frontmost;
-}
-
-CSpriteOrder::const_iterator CSpriteOrder::After( int z ) const
-{
-    const Depths::const_iterator depth = myDepths.upper_bound( z );
-    return depth == myDepths.end() ? end() : const_iterator( &myDepths, depth, depth->second.begin() );
 }
 
 std::unordered_multimap<const CSprite*, CSpriteOrder::CHandle>::iterator CSpriteOrder::HandleOf( const_iterator place )
@@ -88,6 +83,7 @@ CSpriteOrder::const_iterator CSpriteOrder::Erase( const_iterator place )
     where.depth->second.erase( where.entry );
     if( where.depth->second.empty() )
         myDepths.erase( where.depth );
+    myWalkIsStale = true;
     return next;
 }
 
@@ -115,6 +111,7 @@ std::vector<std::pair<CSpriteOrder::CPlace, CSpriteOrder::CPlace> > CSpriteOrder
         depth->second.splice( toFront ? depth->second.begin() : depth->second.end(), from.depth->second, from.entry );
         HandleOf( IteratorOf( CHandle{ depth, from.entry } ) )->second.depth = depth;
         left.insert( old.z );
+        myWalkIsStale = true;
         moved.emplace_back( old, CPlace{ depth->first, from.entry->rank } );
     };
     // A sprite that went deeper stood in front of every sprite of its new Z, so it stays in
@@ -131,6 +128,32 @@ std::vector<std::pair<CSpriteOrder::CPlace, CSpriteOrder::CPlace> > CSpriteOrder
             myDepths.erase( depth );
     }
     return moved;
+}
+
+const std::vector<CSprite*>& CSpriteOrder::Walk() const
+{
+    if( !myWalkIsStale )
+        return myWalk;
+    myWalk.clear();
+    myWalkPlaces.clear();
+    myWalk.reserve( myPlacesOf.size() );
+    myWalkPlaces.reserve( myPlacesOf.size() );
+    for( const auto& depth : myDepths )
+        for( const CEntry& entry : depth.second )
+        {
+            myWalk.push_back( entry.sprite );
+            myWalkPlaces.push_back( CWalkPlace{ depth.first, const_cast<bool*>( &entry.mark ) } );
+        }
+    myWalkIsStale = false;
+    return myWalk;
+}
+
+size_t CSpriteOrder::WalkAfter( int z ) const
+{
+    Walk();
+    return static_cast<size_t>( std::upper_bound( myWalkPlaces.begin(), myWalkPlaces.end(), z,
+                                                  []( int bound, const CWalkPlace& place ) { return bound < place.z; } ) -
+                                myWalkPlaces.begin() );
 }
 
 } // namespace ceng

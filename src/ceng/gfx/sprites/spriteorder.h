@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <iterator>
 #include <list>
 #include <map>
@@ -18,8 +19,10 @@ class CSprite;
 /// in front of those of its Z already there. Sprites are kept by depth, each depth a list, so
 /// joining, leaving and finding a sprite cost O(log D) for D different depths (a handful in
 /// practice) however many sprites there are: a layer of a few hundred thousand fills and
-/// empties in linear time. A sprite's Z is read as it joins and by Resort; a sprite joined
-/// twice holds two places. The sprites are not owned. Engine thread only.
+/// empties in linear time. A frame walks the places from one array (Walk), laid out again on
+/// the first walk after places came, went or moved, so the walk costs what a vector's does.
+/// A sprite's Z is read as it joins and by Resort; a sprite joined twice holds two places.
+/// The sprites are not owned. Engine thread only.
 class CSpriteOrder
 {
 public:
@@ -39,6 +42,7 @@ private:
     {
         int64_t rank;
         CSprite* sprite;
+        bool mark;
     };
     using Depth = std::list<CEntry>;
     using Depths = std::map<int, Depth>;
@@ -100,8 +104,6 @@ public:
     const_iterator Insert( CSprite* s );
     /// The frontmost place of s; end() when s has none.
     const_iterator Find( const CSprite* s ) const;
-    /// The first place behind every sprite of Z z or less; end() when none.
-    const_iterator After( int z ) const;
     /// Takes the place out; the place behind it.
     const_iterator Erase( const_iterator place );
     /// Puts every sprite whose Z changed since it was placed where a stable sort by Z would:
@@ -109,6 +111,21 @@ public:
     /// behind them, several alike in the order they stood. Returns each moved sprite's old and
     /// new place. O(N) to look through, O(log D) for each sprite moved.
     std::vector<std::pair<CPlace, CPlace> > Resort();
+
+    /// Every place's sprite front to back, in one array for a frame's walk: laid out again
+    /// (O(N)) on the first call after a place came, went or moved, else as it stands. Good until
+    /// the next change.
+    const std::vector<CSprite*>& Walk() const;
+    /// The number of sprites of Walk() in front of every place of Z z or less (O(log N)).
+    size_t WalkAfter( int z ) const;
+    /// The Z of the place of Walk()[ i ].
+    int WalkZ( size_t i ) const { return myWalkPlaces[ i ].z; }
+    /// Sets the mark (SetMark) of the place of Walk()[ i ].
+    void MarkWalked( size_t i ) { *myWalkPlaces[ i ].mark = true; }
+
+    /// A mark the owner keeps on a place, false as the place is made; a move keeps it.
+    bool IsMarked( const_iterator place ) const { return place.myEntry->mark; }
+    void SetMark( const_iterator place, bool mark ) { const_cast<CEntry&>( *place.myEntry ).mark = mark; }
 
 private:
     // Where an entry lies.
@@ -128,6 +145,16 @@ private:
     // Ranks run outwards from 0: in front of every rank given so far, or behind it.
     int64_t myFrontRank = 0;
     int64_t myBackRank = 0;
+    // The walk: its sprites alone, so that drawing reads nothing else, and beside them their
+    // places' Z and marks.
+    struct CWalkPlace
+    {
+        int z;
+        bool* mark;
+    };
+    mutable std::vector<CSprite*> myWalk;
+    mutable std::vector<CWalkPlace> myWalkPlaces;
+    mutable bool myWalkIsStale = false;
 };
 
 } // namespace ceng

@@ -1,5 +1,7 @@
 #include "ceng/utils/work/workmeter.h"
 
+#include "ceng/utils/logger/logger.h"
+
 namespace ceng {
 
 namespace {
@@ -8,6 +10,26 @@ namespace {
 thread_local IWorkMeter* theMeter = nullptr;
 
 } // namespace
+
+bool CDrawnArea::Take( size_t pixels )
+{
+    if( pixels <= myBound - myCovered )
+    {
+        myCovered += pixels;
+        return true;
+    }
+    if( !myBoundSaid )
+        CLog::GetSingletonPtr()->Write( "%s %s: its sprites would cover more than %zu pixels of the screen at once, the "
+                                        "most it may draw; those past it are not shown.\n",
+                                        warning_prefix, myOwner.c_str(), myBound );
+    myBoundSaid = true;
+    return false;
+}
+
+void CDrawnArea::Give( size_t pixels )
+{
+    myCovered -= pixels < myCovered ? pixels : myCovered;
+}
 
 CWorkScope::CWorkScope( IWorkMeter* meter ) : myOuter( theMeter )
 {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ceng {
 
@@ -22,6 +23,33 @@ enum class EWork
     log_line,    ///< a line written to the log (one)
 };
 
+/// The screen area content's shown sprites cover, in pixels of the screen, against the most
+/// they may cover at once: drawing costs fill, and each pixel a frame draws is paid every frame.
+/// A sprite takes its area as it is shown or grows and gives it back as it shrinks, is hidden
+/// or dies (CSprite). Engine thread only.
+class CDrawnArea
+{
+public:
+    /// Covers nothing; bound in pixels; owner names the content in the warning.
+    CDrawnArea( size_t bound, std::string owner ) : myBound( bound ), myOwner( std::move( owner ) ) {}
+
+    /// Counts pixels more and true when they fit under the bound; false otherwise, the first
+    /// time with one warning naming the owner.
+    bool Take( size_t pixels );
+    /// Gives back pixels taken.
+    void Give( size_t pixels );
+    /// The pixels covered now.
+    size_t GetCovered() const { return myCovered; }
+    /// Names the content in the warning from now on.
+    void SetOwner( const std::string& owner ) { myOwner = owner; }
+
+private:
+    size_t myBound;
+    std::string myOwner;
+    size_t myCovered = 0;
+    bool myBoundSaid = false;
+};
+
 /// What content's work is charged to while a CWorkScope is open on the engine thread.
 class IWorkMeter
 {
@@ -36,6 +64,10 @@ public:
     /// when the content has as many as it may: the sprite is then not made. The meter says
     /// the refusal (once for its content).
     virtual std::shared_ptr<size_t> TakeLiveSprite() = 0;
+
+    /// The area the content's shown sprites cover, which a sprite it makes holds while it
+    /// lives; null when the content's drawing is not bounded.
+    virtual std::shared_ptr<CDrawnArea> GetDrawnArea() { return nullptr; }
 
     /// Whether the log line (ending in "\n") is to be written: false for a line the content
     /// has caused already since its load began, which the meter counts for its summary.

@@ -11,6 +11,7 @@
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "sprite_fakes.h"
 #include "support/fake_work_meter.h"
+#include "support/log_capture.h"
 
 using ceng::CRect;
 using ceng::CSprite;
@@ -511,4 +512,62 @@ TEST( SpriteWork, ASpriteCostsItsContentOneAndCountsWhileItLives )
     CSprite outside;
     EXPECT_TRUE( outside.IsAllowed() );
     EXPECT_EQ( ceng::AllowedOrNull( nullptr ), nullptr );
+}
+
+// A shown sprite of content takes the screen area it covers from its content's drawn area and
+// gives it back as it is hidden, shrinks or goes; one that would pass the bound, as it is shown
+// or as it grows, is not drawn (one warning), until a change finds room for it.
+TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
+{
+    CFakeGfx gfx;
+    CSpriteLayer layer;
+    testsupport::CLogCapture log;
+    testsupport::CFakeWorkMeter meter;
+    meter.area = std::make_shared<ceng::CDrawnArea>( 999, "Level \"hostile\"" );
+    CSprite first( gfx.NewSurface( 20, 20 ) );
+    CSprite second( gfx.NewSurface( 30, 20 ) );
+    EXPECT_EQ( meter.area->GetCovered(), 0u ) << "made but not shown, it covers nothing";
+    first.SetSpriteLayer( &layer );
+    second.SetSpriteLayer( &layer );
+    EXPECT_EQ( meter.area->GetCovered(), 400u );
+    EXPECT_TRUE( first.IsWithinDrawnArea() );
+    EXPECT_FALSE( second.IsWithinDrawnArea() ) << "600 more would pass the 999";
+    EXPECT_FALSE( second.DrawTo( first ) );
+
+    const struct
+    {
+        const char* why;
+        std::function<void()> change;
+        size_t covered;
+        bool firstDrawn;
+        bool secondDrawn;
+    } steps[] = {
+        { "the first hidden, the second grown into its room", [&] { first.SetVisibility( false ); second.Resize( 30, 30 ); },
+          900, true, true },
+        { "the first shown again past the bound", [&] { first.SetVisibility( true ); }, 900, false, true },
+        { "the second shrunk, the first changed into the room", [&] { second.Resize( 10, 10 ); first.Resize( 20, 21 ); },
+          520, true, true },
+        { "the first grown past the bound as an animation would", [&] { first.Resize( 40, 40 ); }, 100, false, true },
+        { "the second hidden, its area given back", [&] { second.SetVisibility( false ); }, 0, false, true },
+        { "the first changed into the room", [&] { first.Resize( 30, 30 ); }, 900, true, true },
+    };
+    for( const auto& step : steps )
+    {
+        step.change();
+        EXPECT_EQ( meter.area->GetCovered(), step.covered ) << step.why;
+        EXPECT_EQ( first.IsWithinDrawnArea(), step.firstDrawn ) << step.why;
+        EXPECT_EQ( second.IsWithinDrawnArea(), step.secondDrawn ) << step.why;
+    }
+    EXPECT_EQ( std::count_if( log.lines.begin(), log.lines.end(),
+                              []( const std::string& line ) { return line.find( "the most it may draw" ) != std::string::npos; } ),
+               1 )
+        << "one warning, naming the level";
+    EXPECT_TRUE( log.Contains( "[WARNING] Level \"hostile\"" ) );
+
+    // The game's own sprites, made outside any meter, cover nothing of it.
+    const ceng::CWorkScope game( nullptr );
+    CSprite own( gfx.NewSurface( 480, 320 ) );
+    own.SetSpriteLayer( &layer );
+    EXPECT_TRUE( own.IsWithinDrawnArea() );
+    EXPECT_EQ( meter.area->GetCovered(), 900u );
 }
