@@ -24,12 +24,12 @@
 #include "ceng/utils/console/console.h"
 #include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/gameplay/cquillogameplaycommands.h"
-#include "quillo_full/gameplay/iquillogameplayinterface.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cquillographicsbridge.h"
 #include "quillo_full/world/cscriptedevents.h"
+#include "plain_gameplay.h"
 #include "ratio_reporter.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
@@ -46,21 +46,6 @@ const char* const commands[] = {
 };
 const char* const labels[] = { "constant forces", "cursor states", "background elements" };
 const char* const reference_command = "Game::PhysicsSetProperty(crate, linearVelocity, 0, 0)";
-
-// The gameplay's hold on one physics task, as the commands reach it.
-class CPlainGameplay : public quillo::IQuilloGameplayInterface
-{
-public:
-    explicit CPlainGameplay( quillo::CPhysicsTask& task ) : myTask( task ) {}
-    quillo::CBackgroundHandler* GetBackgroundHandler() override { return myTask.GetBackgroundHandler(); }
-    quillo::CPhysicsTask* GetPhysicsTask() override { return &myTask; }
-    quillo::CScriptedEvents* GetScriptedEvents() override { return myTask.GetScriptedEvents(); }
-    quillo::CMouseController* GetMouseController() override { return nullptr; }
-    void SetPlayback( quillo::IPlayback* ) override {}
-
-private:
-    quillo::CPhysicsTask& myTask;
-};
 
 size_t HeapInUse()
 {
@@ -96,7 +81,7 @@ void PlayTimers( benchmark::State& state, const char* command )
         const size_t heapBefore = HeapInUse();
         {
             quillo::CPhysicsTask task;
-            CPlainGameplay gameplay( task );
+            benchsupport::CPlainGameplay gameplay( task );
             quillo::CQuilloGameplayCommands set( &gameplay );
             const std::unique_ptr<ceng::CConsole> console( ceng::CApplicationFactory::GetSingletonPtr()->GetNewConsole() );
             set.Register( console.get() );

@@ -43,6 +43,7 @@ public:
         }
         return !refused;
     }
+    bool HasRefused() const override { return refused; }
     std::shared_ptr<size_t> TakeLiveSprite() override
     {
         if( *live < myMaxLive )

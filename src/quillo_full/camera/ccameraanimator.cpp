@@ -69,7 +69,7 @@ bool CCameraAnimator::LoadAnimation( const std::string& file )
     ceng::XmlConvertTo( tree.get(), *animation );
     // Its moves are charged as they are made: one the level's step could not pay for leaves
     // the animation unplayed.
-    if( !ceng::WorkAllows( ceng::EWork::animator, 0 ) )
+    if( ceng::WorkRefused() )
         return false;
     if( !animation->HasSaneTargets() )
     {

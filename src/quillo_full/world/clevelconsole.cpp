@@ -29,17 +29,36 @@ bool HasOutsideQuotes( const std::string& what, const std::string& line )
 
 } // namespace
 
-// What a level's line loads (a background element, a camera animation) is the level's, a
-// file it names again is the one the level has read already, and the work it causes is
-// charged to the level.
-class CLevelConsole::CLinesScope::CImpl
+// What the work of a line is charged to, opened together and closed together. A level's line:
+// what it loads (a background element, a camera animation) is the level's, a file it names
+// again is the one the level has read already, and its work is charged to the level. The
+// game's own work inside a line: nothing of these is open.
+class CLevelConsole::CScopes
 {
 public:
-    CImpl() : charged( &LevelBudget() ), files( LevelXmlFiles() ), work( CLevelWork::GetSingletonPtr() ) {}
+    CScopes( ceng::CLoadBudget* budget, const std::shared_ptr<ceng::CXmlLoad>& files, ceng::IWorkMeter* meter ) :
+        charged( budget ), files( files ), work( meter )
+    {
+    }
 
     const ceng::CLoadBudgetScope charged;
     const ceng::CXmlLoadScope files;
     const ceng::CWorkScope work;
+};
+
+// The level console's depth one line deeper while it lives; the depth it found is put back
+// however the line ends, so that an exception leaves no line running.
+class CLevelConsole::CLineDepth
+{
+public:
+    explicit CLineDepth( int& depth ) : myDepth( depth ), myOuter( depth ) { ++myDepth; }
+    ~CLineDepth() { myDepth = myOuter; }
+    CLineDepth( const CLineDepth& ) = delete;
+    CLineDepth& operator=( const CLineDepth& ) = delete;
+
+private:
+    int& myDepth;
+    const int myOuter;
 };
 
 CLevelConsole::CLinesScope::CLinesScope()
@@ -47,28 +66,19 @@ CLevelConsole::CLinesScope::CLinesScope()
     CLevelConsole* console = CLevelConsole::GetSingletonPtr();
     if( console->myLinesOpen )
         return;
-    myImpl.reset( new CImpl );
+    myScopes.reset( new CScopes( &LevelBudget(), LevelXmlFiles(), CLevelWork::GetSingletonPtr() ) );
     console->myLinesOpen = true;
 }
 
 CLevelConsole::CLinesScope::~CLinesScope()
 {
-    if( myImpl )
+    if( myScopes )
         CLevelConsole::GetSingletonPtr()->myLinesOpen = false;
 }
 
-class CLevelConsole::CGameScope::CImpl
-{
-public:
-    CImpl() : charged( nullptr ), files( std::shared_ptr<ceng::CXmlLoad>() ), work( nullptr ) {}
-
-    const ceng::CLoadBudgetScope charged;
-    const ceng::CXmlLoadScope files;
-    const ceng::CWorkScope work;
-};
-
 CLevelConsole::CGameScope::CGameScope() :
-    myImpl( new CImpl ), myLinesWereOpen( CLevelConsole::GetSingletonPtr()->myLinesOpen )
+    myScopes( new CScopes( nullptr, std::shared_ptr<ceng::CXmlLoad>(), nullptr ) ),
+    myLinesWereOpen( CLevelConsole::GetSingletonPtr()->myLinesOpen )
 {
     CLevelConsole::GetSingletonPtr()->myLinesOpen = false;
 }
@@ -90,6 +100,9 @@ void CLevelConsole::StartLevel()
     myRefusedNames.clear();
     myStepCalls = 0;
     myStopped = false;
+    // Held by scopes, which put them back however a line ends; set anew all the same.
+    myDepth = 0;
+    myLinesOpen = false;
     CLevelWork::GetSingletonPtr()->StartLevel();
 }
 
@@ -120,10 +133,8 @@ std::string CLevelConsole::Execute( const std::string& line, bool echo )
         myStopped = true;
     if( myStopped )
         return std::string();
-    ++myDepth;
-    std::string answer = CConsole::Execute( line, echo );
-    --myDepth;
-    return answer;
+    const CLineDepth depth( myDepth );
+    return CConsole::Execute( line, echo );
 }
 
 std::string CLevelConsole::ExecuteVariable( const std::string& line, const std::string& name )

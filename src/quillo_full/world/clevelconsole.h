@@ -14,11 +14,10 @@ namespace quillo {
 /// collision scripts together: every line and ";"-separated piece, every command and every
 /// argument counts one, and every line run counts one more for each line_chars_per_call of
 /// its characters (a timer's line Game::PhysicsAddExplosion(0, 0, 1, 1) makes 6), and what
-/// its commands do counts too (records_per_call, shapes_per_call). The game's levels make 285
-/// at most, their work counted (level 44's start-up script; their busiest timer step about 30);
-/// a call costs about 0.5 us (Release; 1,000 one-command timers a step make 5,000 and cost
-/// about 2.5 ms), so the bound keeps a level's scripts to a quarter of a step, within a third
-/// on a busy machine.
+/// its commands do counts too (records_per_call, shapes_per_call, and the engine's work,
+/// quillo::CLevelWork). The bound keeps a step spent whole on a level's scripts within a
+/// third of a frame on a busy machine, far above what the game's own levels make; the
+/// measured figures are in docs/developing.md.
 constexpr size_t max_script_calls_per_step = 8000;
 /// Characters of a line that count as one call: reading a long line costs as calls do.
 constexpr size_t line_chars_per_call = 100;
@@ -53,6 +52,8 @@ constexpr size_t shapes_per_call = 4;
 /// goes. Engine thread only.
 class CLevelConsole : public ceng::CConsole, public ceng::CStaticSingleton<CLevelConsole>
 {
+    class CScopes;
+
 public:
     /// Runs one line of a level, counting its length in the step's calls; the answer is
     /// dropped, as scripts drop it. Opens a CLinesScope unless one is open.
@@ -70,8 +71,7 @@ public:
         CLinesScope& operator=( const CLinesScope& ) = delete;
 
     private:
-        class CImpl;
-        std::unique_ptr<CImpl> myImpl;
+        std::unique_ptr<CScopes> myScopes;
     };
 
     /// While one lives, what runs is the game's own, even inside a level's lines (the game's
@@ -86,12 +86,11 @@ public:
         CGameScope& operator=( const CGameScope& ) = delete;
 
     private:
-        class CImpl;
-        std::unique_ptr<CImpl> myImpl;
+        std::unique_ptr<CScopes> myScopes;
         bool myLinesWereOpen;
     };
-    /// A new level: refused names are reported again, and stopped lines run again. Called
-    /// when a level's world is cleared.
+    /// A new level: refused names are reported again, stopped lines run again, and no line
+    /// counts as running (even one an exception left). Called when a level's world is cleared.
     void StartLevel();
     /// A new physics step: its calls are counted from 0.
     void StartStep() { myStepCalls = 0; }
@@ -129,6 +128,7 @@ public:
 private:
     friend class ceng::CStaticSingleton<CLevelConsole>;
     CLevelConsole() = default;
+    class CLineDepth;
 
     // Plays the effect call names on the sound task when its file name stays inside the
     // game's data or the player's folder; answers "".

@@ -66,6 +66,12 @@ bool CLevelWork::ChargeWork( ceng::EWork work, size_t count )
     return CLevelConsole::GetSingletonPtr()->ChargeCalls( CallsFor( work, count ) );
 }
 
+bool CLevelWork::HasRefused() const
+{
+    const CLevelConsole* console = CLevelConsole::GetSingletonPtr();
+    return console->IsRunningLine() && console->HasStopped();
+}
+
 std::shared_ptr<size_t> CLevelWork::TakeLiveSprite()
 {
     if( *myLiveSprites < max_level_sprites )

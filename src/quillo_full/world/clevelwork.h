@@ -13,24 +13,23 @@
 namespace quillo {
 
 /// What each kind of work costs a level's line, in console calls (max_script_calls_per_step
-/// a step): measured against a one-command line, so that a step's calls stay about a third
-/// of a frame whatever the work. A sprite made from a sprite file's entry (its element read,
-/// its picture found in the texture cache, its place on the screen layer) costs 16 to 20 calls'
-/// time in a Release build, a movie bar (made, resized to its own surface, and the last one
-/// let go) about 34; an animator started and let go about 5.
-constexpr size_t calls_per_sprite = 32;
-constexpr size_t calls_per_animator = 6;
-/// A file-system call (a look at a file or folder, an open, a link followed) takes 2 to 3 us
-/// in a Release build, as much as four or five one-command calls, and what is done around it
-/// (the names built, the answers kept) as much again: first looks at new names cost about
-/// 0.4 us a charged call, a step of them 4 ms at most.
+/// a step): each is set from what the work costs cold (a new sprite made and let go, a new name
+/// looked up, a file read and parsed for the first time, a new log line), measured against a
+/// one-command call, so that a step spent on any one kind costs no more than a step of plain
+/// calls. The figures, and how they are measured, are in docs/developing.md.
+/// A sprite: made from a sprite file's entry (its picture found in the texture cache, its
+/// place on the screen layer) and let go later.
+constexpr size_t calls_per_sprite = 40;
+/// An animation, slide or fade started, updated and let go.
+constexpr size_t calls_per_animator = 8;
+/// A file-system call (a look at a file or folder, an open, a link followed), with what is
+/// done around it: the names built, the answers kept.
 constexpr size_t calls_per_file_call = 8;
-/// Parsing XML is charged in bytes, each line and each element, attribute and end tag counting
-/// as more (ceng::xml_line_work_bytes, ceng::xml_part_work_bytes): measured (Release, a busy
-/// machine) at 0.1 to 4.5 ns a byte so counted, a tag of thousands of attributes the slowest,
-/// the game's levels 1 to 1.8.
+/// Bytes of XML parsed for one call: its bytes, each line and each element, attribute and end
+/// tag counting as more (ceng::xml_line_work_bytes, ceng::xml_part_work_bytes).
 constexpr size_t parse_bytes_per_call = 128;
-constexpr size_t calls_per_log_line = 8;
+/// A log line written (its text formatted and handed to every listener).
+constexpr size_t calls_per_log_line = 12;
 
 /// The most sprites a level's load and lines may keep alive at once. The game's busiest
 /// level keeps 21 (level 48); a level at every bound on its records (bodies, rope pieces,
@@ -70,6 +69,9 @@ public:
     size_t GetLiveSprites() const { return *myLiveSprites; }
 
     bool ChargeWork( ceng::EWork work, size_t count ) override;
+    /// True while a level's line runs and the lines have stopped: outside a line nothing is
+    /// charged, so nothing is refused.
+    bool HasRefused() const override;
     std::shared_ptr<size_t> TakeLiveSprite() override;
     std::shared_ptr<ceng::CDrawnArea> GetDrawnArea() override { return myDrawnArea; }
     bool AdmitLogLine( const std::string& line ) override;

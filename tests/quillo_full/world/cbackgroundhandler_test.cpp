@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/tasks/fakethread.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/background_fixture.h"
@@ -468,6 +470,77 @@ TEST_F( ElementWork, ElementsOfAThousandSpritesCostTheirWorkAndTheGamePlaysOn )
         for( int step = 0; step < 5; ++step )
             Step();
         EXPECT_EQ( ceng::CSprite::GetLiveCount(), sprites ) << c.why;
+    }
+}
+
+// A level's command that runs out of memory.
+class COutOfMemoryCommand : public ceng::CConsoleCommand
+{
+public:
+    std::string Execute() override { throw std::bad_alloc(); }
+    std::string Execute( ceng::CParameterList* ) override { throw std::bad_alloc(); }
+};
+
+// An out-of-memory inside a level's line ends the engine's pass; the engine thread catches it
+// and goes on. No line is left running: the next level's load is the game's work, not a
+// line's (every sprite of it made), its lines run, and the game's own log lines are written
+// each time.
+TEST_F( ElementWork, AnOutOfMemoryInsideALineLeavesNoLineRunningForTheNextLevel )
+{
+    WriteCollection( "thousand.xml", 1000 );
+    const std::string level = WriteLevel( 1, "show_always", "thousand.xml", "Probe(started)" );
+    quillo::CLevelConsole* lines = quillo::CLevelConsole::GetSingletonPtr();
+    // Taken off the level console however the test ends.
+    struct CRegistered
+    {
+        explicit CRegistered( quillo::CLevelConsole* console ) : console( console )
+        {
+            console->AddCommand( "RunOutOfMemory", &command );
+        }
+        ~CRegistered() { console->RemoveCommand( "RunOutOfMemory" ); }
+        quillo::CLevelConsole* console;
+        COutOfMemoryCommand command;
+    } const outOfMemory( lines );
+    const struct
+    {
+        const char* why;
+        std::function<void()> run;
+    } cases[] = {
+        { "a line run on its own, a task's line inside it", [lines] { lines->Run( "Game::RunOutOfMemory()" ); } },
+        { "a timer's line in a step",
+          [this] {
+              Events().StartTimeout( "Probe(before); Game::RunOutOfMemory()", 17 );
+              Step();
+          } },
+    };
+    for( const auto& c : cases )
+    {
+        ASSERT_TRUE( task.LoadFromFile( level, false ) ) << c.why;
+        // The collection's entries, and the collection itself.
+        const size_t sprites = LiveSprites();
+        ASSERT_GT( sprites, 1000u ) << c.why;
+        try
+        {
+            c.run();
+            ADD_FAILURE() << c.why << ": the command ran out of memory";
+        }
+        catch( const std::bad_alloc& )
+        {
+        }
+        EXPECT_FALSE( lines->IsRunningLine() ) << c.why;
+        EXPECT_EQ( ceng::OpenWorkMeter(), nullptr ) << c.why << ": no meter left open";
+
+        probe.calls.clear();
+        testsupport::CLogCapture log;
+        ASSERT_TRUE( task.LoadFromFile( level, false ) ) << c.why;
+        EXPECT_EQ( LiveSprites(), sprites ) << c.why << ": every sprite of the next level made";
+        Events().OnStartUp();
+        Step();
+        EXPECT_EQ( probe.calls, std::vector<std::string>{ "started" } ) << c.why << ": its lines run";
+        EXPECT_FALSE( lines->HasStopped() ) << c.why;
+        for( int i = 0; i < 2; ++i )
+            ceng::CLog::GetSingletonPtr()->Write( "%s the game's own\n", ceng::warning_prefix );
+        EXPECT_EQ( Lines( log, "the game's own" ), 2u ) << c.why;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ceng/gfx/animation/animationupdator.h"
 
+#include <iterator>
+#include <vector>
+
 #include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/gfx/animation/externalanimator.h"
 #include "ceng/utils/work/workmeter.h"
@@ -30,6 +33,8 @@ CAnimationUpdator::~CAnimationUpdator()
     // Unlisted first, so the animators' destructors find nothing to remove.
     const std::list<IExternalAnimator*> animators = std::move( myExternals );
     myExternals.clear();
+    myExternalPlaces.clear();
+    myExternalsBySprite.clear();
     for( IExternalAnimator* animator : animators )
         delete animator;
 }
@@ -67,7 +72,7 @@ void CAnimationUpdator::UpdateExternals( unsigned int now )
         }
         IExternalAnimator* dead = myCurrentExternal;
         myCurrentExternal = nullptr;
-        entry = myExternals.erase( entry );
+        entry = EraseExternal( entry );
         delete dead;
     }
     myCurrentExternal = nullptr;
@@ -111,32 +116,46 @@ void CAnimationUpdator::RemoveSprite( CAnimatedSprite* sprite )
     myEntries.erase( entry );
 }
 
-void CAnimationUpdator::AddExternal( IExternalAnimator* animator, CSprite* )
+void CAnimationUpdator::AddExternal( IExternalAnimator* animator, CSprite* sprite )
 {
     myExternals.push_back( animator );
+    myExternalPlaces[ animator ] = CExternalPlace{ std::prev( myExternals.end() ), sprite };
+    myExternalsBySprite.emplace( sprite, animator );
+}
+
+std::list<IExternalAnimator*>::iterator CAnimationUpdator::EraseExternal( std::list<IExternalAnimator*>::iterator entry )
+{
+    const auto place = myExternalPlaces.find( *entry );
+    const auto range = myExternalsBySprite.equal_range( place->second.sprite );
+    for( auto bySprite = range.first; bySprite != range.second; ++bySprite )
+        if( bySprite->second == *entry )
+        {
+            myExternalsBySprite.erase( bySprite );
+            break;
+        }
+    myExternalPlaces.erase( place );
+    return myExternals.erase( entry );
 }
 
 void CAnimationUpdator::RemoveExternal( IExternalAnimator* animator )
 {
     if( myCurrentExternal == animator )
         myCurrentExternal = nullptr;
-    myExternals.remove( animator );
+    const auto place = myExternalPlaces.find( animator );
+    if( place != myExternalPlaces.end() )
+        EraseExternal( place->second.entry );
 }
 
 void CAnimationUpdator::RemoveExternal( CSprite* sprite )
 {
-    auto entry = myExternals.begin();
-    while( entry != myExternals.end() )
+    std::vector<IExternalAnimator*> animators;
+    const auto range = myExternalsBySprite.equal_range( sprite );
+    for( auto bySprite = range.first; bySprite != range.second; ++bySprite )
+        animators.push_back( bySprite->second );
+    for( IExternalAnimator* animator : animators )
     {
-        IExternalAnimator* animator = *entry;
-        if( !animator->UsesSprite( sprite ) )
-        {
-            ++entry;
-            continue;
-        }
-        if( myCurrentExternal == animator )
-            myCurrentExternal = nullptr;
-        entry = myExternals.erase( entry );
+        // Unlisted first, so that its destructor finds nothing to remove.
+        RemoveExternal( animator );
         delete animator;
     }
 }

@@ -39,11 +39,12 @@ public:
     bool AddSprite( CAnimatedSprite* sprite );
     /// Takes the sprite off the list in O(1); nothing when it is not listed.
     void RemoveSprite( CAnimatedSprite* sprite );
-    /// Takes the animator over, appended to the animators (the sprite is not used).
+    /// Takes the animator over, appended to the animators; sprite is the one it works on.
     void AddExternal( IExternalAnimator* animator, CSprite* sprite );
-    /// Lets the animator go without deleting it; nothing when it is not listed.
+    /// Lets the animator go without deleting it, in O(1); nothing when it is not listed.
     void RemoveExternal( IExternalAnimator* animator );
-    /// Deletes every animator that works on the sprite.
+    /// Deletes every animator that works on the sprite, in time of their number, not of all
+    /// the animators listed.
     void RemoveExternal( CSprite* sprite );
 
     /// The time of the last Update (ms); 0 before the first.
@@ -67,7 +68,19 @@ private:
     // the list keeps its entries valid.
     std::unordered_map<const CAnimatedSprite*, std::list<CAnimatedSprite*>::iterator> myEntries;
     CAnimatedSprite* myCurrentSprite;
+    // Unlists an animator's entry, from the list and from its sprite's; answers the next.
+    std::list<IExternalAnimator*>::iterator EraseExternal( std::list<IExternalAnimator*>::iterator entry );
+
     std::list<IExternalAnimator*> myExternals;
+    // Each listed animator's entry and the sprite it works on, and each sprite's animators:
+    // an animator or a sprite's animators leave without a walk through the list.
+    struct CExternalPlace
+    {
+        std::list<IExternalAnimator*>::iterator entry;
+        CSprite* sprite;
+    };
+    std::unordered_map<const IExternalAnimator*, CExternalPlace> myExternalPlaces;
+    std::unordered_multimap<const CSprite*, IExternalAnimator*> myExternalsBySprite;
     IExternalAnimator* myCurrentExternal;
 };
 

@@ -51,6 +51,11 @@ bool WorkAllows( EWork work, size_t count )
     return theMeter == nullptr || theMeter->ChargeWork( work, count );
 }
 
+bool WorkRefused()
+{
+    return theMeter != nullptr && theMeter->HasRefused();
+}
+
 CLiveSprite::CLiveSprite() : myCounter( theMeter ? theMeter->TakeLiveSprite() : nullptr ), myTaken( theMeter == nullptr || myCounter != nullptr )
 {
     if( myCounter )

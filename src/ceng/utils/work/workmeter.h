@@ -60,6 +60,10 @@ public:
     /// leaves the work undone (and the content's lines stop, as the meter's owner decides).
     virtual bool ChargeWork( EWork work, size_t count ) = 0;
 
+    /// True once the content's budget is spent: what a part has begun is then to be left
+    /// unfinished. Charges nothing.
+    virtual bool HasRefused() const = 0;
+
     /// A counter of the content's live sprites that a sprite holds while it lives, or null
     /// when the content has as many as it may: the sprite is then not made. The meter says
     /// the refusal (once for its content).
@@ -95,6 +99,10 @@ IWorkMeter* OpenWorkMeter();
 /// What a part asks before it does work: true outside a scope, else the open meter's
 /// ChargeWork( work, count ).
 bool WorkAllows( EWork work, size_t count = 1 );
+
+/// Whether the open meter has refused work (HasRefused); false outside a scope. A part that
+/// did work in pieces asks this before it keeps what the pieces made.
+bool WorkRefused();
 
 /// One live sprite of the open meter's content, counted while this lives. Outside a scope it
 /// counts nothing and is always taken.

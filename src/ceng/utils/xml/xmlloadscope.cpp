@@ -71,12 +71,6 @@ bool AllowsFileCalls( size_t calls )
     return WorkAllows( EWork::file_call, calls );
 }
 
-// Whether the work meter has refused work: what was looked up meanwhile may be cut short.
-bool WorkRefused()
-{
-    return !WorkAllows( EWork::file_call, 0 );
-}
-
 // The file-system calls reading the file at path of bytes takes (XmlLoadTree, past its look
 // at where the name leads, charged by XmlLoadPath): the look at the links of the file, which
 // tell whether it is the game's own or the player's, the open, the look at what it is and a

@@ -17,8 +17,8 @@ namespace ceng {
 
 namespace {
 
-// Parsing is charged to the work meter ahead of the bytes it reads, this many at a time (or
-// the rest of a document held in memory), so that short lines are not each rounded away.
+// A stream's parse is charged to the work meter ahead of the bytes it reads, this many at a
+// time, so that short lines are not each rounded away.
 const size_t work_chunk_bytes = size_t( 16 ) << 10;
 
 // What a string of length characters holds outside itself: nothing while it fits inside.
@@ -36,6 +36,31 @@ size_t CountOf( std::string_view text, char c )
     for( size_t at = text.find( c ); at != std::string_view::npos; at = text.find( c, at + 1 ) )
         ++count;
     return count;
+}
+
+// What reading one line of a document costs, counted in bytes of plain text: its bytes (its
+// line end among them unless the document ends first), the line, and every "<" that may open
+// a tag and "=" that may make an attribute, counted before the line is read, so that what a
+// line makes is paid for before it is made.
+size_t LineWork( std::string_view line, size_t bytesLeft )
+{
+    const size_t bytes = std::min( line.size() + 1, bytesLeft );
+    return bytes + xml_line_work_bytes + ( CountOf( line, '<' ) + CountOf( line, '=' ) ) * xml_part_work_bytes;
+}
+
+// Calls line for each line of text as std::getline would give them (a last line without a
+// line end is one too), with the bytes left from its start, while more is true.
+template <typename More, typename Line>
+void ForEachLine( std::string_view text, More more, Line line )
+{
+    for( size_t pos = 0; more() && pos < text.size(); )
+    {
+        size_t end = text.find( '\n', pos );
+        if( end == std::string_view::npos )
+            end = text.size();
+        line( text.substr( pos, end - pos ), text.size() - pos );
+        pos = end + 1;
+    }
 }
 
 } // namespace
@@ -157,16 +182,22 @@ void CXmlParser::ParseText( std::string_view text )
     if( myHandler != nullptr )
         myHandler->StartDocument();
 
-    // The lines std::getline would give: a last line without a line end is one too.
-    size_t pos = 0;
-    while( !IsDone() && pos < text.size() )
+    // A document held whole is charged whole before a byte of it is parsed, so that one the
+    // meter would refuse on the way is refused before its parse begins, not a step's work
+    // later. A document its handler ends early has paid for the rest all the same.
+    size_t work = 0;
+    ForEachLine(
+        text, [] { return true; }, [&work]( std::string_view line, size_t bytesLeft ) { work += LineWork( line, bytesLeft ); } );
+    if( myChargedAhead < work )
     {
-        size_t end = text.find( '\n', pos );
-        if( end == std::string_view::npos )
-            end = text.size();
-        ParseDocumentLine( text.substr( pos, end - pos ), text.size() - pos );
-        pos = end + 1;
+        if( WorkAllows( EWork::parse_bytes, work - myChargedAhead ) )
+            myChargedAhead = work;
+        else
+            myStop = EXmlStop::work;
     }
+    ForEachLine(
+        text, [this] { return !IsDone(); },
+        [this]( std::string_view line, size_t bytesLeft ) { ParseDocumentLine( line, bytesLeft ); } );
 
     if( myHandler != nullptr )
         myHandler->EndDocument();
@@ -174,22 +205,15 @@ void CXmlParser::ParseText( std::string_view text )
 
 void CXmlParser::ParseDocumentLine( std::string_view line, size_t bytesLeft )
 {
-    // Every "<" may open a tag and every "=" make an attribute: counted before the line is
-    // read, so that what a line makes is paid for before it is made.
-    const size_t bytes = std::min( line.size() + 1, bytesLeft );
-    const size_t work = bytes + xml_line_work_bytes + ( CountOf( line, '<' ) + CountOf( line, '=' ) ) * xml_part_work_bytes;
-    // The rest of the document is taken to cost as this line does, a byte for a byte.
-    const size_t workLeft = bytesLeft == std::string_view::npos ? bytesLeft : work + ( bytesLeft - bytes ) * ( work / bytes );
-    if( SpendWork( work, workLeft ) )
+    if( SpendWork( LineWork( line, bytesLeft ) ) )
         ParseLine( line );
 }
 
-bool CXmlParser::SpendWork( size_t work, size_t workLeft )
+bool CXmlParser::SpendWork( size_t work )
 {
     if( myChargedAhead < work )
     {
-        const size_t ahead = workLeft > myChargedAhead ? std::min( work_chunk_bytes, workLeft - myChargedAhead ) : 0;
-        const size_t charge = std::max( work - myChargedAhead, ahead );
+        const size_t charge = std::max( work - myChargedAhead, work_chunk_bytes );
         if( !WorkAllows( EWork::parse_bytes, charge ) )
         {
             myStop = EXmlStop::work;

@@ -28,10 +28,10 @@ constexpr size_t xml_part_bytes = 256;
 
 /// What reading a line and one element, attribute or end tag cost besides their own bytes,
 /// counted in bytes of plain text read: each is charged to the open work meter as that many
-/// bytes more. Measured (Release): plain text reads at under a nanosecond a byte, a line costs
-/// about as much as 16 bytes of it and an element or attribute, read and built, 100 to 400 ns.
+/// bytes more, so that a document of short lines or many small parts costs what its parse
+/// does, not its length (the figures are in docs/developing.md).
 constexpr size_t xml_line_work_bytes = 16;
-constexpr size_t xml_part_work_bytes = 160;
+constexpr size_t xml_part_work_bytes = 320;
 
 /// The longest text run one element may hold, in bytes (2 MiB). The longest the game writes
 /// is a drawing's stamp list (20,000 stamps, at most about 520 KB), and a level's script of
@@ -60,10 +60,11 @@ enum class EXmlStop
 /// handler builds from it. A parser reads one document within bounds on what the tree built
 /// from it holds: at most max_xml_parts elements and attributes, text runs and tags of at most
 /// max_xml_text_bytes and max_xml_tag_bytes, and the bytes a caller sets (SetMaxHeldBytes). Past one it stops reading (GetStop says which), and what it has passed on
-/// stays incomplete. Each line is charged to the open work meter (ceng::EWork::parse_bytes, a
-/// chunk ahead at a time) before it is read: its bytes, xml_line_work_bytes, and
-/// xml_part_work_bytes for each "<" and "=" in it (each element, attribute and end tag); when
-/// the meter refuses, the reader stops there.
+/// stays incomplete. Each line is charged to the open work meter (ceng::EWork::parse_bytes)
+/// before it is read: its bytes, xml_line_work_bytes, and xml_part_work_bytes for each "<" and
+/// "=" in it (each element, attribute and end tag); a document held in memory is charged whole
+/// before its first line, a stream a chunk ahead at a time. When the meter refuses, the reader
+/// stops there: a document held in memory then gives its handler nothing.
 class CXmlParser
 {
 public:
@@ -132,10 +133,9 @@ private:
     /// what the document holds from this line on (its line end included), or unknown (npos).
     void ParseDocumentLine( std::string_view line, size_t bytesLeft );
     /// Takes work (in bytes) from what was charged to the open work meter ahead, first charging
-    /// what is missing, or a chunk when that is more (but not past workLeft, what the document
-    /// is thought to cost from here, npos for unknown); false, the reader stopped, when the
+    /// what is missing, or a chunk when that is more; false, the reader stopped, when the
     /// meter refuses.
-    bool SpendWork( size_t work, size_t workLeft );
+    bool SpendWork( size_t work );
     std::string Unescaped( std::string text ) const;
     /// True when the reader stopped, or the handler wants nothing more.
     bool IsDone() const;

@@ -7,6 +7,8 @@
 
 #include "animation_fixture.h"
 #include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/gfx/animation/externalanimator.h"
+#include "ceng/gfx/sprites/sprite.h"
 #include "support/fake_work_meter.h"
 
 using ceng::CAnimatedSprite;
@@ -206,3 +208,54 @@ TEST_F( AnimationUpdatorReentry, ASpriteDestroyedWhileAnotherIsUpdatedIsNotTouch
 }
 
 } // namespace
+
+namespace {
+
+// An animator that counts itself while it lives and ends at its end time.
+class CCountedAnimator : public ceng::IExternalAnimator
+{
+public:
+    CCountedAnimator( ceng::CSprite* sprite, unsigned int endMs, int& alive ) :
+        IExternalAnimator( sprite ), myEndMs( endMs ), myAlive( alive )
+    {
+        ++myAlive;
+    }
+    ~CCountedAnimator() override { --myAlive; }
+    void Update( unsigned int now ) override { SetDead( now >= myEndMs ); }
+
+private:
+    unsigned int myEndMs;
+    int& myAlive;
+};
+
+} // namespace
+
+// A sprite's animators leave with it, and only its: ended, deleted by hand or by their sprite,
+// each leaves the list once, whatever order the others leave in.
+TEST( AnimationUpdator, ASpritesAnimatorsLeaveWithItAndOnlyItsWhateverOrderTheyEndIn )
+{
+    CAnimationBed bed;
+    ceng::CSprite a;
+    ceng::CSprite b;
+    int alive = 0;
+    const int before = Updator()->GetExternalCount();
+    new CCountedAnimator( &a, 100, alive );
+    ceng::IExternalAnimator* deletedByHand = new CCountedAnimator( &a, 1000, alive );
+    new CCountedAnimator( &b, 1000, alive );
+    new CCountedAnimator( &a, 1000, alive );
+    new CCountedAnimator( &b, 100, alive );
+    EXPECT_EQ( Updator()->GetExternalCount() - before, 5 );
+
+    delete deletedByHand;
+    EXPECT_EQ( alive, 4 );
+    // The two that end at 100 ms go, one of each sprite.
+    Updator()->Update( 200 );
+    EXPECT_EQ( alive, 2 );
+    Updator()->RemoveExternal( &a );
+    EXPECT_EQ( alive, 1 ) << "b's animator stays";
+    Updator()->RemoveExternal( &a );
+    EXPECT_EQ( Updator()->GetExternalCount() - before, 1 );
+    Updator()->RemoveExternal( &b );
+    EXPECT_EQ( alive, 0 );
+    EXPECT_EQ( Updator()->GetExternalCount(), before );
+}

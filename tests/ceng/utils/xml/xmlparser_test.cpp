@@ -506,6 +506,7 @@ public:
         ++charges;
         return charged <= allowed;
     }
+    bool HasRefused() const override { return charged > allowed; }
     std::shared_ptr<size_t> TakeLiveSprite() override { return nullptr; }
     bool AdmitLogLine( const std::string& ) override { return true; }
 
@@ -517,8 +518,9 @@ public:
 } // namespace
 
 // Every byte of a document, and its lines and pieces as more, is charged to the open work
-// meter before it is parsed, a chunk at a time rather than a line at a time; when the meter refuses, the read stops there and the file
-// gives nothing.
+// meter before it is parsed: a document held in memory whole, before its first line, so that
+// one the meter refuses is never parsed at all; a stream a chunk at a time rather than a line
+// at a time. When the meter refuses, the read stops there and the file gives nothing.
 TEST( XmlParser, EachByteIsChargedToTheOpenWorkMeterBeforeItIsParsed )
 {
     const std::string line = "<e a=\"1\"/>\n";
@@ -535,19 +537,21 @@ TEST( XmlParser, EachByteIsChargedToTheOpenWorkMeterBeforeItIsParsed )
         parser.SetHandler( &handler );
         parser.ParseText( xml );
         EXPECT_EQ( parser.GetStop(), ceng::EXmlStop::none );
-        // Its bytes, and its lines and pieces (each element, attribute and end tag) as more;
-        // the pieces' last chunk may be charged ahead of need.
+        // Its bytes, and its lines and pieces (each element, attribute and end tag) as more,
+        // in one charge.
         const size_t work = xml.size() + size_t( lines + 2 ) * ceng::xml_line_work_bytes +
                             size_t( 2 * lines + 2 ) * ceng::xml_part_work_bytes;
-        EXPECT_GE( meter.charged, work );
-        EXPECT_LE( meter.charged, work + ( size_t( 16 ) << 10 ) );
-        EXPECT_LE( size_t( meter.charges ), work / ( size_t( 16 ) << 10 ) + 3 ) << "charged a chunk at a time";
+        EXPECT_EQ( meter.charged, work );
+        EXPECT_EQ( meter.charges, 1 ) << "charged whole before its parse";
 
         std::istringstream in( xml );
         meter.charged = 0;
+        meter.charges = 0;
         ceng::CXmlParser streamed;
         streamed.ParseStream( in );
-        EXPECT_GE( meter.charged, xml.size() ) << "a stream is charged too";
+        EXPECT_GE( meter.charged, work ) << "a stream is charged too";
+        EXPECT_LE( meter.charged, work + ( size_t( 16 ) << 10 ) ) << "its last chunk may be charged ahead of need";
+        EXPECT_LE( size_t( meter.charges ), work / ( size_t( 16 ) << 10 ) + 3 ) << "charged a chunk at a time";
     }
     {
         CParseMeter meter;
@@ -558,8 +562,18 @@ TEST( XmlParser, EachByteIsChargedToTheOpenWorkMeterBeforeItIsParsed )
         parser.SetHandler( &handler );
         parser.ParseText( xml );
         EXPECT_EQ( parser.GetStop(), ceng::EXmlStop::work );
-        EXPECT_LE( handler.parts * line.size() / 2, meter.allowed ) << "nothing parsed past what was charged";
-        EXPECT_GT( handler.parts, 0u );
+        EXPECT_EQ( handler.parts, 0u ) << "refused before its parse began";
+
+        // A stream stops where the meter refuses, nothing parsed past what was charged.
+        std::istringstream in( xml );
+        meter.charged = 0;
+        CCountingHandler streamedHandler;
+        ceng::CXmlParser streamed;
+        streamed.SetHandler( &streamedHandler );
+        streamed.ParseStream( in );
+        EXPECT_EQ( streamed.GetStop(), ceng::EXmlStop::work );
+        EXPECT_LE( streamedHandler.parts * line.size() / 2, meter.allowed ) << "nothing parsed past what was charged";
+        EXPECT_GT( streamedHandler.parts, 0u );
 
         // The file gives nothing, quietly: the meter's owner says why its work stopped.
         testsupport::CLogCapture log;
