@@ -95,7 +95,7 @@ bool CLocalGameService::IsAvailable()
 CLocalGameService::CLocalGameService() : mySignedIn( false ), myStore( store_file, "score store", store_max_bytes )
 {
     std::unique_ptr<ceng::CXmlNode> root = myStore.Load( root_name );
-    ceng::XmlConvertTo( root.get(), *this );
+    ceng::CPlayerFile::ReadInto( root.get(), *this );
 }
 
 void CLocalGameService::SignIn()

@@ -25,10 +25,11 @@ class CLocalGameService : public ceng::CSingleton<CLocalGameService>
 public:
     /// The store in the Documents folder.
     static const char* const store_file;       // "gameservice.xml"
-    /// The largest store read, in bytes (2 MiB): the most this service writes, 1000 boards and
-    /// 1000 achievements of 200-byte names, is about 490 KB. A larger store is not read, and is
-    /// kept aside whole before the next change replaces it.
-    static constexpr size_t store_max_bytes = size_t( 2 ) << 20;
+    /// The largest store read, in bytes (4 MiB): the most this service writes, 1000 boards and
+    /// 1000 achievements of 200-byte names each written escaped in up to six times its bytes
+    /// ("&quot;"), is about 2.5 MB. A larger store is not read, and is kept aside whole before
+    /// the next change replaces it.
+    static constexpr size_t store_max_bytes = size_t( 4 ) << 20;
     /// The domain of the errors below.
     static const char* const error_domain;     // "LocalGameServiceErrorDomain"
     /// The store file could not be written; the change is kept until the next write.

@@ -209,17 +209,21 @@ void CLevelEditor::CLevelEditorImpl::SetRunningEditor( bool editing )
 bool CLevelEditor::CLevelEditorImpl::SaveToFile( const std::string& file )
 {
     myFile = file;
-    // A file there that the game cannot read (broken, oversized) may still be the player's
-    // only copy of a level: it is kept aside before the save replaces it.
-    ceng::CPlayerFile saved( file, "editor's level", max_level_file_bytes );
-    saved.Load();
-    if( !saved.KeepIfUnreadable() )
-        return false;
-    if( myEditing || !myEditSnapshot.Get() )
-        return myPhysicsTask->SaveToFile( file );
     // A level under test is saved as it stood when the test began, without the moved bodies
     // and the strokes of the test.
-    return ceng::XmlWriteFile( myEditSnapshot.Get(), ceng::XmlSavePath( file ) );
+    std::unique_ptr<ceng::CXmlNode> edited;
+    ceng::CXmlNode* level = myEditSnapshot.Get();
+    if( myEditing || level == nullptr )
+    {
+        edited.reset( myPhysicsTask->GetAsData() );
+        level = edited.get();
+    }
+    // A file there that the game cannot read (broken, oversized) may still be the player's
+    // only copy of a level: it is kept aside before the save replaces it. A level the game
+    // could not load again is not saved at all, and the file there stays as it was.
+    ceng::CPlayerFile saved( file, "editor's level", max_level_file_bytes );
+    saved.Load();
+    return saved.Save( level );
 }
 
 CMouseController* CLevelEditor::CLevelEditorImpl::ActiveMouseController() const

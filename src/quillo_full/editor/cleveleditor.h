@@ -54,8 +54,10 @@ public:
     /// While simulating, the level as it was when simulation started is written, not the
     /// moved bodies and test strokes. A file there that cannot be read (broken, or past a
     /// bound of the XML reader) is first moved aside whole to "<file>.unreadable" (see
-    /// ceng::CPlayerFile). Returns whether it wrote; a failure is logged and leaves the file as
-    /// it was (see ceng::XmlWriteFile).
+    /// ceng::CPlayerFile). A level whose written form the game could not load again (more than
+    /// max_level_file_bytes, past a bound of the XML reader) is not saved: the file there is
+    /// left untouched. Returns whether it wrote; a failure is logged and leaves the file as it
+    /// was (see ceng::XmlWriteFile).
     bool SaveToFile( const std::string& file );
     /// Makes file the current file name and Reset()s: editing, the file loaded.
     void LoadFromFile( const std::string& file );

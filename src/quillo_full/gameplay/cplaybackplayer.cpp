@@ -94,9 +94,6 @@ void CPlaybackPlayer::Update()
 
 namespace {
 
-// The running text file of a long session: a few hundred bytes a stroke.
-const size_t max_running_file_bytes = size_t( 16 ) << 20;
-
 // The text of the running file name in the player's folder, or "" (with a "[WARNING]" unless
 // there is no file): only a regular file of that folder, of at most max_running_file_bytes,
 // is read.

@@ -1,6 +1,7 @@
 #ifndef QUILLO_GAMEPLAY_CPLAYBACKPLAYER_H
 #define QUILLO_GAMEPLAY_CPLAYBACKPLAYER_H
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@ class CXmlFileSys;
 }
 
 namespace quillo {
+
+/// The largest recording's running text file read, in bytes (16 MiB): a long session writes
+/// a few hundred bytes a stroke. The recorder writes no more than this into it.
+constexpr size_t max_running_file_bytes = size_t( 16 ) << 20;
 
 /// Replays a play recording step by step: taps and strokes go to the mouse controller,
 /// restarts and level changes to the "Game" task on the application console. Reads the

@@ -57,10 +57,26 @@ void CPlaybackRecorder::SetLevel( const std::string& level )
     myLevel = level;
     myTemporaryFile = temporary_file;
     myRunningFileProblem.clear();
+    myRunningBytes = 0;
+    const std::string first = myLevel + "\n";
+    if( !RunningFileTakes( first.size() ) )
+        return;
     // Replaced, not opened for writing: a link planted there is not written through.
     std::string problem;
-    if( !platform::ReplaceFileContents( ceng::XmlSavePath( myTemporaryFile ), myLevel + "\n", problem ) )
+    if( !platform::ReplaceFileContents( ceng::XmlSavePath( myTemporaryFile ), first, problem ) )
         StopRunningFile( problem );
+}
+
+bool CPlaybackRecorder::RunningFileTakes( size_t bytes )
+{
+    if( bytes <= max_running_file_bytes - myRunningBytes )
+    {
+        myRunningBytes += bytes;
+        return true;
+    }
+    StopRunningFile( "it would hold more than the " + std::to_string( max_running_file_bytes ) +
+                     " bytes a recording's running file is read back" );
+    return false;
 }
 
 void CPlaybackRecorder::StopRunningFile( const std::string& problem )
@@ -159,7 +175,8 @@ void CPlaybackRecorder::AddAction( int action, unsigned int time, const ceng::CP
     std::ostringstream line;
     line << action << "|" << time << "|" << position.x << "|" << position.y << "|" << text << "\n";
     std::string problem;
-    if( !platform::AppendToFile( ceng::XmlSavePath( myTemporaryFile ), line.str(), problem ) )
+    if( RunningFileTakes( line.str().size() ) &&
+        !platform::AppendToFile( ceng::XmlSavePath( myTemporaryFile ), line.str(), problem ) )
         StopRunningFile( problem );
 }
 

@@ -66,8 +66,9 @@ public:
 
     /// Appends the action to the list and its line to the text file (none before SetLevel).
     /// The text file is made anew by SetLevel, replacing whatever has its name (a link is
-    /// not written through); when it cannot be written a "[WARNING]" says so and it is left
-    /// alone until the next SetLevel.
+    /// not written through); when it cannot be written, or would hold more than the player
+    /// reads (max_running_file_bytes), a "[WARNING]" says so and it is left alone until the
+    /// next SetLevel.
     void AddAction( int action, unsigned int time, const ceng::CPoint<int>& position, const std::string& text );
     /// Writes what the text file holds as a "Playback" recording at path (a full path on
     /// disk). False, with an "[ERROR]" that says why, when the file cannot be written, when
@@ -86,12 +87,17 @@ public:
 private:
     // Reports why the text file cannot be written and stops writing it.
     void StopRunningFile( const std::string& problem );
+    // Counts bytes more for the text file; false, the file stopped, when it would then hold
+    // more than max_running_file_bytes, which the player would not read back.
+    bool RunningFileTakes( size_t bytes );
 
     int myPathCounter;
     std::string myLevel;
     std::string myTemporaryFile;
     // Why the text file stopped being written; "" while it is written.
     std::string myRunningFileProblem;
+    // What the text file holds, in bytes.
+    size_t myRunningBytes = 0;
     std::string myName;
     std::vector<PlaybackHelperData> myActions;
     std::string myLastRecording;

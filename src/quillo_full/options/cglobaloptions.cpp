@@ -15,7 +15,7 @@ const char* const gameplay_root = "GameplayOptions";
 bool WriteGameplay( options::COptionsGameplay& gameplay, const char* fileName )
 {
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( gameplay, gameplay_root ) );
-    return ceng::XmlWriteFile( tree.get(), ceng::XmlSavePath( fileName ) );
+    return ceng::XmlWriteFile( tree.get(), ceng::XmlSavePath( fileName ), options_file_max_bytes );
 }
 
 } // namespace
@@ -46,7 +46,7 @@ CGlobalOptions::~CGlobalOptions() = default;
 void CGlobalOptions::Reload()
 {
     std::unique_ptr<ceng::CXmlNode> tree = myPlayerFile.Load( gameplay_root );
-    ceng::XmlConvertTo( tree.get(), *gameplay );
+    ceng::CPlayerFile::ReadInto( tree.get(), *gameplay );
     gameplay->mouseOnlyMenu = 1;
 }
 

@@ -148,7 +148,7 @@ CQuilloLevelList::CQuilloLevelList()
               "\" names no levels, so the results are not read and the file is not saved over" );
     }
     else
-        ceng::XmlConvertTo( player.get(), *this );
+        ceng::CPlayerFile::ReadInto( player.get(), *this );
 }
 
 CQuilloLevelList::~CQuilloLevelList() = default;
@@ -426,7 +426,15 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
         return;
     ceng::CXmlNode* node = filesys->GetCurrentNode();
-    ceng::XmlBindChild( filesys, "LastPlayedLevel", lastPlayedLevel );
+    // A name longer than a path may be names no level; kept out of the file, so that no name
+    // a level's line gives can make the list too large to read back.
+    std::string lastPlayed = lastPlayedLevel.size() <= longest_level_name_bytes ? lastPlayedLevel : std::string();
+    ceng::XmlBindChild( filesys, "LastPlayedLevel", lastPlayed );
+    if( !filesys->IsWriting() && lastPlayed.size() > longest_level_name_bytes )
+        Warn( "the last level played has a name of more than " + std::to_string( longest_level_name_bytes ) +
+              " bytes; it is not kept" );
+    else if( !filesys->IsWriting() )
+        lastPlayedLevel = lastPlayed;
 
     if( filesys->IsWriting() )
     {
@@ -454,11 +462,11 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
             if( position < 1 || position > highest_position )
                 continue;
             // The player's file holds results only: which file a level number loads is the
-            // game's to say. A level the game's list moved keeps its results by name.
+            // game's to say. A level the game's list moved keeps its results by name. The line
+            // is the same for every such record, so that thousands of them fold into one.
             if( myGameLevelCount >= 0 && !FindGameLevel( record.filename, position ) )
             {
-                Warn( "the results for \"" + ceng::PrintableText( record.filename ) + "\" (position " +
-                      std::to_string( position ) + ") name no level of the game; they are not read" );
+                Warn( "results name no level of the game; they are not read" );
                 continue;
             }
 
@@ -475,8 +483,8 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
             }
             if( !IsSaneClearTime( record.clearTime ) )
             {
-                Warn( "the best time of level " + std::to_string( position ) + " (" + ceng::CastToString( record.clearTime ) +
-                      " s) is not a time between 0 and a day; it is not kept" );
+                Warn( "the best time of level " + std::to_string( position ) +
+                      " is not a time between 0 and a day; it is not kept" );
                 record.clearTime = 0.0f;
             }
             // Grow only: a shorter file must not drop the levels behind it.

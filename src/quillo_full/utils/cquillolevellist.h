@@ -19,6 +19,9 @@ namespace quillo {
 /// level of its list finished with all its stars, is about 30 KB. A larger one is not read,
 /// and is kept aside whole before the first save replaces it.
 constexpr size_t player_list_max_bytes = size_t( 1 ) << 20;
+/// The longest name of the last level played the list keeps, in bytes (a path's longest):
+/// written escaped, at most six times that, so the list stays far below its bound.
+constexpr size_t longest_level_name_bytes = 4096;
 
 /// The player's progress: the game's levels in order, the player's results for each with a
 /// checksum per level, the current level, the collected stars and the values of the run in
@@ -175,6 +178,8 @@ public:
     /// it applies to the game's level of its file name (at its position, or where the game's
     /// list has moved it) and one naming no level of the game is left out with a "[WARNING]".
     /// A best time that is negative, beyond a day or not a number is dropped with a warning.
+    /// A last level's name of more than longest_level_name_bytes is neither written nor read
+    /// (a warning).
     void Serialize( ceng::CXmlFileSys* filesys );
 
     /// The collected stars, saved with the list.

@@ -88,7 +88,9 @@ public:
     /// the level in place kept, when the file gives no level element. The flag has no effect.
     bool LoadFromFile( const std::string& file, bool );
     /// Writes the whole level (version "1.6.1") to the file of that name in the player's
-    /// folder. Returns whether it wrote; a failure is logged with its reason.
+    /// folder, unless the game could not load it again (more than max_level_file_bytes, past a
+    /// bound of the XML reader: nothing is written). Returns whether it wrote; a failure is
+    /// logged with its reason.
     bool SaveToFile( const std::string& file );
     /// Loads the level from a "Level" element (the tree stays the caller's; null changes
     /// nothing), then hides the can't-create notice. The flag has no effect.

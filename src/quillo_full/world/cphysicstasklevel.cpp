@@ -249,7 +249,7 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 
 bool CPhysicsTaskImpl::SaveToFile( const std::string& file )
 {
-    return ceng::XmlSaveToFile( *this, file, "Level" );
+    return ceng::XmlSaveToFile( *this, file, "Level", max_level_file_bytes );
 }
 
 void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )

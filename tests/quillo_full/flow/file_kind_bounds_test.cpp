@@ -166,8 +166,8 @@ TEST_F( FileKindBounds, APlayersFilePastItsBoundIsRefusedAndKeptAsideWholeByTheN
           },
           [] { return quillo::CGlobalOptions::GetSingletonPtr()->SaveGamePlayOptions(); } },
         { "the score store", CLocalGameService::store_file, CLocalGameService::store_max_bytes,
-          "[WARNING] The score store \"gameservice.xml\" could not be read: the file is more than 2097152 bytes, the "
-          "most read for it;",
+          "[WARNING] The score store \"gameservice.xml\" could not be read: the file is more than " +
+              std::to_string( CLocalGameService::store_max_bytes ) + " bytes, the most read for it;",
           [] {
               RestartService()->SignIn();
               CLocalGameService::GetSingletonPtr()->ReportScore( "a", 60 );

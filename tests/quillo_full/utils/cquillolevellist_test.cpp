@@ -409,12 +409,36 @@ TEST_F( LevelList, ThePlayersFileHoldsResultsOfTheGamesLevelsOnly )
     EXPECT_EQ( list->GetNumberOfLevels(), 4 );
     EXPECT_EQ( list->GetLevelFile( 2 ), LevelName( 2 ) ) << "a valid checksum does not make the record a level";
     EXPECT_FALSE( list->IsLevelCompleted( 2 ) );
-    EXPECT_TRUE( log.Contains( "\"data/levels/elsewhere.xml\" (position 2) name no level of the game" ) );
+    EXPECT_TRUE( log.Contains( "results name no level of the game; they are not read" ) );
     EXPECT_FLOAT_EQ( list->GetLevelClearTime( 1 ), 7.0f ) << "a level the game moved keeps its results by name";
     EXPECT_EQ( list->GetLevelFile( 3 ), LevelName( 3 ) );
 
     Finish( list, 1, 6.0f, 1, 0 );
     EXPECT_EQ( SavedAttribute( 9999, "filename" ), "no such level" ) << "the saved file stays the game's size";
+}
+
+// A file of thousands of records the game has no level for costs the log a few lines at each
+// start, not one a record: each distinct line once, its repeats counted in one line.
+TEST_F( LevelList, ThousandsOfUnknownRecordsGiveAFewLinesWithTheirCount )
+{
+    WriteGameList( 3 );
+    const int records = 13300;
+    std::string body;
+    for( int i = 0; i < records; ++i )
+        body += ceng::FormatString( "<Level filename=\"data/levels/gone%05d.xml\" position=\"%d\"/>\n", i, i % 9999 + 1 );
+    WritePlayerFile( body );
+    ASSERT_LT( std::filesystem::file_size( PlayerPath() ), quillo::player_list_max_bytes ) << "read whole";
+
+    CLogCapture log;
+    CQuilloLevelList* list = Start();
+    EXPECT_EQ( list->GetNumberOfLevels(), 4 );
+    EXPECT_LE( log.lines.size(), 3u );
+    std::vector<std::string> counted;
+    for( const std::string& line : log.lines )
+        if( line.find( "(" + std::to_string( records ) + " times)" ) != std::string::npos )
+            counted.push_back( line );
+    ASSERT_EQ( counted.size(), 1u ) << ( log.lines.empty() ? "" : log.lines.back() );
+    EXPECT_NE( counted[ 0 ].find( "results name no level of the game" ), std::string::npos ) << counted[ 0 ];
 }
 
 TEST_F( LevelList, BestTimesOutsideZeroToADayAreNotKeptOrShown )

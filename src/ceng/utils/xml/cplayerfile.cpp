@@ -95,9 +95,13 @@ bool CPlayerFile::KeepIfUnreadable()
 
 bool CPlayerFile::Save( CXmlNode* root )
 {
-    if( IsBlocked() || !KeepIfUnreadable() )
+    // Checked before anything on disk is touched: a save the next start would refuse must not
+    // move aside, nor replace, what the player has.
+    const std::string text = XmlWriteText( root );
+    const std::string path = XmlSavePath( myFileName );
+    if( !XmlTextReadsBack( text, myMaxBytes, path ) || IsBlocked() || !KeepIfUnreadable() )
         return false;
-    return XmlWriteFile( root, XmlSavePath( myFileName ) );
+    return XmlWriteTextFile( text, path );
 }
 
 } // namespace ceng

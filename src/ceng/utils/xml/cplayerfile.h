@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/xml/cxmlcast.h"
+
 namespace ceng {
 
 class CXmlNode;
@@ -50,9 +53,23 @@ public:
 
     /// Replaces the file with root (atomically, see ceng::XmlWriteFile), first keeping an
     /// unreadable file's bytes (KeepIfUnreadable). Returns false, changing nothing on disk,
-    /// when it cannot be moved aside ("[ERROR]") or a non-file is in the way (reported once);
-    /// false when the write fails (an unreadable file is then already kept aside).
+    /// when Load would not read the written form back (more than maxBytes, past a bound of
+    /// the XML reader: an "[ERROR]", ceng::XmlTextReadsBack), when it cannot be moved aside
+    /// ("[ERROR]") or a non-file is in the way (reported once); false when the write fails
+    /// (an unreadable file is then already kept aside). So the game never sets aside a file
+    /// it wrote itself.
     bool Save( CXmlNode* root );
+
+    /// Reads object from a tree Load gave (null changes nothing), the log lines the read
+    /// causes folded (ceng::CLogRepeatFold): each distinct "[WARNING]" or "[ERROR]" written
+    /// once, its repeats counted in one line, so that a file of thousands of bad records
+    /// costs the log a few lines.
+    template <class T>
+    static void ReadInto( CXmlNode* tree, T& object )
+    {
+        const CLogRepeatFold fold;
+        XmlConvertTo( tree, object );
+    }
 
     /// The name in the player's folder.
     const std::string& GetFileName() const { return myFileName; }

@@ -146,7 +146,36 @@ std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& pr
     return ParseText( text, problem, SIZE_MAX, 0, held, stop );
 }
 
-bool XmlWriteFile( CXmlNode* root, const std::string& path )
+std::string XmlReadBackProblem( const std::string& text, size_t maxBytes )
+{
+    if( text.size() > maxBytes )
+        return "it would take " + std::to_string( text.size() ) + " bytes, more than the " + std::to_string( maxBytes ) +
+               " its reader reads";
+    // The reader's own bounds are checked by the reader itself, so the two cannot drift apart.
+    const CWorkScope unmetered( nullptr );
+    CXmlParser parser;
+    parser.ParseText( text );
+    return parser.GetStopReason();
+}
+
+bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::string& path )
+{
+    const std::string problem = XmlReadBackProblem( text, maxBytes );
+    if( problem.empty() )
+        return true;
+    CLog::GetSingletonPtr()->Write( "%s Not saved \"%s\": the game could not read it back (%s); the file there is "
+                                    "kept as it was\n",
+                                    error_prefix, path.c_str(), problem.c_str() );
+    return false;
+}
+
+bool XmlWriteFile( CXmlNode* root, const std::string& path, size_t maxBytes )
+{
+    const std::string text = XmlWriteText( root );
+    return XmlTextReadsBack( text, maxBytes, path ) && XmlWriteTextFile( text, path );
+}
+
+bool XmlWriteTextFile( const std::string& text, const std::string& path )
 {
     if( path.empty() )
     {
@@ -154,7 +183,7 @@ bool XmlWriteFile( CXmlNode* root, const std::string& path )
         return false;
     }
     std::string problem;
-    if( platform::ReplaceFileContents( path, XmlWriteText( root ), problem, before_rename_hook ) )
+    if( platform::ReplaceFileContents( path, text, problem, before_rename_hook ) )
         return true;
     CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\": %s\n", error_prefix, path.c_str(),
                                     problem.c_str() );

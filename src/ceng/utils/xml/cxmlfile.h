@@ -35,11 +35,24 @@ size_t XmlFilesRead();
 /// The same for XML text.
 std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& problem );
 
+/// Why XML text, written as a file, would not be read back whole by a reader of files of at
+/// most maxBytes (XmlParseFile): it is longer, or passes a bound of the reader (elements and
+/// attributes, a text's or a tag's length, ceng::CXmlParser). "" when it would be read back.
+/// Reads the text without charging the open work meter: the game checks what it writes itself.
+std::string XmlReadBackProblem( const std::string& text, size_t maxBytes );
 /// Writes the tree to path through a temporary file in the same folder that is then renamed
 /// over it, so a failed write never leaves a half-written file. A symbolic link there is
-/// replaced, never written through. Returns false, with an "[ERROR]" log line that says why, when path is empty,
-/// names something other than a regular file or a read-only file, or cannot be written.
-bool XmlWriteFile( CXmlNode* root, const std::string& path );
+/// replaced, never written through. What would not be read back by a reader of files of at
+/// most maxBytes (XmlReadBackProblem) is not written: the file there stays as it was. Returns
+/// false, with an "[ERROR]" log line that says why, when path is empty, names something other
+/// than a regular file or a read-only file, cannot be written, or would not be read back.
+bool XmlWriteFile( CXmlNode* root, const std::string& path, size_t maxBytes = xml_max_file_bytes );
+/// The text part of XmlWriteFile: true when text would be read back by a reader of files of
+/// at most maxBytes; otherwise false with "[ERROR] Not saved \"path\": ... ; the file there is
+/// kept as it was". A caller that must touch the disk before it writes checks first with it.
+bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::string& path );
+/// Writes XML text to path as XmlWriteFile writes a tree, unchecked (see XmlTextReadsBack).
+bool XmlWriteTextFile( const std::string& text, const std::string& path );
 /// Test seam: when set, XmlWriteFile calls hook with the temporary file's path once that file
 /// is complete and before it is renamed, so a test can stop the program exactly there. Null
 /// (the default) removes it.
@@ -111,13 +124,15 @@ void XmlLoadFromFile( T& object, const std::string& fileName, const std::string&
 }
 
 /// Writes object, under a root element named rootName, to the file fileName names in the
-/// player's data folder (XmlSavePath), replacing it. Returns whether it wrote; a failure is
-/// logged as an "[ERROR]" that says why and leaves an existing file as it was.
+/// player's data folder (XmlSavePath), replacing it, unless its reader, which reads files of
+/// at most maxBytes, would not read it back (see XmlWriteFile). Returns whether it wrote; a
+/// failure is logged as an "[ERROR]" that says why and leaves an existing file as it was.
 template <class T>
-bool XmlSaveToFile( T& object, const std::string& fileName, const std::string& rootName )
+bool XmlSaveToFile( T& object, const std::string& fileName, const std::string& rootName,
+                    size_t maxBytes = xml_max_file_bytes )
 {
     std::unique_ptr<CXmlNode> tree( XmlConvertFrom( object, rootName ) );
-    return XmlWriteFile( tree.get(), XmlSavePath( fileName ) );
+    return XmlWriteFile( tree.get(), XmlSavePath( fileName ), maxBytes );
 }
 
 /// Reads object from node (the tree stays the caller's); a null node leaves it unchanged.

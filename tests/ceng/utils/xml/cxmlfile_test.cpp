@@ -12,6 +12,7 @@
 
 #include "ceng/tester/scenarios/xml_scenarios.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlparser.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -210,6 +211,72 @@ TEST_F( XmlFile, FailedSaveKeepsTheOldFileAndIsReported )
     EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Could not write the XML file \"" + kept.string()
                                                     + "\": it is read-only\n" } );
     EXPECT_EQ( ReadAll( kept ), "<S>\n</S>\n" );
+}
+
+// What is written is what the reader takes back: escaping may make a text up to six times
+// longer ("&quot;"), so a tree is checked in the form it is written, against the reader's
+// bounds, before the file there is touched.
+TEST_F( XmlFile, ASaveTheReaderWouldRefuseIsNotWrittenAndTheOldFileStays )
+{
+    // A root holding one text and one attribute; parts more children of one attribute each.
+    const auto tree = []( const std::string& text, const std::string& value, int parts ) {
+        std::unique_ptr<CXmlNode> root( new CXmlNode );
+        root->SetName( "S" );
+        root->SetContent( text );
+        root->AddAttribute( "v", ceng::CAnyContainer( value ) );
+        for( int i = 0; i < parts; ++i )
+        {
+            CXmlNode* child = new CXmlNode;
+            child->SetName( "p" );
+            child->AddAttribute( "a", ceng::CAnyContainer( std::string( "1" ) ) );
+            root->AddChild( child );
+        }
+        return root;
+    };
+    // The indentation around a text is part of it as read.
+    const size_t text_quotes = ( ceng::max_xml_text_bytes - 64 ) / 6;
+    const struct
+    {
+        const char* why;
+        std::unique_ptr<CXmlNode> root;
+        size_t maxBytes;
+        std::string problem; // "" when it is written
+    } cases[] = {
+        { "a text of quotes written at the longest text read", tree( std::string( text_quotes, '"' ), "", 0 ),
+          ceng::xml_max_file_bytes, "" },
+        { "a text whose escaped form passes the longest text",
+          tree( std::string( ceng::max_xml_text_bytes / 6 + 1, '"' ), "", 0 ), ceng::xml_max_file_bytes,
+          "a text of more than 2097152 bytes, the longest a file may hold" },
+        { "an attribute of ampersands past the longest tag", tree( "", std::string( 13108, '&' ), 0 ),
+          ceng::xml_max_file_bytes, "a tag of more than 65536 bytes, the longest a file may hold" },
+        { "more elements and attributes than a file may hold", tree( "", "", ceng::max_xml_parts / 2 ),
+          ceng::xml_max_file_bytes, "more than 130000 elements and attributes, the most a file may hold" },
+        { "a file larger than its reader reads", tree( std::string( 100, '<' ), "", 0 ), 400,
+          "bytes, more than the 400 its reader reads" },
+    };
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        const std::filesystem::path old = myDocuments.Write( "old.xml", "<S>\nold\n</S>\n" );
+        testsupport::CLogCapture log;
+        const bool written = ceng::XmlWriteFile( c.root.get(), old.string(), c.maxBytes );
+        EXPECT_EQ( written, c.problem.empty() );
+        if( !written )
+        {
+            ASSERT_EQ( log.lines.size(), 1u );
+            EXPECT_EQ( log.lines[ 0 ].rfind( "[ERROR] Not saved \"" + old.string() + "\": the game could not read it "
+                                             "back (", 0 ), 0u ) << log.lines[ 0 ];
+            EXPECT_NE( log.lines[ 0 ].find( c.problem + "); the file there is kept as it was\n" ), std::string::npos )
+                << log.lines[ 0 ];
+            EXPECT_EQ( ReadAll( old ), "<S>\nold\n</S>\n" );
+            continue;
+        }
+        std::string problem;
+        const std::unique_ptr<CXmlNode> back = ceng::XmlParseFile( old.string(), problem, c.maxBytes );
+        ASSERT_NE( back, nullptr ) << problem;
+        EXPECT_EQ( back->GetContent(), c.root->GetContent() ) << "read back equal";
+        EXPECT_EQ( back->GetChildCount(), c.root->GetChildCount() );
+    }
 }
 
 TEST( XmlMemory, TreeFormsHandTheTreeToTheCaller )

@@ -216,7 +216,11 @@ TEST_F( EditorMenusTest, ASlotThatCannotBeWrittenIsShownAsNotSavedAndKeepsItsFil
         }
         const bool failed = c.fault != EFault::none;
         EXPECT_EQ( view.calls, failed ? std::vector<std::string>{ notice } : std::vector<std::string>() ) << c.why;
-        EXPECT_EQ( log.Contains( "[ERROR] Could not write the XML file \"" + slot.string() + "\"" ), failed ) << c.why;
+        // An "[ERROR]" that names the slot says why it was not saved.
+        bool errorNamesSlot = false;
+        for( const std::string& line : log.lines )
+            errorNamesSlot |= line.rfind( "[ERROR]", 0 ) == 0 && line.find( "\"" + slot.string() + "\"" ) != std::string::npos;
+        EXPECT_EQ( errorNamesSlot, failed ) << c.why;
         if( c.fault == EFault::folderInPlace )
             EXPECT_TRUE( std::filesystem::is_directory( slot ) ) << c.why;
         else

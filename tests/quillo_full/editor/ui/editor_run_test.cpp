@@ -125,7 +125,10 @@ TEST_F( EditorToolbarRun, TheNoticeOfAFailedSaveLeavesTheColourButtonAndTheToolb
             events += line + "\n";
     const std::string file = myFolder.Write( "save_fails.txt", events ).string();
     ASSERT_EQ( Run( script, { "--events", file, "--passes", "700", "--capture-every", "5" } ), 0 );
-    EXPECT_NE( myErr.find( "[ERROR] Could not write the XML file" ), std::string::npos ) << myErr;
+    EXPECT_NE( myErr.find( "[ERROR] The editor's level cannot be saved: \"" +
+                           ( myDocuments.Path() / "myLevel01.xml" ).string() + "\" is a folder, not a file." ),
+               std::string::npos )
+        << myErr;
 
     const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
     ASSERT_GT( frames.size(), 100u );
