@@ -63,14 +63,16 @@ fi
 # The limit of processor time one input may take, in seconds.
 TIMEOUT=2
 
-# Prints the lines the engine logs for INPUT in a log of the target's run over several files.
+# Prints the lines the engine logs for INPUT in a log of the target's run over several files,
+# each once (a line may reach standard error twice while the engine starts).
 input_lines() {
-  awk -v input="Running: $2" '$0 == input { on = 1; next } on && /^Executed / { on = 0 } on' "$1"
+  awk -v input="Running: $2" '$0 == input { on = 1; next } on && /^Executed / { on = 0 } on' "$1" | sort -u
 }
 
 # Checks that the target reads every input afresh; prints what is wrong, if anything.
 check_fresh() {
-  local name=$1 seeds=$2 dir="$BUILD_DIR/fuzz-run/fresh/$name"
+  local name=$1 seeds=$2
+  local dir="$BUILD_DIR/fuzz-run/fresh/$name"
   local first
   first=$(find "$seeds" -type f -size +1c | sort | head -n 1)
   [[ -n "$first" ]] || return 0
@@ -93,7 +95,8 @@ check_fresh() {
 # The processor time in ms the input FILE takes when run alone (after an empty input, which
 # pays for the target's start), or nothing when it does not end within the limit.
 cpu_time_alone() {
-  local name=$1 file=$2 dir="$BUILD_DIR/fuzz-run/alone/$name"
+  local name=$1 file=$2
+  local dir="$BUILD_DIR/fuzz-run/alone/$name"
   mkdir -p "$dir"
   : > "$dir/empty"
   # A hang ends at the limit of processor time (with the start's share), or of wall time.
