@@ -2,8 +2,6 @@
 // input holding a number spends that many ms of processor time, at most 1,500 (under the
 // timeout when alone); "hang" spins for ever. Anything else returns at once. fuzz.sh runs it
 // only when named: QUILLO_FUZZ_TARGETS=burn.
-#include <time.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -12,13 +10,6 @@
 namespace {
 
 const long long most_ms = 1500;
-
-long long CpuTimeMs()
-{
-    timespec now{};
-    clock_gettime( CLOCK_PROCESS_CPUTIME_ID, &now );
-    return static_cast<long long>( now.tv_sec ) * 1000 + now.tv_nsec / 1000000;
-}
 
 } // namespace
 
@@ -36,8 +27,8 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
             return;
         ms = ms < most_ms ? ms : most_ms;
     }
-    const long long start = CpuTimeMs();
+    const long long start = fuzz::ProcessorTimeNs();
     volatile unsigned spin = 0;
-    while( ms < 0 || CpuTimeMs() - start < ms )
+    while( ms < 0 || fuzz::ProcessorTimeNs() - start < ms * 1000000 )
         spin = spin + 1;
 }

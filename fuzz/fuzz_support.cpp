@@ -41,14 +41,14 @@ void ForgetEarlierInputs()
     ceng::CBrush::ForgetSharedImages();
 }
 
-long long CpuTimeNs()
+} // namespace
+
+long long ProcessorTimeNs()
 {
     timespec now{};
     clock_gettime( CLOCK_PROCESS_CPUTIME_ID, &now );
     return static_cast<long long>( now.tv_sec ) * 1000000000LL + now.tv_nsec;
 }
-
-} // namespace
 
 const std::string& ScratchFolder()
 {
@@ -109,12 +109,12 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
-    const long long start = fuzz::theCpuTimeTold ? fuzz::CpuTimeNs() : 0;
+    const long long start = fuzz::theCpuTimeTold ? fuzz::ProcessorTimeNs() : 0;
     fuzz::ForgetEarlierInputs();
     makeAutoreleasePool();
     fuzz::OneInput( data, size );
     releaseAutoreleasePool();
     if( fuzz::theCpuTimeTold )
-        std::fprintf( stderr, "quillo fuzz: the input took %lld ms of processor time\n", ( fuzz::CpuTimeNs() - start ) / 1000000 );
+        std::fprintf( stderr, "quillo fuzz: the input took %lld ms of processor time\n", ( fuzz::ProcessorTimeNs() - start ) / 1000000 );
     return 0;
 }

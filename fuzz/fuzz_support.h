@@ -22,6 +22,9 @@ namespace fuzz {
 /// Each target defines this: runs one input through its reader.
 void OneInput( const uint8_t* data, size_t size );
 
+/// The processor time the process has taken, all its threads, in ns.
+long long ProcessorTimeNs();
+
 /// The scratch folder: an absolute path without a trailing slash.
 const std::string& ScratchFolder();
 
