@@ -20,6 +20,4 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
         ceng::CreateSurfaceFromPoints( stroke, {}, brush.get(), ceng::CColor<unsigned char>( 20, 40, 60, 255 ), 4, 1.0f ) );
     std::string written;
     ceng::XmlSaveToMemory( *brush, written, "Brush" );
-    // Masks are shared between inputs; forgetting them makes every input read its own.
-    ceng::CBrush::ForgetSharedImages();
 }

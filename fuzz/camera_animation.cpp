@@ -9,6 +9,8 @@
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
+    // The camera made anew: an animation starts from where the game's camera starts.
+    ceng::CSingletonPtr<quillo::CCamera>::Delete();
     quillo::CCameraAnimator animator;
     animator.LoadAnimation( fuzz::WriteScratch( "fuzz.xml", data, size ) );
     animator.Update();

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include "ceng/gfx/brush/cbrush.h"
+#include "ceng/gfx/font/ogffontcache.h"
 #include "ceng/tasks/task_debug/loglistenerforconsole.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "mq/mq_paths.h"
@@ -17,6 +20,7 @@ namespace fuzz {
 namespace {
 
 std::string theScratch;
+bool theCpuTimeTold = false;
 
 void RemoveScratch()
 {
@@ -25,7 +29,26 @@ void RemoveScratch()
         std::filesystem::remove_all( theScratch, ignored );
 }
 
+// What one input leaves behind that the next would otherwise find: the files saves put in the
+// player's folder (copies, files moved aside as unreadable) and the engine's caches of parsed
+// files, which are keyed by path and every input is written to the same path.
+void ForgetEarlierInputs()
+{
+    std::error_code ignored;
+    for( const auto& entry : std::filesystem::directory_iterator( theScratch + "/documents", ignored ) )
+        std::filesystem::remove_all( entry.path(), ignored );
+    ceng::COgfFontCache::GetSingletonPtr()->Clear();
+    ceng::CBrush::ForgetSharedImages();
+}
+
 } // namespace
+
+long long ProcessorTimeNs()
+{
+    timespec now{};
+    clock_gettime( CLOCK_PROCESS_CPUTIME_ID, &now );
+    return static_cast<long long>( now.tv_sec ) * 1000000000LL + now.tv_nsec;
+}
 
 const std::string& ScratchFolder()
 {
@@ -80,13 +103,18 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
     ceng::CLog::GetSingletonPtr()->RemoveListener( ceng::GetConsoleLog() );
     if( std::getenv( "QUILLO_FUZZ_LOG" ) != nullptr )
         static ceng::CLogListenerForFile toStandardError;
+    fuzz::theCpuTimeTold = std::getenv( "QUILLO_FUZZ_CPU_TIME" ) != nullptr;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
+    const long long start = fuzz::theCpuTimeTold ? fuzz::ProcessorTimeNs() : 0;
+    fuzz::ForgetEarlierInputs();
     makeAutoreleasePool();
     fuzz::OneInput( data, size );
     releaseAutoreleasePool();
+    if( fuzz::theCpuTimeTold )
+        std::fprintf( stderr, "quillo fuzz: the input took %lld ms of processor time\n", ( fuzz::ProcessorTimeNs() - start ) / 1000000 );
     return 0;
 }

@@ -10,14 +10,20 @@
 // the first input it makes a scratch folder that serves as the bundle (its "data" is the
 // repository's bundle/data, so inputs may name the project's own files) and as the player's
 // folder, and sends sound nowhere. Each input then runs as one pass of the engine's loop
-// would: inside a release pool of the device layer, drained afterwards. The engine's log
-// stays silent (the on-screen log is detached) unless QUILLO_FUZZ_LOG is set (then it goes to
-// standard error, for reproducing a finding).
+// would: inside a release pool of the device layer, drained afterwards. Each input starts
+// with an empty player's folder and without the engine's caches of parsed fonts and brushes,
+// so that it is read as if it were the first (a target whose reader keeps other state by a
+// fixed name clears that itself). The engine's log stays silent (the on-screen log is
+// detached) unless QUILLO_FUZZ_LOG is set (then it goes to standard error, for reproducing a
+// finding). QUILLO_FUZZ_CPU_TIME tells on standard error the processor time each input took.
 
 namespace fuzz {
 
 /// Each target defines this: runs one input through its reader.
 void OneInput( const uint8_t* data, size_t size );
+
+/// The processor time the process has taken, all its threads, in ns.
+long long ProcessorTimeNs();
 
 /// The scratch folder: an absolute path without a trailing slash.
 const std::string& ScratchFolder();

@@ -12,6 +12,8 @@
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
     testsupport::CFakeClock clock( 1000 );
+    // The camera made anew, so that no earlier input's view is scrolled from.
+    ceng::CSingletonPtr<quillo::CCamera>::Delete();
     fuzz::WriteScratch( "documents/fuzz_camera.xml", data, size );
     quillo::CMouseMoveCamera camera;
     camera.LoadFromFile( "fuzz_camera.xml" );
@@ -26,5 +28,4 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
     camera.GetCameraTarget();
     std::string written;
     ceng::XmlSaveToMemory( camera, written, quillo::mouse_move_camera_root );
-    quillo::CCamera::GetSingletonPtr()->SetTransformOffset( ceng::math::CVector2<float>( 240.0f, 160.0f ) );
 }

@@ -15,10 +15,8 @@ const char stroke[] = "<MousePath>\n<PathPoints>\n<PData>\n10,10;60,10;60,40;\n<
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
-    static const bool strokeWritten =
-        !fuzz::WriteScratch( "documents/fuzz_stroke_1.xml", reinterpret_cast<const uint8_t*>( stroke ), sizeof( stroke ) - 1 )
-             .empty();
-    (void)strokeWritten;
+    // The player's folder is emptied before each input.
+    fuzz::WriteScratch( "documents/fuzz_stroke_1.xml", reinterpret_cast<const uint8_t*>( stroke ), sizeof( stroke ) - 1 );
     fuzz::WriteScratch( "documents/fuzz_recording.tmp", data, size );
     quillo::CPlaybackPlayer player;
     player.LoadFromFile( "fuzz_recording.tmp" );
