@@ -140,7 +140,7 @@ def audit(levelrun, jobs):
             faults += 1
         for number, name in users:
             if first_taught is None or number < first_taught:
-                print("FAULT: %s uses the %s before any level teaches it" % (name, mechanic))
+                print("FAULT: %s uses the %s before the first level that teaches it" % (name, mechanic))
                 faults += 1
     return 1 if faults else 0
 
