@@ -263,13 +263,18 @@ HELP_BACK_BUTTON_RIGHT = 88
 HELP_PAGES = (
     ("Draw a shape", ("Hold the left button and draw.", "A box, a circle or a line",
                              "becomes a real object.")),
-    ("Reach the stars", ("Your drawings fall and push.", "Roll the ball through",
-                                     "every star of the level.")),
+    ("Reach the stars", ("Your drawings push the ball to every star.", "Left-click the ball to kick it right,",
+                         "right-click it to kick it left.")),
     ("Pins hold things", ("Scribble a small circle: a pin.", "What you draw over it next turns on it.",
                           "A line between two pins is a rope.")),
     ("Start again", ("Double-click a drawing to take it away.", "Space, then a tap, starts again.",
                               "Esc or the tab opens the menu.")),
 )
+
+
+# The second page's kicks: a caption over an arrow from the ball whose tip is at x (screen
+# pixels, on the ball's row), in the arrow's colour.
+HELP_KICKS = (("left-click", 354, (200, 60, 60)), ("right-click", 126, (60, 90, 200)))
 
 
 def help_drawing(page, x, y):
@@ -281,14 +286,21 @@ def help_drawing(page, x, y):
         if abs(math.hypot(x - 330, y - 240) - 38) < 2.5:
             return ink
     elif page == 1:
-        if in_ellipse(x, y, 140, 250, 16, 16):
+        # The ball between two stars, with the two kicks' arrows under their captions
+        # (HELP_KICKS).
+        if in_ellipse(x, y, 240, 250, 16, 16):
             return BALL[:3]
-        for sx in (250, 330, 400):
+        for sx in (70, 410):
             angle = math.atan2(y - 240, x - sx) + math.pi / 2
             sector = (angle % (2 * math.pi / 5)) / (2 * math.pi / 5)
             if math.hypot(x - sx, y - 240) <= 6 + 8 * abs(1 - 2 * sector):
                 return (240, 190, 40)
-        if 100 <= x < 440 and 0 <= y - (266 + (x - 100) // 20) < 3:
+        for _, tip, colour in HELP_KICKS:
+            way = 1 if tip > 240 else -1
+            back = (tip - x) * way
+            if 0 <= back <= 12 and abs(y - 250) <= back * 0.6 or 12 < back <= 92 and abs(y - 250) < 2:
+                return colour
+        if 40 <= x < 440 and 0 <= y - 266 < 3:
             return ink
     elif page == 2:
         for px in (160, 320):
@@ -315,6 +327,10 @@ def help_page(font, page):
     body = {}
     for i, line in enumerate(lines):
         body.update(font.stamp(line, (W - font.width(line)) // 2, 100 + 24 * i))
+    if page == 1:
+        for caption, tip, _ in HELP_KICKS:
+            middle = (tip + 240) // 2
+            body.update(font.stamp(caption, middle - font.width(caption) // 2, 212))
     number = "%d / 4" % (page + 1)
     body.update(font.stamp(number, W - 20 - font.width(number), H - 30))
 

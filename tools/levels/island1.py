@@ -6,6 +6,7 @@ from levelkit import Level, slab
 def push():
     L = Level("Push")
     L.script_start("Game::TutorialStart()")
+    L.teach("Draw a box by the ball: it falls and pushes the ball down the hill.", top=90)
     L.block(-16, 4.6, 16, 5.8)
     L.land([(-16, -5), (-8, -5), (4, 4.6), (-16, 4.6)], "hill")
     L.ball(-10, -5.75)

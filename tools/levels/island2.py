@@ -24,6 +24,7 @@ def two_gaps():
 
 def kick_left():
     L = Level("Kick Left")
+    L.teach("Bridge the gap, then right-click the ball to kick it to the left.")
     L.terrain([(-16, 2), (-6, 2)])
     L.terrain([(-1, 2), (16, 2)])
     L.block(15, -6, 16, 2, "wall")
@@ -38,6 +39,7 @@ def kick_left():
 
 def fill_the_hole():
     L = Level("Crate Bridge")
+    L.teach("Double-click the chalk: the crate fills the hole.")
     L.terrain([(-16, -8), (-11, -3), (-3.6, -3), (-3.6, -1), (-3.1, -1)])
     L.terrain([(-1.3, -1), (-0.8, -1), (-0.8, -3), (6, -3)], smooth=False)
     L.block(6, -4.5, 16, 6.5, "shelf")

@@ -56,6 +56,10 @@ LESSON_AREAS = ((82, 42, 476, 316), (4, 120, 476, 316))
 LESSON_MIDDLE_X = 279
 # The size of the plate's picture, data/gfx/text_plate.png (tools/devart/make_menu_art.py).
 LESSON_PLATE_PICTURE_PX = (394, 30)
+# Where the tutorial's texts show (x0, y0, x1, y1, screen pixels; data/gfx/text_draw_a_box.xml
+# and its three followers), which a lesson of a level that starts the tutorial keeps clear of.
+TUTORIAL_START = "Game::TutorialStart()"
+TUTORIAL_TEXT_PX = (82, 42, 476, 72)
 
 # The vent's cue: it winds up for this long before each blast (milliseconds), in two
 # pictures, then puffs; each stage is a background element over the blast point.
@@ -728,7 +732,8 @@ class Level:
         shape of every body where the level starts it, the boxes around the ball, the stars,
         the pins and the ropes, the strokes of the solution, where a player draws, the way
         the ways (lesson_path) of the ball and of the other moving bodies as it plays, those
-        named in ways, and the pictures of the vents' cues."""
+        named in ways, the pictures of the vents' cues and the tutorial's texts where the
+        level starts the tutorial."""
         boxes = [circle_bounds(self.ball_at, BALL_RADIUS)]
         boxes += [circle_bounds(star, STAR_RADIUS) for star in self.stars]
         boxes += [circle_bounds(pin, PIN_RADIUS) for pin in self.wall_pins + self.user_pins]
@@ -739,6 +744,8 @@ class Level:
         outlines = [rect(*box) for box in boxes]
         outlines += [shape.points for body in self.bodies for shape in body.shapes if shape.points is not None]
         screen_boxes = [box for way in ways for box in self.lesson_path[way]]
+        if TUTORIAL_START in self.scripts.get("event_startup", ""):
+            screen_boxes.append(TUTORIAL_TEXT_PX)
         for _, stage, (x, y) in self.cues:
             w, h = CUE_SIZE_PX[stage]
             screen_boxes.append((x - w / 2.0, y - h, x + w / 2.0, y))

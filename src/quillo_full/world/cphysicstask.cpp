@@ -85,6 +85,10 @@ bool CPhysicsTask::IsLevelFinished() const
 
 ceng::math::CVector2<float> CPhysicsTask::GetBallPosition() const
 {
+    // Read from the ball itself: a level just loaded has not stepped yet, and the last step's
+    // position would be that of the ball of the level before.
+    if( const b2Body* ball = myImpl->GetBallPhysicsObject() )
+        return ceng::math::CVector2<float>( ball->GetPosition().x, ball->GetPosition().y );
     return myImpl->GetBallPosition();
 }
 

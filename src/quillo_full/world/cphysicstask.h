@@ -60,7 +60,8 @@ public:
     /// True when, after the last step, every star is collected (and there is one) or
     /// "the_end_ball" has left the world. Recomputed each step, never latched.
     bool IsLevelFinished() const;
-    /// The ball's position (metres) after the last step; (0, 0) until there is a ball.
+    /// Where the ball is now (metres), also before the world's first step; without a ball,
+    /// where it was after the last step ((0, 0) until there was one).
     ceng::math::CVector2<float> GetBallPosition() const;
     CBackgroundHandler* GetBackgroundHandler() const;
     CScriptedEvents* GetScriptedEvents() const;

@@ -87,6 +87,7 @@ TEST_P( LevelLessonPath, NothingThatMovesCrossesThePlate )
 
 // Every level with a lesson (the frame test's table names them all).
 const CLessonLevel lesson_levels[] = {
+    { 1, EClearOf::everything, "" },
     { 2, EClearOf::everything, "" },
     { 3, EClearOf::everything, "" },
     { 4, EClearOf::everything, "" },
@@ -96,6 +97,8 @@ const CLessonLevel lesson_levels[] = {
     { 8, EClearOf::everything, "" },
     { 9, EClearOf::everything, "" },
     { 10, EClearOf::ball, "the dropped weight falls through the sky right of the ball's arc, which fills the rest" },
+    { 12, EClearOf::everything, "" },
+    { 13, EClearOf::everything, "" },
     { 19, EClearOf::everything, "" },
     { 21, EClearOf::nothing,
       "no place in the sky misses the ball: it rolls down the left half and is thrown over the right one" },
