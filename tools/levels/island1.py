@@ -75,15 +75,18 @@ def wall():
 
 def jump():
     L = Level("Jump")
-    L.teach("Draw a wedge to make the ball jump.", top=285)
-    L.terrain([(-16, -16), (-10.5, -16), (-6, -2), (3, -2)])
-    L.block(3, -2.6, 4, 6.5, "curb")
-    L.terrain([(10, -2), (16, -2)])
-    L.ball(-9.5, -15.1)
-    L.star(13, -3)
+    L.teach("Draw a wedge by the curb, then tap the ball.", top=285)
+    L.terrain([(-16, -12), (-7.5, -12), (0.5, -2), (6, -2)])
+    L.block(6, -2.6, 7, 6.5, "curb")
+    L.terrain([(11, -2), (16, -2)])
+    # The ball waits on the flat hilltop, so a player sees it at rest and draws before it rolls.
+    L.ball(-9.8, -12.75)
+    L.star(14, -3)
     s = L.solution
-    s.note("A long wedge against the curb throws the ball over the pit.")
-    s.polygon(5, [(-4, -2.1), (2.9, -2.1), (2.9, -4.5)])
+    s.note("A long wedge against the curb, then a tap rolls the ball down the hill and over the pit.")
+    f = s.polygon(5, [(1.5, -2.1), (5.9, -2.1), (5.9, -4.1)])
+    s.tap(f + 30, (-9.8, -12.75))
+    L.look = s.later()
     return L
 
 
