@@ -26,6 +26,7 @@ def bridge():
     s = L.solution
     s.note("A line over the gap, drawn before the ball comes down the slope.")
     s.line(5, (-4.5, -1.8), (4.5, -1.8))
+    L.look = s.later(180)
     return L
 
 
@@ -86,7 +87,6 @@ def jump():
     s.note("A long wedge against the curb, then a tap rolls the ball down the hill and over the pit.")
     f = s.polygon(5, [(1.5, -2.1), (5.9, -2.1), (5.9, -4.1)])
     s.tap(f + 30, (-9.8, -12.75))
-    L.look = s.later()
     return L
 
 

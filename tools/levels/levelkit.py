@@ -459,8 +459,8 @@ class Level:
         self.scripts = {}
         self.solution = Solution()
         # A second solution for a player who looks before acting (its first action no earlier
-        # than LOOK_FIRST_FRAME), where the first one acts sooner and does not finish the
-        # level when it waits; None where the first one already waits or still finishes.
+        # than LOOK_FIRST_FRAME), where the first one acts sooner; None for the first one
+        # moved to that frame (see look_solution).
         self.look = None
         # The lesson shown over the level (text, top pixel) and its sprite file, which the
         # level's writer names.
@@ -486,6 +486,13 @@ class Level:
         self.tour = []
         # Pencil sketches behind the bodies: (element id, type, lines in metres, colour).
         self.sketches = []
+
+    def look_solution(self):
+        """The solution for a player who looks first, or None where the level's own solution
+        already waits until LOOK_FIRST_FRAME."""
+        if self.solution.first_frame() >= LOOK_FIRST_FRAME:
+            return None
+        return self.look or self.solution.later()
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -1057,12 +1064,20 @@ class Solution:
                                     "p%d up %d %d 3" % (frame + 1, x, y)])
         return frame + 2
 
+    def then(self, other):
+        """Appends the other solution's notes and actions after this one's; returns self."""
+        self.items += other.items
+        return self
+
+    def first_frame(self):
+        """The frame of the first action."""
+        return min(int(line.split()[0][1:]) for item in self.items if not isinstance(item, str) for line in item[1])
+
     def later(self, start=None):
         """A copy of this solution with every action moved by the same number of frames, so
         that the first begins at frame start (a player's who looks first by default)."""
         start = LOOK_FIRST_FRAME if start is None else start
-        frames = [int(line.split()[0][1:]) for item in self.items if not isinstance(item, str) for line in item[1]]
-        delay = start - min(frames)
+        delay = start - self.first_frame()
         copy = Solution()
         for item in self.items:
             if isinstance(item, str):
