@@ -308,7 +308,8 @@ def cases_for(level, levels, kinds):
 
 def run_batch(levelaudit, cases):
     """Plays the cases in one levelaudit process; returns for each the frame at which the
-    level finished, False when it did not, None when the run or the runner failed."""
+    level finished (True when the runner does not say), False when it did not, None when the
+    run or the runner failed."""
     folder = tempfile.mkdtemp(prefix="quillo_audit_")
     try:
         runs = []
@@ -326,8 +327,9 @@ def run_batch(levelaudit, cases):
         done = subprocess.run([levelaudit, listing], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                               text=True)
         outcomes = [None] * len(cases)
-        for match in re.finditer(r"^run (\d+): (finished at frame (\d+)|not finished)", done.stdout, re.M):
-            outcomes[int(match.group(1)) - 1] = int(match.group(3)) if match.group(3) else False
+        for match in re.finditer(r"^run (\d+): (finished(?: at frame (\d+))?|not finished)", done.stdout, re.M):
+            finished = match.group(2) != "not finished"
+            outcomes[int(match.group(1)) - 1] = int(match.group(3) or 0) or finished
         return outcomes
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -356,7 +358,8 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
         elif case.look:
             name, first = case.look
             print("%s: a player who looks first: %s, first move at frame %d, %s" % (
-                case.level, name, first, "finished at frame %d" % finished if finished else "not finished"))
+                case.level, name, first, "not finished" if not finished else "finished" if finished is True
+                else "finished at frame %d" % finished))
             if not case.events:
                 print("%s: no solution for a player who looks first (%s)" % (case.level, name))
             elif first < LOOK_FIRST_FRAME:
@@ -377,10 +380,14 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
             line, low = audit_robustness.verdict(level, *shares[level])
             print(line)
             weak += low
+    looks = [case for case, finished in zip(cases, results) if case.look]
+    looked = sum(1 for case, finished in zip(cases, results)
+                 if case.look and finished and case.look[1] >= LOOK_FIRST_FRAME)
     cases = [case for case in cases if not case.control and not case.look]
-    print("audit: %d runs on %d levels, %d finished a level that should not have%s" % (
+    print("audit: %d runs on %d levels, %d finished a level that should not have%s%s" % (
         len(cases), len(audited), failures,
-        ", %d levels below the robustness share" % weak if shares else ""))
+        ", %d levels below the robustness share" % weak if shares else "",
+        ", %d of %d levels finished by a player who looks first" % (looked, len(looks)) if looks else ""))
     return 2 if broken else 1 if failures or weak else 0
 
 
