@@ -105,15 +105,17 @@ def catch():
 
 def two_stars():
     L = Level("Two Stars")
-    L.teach("Collect every star to finish a level.")
-    L.terrain([(-16, -11), (-9, -6), (-4, 1), (6, 1)])
+    L.teach("Collect every star: draw a way up, then tap the ball.")
+    L.terrain([(-16, -10), (-8, -10), (-2, 1), (6, 1)])
     L.terrain([(6, -2), (16, -2)], ident="shelf")
-    L.ball(-9.4, -11.5)
-    L.star(-6.5, -3.5)
+    # The ball waits on the hilltop, so a player sees it at rest and draws before it rolls.
+    L.ball(-9.8, -10.75)
+    L.star(-0.5, -0.3)
     L.star(12, -3)
     s = L.solution
-    s.note("A line from the valley up onto the shelf, before the ball gets there.")
-    s.line(5, (1, 0.7), (6.5, -2.2))
+    s.note("A line from the valley up onto the shelf, then a tap rolls the ball down and up it.")
+    f = s.line(5, (1, 0.7), (6.5, -2.2))
+    s.tap(f + 30, (-9.8, -10.75))
     return L
 
 
