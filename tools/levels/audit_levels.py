@@ -2,7 +2,7 @@
 """Plays the game's levels with input that must not finish them, and says which do.
 
     python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
-                                         [--kinds drop,cross,generic,paired,robustness] [level07 ...]
+                                         [--kinds drop,cross,generic,paired,robustness,look] [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
 bundle/data/level_list.xml (or the ones named) it plays, headless through the levelaudit
@@ -25,9 +25,14 @@ Each of these must leave the level unfinished. Each level's own solution is play
 must finish it, so that a runner that plays nothing cannot pass the audit.
 - robustness (every level): its solution played a little off (audit_robustness.py), which
   must finish the level in at least half of the variants.
-It prints one line for each run that finishes a level, each level's robustness share and a
-summary; the exit status is 1 when a run finishes a level or a share is too low, 2 when the
-runner fails or a level's own solution does not finish it. The levels and solutions read
+- look (every level): a player who looks first: its solution, or where that acts sooner than
+  frame LOOK_FIRST_FRAME its second one beside it (levelNN_look.txt), must make its first move
+  no sooner than that frame and finish the level; the audit prints the level, the file, the
+  first move's frame and the finish frame.
+It prints one line for each run that finishes a level, each level's robustness share, each
+level's look-first run and a summary; the exit status is 1 when a run finishes a level or a
+share is too low, 2 when the runner fails, a level's own solution does not finish it or its
+look-first solution is missing, moves too soon or does not finish it. The levels and solutions read
 are the committed files, as make_levels.py wrote them.
 """
 
@@ -42,7 +47,7 @@ import tempfile
 
 sys.dont_write_bytecode = True
 
-from levelkit import BALL_RADIUS, circle_points  # noqa: E402 (after the byte-code switch)
+from levelkit import BALL_RADIUS, LOOK_FIRST_FRAME, circle_points  # noqa: E402 (after the byte-code switch)
 from audit_families import WORLD_X, Move, aimed, clamp, family_moves  # noqa: E402
 import audit_robustness  # noqa: E402
 
@@ -63,7 +68,7 @@ FIRST_PAIRED_LEVEL = 21
 DROP_FRAMES = 3000
 SETTLE_FRAMES = 900
 # The kinds of runs, all played unless fewer are asked for.
-KINDS = ("drop", "cross", "generic", "paired", "robustness")
+KINDS = ("drop", "cross", "generic", "paired", "robustness", "look")
 
 
 class Case:
@@ -71,7 +76,7 @@ class Case:
     run is one that must finish the level, a variant one of its solution played a little off,
     which counts towards the level's robustness share."""
 
-    def __init__(self, level, name, events, frames, control=False, variant=False, kicks=()):
+    def __init__(self, level, name, events, frames, control=False, variant=False, kicks=(), look=None):
         self.level = level
         self.name = name
         self.events = events
@@ -80,6 +85,8 @@ class Case:
         self.frames = frames
         self.control = control
         self.variant = variant
+        # For a look-first run: (solution file name, frame of its first move).
+        self.look = look
 
 
 def listed_levels():
@@ -88,10 +95,10 @@ def listed_levels():
         return re.findall(r'filename="data/levels/([a-z0-9_]+)\.xml"', f.read())
 
 
-def read_solution(level):
+def read_solution(level, name=None):
     """The solution's lines before its first action, and its actions as (kind, optional
-    reason or None, event lines)."""
-    with open(os.path.join(SOLUTIONS, level + ".txt")) as f:
+    reason or None, event lines); name is another solution file of the level's."""
+    with open(os.path.join(SOLUTIONS, name or level + ".txt")) as f:
         lines = f.read().splitlines()
     head, actions = [], []
     for line in lines:
@@ -107,9 +114,21 @@ def read_solution(level):
     return head, actions
 
 
+def event_frames(lines):
+    return [int(m.group(1)) for m in (re.match(r"p(\d+) ", line) for line in lines) if m]
+
+
 def last_frame(lines):
-    frames = [int(m.group(1)) for m in (re.match(r"p(\d+) ", line) for line in lines) if m]
-    return max(frames) if frames else 0
+    return max(event_frames(lines) or [0])
+
+
+def look_first_solution(level):
+    """The file name of the level's solution for a player who looks first: its own solution
+    when that waits until LOOK_FIRST_FRAME, else the second one beside it."""
+    own = [line for a in read_solution(level)[1] for line in a[2]]
+    if min(event_frames(own) or [0]) >= LOOK_FIRST_FRAME:
+        return level + ".txt"
+    return level + "_look.txt"
 
 
 def ball_position(level):
@@ -269,6 +288,14 @@ def cases_for(level, levels, kinds):
     if "robustness" in kinds:
         for name, lines in audit_robustness.variants(actions):
             out.append(Case(level, "its solution with %s" % name, lines, DROP_FRAMES, variant=True))
+    if "look" in kinds:
+        name = look_first_solution(level)
+        try:
+            lines = [line for a in read_solution(level, name)[1] for line in a[2]]
+        except FileNotFoundError:
+            lines = []
+        out.append(Case(level, "its solution for a player who looks first", lines, DROP_FRAMES,
+                        look=(name, min(event_frames(lines) or [0]))))
     if "paired" in kinds and int(re.sub(r"\D", "", level) or 0) >= FIRST_PAIRED_LEVEL:
         ball = ball_position(level)
         stars = star_positions(level)
@@ -280,8 +307,9 @@ def cases_for(level, levels, kinds):
 
 
 def run_batch(levelaudit, cases):
-    """Plays the cases in one levelaudit process; returns for each True when the level
-    finished, False when not, None when the run or the runner failed."""
+    """Plays the cases in one levelaudit process; returns for each the frame at which the
+    level finished (True when the runner does not say), False when it did not, None when the
+    run or the runner failed."""
     folder = tempfile.mkdtemp(prefix="quillo_audit_")
     try:
         runs = []
@@ -299,8 +327,9 @@ def run_batch(levelaudit, cases):
         done = subprocess.run([levelaudit, listing], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                               text=True)
         outcomes = [None] * len(cases)
-        for match in re.finditer(r"^run (\d+): (finished|not finished)", done.stdout, re.M):
-            outcomes[int(match.group(1)) - 1] = match.group(2) == "finished"
+        for match in re.finditer(r"^run (\d+): (finished(?: at frame (\d+))?|not finished)", done.stdout, re.M):
+            finished = match.group(2) != "not finished"
+            outcomes[int(match.group(1)) - 1] = int(match.group(3) or 0) or finished
         return outcomes
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -308,9 +337,9 @@ def run_batch(levelaudit, cases):
 
 def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
     """Audits the named levels (all of the list when none), printing each run that finished
-    one and each level's robustness share. Returns the exit status: 0, 1 when a run finished a
-    level or a level's share is too low, 2 when the runner failed or a level's own solution did
-    not finish it."""
+    one, each level's robustness share and its look-first run. Returns the exit status: 0, 1
+    when a run finished a level or a level's share is too low, 2 when the runner failed, a
+    level's own solution did not finish it or its look-first solution did not pass."""
     levels = listed_levels()
     audited = names or levels
     cases = [case for level in audited for case in cases_for(level, levels, set(kinds))]
@@ -326,9 +355,19 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
         if finished is None:
             print("%s: the runner failed on %s" % (case.level, case.name))
             broken += 1
+        elif case.look:
+            name, first = case.look
+            print("%s: a player who looks first: %s, first move at frame %d, %s" % (
+                case.level, name, first, "not finished" if not finished else "finished" if finished is True
+                else "finished at frame %d" % finished))
+            if not case.events:
+                print("%s: no solution for a player who looks first (%s)" % (case.level, name))
+            elif first < LOOK_FIRST_FRAME:
+                print("%s: %s moves at frame %d, before frame %d" % (case.level, name, first, LOOK_FIRST_FRAME))
+            broken += not finished or first < LOOK_FIRST_FRAME
         elif case.variant:
             done, total = shares.get(case.level, (0, 0))
-            shares[case.level] = (done + finished, total + 1)
+            shares[case.level] = (done + bool(finished), total + 1)
         elif case.control and not finished:
             print("%s: not finished by its own solution" % case.level)
             broken += 1
@@ -341,10 +380,14 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
             line, low = audit_robustness.verdict(level, *shares[level])
             print(line)
             weak += low
-    cases = [case for case in cases if not case.control]
-    print("audit: %d runs on %d levels, %d finished a level that should not have%s" % (
+    looks = [case for case, finished in zip(cases, results) if case.look]
+    looked = sum(1 for case, finished in zip(cases, results)
+                 if case.look and finished and case.look[1] >= LOOK_FIRST_FRAME)
+    cases = [case for case in cases if not case.control and not case.look]
+    print("audit: %d runs on %d levels, %d finished a level that should not have%s%s" % (
         len(cases), len(audited), failures,
-        ", %d levels below the robustness share" % weak if shares else ""))
+        ", %d levels below the robustness share" % weak if shares else "",
+        ", %d of %d levels finished by a player who looks first" % (looked, len(looks)) if looks else ""))
     return 2 if broken else 1 if failures or weak else 0
 
 
@@ -353,7 +396,7 @@ def main():
     parser.add_argument("--levelaudit", required=True, help="the levelaudit program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runner processes at a time")
     parser.add_argument("--kinds", default=",".join(KINDS),
-                        help="which runs: drop, cross, generic, paired, robustness")
+                        help="which runs: drop, cross, generic, paired, robustness, look")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
     return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","))

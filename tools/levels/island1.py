@@ -27,6 +27,7 @@ def bridge():
     s = L.solution
     s.note("A line over the gap, drawn before the ball comes down the slope.")
     s.line(5, (-4.5, -1.8), (4.5, -1.8))
+    L.look = s.later(180)
     return L
 
 
@@ -76,15 +77,17 @@ def wall():
 
 def jump():
     L = Level("Jump")
-    L.teach("Draw a wedge to make the ball jump.", top=285)
-    L.terrain([(-16, -16), (-10.5, -16), (-6, -2), (3, -2)])
-    L.block(3, -2.6, 4, 6.5, "curb")
-    L.terrain([(10, -2), (16, -2)])
-    L.ball(-9.5, -15.1)
-    L.star(13, -3)
+    L.teach("Draw a wedge by the curb, then tap the ball.", top=285)
+    L.terrain([(-16, -12), (-7.5, -12), (0.5, -2), (6, -2)])
+    L.block(6, -2.6, 7, 6.5, "curb")
+    L.terrain([(11, -2), (16, -2)])
+    # The ball waits on the flat hilltop, so a player sees it at rest and draws before it rolls.
+    L.ball(-9.8, -12.75)
+    L.star(14, -3)
     s = L.solution
-    s.note("A long wedge against the curb throws the ball over the pit.")
-    s.polygon(5, [(-4, -2.1), (2.9, -2.1), (2.9, -4.5)])
+    s.note("A long wedge against the curb, then a tap rolls the ball down the hill and over the pit.")
+    f = s.polygon(5, [(1.5, -2.1), (5.9, -2.1), (5.9, -4.1)])
+    s.tap(f + 30, (-9.8, -12.75))
     return L
 
 
@@ -103,15 +106,17 @@ def catch():
 
 def two_stars():
     L = Level("Two Stars")
-    L.teach("Collect every star to finish a level.")
-    L.terrain([(-16, -11), (-9, -6), (-4, 1), (6, 1)])
+    L.teach("Collect every star: draw a way up, then tap the ball.")
+    L.terrain([(-16, -10), (-8, -10), (-2, 1), (6, 1)])
     L.terrain([(6, -2), (16, -2)], ident="shelf")
-    L.ball(-9.4, -11.5)
-    L.star(-6.5, -3.5)
+    # The ball waits on the hilltop, so a player sees it at rest and draws before it rolls.
+    L.ball(-9.8, -10.75)
+    L.star(-0.5, -0.3)
     L.star(12, -3)
     s = L.solution
-    s.note("A line from the valley up onto the shelf, before the ball gets there.")
-    s.line(5, (1, 0.7), (6.5, -2.2))
+    s.note("A line from the valley up onto the shelf, then a tap rolls the ball down and up it.")
+    f = s.line(5, (1, 0.7), (6.5, -2.2))
+    s.tap(f + 30, (-9.8, -10.75))
     return L
 
 

@@ -105,7 +105,7 @@ def stop_and_drop():
 
 def three_stars():
     L = Level("Three Stars")
-    L.terrain([(-16, -14), (-11.1, -14), (-7.1, -11), (-3, -11)], bottom=-9.5)
+    L.terrain([(-16, -14), (-8, -14), (-4.5, -11), (-3, -11)], bottom=-9.5)
     # The gap is wide enough that one long line laid under the ball falls short of the shelf.
     L.block(6, -11, 10, -10, "shelf")
     L.block(14, -18.5, 16, 6.5, "wall")
@@ -115,10 +115,12 @@ def three_stars():
     L.star(8, -12)
     L.star(3, -4.2)
     L.star(-9, 3.6)
-    L.ball(-9.9, -14.9)
+    # The ball waits on the hilltop until the player kicks it.
+    L.ball(-9.8, -14.75)
     s = L.solution
-    s.note("A bridge over the gap at the top; the ball zigzags down through the other stars.")
-    s.line(5, (-4, -11.3), (7, -11.3))
+    s.note("A bridge over the gap at the top, then a tap; the ball zigzags down through the other stars.")
+    f = s.line(5, (-4, -11.3), (7, -11.3))
+    s.tap(f + 30, (-9.8, -14.75))
     return L
 
 

@@ -65,6 +65,7 @@ def vent():
     s.note("notch of the yellow vent; the next blast throws it up.")
     f = s.line(5, (-7.7, 0.7), (-2.3, 0.7))
     s.tap(f + 2, (-12, 0.25))
+    L.look = s.later(180)
     return L
 
 
@@ -89,6 +90,10 @@ def elevator():
     s.note("the ball rolls down to the shaft while the lift waits at the top, a bridge to the shelf.")
     f = s.line(5, (5, -1.3), (11, -1.3))
     s.double_tap(max(f + 2, 45), (-9.15, -7.4))
+    L.look = s.later(180)
+    L.look.tap(251, (-9.13, -6.94))
+    L.look.tap(411, (-0.4, 3.04))
+    L.look.tap(571, (1.33, -1.61))
     return L
 
 
@@ -113,6 +118,7 @@ def bounce_back():
     s.note("magenta pad on the wall throws back over it, and sends it back into the nook by the star.")
     f = s.line(5, (-4, 1.5), (3, 1.5))
     s.box(f + 2, -6.9, -16.5, -5.4, -8.1)
+    L.look = s.later(180)
     return L
 
 

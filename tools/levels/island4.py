@@ -1,6 +1,6 @@
 """The fourth island, Hard: three ideas a level and actions that must come at the right time."""
 
-from levelkit import CRATE, Body, Level, Shape, rect, slab
+from levelkit import CRATE, Body, Level, Shape, Solution, rect, slab
 
 
 def switchback():
@@ -65,6 +65,10 @@ def lift_hop():
     s.line(5, (5, -3.5), (11, -3.5))
     s.tap(380, (-8, 1.25))
     s.tap(690, (-0.55, -4.8))
+    L.look = s.later()
+    L.look.tap(866, (-8, 1.24))
+    L.look.tap(1026, (-0.73, -1.61))
+    L.look.tap(1186, (-0.53, -4.76))
     return L
 
 
@@ -102,6 +106,9 @@ def lift_and_vent():
     s.note("into the notch of the vent, which throws it up.")
     s.line(5, (3, -3.5), (9, -3.5))
     s.tap(212, (-2, -4.7))
+    L.look = Solution()
+    L.look.tap(150, (-2, -3.64))
+    L.look.then(s.later(160))
     return L
 
 
@@ -217,6 +224,8 @@ def lift_relay():
     s.line(5, (10.9, -2.7), (6.1, -2.7))
     s.double_tap(60, (-12, -7.45))
     s.double_tap(805, (-8.6, -6.55))
+    L.look = s.later()
+    L.look.tap(981, (-12.67, -6.94))
     return L
 
 

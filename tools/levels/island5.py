@@ -2,7 +2,7 @@
 
 import math
 
-from levelkit import CRATE, Body, Level, Shape, rect, slab
+from levelkit import CRATE, Body, Level, Shape, Solution, rect, slab
 
 
 def double_timed():
@@ -29,6 +29,7 @@ def double_timed():
     s.note("blast; over the second gap a rope pinned to both sides, which the vent cannot throw away.")
     f = s.rope(5, (5.5, 0.95), (11.9, 0.95))
     s.line(max(f, 120), (3, 0.7), (-4, 0.7))
+    L.look = s.later(240)
     return L
 
 
@@ -113,10 +114,14 @@ def cup_hop():
     s.note("waits below again kicks it off the ledge into the ferry, which carries it through the")
     s.note("second star onto the lift; a box on the switch calls the lift; at its top a tap rolls")
     s.note("the ball onto the shelf and the third star.")
-    s.tap(5, (-7.5, -5.75))
-    s.double_tap(800, (-6.95, -5.75))
-    s.box(1314, 13.2, -13, 15.8, -10)
-    s.tap(1574, (6.45, -8.7))
+    for play, first, back_at in ((s, 5, -6.95), (Solution(), 150, -7.83)):
+        # A player who looks first makes the first kick later, harder: the ball rolls back
+        # further by the ferry's next wait, whose times stay.
+        play.tap(first, (-7.5, -5.75))
+        play.double_tap(800, (back_at, -5.75))
+        play.box(1314, 13.2, -13, 15.8, -10)
+        play.tap(1574, (6.45, -8.7))
+    L.look = play
     return L
 
 
@@ -167,6 +172,9 @@ def lift_to_pad():
     s.note("which throws it back over the lift onto the high shelf.")
     s.line(5, (5, -3.5), (10, -3.5))
     s.tap(210, (-1.8, -4.7))
+    L.look = Solution()
+    L.look.tap(150, (-1.8, -3.71))
+    L.look.then(s.later(160))
     return L
 
 
@@ -261,6 +269,8 @@ def crate_and_pad():
     f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
     f = s.tap(f + 5, (-6, -3.75))
     s.double_tap(f + 5, (11.5, -7.35))
+    L.look = s.later()
+    L.look.tap(372, (6.97, -13.16))
     return L
 
 

@@ -70,6 +70,10 @@ CUE_SOUND = "data/sfx/whoosh.wav"
 # its size in screen pixels; the picture stands on the blast point.
 CUE_SIZE_PX = {"windup": (24, 20), "windup_high": (24, 34), "puff": (44, 34)}
 
+# A player who looks first acts no earlier than this frame of the level: 2.5 s after it loads,
+# about 2 s after it has faded in.
+LOOK_FIRST_FRAME = 150
+
 # The level's clocks run on its script clock, which stands at 0 as the start-up script runs and
 # moves this many milliseconds with each step: a clock's first run comes with the first step.
 STEP_MS = 17
@@ -458,6 +462,10 @@ class Level:
         self.bodies = []
         self.scripts = {}
         self.solution = Solution()
+        # A second solution for a player who looks before acting (its first action no earlier
+        # than LOOK_FIRST_FRAME), where the first one acts sooner; None for the first one
+        # moved to that frame (see look_solution).
+        self.look = None
         # The lesson shown over the level (text, top pixel) and its sprite file, which the
         # level's writer names.
         self.lesson = None
@@ -482,6 +490,13 @@ class Level:
         self.tour = []
         # Pencil sketches behind the bodies: (element id, type, lines in metres, colour).
         self.sketches = []
+
+    def look_solution(self):
+        """The solution for a player who looks first, or None where the level's own solution
+        already waits until LOOK_FIRST_FRAME."""
+        if self.solution.first_frame() >= LOOK_FIRST_FRAME:
+            return None
+        return self.look or self.solution.later()
 
     # --- the level ---------------------------------------------------------------------------
 
@@ -1055,6 +1070,33 @@ class Solution:
         self._action("double tap", ["p%d motion %d %d" % (frame, x, y), "p%d down %d %d 3" % (frame, x, y),
                                     "p%d up %d %d 3" % (frame + 1, x, y)])
         return frame + 2
+
+    def then(self, other):
+        """Appends the other solution's notes and actions after this one's; returns self."""
+        self.items += other.items
+        return self
+
+    def first_frame(self):
+        """The frame of the first action."""
+        return min(int(line.split()[0][1:]) for item in self.items if not isinstance(item, str) for line in item[1])
+
+    def later(self, start=None):
+        """A copy of this solution with every action moved by the same number of frames, so
+        that the first begins at frame start (a player's who looks first by default)."""
+        start = LOOK_FIRST_FRAME if start is None else start
+        delay = start - self.first_frame()
+        copy = Solution()
+        for item in self.items:
+            if isinstance(item, str):
+                copy.items.append(item)
+                continue
+            kind, lines, optional = item
+            moved = []
+            for line in lines:
+                frame, rest = line.split(" ", 1)
+                moved.append("p%d %s" % (int(frame[1:]) + delay, rest))
+            copy.items.append([kind, moved, optional])
+        return copy
 
     def mirror(self):
         """Turns every action left for right about the screen's middle (see Level.mirror)."""

@@ -11,7 +11,8 @@ Outputs (committed; nothing in the build, the game or the tests runs this):
 - bundle/data/gfx/cues/levelNN/ventK_STAGE.xml: where the cues of a level's vents show;
 - bundle/data/camera/levelNN.xml: the camera's tour over a level that has one;
 - tests/quillo_full/data/solutions/levelNN.txt: input that finishes each level, which the
-  tests replay with levelrun.
+  tests replay with levelrun; and tests/quillo_full/data/solutions/levelNN_look.txt, one for a
+  player who looks first, where the first acts too soon for that player (Level.look_solution).
 A lesson's plate keeps out of the way the ball and the moving bodies go as the solution plays,
 read from tools/levels/paths/levelNN.txt (record_paths.py records it); a level with a lesson
 and no such record stops the generator.
@@ -115,6 +116,9 @@ def main():
             level.script_start('Game::CameraLoadAnimation("data/%s")' % camera)
         write(os.path.join(LEVELS, "level%02d.xml" % n), level.xml())
         write(os.path.join(SOLUTIONS, "level%02d.txt" % n), level.solution.text(level.title))
+        look = level.look_solution()
+        if look:
+            write(os.path.join(SOLUTIONS, "level%02d_look.txt" % n), look.text(level.title))
     if not only:
         write(os.path.join(ROOT, "bundle", "data", "level_list.xml"), level_list(len(levels)))
     if levelaudit:

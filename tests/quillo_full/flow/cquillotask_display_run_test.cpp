@@ -170,8 +170,9 @@ TEST_F( LevelDisplayRun, TheVentsCuesStayUnderTheSelectLevelPage )
     }
 }
 
-// Two kicks of level 6's ball at different places: the ball rolls and the rest bar shows, but
-// no frame after either shows the cannot-kick icon, which answers only a tap that does not kick.
+// Two kicks of level 6's ball, on its hilltop and where it rests by the curb: the ball rolls and
+// the rest bar shows, but no frame after either shows the cannot-kick icon, which answers only a
+// tap that does not kick.
 TEST_F( LevelDisplayRun, AKickShowsNoCannotKickIcon )
 {
     if( testsupport::RanInOwnProcess() )
@@ -179,7 +180,7 @@ TEST_F( LevelDisplayRun, AKickShowsNoCannotKickIcon )
     const struct
     {
         int ms, x, y;
-    } kicks[] = { { 3000, 258, 186 }, { 7000, 282, 206 } };
+    } kicks[] = { { 3000, 93, 73 }, { 7000, 282, 206 } };
     std::string events;
     for( const auto& kick : kicks )
         events += std::to_string( kick.ms - 50 ) + "ms motion " + std::to_string( kick.x ) + " " + std::to_string( kick.y ) +
@@ -204,8 +205,8 @@ TEST_F( LevelDisplayRun, AKickShowsNoCannotKickIcon )
     }
 }
 
-// Level 6's ball kicked, then tapped again where it was kicked 0.22 s later, for 50 ms, while
-// it rolls off and rests: the cannot-kick icon shows in every frame of the 0.4 s after that
+// Level 6's ball kicked on its hilltop, then tapped again where it has rolled 0.22 s later, for
+// 50 ms, while it rests: the cannot-kick icon shows in every frame of the 0.4 s after that
 // tap, and is gone some 0.6 s after it.
 TEST_F( LevelDisplayRun, ATapRefusedWhileTheBallRestsShowsTheCannotKickIconForHalfASecond )
 {
@@ -214,8 +215,8 @@ TEST_F( LevelDisplayRun, ATapRefusedWhileTheBallRestsShowsTheCannotKickIconForHa
     const int tap_ms = 3220;
     const std::vector<testsupport::CSavedFrame> frames =
         Play( "data/levels/level06.xml",
-              "2950ms motion 258 186\n3000ms down 258 186 1\n3050ms up 258 186 1\n"
-              "3220ms down 258 186 1\n3270ms up 258 186 1\n",
+              "2950ms motion 93 73\n3000ms down 93 73 1\n3050ms up 93 73 1\n"
+              "3220ms motion 107 73\n3220ms down 107 73 1\n3270ms up 107 73 1\n",
               240, 2 );
     ASSERT_FALSE( frames.empty() );
     int shown = 0;

@@ -2,7 +2,8 @@
 """Checks the audit's robustness runs (tools/levels/audit_robustness.py): a variant moves the
 strokes and not the taps, shifts the actions without breaking their order or leaving the
 screen, and the audit counts the variants into a level's share, failing it only below the
-threshold."""
+threshold; and its look-first runs, which play the solution beside a level's own where that moves
+before frame 150, and fail a level whose run does not finish."""
 import os
 import re
 import stat
@@ -110,6 +111,41 @@ class AuditShareTest(unittest.TestCase):
                 self.assertEqual(done.returncode, status, done.stdout)
                 self.assertIn(words, done.stdout)
                 self.assertNotIn("finished by", done.stdout)
+
+
+class AuditLookTest(unittest.TestCase):
+    """The look-first runs through a stand-in runner that finishes every run at one frame, or none."""
+
+    def runner(self, folder, says):
+        path = os.path.join(folder, "runner.py")
+        with open(path, "w") as f:
+            f.write(textwrap.dedent('''\
+                #!%s
+                import sys
+                for n, line in enumerate(open(sys.argv[1]).read().split(chr(10))[:-1], 1):
+                    print("run %%d: %%s" %% (n, %r))
+                ''' % (sys.executable, says)))
+        os.chmod(path, os.stat(path).st_mode | stat.S_IEXEC)
+        return path
+
+    def test_look_first(self):
+        # (level, what the runner says of each run, exit status, words of the output): a level
+        # whose solution moves early is played with the one beside it, one whose solution
+        # waits with its own; a run that does not finish fails the audit.
+        cases = [("level23", "finished at frame 612", 0,
+                  "level23: a player who looks first: level23_look.txt, first move at frame 180, finished at frame 612"),
+                 ("level27", "finished at frame 490", 0,
+                  "level27: a player who looks first: level27.txt, first move at frame 242, finished at frame 490"),
+                 ("level23", "finished at frame 612", 0, "1 of 1 levels finished by a player who looks first"),
+                 ("level06", "not finished after 3000 frames", 2,
+                  "level06: a player who looks first: level06_look.txt, first move at frame 150, not finished")]
+        for level, says, status, words in cases:
+            with self.subTest(level=level, says=says), tempfile.TemporaryDirectory() as folder:
+                done = subprocess.run([sys.executable, os.path.join(REPOSITORY, "tools", "levels", "audit_levels.py"),
+                                       "--levelaudit", self.runner(folder, says), "--jobs", "1",
+                                       "--kinds", "look", level], stdout=subprocess.PIPE, text=True)
+                self.assertEqual(done.returncode, status, done.stdout)
+                self.assertIn(words, done.stdout)
 
 
 if __name__ == "__main__":

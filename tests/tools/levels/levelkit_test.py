@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the launch pads' arrows of tools/levels/levelkit.py: they lie inside their pad, point
 the way it throws, and each has a shaft and a head big enough to read on the screen; the
-clocks of the vents' blasts and their cues; and the place of a lesson's plate."""
+clocks of the vents' blasts and their cues; the place of a lesson's plate; and the solution for
+a player who looks first."""
 import io
 import math
 import os
@@ -194,6 +195,45 @@ class RecordedAreaTest(unittest.TestCase):
 
 def to_row(metres):
     return int(math.ceil(levelkit.to_screen((0, metres))[1]))
+
+
+class LookFirstTest(unittest.TestCase):
+    """A level's solution for a player who looks first: its own moved to frame 150 unless the
+    level gives another, none where its own already waits."""
+
+    @staticmethod
+    def frames(solution):
+        return [int(line.split()[0][1:]) for item in solution.items if not isinstance(item, str) for line in item[1]]
+
+    def test_later_moves_every_event_alike_and_keeps_the_actions(self):
+        s = levelkit.Solution()
+        s.note("A line, then a tap.")
+        f = s.line(5, (-4, 2.7), (3, 2.7))
+        s.tap(f + 30, (-12, 2.25))
+        s.optional("the line alone finishes it")
+        for start in (levelkit.LOOK_FIRST_FRAME, 400):
+            with self.subTest(start=start):
+                later = s.later(start)
+                self.assertEqual(min(self.frames(later)), start)
+                self.assertEqual([b - a for a, b in zip(self.frames(s), self.frames(later))],
+                                 [start - 5] * len(self.frames(s)))
+                self.assertEqual(re.sub(r"p\d+ ", "", later.text("x")), re.sub(r"p\d+ ", "", s.text("x")))
+        self.assertEqual(min(self.frames(s)), 5)
+
+    def test_look_solution(self):
+        def level(first, look_first=None):
+            L = levelkit.Level("x")
+            L.solution.tap(first, (0, 0))
+            if look_first is not None:
+                L.look = levelkit.Solution()
+                L.look.tap(look_first, (1, 1))
+            return L.look_solution()
+        # (first move of its own solution, first move of the level's own look-first one, the
+        # look-first solution's first move or None for none)
+        for first, look_first, expected in ((5, None, 150), (5, 200, 200), (150, None, None), (242, 300, None)):
+            with self.subTest(first=first, look_first=look_first):
+                look = level(first, look_first)
+                self.assertEqual(look and look.first_frame(), expected)
 
 
 if __name__ == "__main__":
