@@ -108,7 +108,7 @@ TEST( FuzzSeedPictures, EachColourModelAndScanKindDecodesAsTheReferenceDoes )
         { "colour.jpg", 8, 6, false, "colour.jpg" },
         { "grey.jpg", 5, 3, true, "grey.jpg" },            // three components
         { "gray_p1.jpg", 37, 29, true, "gray_p1.jpg" },    // one component, progressive
-        { "progressive.jpg", 16, 16, true, "progressive.jpg" }, // DC scans only
+        { "progressive.jpg", 16, 16, true, nullptr },        // DC scans only, its data cut short
         { "ycc_p1.jpg", 37, 29, false, "ycc_p1.jpg" },     // progressive with AC scans
         { "cmyk_p0.jpg", 37, 29, false, "cmyk_p0.jpg" },   // CMYK, Adobe marker
         { "cmyk_p0_noadobe.jpg", 37, 29, false, "cmyk_p0.jpg" },

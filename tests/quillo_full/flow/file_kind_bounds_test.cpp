@@ -44,12 +44,14 @@ void WriteBytes( const std::filesystem::path& path, const std::string& bytes )
     std::ofstream( path, std::ios::binary ) << bytes;
 }
 
-// The warnings of log, but for the brush pictures the tests' stand-in graphics do not load.
+// The warnings of log, but for the pictures the tests' stand-in graphics do not load: brushes,
+// and the glyph sheet of a lesson plate's font.
 std::vector<std::string> Warnings( const testsupport::CLogCapture& log )
 {
     std::vector<std::string> warnings;
     for( const std::string& warning : leveltest::Warnings( log ) )
-        if( warning.find( "[WARNING] Brush image" ) == std::string::npos )
+        if( warning.find( "[WARNING] Brush image" ) == std::string::npos &&
+            warning.find( "its glyph sheet" ) == std::string::npos )
             warnings.push_back( warning );
     return warnings;
 }
@@ -310,8 +312,11 @@ TEST_F( FileKindBounds, TheLargestFilesTheGameWritesAreWellWithinTheirBounds )
     {
         testsupport::CLogCapture log;
         ASSERT_TRUE( task.LoadFromFile( "every_bound.xml", false ) );
+        // Every record at its bound covers more of the screen than a level may draw: those
+        // past it are kept, only not shown, so the file still reads and writes whole.
         for( const std::string& warning : Warnings( log ) )
-            ADD_FAILURE() << warning;
+            if( warning.find( "the most it may draw" ) == std::string::npos )
+                ADD_FAILURE() << warning;
     }
     EXPECT_EQ( task.GetImpl()->GetCollectables().size(), quillo::max_level_records );
     EXPECT_EQ( task.GetImpl()->GetWallPins().size(), quillo::max_level_records );

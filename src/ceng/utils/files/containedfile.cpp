@@ -64,10 +64,13 @@ std::string LookUpPath( const std::string& owner, const std::string& name )
     if( path.empty() )
         return std::string();
     // Links are followed before the check, the bundle's too: a link may lead anywhere, and the
-    // player's folder may lie inside the bundle.
+    // player's folder may lie inside the bundle. What the bundle's paths are is found once a
+    // run, so only the player's paths cost their look at the file system each time.
+    if( IsGameDataPath( path ) )
+        return path;
     if( !WorkAllows( EWork::file_call, PlayerFolderCheckCalls( path ) ) )
         return std::string();
-    if( !IsGameDataPath( path ) && !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+    if( !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
     {
         Refuse( owner, name, "refused", "it lies outside the game's data and the player's folder" );
         return std::string();

@@ -72,12 +72,13 @@ bool AllowsFileCalls( size_t calls )
 }
 
 // The file-system calls reading the file at path of bytes takes (XmlLoadTree, past its look
-// at where the name leads, charged by XmlLoadPath): the look at the links of the file, which
-// tell whether it is the game's own or the player's, the open, the look at what it is and a
-// read for each piece.
-size_t ReadCalls( const std::string& path, size_t bytes )
+// at where the name leads, charged by XmlLoadPath): the open, the look at what it is and a read
+// for each piece; for a file not the game's own (gameData) also the look at its links, which
+// tell whose it is (the bundle's are found once a run).
+size_t ReadCalls( bool gameData, const std::string& path, size_t bytes )
 {
-    return 4 + PlayerFolderCheckCalls( path ) + bytes / read_piece_bytes;
+    const size_t calls = 3 + bytes / read_piece_bytes;
+    return gameData ? calls : calls + 1 + PlayerFolderCheckCalls( path );
 }
 
 // Counts bytes against the load's bound: false past it, the first such naming of the load
@@ -170,7 +171,7 @@ std::shared_ptr<CXmlNode> LookUpTree( CXmlLoad* load, bool gameData, const std::
         if( !gameData && !Takes( *load, fileName, version.size ) )
             return nullptr;
     }
-    if( !AllowsFileCalls( ReadCalls( path, version.size ) ) )
+    if( !AllowsFileCalls( ReadCalls( gameData, path, version.size ) ) )
         return nullptr;
     std::shared_ptr<CXmlNode> tree = LoadCharged( fileName, version.size );
     if( load != nullptr && present && !WorkRefused() )
@@ -257,7 +258,7 @@ bool XmlLoadReadsAnew( const std::string& fileName )
     if( known != load.readByCaller.end() && known->second == now )
         return false;
     if( ( now.present && !Takes( load, fileName, now.version.size ) ) ||
-        !AllowsFileCalls( ReadCalls( path, now.version.size ) ) )
+        !AllowsFileCalls( ReadCalls( IsGameDataPath( path ), path, now.version.size ) ) )
         return false;
     load.readByCaller[ fileName ] = now;
     return true;
