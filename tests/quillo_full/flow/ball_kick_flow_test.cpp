@@ -80,7 +80,9 @@ void BallKickFlow::TapTheBallOfTheNextLevel( bool whileFadingIn )
     ASSERT_TRUE( PassUntil( [this] { return impl()->GetLevelFile() == "data/levels/level03.xml"; }, 30000 ) )
         << "level 2's solution finishes it and level 3 follows";
     if( !whileFadingIn )
+    {
         ASSERT_TRUE( PassUntil( [this] { return !impl()->IsHeldUntilUncovered(); } ) );
+    }
     ASSERT_EQ( impl()->IsHeldUntilUncovered(), whileFadingIn );
 
     const ceng::CPoint<int> ball = BallOnScreen();
