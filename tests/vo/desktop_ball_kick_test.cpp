@@ -6,7 +6,7 @@
 
 #include <box2d/b2_body.h>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -72,9 +72,9 @@ protected:
     }
 
     // Plays the actions with the pointer on the ball's middle, in window pixels, and an engine
-    // pass after each and every 17 ms between them. The view is not zoomed or panned: the
-    // display shows each screen pixel where it is.
-    void PlayOnTheBall( const std::vector<CAction>& actions )
+    // pass after each and every 17 ms between them; the kicks counted after each action. The
+    // view is not zoomed or panned: the display shows each screen pixel where it is.
+    void PlayOnTheBall( const std::vector<CAction>& actions, std::vector<int>& kicks )
     {
         const quillo::CCamera* camera = quillo::CCamera::GetSingletonPtr();
         const b2Vec2 p = Ball()->GetPosition();
@@ -90,6 +90,7 @@ protected:
             myMs += action.afterMs;
             myWindow.MouseButton( action.button, action.down, myMs );
             EnginePass();
+            kicks.push_back( std::max( impl()->GetPhysicsTask()->GetKickingCount(), 0 ) );
         }
     }
 
@@ -108,13 +109,15 @@ TEST_F( DesktopBallKick, TheLeftButtonKicksRightTheRightButtonLeftAndADoubleClic
     {
         const char* what;
         std::vector<CAction> actions;
-        float direction; // +1: right, -1: left
+        std::vector<int> kicks; // counted after each action
+        float direction;        // +1: right, -1: left
         bool refused;    // a click came while the ball rested
     };
     const Case cases[] = {
-        { "left button press and release", { { 1, true, 0 }, { 1, false, 60 } }, 1, false },
-        { "right button click", { { 2, true, 0 }, { 2, false, 60 } }, -1, false },
-        { "left double click", { { 1, true, 0 }, { 1, false, 60 }, { 1, true, 150 }, { 1, false, 60 } }, 1, true },
+        // The left button kicks as it goes down, the right one as it comes up.
+        { "left button press and release", { { 1, true, 0 }, { 1, false, 60 } }, { 1, 1 }, 1, false },
+        { "right button click", { { 2, true, 0 }, { 2, false, 60 } }, { 0, 1 }, -1, false },
+        { "left double click", { { 1, true, 0 }, { 1, false, 60 }, { 1, true, 150 }, { 1, false, 60 } }, { 1, 1, 1, 1 }, 1, true },
     };
     for( const Case& c : cases )
     {
@@ -128,9 +131,11 @@ TEST_F( DesktopBallKick, TheLeftButtonKicksRightTheRightButtonLeftAndADoubleClic
         const float restX = Ball()->GetPosition().x;
 
         myMs += 10000;
-        PlayOnTheBall( c.actions );
+        std::vector<int> kicks;
+        PlayOnTheBall( c.actions, kicks );
         if( HasFatalFailure() )
             return;
+        EXPECT_EQ( kicks, c.kicks );
         EXPECT_NE( impl()->GetMouseController()->GetClickTimer(), nullptr ) << "the ball rests after a kick";
         EXPECT_EQ( impl()->GetMouseController()->IsKickRefusedShown(), c.refused );
         EXPECT_GT( c.direction * Ball()->GetLinearVelocity().x, 1.0f ) << "the kick's direction";
