@@ -13,7 +13,9 @@ namespace {
 // static start-up, so these must not depend on initialisation order.
 constexpr float screen_width = 480.0f;
 constexpr float screen_height = 320.0f;
-const ceng::math::CVector2<float> half_screen( screen_width * 0.5f, screen_height * 0.5f );
+// Plain numbers, not a vector: a vector is made at run time, possibly after the camera.
+constexpr float half_width = screen_width * 0.5f;
+constexpr float half_height = screen_height * 0.5f;
 
 // Far past any screen, pixels (a level file may give any number).
 constexpr float max_pixels = 1.0e9f;
@@ -33,8 +35,8 @@ CCamera::CCameraTransformer::CCameraTransformer() :
     angle( 0.0f ),
     rotation( ceng::math::CVector2<float>( 1.0f, 0.0f ), ceng::math::CVector2<float>( 0.0f, 1.0f ) ),
     zoom( 1.0f, 1.0f ),
-    pivot( half_screen ),
-    offset( half_screen )
+    pivot( half_width, half_height ),
+    offset( half_width, half_height )
 {
 }
 

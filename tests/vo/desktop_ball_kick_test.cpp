@@ -1,0 +1,148 @@
+// The desktop's mouse buttons on the ball, through the shell's whole input chain: the window's
+// callbacks (MyWindow, in a window twice the screen's size), the finger tracker, the event
+// queue, the engine's event task, the engine's mouse and the level task. The left button kicks
+// the ball right, the right button kicks it left, and a double click kicks it once, right.
+#include <gtest/gtest.h>
+
+#include <box2d/b2_body.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ceng/tasks/task_d3d/taskeventd3d.h"
+#include "mySDL/sdl_events.h"
+#include "platform/gl_layer.h"
+#include "quillo_full/camera/ccamera.h"
+#include "quillo_full/gameplay/cmousecontroller.h"
+#include "quillo_full/level_task_fixture.h"
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
+#include "vo/eaglview_touches.h"
+#include "vo/mywindow.h"
+
+namespace {
+const int window_scale = 2;
+
+// A window layer of twice the screen's size that draws nothing: only its input matters here.
+class CScaledWindowLayer : public platform::CGLLayer
+{
+public:
+    bool CreateContext() override { return false; }
+    bool HasContext() const override { return false; }
+    bool MakeCurrent() override { return false; }
+    bool IsCurrent() const override { return false; }
+    void ReleaseCurrent() override {}
+    bool IsWindow() const override { return true; }
+    double GetWindowScale() const override { return window_scale; }
+};
+
+// One mouse action of the player: a button (1 left, 2 right, as the window reports them)
+// going down or up, some ms after the one before.
+struct CAction
+{
+    int button;
+    bool down;
+    unsigned int afterMs;
+};
+
+class DesktopBallKick : public flowtest::LevelTask
+{
+protected:
+    DesktopBallKick() : myWindow( std::make_unique<CScaledWindowLayer>() )
+    {
+        mySDL_ClearAllEvent();
+        myWindow.SetTouchReceiver( &myTouches );
+        myEvents.Start();
+    }
+    ~DesktopBallKick() override
+    {
+        myEvents.Stop();
+        myWindow.SetTouchReceiver( nullptr );
+        mySDL_ClearAllEvent();
+    }
+
+    const b2Body* Ball() const { return impl()->GetPhysicsTask()->GetImpl()->GetBallPhysicsObject(); }
+
+    // An engine pass as the engine makes it: the event task first, then the level.
+    void EnginePass()
+    {
+        myEvents.Update();
+        Pass();
+    }
+
+    // Plays the actions with the pointer on the ball's middle, in window pixels, and an engine
+    // pass after each and every 17 ms between them; the kicks counted after each action. The
+    // view is not zoomed or panned: the display shows each screen pixel where it is.
+    void PlayOnTheBall( const std::vector<CAction>& actions, std::vector<int>& kicks )
+    {
+        const quillo::CCamera* camera = quillo::CCamera::GetSingletonPtr();
+        const b2Vec2 p = Ball()->GetPosition();
+        const ceng::CPoint<int> ball = camera->ConvertPhysicsToScreen( ceng::math::CVector2<float>( p.x, p.y ) );
+        const ceng::math::CVector2<float> seen = camera->ConvertMousePosition( ball );
+        ASSERT_EQ( ceng::CPoint<int>( static_cast<int>( seen.x ), static_cast<int>( seen.y ) ), ball )
+            << "the display point of the ball is the ball's screen point";
+        myWindow.CursorMoved( ball.x * window_scale, ball.y * window_scale );
+        for( const CAction& action : actions )
+        {
+            for( unsigned int waited = 17; waited < action.afterMs; waited += 17 )
+                EnginePass();
+            myMs += action.afterMs;
+            myWindow.MouseButton( action.button, action.down, myMs );
+            EnginePass();
+            kicks.push_back( std::max( impl()->GetPhysicsTask()->GetKickingCount(), 0 ) );
+        }
+    }
+
+    CEAGLViewTouches myTouches;
+    MyWindow myWindow;
+    ceng::CTaskEventD3D myEvents;
+    // The window's button clock, ms: each row's clicks come long after the row before.
+    unsigned int myMs = 0;
+};
+
+// Level 12 is the level that needs a left kick: its ball lies on open ground with room on
+// both sides once it has settled.
+TEST_F( DesktopBallKick, TheLeftButtonKicksRightTheRightButtonLeftAndADoubleClickOnce )
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<CAction> actions;
+        std::vector<int> kicks; // counted after each action
+        float direction;        // +1: right, -1: left
+        bool refused;    // a click came while the ball rested
+    };
+    const Case cases[] = {
+        // The left button kicks as it goes down, the right one as it comes up.
+        { "left button press and release", { { 1, true, 0 }, { 1, false, 60 } }, { 1, 1 }, 1, false },
+        { "right button click", { { 2, true, 0 }, { 2, false, 60 } }, { 0, 1 }, -1, false },
+        { "left double click", { { 1, true, 0 }, { 1, false, 60 }, { 1, true, 150 }, { 1, false, 60 } }, { 1, 1, 1, 1 }, 1, true },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        task.Stop();
+        Start( "data/levels/level12.xml" );
+        impl()->SetLevelMap( nullptr );
+        ASSERT_TRUE( PassUntil( [ this ] { return !impl()->IsHeldUntilUncovered(); } ) );
+        ASSERT_TRUE( PassUntil( [ this ] { return Ball()->GetLinearVelocity().Length() < 0.05f; } ) )
+            << "the ball comes to rest";
+        const float restX = Ball()->GetPosition().x;
+
+        myMs += 10000;
+        std::vector<int> kicks;
+        PlayOnTheBall( c.actions, kicks );
+        if( HasFatalFailure() )
+            return;
+        EXPECT_EQ( kicks, c.kicks );
+        EXPECT_NE( impl()->GetMouseController()->GetClickTimer(), nullptr ) << "the ball rests after a kick";
+        EXPECT_EQ( impl()->GetMouseController()->IsKickRefusedShown(), c.refused );
+        EXPECT_GT( c.direction * Ball()->GetLinearVelocity().x, 1.0f ) << "the kick's direction";
+        for( int pass = 0; pass < 20; ++pass )
+            EnginePass();
+        EXPECT_GT( c.direction * ( Ball()->GetPosition().x - restX ), 0.5f ) << "the ball moved that way";
+    }
+}
+
+} // namespace
