@@ -120,7 +120,7 @@ constexpr int worst_collection_elements = 300;
 constexpr int worst_cycled_elements = 100;
 
 // Elements that fill the screen: collections as above of a picture of worst_fill_side_px
-// (random pixels, about 190 KB), one element of it or worst_fill_elements (ten collections'
+// (random pixels), one element of it or worst_fill_elements (ten collections'
 // sprites); ten of a worst_small_fill_side_px picture; one of that small picture grown to
 // worst_grown_fill_side_px by its sprites' Resize; and ten of the large one shown and hidden
 // again every step. Each sprite shown is charged its screen area against the level's drawn
