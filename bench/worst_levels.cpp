@@ -457,26 +457,30 @@ std::string ElementToggles( CWriter& out )
     return "worst_toggles.xml";
 }
 
-// The collection sprite file of the element cases: each entry a sprite of a small picture of
-// the game's, its own Z and place, about 131 bytes.
-void WriteCollection( CWriter& out )
+// A collection sprite file of worst_collection_sprites entries, each the sprite given (its
+// picture and anything else of it but its Z) at its own Z and place, spread over the screen.
+void WriteCollection( CWriter& out, const std::string& name, const std::string& sprite )
 {
     std::string entries;
     for( int i = 0; i < worst_collection_sprites; ++i )
-        entries += "<SpriteEntry><Sprite><ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename><Z>" +
-                   std::to_string( 100 + i % 8 ) + "</Z></Sprite><CenterPos x=\"" + std::to_string( i % 480 ) + "\" y=\"" +
-                   std::to_string( i % 320 ) + "\"/></SpriteEntry>\n";
-    out.Text( "worst_collection.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+        entries += "<SpriteEntry><Sprite>" + sprite + "<Z>" + std::to_string( 100 + i % 8 ) +
+                   "</Z></Sprite><CenterPos x=\"" + std::to_string( i % 480 ) + "\" y=\"" + std::to_string( i % 320 ) +
+                   "\"/></SpriteEntry>\n";
+    out.Text( name, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
 }
 
-// count elements of the type, each picturing the collection, and the level's start-up line.
+// The collection of the element cases: each entry a small picture of the game's, about 131
+// bytes.
+const char* const small_collection = "worst_collection.xml";
+
+// count elements of the type, each picturing the collection file, and the level's start-up line.
 std::string CollectionElements( CWriter& out, const std::string& name, int count, const std::string& type,
-                                const std::string& startup )
+                                const std::string& startup, const std::string& collection = small_collection )
 {
     std::string elements;
     for( int i = 0; i < count; ++i )
         elements += "<BackgroundElement id=\"c" + std::to_string( i ) + "\" type=\"" + type +
-                    "\">\n<BackgroundFile>worst_collection.xml</BackgroundFile>\n</BackgroundElement>\n";
+                    "\">\n<BackgroundFile>" + collection + "</BackgroundFile>\n</BackgroundElement>\n";
     out.Text( name, Level( startup, elements, Ground() ) );
     return name;
 }
@@ -498,7 +502,7 @@ std::string ElementTimers( int count, const std::string& line, bool repeating )
 
 std::string ElementsSameStep( CWriter& out )
 {
-    WriteCollection( out );
+    WriteCollection( out, small_collection, "<ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename>" );
     return CollectionElements( out, "worst_elements_same_step.xml", worst_collection_elements, "hidden",
                                ElementTimers( worst_collection_elements, "Game::BackgroundShowElement(#)", false ) );
 }
@@ -513,6 +517,54 @@ std::string ElementsCycling( CWriter& out )
     return CollectionElements(
         out, "worst_elements_cycling.xml", worst_cycled_elements, "hidden",
         ElementTimers( worst_cycled_elements, "Game::BackgroundShowElement(#);Game::BackgroundHideElement(#)", true ) );
+}
+
+// The fill cases' collections: one of the large picture, one of the small picture, and one
+// of the small picture each grown to the grown side by its sprite's Resize.
+const char* const fill_collection = "worst_fill_collection.xml";
+const char* const small_fill_collection = "worst_small_fill_collection.xml";
+const char* const grown_fill_collection = "worst_grown_fill_collection.xml";
+
+void WriteFillCollections( CWriter& out )
+{
+    const std::string large = "worst_fill_" + std::to_string( worst_fill_side_px ) + ".png";
+    const std::string small = "worst_fill_" + std::to_string( worst_small_fill_side_px ) + ".png";
+    out.Check( large, WriteNoisePicture( out.Path( large ), worst_fill_side_px ) );
+    out.Check( small, WriteNoisePicture( out.Path( small ), worst_small_fill_side_px ) );
+    WriteCollection( out, fill_collection, "<ImageFilename>" + large + "</ImageFilename>" );
+    WriteCollection( out, small_fill_collection, "<ImageFilename>" + small + "</ImageFilename>" );
+    const std::string grown = std::to_string( worst_grown_fill_side_px );
+    WriteCollection( out, grown_fill_collection,
+                     "<ImageFilename>" + small + "</ImageFilename><Resize size_x=\"" + grown + "\" size_y=\"" + grown + "\"/>" );
+}
+
+std::string FillOneCollection( CWriter& out )
+{
+    WriteFillCollections( out );
+    return CollectionElements( out, "worst_fill_one.xml", 1, "show_always", "", fill_collection );
+}
+
+std::string FillCollections( CWriter& out )
+{
+    return CollectionElements( out, "worst_fill_many.xml", worst_fill_elements, "show_always", "", fill_collection );
+}
+
+std::string FillSmallCollections( CWriter& out )
+{
+    return CollectionElements( out, "worst_fill_small.xml", worst_fill_elements, "show_always", "", small_fill_collection );
+}
+
+std::string FillGrownCollection( CWriter& out )
+{
+    return CollectionElements( out, "worst_fill_grown.xml", 1, "show_always", "", grown_fill_collection );
+}
+
+std::string FillCycling( CWriter& out )
+{
+    return CollectionElements(
+        out, "worst_fill_cycling.xml", worst_fill_elements, "hidden",
+        ElementTimers( worst_fill_elements, "Game::BackgroundShowElement(#);Game::BackgroundHideElement(#)", true ),
+        fill_collection );
 }
 
 std::string MovieBarsEveryStep( CWriter& out )
@@ -663,6 +715,11 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "elements_same_step", ElementsSameStep( out ) },
         { "elements_from_start", ElementsFromStart( out ) },
         { "elements_cycling", ElementsCycling( out ) },
+        { "fill_one_collection", FillOneCollection( out ) },
+        { "fill_ten_collections", FillCollections( out ) },
+        { "fill_ten_small_collections", FillSmallCollections( out ) },
+        { "fill_grown_collection", FillGrownCollection( out ) },
+        { "fill_cycling", FillCycling( out ) },
         { "movie_bars_every_step", MovieBarsEveryStep( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
         { "cached_file_namings", CachedFileNamings( out ) },

@@ -119,6 +119,17 @@ constexpr int worst_collection_sprites = 1000;
 constexpr int worst_collection_elements = 300;
 constexpr int worst_cycled_elements = 100;
 
+// Elements that fill the screen: collections as above of a picture of worst_fill_side_px
+// (random pixels), one element of it or worst_fill_elements (ten collections'
+// sprites); ten of a worst_small_fill_side_px picture; one of that small picture grown to
+// worst_grown_fill_side_px by its sprites' Resize; and ten of the large one shown and hidden
+// again every step. Each sprite shown is charged its screen area against the level's drawn
+// area per frame, so a frame draws at most that area of them whatever the case.
+constexpr int worst_fill_side_px = 256;
+constexpr int worst_small_fill_side_px = 64;
+constexpr int worst_grown_fill_side_px = 512;
+constexpr int worst_fill_elements = 10;
+
 // Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
 // their slides a call).
 constexpr size_t worst_movie_bar_timers = 1200;

@@ -8,10 +8,14 @@
 // step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the process's peak
 // resident memory during load and play and "added_mib" that peak above what the process held
 // before (both -1 where the kernel does not let the mark be reset), and for a worst case the
-// bodies and timers its level ended up with. The reference is the bundled levels' worst of each figure, each named
+// bodies and timers its level ended up with. With --frames=FOLDER the screen draws: each
+// step is followed by the frame the graphics task draws of it, "frame_ms" is a step's mean CPU
+// time with its drawing (every thread's: the software rasteriser draws on threads of its own)
+// and "worst_frame_ms" the slowest's, and each case's last frame is saved as
+// FOLDER/<case>.png; the peak figures then hold the GL context too. The reference is the bundled levels' worst of each figure, each named
 // by its level. The table at the end gives each worst case's figures divided by the
 // reference's and whether each stays within the goal.
-// Run build-bench/bench/quillo_worst_levels_bench.
+// Run build-bench/bench/quillo_worst_levels_bench [--frames=FOLDER].
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +51,8 @@ const int steps_per_play = 120;
 const int plays = 3;
 // A worst case is within the goal below twice the reference's figure.
 const double goal_ratio = 2.0;
+// Every frame of a worst case is within this of the bundled levels' slowest frame.
+const double frame_goal_ratio = 3.0;
 
 double ProcessCpuMs()
 {
@@ -60,6 +66,8 @@ struct CPlay
     double loadMs = 0.0;
     double stepMs = 0.0;
     double worstStepMs = 0.0;
+    double frameMs = 0.0;
+    double worstFrameMs = 0.0;
     benchsupport::CPeakMemory peak;
     int bodies = 0;
     size_t timers = 0;
@@ -87,10 +95,30 @@ private:
     quillo::MovieBars myBars;
 };
 
+// Draws the frame once more, read back, and saves it as a PNG at path.
+void Capture( VoStageScreen& screen, const std::string& path )
+{
+    screen.Layer().SetReadBack( true );
+    screen.Draw();
+    screen.Layer().SetReadBack( false );
+    if( !screen.Layer().GetLastFrame().SaveAsPng( path ) )
+        std::fprintf( stderr, "The frame \"%s\" cannot be saved\n", path.c_str() );
+}
+
+// Where the plays draw their frames: the screen when it draws, and the folder the last frame
+// of each case goes to ("" for none).
+struct CFrames
+{
+    VoStageScreen* screen = nullptr;
+    std::string folder;
+};
+
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
 // shared brush masks are forgotten after it). eachStep, when set, is done before each step,
-// outside the step's time.
-CPlay Play( const std::string& level, VoStageClock& clock, const std::function<void( int )>& eachStep = nullptr )
+// outside the step's time. When the screen draws, each step's frame is drawn after it, and
+// the play's last frame, drawn once more after its steps, is saved as capture unless "".
+CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames,
+            const std::function<void( int )>& eachStep = nullptr, const std::string& capture = "" )
 {
     CPlay play;
     play.peak = benchsupport::MeasurePeakMemory( [&]() {
@@ -105,6 +133,7 @@ CPlay Play( const std::string& level, VoStageClock& clock, const std::function<v
         play.loaded = gameplay.IsLevelLoaded();
         VoStageSetGameplay( &gameplay );
         double stepsMs = 0.0;
+        double framesMs = 0.0;
         for( int step = 0; step < steps_per_play; ++step )
         {
             if( eachStep )
@@ -116,8 +145,20 @@ CPlay Play( const std::string& level, VoStageClock& clock, const std::function<v
             const double stepMs = ProcessCpuMs() - start;
             stepsMs += stepMs;
             play.worstStepMs = std::max( play.worstStepMs, stepMs );
+            if( frames.screen == nullptr )
+                continue;
+            frames.screen->Draw();
+            const double frameMs = ProcessCpuMs() - start;
+            framesMs += frameMs;
+            play.worstFrameMs = std::max( play.worstFrameMs, frameMs );
         }
         play.stepMs = stepsMs / steps_per_play;
+        play.frameMs = framesMs / steps_per_play;
+        if( frames.screen != nullptr && !capture.empty() )
+        {
+            clock.Advance( vo_stage_frame_ms );
+            Capture( *frames.screen, capture );
+        }
         play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
         play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
         play.stepping = !b2GetPhysicsBroke();
@@ -137,9 +178,13 @@ struct CFigures
     std::vector<double> worstStepMs;
     std::vector<double> peakMib;
     std::vector<double> addedMib;
+    std::vector<double> frameMs;
+    std::vector<double> worstFrameMs;
 
     void Add( const CPlay& play )
     {
+        frameMs.push_back( play.frameMs );
+        worstFrameMs.push_back( play.worstFrameMs );
         loadMs.push_back( play.loadMs );
         stepMs.push_back( play.stepMs );
         worstStepMs.push_back( play.worstStepMs );
@@ -148,13 +193,16 @@ struct CFigures
     }
 };
 
-void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level, VoStageClock* clock )
+void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level, VoStageClock* clock,
+                const CFrames* frames )
 {
     CFigures figures;
     CPlay play;
     for( auto _ : state )
     {
-        play = Play( level.file, *clock, level.eachStep );
+        // Each play's last frame over the one before: the last play's stays.
+        const std::string capture = frames->folder.empty() ? "" : frames->folder + "/" + level.bound + ".png";
+        play = Play( level.file, *clock, *frames, level.eachStep, capture );
         figures.Add( play );
         if( play.loaded == level.refused )
             state.SkipWithError( level.refused ? "the level loaded, where it is to be refused" : "the level did not load" );
@@ -168,12 +216,17 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     state.counters[ "worst_step_ms" ] = Median( figures.worstStepMs );
     state.counters[ "peak_mib" ] = Median( figures.peakMib );
     state.counters[ "added_mib" ] = Median( figures.addedMib );
+    if( frames->screen != nullptr )
+    {
+        state.counters[ "frame_ms" ] = Median( figures.frameMs );
+        state.counters[ "worst_frame_ms" ] = Median( figures.worstFrameMs );
+    }
     state.counters[ "bodies" ] = play.bodies;
     state.counters[ "timers" ] = static_cast<double>( play.timers );
 }
 
 // Every bundled level an iteration in turn; each figure is the worst level's median.
-void PlayShipped( benchmark::State& state, VoStageClock* clock )
+void PlayShipped( benchmark::State& state, VoStageClock* clock, const CFrames* frames )
 {
     std::vector<CFigures> levels( shipped_level_count );
     for( auto _ : state )
@@ -181,7 +234,7 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
         {
             char name[ 64 ];
             std::snprintf( name, sizeof( name ), "data/levels/level%02d.xml", i + 1 );
-            const CPlay play = Play( name, *clock );
+            const CPlay play = Play( name, *clock, *frames );
             levels[ i ].Add( play );
             if( !play.loaded || !play.stepping )
                 state.SkipWithError( "a bundled level did not load or its world stopped stepping" );
@@ -204,6 +257,10 @@ void PlayShipped( benchmark::State& state, VoStageClock* clock )
     worst( &CFigures::worstStepMs, "worst_step_ms", "worst_step_level" );
     worst( &CFigures::peakMib, "peak_mib", "peak_level" );
     worst( &CFigures::addedMib, "added_mib", "added_level" );
+    if( frames->screen == nullptr )
+        return;
+    worst( &CFigures::frameMs, "frame_ms", "frame_level" );
+    worst( &CFigures::worstFrameMs, "worst_frame_ms", "worst_frame_level" );
 }
 
 /// The console table, then each worst case's figures next to the reference's: the figure,
@@ -256,6 +313,8 @@ public:
                          figures[ "step_ms" ], step, figures[ "worst_step_ms" ], Within( load ), Within( peak ),
                          Within( step ) );
         }
+        if( ref.count( "frame_ms" ) != 0 )
+            PrintFrames( ref );
         std::fflush( stdout );
     }
 
@@ -263,6 +322,28 @@ public:
 
 private:
     static const char* Within( double ratio ) { return ratio < goal_ratio ? "yes" : "NO"; }
+
+    // Each case's frames (step and draw) next to the bundled levels' worst: every frame of a
+    // case is to stay within frame_goal_ratio of the slowest frame any of them drew.
+    void PrintFrames( std::map<std::string, double>& ref )
+    {
+        std::printf( "\nFrames (step and draw, CPU ms of every thread) / the bundled levels' worst; every frame "
+                     "within %.0fx of their slowest\n",
+                     frame_goal_ratio );
+        std::printf( "%-28s %9s %6s %9s %6s  %s\n", "case", "frame ms", "ratio", "worst ms", "ratio", "within" );
+        std::printf( "%-28s %9.3f %6s %9.3f %6s  levels %.0f / %.0f\n", reference_name, ref[ "frame_ms" ], "-",
+                     ref[ "worst_frame_ms" ], "-", ref[ "frame_level" ], ref[ "worst_frame_level" ] );
+        for( const std::string& name : myOrder )
+        {
+            if( name == reference_name )
+                continue;
+            std::map<std::string, double>& figures = myFigures[ name ];
+            const double worst = figures[ "worst_frame_ms" ] / ref[ "worst_frame_ms" ];
+            std::printf( "%-28s %9.3f %6.2f %9.3f %6.2f  %s\n", name.c_str(), figures[ "frame_ms" ],
+                         figures[ "frame_ms" ] / ref[ "frame_ms" ], figures[ "worst_frame_ms" ], worst,
+                         worst <= frame_goal_ratio ? "yes" : "NO" );
+        }
+    }
 
     std::map<std::string, std::map<std::string, double>> myFigures;
     std::vector<std::string> myOrder;
@@ -275,7 +356,20 @@ int main( int argc, char** argv )
     // The worst levels and their files go into a throwaway player's folder.
     const testsupport::CFreshOptions options;
     VoStageClock* clock = VoStageClock::Install();
-    const VoStageScreen screen( false );
+    // --frames=FOLDER: the screen draws, and each case's last frame is saved there.
+    const std::string frames_flag = "--frames=";
+    CFrames frames;
+    for( int i = 1; i < argc; ++i )
+        if( std::string( argv[ i ] ).compare( 0, frames_flag.size(), frames_flag ) == 0 )
+        {
+            frames.folder = std::string( argv[ i ] ).substr( frames_flag.size() );
+            std::copy( argv + i + 1, argv + argc + 1, argv + i );
+            --argc;
+            break;
+        }
+    VoStageScreen screen( !frames.folder.empty() );
+    if( !frames.folder.empty() )
+        frames.screen = &screen;
     VoStageStartTasks();
     const std::vector<benchsupport::CWorstLevel> levels = benchsupport::WriteWorstLevels( platform::DocumentsFolder() );
     if( levels.empty() )
@@ -284,11 +378,11 @@ int main( int argc, char** argv )
     benchmark::Initialize( &argc, argv );
     if( benchmark::ReportUnrecognizedArguments( argc, argv ) )
         return 1;
-    benchmark::RegisterBenchmark( CReferenceReporter::reference_name, PlayShipped, clock )
+    benchmark::RegisterBenchmark( CReferenceReporter::reference_name, PlayShipped, clock, &frames )
         ->Iterations( plays )
         ->Unit( benchmark::kMillisecond );
     for( const benchsupport::CWorstLevel& level : levels )
-        benchmark::RegisterBenchmark( ( "Worst/" + level.bound ).c_str(), PlayWorst, level, clock )
+        benchmark::RegisterBenchmark( ( "Worst/" + level.bound ).c_str(), PlayWorst, level, clock, &frames )
             ->Iterations( plays )
             ->Unit( benchmark::kMillisecond );
     CReferenceReporter reporter;

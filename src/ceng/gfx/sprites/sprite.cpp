@@ -103,7 +103,11 @@ size_t CSprite::CoveredArea() const
     if( myImage == nullptr || myImage->GetWidth() <= 0 || myImage->GetHeight() <= 0 || myRect.w <= 0 || myRect.h <= 0 )
         return 0;
     const double scale = myContentsScale > 0.0f ? myContentsScale : 1.0f;
-    return static_cast<size_t>( static_cast<double>( myRect.w ) * static_cast<double>( myRect.h ) / ( scale * scale ) );
+    // A device surface keeps its size when resized and draws at its scale: the scale is what
+    // it fills.
+    const double grown = std::fabs( static_cast<double>( myScaleX ) * static_cast<double>( myScaleY ) );
+    return static_cast<size_t>( static_cast<double>( myRect.w ) * static_cast<double>( myRect.h ) * grown /
+                                ( scale * scale ) );
 }
 
 void CSprite::ChargeDrawnArea()

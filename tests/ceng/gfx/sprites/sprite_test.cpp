@@ -11,6 +11,7 @@
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "sprite_fakes.h"
 #include "support/fake_work_meter.h"
+#include "support/memory_surface.h"
 #include "support/log_capture.h"
 
 using ceng::CRect;
@@ -570,4 +571,24 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
     own.SetSpriteLayer( &layer );
     EXPECT_TRUE( own.IsWithinDrawnArea() );
     EXPECT_EQ( meter.area->GetCovered(), 900u );
+}
+
+// The device's surfaces keep their size when resized and draw at a scale: a sprite grown so
+// (as a sprite file's Resize grows a small picture) covers its grown area.
+TEST( SpriteWork, ASpriteGrownByItsSurfacesScaleCoversItsGrownArea )
+{
+    CFakeGfx gfx;
+    CSpriteLayer layer;
+    testsupport::CLogCapture log;
+    testsupport::CFakeWorkMeter meter;
+    meter.area = std::make_shared<ceng::CDrawnArea>( 1000, "Level \"grown\"" );
+    CSprite sprite( new testsupport::CMemorySurface( 10, 10 ) );
+    sprite.SetSpriteLayer( &layer );
+    EXPECT_EQ( meter.area->GetCovered(), 100u );
+    sprite.Resize( 40, 40 );
+    EXPECT_EQ( meter.area->GetCovered(), 0u ) << "1,600 would pass the 1,000: not drawn";
+    EXPECT_FALSE( sprite.IsWithinDrawnArea() );
+    sprite.Resize( 40, 20 );
+    EXPECT_EQ( meter.area->GetCovered(), 800u );
+    EXPECT_TRUE( sprite.IsWithinDrawnArea() );
 }
