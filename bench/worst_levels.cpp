@@ -17,8 +17,10 @@ namespace {
 
 // Level files store the 480 x 320 screen as 1024 x 768 units; a metre is 32 units, the
 // world's origin at (512, 583.2) units, as the game's levels lie.
-const float units_per_px_x = 1024.0f / 480.0f;
-const float units_per_px_y = 768.0f / 320.0f;
+const int screen_width_px = 480;
+const int screen_height_px = 320;
+const float units_per_px_x = 1024.0f / screen_width_px;
+const float units_per_px_y = 768.0f / screen_height_px;
 const float units_per_metre = 32.0f;
 const float origin_units_x = 512.0f;
 const float origin_units_y = 583.2f;
@@ -457,15 +459,23 @@ std::string ElementToggles( CWriter& out )
     return "worst_toggles.xml";
 }
 
-// A collection sprite file of worst_collection_sprites entries, each the sprite given (its
-// picture and anything else of it but its Z) at its own Z and place, spread over the screen.
-void WriteCollection( CWriter& out, const std::string& name, const std::string& sprite )
+// A collection sprite file of worst_collection_sprites entries, each of the picture (of w x h
+// pixels) and anything else given of its sprite, at its own Z and place: spread over the
+// screen, each wholly on it where it fits, or all centred on the screen's middle (a collection
+// places its members by their own rects until it is moved).
+void WriteCollection( CWriter& out, const std::string& name, const std::string& picture, int w, int h,
+                      const std::string& more = "", bool centred = false )
 {
+    const int spanX = centred ? 1 : std::max( 1, screen_width_px + 1 - w );
+    const int spanY = centred ? 1 : std::max( 1, screen_height_px + 1 - h );
+    const int left = centred ? ( screen_width_px - w ) / 2 : 0;
+    const int top = centred ? ( screen_height_px - h ) / 2 : 0;
     std::string entries;
     for( int i = 0; i < worst_collection_sprites; ++i )
-        entries += "<SpriteEntry><Sprite>" + sprite + "<Z>" + std::to_string( 100 + i % 8 ) +
-                   "</Z></Sprite><CenterPos x=\"" + std::to_string( i % 480 ) + "\" y=\"" + std::to_string( i % 320 ) +
-                   "\"/></SpriteEntry>\n";
+        entries += "<SpriteEntry><Sprite><ImageFilename>" + picture + "</ImageFilename><ImageRect x=\"" +
+                   std::to_string( left + i % spanX ) + "\" y=\"" + std::to_string( top + i % spanY ) + "\" w=\"" +
+                   std::to_string( w ) + "\" h=\"" + std::to_string( h ) + "\"/>" + more + "<Z>" +
+                   std::to_string( 100 + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
     out.Text( name, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
 }
 
@@ -502,7 +512,7 @@ std::string ElementTimers( int count, const std::string& line, bool repeating )
 
 std::string ElementsSameStep( CWriter& out )
 {
-    WriteCollection( out, small_collection, "<ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename>" );
+    WriteCollection( out, small_collection, "data/gfx/ballkick_bar_fill.png", 100, 8 );
     return CollectionElements( out, "worst_elements_same_step.xml", worst_collection_elements, "hidden",
                                ElementTimers( worst_collection_elements, "Game::BackgroundShowElement(#)", false ) );
 }
@@ -519,11 +529,13 @@ std::string ElementsCycling( CWriter& out )
         ElementTimers( worst_cycled_elements, "Game::BackgroundShowElement(#);Game::BackgroundHideElement(#)", true ) );
 }
 
-// The fill cases' collections: one of the large picture, one of the small picture, and one
-// of the small picture each grown to the grown side by its sprite's Resize.
+// The fill cases' collections: one of the large picture, one of the small picture, one of the
+// small picture each grown to the grown side by its sprite's Resize, and one of the small
+// picture all in the screen's middle, where the camera zooms.
 const char* const fill_collection = "worst_fill_collection.xml";
 const char* const small_fill_collection = "worst_small_fill_collection.xml";
 const char* const grown_fill_collection = "worst_grown_fill_collection.xml";
+const char* const centred_fill_collection = "worst_centred_fill_collection.xml";
 
 void WriteFillCollections( CWriter& out )
 {
@@ -531,11 +543,12 @@ void WriteFillCollections( CWriter& out )
     const std::string small = "worst_fill_" + std::to_string( worst_small_fill_side_px ) + ".png";
     out.Check( large, WriteNoisePicture( out.Path( large ), worst_fill_side_px ) );
     out.Check( small, WriteNoisePicture( out.Path( small ), worst_small_fill_side_px ) );
-    WriteCollection( out, fill_collection, "<ImageFilename>" + large + "</ImageFilename>" );
-    WriteCollection( out, small_fill_collection, "<ImageFilename>" + small + "</ImageFilename>" );
+    WriteCollection( out, fill_collection, large, worst_fill_side_px, worst_fill_side_px );
+    WriteCollection( out, small_fill_collection, small, worst_small_fill_side_px, worst_small_fill_side_px );
     const std::string grown = std::to_string( worst_grown_fill_side_px );
-    WriteCollection( out, grown_fill_collection,
-                     "<ImageFilename>" + small + "</ImageFilename><Resize size_x=\"" + grown + "\" size_y=\"" + grown + "\"/>" );
+    WriteCollection( out, grown_fill_collection, small, worst_small_fill_side_px, worst_small_fill_side_px,
+                     "<Resize size_x=\"" + grown + "\" size_y=\"" + grown + "\"/>" );
+    WriteCollection( out, centred_fill_collection, small, worst_small_fill_side_px, worst_small_fill_side_px, "", true );
 }
 
 std::string FillOneCollection( CWriter& out )
@@ -552,6 +565,20 @@ std::string FillCollections( CWriter& out )
 std::string FillSmallCollections( CWriter& out )
 {
     return CollectionElements( out, "worst_fill_small.xml", worst_fill_elements, "show_always", "", small_fill_collection );
+}
+
+std::string FillZoomedCollections( CWriter& out )
+{
+    // In to the zoom, held there, and back out, well within the play's two seconds.
+    const std::string zoom = std::to_string( worst_fill_zoom );
+    out.Text( "worst_zoom_camera.xml",
+              "<CameraAnimation>\n"
+              "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + zoom + "</Target></Translate></Animation>\n"
+              "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + zoom + "</Target></Translate></Animation>\n"
+              "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n"
+              "</CameraAnimation>\n" );
+    return CollectionElements( out, "worst_fill_zoomed.xml", worst_fill_elements, "show_always",
+                               "Game::CameraLoadAnimation(worst_zoom_camera.xml)", centred_fill_collection );
 }
 
 std::string FillGrownCollection( CWriter& out )
@@ -718,6 +745,7 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "fill_one_collection", FillOneCollection( out ) },
         { "fill_ten_collections", FillCollections( out ) },
         { "fill_ten_small_collections", FillSmallCollections( out ) },
+        { "fill_zoomed_small_collections", FillZoomedCollections( out ) },
         { "fill_grown_collection", FillGrownCollection( out ) },
         { "fill_cycling", FillCycling( out ) },
         { "movie_bars_every_step", MovieBarsEveryStep( out ) },

@@ -121,14 +121,18 @@ constexpr int worst_cycled_elements = 100;
 
 // Elements that fill the screen: collections as above of a picture of worst_fill_side_px
 // (random pixels), one element of it or worst_fill_elements (ten collections'
-// sprites); ten of a worst_small_fill_side_px picture; one of that small picture grown to
+// sprites); ten of a worst_small_fill_side_px picture, seen as they stand, or all in the
+// screen's middle seen through the camera zoomed in worst_fill_zoom times for most of the play (a camera animation the level
+// starts, which then zooms back out); one of that small picture grown to
 // worst_grown_fill_side_px by its sprites' Resize; and ten of the large one shown and hidden
 // again every step. Each sprite shown is charged its screen area against the level's drawn
-// area per frame, so a frame draws at most that area of them whatever the case.
+// area, and each drawn what the camera makes of it in the frame, so a frame draws at most that
+// area of them whatever the case.
 constexpr int worst_fill_side_px = 256;
 constexpr int worst_small_fill_side_px = 64;
 constexpr int worst_grown_fill_side_px = 512;
 constexpr int worst_fill_elements = 10;
+constexpr int worst_fill_zoom = 8;
 
 // Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
 // their slides a call).

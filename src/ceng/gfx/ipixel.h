@@ -100,6 +100,8 @@ public:
     virtual int GetClipY() const = 0;
     /// Sets a drawing state (see StateKey); other keys are ignored. Does nothing here.
     virtual void SetState( int, const CAnyContainer& ) {}
+    /// True when drawn onto the screen through the camera (state_zoomability). False here.
+    virtual bool IsZoomable() const { return false; }
     /// Writes the image to a file. False here: nothing written.
     virtual bool SaveTo( const std::string& ) { return false; }
     /// The file the image came from; "" here.

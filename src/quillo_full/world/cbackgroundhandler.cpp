@@ -3,6 +3,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -62,9 +63,9 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
         fs->EndElement( "BackgroundHandler" );
         return;
     }
-    // The level's picture is made before its elements, so that what they take never leaves it
-    // out; its depth lies behind theirs.
-    myFileSprite = BackgroundSprite( LevelFileName( "Background picture", file ) );
+    // A level's own picture is made before its elements, so that what they take never leaves
+    // it out; its depth lies behind theirs.
+    SetFileSprite( LevelFileName( "Background picture", file ) );
     if( fs->HasChildNamed( "BackgroundHandler" ) )
         ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
     // The ground is the game's to show whatever the elements took: the stroke bound bounds it.
@@ -122,6 +123,8 @@ bool CBackgroundHandler::AddABackgroundElement( const std::string& file, const s
 
 void CBackgroundHandler::SetFileSprite( const std::string& file )
 {
+    // A picture of the game's is the game's to show: one sprite of a file the game ships.
+    const ceng::CWorkScope game( ceng::IsGameDataPath( LevelFilePath( file ) ) ? nullptr : ceng::OpenWorkMeter() );
     myFileSprite = BackgroundSprite( file );
 }
 

@@ -19,7 +19,7 @@ namespace quillo {
 /// calls. The figures, and how they are measured, are in docs/developing.md.
 /// A sprite: made from a sprite file's entry (its picture found in the texture cache, its
 /// place on the screen layer) and let go later.
-constexpr size_t calls_per_sprite = 40;
+constexpr size_t calls_per_sprite = 48;
 /// An animation, slide or fade started, updated and let go.
 constexpr size_t calls_per_animator = 8;
 /// A file-system call (a look at a file or folder, an open, a link followed), with what is
@@ -36,9 +36,16 @@ constexpr size_t calls_per_log_line = 12;
 /// stars, pins, wall pins, elements) about 3,500. Past this a sprite is not made, with one
 /// warning naming the level.
 constexpr size_t max_level_sprites = 10000;
-/// The most screen pixels a level's own shown sprites may cover at once (its picture, elements,
-/// bodies' pictures, texts; not the ball, stars, ground or the game's menus), six screens of
-/// 480 x 320: each is drawn every frame. The game's levels, every element shown at once, cover
+/// The game's pictures of the ball and the stars: a level's ball or star shown in them is the
+/// game's own sprite, made outside the level's bounds whatever the level's other sprites took
+/// (there is one ball, and the stars are bounded by the level's records).
+constexpr char ball_sprite_file[] = "data/gfx/the_ball.xml";
+constexpr char star_sprite_file[] = "data/gfx/collectable.xml";
+
+/// The most screen pixels a level's own shown sprites may cover at once (elements, bodies'
+/// pictures and drawings, texts, a picture of its own behind it; not the ball, the stars, the
+/// background's ground or a picture of the game's behind it, nor the game's menus), six
+/// screens of 480 x 320: each is drawn every frame. The game's levels, every element shown at once, cover
 /// under half of it (LevelDrawnArea); past it a sprite is not drawn, with one warning naming
 /// the level.
 constexpr size_t max_level_drawn_px = 6 * 480 * 320;

@@ -18,6 +18,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/cwallpin.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/icollisionlistener.h"
 #include "quillo_full/world/levelbudget.h"
 #include "quillo_full/world/physics/physicsbroke.h"
@@ -28,8 +29,6 @@ namespace {
 
 const char* const ball_id = "da_ball";
 const char* const end_ball_id = "the_end_ball";
-const char* const ball_sprite_file = "data/gfx/the_ball.xml";
-const char* const star_sprite_file = "data/gfx/collectable.xml";
 
 const int solver_iterations = 10;
 const float ball_radius = 0.75f;

@@ -171,9 +171,12 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     }
 
     // Written always, in this order; read only when present, so that a missing child leaves
-    // that part of the level empty.
+    // that part of the level empty. The background is read last: what the player plays with
+    // (stars, pins, bodies, ropes) is made first, whatever of the level's bounds its scenery
+    // would take.
     ceng::XmlBindChild( fs, "Events", myScriptedEvents );
-    ceng::XmlBindChild( fs, "Background", myBackground );
+    if( !reading )
+        ceng::XmlBindChild( fs, "Background", myBackground );
     CCollectablesSerializer stars( myStars, myLevelSource );
     ceng::XmlBindChild( fs, "Collectables", stars );
     CWallPinsSerializer wallPins( myWallPins );
@@ -185,6 +188,7 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "Ropes", ropes );
     if( !reading )
         return;
+    ceng::XmlBindChild( fs, "Background", myBackground );
 
     CheckForRestitution( false );
     if( !myAutomaticPinInit )

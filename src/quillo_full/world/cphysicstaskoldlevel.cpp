@@ -169,16 +169,18 @@ public:
             SerializeV1_1( fs );
             return;
         }
-        if( myVersion.compare( first_background_handler_edition ) < 0 )
+        const bool handler = myVersion.compare( first_background_handler_edition ) >= 0;
+        if( !handler )
             ReadBackgroundFile( fs );
-        else
-            ceng::XmlBindChild( fs, "Background", myTask.myBackground );
         CCollectablesSerializer stars( myTask.myStars, myTask.myLevelSource );
         ceng::XmlBindChild( fs, "Collectables", stars );
         CWallPinsSerializer wallPins( myTask.myWallPins );
         ceng::XmlBindChild( fs, "WallPins", wallPins );
         ceng::XmlBindChild( fs, "UserPins", *myTask.myUserPins );
         ReadWorld( fs );
+        // As in a current level, the scenery comes after what the player plays with.
+        if( handler )
+            ceng::XmlBindChild( fs, "Background", myTask.myBackground );
         // These editions knew neither rest records nor the ball's own restitution.
         if( !myTask.myAutomaticPinInit )
             return;

@@ -24,6 +24,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cpointserializer.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/icollisionlistener.h"
 #include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/world/scripting_utils.h"
@@ -40,7 +41,6 @@ const float circle_outline_step = 0.3926991f; // radians, a sixteenth of a turn
 const ceng::CColor<unsigned char> white( 255, 255, 255, 255 );
 
 const char* const ball_id = "da_ball";
-const char* const ball_sprite_file = "data/gfx/the_ball.xml";
 // The sprite kinds of the "type" attribute.
 const char* const type_file = "file";
 const char* const type_drawing = "drawing";

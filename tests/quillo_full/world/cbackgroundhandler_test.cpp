@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/tasks/fakethread.h"
 #include "ceng/utils/logger/logger.h"
@@ -143,7 +144,8 @@ TEST_F( BackgroundHandler, AUserPinReachesEveryElement )
 // Every way a level's load and lines make a sprite goes through the one refusal: with the
 // level's live sprites at their bound each makes nothing and the count stays. The player's own
 // strokes are the one kind made outside it (the stroke bound bounds them), and the level's
-// picture and ground are shown whatever its elements took.
+// picture and ground are shown whatever its elements took (a picture of the game's is the
+// game's own, outside the bound).
 TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefused )
 {
     quillo::CLevelWork* work = quillo::CLevelWork::GetSingletonPtr();
@@ -190,16 +192,22 @@ TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefus
         EXPECT_EQ( work->GetLiveSprites(), quillo::max_level_sprites ) << way.how;
     }
 
-    // With room for one sprite, the level's picture takes it before its element can; its
-    // ground is made all the same, and so are the player's strokes.
+    // With room for one sprite, a picture of the level's own takes it before its element can;
+    // its ground is made all the same, and so are the player's strokes.
     held.pop_back();
-    ReadLevel( Drawings() + "<BackgroundFile>data/gfx/hill.png</BackgroundFile><BackgroundHandler><BackgroundElement "
-                            "id=\"e\" type=\"show_always\"><BackgroundFile>data/gfx/hill.png</BackgroundFile>"
-                            "</BackgroundElement></BackgroundHandler>" );
+    const std::string element = "<BackgroundHandler><BackgroundElement id=\"e\" type=\"show_always\"><BackgroundFile>"
+                                "data/gfx/hill.png</BackgroundFile></BackgroundElement></BackgroundHandler>";
+    ReadLevel( Drawings() + "<BackgroundFile>own_picture.xml</BackgroundFile>" + element );
     EXPECT_NE( handler.GetFileSprite().Get(), nullptr ) << "the picture";
     ASSERT_EQ( Elements().size(), 1u );
     EXPECT_EQ( Elements()[ 0 ]->GetFileSprite().Get(), nullptr ) << "the element, past the bound";
     EXPECT_NE( handler.GetDrawingSprite().Get(), nullptr ) << "the ground";
+    // A picture of the game's is the game's own sprite: it takes no room, the element does.
+    ReadLevel( Drawings() + "<BackgroundFile>data/gfx/hill.png</BackgroundFile>" + element );
+    EXPECT_NE( handler.GetFileSprite().Get(), nullptr ) << "the game's picture";
+    ASSERT_EQ( Elements().size(), 1u );
+    EXPECT_NE( Elements()[ 0 ]->GetFileSprite().Get(), nullptr ) << "the element, in the room left";
+    EXPECT_EQ( work->GetLiveSprites(), quillo::max_level_sprites );
     quillo::CDrawingInterface player( true );
     player.StartDrawing( ceng::CPoint<int>( 10, 10 ) );
     player.DrawTo( ceng::CPoint<int>( 60, 40 ) );
@@ -338,7 +346,12 @@ namespace {
 class ElementWork : public scripttest::ScriptFixture
 {
 protected:
-    ElementWork() : documents( "QUILLO_DOCUMENTS", files.Path().c_str() ) {}
+    ElementWork() : documents( "QUILLO_DOCUMENTS", files.Path().c_str() )
+    {
+        // The screen layer is itself a sprite, the process's, made on its first use: made
+        // now, it is not counted as one the level left behind.
+        ceng::CScreenLayer::GetSingletonPtr();
+    }
 
     // A collection sprite file of count sprites, each an entry of its own, about 130 bytes.
     void WriteCollection( const std::string& name, int count )

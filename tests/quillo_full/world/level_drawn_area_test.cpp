@@ -2,7 +2,8 @@
 // every background element shown at once (more than any of them ever shows), its sprites
 // cover well under what a level may draw, so the bound refuses only what no level of the game
 // comes near. A level of a thousand large sprites stays within the bound, and its frames still
-// show the level: its picture, its ball and its ground are drawn.
+// show the level: its picture, its ball and its ground are drawn. Seen through a zoomed
+// camera, what a frame draws of them stays within the bound too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
+#include "quillo_full/camera/ccamera.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cbackgroundimage.h"
 #include "quillo_full/world/clevelwork.h"
+#include "quillo_full/world/collectable.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/fake_clock.h"
@@ -66,11 +70,12 @@ bool Near( const CRgba& p, const CRgba& q )
     return std::abs( p.r - q.r ) <= 12 && std::abs( p.g - q.g ) <= 12 && std::abs( p.b - q.b ) <= 12;
 }
 
-// One background element whose picture is a collection of a thousand sprites of one 256 x 256
-// picture, all centred at (360, 160) in front of the level's sky picture; the ball (24 pixels)
-// centred at (60, 200) and the ground (200 x 20) at (120, 305), both clear of them. Screen
-// (x, y) is ((x - 240) / 15, (y - 243) * 0.075) m.
-std::string WriteTiledLevel( testsupport::CScreenFrame& screen )
+// Background elements (one, or as many as given) whose picture is a collection of a thousand
+// sprites of one 256 x 256 picture, all at (224, 32) (centred at (352, 160)) in front of the
+// level's sky picture; the ball (24 pixels) centred at (60, 200), the ground (200 x 20) at
+// (120, 305) and a star in the game's picture at (420, 130), all clear of them. Screen (x, y)
+// is ((x - 240) / 15, (y - 243) * 0.075) m.
+std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1 )
 {
     const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
     screen.WriteFile( "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng +
@@ -79,7 +84,7 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen )
     std::string entries;
     for( int i = 0; i < 1000; ++i )
         entries += "<SpriteEntry><Sprite><ImageFilename>" + tilePng +
-                   "</ImageFilename><Z>150</Z></Sprite><CenterPos x=\"360\" y=\"160\"/></SpriteEntry>";
+                   "</ImageFilename><ImageRect x=\"224\" y=\"32\" w=\"256\" h=\"256\"/><Z>150</Z></Sprite></SpriteEntry>";
     screen.WriteFile( "tiles.xml", "<Sprite type=\"sprite_collection\">" + entries + "</Sprite>" );
     screen.SolidPng( "ball.png", 24, 24, ball );
     screen.SolidPng( "ground.png", 200, 20, ground );
@@ -89,11 +94,15 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen )
                "<Density>" + density + "</Density></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>" + id +
                "</GameSpecificData><GfxFilename>" + picture + "</GfxFilename></Gfx></Body>";
     };
+    std::string tiles;
+    for( int i = 0; i < elements; ++i )
+        tiles += "<BackgroundElement id=\"tiles" + std::to_string( i ) +
+                 "\" type=\"show_always\"><BackgroundFile>tiles.xml</BackgroundFile></BackgroundElement>";
     return screen.WriteFile(
         "level.xml",
-        "<Level version=\"1.6.1\"><Background><BackgroundFile>sky.xml</BackgroundFile><BackgroundHandler>"
-        "<BackgroundElement id=\"tiles\" type=\"show_always\"><BackgroundFile>tiles.xml</BackgroundFile>"
-        "</BackgroundElement></BackgroundHandler></Background><World><Bodies>" +
+        "<Level version=\"1.6.1\"><Background><BackgroundFile>sky.xml</BackgroundFile><BackgroundHandler>" + tiles +
+            "</BackgroundHandler></Background><Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
+            "<Position x=\"12\" y=\"-8.5\"/><Radius>1</Radius></Collectable></Collectables><World><Bodies>" +
             body( "-12", "-3.225", "1", "<Shape shape_type=\"0\"><Radius>0.75</Radius>", "da_ball", "ball.png" ) +
             body( "-8", "4.65", "0",
                   "<Shape shape_type=\"2\"><Vertices><Vertex x=\"-6.6667\" y=\"-0.75\"/><Vertex x=\"6.6667\" "
@@ -102,32 +111,94 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen )
             "</Bodies></World></Level>" );
 }
 
-TEST( LevelDrawnArea, AThousandLargeSpritesStayWithinTheBoundAndTheLevelIsStillDrawn )
+// A tiled level (WriteTiledLevel) loaded on the headless screen, its pictures in the player's
+// folder as a level names them, and its frames drawn one by one.
+struct CTiledLevel
 {
-    testsupport::CFakeClock clock( 1000 );
-    testsupport::CScreenFrame screen;
-    const std::string level = WriteTiledLevel( screen );
-    // A level names its pictures in the player's folder (or the game's data).
-    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", std::filesystem::path( level ).parent_path().c_str() );
+    explicit CTiledLevel( int elements = 1 ) :
+        file( WriteTiledLevel( screen, elements ) ),
+        documents( "QUILLO_DOCUMENTS", std::filesystem::path( file ).parent_path().c_str() )
+    {}
 
-    quillo::CPhysicsTask task;
-    ASSERT_TRUE( task.LoadFromFile( level, false ) );
-    const auto area = quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea();
-    // A second of frames, the bodies held where they are (their pictures are looked for
-    // there): the element fades in as it is shown.
-    platform::CFrameImage shown;
-    for( int frame = 0; frame < 60; ++frame )
+    bool Load() { return task.LoadFromFile( file, false ); }
+
+    // The next frame: 17 ms of play, the bodies held where they are (their pictures are looked
+    // for there), the whole screen drawn.
+    platform::CFrameImage Frame()
     {
         clock.Advance( 17 );
         task.Update( 0.0f );
         ceng::CScreenLayer::GetSingletonPtr()->SetDrawAll();
-        shown = screen.Draw();
+        return screen.Draw();
+    }
+
+    testsupport::CFakeClock clock{ 1000 };
+    testsupport::CScreenFrame screen;
+    const std::string file;
+    const testsupport::CScopedEnv documents;
+    quillo::CPhysicsTask task;
+};
+
+TEST( LevelDrawnArea, AThousandLargeSpritesStayWithinTheBoundAndTheLevelIsStillDrawn )
+{
+    CTiledLevel level;
+    ASSERT_TRUE( level.Load() );
+    const auto area = quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea();
+    // A second of frames: the element fades in as it is shown.
+    platform::CFrameImage shown;
+    for( int frame = 0; frame < 60; ++frame )
+    {
+        shown = level.Frame();
         EXPECT_LE( area->GetCovered(), quillo::max_level_drawn_px ) << "frame " << frame;
     }
-    EXPECT_GT( area->GetCovered(), size_t( 256 * 256 ) ) << "more than one of the sprites is drawn";
+    EXPECT_GT( area->GetCovered(), size_t( 2 * 256 * 256 ) ) << "more than one of the sprites is drawn";
+    EXPECT_TRUE( Near( shown.GetPixel( 360, 160 ), tile ) ) << "the sprites within the bound";
     EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
     EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
     EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
+}
+
+// The camera zoomed four times about the screen's middle: each tile it shows fills the right
+// part of the screen. As the level stands, a frame fills what its sprites cover; zoomed, the
+// frame draws tiles until the bound and no more, the front one still on the screen.
+TEST( LevelDrawnArea, ThroughAZoomedCameraAFrameFillsNoMoreThanTheBound )
+{
+    CTiledLevel level;
+    ASSERT_TRUE( level.Load() );
+    const auto area = quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea();
+
+    level.Frame();
+    EXPECT_EQ( area->GetFrameFill(), area->GetCovered() ) << "every sprite wholly on the screen, unzoomed";
+    EXPECT_GT( area->GetCovered(), quillo::max_level_drawn_px - 66560 ) << "the tiles take what the bound leaves";
+
+    quillo::CCamera* camera = quillo::CCamera::GetSingletonPtr();
+    camera->SetTransformScale( 4.0f );
+    const platform::CFrameImage zoomed = level.Frame();
+    camera->SetTransformScale( 1.0f );
+    const size_t tileFill = ( 480 - 176 ) * 320 + ceng::CDrawnArea::pixels_per_sprite;
+    EXPECT_LE( area->GetFrameFill(), quillo::max_level_drawn_px );
+    EXPECT_GT( area->GetFrameFill() + tileFill, quillo::max_level_drawn_px ) << "tiles drawn up to the bound";
+    EXPECT_TRUE( Near( zoomed.GetPixel( 400, 160 ), tile ) );
+
+    level.Frame();
+    EXPECT_EQ( area->GetFrameFill(), area->GetCovered() ) << "back out, every shown sprite drawn again";
+}
+
+// Eleven elements of a thousand sprites each: more than a level keeps alive. What the player
+// plays with is made before the scenery, so the bound falls on the elements alone.
+TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
+{
+    CTiledLevel level( 11 );
+    ASSERT_TRUE( level.Load() );
+    EXPECT_EQ( quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(), quillo::max_level_sprites );
+
+    const std::vector<quillo::Collectable>& stars = level.task.GetImpl()->GetCollectables();
+    ASSERT_EQ( stars.size(), 1u );
+    EXPECT_NE( stars[ 0 ].sprite.Get(), nullptr ) << "the star";
+    const platform::CFrameImage shown = level.Frame();
+    EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
+    EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
+    EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
 }
 
 } // namespace

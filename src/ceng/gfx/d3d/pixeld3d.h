@@ -87,6 +87,7 @@ public:
     /// 0x80 zoomability (bool), 0x81 tint (colour; its alpha is not used), 0x82 and 0x83 the
     /// width and height of a saved picture (int); others ignored.
     void SetState( int key, const CAnyContainer& value ) override;
+    bool IsZoomable() const override { return myZoomable; }
     /// Writes the picture as a PNG into the player's folder (by the save path rule): the whole
     /// image, or, once a save width and height (both above 0) are set, the visible part
     /// scaled to that size (nearest pixel). False unless the name ends in "png" (lower case),

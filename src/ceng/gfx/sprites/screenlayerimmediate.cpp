@@ -2,6 +2,7 @@
 
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -135,6 +136,7 @@ bool CScreenLayerImmediateMode::Draw( const CSprite& target )
 
 bool CScreenLayerImmediateMode::DrawAll( const CSprite& target )
 {
+    CDrawnArea::StartFrame();
     if( mySprites.IsEmpty() )
         return false;
     // Back to front: drawing a sprite changes no layer.

@@ -90,7 +90,9 @@ public:
     /// (AllowedOrNull). Always true outside a meter.
     bool IsAllowed() const { return myAllowed; }
     /// False while the sprite would pass its content's drawn area (ceng::CDrawnArea): it is
-    /// then not drawn, until a change to it finds room. Always true for the game's own.
+    /// then not drawn, until a change to it finds room. Always true for the game's own. A
+    /// sprite within it is still left out of a frame whose fill the camera's view would take
+    /// past the bound (DrawTo).
     bool IsWithinDrawnArea() const { return !myPastDrawnArea; }
 
     /// The kind (sprite_type); 0 here.
@@ -140,7 +142,8 @@ public:
     virtual CRect<int> GetScrollRect() const;
 
     /// Draws the whole sprite (cut to its scroll rect) into target's image. False when
-    /// nothing was drawn: an empty sprite, a missing image, nothing left inside the scroll rect.
+    /// nothing was drawn: an empty sprite, a missing image, nothing left inside the scroll rect,
+    /// a frame its content's drawn area has no room left in (IsWithinDrawnArea).
     virtual bool DrawTo( const CSprite& target );
     /// Draws the part of the sprite inside area (target pixels), unscaled. False when nothing
     /// was drawn.
@@ -268,8 +271,11 @@ protected:
 
 private:
     /// The screen pixels the sprite covers while it is shown (in a layer): its rect at the
-    /// image's contents scale; nothing without an image.
+    /// image's contents scale, and CDrawnArea::pixels_per_sprite; nothing without an image.
     size_t CoveredArea() const;
+    /// The pixels drawing it at dest fills in target: at its scale, through the camera when
+    /// its image is zoomable, cut to the target, and CDrawnArea::pixels_per_sprite.
+    size_t FrameFill( const CRect<int>& dest, const CSprite& target ) const;
     /// Takes from its content's drawn area, or gives back, what the sprite covers now.
     void ChargeDrawnArea();
 

@@ -69,13 +69,15 @@ bool CSprite::DrawTo( const CSprite& target )
 {
     if( IsEmpty() || myPastDrawnArea )
         return false;
-    CheckAlpha( myAlpha );
     CRect<int> dest;
     CRect<int> source;
     DoTheRectStuff( dest, source, target, true );
-    bool drawn = false;
-    if( HasArea( dest ) && target.myImage != nullptr )
-        drawn = myImage->BlitTo( target.myImage, source, dest, myContentsScale );
+    if( !HasArea( dest ) || target.myImage == nullptr )
+        return false;
+    if( myDrawnArea && !myDrawnArea->FillFrame( FrameFill( dest, target ) ) )
+        return false;
+    CheckAlpha( myAlpha );
+    const bool drawn = myImage->BlitTo( target.myImage, source, dest, myContentsScale );
     CheckAlpha( 255 );
     return drawn;
 }

@@ -13,11 +13,27 @@ thread_local IWorkMeter* theMeter = nullptr;
 
 bool CDrawnArea::Take( size_t pixels )
 {
-    if( pixels <= myBound - myCovered )
+    if( pixels > myBound - myCovered )
+        return Refuse();
+    myCovered += pixels;
+    return true;
+}
+
+bool CDrawnArea::FillFrame( size_t pixels )
+{
+    if( myFrame != theFrame )
     {
-        myCovered += pixels;
-        return true;
+        myFrame = theFrame;
+        myFrameFill = 0;
     }
+    if( pixels > myBound - myFrameFill )
+        return Refuse();
+    myFrameFill += pixels;
+    return true;
+}
+
+bool CDrawnArea::Refuse()
+{
     if( !myBoundSaid )
         CLog::GetSingletonPtr()->Write( "%s %s: its sprites would cover more than %zu pixels of the screen at once, the "
                                         "most it may draw; those past it are not shown.\n",

@@ -26,10 +26,16 @@ enum class EWork
 /// The screen area content's shown sprites cover, in pixels of the screen, against the most
 /// they may cover at once: drawing costs fill, and each pixel a frame draws is paid every frame.
 /// A sprite takes its area as it is shown or grows and gives it back as it shrinks, is hidden
-/// or dies (CSprite). Engine thread only.
+/// or dies (CSprite); as it is drawn, what the camera makes of it is counted against the same
+/// bound in the frame (a zoom grows every sprite on the screen). Engine thread only.
 class CDrawnArea
 {
 public:
+    /// What drawing a sprite costs besides its pixels, in pixels: a draw's setup is paid
+    /// however small the sprite (a thousand small sprites cost twice what a few large ones of
+    /// their area do; docs/developing.md).
+    static constexpr size_t pixels_per_sprite = 1024;
+
     /// Covers nothing; bound in pixels; owner names the content in the warning.
     CDrawnArea( size_t bound, std::string owner ) : myBound( bound ), myOwner( std::move( owner ) ) {}
 
@@ -43,10 +49,25 @@ public:
     /// Names the content in the warning from now on.
     void SetOwner( const std::string& owner ) { myOwner = owner; }
 
+    /// A frame begins to be drawn: each content's fill in it counts from nothing.
+    static void StartFrame() { ++theFrame; }
+    /// Counts pixels drawn in the frame and true when the frame's fill stays under the bound;
+    /// false otherwise (the sprite is not drawn in this frame), the first time, of this or
+    /// Take, with the one warning.
+    bool FillFrame( size_t pixels );
+    /// The pixels the content has drawn in the frame being drawn (or last drawn).
+    size_t GetFrameFill() const { return myFrame == theFrame ? myFrameFill : 0; }
+
 private:
+    // Refuses pixels past the bound, saying so once.
+    bool Refuse();
+
+    static inline unsigned long theFrame = 0;
     size_t myBound;
     std::string myOwner;
     size_t myCovered = 0;
+    unsigned long myFrame = 0;
+    size_t myFrameFill = 0;
     bool myBoundSaid = false;
 };
 

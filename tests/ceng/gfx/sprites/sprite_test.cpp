@@ -515,6 +515,9 @@ TEST( SpriteWork, ASpriteCostsItsContentOneAndCountsWhileItLives )
     EXPECT_EQ( ceng::AllowedOrNull( nullptr ), nullptr );
 }
 
+// Each shown sprite counts a draw's setup besides its pixels.
+const size_t setup_px = ceng::CDrawnArea::pixels_per_sprite;
+
 // A shown sprite of content takes the screen area it covers from its content's drawn area and
 // gives it back as it is hidden, shrinks or goes; one that would pass the bound, as it is shown
 // or as it grows, is not drawn (one warning), until a change finds room for it.
@@ -524,13 +527,13 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
     CSpriteLayer layer;
     testsupport::CLogCapture log;
     testsupport::CFakeWorkMeter meter;
-    meter.area = std::make_shared<ceng::CDrawnArea>( 999, "Level \"hostile\"" );
+    meter.area = std::make_shared<ceng::CDrawnArea>( 999 + 2 * setup_px, "Level \"hostile\"" );
     CSprite first( gfx.NewSurface( 20, 20 ) );
     CSprite second( gfx.NewSurface( 30, 20 ) );
     EXPECT_EQ( meter.area->GetCovered(), 0u ) << "made but not shown, it covers nothing";
     first.SetSpriteLayer( &layer );
     second.SetSpriteLayer( &layer );
-    EXPECT_EQ( meter.area->GetCovered(), 400u );
+    EXPECT_EQ( meter.area->GetCovered(), 400 + setup_px );
     EXPECT_TRUE( first.IsWithinDrawnArea() );
     EXPECT_FALSE( second.IsWithinDrawnArea() ) << "600 more would pass the 999";
     EXPECT_FALSE( second.DrawTo( first ) );
@@ -544,13 +547,13 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
         bool secondDrawn;
     } steps[] = {
         { "the first hidden, the second grown into its room", [&] { first.SetVisibility( false ); second.Resize( 30, 30 ); },
-          900, true, true },
-        { "the first shown again past the bound", [&] { first.SetVisibility( true ); }, 900, false, true },
+          900 + setup_px, true, true },
+        { "the first shown again past the bound", [&] { first.SetVisibility( true ); }, 900 + setup_px, false, true },
         { "the second shrunk, the first changed into the room", [&] { second.Resize( 10, 10 ); first.Resize( 20, 21 ); },
-          520, true, true },
-        { "the first grown past the bound as an animation would", [&] { first.Resize( 40, 40 ); }, 100, false, true },
+          520 + 2 * setup_px, true, true },
+        { "the first grown past the bound as an animation would", [&] { first.Resize( 40, 40 ); }, 100 + setup_px, false, true },
         { "the second hidden, its area given back", [&] { second.SetVisibility( false ); }, 0, false, true },
-        { "the first changed into the room", [&] { first.Resize( 30, 30 ); }, 900, true, true },
+        { "the first changed into the room", [&] { first.Resize( 30, 30 ); }, 900 + setup_px, true, true },
     };
     for( const auto& step : steps )
     {
@@ -570,7 +573,7 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
     CSprite own( gfx.NewSurface( 480, 320 ) );
     own.SetSpriteLayer( &layer );
     EXPECT_TRUE( own.IsWithinDrawnArea() );
-    EXPECT_EQ( meter.area->GetCovered(), 900u );
+    EXPECT_EQ( meter.area->GetCovered(), 900 + setup_px );
 }
 
 // The device's surfaces keep their size when resized and draw at a scale: a sprite grown so
@@ -581,14 +584,14 @@ TEST( SpriteWork, ASpriteGrownByItsSurfacesScaleCoversItsGrownArea )
     CSpriteLayer layer;
     testsupport::CLogCapture log;
     testsupport::CFakeWorkMeter meter;
-    meter.area = std::make_shared<ceng::CDrawnArea>( 1000, "Level \"grown\"" );
+    meter.area = std::make_shared<ceng::CDrawnArea>( 1000 + setup_px, "Level \"grown\"" );
     CSprite sprite( new testsupport::CMemorySurface( 10, 10 ) );
     sprite.SetSpriteLayer( &layer );
-    EXPECT_EQ( meter.area->GetCovered(), 100u );
+    EXPECT_EQ( meter.area->GetCovered(), 100 + setup_px );
     sprite.Resize( 40, 40 );
     EXPECT_EQ( meter.area->GetCovered(), 0u ) << "1,600 would pass the 1,000: not drawn";
     EXPECT_FALSE( sprite.IsWithinDrawnArea() );
     sprite.Resize( 40, 20 );
-    EXPECT_EQ( meter.area->GetCovered(), 800u );
+    EXPECT_EQ( meter.area->GetCovered(), 800 + setup_px );
     EXPECT_TRUE( sprite.IsWithinDrawnArea() );
 }
