@@ -31,10 +31,10 @@ constexpr size_t parse_bytes_per_call = 128;
 /// A log line written (its text formatted and handed to every listener).
 constexpr size_t calls_per_log_line = 12;
 
-/// The most sprites a level's load and lines may keep alive at once. The game's busiest
-/// level keeps 21 (level 48); a level at every bound on its records (bodies, rope pieces,
-/// stars, pins, wall pins, elements) about 3,500. Past this a sprite is not made, with one
-/// warning naming the level.
+/// The most sprites a level's load and lines may keep alive at once: the game's levels keep a
+/// few dozen, a level at every bound on its records (bodies, rope pieces, stars, pins, wall
+/// pins, elements) a few thousand (docs/developing.md). Past this a sprite is not made, with
+/// one warning naming the level.
 constexpr size_t max_level_sprites = 10000;
 /// The game's pictures of the ball and the stars: a level's ball or star shown in them is the
 /// game's own sprite, made outside the level's bounds whatever the level's other sprites took
