@@ -130,7 +130,7 @@ constexpr int worst_cycled_elements = 100;
 // area of them whatever the case.
 constexpr int worst_fill_side_px = 256;
 constexpr int worst_small_fill_side_px = 64;
-constexpr int worst_grown_fill_side_px = 512;
+constexpr int worst_grown_fill_side_px = 256;
 constexpr int worst_fill_elements = 10;
 constexpr int worst_fill_zoom = 8;
 
