@@ -117,7 +117,7 @@ void CSpriteLayer::RemoveSprite( CSprite* s )
 void CSpriteLayer::SortSprites()
 {
     // A moved member keeps its mark, but may now stand in front of the first due.
-    if( !mySprites.Resort().empty() )
+    if( mySprites.Resort() )
         myFirstDue = mySprites.begin();
 }
 

@@ -87,7 +87,7 @@ CSpriteOrder::const_iterator CSpriteOrder::Erase( const_iterator place )
     return next;
 }
 
-std::vector<std::pair<CSpriteOrder::CPlace, CSpriteOrder::CPlace> > CSpriteOrder::Resort()
+bool CSpriteOrder::Resort()
 {
     std::vector<CHandle> deeper;
     std::vector<CHandle> forward;
@@ -100,19 +100,15 @@ std::vector<std::pair<CSpriteOrder::CPlace, CSpriteOrder::CPlace> > CSpriteOrder
             else if( z < depth->first )
                 forward.push_back( CHandle{ depth, entry } );
         }
-    std::vector<std::pair<CPlace, CPlace> > moved;
     std::set<int> left;
     // Moves the entry to the front or the back of its new depth; entries keep their nodes, so
     // every other handle stays good.
-    const auto move = [this, &moved, &left]( const CHandle& from, bool toFront ) {
-        const CPlace old{ from.depth->first, from.entry->rank };
+    const auto move = [this, &left]( const CHandle& from, bool toFront ) {
+        left.insert( from.depth->first );
         const Depths::iterator depth = myDepths.try_emplace( from.entry->sprite->GetZ() ).first;
         from.entry->rank = toFront ? --myFrontRank : ++myBackRank;
         depth->second.splice( toFront ? depth->second.begin() : depth->second.end(), from.depth->second, from.entry );
         HandleOf( IteratorOf( CHandle{ depth, from.entry } ) )->second.depth = depth;
-        left.insert( old.z );
-        myWalkIsStale = true;
-        moved.emplace_back( old, CPlace{ depth->first, from.entry->rank } );
     };
     // A sprite that went deeper stood in front of every sprite of its new Z, so it stays in
     // front of them: the last of several goes first, to end nearest them.
@@ -127,6 +123,8 @@ std::vector<std::pair<CSpriteOrder::CPlace, CSpriteOrder::CPlace> > CSpriteOrder
         if( depth != myDepths.end() && depth->second.empty() )
             myDepths.erase( depth );
     }
+    const bool moved = !deeper.empty() || !forward.empty();
+    myWalkIsStale = myWalkIsStale || moved;
     return moved;
 }
 

@@ -108,9 +108,9 @@ public:
     const_iterator Erase( const_iterator place );
     /// Puts every sprite whose Z changed since it was placed where a stable sort by Z would:
     /// one that went deeper in front of the sprites already at its new Z, one that came forward
-    /// behind them, several alike in the order they stood. Returns each moved sprite's old and
-    /// new place. O(N) to look through, O(log D) for each sprite moved.
-    std::vector<std::pair<CPlace, CPlace> > Resort();
+    /// behind them, several alike in the order they stood. True when any sprite moved. O(N) to
+    /// look through, O(log D) for each sprite moved.
+    bool Resort();
 
     /// Every place's sprite front to back, in one array for a frame's walk: laid out again
     /// (O(N)) on the first call after a place came, went or moved, else as it stands. Good until
