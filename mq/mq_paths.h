@@ -14,7 +14,7 @@
 //
 // Returned C strings made by these calls belong to the calling thread's release pool: they
 // stay valid until that thread's releaseAutoreleasePool ends the pool (strings made while no
-// pool is open wait for the next pool to end). Bracket file work with the pool pair.
+// pool is open wait for the next pool to end). Bracket file work with a CAutoreleasePoolScope.
 
 /// Makes the calling thread's release pool when none is open; otherwise does nothing.
 void makeAutoreleasePool();
@@ -22,6 +22,17 @@ void makeAutoreleasePool();
 /// Ends the calling thread's pool, if one is open, freeing the strings it holds; pools do not
 /// nest, so the first release ends the pool.
 void releaseAutoreleasePool();
+
+/// The pool pair as a scope: makeAutoreleasePool when made, releaseAutoreleasePool when it
+/// dies, however the work between ends (an exception included), so no pool is left open.
+class CAutoreleasePoolScope
+{
+public:
+    CAutoreleasePoolScope() { makeAutoreleasePool(); }
+    ~CAutoreleasePoolScope() { releaseAutoreleasePool(); }
+    CAutoreleasePoolScope( const CAutoreleasePoolScope& ) = delete;
+    CAutoreleasePoolScope& operator=( const CAutoreleasePoolScope& ) = delete;
+};
 
 /// Full path of a bundle resource. Carriage returns and line feeds around the name are
 /// dropped (blanks stay). Returns path itself when the trimmed name is empty, absolute or not

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -245,6 +246,30 @@ TEST( MqAutoreleasePool, StringsLiveUntilThePoolEnds )
     EXPECT_EQ( MqAutoreleaseStringCount(), 1u );
     makeAutoreleasePool();
     releaseAutoreleasePool();
+    EXPECT_EQ( MqAutoreleaseStringCount(), 0u );
+}
+
+TEST( MqAutoreleasePool, AScopeEndsItsPoolHoweverItsWorkEnds )
+{
+    CTempFolder temp;
+    CScopedEnv documents( "QUILLO_DOCUMENTS", temp.Path().c_str() );
+    releaseAutoreleasePool();
+    ASSERT_EQ( MqAutoreleaseStringCount(), 0u );
+    {
+        const CAutoreleasePoolScope pool;
+        EXPECT_STREQ( getDataDirectoryPassOfiPhone( "a.xml" ), ( temp.Path() / "a.xml" ).c_str() );
+        EXPECT_EQ( MqAutoreleaseStringCount(), 1u );
+    }
+    EXPECT_EQ( MqAutoreleaseStringCount(), 0u );
+
+    // Left by an exception, the pool is ended all the same.
+    EXPECT_THROW(
+        {
+            const CAutoreleasePoolScope pool;
+            getDataDirectoryPassOfiPhone( "b.xml" );
+            throw std::bad_alloc();
+        },
+        std::bad_alloc );
     EXPECT_EQ( MqAutoreleaseStringCount(), 0u );
 }
 

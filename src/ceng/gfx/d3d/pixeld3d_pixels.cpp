@@ -29,11 +29,9 @@ uint32_t* WordAt( const D3DLOCKED_RECT& locked, int x, int y )
 // A save name resolves into the player's folder, so every saved file lies there.
 std::string SavePath( const std::string& file )
 {
-    makeAutoreleasePool();
+    const CAutoreleasePoolScope pool;
     const char* path = getDataDirectoryPassOfiPhone( file.c_str() );
-    const std::string copy = path ? path : "";
-    releaseAutoreleasePool();
-    return copy;
+    return path ? path : "";
 }
 
 bool EndsWithPng( const std::string& file )

@@ -79,6 +79,17 @@ struct CSpriteNesting
 
 CSpriteNesting theNesting;
 
+// Lists a sprite file as being read while it lives, so that it is taken off the list however
+// its read ends: a file left on it would be refused as including itself for the rest of the run.
+class COpenSpriteFile
+{
+public:
+    explicit COpenSpriteFile( const std::string& plainPath ) { theNesting.openFiles.push_back( plainPath ); }
+    ~COpenSpriteFile() { theNesting.openFiles.pop_back(); }
+    COpenSpriteFile( const COpenSpriteFile& ) = delete;
+    COpenSpriteFile& operator=( const COpenSpriteFile& ) = delete;
+};
+
 // The file count starts anew with each outermost sprite.
 void StartOutermost()
 {
@@ -110,13 +121,11 @@ void ReadSprite( CSprite& sprite, CXmlNode* node )
 
 CSprite* CSpriteFactory::GetSprite( const std::string& file )
 {
-    makeAutoreleasePool();
+    const CAutoreleasePoolScope pool;
     // The resolved name lives in the pool: keep a copy before the pool ends.
     const char* resolved = relativePathToFullResourcePath( file.c_str() );
     const std::string fullPath = resolved ? resolved : "";
-    CSprite* sprite = EndsInXml( file ) ? LoadSpriteFromXml( fullPath ) : LoadSpriteFromImage( fullPath );
-    releaseAutoreleasePool();
-    return sprite;
+    return EndsInXml( file ) ? LoadSpriteFromXml( fullPath ) : LoadSpriteFromImage( fullPath );
 }
 
 CSprite* CSpriteFactory::LoadSpriteFromImage( const std::string& path )
@@ -166,9 +175,8 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
         tree = XmlLoadSharedTree( path );
     }
 
-    theNesting.openFiles.push_back( plainPath );
+    const COpenSpriteFile reading( plainPath );
     CSprite* sprite = LoadSpriteFromXmlNode( tree.get() );
-    theNesting.openFiles.pop_back();
     if( sprite != nullptr )
         sprite->SetFilename( path );
     return sprite;
@@ -186,14 +194,16 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
                                         node->GetName().c_str(), max_sprite_depth );
         node = nullptr;
     }
-    // A sprite its content's meter refuses is not made: nothing of its element is read.
-    CSprite* sprite = NewSprite( node == nullptr ? CSprite::sprite_base : TypeOf( node ) );
+    // A sprite its content's meter refuses is not made: nothing of its element is read. Held
+    // until it is handed out, so that a read that fails by an exception does not leak it (no
+    // file names the screen layer, the one sprite that is never deleted: TypeOf).
+    std::unique_ptr<CSprite> sprite( NewSprite( node == nullptr ? CSprite::sprite_base : TypeOf( node ) ) );
     if( sprite == nullptr )
         return nullptr;
     if( node != nullptr )
         ReadSprite( *sprite, node );
-    PutOnScreenLayer( sprite );
-    return sprite;
+    PutOnScreenLayer( sprite.get() );
+    return sprite.release();
 }
 
 CSprite* CSpriteFactory::NewSprite( CSprite::sprite_type type )

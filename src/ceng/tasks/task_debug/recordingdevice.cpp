@@ -27,11 +27,9 @@ std::string InputRecordingPath( const std::string& name )
         return std::string();
     }
     // The returned C string lives until the pool ends, so it is copied first.
-    makeAutoreleasePool();
+    const CAutoreleasePoolScope pool;
     const char* path = getDataDirectoryPassOfiPhone( name.c_str() );
-    const std::string copy = path != nullptr ? path : "";
-    releaseAutoreleasePool();
-    return copy;
+    return path != nullptr ? path : "";
 }
 
 } // namespace ceng

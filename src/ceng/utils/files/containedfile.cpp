@@ -39,11 +39,9 @@ bool NamedInFolder( const std::string& path, const std::string& folder )
 // The bundle's file for a relative name it holds; "" when it holds none.
 std::string BundlePath( const std::string& name )
 {
-    makeAutoreleasePool();
+    const CAutoreleasePoolScope pool;
     const char* resolved = relativePathToFullResourcePath( name.c_str() );
-    const std::string path = resolved != nullptr && resolved[ 0 ] == '/' ? resolved : "";
-    releaseAutoreleasePool();
-    return path;
+    return resolved != nullptr && resolved[ 0 ] == '/' ? resolved : "";
 }
 
 // Where name is read (ContainedFilePath); "" for a refused name, said, or when the work

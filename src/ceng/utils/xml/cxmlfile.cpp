@@ -58,6 +58,13 @@ std::string NotNull( const char* text )
     return text != nullptr ? std::string( text ) : std::string();
 }
 
+// The bundle resource a full path names (appPathToFullResourcePath), or "".
+std::string ResourceNamedBy( const std::string& path )
+{
+    const CAutoreleasePoolScope pool;
+    return NotNull( appPathToFullResourcePath( path.c_str() ) );
+}
+
 bool IsBundleName( const std::string& fileName )
 {
     return fileName.compare( 0, 5, "data/" ) == 0;
@@ -84,9 +91,7 @@ std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& probl
     if( !read && !opened )
     {
         // A full path into another copy of the application's folder names a bundle resource.
-        makeAutoreleasePool();
-        const std::string resource = NotNull( appPathToFullResourcePath( path.c_str() ) );
-        releaseAutoreleasePool();
+        const std::string resource = ResourceNamedBy( path );
         read = !resource.empty() && platform::ReadRegularFile( resource, maxBytes, text, readProblem );
     }
     if( !read )
@@ -151,11 +156,13 @@ std::string XmlReadBackProblem( const std::string& text, size_t maxBytes )
     if( text.size() > maxBytes )
         return "it would take " + std::to_string( text.size() ) + " bytes, more than the " + std::to_string( maxBytes ) +
                " its reader reads";
-    // The reader's own bounds are checked by the reader itself, so the two cannot drift apart.
+    // Read back by the reader itself, its parse and its tree's handler with every bound of
+    // either, so that no bound can hold for the one and not for the other. Unmetered: the
+    // game checks what it writes itself.
     const CWorkScope unmetered( nullptr );
-    CXmlParser parser;
-    parser.ParseText( text );
-    return parser.GetStopReason();
+    std::string problem;
+    XmlParseText( text, problem );
+    return problem;
 }
 
 bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::string& path )
@@ -210,7 +217,7 @@ std::string XmlLoadPath( const std::string& fileName )
     if( IsPlayerFolderName( fileName ) && !WorkAllows( EWork::file_call ) )
         return std::string();
     // The returned C strings live until the pool ends, so they are copied first.
-    makeAutoreleasePool();
+    const CAutoreleasePoolScope pool;
     std::string path;
     if( !fileName.empty() && fileName[ 0 ] == '/' )
         path = fileName;
@@ -224,16 +231,13 @@ std::string XmlLoadPath( const std::string& fileName )
     }
     else
         path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
-    releaseAutoreleasePool();
     return path;
 }
 
 std::string XmlSavePath( const std::string& fileName )
 {
-    makeAutoreleasePool();
-    const std::string path = NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
-    releaseAutoreleasePool();
-    return path;
+    const CAutoreleasePoolScope pool;
+    return NotNull( getDataDirectoryPassOfiPhone( fileName.c_str() ) );
 }
 
 std::string XmlSavedCopyOrName( const std::string& fileName )

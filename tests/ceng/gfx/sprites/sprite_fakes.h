@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,15 @@ private:
 };
 
 /// A graphics factory of fake surfaces. LoadImage gives a surface of the size registered for
-/// the file (32 x 16 for any other non-empty name) and the null surface for "".
+/// the file (32 x 16 for any other non-empty name) and the null surface for "". Loading the
+/// file named by failingImage throws std::bad_alloc, as running out of memory while a picture
+/// is read would.
 class CFakeFactory : public ceng::CGfxFactory
 {
 public:
-    CFakeFactory( CSurfaceRecord& record, const std::map<std::string, ceng::CRect<int> >& sizes, bool derive )
-        : myRecord( record ), mySizes( sizes ), myDerive( derive )
+    CFakeFactory( CSurfaceRecord& record, const std::map<std::string, ceng::CRect<int> >& sizes, bool derive,
+                  const std::string& failingImage )
+        : myRecord( record ), mySizes( sizes ), myDerive( derive ), myFailingImage( failingImage )
     {
     }
 
@@ -155,6 +159,8 @@ public:
     {
         if( file.empty() )
             return ceng::IPixel::CreateNull();
+        if( !myFailingImage.empty() && file == myFailingImage )
+            throw std::bad_alloc();
         const auto size = mySizes.find( file );
         return size == mySizes.end() ? Make( 32, 16, file ) : Make( size->second.w, size->second.h, file );
     }
@@ -191,6 +197,7 @@ private:
     CSurfaceRecord& myRecord;
     std::map<std::string, ceng::CRect<int> > mySizes;
     bool myDerive;
+    const std::string& myFailingImage;
 };
 
 /// A screen layer that writes down which sprites are put on it and taken off.
@@ -224,7 +231,7 @@ public:
     explicit CFakeGfx( bool derive = false, const std::map<std::string, ceng::CRect<int> >& sizes = {} )
         : myScreen( std::make_unique<CFakePixel>( record, 480, 320 ) )
     {
-        ceng::Gfx::SetFactory( new CFakeFactory( record, sizes, derive ) );
+        ceng::Gfx::SetFactory( new CFakeFactory( record, sizes, derive, failingImage ) );
         ceng::Gfx::myScreen = myScreen.get();
     }
 
@@ -255,6 +262,8 @@ public:
 
     CSurfaceRecord record;
     std::vector<ceng::CSprite*> onLayer;
+    /// The full path of a picture whose load throws std::bad_alloc ("" for none).
+    std::string failingImage;
 
 private:
     std::unique_ptr<CFakePixel> myScreen;

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/gfx/sprites/slidersprite.h"
 #include "ceng/gfx/sprites/spritecollection.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/smartptr/smartptr.h"
@@ -242,6 +244,40 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
         EXPECT_EQ( sprite->GetFilename(), k.file );
         EXPECT_EQ( log.lines, std::vector<std::string>{ k.error } ) << k.file << ": said once, nothing else goes wrong";
     }
+}
+
+// Running out of memory while a sprite file is read escapes the factory: the files being read
+// at that moment must not stay listed as open, or each later read of them would be refused as a
+// file that includes itself.
+TEST( SpriteFactory, AFileWhoseReadEndsInAnAllocationFailureIsReadCleanlyNextTime )
+{
+    CFakeGfx gfx;
+    CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    const std::string picture = folder.Write( "rock.png" ).string();
+    // A slider whose top part is a file of its own, which shows the picture.
+    const std::string part = folder.Write( "part.xml", "<S><ImageFilename>rock.png</ImageFilename></S>" ).string();
+    const std::string slider =
+        folder.Write( "slider.xml", "<S type=\"sprite_slider\"><TopSprite>" + part + "</TopSprite></S>" ).string();
+
+    gfx.failingImage = picture;
+    EXPECT_THROW( CSmartPtr<CSprite>( Factory()->GetSprite( slider ) ), std::bad_alloc );
+    gfx.failingImage.clear();
+
+    {
+        CLogCapture log;
+        CSmartPtr<CSprite> again( Factory()->GetSprite( slider ) );
+        EXPECT_EQ( log.lines, std::vector<std::string>() ) << "the slider's file and its part are read";
+        ASSERT_EQ( again->GetType(), CSprite::sprite_slider );
+        const CSprite* top = static_cast<ceng::CSliderSprite*>( again.Get() )->GetTopSprite();
+        ASSERT_NE( top, nullptr );
+        EXPECT_EQ( top->GetFilename(), part );
+        EXPECT_EQ( top->GetPixelData( top )->GetFilename(), picture );
+    }
+    CLogCapture log;
+    CSmartPtr<CSprite> alone( Factory()->GetSprite( part ) );
+    EXPECT_EQ( log.lines, std::vector<std::string>() ) << "the part's file is read on its own too";
+    EXPECT_EQ( alone->GetPixelData( alone.Get() )->GetFilename(), picture );
 }
 
 TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInAll )

@@ -12,6 +12,7 @@
 
 #include "ceng/tester/scenarios/xml_scenarios.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -276,6 +277,68 @@ TEST_F( XmlFile, ASaveTheReaderWouldRefuseIsNotWrittenAndTheOldFileStays )
         ASSERT_NE( back, nullptr ) << problem;
         EXPECT_EQ( back->GetContent(), c.root->GetContent() ) << "read back equal";
         EXPECT_EQ( back->GetChildCount(), c.root->GetChildCount() );
+    }
+}
+
+// The check before a save is the reader itself: for a document at each bound of the reader,
+// just inside and just past it, the check refuses what the reader refuses, for the same reason.
+TEST_F( XmlFile, TheReadBackCheckAgreesWithTheReaderAtEachOfItsBounds )
+{
+    // A root with parts elements and attributes counted together, at most two a line.
+    const auto parts = []( int count ) {
+        std::string text = "<S>\n";
+        for( int left = count - 1; left > 0; left -= 2 )
+            text += left >= 2 ? "<e a=\"1\"/>\n" : "<e/>\n";
+        return text + "</S>\n";
+    };
+    const auto elements = []( int count ) {
+        std::string text = "<S>\n";
+        for( int i = 1; i < count; ++i )
+            text += "<e/>\n";
+        return text + "</S>\n";
+    };
+    // "<S>", a text run of bytes, "</S>".
+    const auto textRun = []( size_t bytes ) { return "<S>" + std::string( bytes, 'x' ) + "</S>\n"; };
+    // A tag of bytes between its "<" and ">".
+    const auto tag = []( size_t bytes ) { return "<S a=\"" + std::string( bytes - 7, 'x' ) + "\"/>\n"; };
+    const size_t most = ceng::xml_max_file_bytes;
+    const struct
+    {
+        const char* why;
+        std::string text;
+        size_t maxBytes;
+        bool read;
+    } cases[] = {
+        { "as long as a file read", "<S/>\n", 5, true },
+        { "a byte longer", "<S/>\n", 4, false },
+        { "the most elements", elements( ceng::max_xml_elements ), most, true },
+        { "an element more", elements( ceng::max_xml_elements + 1 ), most, false },
+        { "the most elements and attributes", parts( ceng::max_xml_parts ), most, true },
+        { "an attribute more", parts( ceng::max_xml_parts + 1 ), most, false },
+        { "the longest text", textRun( ceng::max_xml_text_bytes ), most, true },
+        { "a byte of text more", textRun( ceng::max_xml_text_bytes + 1 ), most, false },
+        { "the longest tag", tag( ceng::max_xml_tag_bytes ), most, true },
+        { "a byte of tag more", tag( ceng::max_xml_tag_bytes + 1 ), most, false },
+        { "one element, comments and blanks around it", "<!-- c -->\n  <S>\n<e/>\n</S>\n\n", most, true },
+        { "a second top-level element", "<S/>\n<T/>\n", most, false },
+        { "an element left open", "<S>\n<e/>\n", most, false },
+        { "an end tag outside every element", "<S/>\n</S>\n", most, false },
+        { "no element", "text\n", most, false },
+    };
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        const std::filesystem::path file = myDocuments.Write( "bound.xml", c.text );
+        std::string readProblem;
+        const std::unique_ptr<CXmlNode> tree = ceng::XmlParseFile( file.string(), readProblem, c.maxBytes );
+        const std::string checkProblem = ceng::XmlReadBackProblem( c.text, c.maxBytes );
+        EXPECT_EQ( tree != nullptr && readProblem.empty(), c.read ) << readProblem;
+        EXPECT_EQ( checkProblem.empty(), c.read ) << checkProblem;
+        // Past its size a file is not parsed, and the reader says so in its own words.
+        if( c.text.size() <= c.maxBytes )
+        {
+            EXPECT_EQ( checkProblem, readProblem );
+        }
     }
 }
 
