@@ -22,6 +22,33 @@ namespace ceng {
 
 namespace {
 
+// The tree a handler builds, deleted with this unless it was taken: the handler hands its tree
+// out and never deletes it, so a parse left by an exception (memory running out) would leak
+// what it had built.
+class CBuiltTree
+{
+public:
+    explicit CBuiltTree( const CXmlHandler& handler ) : myHandler( handler ), myTaken( false ) {}
+    ~CBuiltTree()
+    {
+        if( !myTaken )
+            delete myHandler.GetRootElement();
+    }
+    CBuiltTree( const CBuiltTree& ) = delete;
+    CBuiltTree& operator=( const CBuiltTree& ) = delete;
+
+    /// The tree, the caller's from now on.
+    std::unique_ptr<CXmlNode> Take()
+    {
+        myTaken = true;
+        return std::unique_ptr<CXmlNode>( myHandler.GetRootElement() );
+    }
+
+private:
+    const CXmlHandler& myHandler;
+    bool myTaken;
+};
+
 // Runs one document through a fresh parser and the tree-building handler, the tree holding at
 // most maxHeldBytes (see CXmlParser::GetHeldBytes), its parse drawing first on prepaidWork;
 // heldBytes receives what it holds, past maxHeldBytes when the parse stopped there; stop where
@@ -31,6 +58,7 @@ std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem
 {
     CXmlParser parser;
     CXmlHandler handler;
+    CBuiltTree tree( handler );
     parser.SetHandler( &handler );
     parser.SetMaxHeldBytes( maxHeldBytes );
     parser.PrepayWork( prepaidWork );
@@ -38,7 +66,7 @@ std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem
     heldBytes = parser.GetHeldBytes();
     stop = parser.GetStop();
     problem = stop != EXmlStop::none ? parser.GetStopReason() : handler.GetProblem();
-    return std::unique_ptr<CXmlNode>( handler.GetRootElement() );
+    return tree.Take();
 }
 
 std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::string& problem, const std::string& source )

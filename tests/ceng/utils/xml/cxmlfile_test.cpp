@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "ceng/tester/scenarios/xml_scenarios.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlparser.h"
@@ -357,6 +359,32 @@ TEST( XmlMemory, TreeFormsHandTheTreeToTheCaller )
     CSample untouched = Filled();
     ceng::XmlLoadFromMemory( untouched, static_cast<CXmlNode*>( nullptr ), "Sample" );
     EXPECT_EQ( untouched, Filled() );
+}
+
+// Running out of memory half-way through a parse leaves nothing behind: what the tree had
+// grown to is freed (the sanitized build's leak check sees it), and the next parse of the same
+// text reads it whole.
+TEST( XmlMemory, AParseLeftByAnAllocationFailureFreesItsTreeAndTheNextReadsWhole )
+{
+    // The log line of a tag the reader cannot read comes half-way through the document.
+    class CFailingLog : public ceng::ILogListener
+    {
+    public:
+        CFailingLog() { ceng::CLog::GetSingletonPtr()->AddListener( this ); }
+        ~CFailingLog() override { ceng::CLog::GetSingletonPtr()->RemoveListener( this ); }
+        void WriteLine( const std::string&, int ) override { throw std::bad_alloc(); }
+    };
+    const std::string text = "<S>\n<e a=\"1\"/>\n<e/>\n<Sa=\"1\"></Sa>\n<e/>\n</S>\n";
+    {
+        const CFailingLog failing;
+        std::string problem;
+        EXPECT_THROW( ceng::XmlParseText( text, problem ), std::bad_alloc );
+    }
+    std::string problem;
+    const std::unique_ptr<CXmlNode> tree = ceng::XmlParseText( text, problem );
+    ASSERT_NE( tree, nullptr );
+    EXPECT_EQ( problem, "" );
+    EXPECT_EQ( tree->GetChildCount(), 4u );
 }
 
 TEST( XmlMemory, TextFormsMatchTheFileForms )
