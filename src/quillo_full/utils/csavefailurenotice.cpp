@@ -29,6 +29,11 @@ const char* ReasonKey( platform::EWriteFailure failure )
 
 } // namespace
 
+void ShowNotSavedPlate( const std::string& text )
+{
+    EAGLViewAddMessageToAhivementNotice( text );
+}
+
 CSaveFailureNotice::CSaveFailureNotice( const char* whatKey ) :
     myWhatKey( whatKey ),
     myShown( platform::EWriteFailure::none )
@@ -41,7 +46,7 @@ void CSaveFailureNotice::AfterSave( platform::EWriteFailure failure )
         return;
     myShown = failure;
     if( failure != platform::EWriteFailure::none )
-        EAGLViewAddMessageToAhivementNotice( Text( failure ) );
+        ShowNotSavedPlate( Text( failure ) );
 }
 
 std::string CSaveFailureNotice::Text( platform::EWriteFailure failure ) const
