@@ -37,10 +37,10 @@ public:
     /// it was not; shows the notice when the reason is not the one last shown.
     void AfterSave( platform::EWriteFailure failure );
 
-    /// The notice's text for a failure, from the localized strings: "<what>: <why>".
+private:
+    // The notice's text for a failure, from the localized strings: "<what>: <why>".
     std::string Text( platform::EWriteFailure failure ) const;
 
-private:
     const char* myWhatKey;
     platform::EWriteFailure myShown;
 };
