@@ -2,7 +2,6 @@
 
 #include "mq/mq_paths.h"
 #include "platform/file_replace.h"
-#include "vo/services/eaglview_hooks.h"
 
 namespace quillo {
 
@@ -10,6 +9,8 @@ const char* const progress_not_saved_notice = "SAVE-FAILED-PROGRESS";
 const char* const options_not_saved_notice = "SAVE-FAILED-OPTIONS";
 
 namespace {
+
+void ( *not_saved_plate )( const std::string& text ) = nullptr;
 
 // The key of why a save failed, as the player is told it.
 const char* ReasonKey( platform::EWriteFailure failure )
@@ -31,7 +32,13 @@ const char* ReasonKey( platform::EWriteFailure failure )
 
 void ShowNotSavedPlate( const std::string& text )
 {
-    EAGLViewAddMessageToAhivementNotice( text );
+    if( not_saved_plate != nullptr )
+        not_saved_plate( text );
+}
+
+void SetNotSavedPlate( void ( *show )( const std::string& text ) )
+{
+    not_saved_plate = show;
 }
 
 CSaveFailureNotice::CSaveFailureNotice( const char* whatKey ) :

@@ -17,8 +17,12 @@ extern const char* const options_not_saved_notice;
 
 /// Shows text (a key of the localized strings, or a text shown as it is) on the plain notice
 /// plate at the top of the screen, the one place a player learns that a save of theirs was not
-/// made: the editor's "Not saved!" and the notices of the game's own saves below.
+/// made: the editor's "Not saved!" and the notices of the game's own saves below. Nothing
+/// before the shell has said how (SetNotSavedPlate).
 void ShowNotSavedPlate( const std::string& text );
+/// How ShowNotSavedPlate reaches the screen: show is called with the text. The game's files
+/// lie below the shell, so the shell hands its notice call down, once, at start-up.
+void SetNotSavedPlate( void ( *show )( const std::string& text ) );
 
 /// What the player is told when a save the game makes of their files on its own fails: the
 /// log has an "[ERROR]" for every failure, but the player reads no log and would play on
