@@ -7,6 +7,26 @@
 
 namespace platform {
 
+/// Why a file could not be written, in the few kinds the player is told apart.
+enum class EWriteFailure
+{
+    /// It was written.
+    none,
+    /// No space is left on the disk, or the user's disk quota is used up.
+    diskFull,
+    /// The file would grow past the process's file-size limit (ulimit -f, RLIMIT_FSIZE).
+    fileSizeLimit,
+    /// The file, or its folder, may not be written.
+    noPermission,
+    /// Anything else: no file name, a folder in the file's place, an input/output error.
+    other
+};
+
+/// Makes a write past the process's file-size limit fail with EFBIG, as a write to a full
+/// disk fails with ENOSPC, instead of ending the process with SIGXFSZ: the signal is ignored
+/// from the first call on (each later call costs nothing). Every writer below calls it.
+void IgnoreFileSizeSignal();
+
 /// Replaces the contents of the file at path all at once: the bytes go to a new temporary
 /// file "<file>.tmp" in the same folder (whatever had that name is removed first), which is
 /// flushed to disk and then renamed over the file, so a crash leaves either the old file or
@@ -14,11 +34,14 @@ namespace platform {
 /// (what it pointed at stays as it was); a file that exists keeps its permission bits.
 /// Returns false, with the reason in problem and the file untouched, when path is empty,
 /// names something other than a regular file or a link (a folder, a device, a pipe), names
-/// a read-only file, or the temporary file cannot be written or renamed. beforeRename, when given, is
-/// called with the temporary file's path once it is complete, just before the rename (a
-/// test seam: a test can stop the program exactly there).
+/// a read-only file, or the temporary file cannot be written or renamed (a full disk, the
+/// file-size limit); no temporary file is then left. failure, when given, receives the kind of
+/// failure (EWriteFailure::none on success). beforeRename, when given, is called with the
+/// temporary file's path once it is complete, just before the rename (a test seam: a test can
+/// stop the program exactly there).
 bool ReplaceFileContents( const std::string& path, const std::string& contents, std::string& problem,
-                          void ( *beforeRename )( const std::string& temporaryPath ) = nullptr );
+                          void ( *beforeRename )( const std::string& temporaryPath ) = nullptr,
+                          EWriteFailure* failure = nullptr );
 
 /// Whether a replaced file is flushed to disk before it takes the old one's place.
 enum class EFlush
@@ -37,7 +60,8 @@ enum class EFlush
 /// file.
 bool ReplaceFileWith( const std::string& path, const std::function<bool( int fd )>& writeContents,
                       std::string& problem, EFlush flush = EFlush::toDisk,
-                      void ( *beforeRename )( const std::string& temporaryPath ) = nullptr );
+                      void ( *beforeRename )( const std::string& temporaryPath ) = nullptr,
+                      EWriteFailure* failure = nullptr );
 
 /// Writes size bytes at data to the file descriptor fd, retrying short and interrupted
 /// writes. False (errno says why) when a write fails, for instance on a full disk.

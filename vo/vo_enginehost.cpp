@@ -12,6 +12,7 @@
 #include "ceng/utils/string/cast.h"
 #include "mq/mq_paths.h"
 #include "mySDL/input_script.h"
+#include "platform/file_replace.h"
 #include "platform/folder_lock.h"
 #include "platform/gl_layer.h"
 #include "platform/platform_files.h"
@@ -177,6 +178,9 @@ std::string VoHostUsage()
 
 int VoRunEngineHost( int argc, char** argv )
 {
+    // Any file the game writes, a log sent to a file too, fails past a file-size limit as on
+    // a full disk, instead of ending the game.
+    platform::IgnoreFileSizeSignal();
     VoHostOptions options;
     std::string error;
     if( !VoParseHostOptions( argc, argv, options, error ) )

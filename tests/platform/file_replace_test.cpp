@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,12 +38,15 @@ class FileReplace : public ::testing::Test
 protected:
     bool Replace( const fs::path& path, const std::string& contents )
     {
-        return platform::ReplaceFileContents( path.string(), contents, myProblem );
+        return platform::ReplaceFileContents( path.string(), contents, myProblem, nullptr, &myFailure );
     }
 
     testsupport::CTempFolder myFolder;
     std::string myProblem;
+    platform::EWriteFailure myFailure = platform::EWriteFailure::none;
 };
+
+using platform::EWriteFailure;
 
 TEST_F( FileReplace, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions )
 {
@@ -125,19 +129,22 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     {
         fs::path path;
         const char* problem;
+        EWriteFailure failure;
     };
     const Case cases[] = {
-        { readOnly, "it is read-only" },
-        { folder, "it is a folder" },
-        { pipe, "it is not a regular file" },
-        { "/dev/null", "it is not a regular file" },
-        { "", "no file name" },
-        { readOnlyFolder / "save.xml", "its folder cannot be written (Permission denied)" },
-        { myFolder.Path() / "nosuch" / "save.xml", nullptr },
+        { readOnly, "it is read-only", EWriteFailure::noPermission },
+        { folder, "it is a folder", EWriteFailure::other },
+        { pipe, "it is not a regular file", EWriteFailure::other },
+        { "/dev/null", "it is not a regular file", EWriteFailure::other },
+        { "", "no file name", EWriteFailure::other },
+        { readOnlyFolder / "save.xml", "its folder cannot be written (Permission denied)", EWriteFailure::noPermission },
+        { myFolder.Path() / "nosuch" / "save.xml", nullptr, EWriteFailure::other },
     };
     for( const Case& c : cases )
     {
+        myFailure = EWriteFailure::none;
         EXPECT_FALSE( Replace( c.path, "new" ) ) << c.path;
+        EXPECT_EQ( myFailure, c.failure ) << c.path;
         if( c.problem )
             EXPECT_EQ( myProblem, c.problem ) << c.path;
         else
@@ -151,6 +158,8 @@ TEST_F( FileReplace, AnythingButAWritableRegularFileIsRefusedAndLeftAsItWas )
     EXPECT_EQ( EntriesIn( readOnlyFolder ), 0 );
 }
 
+// The file-size limit is met as the game meets it: the process does not ignore the signal a
+// write past the limit raises unless the writer does, and a process ended by it fails the test.
 TEST_F( FileReplace, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary )
 {
     const fs::path file = myFolder.Write( "save.xml", "the old save" );
@@ -158,32 +167,71 @@ TEST_F( FileReplace, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary )
     const struct
     {
         const char* why;
-        bool fullDisk;
+        bool sizeLimit;
         std::function<bool( int )> write;
         const char* problem;
+        EWriteFailure failure;
     } cases[] = {
-        { "the disk fills up", true, [ & ]( int fd ) { return platform::WriteAllTo( fd, big.data(), big.size() ); },
-          "writing the temporary file failed (File too large)" },
+        { "the file-size limit is passed", true,
+          [ & ]( int fd ) { return platform::WriteAllTo( fd, big.data(), big.size() ); },
+          "writing the temporary file failed (File too large)", EWriteFailure::fileSizeLimit },
         { "the writer gives up half way", false,
           [ & ]( int fd ) { return platform::WriteAllTo( fd, big.data(), big.size() / 2 ) && false; },
-          "writing the temporary file failed" },
+          "writing the temporary file failed", EWriteFailure::other },
+        { "the writer finds the disk full", false,
+          [ & ]( int ) {
+              errno = ENOSPC;
+              return false;
+          },
+          "writing the temporary file failed (No space left on device)", EWriteFailure::diskFull },
     };
     for( const auto& c : cases )
         for( platform::EFlush flush : { platform::EFlush::toDisk, platform::EFlush::toSystem } )
         {
             std::unique_ptr<testsupport::CFileSizeLimit> limit;
-            if( c.fullDisk )
+            if( c.sizeLimit )
                 limit = std::make_unique<testsupport::CFileSizeLimit>( 1024 );
-            EXPECT_FALSE( platform::ReplaceFileWith( file.string(), c.write, myProblem, flush ) ) << c.why;
+            myFailure = EWriteFailure::none;
+            EXPECT_FALSE( platform::ReplaceFileWith( file.string(), c.write, myProblem, flush, nullptr, &myFailure ) )
+                << c.why;
             limit.reset();
             EXPECT_EQ( myProblem, c.problem ) << c.why;
+            EXPECT_EQ( myFailure, c.failure ) << c.why;
             EXPECT_EQ( ReadAll( file ), "the old save" ) << c.why;
             EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << c.why << ": no temporary file is left behind";
         }
     const auto writeNew = []( int fd ) { return platform::WriteAllTo( fd, "new", 3 ); };
-    ASSERT_TRUE( platform::ReplaceFileWith( file.string(), writeNew, myProblem, platform::EFlush::toSystem ) )
+    ASSERT_TRUE(
+        platform::ReplaceFileWith( file.string(), writeNew, myProblem, platform::EFlush::toSystem, nullptr, &myFailure ) )
         << myProblem;
+    EXPECT_EQ( myFailure, EWriteFailure::none ) << "a write that succeeds after failures says so";
     EXPECT_EQ( ReadAll( file ), "new" );
+
+    // An append past the limit fails too, and the process goes on.
+    {
+        const testsupport::CFileSizeLimit limit( 1024 );
+        EXPECT_FALSE( platform::AppendToFile( file.string(), big, myProblem ) );
+    }
+    EXPECT_EQ( myProblem, "writing failed (File too large)" );
+}
+
+// The last step, the rename, can fail too (here the file's place is taken by a folder while
+// the temporary file is written): the complete temporary file is removed all the same.
+fs::path the_renamed_file;
+
+TEST_F( FileReplace, ARenameThatFailsLeavesNoTemporary )
+{
+    the_renamed_file = myFolder.Write( "save.xml", "the old save" );
+    const auto takePlace = []( const std::string& ) {
+        fs::remove( the_renamed_file );
+        fs::create_directories( the_renamed_file / "inside" );
+    };
+    EXPECT_FALSE(
+        platform::ReplaceFileContents( the_renamed_file.string(), "new", myProblem, takePlace, &myFailure ) );
+    EXPECT_EQ( myProblem.rfind( "the temporary file cannot replace it (", 0 ), 0u ) << myProblem;
+    EXPECT_EQ( myFailure, EWriteFailure::other );
+    EXPECT_TRUE( fs::is_directory( the_renamed_file / "inside" ) );
+    EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << "no temporary file is left behind";
 }
 
 TEST_F( FileReplace, AMoveGoesOnlyToANewNameAndNeverThroughALink )

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,8 +56,19 @@ int RunProgram( const std::vector<std::string>& args, const std::vector<std::str
     for( const std::string& entry : environment )
         envp.push_back( const_cast<char*>( entry.c_str() ) );
     envp.push_back( nullptr );
+    // The new process meets a file-size limit as a program started from a shell does: the
+    // ignored SIGXFSZ of this one (the game's writers ignore it) is not handed on, so a game
+    // run there must ignore it itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init( &attributes );
+    sigset_t defaults;
+    sigemptyset( &defaults );
+    sigaddset( &defaults, SIGXFSZ );
+    posix_spawnattr_setsigdefault( &attributes, &defaults );
+    posix_spawnattr_setflags( &attributes, POSIX_SPAWN_SETSIGDEF );
     pid_t child = -1;
-    const int spawned = posix_spawn( &child, argv[ 0 ], &actions, nullptr, argv.data(), envp.data() );
+    const int spawned = posix_spawn( &child, argv[ 0 ], &actions, &attributes, argv.data(), envp.data() );
+    posix_spawnattr_destroy( &attributes );
     posix_spawn_file_actions_destroy( &actions );
     close( pipeEnds[ 1 ] );
     char buffer[ 4096 ];

@@ -8,7 +8,8 @@ namespace testsupport {
 
 /// Runs the program args[0] (a path) with the arguments args[1..] and exactly the variables
 /// environment ("NAME=value"). Returns its exit status (-1 when it could not start or did not
-/// exit normally) and everything it wrote to standard output and error, interleaved.
+/// exit normally) and everything it wrote to standard output and error, interleaved. SIGXFSZ
+/// starts at its default action there (ending the program), whatever this process does with it.
 int RunProgram( const std::vector<std::string>& args, const std::vector<std::string>& environment,
                 std::string& output );
 

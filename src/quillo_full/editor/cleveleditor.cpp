@@ -14,12 +14,12 @@
 #include "quillo_full/editor/groundmodeview.h"
 #include "quillo_full/editor/ileveleditorcommandset.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/utils/csavefailurenotice.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cundohandler.h"
 #include "quillo_full/world/cwallpin.h"
 #include "quillo_full/world/idraggableinterface.h"
-#include "vo/services/eaglview_hooks.h"
 
 namespace quillo {
 
@@ -566,7 +566,7 @@ bool SaveForThePlayer( CLevelEditor& editor, const std::string& file )
     if( editor.SaveToFile( file ) )
         return true;
     // The log is not the player's: without the notice a failed save looks like a good one.
-    EAGLViewAddMessageToAhivementNotice( std::string( editor_not_saved_notice ) );
+    ShowNotSavedPlate( editor_not_saved_notice );
     return false;
 }
 

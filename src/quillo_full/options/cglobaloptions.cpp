@@ -2,6 +2,7 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
+#include "platform/file_replace.h"
 
 namespace quillo {
 
@@ -23,7 +24,8 @@ bool WriteGameplay( options::COptionsGameplay& gameplay, const char* fileName )
 CGlobalOptions::CGlobalOptions() :
     debug( new options::COptionsDebug ),
     gameplay( new options::COptionsGameplay ),
-    myPlayerFile( player_file, "player's gameplay options", options_file_max_bytes )
+    myPlayerFile( player_file, "player's gameplay options", options_file_max_bytes ),
+    myNotSaved( options_not_saved_notice )
 {
     // An existing defaults file is never overwritten, even when it does not parse: the loader
     // reports it and the built-in defaults stay. A link leading out of the player's folder is
@@ -53,7 +55,10 @@ void CGlobalOptions::Reload()
 bool CGlobalOptions::SaveGamePlayOptions()
 {
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( *gameplay, gameplay_root ) );
-    return myPlayerFile.Save( tree.get() );
+    platform::EWriteFailure failure = platform::EWriteFailure::none;
+    const bool saved = myPlayerFile.Save( tree.get(), &failure );
+    myNotSaved.AfterSave( failure );
+    return saved;
 }
 
 void CGlobalOptions::ResetGameplay()

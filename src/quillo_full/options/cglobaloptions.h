@@ -9,6 +9,7 @@
 #include "ceng/utils/smartptr/smartptr.h"
 #include "quillo_full/options/coptionsdebug.h"
 #include "quillo_full/options/coptionsgameplay.h"
+#include "quillo_full/utils/csavefailurenotice.h"
 
 namespace ceng {
 class CXmlNode;
@@ -32,9 +33,10 @@ public:
     /// Reads the player's option file over the current gameplay options (a missing or broken
     /// file changes nothing), then turns the in-level menu tab back on.
     void Reload();
-    /// Writes the gameplay options to the player's option file; false (logged) on failure. A
-    /// player's file that could not be read is first kept as "<name>.unreadable"; a folder in
-    /// its place is reported once and the save is refused (see ceng::CPlayerFile).
+    /// Writes the gameplay options to the player's option file; false (logged) on failure,
+    /// which the player is also shown (quillo::CSaveFailureNotice). A player's file that could
+    /// not be read is first kept as "<name>.unreadable"; a folder in its place is reported once
+    /// and the save is refused (see ceng::CPlayerFile).
     bool SaveGamePlayOptions();
     /// Restores the gameplay options from the cached options tree, when one was cached.
     void ResetGameplay();
@@ -53,6 +55,7 @@ private:
 
     ceng::CSmartPtr<ceng::CXmlNode> myCachedOptions;
     ceng::CPlayerFile myPlayerFile;
+    CSaveFailureNotice myNotSaved;
 };
 
 /// The gameplay options, read-only, for code that only tunes itself by them.

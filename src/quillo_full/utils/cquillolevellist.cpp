@@ -11,6 +11,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "platform/file_replace.h"
 #include "platform/md5_digest.h"
 #include "quillo_full/utils/levelxml.h"
 
@@ -134,7 +135,8 @@ CQuilloLevelList::CQuilloLevelList()
       myCurrentLevel( 0 ),
       myGameLevelCount( -1 ),
       myPlayerFile( player_list_file, "player's level list", player_list_max_bytes ),
-      myPlayerFileNotApplied( false )
+      myPlayerFileNotApplied( false ),
+      myNotSaved( progress_not_saved_notice )
 {
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );
     myGameLevelCount = GetNumberOfLevels();
@@ -326,7 +328,9 @@ void CQuilloLevelList::Save()
     if( myPlayerFileNotApplied )
         return;
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( *this, list_root ) );
-    myPlayerFile.Save( tree.get() );
+    platform::EWriteFailure failure = platform::EWriteFailure::none;
+    myPlayerFile.Save( tree.get(), &failure );
+    myNotSaved.AfterSave( failure );
 }
 
 bool CQuilloLevelList::FindGameLevel( const std::string& file, int& position ) const

@@ -7,6 +7,7 @@
 
 #include "ceng/designpatterns/singleton.h"
 #include "ceng/utils/xml/cplayerfile.h"
+#include "quillo_full/utils/csavefailurenotice.h"
 #include "quillo_full/utils/cstarmanager.h"
 
 namespace ceng {
@@ -38,6 +39,8 @@ constexpr size_t longest_level_name_bytes = 4096;
 /// but cannot be read is reported and left as it is: the first save keeps a copy of it before
 /// replacing it, and gives up when the copy fails; a folder in its place is reported once and
 /// the results wait in memory for the first save after it has gone (see ceng::CPlayerFile).
+/// A save that fails (a full disk, the file-size limit) keeps the old file and the results in
+/// memory for the next save, and is shown to the player (quillo::CSaveFailureNotice).
 /// Without the game's list the player's file is neither read nor saved over.
 class CQuilloLevelList : public ceng::CSingleton<CQuilloLevelList>
 {
@@ -215,6 +218,7 @@ private:
     ceng::CPlayerFile myPlayerFile;
     // The player's file was not read (no game's list to apply it to): never save over it.
     bool myPlayerFileNotApplied;
+    CSaveFailureNotice myNotSaved;
 };
 
 } // namespace quillo

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,8 @@
 #include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/file_size_limit.h"
+#include "support/log_capture.h"
 #include "support/own_level_list.h"
 #include "support/own_process.h"
 #include "support/temp_folder.h"
@@ -109,12 +112,13 @@ const ceng::CTaskRegisterer<CQuitWhenSaved> quit_when_saved_type( "quit_when_sav
 // level's picture is judged above them.
 const int loading_text_rows = 50;
 
-// The summed brightness of a frame above the loading text (0: every pixel black).
-long long Brightness( const platform::CDecodedImage& image )
+// The summed brightness of a frame above the loading text, from row top down (0: every pixel
+// black).
+long long Brightness( const platform::CDecodedImage& image, int top = 0 )
 {
     const int step = image.bitsPerPixel / 8;
     long long sum = 0;
-    for( int y = 0; y < image.heightPx - loading_text_rows; ++y )
+    for( int y = top; y < image.heightPx - loading_text_rows; ++y )
         for( int x = 0; x < image.widthPx; ++x )
         {
             const size_t i = size_t( y ) * size_t( image.bytesPerRow ) + size_t( x ) * size_t( step );
@@ -177,6 +181,87 @@ TEST_F( GameRun, Level1IsPlayedToItsEndFadesToBlackOverEightFramesAndLevel2Follo
     ASSERT_LT( shown, frames.size() ) << "a level shows after the black";
     EXPECT_GT( testsupport::DifferentPixels( frames.back().image, frames[ fadeStart ].image ), 1000 )
         << "and it is level 2, not level 1";
+}
+
+// Where a plain notice hangs once slid in (the plate the editor's "Not saved!" has too): the
+// plate's dark blue, and the white of its text.
+int NoticePlate( const platform::CDecodedImage& image )
+{
+    return testsupport::CountPixels( image, 140, 5, 406, 39, []( int r, int g, int b ) {
+        return std::abs( r - 31 ) < 8 && std::abs( g - 36 ) < 8 && std::abs( b - 61 ) < 8;
+    } );
+}
+int NoticeText( const platform::CDecodedImage& image )
+{
+    return testsupport::CountPixels( image, 140, 5, 406, 39, testsupport::TextWhite );
+}
+// Rows above which notices slide in.
+const int notice_rows = 45;
+
+// Level 1's end cannot save: the player's earlier progress file may not be replaced. The error
+// is logged, the file kept, level 2 follows, and the player sees the notice over it, not before.
+TEST_F( GameRun, AFailedProgressSaveIsShownOverTheNextLevel )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    const std::string earlier = "<LevelList>\n</LevelList>\n";
+    const std::filesystem::path progress = myDocuments.Write( "dataplayer_level_list.xml", earlier );
+    std::filesystem::permissions( progress, std::filesystem::perms::owner_read );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
+    const std::string events = ( here / "../data/events/bridge_and_kick.txt" ).string();
+    ASSERT_EQ( Run( script, { "--events", events, "--frames", "1000", "--passes", "90000", "--capture-every", "4" } ), 0 );
+    EXPECT_NE( myErr.find( "[ERROR] Could not write the XML file \"" + progress.string() + "\": it is read-only" ),
+               std::string::npos )
+        << myErr;
+    EXPECT_EQ( testsupport::ReadWholeFile( progress ), earlier );
+    EXPECT_EQ( quillo::CQuilloLevelList::GetSingletonPtr()->GetCurrentLevel(), 2 ) << "level 2 is played";
+
+    const std::vector<testsupport::CSavedFrame> frames = testsupport::SavedFrames( Frames() );
+    size_t black = 0;
+    while( black < frames.size() && Brightness( frames[ black ].image, notice_rows ) != 0 )
+        ++black;
+    ASSERT_LT( black, frames.size() ) << "level 1 ends in black";
+    for( size_t i = 0; i < black; ++i )
+        EXPECT_LT( NoticePlate( frames[ i ].image ), 100 ) << "frame " << frames[ i ].number << ": no notice yet";
+    int shownOverLevel2 = 0;
+    for( size_t i = black; i < frames.size(); ++i )
+        if( Brightness( frames[ i ].image, notice_rows ) != 0 && NoticePlate( frames[ i ].image ) > 4000 &&
+            NoticeText( frames[ i ].image ) > 100 )
+            ++shownOverLevel2;
+    EXPECT_GT( shownOverLevel2, 5 ) << "the notice stands over level 2 for a while";
+}
+
+// A save past the file-size limit (as ulimit -f sets it; the limit is far above every file
+// the game writes but the progress) at level 1's end. The game, not the test, keeps the signal
+// such a write raises from ending it (this process started with the signal's default action):
+// the save fails with the error, the earlier file is kept, no temporary file is left, level 2
+// is played, and the next save with room writes the session's results.
+TEST_F( GameRun, AProgressSavePastTheFileSizeLimitFailsAndTheGameGoesOn )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    const std::string earlier = "<LevelList>\n</LevelList>\n";
+    const std::filesystem::path progress = myDocuments.Write( "dataplayer_level_list.xml", earlier );
+    const std::string script = flowtest::StartOnFirstLevel( testsupport::ReadWholeFile( here / "../../../bundle/autoexec.txt" ) );
+    const std::string events = ( here / "../data/events/bridge_and_kick.txt" ).string();
+    testsupport::CLogCapture log; // the captured standard error is a file, cut off at the limit
+    int status = -1;
+    {
+        const testsupport::CFileSizeLimit limit( 4096 );
+        status = Run( script, { "--events", events, "--frames", "1000", "--passes", "90000" }, "" );
+    }
+    EXPECT_EQ( status, 0 );
+    EXPECT_TRUE( log.Contains( "[ERROR] Could not write the XML file \"" + progress.string() +
+                               "\": writing the temporary file failed (File too large)" ) );
+    EXPECT_EQ( testsupport::ReadWholeFile( progress ), earlier );
+    EXPECT_FALSE( std::filesystem::exists( progress.string() + ".tmp" ) );
+    quillo::CQuilloLevelList* list = quillo::CQuilloLevelList::GetSingletonPtr();
+    EXPECT_EQ( list->GetCurrentLevel(), 2 ) << "level 2 is played";
+
+    list->GetNextLevel();
+    quillo::CQuilloLevelList saved;
+    EXPECT_TRUE( saved.IsLevelCompleted( 1 ) );
+    EXPECT_EQ( saved.GetLevelObjectCount( 1 ), 1 );
 }
 
 // A fresh player on the game's own level list, the leaderboard service on.

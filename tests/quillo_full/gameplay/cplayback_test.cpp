@@ -16,6 +16,7 @@
 #include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/world/cphysicstask.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -344,6 +345,32 @@ TEST_F( PlaybackTest, AStrokeWhoseFileCannotBeWrittenStopsTheRecording )
     EXPECT_FALSE( recorder.SaveRecording( path ) ) << "a replay would lack the stroke";
     EXPECT_FALSE( std::filesystem::exists( path ) );
     EXPECT_TRUE( log.Contains( "[ERROR] No recording written to \"" + path + "\"" ) );
+}
+
+// The running file meets the file-size limit part way through a level: the recording stops
+// there with a warning and play goes on (the game, not the test, keeps the signal such a write
+// raises from ending it); no recording is made of the cut file, and the next level's running
+// file starts anew.
+TEST_F( PlaybackTest, ARunningFilePastTheFileSizeLimitStopsTheRecordingAndPlayGoesOn )
+{
+    CPlaybackRecorder recorder;
+    recorder.SetLevel( "data/levels/level03.xml" );
+    testsupport::CLogCapture log;
+    {
+        const testsupport::CFileSizeLimit limit( 64 );
+        for( int tap = 0; tap < 10; ++tap )
+            recorder.OnMouseLeftClick( ceng::CPoint<int>( 100 + tap, 200 ) );
+    }
+    EXPECT_TRUE( log.Contains( "[WARNING] The recording's running file \"" + std::string( tmp_name ) +
+                               "\" cannot be written (writing failed (File too large))" ) );
+    EXPECT_EQ( recorder.GetActions().size(), 10u ) << "play goes on";
+    const std::string path = ( bed.folder.Path() / "cut_off.xml" ).string();
+    EXPECT_FALSE( recorder.SaveRecording( path ) );
+
+    recorder.SetLevel( "data/levels/level03.xml" );
+    recorder.OnMouseLeftClick( ceng::CPoint<int>( 5, 6 ) );
+    EXPECT_EQ( LinesOf( tmp_name ), ( Calls{ "data/levels/level03.xml", "4|0|5|6|" } ) );
+    EXPECT_TRUE( recorder.SaveRecording( path ) );
 }
 
 // A recording of the player's folder, or the player's copy of a game recording, that is a link

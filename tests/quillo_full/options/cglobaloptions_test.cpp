@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
+#include "support/recording_view.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -170,6 +173,53 @@ TEST_F( GlobalOptionsTest, OptionFilesAreReadThroughLinksOnlyWithinThePlayersFol
             EXPECT_FALSE( std::filesystem::is_symlink( DocumentsFile( c.file ) ) );
             EXPECT_NE( ReadText( DocumentsFile( c.file ) ).find( "<quilloBallRadius>" ), std::string::npos );
         }
+    }
+}
+
+// Each save of the options that fails keeps the player's file and says so in the log; the
+// player is shown what was not saved and why, once a reason.
+TEST_F( GlobalOptionsTest, AFailedSaveKeepsThePlayersFileAndIsShownOnceAReason )
+{
+    const std::filesystem::path file = DocumentsFile( CGlobalOptions::player_file );
+    ASSERT_TRUE( Options()->SaveGamePlayOptions() );
+    const std::string saved = ReadText( file );
+    enum class EFault { sizeLimit, readOnly, folder };
+    const struct
+    {
+        EFault fault;
+        const char* notice;
+        const char* why;
+    } steps[] = {
+        { EFault::sizeLimit, "Notice Options not saved: the file-size limit is reached", "the file-size limit" },
+        { EFault::sizeLimit, nullptr, "the same reason is shown once" },
+        { EFault::readOnly, "Notice Options not saved: no permission to write", "a read-only file" },
+        { EFault::folder, "Notice Options not saved: the file cannot be written", "a folder in the file's place" },
+    };
+    for( const auto& step : steps )
+    {
+        testsupport::CRecordingView view;
+        const testsupport::CAttachedView attached( view );
+        testsupport::CLogCapture log;
+        if( step.fault == EFault::readOnly )
+            std::filesystem::permissions( file, std::filesystem::perms::owner_read );
+        if( step.fault == EFault::folder )
+        {
+            std::filesystem::remove( file );
+            std::filesystem::create_directory( file );
+        }
+        Options()->gameplay->soundVolume = 0.125f;
+        {
+            std::unique_ptr<testsupport::CFileSizeLimit> limit;
+            if( step.fault == EFault::sizeLimit )
+                limit = std::make_unique<testsupport::CFileSizeLimit>( 1024 );
+            EXPECT_FALSE( Options()->SaveGamePlayOptions() ) << step.why;
+        }
+        EXPECT_TRUE( log.Contains( "[ERROR]" ) ) << step.why;
+        EXPECT_EQ( view.calls, step.notice ? std::vector<std::string>{ step.notice } : std::vector<std::string>() )
+            << step.why;
+        if( step.fault != EFault::folder )
+            EXPECT_EQ( ReadText( file ), saved ) << step.why << ": the player's file is kept";
+        EXPECT_FALSE( std::filesystem::exists( file.string() + ".tmp" ) ) << step.why;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -16,7 +17,9 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
+#include "support/recording_view.h"
 #include "support/temp_folder.h"
 
 using quillo::CQuilloLevelList;
@@ -628,6 +631,77 @@ TEST_F( LevelList, AFolderInPlaceOfThePlayersFileIsReportedOnceAndTheResultsAreS
     for( int level = 1; level <= 3; ++level )
         EXPECT_TRUE( restarted->IsLevelCompleted( level ) ) << "level " << level << " of the session is saved";
     EXPECT_FLOAT_EQ( restarted->GetLevelClearTime( 1 ), 5.0f );
+}
+
+// A save at a level's end that cannot be written: the file-size limit (the game, not the
+// test, keeps the process from ending there), then no permission. The old file stays, no
+// temporary file is left, play goes on with the results in memory, and the next save with room
+// writes them all. The player is shown each failure once for its reason.
+TEST_F( LevelList, AFailedSaveKeepsTheOldFileGoesOnAndIsShownOnceAReason )
+{
+    WriteGameList( 40 ); // a list of some kilobytes
+    myBundle.Write( "data/localizable.strings",
+                    ReadAll( std::filesystem::path( __FILE__ ).parent_path() / "../../../bundle/data/localizable.strings" ) );
+    CQuilloLevelList* list = Start();
+    Finish( list, 1, 5.0f, 1, 0 );
+    ASSERT_TRUE( std::filesystem::is_regular_file( PlayerPath() ) );
+
+    enum class EFault { none, sizeLimit, readOnly };
+    const std::string sizeLimitNotice = "Notice Progress not saved: the file-size limit is reached";
+    const std::string readOnlyNotice = "Notice Progress not saved: no permission to write";
+    const struct
+    {
+        EFault fault;
+        const char* notice; // the notice shown, or none
+        const char* why;
+    } steps[] = {
+        { EFault::sizeLimit, sizeLimitNotice.c_str(), "the first failure is shown" },
+        { EFault::sizeLimit, nullptr, "the same reason again is not" },
+        { EFault::readOnly, readOnlyNotice.c_str(), "a new reason is" },
+        { EFault::sizeLimit, sizeLimitNotice.c_str(), "and the earlier one, once it is new again" },
+        { EFault::none, nullptr, "a save with room is made" },
+        { EFault::sizeLimit, sizeLimitNotice.c_str(), "a failure after a good save is news" },
+    };
+    int level = 2;
+    for( const auto& step : steps )
+    {
+        const std::string before = ReadAll( PlayerPath() );
+        testsupport::CRecordingView view;
+        const testsupport::CAttachedView attached( view );
+        CLogCapture log;
+        if( step.fault == EFault::readOnly )
+            std::filesystem::permissions( PlayerPath(), std::filesystem::perms::owner_read );
+        {
+            std::unique_ptr<testsupport::CFileSizeLimit> limit;
+            if( step.fault == EFault::sizeLimit )
+                limit = std::make_unique<testsupport::CFileSizeLimit>( 1024 );
+            Finish( list, level, 5.0f, 1, 0 );
+        }
+        std::filesystem::permissions( PlayerPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write );
+        ++level;
+
+        EXPECT_EQ( list->GetCurrentLevel(), level ) << step.why << ": play goes on";
+        EXPECT_TRUE( list->IsLevelCompleted( level - 1 ) ) << step.why;
+        const bool failed = step.fault != EFault::none;
+        EXPECT_EQ( ReadAll( PlayerPath() ) == before, failed ) << step.why;
+        const char* reason = step.fault == EFault::sizeLimit ? "(File too large)" : "it is read-only";
+        EXPECT_EQ( log.Contains( "[ERROR] Could not write the XML file \"" + PlayerPath().string() + "\"" ) &&
+                       log.Contains( reason ),
+                   failed )
+            << step.why;
+        EXPECT_EQ( view.calls, step.notice ? std::vector<std::string>{ step.notice } : std::vector<std::string>() )
+            << step.why;
+        EXPECT_EQ( std::distance( std::filesystem::directory_iterator( myDocuments.Path() ),
+                                  std::filesystem::directory_iterator() ),
+                   1 )
+            << step.why << ": the player's file alone, no temporary file";
+    }
+
+    // The good save wrote every result of the session, those of the failed saves before it too.
+    CQuilloLevelList* restarted = Start();
+    for( int finished = 1; finished <= 6; ++finished )
+        EXPECT_TRUE( restarted->IsLevelCompleted( finished ) ) << "level " << finished;
+    EXPECT_FALSE( restarted->IsLevelCompleted( 7 ) ) << "the last save failed";
 }
 
 TEST( LevelListBundle, TheGameListNamesLevelsFromOneOn )

@@ -8,6 +8,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
+#include "platform/file_replace.h"
 
 namespace ceng {
 
@@ -93,15 +94,19 @@ bool CPlayerFile::KeepIfUnreadable()
     return true;
 }
 
-bool CPlayerFile::Save( CXmlNode* root )
+bool CPlayerFile::Save( CXmlNode* root, platform::EWriteFailure* failure )
 {
     // Checked before anything on disk is touched: a save the next start would refuse must not
     // move aside, nor replace, what the player has.
     const std::string text = XmlWriteText( root );
     const std::string path = XmlSavePath( myFileName );
     if( !XmlTextReadsBack( text, myMaxBytes, path ) || IsBlocked() || !KeepIfUnreadable() )
+    {
+        if( failure != nullptr )
+            *failure = platform::EWriteFailure::other;
         return false;
-    return XmlWriteTextFile( text, path );
+    }
+    return XmlWriteTextFile( text, path, failure );
 }
 
 } // namespace ceng

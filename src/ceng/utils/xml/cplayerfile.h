@@ -8,6 +8,10 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
+namespace platform {
+enum class EWriteFailure;
+}
+
 namespace ceng {
 
 class CXmlNode;
@@ -57,8 +61,10 @@ public:
     /// the XML reader: an "[ERROR]", ceng::XmlTextReadsBack), when it cannot be moved aside
     /// ("[ERROR]") or a non-file is in the way (reported once); false when the write fails
     /// (an unreadable file is then already kept aside). So the game never sets aside a file
-    /// it wrote itself.
-    bool Save( CXmlNode* root );
+    /// it wrote itself. failure, when given, receives why it was not saved: the write's own
+    /// reason (a full disk, the file-size limit, no permission), platform::EWriteFailure::other
+    /// for a refusal of its own, platform::EWriteFailure::none when it was saved.
+    bool Save( CXmlNode* root, platform::EWriteFailure* failure = nullptr );
 
     /// Reads object from a tree Load gave (null changes nothing), the log lines the read
     /// causes folded (ceng::CLogRepeatFold): each distinct "[WARNING]" or "[ERROR]" written

@@ -210,15 +210,17 @@ bool XmlWriteFile( CXmlNode* root, const std::string& path, size_t maxBytes )
     return XmlTextReadsBack( text, maxBytes, path ) && XmlWriteTextFile( text, path );
 }
 
-bool XmlWriteTextFile( const std::string& text, const std::string& path )
+bool XmlWriteTextFile( const std::string& text, const std::string& path, platform::EWriteFailure* failure )
 {
     if( path.empty() )
     {
+        if( failure != nullptr )
+            *failure = platform::EWriteFailure::other;
         CLog::GetSingletonPtr()->Write( "%s No file to write the XML to\n", error_prefix );
         return false;
     }
     std::string problem;
-    if( platform::ReplaceFileContents( path, text, problem, before_rename_hook ) )
+    if( platform::ReplaceFileContents( path, text, problem, before_rename_hook, failure ) )
         return true;
     CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\": %s\n", error_prefix, path.c_str(),
                                     problem.c_str() );

@@ -8,6 +8,10 @@
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 
+namespace platform {
+enum class EWriteFailure;
+}
+
 namespace ceng {
 
 enum class EXmlStop;
@@ -55,7 +59,9 @@ bool XmlWriteFile( CXmlNode* root, const std::string& path, size_t maxBytes = xm
 /// kept as it was". A caller that must touch the disk before it writes checks first with it.
 bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::string& path );
 /// Writes XML text to path as XmlWriteFile writes a tree, unchecked (see XmlTextReadsBack).
-bool XmlWriteTextFile( const std::string& text, const std::string& path );
+/// failure, when given, receives why a write failed (platform::EWriteFailure::none when it
+/// did not).
+bool XmlWriteTextFile( const std::string& text, const std::string& path, platform::EWriteFailure* failure = nullptr );
 /// Test seam: when set, XmlWriteFile calls hook with the temporary file's path once that file
 /// is complete and before it is renamed, so a test can stop the program exactly there. Null
 /// (the default) removes it.
