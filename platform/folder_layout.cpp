@@ -48,7 +48,9 @@ struct CFolderLayout::CImpl
     // linked-through form, so that one compare serves both spellings.
     std::string Plain( const std::string& path ) const
     {
-        const std::string plain = std::filesystem::path( path ).lexically_normal().string();
+        // Asked for each new name: one that steps aside or up is made plain first.
+        const bool normal = path.find( "/." ) == std::string::npos && path.find( "//" ) == std::string::npos;
+        const std::string plain = normal ? path : std::filesystem::path( path ).lexically_normal().string();
         // When one folder lies in the other, the inner one is where the path leads.
         const bool inDocuments = In( plain, documents );
         const bool inBundle = In( plain, bundle );
