@@ -1,6 +1,5 @@
 #include "ceng/utils/files/containedfile.h"
 
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -28,14 +27,6 @@ void Refuse( const std::string& owner, const std::string& name, const std::strin
 {
     CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is %s: %s.\n", warning_prefix, owner.c_str(),
                                     PrintableText( name ).c_str(), verb.c_str(), why.c_str() );
-}
-
-// True when path, as it is written, lies in folder.
-bool NamedInFolder( const std::string& path, const std::string& folder )
-{
-    const std::filesystem::path plain = std::filesystem::path( path ).lexically_normal();
-    const std::filesystem::path relative = plain.lexically_relative( std::filesystem::path( folder ).lexically_normal() );
-    return !folder.empty() && !relative.empty() && *relative.begin() != "..";
 }
 
 // The bundle's file for a relative name it holds; "" when it holds none.
@@ -174,9 +165,10 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
 std::string ContainedFileName( const std::string& owner, const std::string& name )
 {
     const std::string path = ContainedFilePath( owner, name );
-    // A "data/..." name, or a relative one found in the bundle, is the bundle's name for the file.
+    // A "data/..." name, or a relative one the bundle holds, is the bundle's name for the file;
+    // one placed in a player's folder inside the bundle is not.
     const bool bundleName = name.compare( 0, 5, "data/" ) == 0 ||
-                            ( !path.empty() && name[ 0 ] != '/' && NamedInFolder( path, platform::BundleFolder() ) );
+                            ( !path.empty() && name[ 0 ] != '/' && path == platform::BundleFolder() + "/" + name );
     return path.empty() || !bundleName ? path : name;
 }
 

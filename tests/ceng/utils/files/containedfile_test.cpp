@@ -261,9 +261,14 @@ TEST( ContainedFileLayouts, TheShippedFilesAreTheGamesAndThePlayersThePlayersInE
         EXPECT_FALSE( ceng::IsGameDataPath( mine.string() ) ) << l.layout;
         EXPECT_FALSE( ceng::IsGameDataPath( link.string() ) ) << l.layout << ": the player's, wherever it leads";
         EXPECT_EQ( ceng::ContainedFilePath( "Picture", "data/gfx/ball.png" ), shipped.string() ) << l.layout;
-        // Through a link the bundle's own name for the player's file may come back: the same file.
+        // Through a link the bundle's own name for the player's file may come back: the same
+        // file. A loader reads a relative name it is handed from the bundle.
+        std::error_code error;
         const std::string path = ceng::ContainedFilePath( "Picture", "mine.png" );
-        EXPECT_TRUE( !path.empty() && fs::equivalent( path, mine ) ) << l.layout << ": " << path;
+        EXPECT_TRUE( fs::equivalent( path, mine, error ) ) << l.layout << ": " << path;
+        const std::string handed = ceng::ContainedFileName( "Picture", "mine.png" );
+        EXPECT_TRUE( fs::equivalent( handed[ 0 ] == '/' ? fs::path( handed ) : bundle / handed, mine, error ) )
+            << l.layout << ": " << handed;
         ceng::CLoadBudget budget( 1000 );
         budget.Reset( "Level" );
         {
