@@ -176,8 +176,10 @@ bool isExistFile( const char* path, int inDocuments )
     std::string full;
     if( inDocuments )
         return DocumentsPath( path, full ) && Exists( full );
+    // The bundle's answer stands as found (a refused name gives ""): the bundle does not
+    // change while the game runs, and every loader of a level's names asks.
     if( ResolveResource( path, full ) )
-        return Exists( full );
+        return !full.empty();
     // A "data/" name the bundle lacks is missing, whatever the working folder holds.
     return TrimLineEnds( path ).compare( 0, 5, "data/" ) != 0 && Exists( path );
 }

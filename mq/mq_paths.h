@@ -52,7 +52,8 @@ const char* getDataDirectoryPassOfiPhone( const char* path );
 
 /// True when the file exists: in the player's folder when inDocuments is non-zero, else where
 /// relativePathToFullResourcePath puts it (a "data/..." name only in the bundle, never in the
-/// working folder). False for null.
+/// working folder; a file the bundle was found to hold once is there without a new look).
+/// False for null.
 bool isExistFile( const char* path, int inDocuments );
 
 /// Creates an empty file in the player's folder (an existing one is emptied). A failure is

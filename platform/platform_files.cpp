@@ -4,9 +4,11 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -41,13 +43,88 @@ std::string Normalised( const fs::path& folder )
     return text;
 }
 
-std::string HomeFolder()
+std::string HomeFolder( const char* home )
 {
-    const std::string home = Environment( "HOME" );
-    if( !home.empty() )
+    if( home != nullptr && home[ 0 ] != '\0' )
         return home;
     const passwd* user = getpwuid( getuid() );
     return user && user->pw_dir ? std::string( user->pw_dir ) : std::string( "." );
+}
+
+// The values of the environment variables a folder is found from (null for one unset).
+typedef std::array<const char*, 3> CEnvironmentValues;
+
+// A folder found from the environment, found again only when a value it was found from
+// changes: every resource path asks, and a compare of strings needs no look at the file system.
+class CFolderMemo
+{
+public:
+    // The folder for the values now; find makes it when they differ from the last ones.
+    template <typename Find>
+    std::string Get( const CEnvironmentValues& now, Find find )
+    {
+        {
+            const std::lock_guard<std::mutex> hold( myLock );
+            if( myKnown && Holds( now ) )
+                return myFolder;
+        }
+        // Found outside the lock: finding may log, and the log may ask for a folder.
+        const std::string folder = find();
+        const std::lock_guard<std::mutex> hold( myLock );
+        for( size_t i = 0; i < now.size(); ++i )
+        {
+            mySet[ i ] = now[ i ] != nullptr;
+            myValues[ i ] = now[ i ] != nullptr ? now[ i ] : "";
+        }
+        myFolder = folder;
+        myKnown = true;
+        return folder;
+    }
+
+private:
+    bool Holds( const CEnvironmentValues& now ) const
+    {
+        for( size_t i = 0; i < now.size(); ++i )
+            if( ( now[ i ] != nullptr ) != mySet[ i ] || ( now[ i ] != nullptr && myValues[ i ] != now[ i ] ) )
+                return false;
+        return true;
+    }
+
+    std::mutex myLock;
+    bool myKnown = false;
+    std::array<bool, 3> mySet{};
+    std::array<std::string, 3> myValues;
+    std::string myFolder;
+};
+
+bool IsSet( const char* value )
+{
+    return value != nullptr && value[ 0 ] != '\0';
+}
+
+// The player's folder the environment names, created when missing.
+std::string FindDocumentsFolder( const char* chosen, const char* dataHome, const char* home )
+{
+    fs::path folder;
+    if( IsSet( chosen ) )
+        folder = chosen;
+    else
+    {
+        // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
+        const fs::path data = dataHome != nullptr ? dataHome : "";
+        folder = data.is_absolute() ? data / "quillo" : fs::path( HomeFolder( home ) ) / ".local" / "share" / "quillo";
+    }
+    const std::string normalised = Normalised( folder );
+
+    std::error_code error;
+    if( !fs::is_directory( normalised, error ) )
+    {
+        fs::create_directories( normalised, error );
+        if( error )
+            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the player's folder %s: %s\n",
+                                                  normalised.c_str(), error.message().c_str() );
+    }
+    return normalised;
 }
 
 } // namespace
@@ -61,9 +138,12 @@ std::string ProgramFolder()
 
 std::string BundleFolder()
 {
-    const std::string chosen = Environment( "QUILLO_BUNDLE" );
-    if( !chosen.empty() )
-        return Normalised( chosen );
+    const char* chosen = std::getenv( "QUILLO_BUNDLE" );
+    if( IsSet( chosen ) )
+    {
+        static CFolderMemo memo;
+        return memo.Get( { chosen, nullptr, nullptr }, [ chosen ]() { return Normalised( chosen ); } );
+    }
 
     // An installed program finds its bundle beside it. Every resource path asks, so the file
     // system is asked once: the program does not move while it runs.
@@ -76,7 +156,8 @@ std::string BundleFolder()
     if( !installed.empty() )
         return installed;
 #ifdef QUILLO_SOURCE_BUNDLE_DIR
-    return Normalised( QUILLO_SOURCE_BUNDLE_DIR );
+    static const std::string source = Normalised( QUILLO_SOURCE_BUNDLE_DIR );
+    return source;
 #else
     return Normalised( "bundle" );
 #endif
@@ -84,25 +165,13 @@ std::string BundleFolder()
 
 std::string DocumentsFolder()
 {
-    fs::path folder = Environment( "QUILLO_DOCUMENTS" );
-    if( folder.empty() )
-    {
-        // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
-        const fs::path dataHome = Environment( "XDG_DATA_HOME" );
-        folder = dataHome.is_absolute() ? dataHome / "quillo"
-                                        : fs::path( HomeFolder() ) / ".local" / "share" / "quillo";
-    }
-    const std::string normalised = Normalised( folder );
-
-    std::error_code error;
-    if( !fs::is_directory( normalised, error ) )
-    {
-        fs::create_directories( normalised, error );
-        if( error )
-            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the player's folder %s: %s\n",
-                                                  normalised.c_str(), error.message().c_str() );
-    }
-    return normalised;
+    static CFolderMemo memo;
+    const char* chosen = std::getenv( "QUILLO_DOCUMENTS" );
+    // Without a folder of its own the player's folder follows the other two.
+    const CEnvironmentValues now = IsSet( chosen )
+                                       ? CEnvironmentValues{ chosen, nullptr, nullptr }
+                                       : CEnvironmentValues{ nullptr, std::getenv( "XDG_DATA_HOME" ), std::getenv( "HOME" ) };
+    return memo.Get( now, [ &now ]() { return FindDocumentsFolder( now[ 0 ], now[ 1 ], now[ 2 ] ); } );
 }
 
 std::string MachineName()

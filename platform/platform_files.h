@@ -11,13 +11,17 @@ namespace platform {
 
 /// The read-only application bundle (autoexec.txt, data/), as an absolute path without a
 /// trailing slash: $QUILLO_BUNDLE when set, else share/quillo beside an installed program,
-/// else the source tree's bundle/. $QUILLO_BUNDLE is read anew on every call, so tests can
-/// move it; the installed bundle is looked for once.
+/// else the source tree's bundle/. $QUILLO_BUNDLE is read on every call, so tests can move
+/// it, and made absolute once for each value it takes (a relative one against the working
+/// folder of that time); the installed bundle is looked for once. No call looks at the file
+/// system but the first.
 std::string BundleFolder();
 
 /// The player's writable folder, as an absolute path without a trailing slash:
-/// $QUILLO_DOCUMENTS when set, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo.
-/// Created when missing (a failure is logged as a warning). Read anew on every call.
+/// $QUILLO_DOCUMENTS when set, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo. The
+/// variables are read on every call; the folder is found, and created when missing (a failure
+/// is logged as a warning), only when their values differ from the last call's, so a call
+/// that finds them unchanged makes no look at the file system.
 std::string DocumentsFolder();
 
 /// The folder of the running program, as an absolute path; "" when it cannot be found.

@@ -68,14 +68,6 @@ bool ReadInto( const std::string& path, size_t maxBytes, Bytes& out, std::string
     }
 }
 
-// The absolute form of path with every link of the part that exists followed.
-std::filesystem::path Resolved( const std::string& path )
-{
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical( std::filesystem::absolute( path, error ), error );
-    return error ? std::filesystem::path() : resolved;
-}
-
 } // namespace
 
 bool ReadRegularFile( const std::string& path, size_t maxBytes, std::string& contents, std::string& problem )
@@ -88,12 +80,22 @@ bool ReadRegularFile( const std::string& path, size_t maxBytes, std::vector<uint
     return ReadInto( path, maxBytes, bytes, problem );
 }
 
+std::string RealPath( const std::string& path )
+{
+    if( path.empty() )
+        return std::string();
+    std::error_code error;
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical( std::filesystem::absolute( path, error ), error );
+    return error ? std::string() : resolved.string();
+}
+
 bool LiesInFolder( const std::string& path, const std::string& folder )
 {
     if( path.empty() || folder.empty() )
         return false;
-    const std::filesystem::path file = Resolved( path );
-    const std::filesystem::path root = Resolved( folder );
+    const std::filesystem::path file = RealPath( path );
+    const std::filesystem::path root = RealPath( folder );
     if( file.empty() || root.empty() )
         return false;
     // Compared component by component: "/a/bc" does not lie in "/a/b".

@@ -22,6 +22,11 @@ bool ReadRegularFile( const std::string& path, size_t maxBytes, std::string& con
 /// The same into bytes.
 bool ReadRegularFile( const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& problem );
 
+/// The absolute, lexically normal form of path with every symbolic link of the part of it that
+/// exists followed (a missing file is placed by the folders above it); "" for an empty path or
+/// when the file system cannot say.
+std::string RealPath( const std::string& path );
+
 /// True when path, once every symbolic link in it is followed, lies inside folder (both made
 /// absolute first; a missing file is judged by the folders above it). False for an empty path
 /// or folder.

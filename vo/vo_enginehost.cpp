@@ -13,6 +13,7 @@
 #include "mq/mq_paths.h"
 #include "mySDL/input_script.h"
 #include "platform/file_replace.h"
+#include "platform/folder_layout.h"
 #include "platform/folder_lock.h"
 #include "platform/gl_layer.h"
 #include "platform/platform_files.h"
@@ -31,7 +32,7 @@ const int exit_ok = 0;
 const int exit_missing_file = 1;
 const int exit_not_captured = 1;
 const int exit_usage = 2;
-const int exit_folder_in_use = 4;
+const int exit_folder_unusable = 4;
 const int window_scale = 2;
 // A replay stops after this many frames (51 s of play) unless --frames says otherwise.
 const long replay_frames = 3000;
@@ -195,6 +196,15 @@ int VoRunEngineHost( int argc, char** argv )
     }
 
     ceng::CLogListenerForFile toStderr;
+    // Whose each file is decides what a level is charged for and what the game trusts.
+    const std::string layoutProblem = platform::FolderLayout()->Problem();
+    if( !layoutProblem.empty() )
+    {
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The game cannot start: %s. Choose a player's folder outside the "
+                                              "game's data with QUILLO_DOCUMENTS.\n",
+                                              layoutProblem.c_str() );
+        return exit_folder_unusable;
+    }
     if( !options.replay.empty() )
     {
         VoLevelRunOptions replay;
@@ -225,14 +235,14 @@ int VoRunEngineHost( int argc, char** argv )
                     "overwrites the other's progress. Close the other game, or choose another folder with "
                     "QUILLO_DOCUMENTS.\n",
                     documents.c_str() );
-        return exit_folder_in_use;
+        return exit_folder_unusable;
     }
     if( folderLock.IsFolderUnwritable() )
     {
         log->Write( "[ERROR] The player's folder %s cannot be written (%s): the game could save nothing there. Give "
                     "yourself write permission on it, or choose another folder with QUILLO_DOCUMENTS.\n",
                     documents.c_str(), folderLock.GetProblem().c_str() );
-        return exit_folder_in_use;
+        return exit_folder_unusable;
     }
     if( !folderLock.IsHeld() )
     {
@@ -241,7 +251,7 @@ int VoRunEngineHost( int argc, char** argv )
                     "this one ends so that neither overwrites the other's progress. Move away what stands at %s "
                     "there, or choose another folder with QUILLO_DOCUMENTS.\n",
                     documents.c_str(), folderLock.GetProblem().c_str(), platform::CFolderLock::lock_file );
-        return exit_folder_in_use;
+        return exit_folder_unusable;
     }
 
     // The window hands its layer to the device layer before the engine exists, and outlives it.

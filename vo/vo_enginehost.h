@@ -58,7 +58,9 @@ std::string VoHostUsage();
 /// saved into it (the summary's "[ERROR]" line counts them), 2 for a bad command
 /// line, 4 when another game holds the player's folder or its lock cannot be taken at all
 /// (platform::CFolderLock, held for the whole run; an "[ERROR]" line says why, naming a
-/// folder that cannot be written as such, and nothing runs).
+/// folder that cannot be written as such, and nothing runs), and 4 when the player's folder
+/// lies inside the game's data (platform::CFolderLayout::Problem; an "[ERROR]" line names
+/// both, and nothing runs, a replay neither).
 ///
 /// With --replay the engine host does not run: the recording's level is played headless on a
 /// fake clock, 17 ms (one gameplay step) per frame, with the recorded actions at their steps

@@ -445,6 +445,36 @@ TEST_F( EngineHost, AGameOnAPlayersFolderThatCannotBeWrittenSaysSoAndRunsNothing
     EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "ReadOnly" ), nullptr ) << "nothing ran";
 }
 
+// A player's folder inside the game's data would mix the player's files with the game's: the
+// game says so and runs nothing, a replay neither. The bundle itself as the player's folder (a
+// program in ~/.local/bin with the default folder) runs.
+TEST_F( EngineHost, APlayersFolderInsideTheGamesDataIsRefusedAtStartTheBundleItselfIsNot )
+{
+    if( testsupport::RanInOwnProcess() )
+        return;
+    myBundle.Write( "autoexec.txt", "starttask( \"host_probe\", \"Mixed\" )\n" );
+    const std::string saves = ( myBundle.Path() / "data" / "saves" ).string();
+    {
+        const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", saves.c_str() );
+        for( const std::vector<std::string>& args :
+             { std::vector<std::string>{ "--headless", "--passes", "2" }, std::vector<std::string>{ "--replay", "r.xml" } } )
+        {
+            const CHostRun run( args );
+            EXPECT_EQ( run.exitCode, 4 ) << run.err;
+            EXPECT_NE( run.err.find( "[ERROR] The game cannot start: the player's folder " + saves +
+                                     " lies inside the game's data " + myBundle.Path().string() +
+                                     "/data, so the player's files could not be told from the game's. Choose" ),
+                       std::string::npos )
+                << run.err;
+        }
+        EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Mixed" ), nullptr ) << "nothing ran";
+    }
+    const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", myBundle.Path().c_str() );
+    const CHostRun run( { "--headless", "--passes", "2" } );
+    EXPECT_EQ( run.exitCode, 0 ) << run.err;
+    EXPECT_NE( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Mixed" ), nullptr );
+}
+
 TEST_F( EngineHost, HelpAndBadArgumentsRunNothing )
 {
     if( testsupport::RanInOwnProcess() )

@@ -124,10 +124,11 @@ std::string StoredFileName( const std::string& path )
 {
     if( path.empty() || path[ 0 ] != '/' )
         return path;
+    // Either folder may lie in the other: whose the file is decides which name it keeps.
     const std::string bundle = InsideFolder( path, platform::BundleFolder() );
-    if( !bundle.empty() )
-        return bundle;
     const std::string player = InsideFolder( path, platform::DocumentsFolder() );
+    if( !bundle.empty() && ( player.empty() || ceng::IsGameDataPath( path ) ) )
+        return bundle;
     return player.empty() ? path : player;
 }
 

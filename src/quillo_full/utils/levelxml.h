@@ -72,9 +72,10 @@ void WarnLevel( const std::string& source, const std::string& what );
 bool IsContainedFileName( const std::string& owner, const std::string& name );
 
 /// The name a level stores for a picture whose sprite names it by its full path: a file of
-/// the game's data becomes its bundle name ("data/gfx/star.xml") and one of the player's
-/// folder its name there, so that a saved level still finds it when the game folder moves
-/// and carries no path of the saver's machine. Any other name is returned unchanged.
+/// the game's data (ceng::IsGameDataPath) becomes its bundle name ("data/gfx/star.xml") and
+/// one of the player's folder its name there, however the two folders lie, so that a saved
+/// level still finds it when the game folder moves and carries no path of the saver's
+/// machine. Any other name is returned unchanged.
 std::string StoredFileName( const std::string& path );
 /// A picture name read from a level: a full path into the game's data or the player's
 /// folder (levels saved by earlier builds) becomes its StoredFileName; one passing

@@ -1,6 +1,6 @@
 #include "ceng/utils/files/containedfile.h"
 
-#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,6 +10,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "mq/mq_paths.h"
+#include "platform/folder_layout.h"
 #include "platform/platform_files.h"
 #include "platform/regular_file.h"
 
@@ -26,14 +27,6 @@ void Refuse( const std::string& owner, const std::string& name, const std::strin
 {
     CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is %s: %s.\n", warning_prefix, owner.c_str(),
                                     PrintableText( name ).c_str(), verb.c_str(), why.c_str() );
-}
-
-// True when path, as it is written, lies in folder.
-bool NamedInFolder( const std::string& path, const std::string& folder )
-{
-    const std::filesystem::path plain = std::filesystem::path( path ).lexically_normal();
-    const std::filesystem::path relative = plain.lexically_relative( std::filesystem::path( folder ).lexically_normal() );
-    return !folder.empty() && !relative.empty() && *relative.begin() != "..";
 }
 
 // The bundle's file for a relative name it holds; "" when it holds none.
@@ -76,60 +69,44 @@ std::string LookUpPath( const std::string& owner, const std::string& name )
     return path;
 }
 
-// Where the path rules read name (ceng::XmlLoadPath), placed without a look at the file
-// system: a full path as it is, a "data/" name in the bundle; "" for any other name (the
-// player's).
-std::string PlacedPath( const std::string& name )
-{
-    if( name.compare( 0, 5, "data/" ) == 0 )
-        return platform::BundleFolder() + "/" + name;
-    return !name.empty() && name[ 0 ] == '/' ? name : std::string();
-}
-
-// What IsGameDataPath found for paths written inside the bundle and outside the player's
-// folder: the bundle does not change while the game runs, so each answer holds for the run.
-// Kept by the bundle and player's folder it was found for.
+// What IsGameDataPath found for names written inside the bundle: the bundle does not change
+// while the game runs, so each answer holds as long as the folders it was found for.
 class CGameDataAnswers
 {
 public:
-    bool Find( const std::string& key, bool& own )
+    // The answer kept for name under layout; false when none is. Answers kept under another
+    // layout are forgotten.
+    bool Find( const std::shared_ptr<const platform::CFolderLayout>& layout, const std::string& name, bool& own )
     {
         const std::lock_guard<std::mutex> hold( myLock );
-        const auto found = myAnswers.find( key );
+        if( layout != myLayout )
+        {
+            myLayout = layout;
+            myAnswers.clear();
+        }
+        const auto found = myAnswers.find( name );
         if( found == myAnswers.end() )
             return false;
         own = found->second;
         return true;
     }
 
-    void Keep( const std::string& key, bool own )
+    void Keep( const std::shared_ptr<const platform::CFolderLayout>& layout, const std::string& name, bool own )
     {
         const std::lock_guard<std::mutex> hold( myLock );
+        if( layout != myLayout )
+            return;
         // Bounded: content may name any number of paths in the bundle.
         if( myAnswers.size() >= max_answers )
             myAnswers.clear();
-        myAnswers.emplace( key, own );
-    }
-
-    // Where folder lies once its links are followed, found once for each folder.
-    std::string RealFolder( const std::string& folder )
-    {
-        const std::lock_guard<std::mutex> hold( myLock );
-        auto found = myRealFolders.find( folder );
-        if( found == myRealFolders.end() )
-        {
-            std::error_code error;
-            const std::filesystem::path real = std::filesystem::weakly_canonical( folder, error );
-            found = myRealFolders.emplace( folder, error ? folder : real.string() ).first;
-        }
-        return found->second;
+        myAnswers.emplace( name, own );
     }
 
 private:
     static constexpr size_t max_answers = 16384;
     std::mutex myLock;
+    std::shared_ptr<const platform::CFolderLayout> myLayout;
     std::unordered_map<std::string, bool> myAnswers;
-    std::unordered_map<std::string, std::string> myRealFolders;
 };
 
 CGameDataAnswers& GameDataAnswers()
@@ -142,25 +119,22 @@ CGameDataAnswers& GameDataAnswers()
 
 bool IsGameDataPath( const std::string& name )
 {
-    const std::string path = PlacedPath( name );
-    if( path.empty() )
+    // Where the path rules read name: a full path as it is, a "data/" name in the bundle; any
+    // other name is the player's.
+    const bool dataName = name.compare( 0, 5, "data/" ) == 0;
+    if( !dataName && ( name.empty() || name[ 0 ] != '/' ) )
         return false;
-    const std::string bundle = platform::BundleFolder();
-    const std::string documents = platform::DocumentsFolder();
-    // Asked for every picture a level shows: what was found for it before comes first.
+    // Asked for every picture a level shows: what was found for it before comes first, with no
+    // look at the file system.
+    const std::shared_ptr<const platform::CFolderLayout> layout = platform::FolderLayout();
     CGameDataAnswers& answers = GameDataAnswers();
-    const std::string key = bundle + '\n' + documents + '\n' + path;
     bool own = false;
-    if( answers.Find( key, own ) )
+    if( answers.Find( layout, name, own ) )
         return own;
-    // A path through the player's folder is the player's, wherever its links lead now: the
-    // player may change them. The folder may lie inside the bundle.
-    if( NamedInFolder( path, documents ) || NamedInFolder( path, answers.RealFolder( documents ) ) )
-        return false;
-    const bool lasting = NamedInFolder( path, bundle );
-    own = platform::LiesInFolder( path, bundle ) && !platform::LiesInFolder( path, documents );
-    if( lasting )
-        answers.Keep( key, own );
+    const std::string path = dataName ? layout->Bundle() + "/" + name : name;
+    own = layout->IsGameFile( path );
+    if( layout->NamesBundleFile( path ) )
+        answers.Keep( layout, name, own );
     return own;
 }
 
@@ -189,9 +163,10 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
 std::string ContainedFileName( const std::string& owner, const std::string& name )
 {
     const std::string path = ContainedFilePath( owner, name );
-    // A "data/..." name, or a relative one found in the bundle, is the bundle's name for the file.
+    // A "data/..." name, or a relative one the bundle holds, is the bundle's name for the file;
+    // one placed in a player's folder inside the bundle is not.
     const bool bundleName = name.compare( 0, 5, "data/" ) == 0 ||
-                            ( !path.empty() && name[ 0 ] != '/' && NamedInFolder( path, platform::BundleFolder() ) );
+                            ( !path.empty() && name[ 0 ] != '/' && path == platform::BundleFolder() + "/" + name );
     return path.empty() || !bundleName ? path : name;
 }
 

@@ -32,12 +32,14 @@ std::string ContainedFileName( const std::string& owner, const std::string& name
 
 /// The one test of whether a file is the game's own: true when the file that path names where
 /// the path rules read it (a full path as it is, a "data/..." name in the bundle; any other
-/// relative name is the player's), once every link is followed, lies in the bundle's folder
-/// and not in the player's folder, which may lie inside it. A path through the player's
-/// folder as it is written is never the game's, wherever its links lead. What is the game's
-/// own is never charged to the content that names it (a level's budget, its load's bound);
-/// the work of reading it is. Answers for paths written inside the bundle are kept for the run
-/// (the bundle does not change while the game runs).
+/// relative name is the player's), once every link is followed, lies in the bundle and is not
+/// the player's, however the bundle and the player's folder lie (platform::CFolderLayout::
+/// IsGameFile). A path through the player's folder as it is written is never the game's,
+/// wherever its links lead. What is the game's own is never charged to the content that names
+/// it (a level's budget, its load's bound); the work of reading it is. Answers for paths
+/// written inside the bundle are kept while the bundle and the player's folder stay the same
+/// folders (the bundle does not change while the game runs): such a call makes no look at the
+/// file system.
 bool IsGameDataPath( const std::string& path );
 
 /// The file-system calls finding whether the file at path lies in the player's folder takes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "support/fake_work_meter.h"
 #include "support/log_capture.h"
@@ -219,6 +220,65 @@ TEST_F( ContainedFiles, APlayersFolderInsideTheBundleIsNotTheBundle )
         EXPECT_EQ( ceng::IsGameDataPath( c.name ), c.game ) << c.name;
         EXPECT_EQ( ceng::ContainedFilePath( "Picture", c.name ), c.path ) << c.name;
         EXPECT_EQ( log.lines.size(), c.path.empty() ? 1u : 0u ) << c.name;
+    }
+}
+
+// However the bundle and the player's folder lie, a file the bundle ships is the game's (never
+// charged to a level) and one the game writes for the player (directly in the player's folder)
+// is the player's, whose own links into the bundle stay the player's.
+TEST( ContainedFileLayouts, TheShippedFilesAreTheGamesAndThePlayersThePlayersInEveryLayout )
+{
+    const struct
+    {
+        const char* layout;
+        std::string bundle;    // below a fresh folder
+        std::string documents; // below it too; "linked": a link to the bundle
+    } layouts[] = {
+        { "apart", "share/quillo", "home/quillo" },
+        // A program in ~/.local/bin finds its bundle in the default player's folder.
+        { "one folder", ".local/share/quillo", ".local/share/quillo" },
+        { "one folder through a link", "share/quillo", "linked" },
+        { "the player's folder inside the bundle", "quillo", "quillo/saves" },
+        { "the bundle inside the player's folder", "quillo/game", "quillo" },
+    };
+    for( const auto& l : layouts )
+    {
+        const CTempFolder root;
+        const fs::path bundle = root.Path() / l.bundle;
+        const fs::path documents = root.Path() / l.documents;
+        const fs::path shipped = root.Write( l.bundle + "/data/gfx/ball.png", "shipped" );
+        if( l.documents == "linked" )
+            fs::create_symlink( bundle, documents );
+        const CScopedEnv bundleEnv( "QUILLO_BUNDLE", bundle.c_str() );
+        const CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.c_str() );
+        const fs::path mine = root.Write( l.documents + "/mine.png", "the player's" );
+        const fs::path link = documents / "link.png";
+        fs::create_symlink( shipped, link );
+
+        testsupport::CLogCapture log;
+        EXPECT_TRUE( ceng::IsGameDataPath( "data/gfx/ball.png" ) ) << l.layout;
+        EXPECT_TRUE( ceng::IsGameDataPath( shipped.string() ) ) << l.layout;
+        EXPECT_FALSE( ceng::IsGameDataPath( mine.string() ) ) << l.layout;
+        EXPECT_FALSE( ceng::IsGameDataPath( link.string() ) ) << l.layout << ": the player's, wherever it leads";
+        EXPECT_EQ( ceng::ContainedFilePath( "Picture", "data/gfx/ball.png" ), shipped.string() ) << l.layout;
+        // Through a link the bundle's own name for the player's file may come back: the same
+        // file. A loader reads a relative name it is handed from the bundle.
+        std::error_code error;
+        const std::string path = ceng::ContainedFilePath( "Picture", "mine.png" );
+        EXPECT_TRUE( fs::equivalent( path, mine, error ) ) << l.layout << ": " << path;
+        const std::string handed = ceng::ContainedFileName( "Picture", "mine.png" );
+        EXPECT_TRUE( fs::equivalent( handed[ 0 ] == '/' ? fs::path( handed ) : bundle / handed, mine, error ) )
+            << l.layout << ": " << handed;
+        ceng::CLoadBudget budget( 1000 );
+        budget.Reset( "Level" );
+        {
+            const ceng::CLoadBudgetScope scope( &budget );
+            EXPECT_TRUE( ceng::LoadBudgetAllows( shipped.string(), 100 ) );
+            EXPECT_EQ( budget.GetChargedBytes(), 0u ) << l.layout << ": the game's own is not charged";
+            EXPECT_TRUE( ceng::LoadBudgetAllows( mine.string(), 100 ) );
+            EXPECT_EQ( budget.GetChargedBytes(), 100u ) << l.layout;
+        }
+        EXPECT_EQ( log.lines, std::vector<std::string>() ) << l.layout;
     }
 }
 
