@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "Direct3D/d3d_device.h"
@@ -15,6 +14,7 @@
 #include "platform/folder_lock.h"
 #include "platform/gl_layer.h"
 #include "platform/platform_files.h"
+#include "platform/regular_file.h"
 #include "vo/eaglview.h"
 #include "vo/mywindow.h"
 #include "vo/quillophysicsappdelegate.h"
@@ -60,7 +60,8 @@ std::string ScriptProblem( const std::string& script )
     const std::filesystem::file_status status = std::filesystem::status( path, error );
     if( std::filesystem::is_directory( status ) )
         return "is a folder, not a file (" + path + ")";
-    if( std::filesystem::is_regular_file( status ) && std::ifstream( path ).good() )
+    std::string problem;
+    if( platform::OpenRegularFile( path, problem ).Get() >= 0 )
         return std::string();
     if( std::filesystem::exists( status ) )
         return "cannot be read (" + path + ")";
