@@ -112,7 +112,7 @@ check_game_files() {
     [[ -n "$file" && -f "bundle/$file" ]] && refused+=("$file")
   done < <(sed -n 's/.*: the file "\(.*\)" is refused: .*/\1/p' "$dir/log" | sort -u)
   if [[ ${#refused[@]} -gt 0 ]]; then
-    echo "the seeds' reading refuses files the game ships (${refused[*]}), see $dir/log"
+    echo "the seeds' reading refuses ${#refused[@]} files the game ships (${refused[*]:0:3} ...), see $dir/log"
   fi
 }
 
