@@ -1,10 +1,10 @@
 // Textures from image files: decoding through the platform into the pixel buffer, and the
 // image size read straight from a PNG or JPEG header.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <unistd.h>
 
 #include "Direct3D/d3d_texture.h"
 #include "Direct3D/d3d_texture_impl.h"
@@ -12,6 +12,7 @@
 #include "platform/frame_image.h"
 #include "platform/image_decoder.h"
 #include "platform/platform_files.h"
+#include "platform/regular_file.h"
 #include "platform/vosystem.h"
 
 namespace d3dimpl {
@@ -35,16 +36,25 @@ uint32_t BigEndian16( const uint8_t* b )
 }
 
 /// Reads exactly n bytes; false on a short read.
-bool ReadBytes( std::ifstream& file, uint8_t* out, size_t n )
+bool ReadBytes( const platform::CFileDescriptor& file, uint8_t* out, size_t n )
 {
-    file.read( reinterpret_cast<char*>( out ), static_cast<std::streamsize>( n ) );
-    return static_cast<size_t>( file.gcount() ) == n;
+    size_t got = 0;
+    while( got < n )
+    {
+        const ssize_t read = ::read( file.Get(), out + got, n - got );
+        if( read < 0 && errno == EINTR )
+            continue;
+        if( read <= 0 )
+            return false;
+        got += static_cast<size_t>( read );
+    }
+    return true;
 }
 
 /// Skips n bytes; a skip past the end shows at the next read.
-void SkipBytes( std::ifstream& file, uint64_t n )
+void SkipBytes( const platform::CFileDescriptor& file, uint64_t n )
 {
-    file.seekg( static_cast<std::streamoff>( n ), std::ios::cur );
+    ::lseek( file.Get(), static_cast<off_t>( n ), SEEK_CUR );
 }
 
 // Premultiplied 32-bit pixels are un-premultiplied (truncating, as the buffer expects);
@@ -120,8 +130,9 @@ std::string ResolveImagePath( const char* name )
 
 bool ReadPngSize( const std::string& path, uint32_t& width, uint32_t& height )
 {
-    std::ifstream file( path, std::ios::binary );
-    if( !file )
+    std::string problem;
+    const platform::CFileDescriptor file = platform::OpenRegularFile( path, problem );
+    if( file.Get() < 0 )
         return false;
     SkipBytes( file, 8 );
     uint8_t chunk[ 8 ];
@@ -144,8 +155,9 @@ bool ReadPngSize( const std::string& path, uint32_t& width, uint32_t& height )
 
 bool ReadJpegSize( const std::string& path, uint32_t& width, uint32_t& height )
 {
-    std::ifstream file( path, std::ios::binary );
-    if( !file )
+    std::string problem;
+    const platform::CFileDescriptor file = platform::OpenRegularFile( path, problem );
+    if( file.Get() < 0 )
         return false;
     uint8_t marker[ 2 ];
     while( ReadBytes( file, marker, sizeof marker ) )
@@ -243,10 +255,6 @@ HRESULT D3DXGetImageInfoFromFileA( const char* file, D3DXIMAGE_INFO* info )
         return D3DERR_INVALIDCALL;
     const std::string extension( dot + 1 );
     const std::string path = d3dimpl::ResolveImagePath( file );
-    // Only a regular file: a named pipe would block the reading, a device never end it.
-    std::error_code error;
-    if( !std::filesystem::is_regular_file( path, error ) )
-        return D3DERR_INVALIDCALL;
     uint32_t width = 0;
     uint32_t height = 0;
     bool read = false;

@@ -91,9 +91,12 @@ void ConvertImage( const platform::CDecodedImage& image, bool isJpeg, bool swapR
 /// climbs out of the bundle with "..".
 std::string ResolveImagePath( const char* name );
 
-/// Reads the size from a PNG header (the IHDR chunk, after any other chunks). False on a short file.
+/// Reads the size from a PNG header (the IHDR chunk, after any other chunks). False on a short
+/// file, and at once on anything but a regular file (platform::OpenRegularFile: a named pipe
+/// would block the reading, a device never end it).
 bool ReadPngSize( const std::string& path, uint32_t& width, uint32_t& height );
-/// Reads the size from a JPEG header (the SOF0 or SOF2 segment). False on a short or broken file.
+/// Reads the size from a JPEG header (the SOF0 or SOF2 segment). False on a short or broken
+/// file, and at once on anything but a regular file.
 bool ReadJpegSize( const std::string& path, uint32_t& width, uint32_t& height );
 
 } // namespace d3dimpl

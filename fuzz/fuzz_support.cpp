@@ -20,7 +20,7 @@ namespace fuzz {
 namespace {
 
 std::string theScratch;
-bool theCpuTimeTold = false;
+bool theTimesTold = false;
 
 void RemoveScratch()
 {
@@ -39,6 +39,31 @@ void ForgetEarlierInputs()
         std::filesystem::remove_all( entry.path(), ignored );
     ceng::COgfFontCache::GetSingletonPtr()->Clear();
     ceng::CBrush::ForgetSharedImages();
+}
+
+// The times of one input, in ns.
+struct CInputTimes
+{
+    long long processorNs = 0;
+    long long wallNs = 0;
+    // While this thread was ready to run but another had the processor: what a busy machine
+    // adds to the wall time. 0 where the system does not count it.
+    long long waitingNs = 0;
+};
+
+CInputTimes TimesNow()
+{
+    CInputTimes now;
+    now.processorNs = ProcessorTimeNs();
+    timespec wall{};
+    clock_gettime( CLOCK_MONOTONIC, &wall );
+    now.wallNs = static_cast<long long>( wall.tv_sec ) * 1000000000LL + wall.tv_nsec;
+    // "time on a processor, time waiting for one, time slices", in ns.
+    std::ifstream schedule( "/proc/thread-self/schedstat" );
+    long long running = 0;
+    if( !( schedule >> running >> now.waitingNs ) )
+        now.waitingNs = 0;
+    return now;
 }
 
 } // namespace
@@ -93,7 +118,15 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
     fuzz::theScratch = pattern;
     std::atexit( fuzz::RemoveScratch );
     std::error_code error;
-    std::filesystem::create_directory_symlink( std::string( QUILLO_FUZZ_BUNDLE_DIR ) + "/data", pattern + "/data", error );
+    // A copy, not a link: the game follows links before it takes a file for its own, and the
+    // repository's data lies outside the scratch bundle.
+    std::filesystem::copy( std::string( QUILLO_FUZZ_BUNDLE_DIR ) + "/data", pattern + "/data",
+                           std::filesystem::copy_options::recursive, error );
+    if( error )
+    {
+        std::fprintf( stderr, "quillo fuzz: the game's data is not copied: %s\n", error.message().c_str() );
+        std::exit( 1 );
+    }
     std::filesystem::create_directory( pattern + "/documents", error );
     setenv( "QUILLO_BUNDLE", pattern.c_str(), 1 );
     setenv( "QUILLO_DOCUMENTS", ( pattern + "/documents" ).c_str(), 1 );
@@ -103,18 +136,25 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
     ceng::CLog::GetSingletonPtr()->RemoveListener( ceng::GetConsoleLog() );
     if( std::getenv( "QUILLO_FUZZ_LOG" ) != nullptr )
         static ceng::CLogListenerForFile toStandardError;
-    fuzz::theCpuTimeTold = std::getenv( "QUILLO_FUZZ_CPU_TIME" ) != nullptr;
+    fuzz::theTimesTold = std::getenv( "QUILLO_FUZZ_CPU_TIME" ) != nullptr;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
-    const long long start = fuzz::theCpuTimeTold ? fuzz::ProcessorTimeNs() : 0;
+    const fuzz::CInputTimes start = fuzz::theTimesTold ? fuzz::TimesNow() : fuzz::CInputTimes();
     fuzz::ForgetEarlierInputs();
     makeAutoreleasePool();
     fuzz::OneInput( data, size );
     releaseAutoreleasePool();
-    if( fuzz::theCpuTimeTold )
-        std::fprintf( stderr, "quillo fuzz: the input took %lld ms of processor time\n", ( fuzz::ProcessorTimeNs() - start ) / 1000000 );
+    if( fuzz::theTimesTold )
+    {
+        const fuzz::CInputTimes end = fuzz::TimesNow();
+        std::fprintf( stderr,
+                      "quillo fuzz: the input took %lld ms of processor time, %lld ms of wall time, %lld ms of it "
+                      "waiting for a processor\n",
+                      ( end.processorNs - start.processorNs ) / 1000000, ( end.wallNs - start.wallNs ) / 1000000,
+                      ( end.waitingNs - start.waitingNs ) / 1000000 );
+    }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 // What every fuzz target shares. The support library holds libFuzzer's entry points. Before
-// the first input it makes a scratch folder that serves as the bundle (its "data" is the
+// the first input it makes a scratch folder that serves as the bundle (its "data" a copy of the
 // repository's bundle/data, so inputs may name the project's own files) and as the player's
 // folder, and sends sound nowhere. Each input then runs as one pass of the engine's loop
 // would: inside a release pool of the device layer, drained afterwards. Each input starts
@@ -15,7 +15,8 @@
 // so that it is read as if it were the first (a target whose reader keeps other state by a
 // fixed name clears that itself). The engine's log stays silent (the on-screen log is
 // detached) unless QUILLO_FUZZ_LOG is set (then it goes to standard error, for reproducing a
-// finding). QUILLO_FUZZ_CPU_TIME tells on standard error the processor time each input took.
+// finding). QUILLO_FUZZ_CPU_TIME tells on standard error the processor time, the wall time and
+// the part of it spent waiting for a processor that each input took.
 
 namespace fuzz {
 

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -12,6 +10,7 @@
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "mySDL/input_records.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -52,33 +51,13 @@ bool CInputScript::Load( const std::string& path )
 {
     // A device such as /dev/zero would be read until memory runs out, a pipe would hold the
     // start for ever, and a folder holds no records.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status( path, error );
-    if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
+    std::string text;
+    std::string problem;
+    if( !platform::ReadRegularFile( path, max_input_script_bytes, text, problem ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Input script %s not read: it is not a regular file (a folder, "
-                                              "device or pipe).\n",
-                                              path.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Input script %s not read: %s.\n", path.c_str(), problem.c_str() );
         return false;
     }
-    const std::uintmax_t size = std::filesystem::file_size( path, error );
-    if( !error && size > max_input_script_bytes )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Input script %s not read: it holds %ju bytes, more than the %ju an "
-                                              "input script may.\n",
-                                              path.c_str(), size, static_cast<std::uintmax_t>( max_input_script_bytes ) );
-        return false;
-    }
-    std::ifstream file( path );
-    if( !file )
-    {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Input script %s could not be opened.\n", path.c_str() );
-        return false;
-    }
-    // Read no further than the bound, whatever the file grew to since its size was taken.
-    std::string text( max_input_script_bytes, '\0' );
-    file.read( &text[ 0 ], static_cast<std::streamsize>( text.size() ) );
-    text.resize( static_cast<size_t>( file.gcount() ) );
     Parse( text, path );
     return true;
 }

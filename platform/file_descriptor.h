@@ -14,6 +14,8 @@ public:
     ~CFileDescriptor() { Close(); }
     CFileDescriptor( const CFileDescriptor& ) = delete;
     CFileDescriptor& operator=( const CFileDescriptor& ) = delete;
+    /// Takes over other's descriptor, leaving other holding nothing.
+    CFileDescriptor( CFileDescriptor&& other ) noexcept : myFd( other.myFd ) { other.myFd = -1; }
 
     /// The descriptor; negative when none is held.
     int Get() const { return myFd; }

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
+#include "platform/regular_file.h"
 #include "platform/strings_file.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +23,8 @@ namespace platform {
 namespace {
 
 const char* const localized_strings_file = "data/localizable.strings";
+// The most bytes the strings table is read of: a few hundred short lines.
+const size_t max_localized_strings_bytes = size_t( 1 ) << 20;
 
 std::string Environment( const char* name )
 {
@@ -222,13 +224,19 @@ std::string BundleVersion()
 bool LocalizedString( const std::string& key, std::string& text )
 {
     const std::string path = BundleFolder() + "/" + localized_strings_file;
-    std::ifstream file( path, std::ios::binary );
-    if( !file )
-        return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
     // Read on each call: look-ups are rare (achievement notices) and the bundle may move.
-    const std::map<std::string, std::string> entries = ParseStringsText( contents.str(), path );
+    std::string contents;
+    std::string problem;
+    if( !ReadRegularFile( path, max_localized_strings_bytes, contents, problem ) )
+    {
+        // A bundle without the table is a game without translations; anything else is broken.
+        std::error_code error;
+        if( std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) )
+            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The strings table %s is not read: %s.\n", path.c_str(),
+                                                  problem.c_str() );
+        return false;
+    }
+    const std::map<std::string, std::string> entries = ParseStringsText( contents, path );
     const auto found = entries.find( key );
     if( found == entries.end() )
         return false;

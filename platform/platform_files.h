@@ -42,7 +42,8 @@ float ScreenScale();
 std::string BundleVersion();
 
 /// Looks key up in the bundle's "data/localizable.strings" (lines of "key" = "value";).
-/// Returns false, leaving text unchanged, when the file or the key is missing.
+/// Returns false, leaving text unchanged, when the file or the key is missing, or when the file
+/// is no regular file (never waited on) or holds over 1 MiB (with a "[WARNING]").
 bool LocalizedString( const std::string& key, std::string& text );
 
 } // namespace platform

@@ -22,18 +22,13 @@ template <class Bytes>
 bool ReadInto( const std::string& path, size_t maxBytes, Bytes& out, std::string& problem )
 {
     out.clear();
-    problem.clear();
-    // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
-    const CFileDescriptor file( path.empty() ? -1 : ::open( path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY ) );
+    const CFileDescriptor file = OpenRegularFile( path, problem );
     if( file.Get() < 0 )
-    {
-        problem = std::string( "it cannot be opened: " ) + std::strerror( path.empty() ? ENOENT : errno );
         return false;
-    }
     struct stat info;
-    if( ::fstat( file.Get(), &info ) != 0 || !S_ISREG( info.st_mode ) )
+    if( ::fstat( file.Get(), &info ) != 0 )
     {
-        problem = "it is not a regular file (a folder, device or pipe)";
+        problem = std::string( "it cannot be read: " ) + std::strerror( errno );
         return false;
     }
     if( info.st_size < 0 || static_cast<unsigned long long>( info.st_size ) > maxBytes )
@@ -69,6 +64,25 @@ bool ReadInto( const std::string& path, size_t maxBytes, Bytes& out, std::string
 }
 
 } // namespace
+
+CFileDescriptor OpenRegularFile( const std::string& path, std::string& problem )
+{
+    problem.clear();
+    // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
+    CFileDescriptor file( path.empty() ? -1 : ::open( path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY ) );
+    if( file.Get() < 0 )
+    {
+        problem = std::string( "it cannot be opened: " ) + std::strerror( path.empty() ? ENOENT : errno );
+        return file;
+    }
+    struct stat info;
+    if( ::fstat( file.Get(), &info ) != 0 || !S_ISREG( info.st_mode ) )
+    {
+        problem = "it is not a regular file (a folder, device or pipe)";
+        file.Close();
+    }
+    return file;
+}
 
 bool ReadRegularFile( const std::string& path, size_t maxBytes, std::string& contents, std::string& problem )
 {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 // Reading a file that came from outside the program (named by a level, a sprite file, a brush,
@@ -13,8 +15,13 @@ namespace platform {
 // that a named pipe cannot block the game, a device cannot be read for ever and a huge file
 // cannot take the memory.
 
-/// Reads the whole regular file at path into contents when it holds at most maxBytes. The file
-/// is opened without waiting, so a named pipe never blocks. Returns false, with contents empty
+/// Opens the file at path to read it when it is a regular file, without waiting, so a named
+/// pipe never blocks. Returns the open descriptor, or one holding nothing with the reason in
+/// problem ("it cannot be opened: ...", "it is not a regular file (a folder, device or pipe)").
+CFileDescriptor OpenRegularFile( const std::string& path, std::string& problem );
+
+/// Reads the whole regular file at path into contents when it holds at most maxBytes, opened
+/// by OpenRegularFile. Returns false, with contents empty
 /// and the reason in problem ("it cannot be opened: ...", "it is not a regular file (a
 /// folder, device or pipe)", "it is more than N bytes"), otherwise; a file that grows past
 /// maxBytes while it is read is refused too.

@@ -4,9 +4,10 @@
 #   scripts/fuzz.sh [SECONDS]
 #
 # Fails when a target finds anything: a crash, a sanitizer report, a leak, running out of
-# memory, or one input taking over 2 s of processor time. An input that passes 2 s of wall
-# time is run again alone, and counts only when its processor time there passes 2 s (or it
-# never ends): on a busy machine a quick input can take longer than that. Each finding is kept
+# memory, or one input taking over 2 s. An input that passes 2 s of wall time is run again
+# alone (scripts/fuzz_alone.sh), and counts when it takes over 2 s of processor time there, or
+# over 2 s of wall time besides waiting for a processor (a stall: asleep, or blocked reading),
+# or never ends: on a busy machine a quick input can take longer than that. Each finding is kept
 # in build-fuzz/findings/<target>/ (reproduce it with build-fuzz/fuzz/fuzz_<target> FILE, and
 # QUILLO_FUZZ_LOG=1 for the engine's log); the corpus grows in build-fuzz/corpus/<target>/
 # from run to run. The targets and their seeds are listed in fuzz/targets.txt; no seed is cut:
@@ -14,7 +15,8 @@
 #
 # Before fuzzing, each target is checked to read every input afresh: an input cut from a seed
 # must log the same lines when run after the seed as when run after an empty input (a cache
-# of the first input's reading, say, would make it log nothing).
+# of the first input's reading, say, would make it log nothing), and its seeds are checked to
+# read the files of the game they name: no seed's log may show one of them refused.
 #
 # Environment: QUILLO_FUZZ_PARALLEL runs that many targets at once (default 1);
 # QUILLO_FUZZ_TARGETS names the targets to build and run (default all; "burn", a target that
@@ -92,18 +94,26 @@ check_fresh() {
   fi
 }
 
-# The processor time in ms the input FILE takes when run alone (after an empty input, which
-# pays for the target's start), or nothing when it does not end within the limit.
-cpu_time_alone() {
-  local name=$1 file=$2
-  local dir="$BUILD_DIR/fuzz-run/alone/$name"
+# Checks that the seeds reach the game's own files: runs each once with the engine's log and
+# prints what is wrong when one of them refuses a file the bundle ships (a scratch bundle that
+# held the game's data otherwise than the game finds it would refuse every "data/" name).
+check_game_files() {
+  local name=$1 seeds=$2
+  local dir="$BUILD_DIR/fuzz-run/game-files/$name"
+  local files=()
+  mapfile -t files < <(find "$seeds" -type f | sort)
+  [[ ${#files[@]} -gt 0 ]] || return 0
+  rm -rf "$dir"
   mkdir -p "$dir"
-  : > "$dir/empty"
-  # A hang ends at the limit of processor time (with the start's share), or of wall time.
-  ( ulimit -t $((TIMEOUT * 2 + 10))
-    QUILLO_FUZZ_CPU_TIME=1 exec "$BUILD_DIR/fuzz/fuzz_$name" -runs=1 -timeout=$((TIMEOUT * 30)) -rss_limit_mb=2048 \
-      "$dir/empty" "$file" ) > "$dir/log" 2>&1 || true
-  awk -v input="Running: $file" '$0 == input { on = 1 } on && /^quillo fuzz: the input took / { print $6; exit }' "$dir/log"
+  QUILLO_FUZZ_LOG=1 "$BUILD_DIR/fuzz/fuzz_$name" -runs=1 -timeout=60 "${files[@]}" > "$dir/log" 2>&1 ||
+    { echo "the run of the seeds failed, see $dir/log"; return 0; }
+  local file refused=()
+  while read -r file; do
+    [[ -n "$file" && -f "bundle/$file" ]] && refused+=("$file")
+  done < <(sed -n 's/.*: the file "\(.*\)" is refused: .*/\1/p' "$dir/log" | sort -u)
+  if [[ ${#refused[@]} -gt 0 ]]; then
+    echo "the seeds' reading refuses ${#refused[@]} files the game ships (${refused[*]:0:3} ...), see $dir/log"
+  fi
 }
 
 # Runs one target; its verdict goes to results/<name>.
@@ -123,6 +133,7 @@ fuzz_one() {
   : > "$log"
   local problem
   problem=$(check_fresh "$name" "$seeds")
+  [[ -n "$problem" ]] || problem=$(check_game_files "$name" "$seeds")
   if [[ -n "$problem" ]]; then
     echo "FAILED $name 0 $log $problem" > "$out/results/$name"
     return
@@ -132,7 +143,7 @@ fuzz_one() {
   max_len=$(( ${max_len:-0} > 16384 ? max_len : 16384 ))
   local dict=()
   [[ -f "fuzz/dict/$name.dict" ]] && dict=(-dict="fuzz/dict/$name.dict")
-  local status runs total=0 end=$((SECONDS + SECONDS_EACH)) unit cpu
+  local status runs total=0 end=$((SECONDS + SECONDS_EACH)) unit alone cpu own wall
   # A timeout that is no finding leaves the rest of the time to fuzz on.
   while :; do
     status=0
@@ -149,14 +160,15 @@ fuzz_one() {
     [[ $status -ne 0 ]] && grep -q 'ERROR: libFuzzer: timeout' "$log.run" || break
     unit=$(sed -n 's/.*Test unit written to \(.*timeout-[0-9a-f]*\).*/\1/p' "$log.run" | tail -n 1)
     [[ -n "$unit" && -f "$unit" ]] || break
-    cpu=$(cpu_time_alone "$name" "$unit")
-    if [[ -z "$cpu" || $cpu -ge $((TIMEOUT * 1000)) ]]; then
-      echo "fuzz: $name: $unit takes ${cpu:+$cpu ms of processor time}${cpu:-for ever} alone" >> "$log"
+    alone=$(bash scripts/fuzz_alone.sh "$BUILD_DIR/fuzz/fuzz_$name" "$unit" $TIMEOUT "$out/alone/$name")
+    if [[ "$alone" != quick\ * ]]; then
+      echo "fuzz: $name: $unit is slow alone: ${alone#slow }" >> "$log"
       break
     fi
     # Quick alone: the machine was busy. No finding; the corpus keeps it if it was new.
-    echo "fuzz: $name: $unit took $cpu ms of processor time alone; fuzzing on" >> "$log"
-    notes="$notes ${cpu}ms"
+    read -r _ cpu own wall <<< "$alone"
+    echo "fuzz: $name: $unit took $cpu ms of processor time and $wall ms, $own ms of them not waiting for a processor, alone; fuzzing on" >> "$log"
+    notes="$notes ${cpu}/${own}ms"
     rm -f "$unit"
     status=0
     [[ $((end - SECONDS)) -ge 1 ]] || break
@@ -192,14 +204,14 @@ for name in "${NAMES[@]}"; do
   if [[ "$verdict" == ok ]]; then
     printf '  %-16s ok      %12s executions' "$name" "$runs"
     # log holds, for a target that passed, the times of the inputs that were slow only busy.
-    [[ -n "$log" ]] && printf '; timed out on a busy machine but quick alone (ms of processor time):%s' " $log"
+    [[ -n "$log" ]] && printf '; timed out on a busy machine but quick alone (ms of processor time/of wall time not waiting for a processor):%s' " $log"
     printf '\n'
   else
     failed=1
     read -r log problem <<< "$log"
     printf '  %-16s FAILED  %12s executions; see %s and %s/findings/%s/\n' "$name" "$runs" "$log" "$BUILD_DIR" "$name"
     [[ -n "$problem" ]] && echo "      $problem"
-    grep -m 3 -E '==ERROR|runtime error:|SUMMARY:|ALARM|leak|alone$' "$log" | sed 's/^/      /' || true
+    grep -m 3 -E '==ERROR|runtime error:|SUMMARY:|ALARM|leak|slow alone:' "$log" | sed 's/^/      /' || true
   fi
 done
 exit $failed

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "Direct3D/d3d_device.h"
@@ -17,6 +16,7 @@
 #include "platform/folder_lock.h"
 #include "platform/gl_layer.h"
 #include "platform/platform_files.h"
+#include "platform/regular_file.h"
 #include "vo/eaglview.h"
 #include "vo/mywindow.h"
 #include "vo/quillophysicsappdelegate.h"
@@ -62,7 +62,8 @@ std::string ScriptProblem( const std::string& script )
     const std::filesystem::file_status status = std::filesystem::status( path, error );
     if( std::filesystem::is_directory( status ) )
         return "is a folder, not a file (" + path + ")";
-    if( std::filesystem::is_regular_file( status ) && std::ifstream( path ).good() )
+    std::string problem;
+    if( platform::OpenRegularFile( path, problem ).Get() >= 0 )
         return std::string();
     if( std::filesystem::exists( status ) )
         return "cannot be read (" + path + ")";

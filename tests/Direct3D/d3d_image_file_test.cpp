@@ -377,4 +377,22 @@ TEST( D3DImageInfo, HeaderWalkersReadTheSizeOrFail )
     EXPECT_EQ( D3DXGetImageInfoFromFileA( nullptr, &info ), D3DERR_INVALIDCALL );
 }
 
+// The walkers read only regular files, refusing the rest at once: a pipe with no writer would
+// otherwise block the reading for ever, a device never end it.
+TEST( D3DImageInfo, HeaderWalkersRefuseAnythingButARegularFileAtOnce )
+{
+    CTempFolder folder;
+    const std::string pipe = ( folder.Path() / "pipe" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    for( const std::string& path : { pipe, folder.Path().string(), std::string( "/dev/zero" ) } )
+    {
+        uint32_t width = 7;
+        uint32_t height = 7;
+        EXPECT_FALSE( d3dimpl::ReadPngSize( path, width, height ) ) << path;
+        EXPECT_FALSE( d3dimpl::ReadJpegSize( path, width, height ) ) << path;
+        EXPECT_EQ( width, 7u ) << path;
+        EXPECT_EQ( height, 7u ) << path;
+    }
+}
+
 } // namespace

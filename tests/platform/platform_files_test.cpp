@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -96,6 +99,31 @@ TEST( PlatformFiles, LocalizedStringsComeFromTheBundleTable )
     EXPECT_TRUE( platform::LocalizedString( "Empty", text ) );
     EXPECT_EQ( text, "" );
     EXPECT_FALSE( platform::LocalizedString( "Missing", text ) );
+}
+
+// A table that is no regular file is refused at once, said in the log: a pipe with no writer
+// would otherwise hold the notice that asked for ever.
+TEST( PlatformFiles, LocalizedStringsAreNotReadFromAPipeOrAFolder )
+{
+    CTempFolder temp;
+    CScopedEnv bundle( "QUILLO_BUNDLE", temp.Path().c_str() );
+    const std::filesystem::path table = temp.Path() / "data" / "localizable.strings";
+    std::filesystem::create_directories( table.parent_path() );
+    const std::function<bool()> makers[] = {
+        [ & ] { return mkfifo( table.c_str(), 0600 ) == 0; },
+        [ & ] { return std::filesystem::create_directory( table ); },
+    };
+    for( const auto& make : makers )
+    {
+        std::filesystem::remove_all( table );
+        ASSERT_TRUE( make() );
+        CLogCapture log;
+        std::string text = "unchanged";
+        EXPECT_FALSE( platform::LocalizedString( "Hello", text ) );
+        EXPECT_EQ( text, "unchanged" );
+        EXPECT_TRUE( log.Contains( "[WARNING] The strings table " + table.string() +
+                                   " is not read: it is not a regular file" ) );
+    }
 }
 
 TEST( StringsFile, ReadsEntriesCommentsAndEscapes )

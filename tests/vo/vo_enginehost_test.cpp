@@ -342,7 +342,7 @@ TEST_F( EngineHost, AnEventsFileThatCannotBeReadIsReportedWithAFailure )
         std::string error;
     };
     const Case cases[] = {
-        { "/nonexistent/events.txt", "[ERROR] Input script /nonexistent/events.txt could not be opened." },
+        { "/nonexistent/events.txt", "[ERROR] Input script /nonexistent/events.txt not read: it cannot be opened: No such file or directory." },
         { "/dev/zero", "[ERROR] Input script /dev/zero not read: it is not a regular file (a folder, device or pipe)." },
         { pipe, "[ERROR] Input script " + pipe + " not read: it is not a regular file" },
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -449,11 +451,12 @@ TEST_F( ConsoleFile, AFileThatCannotBeReadRunsNothingWithAnErrorNamingIt )
     {
         std::string name;
         bool check;
+        const char* reason;
         const char* why;
     } cases[] = {
-        { "nosuch.txt", true, "a bundle name of no file" },
-        { "/nonexistent", true, "a full path of no file" },
-        { locked, lockHolds, "a file that may not be read" },
+        { "nosuch.txt", true, "No such file or directory", "a bundle name of no file" },
+        { "/nonexistent", true, "No such file or directory", "a full path of no file" },
+        { locked, lockHolds, "Permission denied", "a file that may not be read" },
     };
     for( const auto& c : cases )
     {
@@ -462,7 +465,8 @@ TEST_F( ConsoleFile, AFileThatCannotBeReadRunsNothingWithAnErrorNamingIt )
         testsupport::CLogCapture log;
         EXPECT_EQ( myFixture.console.ExecuteFile( c.name ), "" ) << c.why;
         EXPECT_EQ( myFixture.TakeCalls(), "" ) << c.why;
-        EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script " + c.name + " not run: it cannot be read.\n" } )
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script " + c.name + " not run: it cannot be opened: " +
+                                                        c.reason + ".\n" } )
             << c.why;
     }
 }
@@ -533,16 +537,19 @@ TEST_F( ConsoleFile, ALineNestedTooDeepIsSkippedAndTheScriptRunsOn )
     EXPECT_EQ( log.lines.size(), 1u );
 }
 
+// A pipe with no writer is refused at once, never waited on.
 TEST_F( ConsoleFile, ANameThatIsNoFileRunsNothingWithAnError )
 {
-    for( const std::string& name : { std::string( "folder" ), std::string( "/dev/zero" ) } )
+    std::filesystem::create_directories( myBundle.Path() / "folder" );
+    ASSERT_EQ( mkfifo( ( myBundle.Path() / "pipe.txt" ).c_str(), 0600 ), 0 );
+    for( const std::string& name : { std::string( "folder" ), std::string( "/dev/zero" ), std::string( "pipe.txt" ) } )
     {
-        std::filesystem::create_directories( myBundle.Path() / "folder" );
         testsupport::CLogCapture log;
         EXPECT_EQ( myFixture.console.ExecuteFile( name ), "" );
         EXPECT_EQ( myFixture.TakeCalls(), "" );
         ASSERT_EQ( log.lines.size(), 1u ) << name;
-        EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script " + name + " not run: it is not a file.\n" );
+        EXPECT_EQ( log.lines[ 0 ],
+                   "[ERROR] Script " + name + " not run: it is not a regular file (a folder, device or pipe).\n" );
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -326,6 +328,34 @@ TEST_F( PlaybackTest, TheRunningFileIsNeverWrittenThroughALinkNorReadFromOutside
     EXPECT_TRUE( log.Contains( "[ERROR] No recording written to \"" + path + "\": its running file \"" +
                                std::string( tmp_name ) + "\" could not be written during the play (it is a symbolic "
                                "link)." ) );
+}
+
+// A recording or a stroke file that is a pipe with no writer or a folder is refused at once,
+// with a warning: opening the pipe to read it would wait for a writer for ever.
+TEST_F( PlaybackTest, ARecordingOrStrokeThatIsNoRegularFileIsRefusedAtOnce )
+{
+    for( const char* name : { "pipe.tmp", "pipe.xml", "pipe_stroke.xml" } )
+        ASSERT_EQ( mkfifo( ceng::XmlSavePath( name ).c_str(), 0600 ), 0 ) << name;
+    for( const char* name : { "folder.tmp", "folder.xml", "folder_stroke.xml" } )
+        ASSERT_TRUE( std::filesystem::create_directory( ceng::XmlSavePath( name ) ) ) << name;
+    for( const char* name : { "pipe.tmp", "folder.tmp", "pipe.xml", "folder.xml" } )
+    {
+        testsupport::CLogCapture log;
+        CPlaybackPlayer player;
+        player.LoadFromFile( name );
+        EXPECT_EQ( player.GetLevel(), "" ) << name;
+        EXPECT_TRUE( player.GetQueue().empty() ) << name;
+        EXPECT_TRUE( log.Contains( "is not a regular file" ) ) << name;
+    }
+    testsupport::CLogCapture log;
+    CPlaybackPlayer player;
+    LoadTmp( player, "lvl\n2|1|0|0|pipe_stroke.xml\n2|2|0|0|folder_stroke.xml\n" );
+    ASSERT_EQ( player.GetQueue().size(), 2u );
+    for( const CPlaybackPlayer::PlaybackData& record : player.GetQueue() )
+        EXPECT_TRUE( record.stroke == nullptr || record.stroke->IsEmpty() ) << "no stroke is read";
+    for( const char* name : { "pipe_stroke.xml", "folder_stroke.xml" } )
+        EXPECT_TRUE( log.Contains( name ) ) << name;
+    EXPECT_TRUE( log.Contains( "is not a regular file" ) );
 }
 
 TEST_F( PlaybackTest, AStrokeWhoseFileCannotBeWrittenStopsTheRecording )

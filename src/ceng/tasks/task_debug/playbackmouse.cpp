@@ -1,7 +1,7 @@
 #include "ceng/tasks/task_debug/playbackmouse.h"
 
 #include <climits>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "ceng/appbridges/eventbridge.h"
@@ -9,6 +9,7 @@
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
+#include "platform/regular_file.h"
 
 namespace ceng {
 
@@ -117,11 +118,21 @@ bool CPlaybackMouse::IsDrivingTheClock() const
 
 void CPlaybackMouse::Load( const std::string& path )
 {
-    std::ifstream in( path, std::ios::binary );
-    std::string line;
-    if( !in || !std::getline( in, line ) )
+    // Only a regular file, opened without waiting: a pipe or a device would block the game.
+    std::string text;
+    std::string problem;
+    if( !platform::ReadRegularFile( path, max_input_recording_bytes, text, problem ) )
     {
-        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording \"%s\"\n", warning_prefix, myFile.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording \"%s\": %s\n", warning_prefix,
+                                        myFile.c_str(), problem.c_str() );
+        return;
+    }
+    std::istringstream in( text );
+    std::string line;
+    if( !std::getline( in, line ) )
+    {
+        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording \"%s\": it is empty\n", warning_prefix,
+                                        myFile.c_str() );
         return;
     }
     LGMRandom::SetSeed( static_cast<double>( CastFromString<long long>( line ) ) );

@@ -1,6 +1,7 @@
 #ifndef CENG_TASKS_TASK_DEBUG_PLAYBACKMOUSE_H
 #define CENG_TASKS_TASK_DEBUG_PLAYBACKMOUSE_H
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 #include "ceng/utils/timer/globaltimer.h"
 
 namespace ceng {
+
+/// The most bytes an input recording is read of; a longer one is refused whole.
+constexpr size_t max_input_recording_bytes = size_t( 16 ) << 20;
 
 /// A time source of the global clock that reads whatever its owner writes into it.
 class CPlaybackTimer : public IGlobalTimerImpl
@@ -48,10 +52,11 @@ public:
 
     /// Loads the recording of that name (InputRecordingPath), seeds the random generator with
     /// its first line's leading number (0 when it has none), then installs a CPlaybackTimer
-    /// at 0 as the global clock's time source. A refused name or a file that does not open
-    /// loads no events and leaves the seed alone (logged); the clock is taken over all the
-    /// same and given back by the first Update. A malformed event line is skipped with a
-    /// warning; a move with fewer than two coordinates goes to (0, 0).
+    /// at 0 as the global clock's time source. A refused name, or a file that does not open,
+    /// is no regular file (a folder, pipe or device: never waited on) or holds more than
+    /// max_input_recording_bytes, loads no events and leaves the seed alone (logged); the
+    /// clock is taken over all the same and given back by the first Update. A malformed event
+    /// line is skipped with a warning; a move with fewer than two coordinates goes to (0, 0).
     explicit CPlaybackMouse( const std::string& file );
     /// Deletes the pending events and puts the real time source back, unless someone else
     /// replaced the playback clock meanwhile.

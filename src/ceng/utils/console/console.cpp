@@ -1,10 +1,8 @@
 #include "ceng/utils/console/console.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <system_error>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "ceng/utils/string/cast.h"
 #include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
+#include "platform/regular_file.h"
 
 namespace ceng {
 
@@ -32,6 +31,8 @@ const int max_file_depth = 16;
 // exponential work within the depth bound.
 const int max_script_loads = 256;
 const size_t max_loaded_script_bytes = 1 << 20;
+// The most bytes one script file is read of; a longer one is not run at all.
+const size_t max_script_file_bytes = size_t( 16 ) << 20;
 
 // Kinds of refused scripts, each logged once per outermost script: the loads it still tries
 // would each say the same.
@@ -186,19 +187,14 @@ std::string CConsole::ExecuteFile( const std::string& file )
     const char* resolved = relativePathToFullResourcePath( file.c_str() );
     const std::string path = resolved ? std::string( resolved ) : std::string();
     // A folder, device or pipe is no script: reading one could block or never end.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status( path, error );
-    if( std::filesystem::exists( status ) && !std::filesystem::is_regular_file( status ) )
+    std::string text;
+    std::string problem;
+    if( !platform::ReadRegularFile( path, max_script_file_bytes, text, problem ) )
     {
-        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: it is not a file.\n", file.c_str() );
+        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: %s.\n", file.c_str(), problem.c_str() );
         return std::string();
     }
-    std::ifstream stream( path );
-    if( !stream.is_open() )
-    {
-        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: it cannot be read.\n", file.c_str() );
-        return std::string();
-    }
+    std::istringstream stream( text );
     const CNestingLevel level( theNesting.fileDepth );
     std::string line;
     // A carriage return before the line feed stays in the line, as the line's own text.

@@ -47,9 +47,9 @@ public:
 
     /// Runs every line of a text file (the name resolved as a resource path) with echo off and
     /// drops the answers. A script beyond the nesting or load bounds (above; each kind logged
-    /// once per outermost script), a name that is no regular file (a folder, a device) or a
-    /// file that does not open (missing, unreadable) is not run and is logged as an error.
-    /// Always answers "".
+    /// once per outermost script), a name that is no regular file (a folder, a device, a pipe:
+    /// never waited on), a file that does not open (missing, unreadable) or one of more than
+    /// 16 MiB is not run and is logged as an error saying why. Always answers "".
     virtual std::string ExecuteFile( const std::string& file );
 
     /// An assignment "name = value" (the right-hand side is run as a line) answering the new

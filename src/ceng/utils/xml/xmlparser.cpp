@@ -1,17 +1,18 @@
 #include "ceng/utils/xml/xmlparser.h"
 
 #include <algorithm>
-#include <fstream>
 #include <istream>
 #include <limits>
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
+#include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlentities.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
+#include "platform/regular_file.h"
 
 namespace ceng {
 
@@ -131,27 +132,26 @@ bool CXmlParser::CountHeld( size_t bytes )
 
 void CXmlParser::ParseFile( const std::string& fileName )
 {
-    std::ifstream file;
-    if( !fileName.empty() )
+    // Read whole first, within a bound, and only a regular file: a pipe would block the read,
+    // a device never end it.
+    std::string text;
+    std::string problem;
+    bool read = platform::ReadRegularFile( fileName, xml_max_file_bytes, text, problem );
+    if( !read && !fileName.empty() )
     {
-        file.open( fileName.c_str() );
-        if( !file.is_open() )
-        {
-            // A full path into another copy of the application's folder names a bundle resource.
-            const char* resource = appPathToFullResourcePath( fileName.c_str() );
-            if( resource != nullptr )
-                file.open( resource );
-        }
-        if( !file.is_open() )
-            CLog::GetSingletonPtr()->Write( "%s Could not open the XML file \"%s\"\n", warning_prefix, fileName.c_str() );
+        // A full path into another copy of the application's folder names a bundle resource.
+        const char* resource = appPathToFullResourcePath( fileName.c_str() );
+        std::string resourceProblem;
+        read = resource != nullptr && platform::ReadRegularFile( resource, xml_max_file_bytes, text, resourceProblem );
     }
-
-    if( file.is_open() )
+    if( read )
     {
-        ParseStream( file );
+        ParseText( text );
         return;
     }
-
+    if( !fileName.empty() )
+        CLog::GetSingletonPtr()->Write( "%s Could not read the XML file \"%s\": %s\n", warning_prefix, fileName.c_str(),
+                                        problem.c_str() );
     if( myHandler != nullptr )
     {
         myHandler->StartDocument();

@@ -98,9 +98,11 @@ public:
     /// bytes, the longest a file may hold"); "" for none.
     std::string GetStopReason() const;
 
-    /// Reads the whole file into the handler. A file that does not open is tried again under
-    /// the application bundle's resource path; when that fails too the handler sees an empty
-    /// document, and the failure is logged as a "[WARNING]" (nothing goes to standard output).
+    /// Reads the whole file into the handler. A file that is not read (it does not open, is no
+    /// regular file: a pipe is never waited on, or holds over xml_max_file_bytes) is tried
+    /// again under the application bundle's resource path; when that fails too the handler
+    /// sees an empty document, and the failure is logged as a "[WARNING]" (nothing goes to
+    /// standard output).
     void ParseFile( const std::string& fileName );
     /// Reads a whole document from the stream into the handler, line by line; stops early
     /// once the handler is done (IsDone) or a bound is passed.

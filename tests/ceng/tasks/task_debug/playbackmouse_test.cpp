@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,9 +128,13 @@ TEST_F( PlaybackMouse, SkipsMalformedLinesWithAWarningAndKeepsShortMoves )
     EXPECT_EQ( pending, ( std::vector<std::string>{ "110 0 0 0 0", "120 0 3 4 0", "130 1 0 0 2" } ) );
 }
 
+// A pipe with no writer and a folder are refused at once: opening the pipe to read it would
+// wait for a writer for ever.
 TEST_F( PlaybackMouse, AMissingOrRefusedRecordingKeepsTheSeedAndGivesTheClockBackAtOnce )
 {
-    for( const char* name : { "missing.txt", "../outside.txt", "" } )
+    ASSERT_EQ( mkfifo( ( myDocuments.Path() / "pipe.txt" ).c_str(), 0600 ), 0 );
+    std::filesystem::create_directory( myDocuments.Path() / "folder.txt" );
+    for( const char* name : { "missing.txt", "../outside.txt", "", "pipe.txt", "folder.txt" } )
     {
         testsupport::CLogCapture log;
         ceng::LGMRandom::SetSeed( 42 );

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <istream>
@@ -16,6 +18,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 using ceng::CXmlNode;
 
@@ -194,6 +197,27 @@ TEST( XmlParser, MissingFileGivesAnEmptyDocument )
 
     std::string problem;
     EXPECT_EQ( ceng::XmlParseFile( "/nonexistent/quillo/missing.xml", problem ), nullptr );
+}
+
+// A pipe with no writer, a folder and a device are refused at once: an empty document and a
+// warning saying why, the pipe never waited on.
+TEST( XmlParser, WhatIsNoRegularFileGivesAnEmptyDocument )
+{
+    testsupport::CTempFolder folder;
+    const std::string pipe = ( folder.Path() / "pipe.xml" ).string();
+    ASSERT_EQ( mkfifo( pipe.c_str(), 0600 ), 0 );
+    for( const std::string& name : { pipe, folder.Path().string(), std::string( "/dev/zero" ) } )
+    {
+        testsupport::CLogCapture log;
+        CRecordingHandler handler;
+        ceng::CXmlParser parser;
+        parser.SetHandler( &handler );
+        parser.ParseFile( name );
+        EXPECT_EQ( handler.calls, ( std::vector<std::string>{ "start-document", "end-document" } ) ) << name;
+        EXPECT_TRUE( log.Contains( "[WARNING] Could not read the XML file \"" + name +
+                                   "\": it is not a regular file" ) )
+            << name;
+    }
 }
 
 TEST( XmlHandler, NotesWhyADocumentIsNotOneWholeElement )
