@@ -15,6 +15,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
@@ -63,7 +64,8 @@ ITextSpriteStrategy* GetTextSpriteStrategy()
 CTextSprite::CTextSprite() :
     myStrategy( GetTextSpriteStrategy() ),
     myBackdrop( nullptr ),
-    myFont( nullptr )
+    myFont( nullptr ),
+    myForContent( OpenWorkMeter() != nullptr )
 {
 }
 
@@ -71,7 +73,8 @@ CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
     myStrategy( GetTextSpriteStrategy() ),
     myFontRect( 0, 0, w, h ),
     myBackdrop( backdrop ),
-    myFont( font )
+    myFont( font ),
+    myForContent( OpenWorkMeter() != nullptr )
 {
     CSprite::SetPixelData( myStrategy->NewBuffer( w, h ) );
     if( myBackdrop != nullptr )
@@ -399,7 +402,7 @@ size_t CTextSprite::CoveredArea() const
 
 std::string CTextSprite::WithinBound( const std::string& text )
 {
-    if( text.size() <= max_text_bytes )
+    if( text.size() <= max_text_bytes || !myForContent )
         return text;
     if( !myTextCutSaid )
     {
@@ -407,7 +410,7 @@ std::string CTextSprite::WithinBound( const std::string& text )
         if( file.empty() )
             file = CSpriteFactory::GetSingletonPtr()->GetFileBeingRead();
         const std::string name =
-            file.empty() ? "A text sprite made by the game" : "Text sprite \"" + PrintableText( file ) + "\"";
+            file.empty() ? "A text sprite made in code" : "Text sprite \"" + PrintableText( file ) + "\"";
         CLog::GetSingletonPtr()->Write( "%s %s: its text of %zu bytes (\"%s\") is longer than the %zu a text sprite "
                                         "holds; the rest is left out.\n",
                                         warning_prefix, name.c_str(), text.size(), PrintableText( text, 32 ).c_str(),

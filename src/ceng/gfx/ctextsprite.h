@@ -37,16 +37,18 @@ ITextSpriteStrategy* GetTextSpriteStrategy();
 /// "FontRect", "Text", "BackdropFile", "FontFile" ("nothing": the built-in font) and
 /// "FontAlignment" ("left", "center", "right", "justify").
 ///
-/// A text holds at most max_text_bytes: a longer one, from its XML or any call that sets or
-/// adds to it, is cut to its first max_text_bytes, with one "[WARNING]" a sprite naming it.
+/// A text sprite made for content (while its work meter is open: a level's) holds at most
+/// max_text_bytes of text: a longer one, from its XML or any call that sets or adds to it, is
+/// cut to its first max_text_bytes, with one "[WARNING]" a sprite naming it. The game's own
+/// take the game's texts whole (the level menu's strip of numbers grows with the game's list).
 /// Shown, it covers what its glyphs cover as its font lays them out (CoveredArea), taken from
 /// its content's drawn area as it is shown and as its text, font or size changes.
 class CTextSprite : public CSprite
 {
 public:
-    /// The longest text a text sprite holds, in bytes: about four times the game's longest
-    /// (a lesson's 67), room for its translations; at the game's font that many glyphs take
-    /// about a third of what a level may draw.
+    /// The longest text a content's text sprite holds, in bytes: about four times the longest
+    /// the game shows in a level (a lesson's 67), room for its translations; at the game's font
+    /// that many glyphs take about a third of what a level may draw.
     static constexpr size_t max_text_bytes = 256;
 
     /// No font (so empty), no text, no backdrop; the sprite factory fills it from XML.
@@ -132,7 +134,7 @@ protected:
     size_t CoveredArea() const override;
 
 private:
-    // text, or its first max_text_bytes when it is longer, said once for this sprite.
+    // text, or for content its first max_text_bytes when it is longer, said once a sprite.
     std::string WithinBound( const std::string& text );
 
     // Draws the text onto target with the glyph sheet at the sprite's alpha. Returns the
@@ -147,6 +149,8 @@ private:
     CSprite* myBackdrop;
     CFont* myFont;
     std::string myText;
+    // Made while content's work meter was open: its texts are bounded.
+    const bool myForContent;
     bool myTextCutSaid = false;
 };
 

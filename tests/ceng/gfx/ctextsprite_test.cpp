@@ -446,9 +446,9 @@ TEST_F( TextSpriteTest, ItsAreaFollowsItsTextFontAndSize )
         << "one warning, naming the level";
 }
 
-// A text longer than a text sprite holds is cut to what it holds, however it comes, with one
-// warning a sprite naming its file.
-TEST_F( TextSpriteTest, ATextPastTheBoundIsCutWithOneWarning )
+// A text longer than content's text sprite holds is cut to what it holds, however it comes,
+// with one warning a sprite naming its file. The game's own sprites take its texts whole.
+TEST_F( TextSpriteTest, AContentsTextPastTheBoundIsCutWithOneWarning )
 {
     testsupport::CTempFolder folder;
     testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
@@ -483,6 +483,7 @@ TEST_F( TextSpriteTest, ATextPastTheBoundIsCutWithOneWarning )
           },
           "xy" + atBound.substr( 2 ), true },
     };
+    testsupport::CFakeWorkMeter level;
     for( const Case& c : cases )
     {
         testsupport::CLogCapture log;
@@ -494,10 +495,19 @@ TEST_F( TextSpriteTest, ATextPastTheBoundIsCutWithOneWarning )
     }
 
     testsupport::CLogCapture log;
-    CTextSprite made;
-    made.SetText( pastBound );
-    EXPECT_EQ( made.GetText(), atBound );
-    EXPECT_TRUE( log.Contains( "[WARNING] A text sprite made by the game: its text of 259 bytes" ) ) << log.lines.size();
+    CTextSprite madeInCode;
+    madeInCode.SetText( pastBound );
+    EXPECT_EQ( madeInCode.GetText(), atBound );
+    EXPECT_TRUE( log.Contains( "[WARNING] A text sprite made in code: its text of 259 bytes" ) );
+
+    // Outside a meter: the game's own, such as the level menu's strip of every level's number.
+    const ceng::CWorkScope game( nullptr );
+    CTextSprite own;
+    own.SetText( pastBound );
+    EXPECT_EQ( own.GetText(), pastBound );
+    sprite = fromFile( pastBound );
+    EXPECT_EQ( text(), pastBound );
+    EXPECT_EQ( log.lines.size(), 1u ) << "nothing more said";
 }
 
 TEST_F( TextSpriteTest, SelfTestSavesADefaultTextSprite )
