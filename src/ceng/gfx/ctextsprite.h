@@ -85,7 +85,8 @@ public:
     void SetVisibility( bool visible ) override;
     /// Played by the backdrop, when there is one.
     void PlayAnimation( const std::string& name ) override;
-    /// Shows text (cut to max_text_bytes) from the next draw; nothing when it is the current text.
+    /// Shows text (content's cut to max_text_bytes) from the next draw; nothing when it is the
+    /// current text.
     void SetText( const std::string& text ) override;
     /// Makes the sprite, its image size and its font rectangle as wide as the text and one
     /// line high. Needs a font: nothing without one.
@@ -103,10 +104,11 @@ public:
     virtual int StrLenght() const;
     /// The text's characters, valid until the text changes.
     virtual const char* StrCStr() const;
-    /// Inserts text at byte pos; refused unless 0 <= pos <= length. What passes
+    /// Inserts text at byte pos; refused unless 0 <= pos <= length. What passes content's
     /// max_text_bytes is cut off the end.
     virtual void StrInsert( int pos, const std::string& text );
-    /// Appends text, as much as max_text_bytes leaves room for; nothing for an empty one.
+    /// Appends text (content's as much as max_text_bytes leaves room for); nothing for an
+    /// empty one.
     virtual void StrAppend( const std::string& text );
     /// Erases count bytes from pos (fewer at the end); refused unless 0 <= pos <= length and
     /// count >= 1.
