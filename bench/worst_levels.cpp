@@ -594,6 +594,47 @@ std::string FillCycling( CWriter& out )
         fill_collection );
 }
 
+// A text sprite file of chars bytes of words of "W", the game's font's widest glyph (16 x 20
+// pixels), in the font file named ("nothing": the built-in font), laid out in a font rectangle
+// of w x h pixels from (150, 0), clear of the ball and the star.
+void WriteLongText( CWriter& out, const std::string& name, size_t chars, const std::string& font, int w, int h )
+{
+    std::string text;
+    text.reserve( chars );
+    while( text.size() < chars )
+        text += text.size() % 5 == 4 ? ' ' : 'W';
+    out.Text( name, "<Sprite type=\"sprite_text\">\n<ImageRect x=\"150\" y=\"0\" w=\"200\" h=\"20\"/>\n"
+                    "<FontStartPosition x=\"0\" y=\"0\"/>\n<FontRect x=\"0\" y=\"0\" w=\"" +
+                        std::to_string( w ) + "\" h=\"" + std::to_string( h ) + "\"/>\n<Text>" + text + "</Text>\n<FontFile>" +
+                        font + "</FontFile>\n<FontAlignment>left</FontAlignment>\n</Sprite>\n" );
+}
+
+const char* const game_font = "data/fonts/quillo_sans.ogf";
+
+std::string LongTextGameFont( CWriter& out )
+{
+    WriteLongText( out, "worst_text_column.xml", worst_text_chars, game_font, 200, worst_text_rect_px );
+    return CollectionElements( out, "worst_text_game_font.xml", 1, "show_always", "", "worst_text_column.xml" );
+}
+
+std::string LongTextBuiltInFont( CWriter& out )
+{
+    WriteLongText( out, "worst_text_built_in.xml", worst_long_text_chars, "nothing", 200, 20 );
+    return CollectionElements( out, "worst_text_built_in_font.xml", 1, "show_always", "", "worst_text_built_in.xml" );
+}
+
+std::string LongTextWideRect( CWriter& out )
+{
+    WriteLongText( out, "worst_text_wide.xml", worst_long_text_chars, game_font, worst_text_rect_px, 20 );
+    return CollectionElements( out, "worst_text_wide_rect.xml", 1, "show_always", "", "worst_text_wide.xml" );
+}
+
+std::string LongTextManyElements( CWriter& out )
+{
+    return CollectionElements( out, "worst_text_many_elements.xml", static_cast<int>( worst_text_elements ),
+                               "show_always", "", "worst_text_wide.xml" );
+}
+
 std::string MovieBarsEveryStep( CWriter& out )
 {
     out.Text( "worst_movie_bars.xml", Level( RepeatingTimers( "Game::MovieBarsOpen()", worst_movie_bar_timers ), "", Ground() ) );
@@ -748,6 +789,10 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "fill_zoomed_small_collections", FillZoomedCollections( out ) },
         { "fill_grown_collection", FillGrownCollection( out ) },
         { "fill_cycling", FillCycling( out ) },
+        { "long_text_game_font", LongTextGameFont( out ) },
+        { "long_text_built_in_font", LongTextBuiltInFont( out ) },
+        { "long_text_wide_rect", LongTextWideRect( out ) },
+        { "long_text_many_elements", LongTextManyElements( out ) },
         { "movie_bars_every_step", MovieBarsEveryStep( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
         { "cached_file_namings", CachedFileNamings( out ) },

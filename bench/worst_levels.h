@@ -134,6 +134,18 @@ constexpr int worst_grown_fill_side_px = 256;
 constexpr int worst_fill_elements = 10;
 constexpr int worst_fill_zoom = 8;
 
+// Long texts: a text sprite file of the player's folder shown by a background element, its text
+// far past what a text sprite holds (ceng::CTextSprite::max_text_bytes: each keeps its first
+// ones), of words of the game's font's widest glyph: worst_text_chars in the game's font wrapped
+// in a column as tall as a position read from a file may be (worst_text_rect_px);
+// worst_long_text_chars in the built-in font on one line; as many in the game's font on one
+// line of a rectangle as wide; and that file named by as many elements as a level holds. Each
+// sprite shown covers what its glyphs cover, so the level's drawn area shows a few at most.
+constexpr size_t worst_text_chars = 100000;
+constexpr size_t worst_long_text_chars = 1000000;
+constexpr size_t worst_text_elements = quillo::max_level_records;
+constexpr int worst_text_rect_px = 1 << 24;
+
 // Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
 // their slides a call).
 constexpr size_t worst_movie_bar_timers = 1200;

@@ -44,7 +44,8 @@ CFont::CFont() :
     myWobbleSeed( Random( 1000, 100000 ) ),
     myWobbleTime( 0 ),
     myWobbleInterval( 175 ),
-    myContentsScale( 1.0f )
+    myContentsScale( 1.0f ),
+    myGlyphSink( nullptr )
 {
 }
 
@@ -129,6 +130,19 @@ CPoint<int> CFont::WriteTo( IPixel* dst, const std::string& text, const CRect<in
     return WriteTo( dst, text, start.x, start.y );
 }
 
+void CFont::LayOut( const std::string& text, const CRect<int>& rect, const CPoint<int>& start, const GlyphSink& sink )
+{
+    // Restored however the layout ends, so that a layout inside a layout reports to its own.
+    struct CSinkScope
+    {
+        CSinkScope( const GlyphSink*& slot, const GlyphSink* sink ) : mySlot( slot ), myOuter( slot ) { slot = sink; }
+        ~CSinkScope() { mySlot = myOuter; }
+        const GlyphSink*& mySlot;
+        const GlyphSink* myOuter;
+    } scope( myGlyphSink, &sink );
+    WriteTo( nullptr, text, rect, start );
+}
+
 void CFont::SetAlign( IFontAlign::font_alignment alignment )
 {
     delete myAlignment;
@@ -148,6 +162,12 @@ int CFont::DrawChar( IPixel* dst, unsigned char c, int x, int y )
 
     CRect<int> target( x, y + Scaled( myLineHeight - source.h, myScale ), Scaled( source.w, myScale ),
                        Scaled( source.h, myScale ) );
+    const int advance = target.w + Scaled( myLetterSpacing, myScale );
+    if( myGlyphSink != nullptr )
+    {
+        ( *myGlyphSink )( target );
+        return advance;
+    }
     float angle = 0.0f;
     if( myWobble )
     {
@@ -169,7 +189,7 @@ int CFont::DrawChar( IPixel* dst, unsigned char c, int x, int y )
             myGlyphSheet->BlitTo( dst, source, target, myContentsScale );
         myGlyphSheet->Rotate( -angle );
     }
-    return target.w + Scaled( myLetterSpacing, myScale );
+    return advance;
 }
 
 int CFont::GetWidth( const std::string& text )

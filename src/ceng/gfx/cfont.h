@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_CFONT_H
 #define CENG_GFX_CFONT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
     /// without one, WriteTo(dst, text, start.x, start.y).
     virtual CPoint<int> WriteTo( IPixel* dst, const std::string& text, const CRect<int>& rect,
                                  const CPoint<int>& start );
+
+    /// Receives the rectangle of each glyph a layout places, in the target's pixels.
+    using GlyphSink = std::function<void( const CRect<int>& glyph )>;
+    /// Lays text out as WriteTo(dst, text, rect, start) draws it, drawing nothing: each glyph's
+    /// destination rectangle (without the wobble's jitter) goes to sink instead, in the order
+    /// drawing would place them. Measures what the text covers with the drawing's own rules.
+    void LayOut( const std::string& text, const CRect<int>& rect, const CPoint<int>& start, const GlyphSink& sink );
 
     /// Replaces the alignment with a new one of that type; none for a value outside 0..3.
     virtual void SetAlign( IFontAlign::font_alignment alignment );
@@ -102,6 +110,8 @@ private:
     unsigned int myWobbleTime;
     unsigned int myWobbleInterval;
     float myContentsScale;
+    // While LayOut runs: where DrawChar reports each glyph instead of drawing it.
+    const GlyphSink* myGlyphSink;
 };
 
 } // namespace ceng

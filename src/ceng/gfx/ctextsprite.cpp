@@ -1,5 +1,9 @@
 #include "ceng/gfx/ctextsprite.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/font/cogffontloader.h"
@@ -8,7 +12,10 @@
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
@@ -57,7 +64,8 @@ ITextSpriteStrategy* GetTextSpriteStrategy()
 CTextSprite::CTextSprite() :
     myStrategy( GetTextSpriteStrategy() ),
     myBackdrop( nullptr ),
-    myFont( nullptr )
+    myFont( nullptr ),
+    myForContent( OpenWorkMeter() != nullptr )
 {
 }
 
@@ -65,7 +73,8 @@ CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
     myStrategy( GetTextSpriteStrategy() ),
     myFontRect( 0, 0, w, h ),
     myBackdrop( backdrop ),
-    myFont( font )
+    myFont( font ),
+    myForContent( OpenWorkMeter() != nullptr )
 {
     CSprite::SetPixelData( myStrategy->NewBuffer( w, h ) );
     if( myBackdrop != nullptr )
@@ -97,10 +106,10 @@ void CTextSprite::Serialize( CXmlFileSys* filesys )
     CSprite::Serialize( filesys );
     XmlBindChild( filesys, "FontStartPosition", myFontStartPosition );
     XmlBindChild( filesys, "FontRect", myFontRect );
-    XmlBindChild( filesys, "Text", myText );
 
     if( filesys->IsWriting() )
     {
+        XmlBindChild( filesys, "Text", myText );
         if( myBackdrop != nullptr )
         {
             std::string backdropFile = myBackdrop->GetFilename();
@@ -115,6 +124,9 @@ void CTextSprite::Serialize( CXmlFileSys* filesys )
         return;
     }
 
+    // Only what the sprite holds is copied out of a text of any length.
+    if( filesys->HasChildNamed( "Text" ) )
+        myText = WithinBound( filesys->FindChildByName( "Text" )->GetContent() );
     std::string backdropFile;
     std::string fontFile;
     std::string alignment = alignment_names[ IFontAlign::align_left ];
@@ -145,6 +157,7 @@ void CTextSprite::Serialize( CXmlFileSys* filesys )
     }
     // One short, so that a Resize to the stored size (the factory's size element) applies.
     myRect.w -= 1;
+    ChargeDrawnArea();
 }
 
 IPixel* CTextSprite::DrawText( const CSprite& target )
@@ -206,8 +219,10 @@ void CTextSprite::SetScale( float x, float y )
     myScaleX = x;
     myScaleY = y;
     Resize( static_cast<int>( myRect.w * x ), static_cast<int>( myRect.h * y ) );
-    if( myFont != nullptr )
-        myFont->SetScale( x );
+    if( myFont == nullptr )
+        return;
+    myFont->SetScale( x );
+    ChargeDrawnArea();
 }
 
 void CTextSprite::SetAlpha( unsigned char alpha )
@@ -239,10 +254,11 @@ void CTextSprite::PlayAnimation( const std::string& name )
 
 void CTextSprite::SetText( const std::string& text )
 {
-    if( text == myText )
+    std::string kept = WithinBound( text );
+    if( kept == myText )
         return;
     CheckUpdate();
-    myText = text;
+    myText = std::move( kept );
     Redraw();
 }
 
@@ -259,8 +275,10 @@ void CTextSprite::SetWidthByOwnTextWidth()
 
 void CTextSprite::SetNonProportional( bool value )
 {
-    if( myFont != nullptr )
-        myFont->myFixedWidth = value;
+    if( myFont == nullptr )
+        return;
+    myFont->myFixedWidth = value;
+    ChargeDrawnArea();
 }
 
 void CTextSprite::SetZoomability( bool zoomable )
@@ -281,6 +299,7 @@ void CTextSprite::SetFontRectSize( int w, int h )
 {
     myFontRect.w = w;
     myFontRect.h = h;
+    ChargeDrawnArea();
 }
 
 int CTextSprite::StrLenght() const
@@ -298,7 +317,8 @@ void CTextSprite::StrInsert( int pos, const std::string& text )
     if( text.empty() || pos < 0 || pos > StrLenght() )
         return;
     CheckUpdate();
-    myText.insert( static_cast<size_t>( pos ), text );
+    const size_t at = static_cast<size_t>( pos );
+    myText = WithinBound( myText.substr( 0, at ) + text + myText.substr( at ) );
     Redraw();
 }
 
@@ -307,7 +327,7 @@ void CTextSprite::StrAppend( const std::string& text )
     if( text.empty() )
         return;
     CheckUpdate();
-    myText += text;
+    myText = WithinBound( myText + text );
     Redraw();
 }
 
@@ -362,7 +382,42 @@ void CTextSprite::SetBackdrop( CSprite* backdrop )
 
 void CTextSprite::Redraw()
 {
-    // Immediate mode draws the text at every DrawTo: nothing is kept to redraw.
+    // Immediate mode draws the text at every DrawTo: nothing is kept to redraw, but what the
+    // text covers may have changed.
+    ChargeDrawnArea();
+}
+
+size_t CTextSprite::CoveredArea() const
+{
+    if( myFont == nullptr || myFont->GetPixelData() == nullptr )
+        return 0;
+    // In doubles: a font file may give glyphs of any size.
+    double area = static_cast<double>( CDrawnArea::pixels_per_sprite );
+    myFont->LayOut( myText, myFontRect, myFontStartPosition, [&area]( const CRect<int>& glyph ) {
+        area += std::fabs( static_cast<double>( glyph.w ) * static_cast<double>( glyph.h ) ) +
+                static_cast<double>( CDrawnArea::pixels_per_sprite );
+    } );
+    return static_cast<size_t>( std::min( area, static_cast<double>( SIZE_MAX / 2 ) ) );
+}
+
+std::string CTextSprite::WithinBound( const std::string& text )
+{
+    if( text.size() <= max_text_bytes || !myForContent )
+        return text;
+    if( !myTextCutSaid )
+    {
+        std::string file = GetFilename();
+        if( file.empty() )
+            file = CSpriteFactory::GetSingletonPtr()->GetFileBeingRead();
+        const std::string name =
+            file.empty() ? "A text sprite made in code" : "Text sprite \"" + PrintableText( file ) + "\"";
+        CLog::GetSingletonPtr()->Write( "%s %s: its text of %zu bytes (\"%s\") is longer than the %zu a text sprite "
+                                        "holds; the rest is left out.\n",
+                                        warning_prefix, name.c_str(), text.size(), PrintableText( text, 32 ).c_str(),
+                                        max_text_bytes );
+        myTextCutSaid = true;
+    }
+    return text.substr( 0, max_text_bytes );
 }
 
 } // namespace ceng

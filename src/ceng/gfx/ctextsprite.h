@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_CTEXTSPRITE_H
 #define CENG_GFX_CTEXTSPRITE_H
 
+#include <cstddef>
 #include <string>
 
 #include "ceng/gfx/sprites/sprite.h"
@@ -35,9 +36,21 @@ ITextSpriteStrategy* GetTextSpriteStrategy();
 /// position, in pixels. Sprite type "sprite_text" (3); its XML adds "FontStartPosition",
 /// "FontRect", "Text", "BackdropFile", "FontFile" ("nothing": the built-in font) and
 /// "FontAlignment" ("left", "center", "right", "justify").
+///
+/// A text sprite made for content (while its work meter is open: a level's) holds at most
+/// max_text_bytes of text: a longer one, from its XML or any call that sets or adds to it, is
+/// cut to its first max_text_bytes, with one "[WARNING]" a sprite naming it. The game's own
+/// take the game's texts whole (the level menu's strip of numbers grows with the game's list).
+/// Shown, it covers what its glyphs cover as its font lays them out (CoveredArea), taken from
+/// its content's drawn area as it is shown and as its text, font or size changes.
 class CTextSprite : public CSprite
 {
 public:
+    /// The longest text a content's text sprite holds, in bytes: about four times the longest
+    /// the game shows in a level (a lesson's 67), room for its translations; at the game's font
+    /// that many glyphs take about a third of what a level may draw.
+    static constexpr size_t max_text_bytes = 256;
+
     /// No font (so empty), no text, no backdrop; the sprite factory fills it from XML.
     CTextSprite();
     /// Takes font and backdrop (either may be null); font rectangle (0, 0, w, h).
@@ -72,7 +85,8 @@ public:
     void SetVisibility( bool visible ) override;
     /// Played by the backdrop, when there is one.
     void PlayAnimation( const std::string& name ) override;
-    /// Shows text from the next draw; nothing when it is the current text.
+    /// Shows text (content's cut to max_text_bytes) from the next draw; nothing when it is the
+    /// current text.
     void SetText( const std::string& text ) override;
     /// Makes the sprite, its image size and its font rectangle as wide as the text and one
     /// line high. Needs a font: nothing without one.
@@ -84,15 +98,17 @@ public:
 
     /// The text shown.
     virtual std::string GetText() const;
-    /// Width and height of the font rectangle, pixels (no redraw).
+    /// Width and height of the font rectangle, pixels (no redraw; its area is taken anew).
     virtual void SetFontRectSize( int w, int h );
     /// Length of the text in bytes.
     virtual int StrLenght() const;
     /// The text's characters, valid until the text changes.
     virtual const char* StrCStr() const;
-    /// Inserts text at byte pos; refused unless 0 <= pos <= length.
+    /// Inserts text at byte pos; refused unless 0 <= pos <= length. What passes content's
+    /// max_text_bytes is cut off the end.
     virtual void StrInsert( int pos, const std::string& text );
-    /// Appends text; nothing for an empty one.
+    /// Appends text (content's as much as max_text_bytes leaves room for); nothing for an
+    /// empty one.
     virtual void StrAppend( const std::string& text );
     /// Erases count bytes from pos (fewer at the end); refused unless 0 <= pos <= length and
     /// count >= 1.
@@ -108,10 +124,21 @@ public:
     /// Takes the backdrop (owned from now on; not null), deleting the old one, and gives it
     /// the sprite's size.
     virtual void SetBackdrop( CSprite* backdrop );
-    /// Redraws the text into the sprite's own surface; nothing in immediate mode.
+    /// Takes anew the area its text covers (CoveredArea); with a surface of its own it would
+    /// also redraw the text into it (nothing is drawn ahead in immediate mode).
     virtual void Redraw();
 
+protected:
+    /// The screen pixels its text covers as the font lays it out (CFont::LayOut): each glyph's
+    /// rectangle and CDrawnArea::pixels_per_sprite, since each glyph is a draw, besides the
+    /// sprite's own; aligned text only as far as its lines reach into the font rectangle (a
+    /// line begun in it drawn whole). Nothing without a font or glyph sheet.
+    size_t CoveredArea() const override;
+
 private:
+    // text, or for content its first max_text_bytes when it is longer, said once a sprite.
+    std::string WithinBound( const std::string& text );
+
     // Draws the text onto target with the glyph sheet at the sprite's alpha. Returns the
     // sheet, or null when there is no font or sheet to draw with.
     IPixel* DrawText( const CSprite& target );
@@ -124,6 +151,9 @@ private:
     CSprite* myBackdrop;
     CFont* myFont;
     std::string myText;
+    // Made while content's work meter was open: its texts are bounded.
+    const bool myForContent;
+    bool myTextCutSaid = false;
 };
 
 } // namespace ceng

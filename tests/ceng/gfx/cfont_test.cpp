@@ -10,6 +10,7 @@
 using ceng::CFont;
 using ceng::CPoint;
 using ceng::CRect;
+using ceng::IFontAlign;
 using testsupport::CMemorySurface;
 
 namespace {
@@ -113,6 +114,42 @@ TEST_F( FontTest, MeasuresTextAsDrawingAdvances )
     EXPECT_EQ( font.GetWidth( 'a' ), 7 );
     EXPECT_EQ( font.GetWidth( 'x' ), 5 ) << "a byte without a glyph measures as a space";
     EXPECT_EQ( font.GetWidth( char( 200 ) ), 9 );
+}
+
+// Laying a text out reports each glyph where drawing it puts it, in the same order, and draws
+// nothing: whatever measures a text measures what is drawn.
+TEST_F( FontTest, LaysOutEachGlyphWhereDrawingPutsIt )
+{
+    struct Case { const char* why; int alignment; bool fixed; float scale; std::string text; Rect rect; };
+    const int none = -1;
+    const Case cases[] = {
+        { "a run from the start, broken at a newline", none, false, 1.0f, "ab\ncd\ta", Rect( 3, 4, 0, 0 ) },
+        { "fixed-width cells", none, true, 1.0f, "acdb", Rect( 3, 4, 0, 0 ) },
+        { "scaled", none, false, 2.0f, "a b\nc", Rect( 3, 4, 0, 0 ) },
+        { "wrapped left, cut at the rectangle's height", IFontAlign::align_left, false, 1.0f, "ab cd ab cd ab", Rect( 3, 4, 16, 30 ) },
+        { "centred", IFontAlign::align_center, false, 1.0f, "ab cd ab", Rect( 3, 4, 30, 45 ) },
+        { "right", IFontAlign::align_right, false, 1.0f, "ab cd\nab", Rect( 3, 4, 30, 45 ) },
+        { "justified", IFontAlign::align_justify, false, 1.0f, "ab cd ab cd a", Rect( 3, 4, 40, 45 ) },
+    };
+    for( const Case& c : cases )
+    {
+        font.SetAlign( static_cast<IFontAlign::font_alignment>( c.alignment ) );
+        font.myFixedWidth = c.fixed;
+        font.SetScale( c.scale );
+        sheet.myBlits.clear();
+        font.WriteTo( &screen, c.text, c.rect, CPoint<int>( c.rect.x + 2, c.rect.y + 1 ) );
+        const std::vector<Rect> drawn = Targets();
+        sheet.myBlits.clear();
+        std::vector<Rect> laidOut;
+        font.LayOut( c.text, c.rect, CPoint<int>( c.rect.x + 2, c.rect.y + 1 ),
+                     [&laidOut]( const Rect& glyph ) { laidOut.push_back( glyph ); } );
+        EXPECT_FALSE( drawn.empty() ) << c.why;
+        EXPECT_EQ( laidOut, drawn ) << c.why;
+        EXPECT_TRUE( sheet.myBlits.empty() ) << c.why << ": nothing drawn";
+    }
+    sheet.myBlits.clear();
+    font.WriteTo( &screen, "ab" );
+    EXPECT_EQ( sheet.myBlits.size(), 2u ) << "drawing draws again after a layout";
 }
 
 TEST_F( FontTest, DrawsNothingWithoutAGlyphOrAnEmptySheet )

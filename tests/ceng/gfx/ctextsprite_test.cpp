@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,11 +10,14 @@
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/ctextsprite.h"
+#include "ceng/gfx/font/csystemfontloader.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/tester/tester.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/work/workmeter.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
 #include "support/shown_sprites.h"
@@ -352,6 +357,157 @@ TEST_F( TextSpriteTest, HidingItHidesItsBackdropAndShowingItBringsBothBack )
     }
     sprite.reset();
     ceng::CScreenLayer::GetSingletonPtr()->SetImpl( nullptr );
+}
+
+// Each glyph is a draw: it counts its rectangle and a draw's setup, besides the sprite's own.
+const size_t setup_px = ceng::CDrawnArea::pixels_per_sprite;
+// In the game's font (20 high) "H" is 12 wide, "i" 4 and a space advances 6: "Hi" covers 320.
+const size_t hi_px = 12 * 20 + 4 * 20;
+
+// A shown text sprite of content covers what its glyphs cover as its font lays them out.
+TEST_F( TextSpriteTest, AShownTextCoversWhatItsGlyphsCoverAsLaidOut )
+{
+    struct Case { const char* why; std::string font; Rect fontRect; std::string text; size_t covered; };
+    const std::string builtIn = "<FontFile>\nnothing\n</FontFile>\n";
+    const Case cases[] = {
+        { "a short text", text_font, Rect( 0, 0, 200, 40 ), "Hi", setup_px + 2 * setup_px + hi_px },
+        { "wrapped a word a line, its third line past the rectangle", text_font, Rect( 0, 0, 30, 40 ), "Hi Hi Hi",
+          setup_px + 4 * setup_px + 2 * hi_px },
+        { "a line begun in the rectangle is drawn whole", text_font, Rect( 0, 0, 30, 30 ), "Hi Hi Hi",
+          setup_px + 4 * setup_px + 2 * hi_px },
+        { "a word wider than a tall rectangle: nothing fits", text_font, Rect( 0, 0, 10, 1 << 24 ), "Hi Hi", setup_px },
+        { "the built-in font runs from its start, whatever the rectangle", builtIn, Rect( 0, 0, 0, 0 ), "Fps: 60",
+          setup_px + 6 * ( setup_px + 8 * 15 ) },
+        { "newlines only", text_font, Rect( 0, 0, 200, 40 ), "\n\n\n", setup_px },
+        { "an empty text", text_font, Rect( 0, 0, 200, 40 ), "", setup_px },
+        { "no font draws nothing", "", Rect( 0, 0, 200, 40 ), "Hi", 0 },
+    };
+    for( const Case& c : cases )
+    {
+        testsupport::CFakeWorkMeter meter;
+        meter.area = std::make_shared<ceng::CDrawnArea>( 1 << 20, "Level \"texts\"" );
+        std::unique_ptr<CTextSprite> sprite = FromXml( c.font );
+        sprite->SetFontRectSize( c.fontRect.w, c.fontRect.h );
+        sprite->SetText( c.text );
+        EXPECT_EQ( meter.area->GetCovered(), c.covered ) << c.why;
+        sprite->SetVisibility( false );
+        EXPECT_EQ( meter.area->GetCovered(), 0u ) << c.why << ": hidden, it covers nothing";
+    }
+}
+
+// What it covers is taken anew as its text, font or size changes; past the level's bound it
+// is not drawn until a change makes room.
+TEST_F( TextSpriteTest, ItsAreaFollowsItsTextFontAndSize )
+{
+    testsupport::CLogCapture log;
+    testsupport::CFakeWorkMeter meter;
+    meter.area = std::make_shared<ceng::CDrawnArea>( 6000, "Level \"texts\"" );
+    std::unique_ptr<CTextSprite> sprite = FromXml( "<FontRect x=\"0\" y=\"0\" w=\"200\" h=\"40\">\n</FontRect>\n"
+                                                   "<Text>\nHi\n</Text>\n" + text_font );
+    EXPECT_EQ( meter.area->GetCovered(), 3 * setup_px + hi_px ) << "as it is made and shown";
+    const auto blits = [&] {
+        Sheet( *sprite )->myBlits.clear();
+        sprite->DrawTo( screenSprite );
+        return Sheet( *sprite )->myBlits.size();
+    };
+    EXPECT_EQ( blits(), 2u );
+
+    const struct
+    {
+        const char* why;
+        std::function<void()> change;
+        size_t covered;
+        size_t glyphsDrawn;
+    } steps[] = {
+        { "a longer text passes the bound", [&] { sprite->SetText( "Hi Hi Hi" ); }, 0, 0 },
+        { "the rectangle narrowed to a word a line, one line high", [&] { sprite->SetFontRectSize( 30, 20 ); },
+          3 * setup_px + hi_px, 2 },
+        { "one more glyph", [&] { sprite->StrAppend( "H" ); }, 3 * setup_px + hi_px, 2 },
+        { "the font twice as large: no word fits", [&] { sprite->GetFont()->SetScale( 2.0f ); sprite->SetNonProportional( false ); },
+          setup_px, 0 },
+        { "the built-in font, not cut by the rectangle", [&] {
+              CFont* font = new CFont;
+              ceng::CSystemFontLoader( font, "nothing" );
+              sprite->SetFont( font );
+              sprite->SetText( "ab" );
+          },
+          setup_px + 2 * ( setup_px + 8 * 15 ), 2 },
+    };
+    for( const auto& step : steps )
+    {
+        step.change();
+        EXPECT_EQ( meter.area->GetCovered(), step.covered ) << step.why;
+        EXPECT_EQ( sprite->IsWithinDrawnArea(), step.covered != 0 ) << step.why;
+        EXPECT_EQ( blits(), step.glyphsDrawn ) << step.why;
+    }
+    EXPECT_EQ( std::count_if( log.lines.begin(), log.lines.end(),
+                              []( const std::string& line ) { return line.find( "the most it may draw" ) != std::string::npos; } ),
+               1 )
+        << "one warning, naming the level";
+}
+
+// A text longer than content's text sprite holds is cut to what it holds, however it comes,
+// with one warning a sprite naming its file. The game's own sprites take its texts whole.
+TEST_F( TextSpriteTest, AContentsTextPastTheBoundIsCutWithOneWarning )
+{
+    testsupport::CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    const size_t bound = CTextSprite::max_text_bytes;
+    const std::string atBound( bound, 'a' );
+    const std::string pastBound = atBound + "bcd";
+    const auto fromFile = [&]( const std::string& text ) {
+        const std::string file = ( folder.Path() / "long.xml" ).string();
+        folder.Write( "long.xml", "<Sprite type=\"sprite_text\">\n<Text>\n" + text + "\n</Text>\n" + text_font + "</Sprite>\n" );
+        return std::unique_ptr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( file ) );
+    };
+    struct Case { const char* why; std::function<std::string()> made; std::string kept; bool warned; };
+    std::unique_ptr<ceng::CSprite> sprite;
+    const auto text = [&] { return dynamic_cast<CTextSprite&>( *sprite ).GetText(); };
+    const Case cases[] = {
+        { "a file's text at the bound", [&] { sprite = fromFile( atBound ); return text(); }, atBound, false },
+        { "a file's text past it", [&] { sprite = fromFile( pastBound ); return text(); }, atBound, true },
+        { "set past it", [&] { sprite = fromFile( "" ); sprite->SetText( pastBound + pastBound ); return text(); },
+          atBound, true },
+        { "set past it once more, the same sprite", [&] { sprite->SetText( "x" + pastBound ); return text(); },
+          "x" + atBound.substr( 1 ), false },
+        { "appended past it", [&] {
+              sprite = fromFile( atBound.substr( 2 ) );
+              dynamic_cast<CTextSprite&>( *sprite ).StrAppend( "xyz" );
+              return text();
+          },
+          atBound.substr( 2 ) + "xy", true },
+        { "inserted past it", [&] {
+              sprite = fromFile( atBound.substr( 1 ) );
+              dynamic_cast<CTextSprite&>( *sprite ).StrInsert( 0, "xy" );
+              return text();
+          },
+          "xy" + atBound.substr( 2 ), true },
+    };
+    testsupport::CFakeWorkMeter level;
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        EXPECT_EQ( c.made(), c.kept ) << c.why;
+        const std::string expected = "[WARNING] Text sprite \"" + ( folder.Path() / "long.xml" ).string() + "\": its text of ";
+        EXPECT_EQ( log.lines.size(), c.warned ? 1u : 0u ) << c.why;
+        if( c.warned && !log.lines.empty() )
+            EXPECT_EQ( log.lines[ 0 ].find( expected ), 0u ) << c.why << ": " << log.lines[ 0 ];
+    }
+
+    testsupport::CLogCapture log;
+    CTextSprite madeInCode;
+    madeInCode.SetText( pastBound );
+    EXPECT_EQ( madeInCode.GetText(), atBound );
+    EXPECT_TRUE( log.Contains( "[WARNING] A text sprite made in code: its text of 259 bytes" ) );
+
+    // Outside a meter: the game's own, such as the level menu's strip of every level's number.
+    const ceng::CWorkScope game( nullptr );
+    CTextSprite own;
+    own.SetText( pastBound );
+    EXPECT_EQ( own.GetText(), pastBound );
+    sprite = fromFile( pastBound );
+    EXPECT_EQ( text(), pastBound );
+    EXPECT_EQ( log.lines.size(), 1u ) << "nothing more said";
 }
 
 TEST_F( TextSpriteTest, SelfTestSavesADefaultTextSprite )

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "quillo_full/camera/ccamera.h"
@@ -23,6 +24,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -71,11 +73,11 @@ bool Near( const CRgba& p, const CRgba& q )
 }
 
 // Background elements (one, or as many as given) whose picture is a collection of a thousand
-// sprites of one 256 x 256 picture, all at (224, 32) (centred at (352, 160)) in front of the
-// level's sky picture; the ball (24 pixels) centred at (60, 200), the ground (200 x 20) at
+// sprites of one 256 x 256 picture, all at (224, 32) (centred at (352, 160)), or the sprite
+// file of the player's folder named, in front of the level's sky picture; the ball (24 pixels) centred at (60, 200), the ground (200 x 20) at
 // (120, 305) and a star in the game's picture at (420, 130), all clear of them. Screen (x, y)
 // is ((x - 240) / 15, (y - 243) * 0.075) m.
-std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1 )
+std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1, const std::string& picture = "tiles.xml" )
 {
     const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
     screen.WriteFile( "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng +
@@ -97,7 +99,7 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
     std::string tiles;
     for( int i = 0; i < elements; ++i )
         tiles += "<BackgroundElement id=\"tiles" + std::to_string( i ) +
-                 "\" type=\"show_always\"><BackgroundFile>tiles.xml</BackgroundFile></BackgroundElement>";
+                 "\" type=\"show_always\"><BackgroundFile>" + picture + "</BackgroundFile></BackgroundElement>";
     return screen.WriteFile(
         "level.xml",
         "<Level version=\"1.6.1\"><Background><BackgroundFile>sky.xml</BackgroundFile><BackgroundHandler>" + tiles +
@@ -115,8 +117,8 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
 // folder as a level names them, and its frames drawn one by one.
 struct CTiledLevel
 {
-    explicit CTiledLevel( int elements = 1 ) :
-        file( WriteTiledLevel( screen, elements ) ),
+    explicit CTiledLevel( int elements = 1, const std::string& picture = "tiles.xml" ) :
+        file( WriteTiledLevel( screen, elements, picture ) ),
         documents( "QUILLO_DOCUMENTS", std::filesystem::path( file ).parent_path().c_str() )
     {}
 
@@ -199,6 +201,42 @@ TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
     EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
     EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
     EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
+}
+
+// Ten elements naming one text sprite file of the player's folder: 10,000 letters in the game's
+// font on one line of a rectangle as wide as a position may be. Each sprite keeps the first 256
+// and covers what their glyphs cover: two fit in the level's bound beside its sky, the rest are
+// not drawn; the frame shows the text, the ball and the ground.
+TEST( LevelDrawnArea, LongTextsAreCutAndCoverWhatTheirGlyphsCover )
+{
+    testsupport::CLogCapture log;
+    // "W" is the game's font's widest glyph: 16 x 20.
+    const size_t textArea = ceng::CDrawnArea::pixels_per_sprite +
+                            ceng::CTextSprite::max_text_bytes * ( 16 * 20 + ceng::CDrawnArea::pixels_per_sprite );
+    CTiledLevel level( 10, "long_text.xml" );
+    level.screen.WriteFile( "long_text.xml",
+                            "<Sprite type=\"sprite_text\"><ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"20\"/><Z>100</Z>"
+                            "<Zoomable>0</Zoomable><FontRect x=\"0\" y=\"0\" w=\"16777216\" h=\"20\"/><Text>" +
+                                std::string( 10000, 'W' ) +
+                                "</Text><FontFile>data/fonts/quillo_sans.ogf</FontFile><FontAlignment>left</FontAlignment>"
+                                "</Sprite>" );
+    ASSERT_TRUE( level.Load() );
+    const auto area = quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea();
+    platform::CFrameImage shown;
+    for( int frame = 0; frame < 60; ++frame )
+        shown = level.Frame();
+    EXPECT_LE( area->GetCovered(), quillo::max_level_drawn_px );
+    EXPECT_GE( area->GetCovered(), 2 * textArea ) << "two texts within the bound";
+    EXPECT_LT( area->GetCovered(), 3 * textArea + 480 * 320 ) << "not three beside the sky";
+    EXPECT_TRUE( log.Contains( "its text of 10000 bytes" ) );
+    EXPECT_TRUE( log.Contains( "the most it may draw" ) );
+    int inked = 0;
+    for( int x = 0; x < 480; ++x )
+        inked += Near( shown.GetPixel( x, 10 ), sky ) ? 0 : 1;
+    EXPECT_GT( inked, 100 ) << "the text along the top";
+    EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
+    EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
+    EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
 }
 
 } // namespace

@@ -68,9 +68,19 @@ int IFontAlign::ForEachLine( CFont* font, const std::string& text, const CRect<i
     {
         const int count = FindLineBreak( font, text, rect, static_cast<int>( pos ) );
         drawLine( static_cast<int>( pos ), count, penY );
-        // Without a positive line height a word that never fits would keep the loop here.
-        if( count == 0 && font->myLineHeight <= 0 )
+        if( count == 0 )
+        {
+            // A word too wide stays too wide: every later line is empty as well, so the pen
+            // goes down to the rectangle's bottom at once (a tall rectangle would otherwise
+            // cost a pass per line). Without a positive line height it stays where it is.
+            const long long lineHeight = font->myLineHeight;
+            if( lineHeight > 0 )
+            {
+                const long long lines = ( static_cast<long long>( rect.h ) - usedHeight + lineHeight - 1 ) / lineHeight;
+                penY = static_cast<int>( penY + lines * lineHeight );
+            }
             break;
+        }
         pos += static_cast<size_t>( count );
         penY += font->myLineHeight;
         usedHeight += font->myLineHeight;

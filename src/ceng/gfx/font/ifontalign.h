@@ -42,9 +42,10 @@ public:
 
 protected:
     /// The shared line loop: calls drawLine(first byte, byte count, pen y) for each line that
-    /// FindLineBreak gives (count 0 for a word too wide), moving the pen down one line height
-    /// (unscaled) per line until the text or rect.h is used up; tabs must be expanded first.
-    /// Returns the pen y after the last line.
+    /// FindLineBreak gives, moving the pen down one line height (unscaled) per line until the
+    /// text or rect.h is used up; tabs must be expanded first. A word too wide gives one call
+    /// with count 0, and the pen goes down by the lines left as if each were empty. Returns
+    /// the pen y after the last line.
     int ForEachLine( CFont* font, const std::string& text, const CRect<int>& rect,
                      const std::function<void( int first, int count, int penY )>& drawLine );
 

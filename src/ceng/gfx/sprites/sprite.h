@@ -269,15 +269,18 @@ protected:
     std::string myFilename;
     std::unique_ptr<CCenterPointImpl> myCenterPoint;
 
-private:
     /// The screen pixels the sprite covers while it is shown (in a layer): its rect at the
     /// image's contents scale, and CDrawnArea::pixels_per_sprite; nothing without an image.
-    size_t CoveredArea() const;
+    /// A kind that draws otherwise than its image says what it covers.
+    virtual size_t CoveredArea() const;
+    /// Takes from its content's drawn area, or gives back, what the sprite covers now: called
+    /// by each change to what CoveredArea answers.
+    void ChargeDrawnArea();
+
+private:
     /// The pixels drawing it at dest fills in target: at its scale, through the camera when
     /// its image is zoomable, cut to the target, and CDrawnArea::pixels_per_sprite.
     size_t FrameFill( const CRect<int>& dest, const CSprite& target ) const;
-    /// Takes from its content's drawn area, or gives back, what the sprite covers now.
-    void ChargeDrawnArea();
 
     std::optional<CLiveSprite> myLiveSprite;
     bool myAllowed;

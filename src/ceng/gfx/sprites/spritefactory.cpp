@@ -206,6 +206,11 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
     return sprite.release();
 }
 
+std::string CSpriteFactory::GetFileBeingRead() const
+{
+    return theNesting.openFiles.empty() ? std::string() : theNesting.openFiles.back();
+}
+
 CSprite* CSpriteFactory::NewSprite( CSprite::sprite_type type )
 {
     switch( type )

@@ -54,6 +54,10 @@ public:
     /// 0..6 and when the meter refuses it. A text or animated sprite whose module registered
     /// nothing gives a plain sprite, with a warning.
     CSprite* NewSprite( CSprite::sprite_type type );
+    /// The full path of the sprite file being read now (the innermost, when one file names
+    /// another), or "" outside a read: a sprite being read names its file with it in what it
+    /// says, before the factory gives it its file name.
+    std::string GetFileBeingRead() const;
 
 private:
     friend class CStaticSingleton<CSpriteFactory>;

@@ -116,6 +116,26 @@ TEST( FontAlign, DrawsNothingWhereNothingFits )
     EXPECT_TRUE( font.runs.empty() );
 }
 
+// A word too wide stays too wide: the lines left are empty, and the pen goes down by them at
+// once, as far as a line at a time would take it.
+TEST( FontAlign, AWordTooWideTakesThePenToTheRectanglesBottom )
+{
+    struct Case { const char* why; std::string text; Rect rect; int y; };
+    const Case cases[] = {
+        { "after a line, 25 pixels left: three empty lines", "aa bbbbbbb", Rect( 5, 7, 20, 35 ), 7 + 10 + 30 },
+        { "after a line, 20 pixels left: two", "aa bbbbbbb", Rect( 5, 7, 20, 30 ), 7 + 10 + 20 },
+        { "a rectangle as tall as a position may be", "bbbbbbb", Rect( 5, 7, 20, 1 << 24 ), 7 + ( 1 << 24 ) + 4 },
+    };
+    for( const Case& c : cases )
+        for( int type = 0; type < 4; ++type )
+        {
+            CRunFont font;
+            font.SetAlign( static_cast<IFontAlign::font_alignment>( type ) );
+            EXPECT_EQ( font.WriteTo( nullptr, c.text, c.rect ).y, c.y ) << c.why << ", alignment " << type;
+            EXPECT_LE( font.runs.size(), 1u ) << c.why << ", alignment " << type << ": the one line that fits";
+        }
+}
+
 TEST( FontAlign, EndsWithALineHeightOfZero )
 {
     for( int type = 0; type < 4; ++type )
