@@ -6,6 +6,7 @@
 #include "ceng/gfx/font/csystemfontloader.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/fillscope.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/rect/crect_serialize.h"
@@ -165,6 +166,10 @@ bool CTextSprite::DrawTo( const CSprite& target )
 {
     if( !IsWithinDrawnArea() )
         return false;
+    // Each glyph is a quad of its own, counted as the sprite's.
+    const CFillScope fill( *this, target );
+    if( !fill.MayDraw() )
+        return false;
     if( myStrategy->UsingABuffer() )
         return CSprite::DrawTo( target );
     DrawText( target );
@@ -174,6 +179,9 @@ bool CTextSprite::DrawTo( const CSprite& target )
 bool CTextSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
     if( !IsWithinDrawnArea() )
+        return false;
+    const CFillScope fill( *this, target );
+    if( !fill.MayDraw() )
         return false;
     if( myStrategy->UsingABuffer() )
         return CSprite::DrawTo( target, area );
