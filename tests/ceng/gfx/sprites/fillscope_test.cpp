@@ -73,7 +73,7 @@ TEST( FillScope, AQuadCountsWhatItFillsOfTheScreen )
         { "turned an eighth of a turn about the screen's corner: a quarter of it on the screen", -50, -50, 45.0f, false,
           2500 + setup_px },
         { "turned, wholly on the screen", 100, 100, 30.0f, false, 100 * 100 + setup_px },
-        { "doubled by the camera", 100, 100, 0.0f, true, 200 * 200 + setup_px },
+        { "doubled by the camera", 50, 50, 0.0f, true, 200 * 200 + setup_px },
         { "doubled past the right edge", 200, 50, 0.0f, true, 80 * 200 + setup_px },
         { "wholly past the right edge", 480, 100, 0.0f, false, 0 },
         { "doubled wholly past the bottom", 100, 170, 0.0f, true, 0 },
@@ -102,8 +102,8 @@ TEST( FillScope, APastTheBoundQuadIsNotDrawnAndTheGamesOwnIsNotCounted )
     const auto games = Shown( png, 0, 0 );
     testsupport::CFakeWorkMeter meter;
     meter.area = std::make_shared<ceng::CDrawnArea>( 50000, "Level \"full\"" );
-    const auto first = Shown( png, 100, 150 );
-    const auto second = Shown( png, 200, 150 );
+    const auto first = Shown( png, 50, 10 );
+    const auto second = Shown( png, 60, 10 );
     EXPECT_EQ( DrawnQuads( screen ), 3u ) << "unzoomed, all three fit";
     // Doubled, each of the content's fills 41,024 pixels: the one drawn first takes the frame.
     testsupport::CDoublingCamera doubling;
@@ -127,12 +127,13 @@ TEST( FillScope, WhatIsDrawnFirstIsCountedBeforeTheRest )
     const size_t square = 100 * 100 + setup_px;
     // Room for nine squares' fill less a pixel: unzoomed all of them, doubled two.
     meter.area = std::make_shared<ceng::CDrawnArea>( 9 * square - 1, "Level \"first\"" );
-    // Drawn back to front: the scenery (deepest) first, the player's things after it.
+    // Drawn back to front: the scenery (deepest) first, the player's things after it. Doubled by
+    // the camera, each stays wholly on the screen.
     const auto scenery = Shown( png, 0, 0 );
     scenery->SetZ( 200 );
-    const auto ball = Shown( png, 100, 0 );
-    const auto star = Shown( png, 200, 0 );
-    const auto hidden = Shown( png, 300, 0 );
+    const auto ball = Shown( png, 40, 0 );
+    const auto star = Shown( png, 80, 0 );
+    const auto hidden = Shown( png, 120, 0 );
     hidden->SetVisibility( false );
     hidden->DrawFirst( 0 );
     star->DrawFirst( 2 );
