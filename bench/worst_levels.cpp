@@ -600,7 +600,7 @@ std::string FillZoomedCollections( CWriter& out )
 }
 
 // The game's pictures zoomed: a start-up camera animation zooming in worst_picture_zoom times
-// on the screen's middle, held, and back out; what stands there is the level's.
+// on the screen's middle, held, then back out and to the unpanned view, within the play.
 std::string ZoomedAtTheMiddle( CWriter& out )
 {
     const std::string zoom = std::to_string( worst_picture_zoom );
@@ -609,6 +609,7 @@ std::string ZoomedAtTheMiddle( CWriter& out )
               "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + zoom + "</Target></Translate></Animation>\n"
               "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + zoom + "</Target></Translate></Animation>\n"
               "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n"
+              "<Animation><Translate type=\"offset\" length=\"100\"><Target x=\"240\" y=\"160\"/></Translate></Animation>\n"
               "</CameraAnimation>\n" );
     return "Game::CameraLoadAnimation(worst_picture_zoom_camera.xml)";
 }
