@@ -585,33 +585,34 @@ std::string FillSmallCollections( CWriter& out )
     return CollectionElements( out, "worst_fill_small.xml", worst_fill_elements, "show_always", "", small_fill_collection );
 }
 
-std::string FillZoomedCollections( CWriter& out )
+// Writes a camera animation file zooming in zoom times on the screen's middle, held there, and
+// back out, well within the play's two seconds; after it the view is put back unpanned when
+// rest is true. Returns the start-up line that plays it.
+std::string ZoomingCamera( CWriter& out, const std::string& file, int zoom, bool rest )
 {
-    // In to the zoom, held there, and back out, well within the play's two seconds.
-    const std::string zoom = std::to_string( worst_fill_zoom );
-    out.Text( "worst_zoom_camera.xml",
-              "<CameraAnimation>\n"
-              "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + zoom + "</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + zoom + "</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n"
-              "</CameraAnimation>\n" );
-    return CollectionElements( out, "worst_fill_zoomed.xml", worst_fill_elements, "show_always",
-                               "Game::CameraLoadAnimation(worst_zoom_camera.xml)", centred_fill_collection );
+    const std::string times = std::to_string( zoom );
+    out.Text( file, "<CameraAnimation>\n"
+                    "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + times + "</Target></Translate></Animation>\n"
+                    "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + times + "</Target></Translate></Animation>\n"
+                    "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n" +
+                        std::string( rest ? "<Animation><Translate type=\"offset\" length=\"100\"><Target x=\"240\" "
+                                            "y=\"160\"/></Translate></Animation>\n"
+                                          : "" ) +
+                        "</CameraAnimation>\n" );
+    return "Game::CameraLoadAnimation(" + file + ")";
 }
 
-// The game's pictures zoomed: a start-up camera animation zooming in worst_picture_zoom times
-// on the screen's middle, held, then back out and to the unpanned view, within the play.
+std::string FillZoomedCollections( CWriter& out )
+{
+    return CollectionElements( out, "worst_fill_zoomed.xml", worst_fill_elements, "show_always",
+                               ZoomingCamera( out, "worst_zoom_camera.xml", worst_fill_zoom, false ), centred_fill_collection );
+}
+
+// The game's pictures zoomed by a start-up camera animation, which leaves the view at rest for
+// the captured frame.
 std::string ZoomedAtTheMiddle( CWriter& out )
 {
-    const std::string zoom = std::to_string( worst_picture_zoom );
-    out.Text( "worst_picture_zoom_camera.xml",
-              "<CameraAnimation>\n"
-              "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + zoom + "</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + zoom + "</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"offset\" length=\"100\"><Target x=\"240\" y=\"160\"/></Translate></Animation>\n"
-              "</CameraAnimation>\n" );
-    return "Game::CameraLoadAnimation(worst_picture_zoom_camera.xml)";
+    return ZoomingCamera( out, "worst_picture_zoom_camera.xml", worst_picture_zoom, true );
 }
 
 std::string StarsZoomed( CWriter& out )
