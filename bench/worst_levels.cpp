@@ -24,6 +24,9 @@ const float units_per_px_y = 768.0f / screen_height_px;
 const float units_per_metre = 32.0f;
 const float origin_units_x = 512.0f;
 const float origin_units_y = 583.2f;
+// The screen's middle, (240, 160) pixels, in metres.
+const float screen_middle_x_m = 0.0f;
+const float screen_middle_y_m = ( 0.5f * 768.0f - origin_units_y ) / units_per_metre;
 
 // The longest drawing winds in rows of this many points, so that its picture stays near
 // square (about 200 x 400 screen pixels).
@@ -115,13 +118,17 @@ std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic
     return text;
 }
 
-std::string Ball()
+// A body in the game's ball picture at (x, y) metres, of one circle of the ball's size: the
+// ball itself, or a fixed one of another id.
+std::string Ball( float x = -12.0f, float y = 3.75f, const std::string& id = "da_ball" )
 {
-    return "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"-12\" y=\"3.75\"/>\n<Rotation>0</Rotation>\n"
+    const bool ball = id == "da_ball";
+    return "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( x ) + "\" y=\"" + Number( y ) +
+           "\"/>\n<Rotation>0</Rotation>\n"
            "<Shapes>\n<Shape shape_type=\"0\">\n<LocalPosition x=\"0\" y=\"0\"/>\n<LocalRotation>0</LocalRotation>\n"
-           "<Friction>0.3</Friction>\n<Restitution>0</Restitution>\n<Density>1</Density>\n<Radius>0.75</Radius>\n"
-           "</Shape>\n</Shapes>\n<Gfx reset_phys_pos=\"1\" type=\"file\">\n<GameSpecificData>da_ball</GameSpecificData>\n"
-           "<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
+           "<Friction>0.3</Friction>\n<Restitution>0</Restitution>\n<Density>" +
+           std::string( ball ? "1" : "0" ) + "</Density>\n<Radius>0.75</Radius>\n</Shape>\n</Shapes>\n<Gfx reset_phys_pos=\"1\" type=\"file\">\n<GameSpecificData>" +
+           id + "</GameSpecificData>\n<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
            "<GfxFilename>data/gfx/the_ball.xml</GfxFilename>\n</Gfx>\n</Body>\n";
 }
 
@@ -139,10 +146,20 @@ std::string Ground()
                  Drawing( "data/gfx/quillo_brush.xml", Outline( 0.0f, 5.0f, 15.0f, 0.5f ) ), "ground" );
 }
 
-// A level: its start-up script, its background elements, its bodies after the ball, and
-// anything else just before its end.
+// count stars in the game's picture, all at (x, y) metres.
+std::string Stars( int count, float x, float y )
+{
+    std::string stars;
+    for( int i = 0; i < count; ++i )
+        stars += "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"" + Number( x ) + "\" y=\"" +
+                 Number( y ) + "\"/>\n<Radius>1</Radius>\n</Collectable>\n";
+    return stars;
+}
+
+// A level: its start-up script, its background elements, its bodies after the ball, anything
+// else just before its end, and its stars.
 std::string Level( const std::string& startup, const std::string& elements, const std::string& bodies,
-                   const std::string& tail = "" )
+                   const std::string& tail = "", const std::string& stars = Stars( 1, 12.0f, -8.5f ) )
 {
     std::string text = "<Level version=\"1.6.1\">\n";
     if( !startup.empty() )
@@ -150,8 +167,9 @@ std::string Level( const std::string& startup, const std::string& elements, cons
                 "</ExecuteScript>\n</OnEvent>\n</Events>\n";
     text += "<Background>\n<BackgroundFile>data/gfx/level_background_5.xml</BackgroundFile>\n<BackgroundHandler>\n" +
             elements +
-            "</BackgroundHandler>\n</Background>\n<Collectables>\n<Collectable gfx_file=\"data/gfx/collectable.xml\">\n"
-            "<Position x=\"12\" y=\"-8.5\"/>\n<Radius>1</Radius>\n</Collectable>\n</Collectables>\n"
+            "</BackgroundHandler>\n</Background>\n<Collectables>\n" +
+            stars +
+            "</Collectables>\n"
             "<WallPins>\n</WallPins>\n<UserPins>\n</UserPins>\n<World>\n<Bodies>\n" +
             Ball() + bodies + "</Bodies>\n</World>\n<Ropes>\n</Ropes>\n" + tail + "</Level>\n";
     return text;
@@ -567,18 +585,50 @@ std::string FillSmallCollections( CWriter& out )
     return CollectionElements( out, "worst_fill_small.xml", worst_fill_elements, "show_always", "", small_fill_collection );
 }
 
+// Writes a camera animation file zooming in zoom times on the screen's middle, held there, and
+// back out, well within the play's two seconds; after it the view is put back unpanned when
+// rest is true. Returns the start-up line that plays it.
+std::string ZoomingCamera( CWriter& out, const std::string& file, int zoom, bool rest )
+{
+    const std::string times = std::to_string( zoom );
+    out.Text( file, "<CameraAnimation>\n"
+                    "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + times + "</Target></Translate></Animation>\n"
+                    "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + times + "</Target></Translate></Animation>\n"
+                    "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n" +
+                        std::string( rest ? "<Animation><Translate type=\"offset\" length=\"100\"><Target x=\"240\" "
+                                            "y=\"160\"/></Translate></Animation>\n"
+                                          : "" ) +
+                        "</CameraAnimation>\n" );
+    return "Game::CameraLoadAnimation(" + file + ")";
+}
+
 std::string FillZoomedCollections( CWriter& out )
 {
-    // In to the zoom, held there, and back out, well within the play's two seconds.
-    const std::string zoom = std::to_string( worst_fill_zoom );
-    out.Text( "worst_zoom_camera.xml",
-              "<CameraAnimation>\n"
-              "<Animation><Translate type=\"scale\" length=\"100\"><Target>" + zoom + "</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"scale\" length=\"1400\"><Target>" + zoom + "</Target></Translate></Animation>\n"
-              "<Animation><Translate type=\"scale\" length=\"100\"><Target>1</Target></Translate></Animation>\n"
-              "</CameraAnimation>\n" );
     return CollectionElements( out, "worst_fill_zoomed.xml", worst_fill_elements, "show_always",
-                               "Game::CameraLoadAnimation(worst_zoom_camera.xml)", centred_fill_collection );
+                               ZoomingCamera( out, "worst_zoom_camera.xml", worst_fill_zoom, false ), centred_fill_collection );
+}
+
+// The game's pictures zoomed by a start-up camera animation, which leaves the view at rest for
+// the captured frame.
+std::string ZoomedAtTheMiddle( CWriter& out )
+{
+    return ZoomingCamera( out, "worst_picture_zoom_camera.xml", worst_picture_zoom, true );
+}
+
+std::string StarsZoomed( CWriter& out )
+{
+    out.Text( "worst_stars_zoomed.xml", Level( ZoomedAtTheMiddle( out ), "", Ground(), "",
+                                               Stars( worst_zoomed_pictures, screen_middle_x_m, screen_middle_y_m ) ) );
+    return "worst_stars_zoomed.xml";
+}
+
+std::string BallsZoomed( CWriter& out )
+{
+    std::string balls;
+    for( int i = 1; i < worst_zoomed_pictures; ++i )
+        balls += Ball( screen_middle_x_m, screen_middle_y_m, "ball_picture" );
+    out.Text( "worst_balls_zoomed.xml", Level( ZoomedAtTheMiddle( out ), "", Ground() + balls ) );
+    return "worst_balls_zoomed.xml";
 }
 
 std::string FillGrownCollection( CWriter& out )
@@ -793,6 +843,8 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "long_text_built_in_font", LongTextBuiltInFont( out ) },
         { "long_text_wide_rect", LongTextWideRect( out ) },
         { "long_text_many_elements", LongTextManyElements( out ) },
+        { "stars_zoomed", StarsZoomed( out ) },
+        { "balls_zoomed", BallsZoomed( out ) },
         { "movie_bars_every_step", MovieBarsEveryStep( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
         { "cached_file_namings", CachedFileNamings( out ) },

@@ -146,6 +146,15 @@ constexpr size_t worst_long_text_chars = 1000000;
 constexpr size_t worst_text_elements = quillo::max_level_records;
 constexpr int worst_text_rect_px = 1 << 24;
 
+// The game's own pictures placed by a level and zoomed: as many stars as a level holds, all at
+// the screen's middle in the game's star picture, or as many bodies there in the game's ball
+// picture (the ball elsewhere), seen through the camera zoomed in worst_picture_zoom times for
+// most of the play (a start-up camera animation, which then zooms back out). The level placed
+// them, so each counts against its drawn area however it is pictured, its ball, stars and
+// ground first.
+constexpr int worst_zoomed_pictures = static_cast<int>( quillo::max_level_records );
+constexpr int worst_picture_zoom = 100;
+
 // Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
 // their slides a call).
 constexpr size_t worst_movie_bar_timers = 1200;

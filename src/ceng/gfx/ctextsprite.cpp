@@ -10,6 +10,7 @@
 #include "ceng/gfx/font/csystemfontloader.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/fillscope.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
@@ -178,6 +179,10 @@ bool CTextSprite::DrawTo( const CSprite& target )
 {
     if( !IsWithinDrawnArea() )
         return false;
+    // Each glyph is a quad of its own, counted as the sprite's.
+    const CFillScope fill( *this, target );
+    if( !fill.MayDraw() )
+        return false;
     if( myStrategy->UsingABuffer() )
         return CSprite::DrawTo( target );
     DrawText( target );
@@ -187,6 +192,9 @@ bool CTextSprite::DrawTo( const CSprite& target )
 bool CTextSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
     if( !IsWithinDrawnArea() )
+        return false;
+    const CFillScope fill( *this, target );
+    if( !fill.MayDraw() )
         return false;
     if( myStrategy->UsingABuffer() )
         return CSprite::DrawTo( target, area );

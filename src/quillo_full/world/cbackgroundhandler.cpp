@@ -3,9 +3,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/logger/logger.h"
-#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/string/string_utils.h"
-#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
@@ -63,15 +61,13 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
         fs->EndElement( "BackgroundHandler" );
         return;
     }
-    // A level's own picture is made before its elements, so that what they take never leaves
-    // it out; its depth lies behind theirs.
+    // The level's picture and its ground drawn on it are made before its elements, so that what
+    // they take never leaves them out; their depths lie behind the elements'.
     SetFileSprite( LevelFileName( "Background picture", file ) );
-    if( fs->HasChildNamed( "BackgroundHandler" ) )
-        ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
-    // The ground is the game's to show whatever the elements took: the stroke bound bounds it.
-    const ceng::CWorkScope game( nullptr );
     if( myDrawings && !myDrawings->IsEmpty() )
         myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
+    if( fs->HasChildNamed( "BackgroundHandler" ) )
+        ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
 }
 
 void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
@@ -123,8 +119,6 @@ bool CBackgroundHandler::AddABackgroundElement( const std::string& file, const s
 
 void CBackgroundHandler::SetFileSprite( const std::string& file )
 {
-    // A picture of the game's is the game's to show: one sprite of a file the game ships.
-    const ceng::CWorkScope game( ceng::IsGameDataPath( LevelFilePath( file ) ) ? nullptr : ceng::OpenWorkMeter() );
     myFileSprite = BackgroundSprite( file );
 }
 

@@ -63,9 +63,8 @@ public:
     /// level plays, a file is read once however many elements name it (ceng::XmlLoadSharedTree).
     bool AddABackgroundElement( const std::string& file, const std::string& id );
     /// Shows the picture of the sprite file as "BackgroundFile" names it; an empty name shows
-    /// none. A picture of the game's data is the game's own sprite, outside the level's
-    /// bounds; any other is the level's. Levels older than the handler's element give only
-    /// this file.
+    /// none. The sprite is the level's, whatever file it shows. Levels older than the
+    /// handler's element give only this file.
     void SetFileSprite( const std::string& file );
     /// Hides the first element with that id; nothing when none has it.
     void HideBackgroundElement( const std::string& id );

@@ -36,18 +36,17 @@ constexpr size_t calls_per_log_line = 12;
 /// pins, elements) a few thousand (docs/developing.md). Past this a sprite is not made, with
 /// one warning naming the level.
 constexpr size_t max_level_sprites = 10000;
-/// The game's pictures of the ball and the stars: a level's ball or star shown in them is the
-/// game's own sprite, made outside the level's bounds whatever the level's other sprites took
-/// (there is one ball, and the stars are bounded by the level's records).
+/// The game's pictures of the ball and the stars, as the editor places them.
 constexpr char ball_sprite_file[] = "data/gfx/the_ball.xml";
 constexpr char star_sprite_file[] = "data/gfx/collectable.xml";
 
-/// The most screen pixels a level's own shown sprites may cover at once (elements, bodies'
-/// pictures and drawings, texts, a picture of its own behind it; not the ball, the stars, the
-/// background's ground or a picture of the game's behind it, nor the game's menus), six
-/// screens of 480 x 320: each is drawn every frame. The game's levels, every element shown at once, cover
+/// The most screen pixels the sprites a level placed may cover at once, whatever picture they
+/// show (its ball, stars, bodies' pictures and drawings, background picture and drawings,
+/// elements, texts; not the game's menus, plates or the player's strokes), six screens of 480
+/// x 320: each is drawn every frame. The game's levels, every element shown at once, cover
 /// under half of it (LevelDrawnArea); past it a sprite is not drawn, with one warning naming
-/// the level.
+/// the level. Each frame counts every quad the level's sprites draw on the screen against it
+/// too, its ball, stars and ground first (CPhysicsTaskImpl::DrawPlayersThingsFirst).
 constexpr size_t max_level_drawn_px = 6 * 480 * 320;
 /// The most different lines a level may write to the log in one load; later ones are only
 /// counted, and told in one line at the level's end.

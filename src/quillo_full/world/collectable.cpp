@@ -4,12 +4,10 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
-#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/utils/levelxml.h"
-#include "quillo_full/world/clevelwork.h"
 
 namespace quillo {
 
@@ -48,8 +46,6 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
 
     sprite = nullptr;
     file = LevelFileName( "Star picture", file );
-    // A star in the game's picture is the game's to show, whatever the level took.
-    const ceng::CWorkScope game( file == star_sprite_file ? nullptr : ceng::OpenWorkMeter() );
     if( !file.empty() )
         sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
     spriteFile = file;

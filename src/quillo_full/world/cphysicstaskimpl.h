@@ -326,6 +326,9 @@ private:
     // task just cleared; its helper makes the bodies through the creators above.
     void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
     class OldSerializerHelper;
+    // Makes what the player plays with the first the level's frames draw (ceng::CSprite::
+    // DrawFirst): the ball, then the stars in the order they count, then the ground.
+    void DrawPlayersThingsFirst();
 
     std::unique_ptr<physics::CPhysicsWorld> myWorld;
     float myTimeStep;

@@ -34,6 +34,8 @@ namespace {
 using Vec2 = ceng::math::CVector2<float>;
 
 const char* const rope_id_mark = "da_rope";
+// The id ("GameSpecificData") of the body the ball rolls on.
+const char* const ground_id = "ground";
 
 // One "RopeBody": the rope's id, colour and stroke (world metres).
 class CRopeSerializer
@@ -166,6 +168,7 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
         if( version.compare( oldest_current_level_version ) < 0 )
         {
             ReadOlderLevel( fs, version );
+            DrawPlayersThingsFirst();
             return;
         }
     }
@@ -189,6 +192,7 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     if( !reading )
         return;
     ceng::XmlBindChild( fs, "Background", myBackground );
+    DrawPlayersThingsFirst();
 
     CheckForRestitution( false );
     if( !myAutomaticPinInit )
@@ -196,6 +200,26 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     ResetRestableObjects();
     CheckForPins();
     myUserPins->InitializeUserPins();
+}
+
+void CPhysicsTaskImpl::DrawPlayersThingsFirst()
+{
+    const auto first = []( const ceng::CSmartPtr<ceng::CSprite>& sprite, size_t rank ) {
+        if( sprite.Get() )
+            sprite->DrawFirst( rank );
+    };
+    size_t rank = 0;
+    if( const b2Body* ball = GetBallPhysicsObject() )
+        first( GetGraphicsBridge( ball )->GetSprite(), rank );
+    for( const Collectable& star : myStars )
+        first( star.sprite, ++rank );
+    ++rank;
+    for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
+    {
+        const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
+        if( bridge != nullptr && bridge->GetId() == ground_id )
+            first( bridge->GetSprite(), rank );
+    }
 }
 
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )

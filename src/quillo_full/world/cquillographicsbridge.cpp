@@ -16,7 +16,6 @@
 #include "ceng/utils/math/color_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globaltimer.h"
-#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
@@ -24,7 +23,6 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cpointserializer.h"
 #include "quillo_full/utils/levelxml.h"
-#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/icollisionlistener.h"
 #include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/world/scripting_utils.h"
@@ -264,8 +262,6 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
         std::string file;
         ceng::XmlBindChild( fs, "GfxFilename", file );
         file = LevelFileName( "Body \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", file );
-        // The ball in the game's own picture is the game's to show, whatever the level took.
-        const ceng::CWorkScope game( myId == ball_id && file == ball_sprite_file ? nullptr : ceng::OpenWorkMeter() );
         if( !file.empty() )
             mySprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
     }

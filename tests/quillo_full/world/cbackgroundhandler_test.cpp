@@ -144,8 +144,7 @@ TEST_F( BackgroundHandler, AUserPinReachesEveryElement )
 // Every way a level's load and lines make a sprite goes through the one refusal: with the
 // level's live sprites at their bound each makes nothing and the count stays. The player's own
 // strokes are the one kind made outside it (the stroke bound bounds them), and the level's
-// picture and ground are shown whatever its elements took (a picture of the game's is the
-// game's own, outside the bound).
+// picture and ground are made before its elements, whatever picture they show.
 TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefused )
 {
     quillo::CLevelWork* work = quillo::CLevelWork::GetSingletonPtr();
@@ -192,8 +191,9 @@ TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefus
         EXPECT_EQ( work->GetLiveSprites(), quillo::max_level_sprites ) << way.how;
     }
 
-    // With room for one sprite, a picture of the level's own takes it before its element can;
-    // its ground is made all the same, and so are the player's strokes.
+    // With room for two sprites, a picture of the level's own and its ground take them before
+    // its element can; the player's strokes are made all the same.
+    held.pop_back();
     held.pop_back();
     const std::string element = "<BackgroundHandler><BackgroundElement id=\"e\" type=\"show_always\"><BackgroundFile>"
                                 "data/gfx/hill.png</BackgroundFile></BackgroundElement></BackgroundHandler>";
@@ -202,11 +202,12 @@ TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefus
     ASSERT_EQ( Elements().size(), 1u );
     EXPECT_EQ( Elements()[ 0 ]->GetFileSprite().Get(), nullptr ) << "the element, past the bound";
     EXPECT_NE( handler.GetDrawingSprite().Get(), nullptr ) << "the ground";
-    // A picture of the game's is the game's own sprite: it takes no room, the element does.
+    // A picture of the game's placed by the level is the level's alike.
     ReadLevel( Drawings() + "<BackgroundFile>data/gfx/hill.png</BackgroundFile>" + element );
     EXPECT_NE( handler.GetFileSprite().Get(), nullptr ) << "the game's picture";
     ASSERT_EQ( Elements().size(), 1u );
-    EXPECT_NE( Elements()[ 0 ]->GetFileSprite().Get(), nullptr ) << "the element, in the room left";
+    EXPECT_EQ( Elements()[ 0 ]->GetFileSprite().Get(), nullptr ) << "the element, past the bound";
+    EXPECT_NE( handler.GetDrawingSprite().Get(), nullptr ) << "the ground";
     EXPECT_EQ( work->GetLiveSprites(), quillo::max_level_sprites );
     quillo::CDrawingInterface player( true );
     player.StartDrawing( ceng::CPoint<int>( 10, 10 ) );

@@ -3,16 +3,20 @@
 // cover well under what a level may draw, so the bound refuses only what no level of the game
 // comes near. A level of a thousand large sprites stays within the bound, and its frames still
 // show the level: its picture, its ball and its ground are drawn. Seen through a zoomed
-// camera, what a frame draws of them stays within the bound too.
+// camera, what a frame draws of them stays within the bound too, whatever kind of drawable the
+// level placed and whatever picture it shows, and the ball, the stars and the ground come
+// before the scenery.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Direct3D/d3d_device.h"
 #include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
@@ -237,6 +241,256 @@ TEST( LevelDrawnArea, LongTextsAreCutAndCoverWhatTheirGlyphsCover )
     EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
     EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
     EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
+}
+
+// Levels seen through the camera zoomed to its bound (100) on the screen's middle, where the
+// level's red ball stands in front of all else (Z 10) and, behind it, many of one kind of
+// drawable: each of them fills the whole screen there, so a few pass the level's bound.
+
+const float camera_bound_zoom = 100.0f;
+// The screen's middle, (240, 160), in metres and in drawing units (1024 x 768 a screen).
+const char* const middle_x_m = "0";
+const char* const middle_y_m = "-6.225";
+const int copies = 20;
+
+std::string Repeated( int count, const std::string& text )
+{
+    std::string all;
+    for( int i = 0; i < count; ++i )
+        all += text;
+    return all;
+}
+
+// A sprite file of a w x h picture centred on the screen's middle.
+std::string CentredSprite( const std::string& type, const std::string& png, int w, int h, int z,
+                           const std::string& more = "" )
+{
+    return "<Sprite type=\"" + type + "\"><ImageFilename>" + png + "</ImageFilename><ImageRect x=\"" +
+           std::to_string( 240 - w / 2 ) + "\" y=\"" + std::to_string( 160 - h / 2 ) + "\" w=\"" + std::to_string( w ) +
+           "\" h=\"" + std::to_string( h ) + "\"/><Z>" + std::to_string( z ) + "</Z>" + more + "</Sprite>";
+}
+
+std::string Element( const std::string& file )
+{
+    return "<BackgroundElement id=\"e\" type=\"show_always\"><BackgroundFile>" + file + "</BackgroundFile></BackgroundElement>";
+}
+
+// A body of one circle at the screen's middle, its picture a file or a drawing.
+std::string MiddleBody( const std::string& density, const std::string& gfx )
+{
+    return std::string( "<Body><Position x=\"" ) + middle_x_m + "\" y=\"" + middle_y_m +
+           "\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"0\"><Radius>0.75</Radius><Density>" + density +
+           "</Density></Shape></Shapes>" + gfx + "</Body>";
+}
+
+std::string FileGfx( const std::string& id, const std::string& file )
+{
+    return "<Gfx type=\"file\"><GameSpecificData>" + id + "</GameSpecificData><GfxFilename>" + file +
+           "</GfxFilename></Gfx>";
+}
+
+std::string Star( const std::string& file )
+{
+    return "<Collectable gfx_file=\"" + file + "\"><Position x=\"" + middle_x_m + "\" y=\"" + middle_y_m +
+           "\"/><Radius>1</Radius></Collectable>";
+}
+
+// What a level holds besides its ball: its background picture, elements, stars and bodies.
+struct CLevelParts
+{
+    std::string background;
+    std::string elements;
+    std::string stars;
+    std::string bodies;
+};
+
+std::string LevelOf( const CLevelParts& parts )
+{
+    return "<Level version=\"1.6.1\"><Background><BackgroundFile>" + parts.background +
+           "</BackgroundFile><BackgroundHandler>" + parts.elements + "</BackgroundHandler></Background><Collectables>" +
+           parts.stars + "</Collectables><World><Bodies>" +
+           MiddleBody( "1", FileGfx( "da_ball", "ball.xml" ) ) + parts.bodies + "</Bodies></World></Level>";
+}
+
+// One kind of drawable a level can cause, copies of it at the screen's middle; whole when each
+// quad it draws there fills the whole screen (a text's glyphs lie beside one another).
+struct CDrawableKind
+{
+    const char* name;
+    CLevelParts ( *parts )( testsupport::CScreenFrame& screen );
+    bool whole;
+};
+
+std::string TileFile( testsupport::CScreenFrame& screen )
+{
+    screen.SolidPng( "tile.png", 64, 64, tile );
+    screen.WriteFile( "tile.xml", CentredSprite( "sprite_base", "tile.png", 64, 64, 150 ) );
+    return "tile.xml";
+}
+
+const CDrawableKind drawable_kinds[] = {
+    { "sprite", []( testsupport::CScreenFrame& screen ) { return CLevelParts{ "", Repeated( copies, Element( TileFile( screen ) ) ), "", "" }; }, true },
+    { "animated_sprite",
+      []( testsupport::CScreenFrame& screen ) {
+          screen.SolidPng( "frames.png", 128, 64, tile );
+          screen.WriteFile( "animated.xml",
+                            CentredSprite( "sprite_animated", "frames.png", 64, 64, 150,
+                                           "<CurrentAnimation>a</CurrentAnimation><Animation name=\"a\" loop=\"1\"><Frame "
+                                           "type=\"frame_rect\"><Rect x=\"0\" y=\"0\" w=\"64\" h=\"64\"/><FrameLength>100"
+                                           "</FrameLength></Frame><Frame type=\"frame_rect\"><Rect x=\"64\" y=\"0\" w=\"64\" "
+                                           "h=\"64\"/><FrameLength>100</FrameLength></Frame></Animation>" ) );
+          return CLevelParts{ "", Repeated( copies, Element( "animated.xml" ) ), "", "" };
+      },
+      true },
+    { "collection",
+      []( testsupport::CScreenFrame& screen ) {
+          const std::string entry = "<SpriteEntry>" + CentredSprite( "sprite_base", "tile.png", 64, 64, 150 ) + "</SpriteEntry>";
+          TileFile( screen );
+          screen.WriteFile( "collection.xml", "<Sprite type=\"sprite_collection\">" + Repeated( copies, entry ) + "</Sprite>" );
+          return CLevelParts{ "", Element( "collection.xml" ), "", "" };
+      },
+      true },
+    { "text",
+      []( testsupport::CScreenFrame& screen ) {
+          // A screenful of glyphs, a few of them at the middle.
+          screen.WriteFile( "text.xml", "<Sprite type=\"sprite_text\"><ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/>"
+                                        "<Z>150</Z><FontStartPosition x=\"0\" y=\"0\"/><FontRect x=\"0\" y=\"0\" w=\"480\" "
+                                        "h=\"320\"/><Text>" + Repeated( 400, "MMM " ) + "</Text><FontFile>data/fonts/"
+                                        "quillo_sans.ogf</FontFile></Sprite>" );
+          return CLevelParts{ "", Element( "text.xml" ), "", "" };
+      },
+      false },
+    { "brush_stroke",
+      []( testsupport::CScreenFrame& ) {
+          const std::string drawing =
+              "<Gfx type=\"drawing\"><GameSpecificData>stroke</GameSpecificData><CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData is_erasable=\"0\" "
+              "version=\"1.3.1\"><Color a=\"255\" b=\"30\" g=\"220\" r=\"230\"/><BrushFile>data/gfx/quillo_brush.xml"
+              "</BrushFile><Points><DrawData>480,384;544,384;</DrawData></Points></DrawingData></Gfx>";
+          return CLevelParts{ "", "", "", Repeated( copies, MiddleBody( "0", drawing ) ) };
+      },
+      true },
+    { "star", []( testsupport::CScreenFrame& ) { return CLevelParts{ "", "", Repeated( copies, Star( "data/gfx/collectable.xml" ) ), "" }; }, true },
+    { "ball_picture",
+      []( testsupport::CScreenFrame& ) {
+          return CLevelParts{ "", "", "", Repeated( copies, MiddleBody( "0", FileGfx( "b", "data/gfx/the_ball.xml" ) ) ) };
+      },
+      true },
+    { "body_picture",
+      []( testsupport::CScreenFrame& screen ) {
+          return CLevelParts{ "", "", "", Repeated( copies, MiddleBody( "0", FileGfx( "b", TileFile( screen ) ) ) ) };
+      },
+      true },
+    // One picture cannot pass the bound: the elements take what it leaves.
+    { "background_picture",
+      []( testsupport::CScreenFrame& screen ) {
+          return CLevelParts{ "data/gfx/level_background_5.xml", Repeated( copies, Element( TileFile( screen ) ) ), "", "" };
+      },
+      true },
+};
+
+class LevelDrawnAreaZoomed : public testing::TestWithParam<CDrawableKind>
+{
+};
+
+// The camera zoomed on the screen's middle while it lives.
+struct CZoomedCamera
+{
+    explicit CZoomedCamera( float zoom ) { quillo::CCamera::GetSingletonPtr()->SetTransformScale( zoom ); }
+    ~CZoomedCamera() { quillo::CCamera::GetSingletonPtr()->SetTransformScale( 1.0f ); }
+    CZoomedCamera( const CZoomedCamera& ) = delete;
+    CZoomedCamera& operator=( const CZoomedCamera& ) = delete;
+};
+
+// A level of the parts loaded on the headless screen, its red ball (24 pixels, at depth ballZ:
+// in front of all by default) at the screen's middle, drawn frame by frame.
+struct CMiddleLevel
+{
+    explicit CMiddleLevel( CLevelParts ( *parts )( testsupport::CScreenFrame& ), int ballZ = 10 )
+    {
+        screen.SolidPng( "ball.png", 24, 24, ball );
+        screen.WriteFile( "ball.xml", CentredSprite( "sprite_base", "ball.png", 24, 24, ballZ ) );
+        file = screen.WriteFile( "level.xml", LevelOf( parts( screen ) ) );
+        documents.emplace( "QUILLO_DOCUMENTS", std::filesystem::path( file ).parent_path().c_str() );
+    }
+
+    // The next frame as CTiledLevel draws it, and the quads the device drew for it.
+    platform::CFrameImage Frame( uint64_t& quads )
+    {
+        clock.Advance( 17 );
+        task.Update( 0.0f );
+        ceng::CScreenLayer::GetSingletonPtr()->SetDrawAll();
+        const uint64_t before = d3dDrawCounts().quads;
+        platform::CFrameImage frame = screen.Draw();
+        quads = d3dDrawCounts().quads - before;
+        return frame;
+    }
+
+    testsupport::CFakeClock clock{ 1000 };
+    testsupport::CScreenFrame screen;
+    std::string file;
+    std::optional<testsupport::CScopedEnv> documents;
+    quillo::CPhysicsTask task;
+};
+
+TEST_P( LevelDrawnAreaZoomed, AFrameFillsNoMoreThanTheBoundAndTheBallIsDrawn )
+{
+    CMiddleLevel level( GetParam().parts );
+    ASSERT_TRUE( level.task.LoadFromFile( level.file, false ) );
+    const auto area = quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea();
+    const CZoomedCamera zoomed( camera_bound_zoom );
+    uint64_t quads = 0;
+    platform::CFrameImage frame;
+    for( int i = 0; i < 10; ++i )
+        frame = level.Frame( quads );
+
+    EXPECT_LE( area->GetFrameFill(), quillo::max_level_drawn_px );
+    EXPECT_GT( quads, 1u ) << "more than the ball drawn";
+    EXPECT_LE( quads * ceng::CDrawnArea::pixels_per_sprite, area->GetFrameFill() ) << "every quad drawn was counted";
+    if( GetParam().whole )
+        EXPECT_LE( quads * ( 480 * 320 + ceng::CDrawnArea::pixels_per_sprite ), quillo::max_level_drawn_px )
+            << quads << " quads each filling the screen";
+    EXPECT_TRUE( Near( frame.GetPixel( 240, 160 ), ball ) ) << "the ball";
+}
+
+INSTANTIATE_TEST_SUITE_P( EveryKind, LevelDrawnAreaZoomed, testing::ValuesIn( drawable_kinds ),
+                          []( const testing::TestParamInfo<CDrawableKind>& info ) { return std::string( info.param.name ); } );
+
+// Five stars, then the ground: each a picture of its own, nearer the front than those before it.
+const CRgba firsts[] = { { 200, 40, 200, 255 }, { 40, 200, 200, 255 }, { 250, 250, 250, 255 },
+                         { 120, 60, 20, 255 },  { 60, 60, 60, 255 },   { 0, 120, 255, 255 } };
+
+// Seven things of the player's, each filling the screen, in front of the scenery: five such
+// quads fit in the bound. The ball and the first four stars are counted first; the fifth star
+// and the ground do not fit, nor the scenery. The ball lies behind the stars, so the front one
+// drawn, the fourth star, is what shows.
+TEST( LevelDrawnArea, PastTheBoundTheBallThenTheStarsInOrderThenTheGroundAreDrawn )
+{
+    CMiddleLevel level(
+        []( testsupport::CScreenFrame& screen ) {
+        CLevelParts parts{ "", Repeated( copies, Element( TileFile( screen ) ) ), "", "" };
+        // Five stars and then the ground, each a picture of its own nearer the front.
+        for( int i = 0; i < 6; ++i )
+        {
+            const std::string name = "first" + std::to_string( i );
+            screen.SolidPng( name + ".png", 24, 24, firsts[ i ] );
+            screen.WriteFile( name + ".xml", CentredSprite( "sprite_base", name + ".png", 24, 24, 60 - 5 * i ) );
+            if( i < 5 )
+                parts.stars += Star( name + ".xml" );
+            else
+                parts.bodies += MiddleBody( "0", FileGfx( "ground", name + ".xml" ) );
+        }
+        return parts;
+        },
+        70 );
+    ASSERT_TRUE( level.task.LoadFromFile( level.file, false ) );
+    const auto area = quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea();
+    const CZoomedCamera zoomed( camera_bound_zoom );
+    uint64_t quads = 0;
+    const platform::CFrameImage frame = level.Frame( quads );
+    const size_t screenFill = 480 * 320 + ceng::CDrawnArea::pixels_per_sprite;
+    EXPECT_EQ( area->GetFrameFill(), 5 * screenFill ) << "the ball and four stars";
+    EXPECT_EQ( quads, 5u );
+    EXPECT_TRUE( Near( frame.GetPixel( 240, 160 ), firsts[ 3 ] ) ) << "the fourth star in front, not the fifth or the ground";
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "ceng/gfx/d3d/texturecache.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/icamera.h"
+#include "ceng/gfx/sprites/fillscope.h"
+#include "ceng/utils/work/workmeter.h"
 
 namespace ceng {
 
@@ -65,6 +67,57 @@ CCorner Turn( const CCorner& corner, const CCorner& centre, float cosine, float 
     const float dx = corner.x - centre.x;
     const float dy = corner.y - centre.y;
     return CCorner{ centre.x + ( dx * cosine - dy * sine ), centre.y + ( dx * sine + dy * cosine ) };
+}
+
+// The quad's corners, in order round its edge, cut to one side of a line: keeps the corners
+// where inside answers true and puts a corner where an edge crosses the line. Writes at most
+// one corner more than it reads.
+template <typename Inside, typename Cross>
+int CutPolygon( const CCorner* in, int count, CCorner* out, Inside inside, Cross cross )
+{
+    int kept = 0;
+    for( int i = 0; i < count; ++i )
+    {
+        const CCorner& from = in[ i ];
+        const CCorner& to = in[ ( i + 1 ) % count ];
+        if( inside( from ) )
+            out[ kept++ ] = from;
+        if( inside( from ) != inside( to ) )
+            out[ kept++ ] = cross( from, to );
+    }
+    return kept;
+}
+
+// The screen pixels of the quad a, b, d, c (round its edge) that lie on a w x h screen: the
+// quad cut to each of the screen's edges in turn, its area by the shoelace formula. 0 for a quad
+// wholly off the screen (or whose corners are not numbers).
+double AreaOnScreen( const CCorner& a, const CCorner& b, const CCorner& c, const CCorner& d, float w, float h )
+{
+    // Four cuts of a four-cornered shape leave at most eight corners.
+    CCorner one[ 8 ] = { a, b, d, c };
+    CCorner two[ 8 ];
+    const auto crossX = []( float x ) {
+        return [x]( const CCorner& p, const CCorner& q ) {
+            return CCorner{ x, p.y + ( q.y - p.y ) * ( x - p.x ) / ( q.x - p.x ) };
+        };
+    };
+    const auto crossY = []( float y ) {
+        return [y]( const CCorner& p, const CCorner& q ) {
+            return CCorner{ p.x + ( q.x - p.x ) * ( y - p.y ) / ( q.y - p.y ), y };
+        };
+    };
+    int count = CutPolygon( one, 4, two, []( const CCorner& p ) { return p.x >= 0.0f; }, crossX( 0.0f ) );
+    count = CutPolygon( two, count, one, [w]( const CCorner& p ) { return p.x <= w; }, crossX( w ) );
+    count = CutPolygon( one, count, two, []( const CCorner& p ) { return p.y >= 0.0f; }, crossY( 0.0f ) );
+    count = CutPolygon( two, count, one, [h]( const CCorner& p ) { return p.y <= h; }, crossY( h ) );
+    double twice = 0.0;
+    for( int i = 0; i < count; ++i )
+    {
+        const CCorner& p = one[ i ];
+        const CCorner& q = one[ ( i + 1 ) % count ];
+        twice += static_cast<double>( p.x ) * q.y - static_cast<double>( q.x ) * p.y;
+    }
+    return std::fabs( twice ) * 0.5;
 }
 
 void SetVertex( CQuadVertex& vertex, const CCorner& corner, uint32_t colour, float u, float v )
@@ -245,6 +298,12 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
         c = Turn( c, centre, cosine, sine );
         d = Turn( d, centre, cosine, sine );
     }
+    // What the quad fills of the screen is counted against whoever's drawing it is; a quad
+    // wholly off the screen is not drawn and costs nothing.
+    const double area =
+        AreaOnScreen( a, b, c, d, static_cast<float>( screen.GetWidth() ), static_cast<float>( screen.GetHeight() ) );
+    if( !( area > 0.0 ) || !CFillScope::AdmitQuad( static_cast<size_t>( area ) + CDrawnArea::pixels_per_sprite ) )
+        return false;
 
     // Texture coordinates over the GL texture drawn from (the picture's own power-of-two
     // texture, or its page), never past the picture's edge.

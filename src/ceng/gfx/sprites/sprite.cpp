@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "ceng/gfx/gfx.h"
-#include "ceng/gfx/icamera.h"
 #include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/fillscope.h"
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "ceng/utils/containers/anycontainer.h"
 
@@ -95,6 +94,7 @@ void CSprite::BelongToTheGame()
     myAllowed = true;
     if( myDrawnArea )
         myDrawnArea->Give( myAreaTaken );
+    myFirst.reset();
     myDrawnArea.reset();
     myAreaTaken = 0;
     myPastDrawnArea = false;
@@ -113,34 +113,12 @@ size_t CSprite::CoveredArea() const
            CDrawnArea::pixels_per_sprite;
 }
 
-size_t CSprite::FrameFill( const CRect<int>& dest, const CSprite& target ) const
+void CSprite::DrawFirst( size_t rank )
 {
-    CRect<float> rect( static_cast<float>( dest.x ), static_cast<float>( dest.y ),
-                       static_cast<float>( dest.w ) * std::fabs( myScaleX ), static_cast<float>( dest.h ) * std::fabs( myScaleY ) );
-    bool turned = myRotation != 0.0f;
-    if( myImage->IsZoomable() )
-    {
-        const CTransformedRect moved = Gfx::GetCamera()->Transform( rect, 0.0f );
-        rect = moved.rect;
-        turned = turned || moved.angle != 0.0f;
-    }
-    const double w = std::fabs( static_cast<double>( rect.w ) );
-    const double h = std::fabs( static_cast<double>( rect.h ) );
-    const double targetW = target.GetRect().w;
-    const double targetH = target.GetRect().h;
-    // A turned quad is counted whole, but never as more than the target.
-    double area = std::min( w * h, targetW * targetH );
-    if( !turned )
-    {
-        const double left = std::max( static_cast<double>( std::min( rect.x, rect.x + rect.w ) ), 0.0 );
-        const double top = std::max( static_cast<double>( std::min( rect.y, rect.y + rect.h ) ), 0.0 );
-        const double right = std::min( static_cast<double>( std::max( rect.x, rect.x + rect.w ) ), targetW );
-        const double bottom = std::min( static_cast<double>( std::max( rect.y, rect.y + rect.h ) ), targetH );
-        area = std::max( right - left, 0.0 ) * std::max( bottom - top, 0.0 );
-    }
-    // Beyond the largest count a size_t holds, which an absurd zoom could ask for.
-    const double most = static_cast<double>( SIZE_MAX / 2 );
-    return static_cast<size_t>( std::min( area, most ) ) + CDrawnArea::pixels_per_sprite;
+    if( !myDrawnArea )
+        return;
+    myFirst.reset();
+    myFirst = std::make_unique<CFirstFill>( *this, myDrawnArea, rank );
 }
 
 void CSprite::ChargeDrawnArea()

@@ -11,6 +11,7 @@
 
 namespace ceng {
 
+class CFirstFill;
 class CSpriteLayer;
 class CXmlFileSys;
 class IPixel;
@@ -91,9 +92,14 @@ public:
     bool IsAllowed() const { return myAllowed; }
     /// False while the sprite would pass its content's drawn area (ceng::CDrawnArea): it is
     /// then not drawn, until a change to it finds room. Always true for the game's own. A
-    /// sprite within it is still left out of a frame whose fill the camera's view would take
-    /// past the bound (DrawTo).
+    /// sprite within it still draws in a frame only what fits in the frame's fill as the camera
+    /// shows it (ceng::CFillScope).
     bool IsWithinDrawnArea() const { return !myPastDrawnArea; }
+    /// Makes the sprite one its content draws first in each frame (what the player plays
+    /// with), after those of a lower rank: its fill is counted before the rest of the
+    /// content's, and past the bound the rest is left out. A sprite put again takes the new
+    /// rank. Nothing for the game's own sprites.
+    virtual void DrawFirst( size_t rank );
 
     /// The kind (sprite_type); 0 here.
     virtual int GetType() const;
@@ -141,12 +147,13 @@ public:
     /// The scroll rect, or (0, 0, 0, 0) when none was set.
     virtual CRect<int> GetScrollRect() const;
 
-    /// Draws the whole sprite (cut to its scroll rect) into target's image. False when
-    /// nothing was drawn: an empty sprite, a missing image, nothing left inside the scroll rect,
-    /// a frame its content's drawn area has no room left in (IsWithinDrawnArea).
+    /// Draws the whole sprite (cut to its scroll rect) into target's image, counted against its
+    /// content's drawn area (ceng::CFillScope). False when nothing was drawn: an empty sprite, a
+    /// missing image, nothing left inside the scroll rect or on the screen, a frame its
+    /// content's drawn area has no room left in (IsWithinDrawnArea).
     virtual bool DrawTo( const CSprite& target );
-    /// Draws the part of the sprite inside area (target pixels), unscaled. False when nothing
-    /// was drawn.
+    /// Draws the part of the sprite inside area (target pixels), unscaled, counted alike. False
+    /// when nothing was drawn.
     virtual bool DrawTo( const CSprite& target, const CRect<int>& area );
     /// Puts the background saved by CaptureBackground back where the sprite last was.
     virtual bool DrawBackground( const CSprite& target );
@@ -278,15 +285,15 @@ protected:
     void ChargeDrawnArea();
 
 private:
-    /// The pixels drawing it at dest fills in target: at its scale, through the camera when
-    /// its image is zoomable, cut to the target, and CDrawnArea::pixels_per_sprite.
-    size_t FrameFill( const CRect<int>& dest, const CSprite& target ) const;
+    friend class CFillScope;
 
     std::optional<CLiveSprite> myLiveSprite;
     bool myAllowed;
     std::shared_ptr<CDrawnArea> myDrawnArea;
     size_t myAreaTaken;
     bool myPastDrawnArea;
+    /// Its place among what its content draws first (DrawFirst), or null.
+    std::unique_ptr<CFirstFill> myFirst;
 };
 
 /// sprite as made, or null when its content's meter refused it (CSprite::IsAllowed false; it is

@@ -1,5 +1,6 @@
 // Drawing a sprite into its target, and the background capture a repainting layer uses.
 #include "ceng/gfx/ipixel.h"
+#include "ceng/gfx/sprites/fillscope.h"
 #include "ceng/gfx/sprites/rectfunctions.h"
 #include "ceng/gfx/sprites/sprite.h"
 
@@ -74,7 +75,8 @@ bool CSprite::DrawTo( const CSprite& target )
     DoTheRectStuff( dest, source, target, true );
     if( !HasArea( dest ) || target.myImage == nullptr )
         return false;
-    if( myDrawnArea && !myDrawnArea->FillFrame( FrameFill( dest, target ) ) )
+    const CFillScope fill( *this, target );
+    if( !fill.MayDraw() )
         return false;
     CheckAlpha( myAlpha );
     const bool drawn = myImage->BlitTo( target.myImage, source, dest, myContentsScale );
@@ -85,6 +87,9 @@ bool CSprite::DrawTo( const CSprite& target )
 bool CSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
     if( IsEmpty() || myPastDrawnArea )
+        return false;
+    const CFillScope fill( *this, target );
+    if( !fill.MayDraw() )
         return false;
     CheckAlpha( myAlpha );
     CRect<int> part = area;

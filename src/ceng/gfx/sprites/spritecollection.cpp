@@ -64,6 +64,12 @@ void CSpriteCollection::SetZoomability( bool zoomable )
         member.mySprite->SetZoomability( zoomable );
 }
 
+void CSpriteCollection::DrawFirst( size_t rank )
+{
+    for( SpriteHelper& member : mySprites )
+        member.mySprite->DrawFirst( rank );
+}
+
 void CSpriteCollection::MoveTo( int x, int y )
 {
     if( x == myRect.x && y == myRect.y )

@@ -54,6 +54,8 @@ public:
     void MoveTo( int x, int y ) override;
     /// The same call on every member.
     void SetZoomability( bool zoomable ) override;
+    /// Every member drawn first by rank, in the collection's order.
+    void DrawFirst( size_t rank ) override;
 
     /// Appends s with its centre's offset from the collection's position; nothing for null.
     void AddSprite( const CSmartPtr<CSprite>& s );

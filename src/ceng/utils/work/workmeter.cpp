@@ -1,5 +1,7 @@
 #include "ceng/utils/work/workmeter.h"
 
+#include <algorithm>
+
 #include "ceng/utils/logger/logger.h"
 
 namespace ceng {
@@ -19,17 +21,47 @@ bool CDrawnArea::Take( size_t pixels )
     return true;
 }
 
+void CDrawnArea::CountFrame()
+{
+    if( myFrame == theFrame )
+        return;
+    // Marked begun first: measuring draws through the same path, which asks again.
+    myFrame = theFrame;
+    myFrameFill = 0;
+    for( const auto& first : myFirst )
+    {
+        const size_t pixels = first.second->MeasureFrameFill();
+        const bool fits = pixels <= myBound - myFrameFill;
+        if( fits )
+            myFrameFill += pixels;
+        else
+            Refuse();
+        first.second->AdmitToFrame( fits );
+    }
+}
+
 bool CDrawnArea::FillFrame( size_t pixels )
 {
-    if( myFrame != theFrame )
-    {
-        myFrame = theFrame;
-        myFrameFill = 0;
-    }
+    CountFrame();
     if( pixels > myBound - myFrameFill )
         return Refuse();
     myFrameFill += pixels;
     return true;
+}
+
+void CDrawnArea::PutFirst( IDrawnFirst* first, size_t rank )
+{
+    if( std::any_of( myFirst.begin(), myFirst.end(), [first]( const auto& entry ) { return entry.second == first; } ) )
+        return;
+    const auto after = std::upper_bound( myFirst.begin(), myFirst.end(), rank,
+                                         []( size_t r, const auto& entry ) { return r < entry.first; } );
+    myFirst.insert( after, std::make_pair( rank, first ) );
+}
+
+void CDrawnArea::DropFirst( IDrawnFirst* first )
+{
+    myFirst.erase( std::remove_if( myFirst.begin(), myFirst.end(), [first]( const auto& entry ) { return entry.second == first; } ),
+                   myFirst.end() );
 }
 
 bool CDrawnArea::Refuse()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ceng {
 
@@ -23,11 +24,24 @@ enum class EWork
     log_line,    ///< a line written to the log (one)
 };
 
+/// What content draws before the rest of its drawing in each frame: what the player plays
+/// with, so that a frame past the content's bound leaves out its scenery instead.
+class IDrawnFirst
+{
+public:
+    virtual ~IDrawnFirst() = default;
+
+    /// The pixels drawing it in the frame being drawn would fill, measured without drawing.
+    virtual size_t MeasureFrameFill() = 0;
+    /// Whether it is drawn in the frame being drawn: its fill was counted (true) or did not fit.
+    virtual void AdmitToFrame( bool admitted ) = 0;
+};
+
 /// The screen area content's shown sprites cover, in pixels of the screen, against the most
 /// they may cover at once: drawing costs fill, and each pixel a frame draws is paid every frame.
 /// A sprite takes its area as it is shown or grows and gives it back as it shrinks, is hidden
-/// or dies (CSprite); as it is drawn, what the camera makes of it is counted against the same
-/// bound in the frame (a zoom grows every sprite on the screen). Engine thread only.
+/// or dies (CSprite); each quad drawn onto the screen for the content is counted against the
+/// same bound in the frame, as the camera shows it (ceng::CFillScope). Engine thread only.
 class CDrawnArea
 {
 public:
@@ -51,12 +65,23 @@ public:
 
     /// A frame begins to be drawn: each content's fill in it counts from nothing.
     static void StartFrame() { ++theFrame; }
-    /// Counts pixels drawn in the frame and true when the frame's fill stays under the bound;
-    /// false otherwise (the sprite is not drawn in this frame), the first time, of this or
-    /// Take, with the one warning.
+    /// Begins the content's count of the frame being drawn, once a frame: what it draws first
+    /// (PutFirst) is measured in rank order and admitted while the frame's fill stays under
+    /// the bound, each one past it refused with the one warning.
+    void CountFrame();
+    /// Counts pixels drawn in the frame (after CountFrame) and true when the frame's fill stays
+    /// under the bound; false otherwise (the quad is not drawn in this frame), the first time,
+    /// of this or Take, with the one warning.
     bool FillFrame( size_t pixels );
     /// The pixels the content has drawn in the frame being drawn (or last drawn).
     size_t GetFrameFill() const { return myFrame == theFrame ? myFrameFill : 0; }
+
+    /// Counts first in each frame (CountFrame) after what a lower rank or the same rank put
+    /// before it; nothing when it is counted first already. Not owned: it is dropped before
+    /// it dies.
+    void PutFirst( IDrawnFirst* first, size_t rank );
+    /// Counts it first no more; nothing when it was not put.
+    void DropFirst( IDrawnFirst* first );
 
 private:
     // Refuses pixels past the bound, saying so once.
@@ -69,6 +94,8 @@ private:
     unsigned long myFrame = 0;
     size_t myFrameFill = 0;
     bool myBoundSaid = false;
+    // By rank, ascending.
+    std::vector<std::pair<size_t, IDrawnFirst*> > myFirst;
 };
 
 /// What content's work is charged to while a CWorkScope is open on the engine thread.

@@ -1,0 +1,100 @@
+#include "ceng/gfx/sprites/fillscope.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "ceng/gfx/sprites/sprite.h"
+
+namespace ceng {
+
+namespace {
+
+CFillScope* theOpen = nullptr;
+
+} // namespace
+
+CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
+    : myOuter( theOpen ), myGoverns( true ), myArea( nullptr ), myTarget( &target ), myMode( EMode::game ), myMeasured( 0 )
+{
+    if( myOuter != nullptr && myOuter->myArea != nullptr )
+    {
+        myGoverns = false;
+        return;
+    }
+    theOpen = this;
+    myArea = sprite.myDrawnArea.get();
+    if( myArea == nullptr )
+        return;
+    myMode = EMode::counted;
+    if( !sprite.myFirst )
+        return;
+    // Measured while this scope is open: its target is the frame's.
+    myArea->CountFrame();
+    myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+}
+
+CFillScope::CFillScope( CDrawnArea* area, const CSprite* target, EMode mode )
+    : myOuter( theOpen ), myGoverns( true ), myArea( area ), myTarget( target ), myMode( mode ), myMeasured( 0 )
+{
+    theOpen = this;
+}
+
+CFillScope::~CFillScope()
+{
+    if( myGoverns )
+        theOpen = myOuter;
+}
+
+bool CFillScope::MayDraw() const
+{
+    return myMode != EMode::refused;
+}
+
+bool CFillScope::AdmitQuad( size_t pixels )
+{
+    CFillScope* open = theOpen;
+    if( open == nullptr )
+        return true;
+    switch( open->myMode )
+    {
+    case EMode::counted:
+        return open->myArea->FillFrame( pixels );
+    case EMode::measured:
+        open->myMeasured = pixels > SIZE_MAX - open->myMeasured ? SIZE_MAX : open->myMeasured + pixels;
+        return false;
+    case EMode::refused:
+        return false;
+    case EMode::game:
+    case EMode::paid:
+        break;
+    }
+    return true;
+}
+
+size_t CFillScope::Measure( CSprite& sprite )
+{
+    // A hidden sprite is on no layer and draws nothing.
+    if( theOpen == nullptr || !sprite.myDrawnArea || sprite.myLayer == nullptr )
+        return 0;
+    const CFillScope measuring( sprite.myDrawnArea.get(), theOpen->myTarget, EMode::measured );
+    sprite.DrawTo( *measuring.myTarget );
+    return measuring.myMeasured;
+}
+
+CFirstFill::CFirstFill( CSprite& sprite, std::shared_ptr<CDrawnArea> area, size_t rank )
+    : mySprite( sprite ), myArea( std::move( area ) ), myAdmitted( false )
+{
+    myArea->PutFirst( this, rank );
+}
+
+CFirstFill::~CFirstFill()
+{
+    myArea->DropFirst( this );
+}
+
+size_t CFirstFill::MeasureFrameFill()
+{
+    return CFillScope::Measure( mySprite );
+}
+
+} // namespace ceng

@@ -1,0 +1,89 @@
+#ifndef CENG_GFX_SPRITES_FILLSCOPE_H
+#define CENG_GFX_SPRITES_FILLSCOPE_H
+
+#include <cstddef>
+#include <memory>
+
+#include "ceng/utils/work/workmeter.h"
+
+namespace ceng {
+
+class CSprite;
+
+/// Counts what a sprite's draw fills of the screen against the drawn area of the content that
+/// placed the sprite (ceng::CDrawnArea), whatever its picture or font: every quad drawn onto the
+/// screen while the scope is open asks AdmitQuad, so no kind of drawable passes uncounted.
+/// Each sprite's draw opens one. A scope opened inside one that counts for content counts as
+/// that one does: whatever a content's sprite draws is the content's. Engine thread only.
+class CFillScope
+{
+public:
+    /// Opens the count of sprite's drawing into target: against its content's drawn area, or
+    /// nothing for the game's own sprites. For a sprite its content draws first (DrawFirst),
+    /// begins the content's count of the frame, which measures and admits those sprites.
+    CFillScope( const CSprite& sprite, const CSprite& target );
+    ~CFillScope();
+    CFillScope( const CFillScope& ) = delete;
+    CFillScope& operator=( const CFillScope& ) = delete;
+
+    /// False when the sprite is not to be drawn in this frame: one its content draws first
+    /// whose fill did not fit.
+    bool MayDraw() const;
+
+    /// What the screen's quad draw asks before it draws a quad filling pixels of the screen
+    /// (its setup included): true to draw it. False past the content's bound in this frame
+    /// (CDrawnArea::FillFrame), and while measuring (counted, not drawn). True outside a
+    /// scope, for the game's own sprites, and for a sprite admitted first in this frame (its
+    /// fill counted as it was measured).
+    static bool AdmitQuad( size_t pixels );
+
+    /// The pixels drawing sprite into the open scope's target would fill in this frame: its
+    /// draw run with each quad computed and counted here, none drawn. 0 outside a scope.
+    static size_t Measure( CSprite& sprite );
+
+private:
+    enum class EMode
+    {
+        game,     // counted against nothing
+        counted,  // each quad against the area
+        paid,     // counted when the frame's count began
+        measured, // summed, not drawn
+        refused,  // not drawn in this frame
+    };
+
+    CFillScope( CDrawnArea* area, const CSprite* target, EMode mode );
+
+    CFillScope* myOuter;
+    // False when an outer scope counts for content: this one then changes nothing.
+    bool myGoverns;
+    CDrawnArea* myArea;
+    const CSprite* myTarget;
+    EMode myMode;
+    size_t myMeasured;
+};
+
+/// A sprite's place among what its content draws first (CSprite::DrawFirst): measured through
+/// the sprite's own draw (CFillScope::Measure) when the content's frame count begins.
+class CFirstFill : public IDrawnFirst
+{
+public:
+    /// Puts sprite first in area's frames by rank; dropped from them as this dies.
+    CFirstFill( CSprite& sprite, std::shared_ptr<CDrawnArea> area, size_t rank );
+    ~CFirstFill() override;
+    CFirstFill( const CFirstFill& ) = delete;
+    CFirstFill& operator=( const CFirstFill& ) = delete;
+
+    size_t MeasureFrameFill() override;
+    void AdmitToFrame( bool admitted ) override { myAdmitted = admitted; }
+    /// Whether its fill was counted in the frame being drawn.
+    bool IsAdmitted() const { return myAdmitted; }
+
+private:
+    CSprite& mySprite;
+    std::shared_ptr<CDrawnArea> myArea;
+    bool myAdmitted;
+};
+
+} // namespace ceng
+
+#endif
