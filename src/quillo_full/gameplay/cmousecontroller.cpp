@@ -150,6 +150,9 @@ CMouseController::CMouseController() :
     myRemoveable( true ),
     myRandomColorAfterStroke( false ),
     myLastButtonUpMs( 0 ),
+    myLastPressOnBall( false ),
+    myLastPressMs( 0 ),
+    myLastPressAt( 0.0f, 0.0f ),
     myOverBall( false ),
     myCursorFeedback( true ),
     myStatic( false ),
@@ -185,6 +188,7 @@ void CMouseController::MouseButtonDown( unsigned int button )
 {
     myMoveCount = 0;
     const CVector2<float> pp = ScreenToPhysics( myPointer );
+    const bool secondTapOfBall = IsSecondTapOfBall( button );
 
     if( ( button == 1 || button == 4 ) && myOverBall )
     {
@@ -193,6 +197,8 @@ void CMouseController::MouseButtonDown( unsigned int button )
             return;
         ShowKickRefused();
     }
+    if( secondTapOfBall )
+        return;
 
     if( CursorHidden() )
         return;

@@ -189,6 +189,10 @@ protected:
     /// True when the screen point lies strictly within 2.5 ball radii ("quilloBallRadius") of
     /// the ball's centre; false without a physics task.
     bool IsWithinKickingDistance( const ceng::CPoint<int>& point ) const;
+    /// Notes a press of button; true when it is a double tap (4) whose first press was the
+    /// left button's on the ball, less than "touchpadDoubleClickTime" before and within the
+    /// kicking distance of it: a double click on the ball, which is the ball's alone.
+    bool IsSecondTapOfBall( unsigned int button );
     /// With cursor feedback and "customCursorsInUse", a press by the ball that the cool-down
     /// refused: the cannot-kick cursor (3) is pushed over the kick cursor, or, already shown,
     /// its time starts again; it stays refused_sign_ms whatever the ball and pointer do.
@@ -210,6 +214,11 @@ protected:
     bool myRandomColorAfterStroke;
     std::vector<ceng::CColor<unsigned char> > myRandomColors;
     unsigned int myLastButtonUpMs;
+    // Whether the last press was the left button's on the ball, when (global ms) and where
+    // (metres): see IsSecondTapOfBall.
+    bool myLastPressOnBall;
+    unsigned int myLastPressMs;
+    ceng::math::CVector2<float> myLastPressAt;
     bool myOverBall;
     std::unique_ptr<CClickTimer> myClickTimer;
     // Application time since the last refused press, while the cannot-kick sign shows.

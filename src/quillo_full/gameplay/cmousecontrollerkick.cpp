@@ -10,6 +10,7 @@
 #include "ceng/gfx/sprites/slidersprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/timer/globalapptimer.h"
+#include "ceng/utils/timer/globaltimer.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/gameplay/imousecontrollerlistener.h"
@@ -48,6 +49,21 @@ bool CMouseController::IsWithinKickingDistance( const ceng::CPoint<int>& point )
     const CVector2<float> p = CCamera::GetSingletonPtr()->ConvertScreenToPhysics( point );
     const float reach = kick_reach_radii * Gameplay().quilloBallRadius;
     return reach * reach > ( myPhysicsTask->GetBallPosition() - p ).LengthSquared();
+}
+
+bool CMouseController::IsSecondTapOfBall( unsigned int button )
+{
+    // Its first press kicks the ball, and the second, whether the ball rests or has rolled
+    // away, removes nothing the ball lay on; a double tap elsewhere soon after a kick is not it.
+    const unsigned int now = ceng::CGlobalTimer::GetTime();
+    const CVector2<float> at = CCamera::GetSingletonPtr()->ConvertScreenToPhysics( PointerAsInt() );
+    const float reach = kick_reach_radii * Gameplay().quilloBallRadius;
+    const bool second = button == 4 && myLastPressOnBall && now - myLastPressMs < Gameplay().touchpadDoubleClickTime &&
+                        reach * reach > ( at - myLastPressAt ).LengthSquared();
+    myLastPressOnBall = button == 1 && IsWithinKickingDistance( PointerAsInt() );
+    myLastPressMs = now;
+    myLastPressAt = at;
+    return second;
 }
 
 bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVector2<float>& direction )

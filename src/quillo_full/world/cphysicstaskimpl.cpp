@@ -408,10 +408,16 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
 
 b2Body* CPhysicsTaskImpl::GetBallPhysicsObject() const
 {
-    for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
+    // A body goes only after its bridge has left it, so an unchanged count keeps the ball alive.
+    if( myBallWorld == myWorld.get() && myBallBridgeChanges == GetBridgeChangeCount() )
+        return myBall;
+    myBall = nullptr;
+    for( b2Body* body = myWorld->GetFirstBody(); body && !myBall; body = myWorld->GetNextBody( body ) )
         if( IsBall( GetGraphicsBridge( body ) ) )
-            return body;
-    return nullptr;
+            myBall = body;
+    myBallWorld = myWorld.get();
+    myBallBridgeChanges = GetBridgeChangeCount();
+    return myBall;
 }
 
 void CPhysicsTaskImpl::AddCollectable( const ceng::math::CVector2<float>& position )

@@ -146,7 +146,8 @@ public:
     /// Makes the ball: a circle of radius 0.75 m, density 1, friction 0.3, restitution 0,
     /// with the sprite "data/gfx/the_ball.xml", the id "da_ball" and a zeroed rest record.
     b2Body* CreateTheBallBody( const ceng::math::CVector2<float>& position );
-    /// The first body whose id is "da_ball", or null.
+    /// The first body whose id is "da_ball", or null: kept from the last look until a body's
+    /// bridge or a bridge's id changes or the world is made anew.
     b2Body* GetBallPhysicsObject() const;
     /// The first body, in world order, whose id is id; null when none.
     b2Body* GetObjectWithId( const std::string& id ) const;
@@ -341,6 +342,11 @@ private:
     CBackgroundHandler myBackground;
     CScriptedEvents myScriptedEvents;
     ceng::math::CVector2<float> myBallPosition;
+    // The ball as last looked for, in this world at this bridge change count (the kick's
+    // reach asks for it every step).
+    mutable b2Body* myBall = nullptr;
+    mutable const physics::CPhysicsWorld* myBallWorld = nullptr;
+    mutable uint64_t myBallBridgeChanges = 0;
     std::vector<CWallPin*> myWallPins;
     std::unique_ptr<CUserPinsManager> myUserPins;
     std::map<std::string, CRopeRecord> myRopeRecords;

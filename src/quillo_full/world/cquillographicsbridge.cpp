@@ -39,6 +39,10 @@ const float circle_outline_step = 0.3926991f; // radians, a sixteenth of a turn
 const ceng::CColor<unsigned char> white( 255, 255, 255, 255 );
 
 const char* const ball_id = "da_ball";
+
+// See GetBridgeChangeCount.
+uint64_t bridge_changes = 0;
+
 // The sprite kinds of the "type" attribute.
 const char* const type_file = "file";
 const char* const type_drawing = "drawing";
@@ -174,6 +178,12 @@ void CQuilloGraphicsBridge::Serialize( ceng::CXmlFileSys* fs )
         WriteXml( fs );
     else
         ReadXml( fs );
+}
+
+void CQuilloGraphicsBridge::SetId( const std::string& id )
+{
+    myId = id;
+    ++bridge_changes;
 }
 
 void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
@@ -383,6 +393,12 @@ CQuilloGraphicsBridge* GetGraphicsBridge( const b2Body* body )
 void SetGraphicsBridge( b2Body* body, CQuilloGraphicsBridge* bridge )
 {
     physics::SetBodyUserData( body, static_cast<ceng::physics::IGraphicsBridge*>( bridge ) );
+    ++bridge_changes;
+}
+
+uint64_t GetBridgeChangeCount()
+{
+    return bridge_changes;
 }
 
 } // namespace quillo

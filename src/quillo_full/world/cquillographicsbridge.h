@@ -1,6 +1,7 @@
 #ifndef QUILLO_WORLD_CQUILLOGRAPHICSBRIDGE_H
 #define QUILLO_WORLD_CQUILLOGRAPHICSBRIDGE_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -79,7 +80,8 @@ public:
     b2Body* GetBody() const { return myBody; }
 
     const std::string& GetId() const { return myId; }
-    void SetId( const std::string& id ) { myId = id; }
+    /// Gives the bridge another id (counted by GetBridgeChangeCount).
+    void SetId( const std::string& id );
 
     const ceng::CSmartPtr<ceng::CSprite>& GetSprite() const { return mySprite; }
     /// Shows another sprite (may be empty); it moves at the next pose change or Redraw().
@@ -159,6 +161,10 @@ void DrawABox( const types::hack_AABB& box, const ceng::CColor<unsigned char>& c
 CQuilloGraphicsBridge* GetGraphicsBridge( const b2Body* body );
 /// Makes the bridge (may be null) the body's user data; the bridge does not link back.
 void SetGraphicsBridge( b2Body* body, CQuilloGraphicsBridge* bridge );
+/// Counts every change to which body holds which bridge (SetGraphicsBridge) and to a bridge's
+/// id (SetId; a file's id is read before its bridge is linked): a body found by its bridge's
+/// id is still the one found while the count stays the same.
+uint64_t GetBridgeChangeCount();
 
 } // namespace quillo
 

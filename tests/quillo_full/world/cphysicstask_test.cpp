@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
+#include "quillo_full/level_fixture.h"
 #include "quillo_full/utils/ccheckcollision.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cphysicsconstantforce.h"
@@ -144,6 +146,53 @@ TEST_F( PhysicsTask, TheBallFallingOntoAStarCollectsItAndFinishesTheLevel )
     Steps( 20 );
     EXPECT_EQ( listener.indices.size(), 1u );
     EXPECT_TRUE( task.IsLevelFinished() );
+}
+
+// The ball is kept at hand between looks (the kick's reach asks for it every step): after
+// whatever makes, releases, renames or replaces it, or clears or loads the level, the next look
+// finds the ball a walk over the bodies finds.
+TEST_F( PhysicsTask, TheBallKeptAtHandIsTheBallAfterEveryChange )
+{
+    const auto walked = [ this ]() -> b2Body* {
+        for( b2Body* body = Impl()->GetWorld()->GetFirstBody(); body; body = Impl()->GetWorld()->GetNextBody( body ) )
+            if( GetGraphicsBridge( body ) && GetGraphicsBridge( body )->GetId() == "da_ball" )
+                return body;
+        return nullptr;
+    };
+    b2Body* slab = nullptr;
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool ball;
+    } changes[] = {
+        { "an empty level", [] {}, false },
+        { "the ball made", [ this ] { AddBall( 1.0f, 0.0f ); }, true },
+        { "another body made", [ this, &slab ] { slab = AddBox( 0.0f, 5.0f, 10.0f, 0.5f, 0.0f, "slab" ); }, true },
+        { "a step", [ this ] { Steps( 1 ); }, true },
+        { "the ball released", [ this ] { Impl()->RemoveBodiesWithId( "da_ball", true ); }, false },
+        { "a body renamed the ball", [ &slab ] { GetGraphicsBridge( slab )->SetId( "da_ball" ); }, true },
+        { "the ball renamed", [ &slab ] { GetGraphicsBridge( slab )->SetId( "slab" ); }, false },
+        { "a new ball made", [ this ] { AddBall( -2.0f, 0.0f ); }, true },
+        { "a second ball made, the newer found first", [ this ] { AddBall( 3.0f, 0.0f ); }, true },
+        { "the level cleared", [ this ] { task.Clear(); }, false },
+        { "a level read", [ this ] { ASSERT_TRUE( task.LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ), false ) ); }, true },
+        { "the level read again", [ this ] { ASSERT_TRUE( task.LoadFromFile( leveltest::FixtureLevel( "star_under_ball.xml" ), false ) ); }, true },
+    };
+    for( const auto& c : changes )
+    {
+        SCOPED_TRACE( c.what );
+        c.change();
+        b2Body* ball = walked();
+        EXPECT_EQ( ball != nullptr, c.ball );
+        EXPECT_EQ( Impl()->GetBallPhysicsObject(), ball );
+        if( ball )
+        {
+            EXPECT_EQ( task.GetBallPosition(), CVector2<float>( ball->GetPosition().x, ball->GetPosition().y ) );
+        }
+        // Looked for again with nothing changed: the same.
+        EXPECT_EQ( Impl()->GetBallPhysicsObject(), ball );
+    }
 }
 
 TEST_F( PhysicsTask, TheBallSpriteIsCentredOnTheBallThroughTheCamera )

@@ -12,8 +12,9 @@ using CPlace = CSpriteOrder::CPlace;
 const int64_t lowest_rank = std::numeric_limits<int64_t>::min();
 const int64_t highest_rank = std::numeric_limits<int64_t>::max();
 
-// Behind every place a layer can hold.
+// Behind every place a layer can hold, and in front of them.
 const CPlace behind_all{ std::numeric_limits<int>::max(), highest_rank };
+const CPlace in_front_of_all{ std::numeric_limits<int>::min(), lowest_rank };
 
 // Just behind place: nothing can stand between the two.
 CPlace JustBehind( const CPlace& place )
@@ -23,7 +24,10 @@ CPlace JustBehind( const CPlace& place )
 
 } // namespace
 
-CSpriteLayer::CSpriteLayer() : myFirstDue( mySprites.end() ), myTarget( nullptr ), myRedrawMark( 0 ) {}
+CSpriteLayer::CSpriteLayer() :
+    myErasedTo( in_front_of_all ), myFirstDue( mySprites.end() ), myTarget( nullptr ), myRedrawMark( 0 )
+{
+}
 
 CSpriteLayer::~CSpriteLayer() = default;
 
@@ -46,10 +50,21 @@ void CSpriteLayer::EraseBefore( const CPlace& bound )
 {
     if( myTarget == nullptr )
         return;
-    // Erasing draws into the target, never into this layer's lists.
+    // Erasing draws into the target, never into this layer's lists. The members that joined
+    // the part already erased lie in front of all the rest.
+    while( !myDueInFront.empty() && myDueInFront.begin()->first < bound )
+    {
+        const CSpriteOrder::const_iterator place = myDueInFront.begin()->second;
+        myDueInFront.erase( myDueInFront.begin() );
+        if( TakeDue( place ) )
+            place->second->Hide( *myTarget );
+    }
+    if( !( myErasedTo < bound ) )
+        return;
     for( ; myFirstDue != mySprites.end() && myFirstDue->first < bound; ++myFirstDue )
         if( TakeDue( myFirstDue ) )
             myFirstDue->second->Hide( *myTarget );
+    myErasedTo = bound;
 }
 
 void CSpriteLayer::EraseUpTo( CSpriteOrder::const_iterator place )
@@ -75,12 +90,17 @@ void CSpriteLayer::InsertByZ( CSprite* s )
     EraseBefore( CPlace{ s->GetZ(), lowest_rank } );
     const CSpriteOrder::const_iterator place = mySprites.Insert( s );
     mySprites.SetMark( place, true );
-    if( myFirstDue == mySprites.end() || place->first < myFirstDue->first )
+    if( place->first < myErasedTo )
+        myDueInFront.emplace( place->first, place );
+    else if( myFirstDue == mySprites.end() || place->first < myFirstDue->first )
         myFirstDue = place;
 }
 
 void CSpriteLayer::Leave( CSpriteOrder::const_iterator place )
 {
+    // Erasing lists a member here only to reach it before it leaves, unless the layer has lost
+    // its target meanwhile.
+    myDueInFront.erase( place->first );
     const CSpriteOrder::const_iterator next = mySprites.Erase( place );
     if( myFirstDue == place )
         myFirstDue = next;
@@ -91,6 +111,13 @@ bool CSpriteLayer::TakeDue( CSpriteOrder::const_iterator place )
     const bool due = mySprites.IsMarked( place );
     mySprites.SetMark( place, false );
     return due;
+}
+
+void CSpriteLayer::DueFromFront()
+{
+    myErasedTo = in_front_of_all;
+    myDueInFront.clear();
+    myFirstDue = mySprites.begin();
 }
 
 void CSpriteLayer::AddSprite( CSprite* s )
@@ -116,9 +143,9 @@ void CSpriteLayer::RemoveSprite( CSprite* s )
 
 void CSpriteLayer::SortSprites()
 {
-    // A moved member keeps its mark, but may now stand in front of the first due.
+    // A moved member keeps its mark, but may now stand anywhere.
     if( mySprites.Resort() )
-        myFirstDue = mySprites.begin();
+        DueFromFront();
 }
 
 void CSpriteLayer::HideTo( CSprite* s )
@@ -194,7 +221,7 @@ bool CSpriteLayer::Draw( const CSprite& target )
         myRedrawMark = mySprites.WalkZ( i );
         mySprites.MarkWalked( i );
     }
-    myFirstDue = mySprites.begin();
+    DueFromFront();
     // Next time only what lies in front of the frontmost repainted member is due.
     --myRedrawMark;
     return true;

@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_SPRITES_SPRITELAYER_H
 #define CENG_GFX_SPRITES_SPRITELAYER_H
 
+#include <map>
 #include <unordered_set>
 
 #include "ceng/gfx/sprites/sprite.h"
@@ -72,11 +73,18 @@ private:
 
     /// Whether the member at place was still to be erased; it is not from now on.
     bool TakeDue( CSpriteOrder::const_iterator place );
+    /// Forgets what was erased: every marked member may be due, wherever it stands.
+    void DueFromFront();
 
     std::unordered_multiset<const CSprite*> myHiddenSprites;
     // The members a change must still erase (those that joined, or were drawn, since the
-    // layer last erased them) are marked in the order; none lies in front of this place.
+    // layer last erased them) are marked in the order. Erasing goes front to back, so what it
+    // has passed since the last draw is a front part of the order, up to myErasedTo: a member
+    // joining there is due and kept in myDueInFront, so that erasing never walks that part
+    // again. Behind it no due member lies in front of myFirstDue.
     CSpriteOrder mySprites;
+    CPlace myErasedTo;
+    std::map<CPlace, CSpriteOrder::const_iterator> myDueInFront;
     CSpriteOrder::const_iterator myFirstDue;
     CSprite* myTarget;
     int myRedrawMark;

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,18 @@ TEST( SpriteLayer, EachChangeErasesWhatLiesInFrontAndMarksTheDepthToRepaint )
           },
           { "h:B", "h:C" }, { "d:A", "d:C", "d:B" } },
         { "move C behind A", []( CScene& s ) { s.c.SetZ( 200 ); }, { "h:B", "h:C", "h:A" }, { "d:C", "d:A", "d:B" } },
+        // F joins in front of what K's joining erased, and leaves unseen while the layer has no
+        // target: it is not erased later.
+        { "add behind all, add in front and remove it with no target, erase all",
+          []( CScene& s ) {
+              s.back.SetSpriteLayer( &s.layer );
+              s.front.SetSpriteLayer( &s.layer );
+              s.layer.SetTarget( nullptr );
+              s.layer.RemoveSprite( &s.front );
+              s.layer.SetTarget( &s.target );
+              s.layer.HideTo( 1000 );
+          },
+          { "h:B", "h:C", "h:A", "h:K" }, { "d:K", "d:A", "d:C", "d:B" } },
     };
     for( const auto& c : cases )
     {
@@ -208,6 +223,155 @@ TEST( SpriteLayer, EachMemberIsErasedOnceBetweenTwoDrawsWhereverItStands )
         members.pop_back();
     EXPECT_EQ( erased, count - 1 );
     EXPECT_TRUE( layer.IsEmpty() );
+}
+
+// What a layer erases, kept the plain way beside it: a member is due from when it joins or is
+// drawn until it is erased, and each change erases, front to back, the due members in front of
+// where it reaches.
+struct CErasureModel
+{
+    // Erases the due members from the front while reaches( member ) holds.
+    void EraseWhile( const std::function<bool( const CSprite* )>& reaches )
+    {
+        for( const CSprite* s : order.sprites )
+        {
+            if( !reaches( s ) )
+                break;
+            if( due.erase( s ) > 0 )
+                erased.push_back( "h:" + names.at( s ) );
+        }
+    }
+    // Up to and including s; every member when s is none.
+    void EraseUpTo( const CSprite* s )
+    {
+        bool passed = false;
+        EraseWhile( [&]( const CSprite* member ) {
+            const bool reaches = !passed;
+            passed = passed || member == s;
+            return reaches;
+        } );
+    }
+    void Join( CSprite* s )
+    {
+        EraseWhile( [s]( const CSprite* member ) { return member->GetZ() < s->GetZ(); } );
+        due.insert( s );
+    }
+    bool IsMember( const CSprite* s ) const
+    {
+        return std::find( order.sprites.begin(), order.sprites.end(), s ) != order.sprites.end();
+    }
+
+    testsupport::CDepthModel order;
+    std::set<const CSprite*> due;
+    std::map<const CSprite*, std::string> names;
+    Log erased;
+};
+
+TEST( SpriteLayer, EachChangeErasesTheDueMembersInFrontOfItFrontToBack )
+{
+    // A fixed-seed mix of every change a layer takes, members joining in front of what was
+    // already erased, leaving before they are erased and draws between them; after each change
+    // the layer must have erased what the model lists, in its order.
+    Log log;
+    std::vector<std::unique_ptr<CRecordingSprite> > pool;
+    std::mt19937 random( 20261215u );
+    const auto pick = [&random]( int n ) { return static_cast<int>( random() % static_cast<unsigned int>( n ) ); };
+    CErasureModel model;
+    for( int i = 0; i < 300; ++i )
+    {
+        pool.push_back( std::make_unique<CRecordingSprite>( std::to_string( i ), 10 * pick( 8 ), log ) );
+        model.names[ pool.back().get() ] = std::to_string( i );
+    }
+    CSprite target;
+    CSpriteLayer layer;
+    layer.SetTarget( &target );
+    const auto isHidden = [&model]( const CSprite* s ) {
+        return std::find( model.order.hidden.begin(), model.order.hidden.end(), s ) != model.order.hidden.end();
+    };
+    for( int step = 1; step <= 6000; ++step )
+    {
+        CRecordingSprite* s = pool[ static_cast<size_t>( pick( static_cast<int>( pool.size() ) ) ) ].get();
+        const bool member = model.IsMember( s );
+        const int what = pick( 11 );
+        std::string change;
+        if( what < 4 )
+        {
+            if( member || isHidden( s ) )
+                continue;
+            change = "add";
+            layer.AddSprite( s );
+            model.Join( s );
+            model.order.Add( s );
+        }
+        else if( what == 4 )
+        {
+            change = "remove";
+            layer.RemoveSprite( s );
+            model.EraseUpTo( member ? s : nullptr );
+            model.order.Remove( s );
+        }
+        else if( what == 5 || what == 6 )
+        {
+            if( !member && !isHidden( s ) )
+                continue;
+            change = member ? "hide" : "show";
+            if( member )
+            {
+                layer.HideSprite( s );
+                model.EraseUpTo( s );
+                model.order.Hide( s );
+            }
+            else
+            {
+                layer.ShowSprite( s );
+                model.Join( s );
+                model.order.Show( s );
+            }
+        }
+        else if( what == 7 )
+        {
+            change = "erase to a depth";
+            const int z = 10 * pick( 8 ) - 5;
+            layer.HideTo( z );
+            model.EraseWhile( [z]( const CSprite* m ) { return m->GetZ() <= z; } );
+        }
+        else if( what == 8 )
+        {
+            if( !member )
+                continue;
+            // A due s is erased first when the repaint reaches behind it, else in its turn.
+            change = "erase to a member";
+            layer.HideTo( s );
+            if( !log.empty() && log.front() == "h:" + model.names.at( s ) && model.due.erase( s ) > 0 )
+                log.erase( log.begin() );
+            model.EraseUpTo( s );
+        }
+        else if( what == 9 )
+        {
+            change = "draw";
+            layer.Draw( target );
+            // What was drawn is due again; which members a repaint reaches is tested above.
+            for( const std::string& entry : log )
+            {
+                ASSERT_EQ( entry.substr( 0, 2 ), "d:" ) << "a draw erases nothing, at change " << step;
+                model.due.insert( pool[ static_cast<size_t>( std::stoi( entry.substr( 2 ) ) ) ].get() );
+            }
+            log.clear();
+        }
+        else
+        {
+            if( !member )
+                continue;
+            // Out of any layer's sight (the layer is not its own), then sorted: nothing erased.
+            change = "move";
+            s->SetZ( 10 * pick( 8 ) );
+            layer.SortSprites();
+            model.order.Sort();
+        }
+        ASSERT_EQ( log, model.erased ) << change << " of " << model.names.at( s ) << " at change " << step;
+        log.clear();
+        model.erased.clear();
+    }
 }
 
 TEST( SpriteLayer, AnEmptyLayerDrawsNothingAndADeletedMemberLeaves )
