@@ -352,10 +352,10 @@ const CDrawableKind drawable_kinds[] = {
       true },
     { "text",
       []( testsupport::CScreenFrame& screen ) {
-          // A screenful of glyphs, a few of them at the middle.
+          // As many glyphs as a text holds, in lines across the screen's middle.
           screen.WriteFile( "text.xml", "<Sprite type=\"sprite_text\"><ImageRect x=\"0\" y=\"0\" w=\"480\" h=\"320\"/>"
-                                        "<Z>150</Z><FontStartPosition x=\"0\" y=\"0\"/><FontRect x=\"0\" y=\"0\" w=\"480\" "
-                                        "h=\"320\"/><Text>" + Repeated( 400, "MMM " ) + "</Text><FontFile>data/fonts/"
+                                        "<Z>150</Z><FontStartPosition x=\"0\" y=\"150\"/><FontRect x=\"0\" y=\"150\" w=\"480\" "
+                                        "h=\"170\"/><Text>" + Repeated( 64, "MMM " ) + "</Text><FontFile>data/fonts/"
                                         "quillo_sans.ogf</FontFile></Sprite>" );
           return CLevelParts{ "", Element( "text.xml" ), "", "" };
       },
