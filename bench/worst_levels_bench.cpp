@@ -123,6 +123,9 @@ CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames
     CPlay play;
     play.peak = benchsupport::MeasurePeakMemory( [&]() {
         clock.StartRun();
+        // The view starts where the game starts a level's: an earlier play's camera animation
+        // may have left it zoomed or panned.
+        ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Clear();
         quillo::CPhysicsTask task;
         quillo::CQuilloGameplay gameplay( &task );
         CLevelTaskStandIn levelTask( gameplay );
