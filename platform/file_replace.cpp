@@ -8,13 +8,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/file_descriptor.h"
+#include "platform/platform_files.h"
 
 namespace platform {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Reason( int error )
 {
@@ -39,6 +43,18 @@ EWriteFailure KindOf( int error )
     }
 }
 
+// The player's folder is found once a run; a player who empties their saves by removing it
+// while the game runs gets it back at the next save. True when target's folder is the
+// player's folder and it was made anew; no other folder is ever made here.
+bool RemakePlayersFolder( const std::string& target )
+{
+    const fs::path folder = fs::path( target ).parent_path().lexically_normal();
+    if( folder != fs::path( DocumentsFolder() ) )
+        return false;
+    std::error_code error;
+    return fs::create_directories( folder, error ) && !error;
+}
+
 // A new, empty file "<target>.tmp" beside target, opened for writing. Whatever has that name
 // (a file left by an interrupted save, a link) is removed first, not written through, and
 // the file is made exclusively.
@@ -52,7 +68,9 @@ int CreateTemporary( const std::string& target, mode_t mode, std::string& name, 
         problem = "the old temporary file beside it cannot be removed (" + Reason( errno ) + ")";
         return -1;
     }
-    const int fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
+    int fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
+    if( fd < 0 && errno == ENOENT && RemakePlayersFolder( target ) )
+        fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
     if( fd >= 0 )
         return fd;
     kind = KindOf( errno );

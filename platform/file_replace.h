@@ -31,7 +31,9 @@ void IgnoreFileSizeSignal();
 /// file "<file>.tmp" in the same folder (whatever had that name is removed first), which is
 /// flushed to disk and then renamed over the file, so a crash leaves either the old file or
 /// the new one. A symbolic link at path is replaced by the new file, never written through
-/// (what it pointed at stays as it was); a file that exists keeps its permission bits.
+/// (what it pointed at stays as it was); a file that exists keeps its permission bits. The
+/// player's folder (DocumentsFolder), removed while the game runs, is made anew; no other
+/// missing folder is made.
 /// Returns false, with the reason in problem and the file untouched, when path is empty,
 /// names something other than a regular file or a link (a folder, a device, a pipe), names
 /// a read-only file, or the temporary file cannot be written or renamed (a full disk, the

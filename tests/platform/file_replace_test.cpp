@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file_replace.h"
+#include "platform/platform_files.h"
 #include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
@@ -311,3 +312,19 @@ TEST_F( FileReplace, AnAppendWritesOnlyToARegularFileAndNeverThroughALink )
 }
 
 } // namespace
+
+// The player's folder is found once a run: a player who removes it while the game runs (to
+// empty their saves) gets it back at the next save. Any other missing folder stays missing.
+TEST_F( FileReplace, ThePlayersFolderRemovedWhileTheGameRunsIsMadeAnewAndNoOtherFolder )
+{
+    const fs::path players = myFolder.Path() / "players";
+    const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", players.c_str() );
+    ASSERT_EQ( fs::path( platform::DocumentsFolder() ), players );
+    fs::remove_all( players );
+
+    ASSERT_TRUE( Replace( players / "progress.xml", "saved" ) ) << myProblem;
+    EXPECT_EQ( ReadAll( players / "progress.xml" ), "saved" );
+
+    EXPECT_FALSE( Replace( myFolder.Path() / "elsewhere" / "progress.xml", "saved" ) );
+    EXPECT_FALSE( fs::exists( myFolder.Path() / "elsewhere" ) );
+}
