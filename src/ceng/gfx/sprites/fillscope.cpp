@@ -26,11 +26,12 @@ CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
     if( myArea == nullptr )
         return;
     myMode = EMode::counted;
-    if( !sprite.myFirst )
-        return;
-    // Measured while this scope is open: its target is the frame's.
+    // The content's frame count begins here, before any quad of the sprite is drawn: what it
+    // draws first is measured while this scope is open (its target is the frame's), never
+    // from inside a quad's draw.
     myArea->CountFrame();
-    myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+    if( sprite.myFirst )
+        myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
 }
 
 CFillScope::CFillScope( CDrawnArea* area, const CSprite* target, EMode mode )

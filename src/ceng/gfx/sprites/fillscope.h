@@ -19,8 +19,8 @@ class CFillScope
 {
 public:
     /// Opens the count of sprite's drawing into target: against its content's drawn area, or
-    /// nothing for the game's own sprites. For a sprite its content draws first (DrawFirst),
-    /// begins the content's count of the frame, which measures and admits those sprites.
+    /// nothing for the game's own sprites. Begins the content's count of the frame once a
+    /// frame (CDrawnArea::CountFrame), which measures and admits what it draws first.
     CFillScope( const CSprite& sprite, const CSprite& target );
     ~CFillScope();
     CFillScope( const CFillScope& ) = delete;
