@@ -491,7 +491,9 @@ TEST_F( TextSpriteTest, AContentsTextPastTheBoundIsCutWithOneWarning )
         const std::string expected = "[WARNING] Text sprite \"" + ( folder.Path() / "long.xml" ).string() + "\": its text of ";
         EXPECT_EQ( log.lines.size(), c.warned ? 1u : 0u ) << c.why;
         if( c.warned && !log.lines.empty() )
+        {
             EXPECT_EQ( log.lines[ 0 ].find( expected ), 0u ) << c.why << ": " << log.lines[ 0 ];
+        }
     }
 
     testsupport::CLogCapture log;

@@ -218,7 +218,9 @@ TEST_F( GlobalOptionsTest, AFailedSaveKeepsThePlayersFileAndIsShownOnceAReason )
         EXPECT_EQ( view.calls, step.notice ? std::vector<std::string>{ step.notice } : std::vector<std::string>() )
             << step.why;
         if( step.fault != EFault::folder )
+        {
             EXPECT_EQ( ReadText( file ), saved ) << step.why << ": the player's file is kept";
+        }
         EXPECT_FALSE( std::filesystem::exists( file.string() + ".tmp" ) ) << step.why;
     }
 }

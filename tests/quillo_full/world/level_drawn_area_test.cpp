@@ -447,8 +447,10 @@ TEST_P( LevelDrawnAreaZoomed, AFrameFillsNoMoreThanTheBoundAndTheBallIsDrawn )
     EXPECT_GT( quads, 1u ) << "more than the ball drawn";
     EXPECT_LE( quads * ceng::CDrawnArea::pixels_per_sprite, area->GetFrameFill() ) << "every quad drawn was counted";
     if( GetParam().whole )
+    {
         EXPECT_LE( quads * ( 480 * 320 + ceng::CDrawnArea::pixels_per_sprite ), quillo::max_level_drawn_px )
             << quads << " quads each filling the screen";
+    }
     EXPECT_TRUE( Near( frame.GetPixel( 240, 160 ), ball ) ) << "the ball";
 }
 
