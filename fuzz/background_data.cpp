@@ -9,9 +9,13 @@
 #include "graphics_stand_in.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 
-void fuzz::OneInput( const uint8_t* data, size_t size )
+void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
+}
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
     // Sprites kept for their fades by earlier inputs go once their time is up.
     ceng::CFakeThread::RunThreads( 0 );
     {

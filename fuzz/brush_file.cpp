@@ -10,9 +10,13 @@
 #include "graphics_stand_in.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 
-void fuzz::OneInput( const uint8_t* data, size_t size )
+void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
+}
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
     fuzz::WriteScratch( "documents/fuzz_brush.xml", data, size );
     const std::unique_ptr<ceng::CBrush> brush( ceng::CBrush::LoadFromFile( "fuzz_brush.xml" ) );
     const std::vector<ceng::math::CVector2<float> > stroke = { { 10.0f, 10.0f }, { 60.0f, 25.0f }, { 30.0f, 70.0f } };

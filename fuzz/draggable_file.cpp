@@ -5,9 +5,13 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/idraggableinterface.h"
 
-void fuzz::OneInput( const uint8_t* data, size_t size )
+void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
+}
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
     fuzz::WriteScratch( "documents/fuzz_object.tmp", data, size );
     quillo::CPhysicsTask task;
     quillo::IDraggableInterface* object = task.LoadDraggableObject( "fuzz_object.tmp", ceng::math::CVector2<float>( 1.0f, -2.0f ) );

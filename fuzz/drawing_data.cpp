@@ -9,9 +9,13 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 
-void fuzz::OneInput( const uint8_t* data, size_t size )
+void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
+}
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
     fuzz::WriteScratch( "documents/fuzz_drawing.xml", data, size );
     quillo::CQuilloDrawingDataCollection drawings;
     ceng::XmlLoadFromFile( drawings, "fuzz_drawing.xml", "DrawingData" );

@@ -105,6 +105,8 @@ void Touch( const unsigned char* data, size_t size )
         sum = static_cast<unsigned char>( sum + data[ i ] );
 }
 
+__attribute__( ( weak ) ) void Prepare() {}
+
 } // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize( int*, char*** )
@@ -120,8 +122,9 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
     std::error_code error;
     // A copy, not a link: the game follows links before it takes a file for its own, and the
     // repository's data lies outside the scratch bundle.
-    std::filesystem::copy( std::string( QUILLO_FUZZ_BUNDLE_DIR ) + "/data", pattern + "/data",
-                           std::filesystem::copy_options::recursive, error );
+    const char* data = std::getenv( "QUILLO_FUZZ_DATA" );
+    std::filesystem::copy( data != nullptr ? std::string( data ) : std::string( QUILLO_FUZZ_BUNDLE_DIR ) + "/data",
+                           pattern + "/data", std::filesystem::copy_options::recursive, error );
     if( error )
     {
         std::fprintf( stderr, "quillo fuzz: the game's data is not copied: %s\n", error.message().c_str() );
@@ -137,6 +140,7 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
     if( std::getenv( "QUILLO_FUZZ_LOG" ) != nullptr )
         static ceng::CLogListenerForFile toStandardError;
     fuzz::theTimesTold = std::getenv( "QUILLO_FUZZ_CPU_TIME" ) != nullptr;
+    fuzz::Prepare();
     return 0;
 }
 

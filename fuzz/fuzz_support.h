@@ -15,13 +15,19 @@
 // so that it is read as if it were the first (a target whose reader keeps other state by a
 // fixed name clears that itself). The engine's log stays silent (the on-screen log is
 // detached) unless QUILLO_FUZZ_LOG is set (then it goes to standard error, for reproducing a
-// finding). QUILLO_FUZZ_CPU_TIME tells on standard error the processor time, the wall time and
-// the part of it spent waiting for a processor that each input took.
+// finding). QUILLO_FUZZ_DATA names another folder to copy as the scratch bundle's "data" (the
+// check of the seeds is tested with an empty one). QUILLO_FUZZ_CPU_TIME tells on standard
+// error the processor time, the wall time and the part of it spent waiting for a processor
+// that each input took.
 
 namespace fuzz {
 
 /// Each target defines this: runs one input through its reader.
 void OneInput( const uint8_t* data, size_t size );
+
+/// A target may define this: runs once, after the scratch folder is made and before the first
+/// input (nothing by default).
+void Prepare();
 
 /// The processor time the process has taken, all its threads, in ns.
 long long ProcessorTimeNs();

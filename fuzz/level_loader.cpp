@@ -7,9 +7,13 @@
 #include "graphics_stand_in.h"
 #include "quillo_full/world/cphysicstask.h"
 
-void fuzz::OneInput( const uint8_t* data, size_t size )
+void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
+}
+
+void fuzz::OneInput( const uint8_t* data, size_t size )
+{
     fuzz::WriteScratch( "documents/fuzz_level.xml", data, size );
     quillo::CPhysicsTask task;
     if( !task.LoadFromFile( "fuzz_level.xml", false ) )

@@ -1,5 +1,6 @@
-// The text font reader: a font file ("fuzz.ogf" in the bundle) over a glyph sheet in memory,
-// then text measured and written with each alignment.
+// The text font reader: a font file ("fuzz.ogf" in the bundle) over one of the bundle's
+// pictures as its glyph sheet (resized and tinted as the file says), then text measured and
+// written with each alignment.
 #include <string>
 
 #include "ceng/gfx/cfont.h"
@@ -7,6 +8,11 @@
 #include "ceng/gfx/font/ifontalign.h"
 #include "fuzz_support.h"
 #include "graphics_stand_in.h"
+
+void fuzz::Prepare()
+{
+    fuzz::CGraphicsStandIn::Get();
+}
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {

@@ -8,6 +8,11 @@
 #include "fuzz_support.h"
 #include "graphics_stand_in.h"
 
+void fuzz::Prepare()
+{
+    fuzz::CGraphicsStandIn::Get();
+}
+
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
     const fuzz::CGraphicsStandIn& graphics = fuzz::CGraphicsStandIn::Get();

@@ -11,12 +11,15 @@
 # in build-fuzz/findings/<target>/ (reproduce it with build-fuzz/fuzz/fuzz_<target> FILE, and
 # QUILLO_FUZZ_LOG=1 for the engine's log); the corpus grows in build-fuzz/corpus/<target>/
 # from run to run. The targets and their seeds are listed in fuzz/targets.txt; no seed is cut:
-# a target takes inputs of 16 KiB or of its largest seed, whichever is longer.
+# a target takes inputs of 16 KiB or of its largest seed, whichever is longer, and tries inputs
+# of every length up to that from the start (no length control: left to itself, libFuzzer
+# grows its lengths so slowly that a run of minutes stays at a few KiB).
 #
 # Before fuzzing, each target is checked to read every input afresh: an input cut from a seed
 # must log the same lines when run after the seed as when run after an empty input (a cache
 # of the first input's reading, say, would make it log nothing), and its seeds are checked to
-# read the files of the game they name: no seed's log may show one of them refused.
+# read the files of the game they name: no warning or error in their log may name a file the
+# bundle ships (scripts/fuzz_game_files.sh).
 #
 # Environment: QUILLO_FUZZ_PARALLEL runs that many targets at once (default 1);
 # QUILLO_FUZZ_TARGETS names the targets to build and run (default all; "burn", a target that
@@ -94,28 +97,6 @@ check_fresh() {
   fi
 }
 
-# Checks that the seeds reach the game's own files: runs each once with the engine's log and
-# prints what is wrong when one of them refuses a file the bundle ships (a scratch bundle that
-# held the game's data otherwise than the game finds it would refuse every "data/" name).
-check_game_files() {
-  local name=$1 seeds=$2
-  local dir="$BUILD_DIR/fuzz-run/game-files/$name"
-  local files=()
-  mapfile -t files < <(find "$seeds" -type f | sort)
-  [[ ${#files[@]} -gt 0 ]] || return 0
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  QUILLO_FUZZ_LOG=1 "$BUILD_DIR/fuzz/fuzz_$name" -runs=1 -timeout=60 "${files[@]}" > "$dir/log" 2>&1 ||
-    { echo "the run of the seeds failed, see $dir/log"; return 0; }
-  local file refused=()
-  while read -r file; do
-    [[ -n "$file" && -f "bundle/$file" ]] && refused+=("$file")
-  done < <(sed -n 's/.*: the file "\(.*\)" is refused: .*/\1/p' "$dir/log" | sort -u)
-  if [[ ${#refused[@]} -gt 0 ]]; then
-    echo "the seeds' reading refuses ${#refused[@]} files the game ships (${refused[*]:0:3} ...), see $dir/log"
-  fi
-}
-
 # Runs one target; its verdict goes to results/<name>.
 fuzz_one() {
   local name=$1
@@ -133,7 +114,8 @@ fuzz_one() {
   : > "$log"
   local problem
   problem=$(check_fresh "$name" "$seeds")
-  [[ -n "$problem" ]] || problem=$(check_game_files "$name" "$seeds")
+  [[ -n "$problem" ]] ||
+    problem=$(bash scripts/fuzz_game_files.sh "$BUILD_DIR/fuzz/fuzz_$name" "$seeds" "$out/game-files/$name")
   if [[ -n "$problem" ]]; then
     echo "FAILED $name 0 $log $problem" > "$out/results/$name"
     return
@@ -148,7 +130,7 @@ fuzz_one() {
   while :; do
     status=0
     "$BUILD_DIR/fuzz/fuzz_$name" -max_total_time=$((end - SECONDS)) -timeout=$TIMEOUT -rss_limit_mb=2048 \
-      -max_len="$max_len" "${dict[@]}" -artifact_prefix="$ROOT/$findings/" -print_final_stats=1 \
+      -max_len="$max_len" -len_control=0 "${dict[@]}" -artifact_prefix="$ROOT/$findings/" -print_final_stats=1 \
       "$corpus" "$seeds" > "$log.run" 2>&1 || status=$?
     cat "$log.run" >> "$log"
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log.run" | tail -n 1)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks that a fuzz target's seeds reach the game's own files: runs every seed once with the
+# engine's log and prints what is wrong when a warning or an error names a file the bundle
+# ships, whatever it says of it (refused, missing, not loaded, cannot be opened): the seeds
+# name those files to be read, and a scratch bundle that held the game's data otherwise than
+# the game finds it, or graphics that load no picture, would fail every one. Prints nothing
+# when the seeds read them all.
+#
+#   scripts/fuzz_game_files.sh TARGET SEEDS_DIR RUN_DIR
+#
+# The log is kept in RUN_DIR/log. Run from anywhere; "shipped" is a file below the
+# repository's bundle/.
+set -euo pipefail
+TARGET=${1:?usage: scripts/fuzz_game_files.sh TARGET SEEDS_DIR RUN_DIR}
+SEEDS=${2:?usage: scripts/fuzz_game_files.sh TARGET SEEDS_DIR RUN_DIR}
+DIR=${3:?usage: scripts/fuzz_game_files.sh TARGET SEEDS_DIR RUN_DIR}
+BUNDLE="$(cd "$(dirname "$0")/.." && pwd)/bundle"
+
+files=()
+mapfile -t files < <(find "$SEEDS" -type f | sort)
+[[ ${#files[@]} -gt 0 ]] || exit 0
+rm -rf "$DIR"
+mkdir -p "$DIR"
+QUILLO_FUZZ_LOG=1 "$TARGET" -runs=1 -timeout=60 "${files[@]}" > "$DIR/log" 2>&1 ||
+  { echo "the run of the seeds failed, see $DIR/log"; exit 0; }
+
+# Every name in double quotes on a warning or error line, once each.
+named=()
+mapfile -t named < <(grep -E '\[(WARNING|ERROR)\]' "$DIR/log" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
+failed=()
+for file in "${named[@]}"; do
+  # A full path into the scratch bundle names the bundle's file below it.
+  file=$(sed 's|^/.*/quillo-fuzz-[^/]*/||' <<< "$file")
+  [[ -n "$file" && "$file" != /* && -f "$BUNDLE/$file" ]] && failed+=("$file")
+done
+if [[ ${#failed[@]} -gt 0 ]]; then
+  line=$(grep -m 1 -F "\"${failed[0]}\"" "$DIR/log")
+  echo "the seeds' reading fails on ${#failed[@]} files the game ships (${failed[*]:0:3} ...; \"${line}\"), see $DIR/log"
+fi
