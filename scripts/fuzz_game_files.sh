@@ -26,14 +26,17 @@ QUILLO_FUZZ_LOG=1 "$TARGET" -runs=1 -timeout=60 "${files[@]}" > "$DIR/log" 2>&1 
 
 # Every name in double quotes on a warning or error line, once each.
 named=()
-mapfile -t named < <(grep -E '\[(WARNING|ERROR)\]' "$DIR/log" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
+mapfile -t named < <(grep -aE '\[(WARNING|ERROR)\]' "$DIR/log" | grep -ao '"[^"]*"' | tr -d '"' | sort -u)
 failed=()
 for file in "${named[@]}"; do
-  # A full path into the scratch bundle names the bundle's file below it.
+  # A full path into the scratch bundle names the bundle's file below it. A name that climbs
+  # with ".." names no file of the bundle as the game sees it (it is refused by design).
   file=$(sed 's|^/.*/quillo-fuzz-[^/]*/||' <<< "$file")
-  [[ -n "$file" && "$file" != /* && -f "$BUNDLE/$file" ]] && failed+=("$file")
+  if [[ -n "$file" && "$file" != /* && "/$file/" != */../* && -f "$BUNDLE/$file" ]]; then
+    failed+=("$file")
+  fi
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
-  line=$(grep -m 1 -F "\"${failed[0]}\"" "$DIR/log")
+  line=$(grep -a -m 1 -F "${failed[0]}\"" "$DIR/log" || true)
   echo "the seeds' reading fails on ${#failed[@]} files the game ships (${failed[*]:0:3} ...; \"${line}\"), see $DIR/log"
 fi

@@ -24,6 +24,9 @@ def check(data):
         os.mkdir(seeds)
         for brush in glob.glob(os.path.join(DATA, "gfx", "*brush.xml")):
             shutil.copy(brush, seeds)
+        # A picture the bundle does not ship is the seed's own affair, never the check's.
+        with open(os.path.join(seeds, "unshipped.xml"), "w") as file:
+            file.write('<Brush><BrushImage image_file="data/gfx/no_such_brush.png"/><Repeat>2</Repeat></Brush>')
         done = subprocess.run(["bash", SCRIPT, TARGET, seeds, os.path.join(scratch, "run")],
                               env=dict(os.environ, QUILLO_FUZZ_DATA=data), capture_output=True, text=True,
                               timeout=300)
@@ -45,7 +48,7 @@ class SeedsReadTheGameFiles(unittest.TestCase):
                 file.truncate(40)
             cases = [
                 # (data, a file the verdict names or None when it passes, why)
-                (DATA, None, "the game's data: every brush picture loads"),
+                (DATA, None, "the game's data: every brush picture it ships loads"),
                 (empty, "data/gfx/quillo_brush_00.png", "an emptied data folder: nothing is there to load"),
                 (broken, "data/gfx/quillo_brush_03.png", "a picture there that cannot be decoded"),
             ]
