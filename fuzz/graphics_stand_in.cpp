@@ -36,9 +36,10 @@ void MakeQuarterSize( const std::string& name, const std::filesystem::path& file
     ceng::IPixel* picture = ceng::Gfx::LoadImage( name, ceng::types::global_color_key );
     if( !picture->IsEmpty() )
     {
-        picture->SetState( ceng::IPixel::state_save_width, ceng::CAnyContainer( std::max( 1, picture->GetWidth() / 4 ) ) );
-        picture->SetState( ceng::IPixel::state_save_height,
-                           ceng::CAnyContainer( std::max( 1, picture->GetHeight() / 4 ) ) );
+        const int width = std::max( 1, picture->GetWidth() / 4 );
+        const int height = std::max( 1, picture->GetHeight() / 4 );
+        picture->SetState( ceng::IPixel::state_save_width, ceng::CAnyContainer( width ) );
+        picture->SetState( ceng::IPixel::state_save_height, ceng::CAnyContainer( height ) );
         std::error_code error;
         if( !picture->SaveTo( quarter_file ) )
             error = std::make_error_code( std::errc::io_error );

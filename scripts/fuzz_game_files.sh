@@ -38,5 +38,6 @@ for file in "${named[@]}"; do
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
   line=$(grep -a -m 1 -F "${failed[0]}\"" "$DIR/log" || true)
-  echo "the seeds' reading fails on ${#failed[@]} files the game ships (${failed[*]:0:3} ...; \"${line}\"), see $DIR/log"
+  echo "the seeds' reading fails on ${#failed[@]} files the game ships (${failed[*]:0:3} ...;" \
+    "\"${line}\"), see $DIR/log"
 fi
