@@ -1,9 +1,11 @@
 #include "quillo_full/utils/levelxml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
@@ -48,6 +50,17 @@ std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, cons
                                           ceng::warning_prefix, owner.c_str(), children.size(), name.c_str(), maxCount );
     children.resize( maxCount );
     return children;
+}
+
+int CountLevelFileStars( const std::string& file )
+{
+    const std::unique_ptr<ceng::CXmlNode> level =
+        ceng::XmlLoadTree( ceng::XmlSavedCopyOrName( file ), max_level_file_bytes );
+    if( !level || level->GetName() != "Level" )
+        return 0;
+    const std::vector<ceng::CXmlNode*> lists = ChildrenNamed( level.get(), "Collectables" );
+    const size_t stars = ChildrenNamed( lists.empty() ? level.get() : lists.front(), "Collectable" ).size();
+    return static_cast<int>( std::min( stars, max_level_records ) );
 }
 
 void BindLevelFloat( ceng::CXmlFileSys* fs, const std::string& name, float& value )
