@@ -39,6 +39,8 @@ std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, cons
 /// max_level_records. The player's copy is read where the editor saved one, as a load does
 /// (ceng::XmlSavedCopyOrName). 0 for a file that gives no level: missing, unreadable, larger
 /// than max_level_file_bytes or of another root, the first three with the reader's warning.
+/// A file is read once and counted again only after its size or time of writing has changed.
+/// Engine thread only.
 int CountLevelFileStars( const std::string& file );
 
 // Numbers of a level file are checked before they reach the physics world. The engine's

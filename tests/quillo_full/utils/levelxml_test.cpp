@@ -53,7 +53,8 @@ std::string StarEntries( size_t count )
 }
 
 // A level's stars are counted where a load of it reads them: its list, the root's own in the
-// oldest levels, the player's copy where the editor saved one, at most as many as a load keeps.
+// oldest levels, the player's copy where the editor saved one, at most as many as a load
+// keeps; a file written again is counted again.
 TEST( LevelXml, TheStarsOfALevelFileAreThoseItsLoadReads )
 {
     const CTempFolder bundle;
@@ -93,6 +94,8 @@ TEST( LevelXml, TheStarsOfALevelFileAreThoseItsLoadReads )
         EXPECT_EQ( quillo::CountLevelFileStars( c.file ), c.stars ) << c.why;
         EXPECT_EQ( !log.lines.empty(), c.warned ) << c.why;
     }
+    bundle.Write( "data/levels/three.xml", current + StarEntries( 5 ) + "</Collectables>\n</Level>\n" );
+    EXPECT_EQ( quillo::CountLevelFileStars( "data/levels/three.xml" ), 5 ) << "a file written anew is counted anew";
 }
 
 } // namespace
