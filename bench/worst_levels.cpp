@@ -24,6 +24,9 @@ const float units_per_px_y = 768.0f / screen_height_px;
 const float units_per_metre = 32.0f;
 const float origin_units_x = 512.0f;
 const float origin_units_y = 583.2f;
+// Where the ball starts, metres.
+const float ball_start_x_m = -12.0f;
+const float ball_start_y_m = 3.75f;
 // The screen's middle, (240, 160) pixels, in metres.
 const float screen_middle_x_m = 0.0f;
 const float screen_middle_y_m = ( 0.5f * 768.0f - origin_units_y ) / units_per_metre;
@@ -120,7 +123,7 @@ std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic
 
 // A body in the game's ball picture at (x, y) metres, of one circle of the ball's size: the
 // ball itself, or a fixed one of another id.
-std::string Ball( float x = -12.0f, float y = 3.75f, const std::string& id = "da_ball" )
+std::string Ball( float x = ball_start_x_m, float y = ball_start_y_m, const std::string& id = "da_ball" )
 {
     const bool ball = id == "da_ball";
     return "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( x ) + "\" y=\"" + Number( y ) +
@@ -631,6 +634,16 @@ std::string BallsZoomed( CWriter& out )
     return "worst_balls_zoomed.xml";
 }
 
+CWorstLevel StarsCollectedAtOnce( CWriter& out )
+{
+    out.Text( "worst_stars_collected.xml",
+              Level( "", "", Ground(), "",
+                     Stars( worst_collected_stars, ball_start_x_m, ball_start_y_m ) + Stars( 1, 12.0f, -8.5f ) ) );
+    CWorstLevel level{ "stars_collected_at_once", "worst_stars_collected.xml" };
+    level.starDisplay = true;
+    return level;
+}
+
 std::string FillGrownCollection( CWriter& out )
 {
     return CollectionElements( out, "worst_fill_grown.xml", 1, "show_always", "", grown_fill_collection );
@@ -845,6 +858,7 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "long_text_many_elements", LongTextManyElements( out ) },
         { "stars_zoomed", StarsZoomed( out ) },
         { "balls_zoomed", BallsZoomed( out ) },
+        StarsCollectedAtOnce( out ),
         { "movie_bars_every_step", MovieBarsEveryStep( out ) },
         { "attribute_heavy", AttributeHeavy( out ), true },
         { "cached_file_namings", CachedFileNamings( out ) },

@@ -155,6 +155,11 @@ constexpr int worst_text_rect_px = 1 << 24;
 constexpr int worst_zoomed_pictures = static_cast<int>( quillo::max_level_records );
 constexpr int worst_picture_zoom = 100;
 
+// Stars collected at once: as many stars as a level holds but one, all where the ball starts,
+// so that its first step collects them together, heard by the game's star display as in the
+// game (the level task's map); the one left stays drawn elsewhere.
+constexpr int worst_collected_stars = static_cast<int>( quillo::max_level_records ) - 1;
+
 // Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
 // their slides a call).
 constexpr size_t worst_movie_bar_timers = 1200;
@@ -207,13 +212,16 @@ constexpr size_t worst_named_camera_bytes = size_t( 5 ) << 20;
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is
 /// measured then is the cost of finding that out); eachStep, when set, is done before each
-/// step of a play (step from 0), as something outside the game would (rewriting a file).
+/// step of a play (step from 0), as something outside the game would (rewriting a file);
+/// starDisplay when the play is to have the game's star display hear of its stars (as the
+/// level task's map does), each of the level's stars new to the player.
 struct CWorstLevel
 {
     std::string bound;
     std::string file;
     bool refused = false;
     std::function<void( int step )> eachStep{};
+    bool starDisplay = false;
 };
 
 /// Writes a square picture of side px of random opaque pixels as PNG: it barely compresses,

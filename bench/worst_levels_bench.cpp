@@ -3,7 +3,9 @@
 // and each of the 50 bundled levels is played as the game plays it headless (levelrun): a
 // fresh gameplay loads the level, cold (its pictures decoded anew, its brushes read anew), and
 // plays 2 s of 17 ms steps with its scripts, on a stage that draws nothing and keeps its
-// textures in memory; the movie bars its scripts open are shown as the level task shows them.
+// textures in memory; the movie bars its scripts open are shown as the level task shows them,
+// and where a case asks for it (CWorstLevel::starDisplay) the game's star display hears of the
+// stars the ball collects, as the level task's map does.
 // Figures, each the median of a case's plays: "load_ms" the load's CPU time, "step_ms" a
 // step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the process's peak
 // resident memory during load and play and "added_mib" that peak above what the process held
@@ -23,6 +25,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,9 @@
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/ui/levelmap/cquillolevelmap.h"
 #include "quillo_full/ui/menus/moviebars.h"
+#include "quillo_full/utils/cquillolevellist.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cscriptedevents.h"
@@ -117,8 +122,11 @@ struct CFrames
 // shared brush masks are forgotten after it). eachStep, when set, is done before each step,
 // outside the step's time. When the screen draws, each step's frame is drawn after it, and
 // the play's last frame, drawn once more after its steps, is saved as capture unless "".
+// With starDisplay the game's star display hears of the stars collected, each new to the
+// player, and is updated in each step, as the level task has it.
 CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames,
-            const std::function<void( int )>& eachStep = nullptr, const std::string& capture = "" )
+            const std::function<void( int )>& eachStep = nullptr, const std::string& capture = "",
+            bool starDisplay = false )
 {
     CPlay play;
     play.peak = benchsupport::MeasurePeakMemory( [&]() {
@@ -126,6 +134,14 @@ CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames
         // The view starts where the game starts a level's: an earlier play's camera animation
         // may have left it zoomed or panned.
         ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Clear();
+        std::unique_ptr<quillo::CQuilloLevelMap> map;
+        if( starDisplay )
+        {
+            quillo::CQuilloLevelList::GetSingletonPtr()->stars.Clear();
+            map.reset( new quillo::CQuilloLevelMap );
+            map->SetCurrentLevel( level );
+            map->OpenSmallDisplay();
+        }
         quillo::CPhysicsTask task;
         quillo::CQuilloGameplay gameplay( &task );
         CLevelTaskStandIn levelTask( gameplay );
@@ -143,6 +159,8 @@ CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames
                 eachStep( step );
             start = ProcessCpuMs();
             clock.Advance( vo_stage_frame_ms );
+            if( map )
+                map->Update();
             gameplay.Update();
             ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
             const double stepMs = ProcessCpuMs() - start;
@@ -205,7 +223,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     {
         // Each play's last frame over the one before: the last play's stays.
         const std::string capture = frames->folder.empty() ? "" : frames->folder + "/" + level.bound + ".png";
-        play = Play( level.file, *clock, *frames, level.eachStep, capture );
+        play = Play( level.file, *clock, *frames, level.eachStep, capture, level.starDisplay );
         figures.Add( play );
         if( play.loaded == level.refused )
             state.SkipWithError( level.refused ? "the level loaded, where it is to be refused" : "the level did not load" );

@@ -43,9 +43,9 @@ public:
     static constexpr float prompt_yes_x = 110, prompt_no_x = 260, prompt_button_y = 180;
     static constexpr float prompt_button_width = 110, prompt_button_height = 40;
     /// The notice strip: its size and its place when fully slid in, in points: right of the
-    /// star count ("x 54 / 54" ends by x 116) and the level's name, record and time in the
-    /// top-left corner, left of the menu tab (from x 416), and above the lesson plate (from
-    /// y 42), so that it hides none of them.
+    /// star count ("x 64 / 64", every star taken, ends by x 116) and the level's name, record
+    /// and time in the top-left corner, left of the menu tab (from x 416), and above the
+    /// lesson plate (from y 42), so that it hides none of them.
     static constexpr float notice_x = 120, notice_width = 290, notice_height = 34;
     /// The achievement star's part of the strip, from its left end (points): the label is
     /// centred in the rest, so that the star hides none of it.

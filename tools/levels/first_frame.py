@@ -34,10 +34,11 @@ SCREEN = (0, 0, 480, 320)
 # widest its slide takes it.
 MENU_TAB = (414, 0, 56, 39)
 # The corner display's pieces: sprite file under data/gfx/ui, and the widest text it shows
-# (None: the sprite keeps its width, its text being stretched to fit).
+# (None: the sprite keeps its width, its text being stretched to fit); {stars} is the stars
+# the listed levels hold, which the count reads out of.
 CORNER_PIECES = (
     ("small_display_star", None),
-    ("small_display_text", "x 54 / 54"),
+    ("small_display_text", "x {stars} / {stars}"),
     ("display_stage_text", "level 50"),
     ("display_record_label_text", "record"),
     ("display_record_text", None),
@@ -64,9 +65,10 @@ def sprite_size(name):
 def corner_display():
     """The pieces of the corner display as {name: (x, y, w, h)}."""
     pieces = {}
+    stars = star_total()
     for name, widest in CORNER_PIECES:
         x, y, w, h = image_rect(read(os.path.join(DATA, "gfx", "ui", name + ".xml")))
-        pieces[name] = (x, y, text_width(DATA, widest) if widest else w, h)
+        pieces[name] = (x, y, text_width(DATA, widest.format(stars=stars)) if widest else w, h)
     return pieces
 
 
@@ -133,6 +135,11 @@ def problems(level_xml, corner=None):
 
 def listed_levels():
     return re.findall(r'filename="data/levels/([a-z0-9_]+)\.xml"', read(os.path.join(DATA, "level_list.xml")))
+
+
+def star_total():
+    """The stars the listed levels hold."""
+    return sum(read(os.path.join(DATA, "levels", name + ".xml")).count("<Collectable ") for name in listed_levels())
 
 
 def main(names):

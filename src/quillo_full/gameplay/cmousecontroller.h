@@ -114,6 +114,10 @@ public:
     /// ("ballClickTimeout" ms; none for 0), the kick is counted and a cannot-kick sign still
     /// shown goes. True when it kicked.
     virtual bool KickTheBall( const ceng::CPoint<int>& point, const ceng::math::CVector2<float>& direction );
+    /// Ends a running cool-down at once, its bar gone from the screen with it, and takes a
+    /// cannot-kick sign down: the next press by the ball kicks. A new level, or the level
+    /// started again, owes no rest to a kick of the one before.
+    void EndCoolDown();
     /// Removes the user pin or removable body under the screen point.
     virtual void RemoveStuff( const ceng::CPoint<int>& point );
     /// Notes whether the pointer is within kicking distance of the ball and, with cursor

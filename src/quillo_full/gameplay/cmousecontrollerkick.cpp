@@ -95,6 +95,17 @@ bool CMouseController::KickTheBall( const ceng::CPoint<int>& point, const CVecto
     return true;
 }
 
+void CMouseController::EndCoolDown()
+{
+    EndKickRefused();
+    if( !myClickTimer )
+        return;
+    // A bar already fading is held a little longer by its slow release: hidden now, it is
+    // not seen over the next level.
+    myClickTimer->GetBar()->SetVisibility( false );
+    myClickTimer.reset();
+}
+
 void CMouseController::CheckMouseCursorChanges()
 {
     CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();

@@ -160,6 +160,7 @@ bool CQuilloGameplay::Reset()
     SoftReset();
     myLevelLoaded = myPhysicsTask && myPhysicsTask->LoadFromFile( myLevelFile, false );
     myMouseController.MouseButtonUp( 1 );
+    myMouseController.EndCoolDown();
     myLevelClock.Reset();
     myLevelClock.Pause();
     return myLevelLoaded;
@@ -183,6 +184,7 @@ void CQuilloGameplay::SoftReset()
 void CQuilloGameplay::Reset2()
 {
     myMouseController.MousPathClear();
+    myMouseController.EndCoolDown();
 }
 
 void CQuilloGameplay::SetPhysicsTask( CPhysicsTask* task )

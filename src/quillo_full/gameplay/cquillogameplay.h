@@ -70,14 +70,15 @@ public:
     /// (false, after the loader's warning, for a file that is missing, unreadable or no level).
     bool LoadFromFile( const std::string& file );
     /// Finalises the recorder (and tells it the level), SoftReset(), loads the level file into
-    /// the physics task, ends a stroke in progress, and resets and pauses the level clock.
-    /// Returns whether the file gave a level.
+    /// the physics task, ends a stroke in progress and the rest after a kick, and resets and
+    /// pauses the level clock. Returns whether the file gave a level.
     bool Reset();
     /// Pops the cursor states the scripts pushed, gives the mouse controller its three random
     /// colours (picking a first one only the first time), turns its cursor feedback on and
     /// lets the start-up scripts run at the next Update().
     void SoftReset();
-    /// Forgets the stroke being drawn.
+    /// Forgets what the player was doing in the level left: the stroke being drawn and the
+    /// rest after a kick (CMouseController::EndCoolDown).
     void Reset2();
     /// Plays on another physics task (the caller's; the one owned until now is deleted), then
     /// SoftReset().

@@ -405,6 +405,16 @@ void CQuilloLevelList::AddNewLevel( const std::string& file )
     myRecords.emplace_back( file, false );
 }
 
+int CQuilloLevelList::CountLevelStars() const
+{
+    int total = 0;
+    // The placeholder names no file.
+    for( const CQuilloLevelFile& record : myRecords )
+        if( !record.filename.empty() )
+            total += CountLevelFileStars( record.filename );
+    return total;
+}
+
 std::string CQuilloLevelList::GetTimeString( float seconds )
 {
     if( !IsSaneClearTime( seconds ) )

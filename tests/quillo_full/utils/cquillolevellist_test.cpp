@@ -16,6 +16,7 @@
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
+#include "platform/platform_files.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "support/file_size_limit.h"
 #include "support/log_capture.h"
@@ -704,6 +705,26 @@ TEST_F( LevelList, AFailedSaveKeepsTheOldFileGoesOnAndIsShownOnceAReason )
     EXPECT_FALSE( restarted->IsLevelCompleted( 7 ) ) << "the last save failed";
 }
 
+TEST_F( LevelList, TheStarsOfItsLevelsAreCountedInTheirFiles )
+{
+    WriteGameList( 3 );
+    const auto level = []( int stars ) {
+        std::string text = "<Level version=\"1.6.1\">\n<Collectables>\n";
+        for( int i = 0; i < stars; ++i )
+            text += "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"0\" y=\"0\"/>\n"
+                    "<Radius>1</Radius>\n</Collectable>\n";
+        return text + "</Collectables>\n</Level>\n";
+    };
+    myBundle.Write( LevelName( 1 ), level( 2 ) );
+    myBundle.Write( LevelName( 2 ), level( 0 ) );
+    myBundle.Write( LevelName( 3 ), level( 3 ) );
+    CQuilloLevelList* list = Start();
+    EXPECT_EQ( list->CountLevelStars(), 5 );
+    list->AddNewLevel( "data/levels/added.xml" );
+    myBundle.Write( "data/levels/added.xml", level( 4 ) );
+    EXPECT_EQ( list->CountLevelStars(), 9 ) << "a level the list gains counts";
+}
+
 TEST( LevelListBundle, TheGameListNamesLevelsFromOneOn )
 {
     CTempFolder documents; // the bundle is the program's own
@@ -716,6 +737,27 @@ TEST( LevelListBundle, TheGameListNamesLevelsFromOneOn )
     EXPECT_EQ( list->GetLevelFile( 0 ), "" );
     for( int level = 1; level < list->GetNumberOfLevels(); ++level )
         EXPECT_EQ( list->GetLevelFile( level ).rfind( "data/levels/", 0 ), 0u ) << level;
+    ceng::CSingleton<CQuilloLevelList>::Delete();
+}
+
+// The star count of the whole game follows its levels' files: a plain look for the stars'
+// start tags in each of them finds as many.
+TEST( LevelListBundle, TheGamesStarsAreThoseItsLevelFilesHold )
+{
+    CTempFolder documents;
+    CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    ceng::CSingleton<CQuilloLevelList>::Delete();
+    CQuilloLevelList* list = ceng::CSingleton<CQuilloLevelList>::GetSingletonPtr();
+    int tags = 0;
+    for( int level = 1; level < list->GetNumberOfLevels(); ++level )
+    {
+        const std::string text = ReadAll( std::filesystem::path( platform::BundleFolder() ) / list->GetLevelFile( level ) );
+        ASSERT_FALSE( text.empty() ) << list->GetLevelFile( level );
+        for( size_t at = text.find( "<Collectable " ); at != std::string::npos; at = text.find( "<Collectable ", at + 1 ) )
+            ++tags;
+    }
+    EXPECT_GT( tags, list->GetNumberOfLevels() - 1 ) << "a star or more a level";
+    EXPECT_EQ( list->CountLevelStars(), tags );
     ceng::CSingleton<CQuilloLevelList>::Delete();
 }
 

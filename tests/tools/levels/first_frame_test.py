@@ -31,7 +31,8 @@ def level(ball, stars=(), lesson=None):
 class FirstFrameTest(unittest.TestCase):
     def test_the_corner_display_holds_its_widest_texts(self):
         corner = first_frame.corner_display()
-        # "x 54 / 54" is wider than "level 50", and the record's and time's sprites keep theirs.
+        # "x 64 / 64" (the levels' stars) is wider than "level 50", and the record's and time's
+        # sprites keep theirs.
         self.assertGreater(corner["small_display_text"][2], corner["display_stage_text"][2])
         self.assertEqual(corner["display_time_text"], (8, 94, 72, 22))
 

@@ -1,5 +1,7 @@
 #include "quillo_full/ui/levelmap/cstardisplay.h"
 
+#include <algorithm>
+
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/math/math_utils.h"
 #include "ceng/utils/string/cast.h"
@@ -30,8 +32,6 @@ const unsigned int flash_fade_in_ms = 1425;
 const unsigned int new_star_effect_ms = 2075;
 const float wait_fraction = 0.9f;
 const int panel_z = 1;
-// The star count the panel shows out of, whatever the map holds.
-const char* const star_total = " / 54";
 
 typedef ceng::math::CVector2<float> Vec;
 
@@ -84,7 +84,9 @@ CStarDisplay::CStarDisplay() :
     myAnimationEnd( 0 ),
     myTextRefreshTime( 0 ),
     myCloseTime( 0 ),
+    myFlashEnd( 0 ),
     myStarCount( LevelList()->stars.GetStarCount() ),
+    myStarTotal( LevelList()->CountLevelStars() ),
     myOpenState( state_closed ),
     myWaitFilterA( wait_fraction ),
     myWaitFilterB( wait_fraction ),
@@ -135,7 +137,7 @@ void CStarDisplay::Refresh()
     if( myTextRefreshTime != 0 && Now() <= myTextRefreshTime )
         return;
     CQuilloLevelList* list = LevelList();
-    myCountText->SetText( "x " + ceng::CastToString( myStarCount ) + star_total );
+    myCountText->SetText( "x " + ceng::CastToString( myStarCount ) + " / " + ceng::CastToString( myStarTotal ) );
     myStageText->SetText( "level " + ceng::CastToString( list->GetCurrentLevel() ) );
     myRecordText->SetText( list->GetCurrentLevelRecordString() );
     myTimeText->SetText( list->GetGameplayTimeString() );
@@ -218,20 +220,45 @@ void CStarDisplay::Animate( const ceng::CSmartPtr<ceng::CSprite>& sprite, ISimpl
     myAnimator.CreateNewAnimation( sprite, ms )->ResetAnimation( animation, ms );
 }
 
+size_t CStarDisplay::GetFlightCount() const
+{
+    const unsigned int now = Now();
+    return static_cast<size_t>(
+        std::count_if( myFlightEnds.begin(), myFlightEnds.end(), [now]( unsigned int end ) { return now < end; } ) );
+}
+
+bool CStarDisplay::TakeFlight()
+{
+    const unsigned int now = Now();
+    myFlightEnds.erase( std::remove_if( myFlightEnds.begin(), myFlightEnds.end(),
+                                        [now]( unsigned int end ) { return end <= now; } ),
+                        myFlightEnds.end() );
+    if( myFlightEnds.size() >= most_flights )
+        return false;
+    myFlightEnds.push_back( now + star_flight_ms );
+    myAnimationEnd = std::max( myAnimationEnd, now + star_flight_ms );
+    return true;
+}
+
 void CStarDisplay::CollectedAnOldStar( const Vec& p )
 {
+    // A level may give hundreds of stars in one step: each costs the frame a sprite.
+    if( !TakeFlight() )
+        return;
     Vec start;
     const ceng::CSmartPtr<ceng::CSprite> star = BigStarAt( p, start );
     INumericFilter* smooth = GetNumericFilter( 1 );
     Animate( star, new animations::CMover( start, Vec( p.x, p.y - 150.0f ), smooth, false ), star_flight_ms );
     Animate( star, new animations::CResizer( Vec( 66.0f, 63.0f ), Vec( 45.0f, 42.0f ), smooth ), star_flight_ms );
     Animate( star, new animations::CAlphaSetter( 255, 0, smooth ), star_flight_ms );
-    myAnimationEnd = Now() + star_flight_ms;
 }
 
 void CStarDisplay::CollectedAStar( const Vec& p )
 {
     CreateSprites();
+    // Each flight grows to 330 x 315 pixels as it lands: a few at a time, whatever the level.
+    if( !TakeFlight() )
+        return;
     Vec start;
     const ceng::CSmartPtr<ceng::CSprite> star = BigStarAt( p, start );
     Animate( star, new animations::CMover( start, Vec( 30.0f, 30.0f ), GetNumericFilter( 1 ), false ), star_flight_ms );
@@ -239,7 +266,13 @@ void CStarDisplay::CollectedAStar( const Vec& p )
              star_flight_ms );
     // Opaque for most of the flight, gone as it lands.
     Animate( star, new animations::CAlphaSetter( 255, 0, &myWaitFilterA ), star_flight_ms );
+    // Stars landing close together share the flash that plays.
+    if( !IsFlashing() )
+        Flash();
+}
 
+void CStarDisplay::Flash()
+{
     // The flash over the icon: invisible until the star is nearly there, in until it lands,
     // then growing five times while it fades.
     const ceng::CRect<int> icon = myStarIcon->GetRect();
@@ -253,7 +286,8 @@ void CStarDisplay::CollectedAStar( const Vec& p )
     Animate( flash, new animations::CResizerWithScale( size, size * 5.0f, &myWaitFilterB ), flash_grow_ms );
     Animate( flash, new animations::CAlphaSetter( 255, 0, &myWaitFilterB ), flash_fade_out_ms );
     Animate( flash, new animations::CAlphaSetter( 0, 255, &myWaitFilterA ), flash_fade_in_ms );
-    myAnimationEnd = Now() + new_star_effect_ms;
+    myFlashEnd = Now() + flash_grow_ms;
+    myAnimationEnd = std::max( myAnimationEnd, Now() + new_star_effect_ms );
 }
 
 void CStarDisplay::Update()

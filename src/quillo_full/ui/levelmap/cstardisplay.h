@@ -1,6 +1,9 @@
 #ifndef QUILLO_UI_LEVELMAP_CSTARDISPLAY_H
 #define QUILLO_UI_LEVELMAP_CSTARDISPLAY_H
 
+#include <cstddef>
+#include <vector>
+
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
@@ -29,13 +32,15 @@ private:
     float myWait;
 };
 
-/// The small panel in the level map's top-left corner: the star icon with "x N / 54", the
-/// level's number, its record time and the time of the run. It fades in when opened, closes
-/// 5 s after the last opening unless opened permanently, and plays the star effects: a new
-/// star flies into the icon, which flashes; a star collected before floats up and fades.
-/// The texts come from the level list, the star count from its star manager. Times are the
-/// application timer's milliseconds; positions are pixels of the screen layer. Engine thread
-/// only.
+/// The small panel in the level map's top-left corner: the star icon with "x N / T" (N stars
+/// collected of the T the game's levels hold), the level's number, its record time and the
+/// time of the run. It fades in when opened, closes 5 s after the last opening unless opened
+/// permanently, and plays the star effects: a new star flies into the icon, which flashes; a
+/// star collected before floats up and fades. However many stars a level gives at once, at
+/// most most_flights of them fly at a time and one flash plays at a time: the others are
+/// counted without an effect. The texts come from the level list, the star count from its
+/// star manager. Times are the application timer's milliseconds; positions are pixels of the
+/// screen layer. Engine thread only.
 class CStarDisplay
 {
 public:
@@ -44,15 +49,19 @@ public:
     /// Who opened the panel.
     enum { state_closed = 0, state_open = 1, state_open_by_player = 2 };
 
-    /// Closed, no sprites yet, the star count read from the star manager, timed from now.
+    /// The most stars flying at once, new and old ones together.
+    static constexpr size_t most_flights = 3;
+
+    /// Closed, no sprites yet, the star count read from the star manager and the stars it is
+    /// out of counted in the level list's level files, timed from now.
     CStarDisplay();
     ~CStarDisplay();
     CStarDisplay( const CStarDisplay& ) = delete;
     CStarDisplay& operator=( const CStarDisplay& ) = delete;
 
     /// Makes the missing sprites and, unless a refresh is held back (IncreaseStarCount), sets
-    /// the texts: "x " + the star count + " / 54", "level " + the current level, the record
-    /// and the run's time.
+    /// the texts: "x " + the star count + " / " + the levels' stars, "level " + the current
+    /// level, the record and the run's time.
     void Refresh();
     /// Refreshes and keeps the panel open until 5 s from now; a closed panel fades in. The
     /// panel counts as opened by the game from then on.
@@ -72,9 +81,11 @@ public:
     void MouseCloseDisplay();
     /// One more star; the count text shows it 1000 ms from now, when the flying star lands.
     void IncreaseStarCount();
-    /// A new star taken at p: it flies into the icon (1500 ms) and the icon flashes.
+    /// A new star taken at p: it flies into the icon (1500 ms) and the icon flashes, unless
+    /// most_flights stars fly already (no flight) or a flash plays (no second flash).
     void CollectedAStar( const Vec& p );
-    /// A star taken again at p: it floats 150 pixels up, shrinks and fades (1500 ms).
+    /// A star taken again at p: it floats 150 pixels up, shrinks and fades (1500 ms), unless
+    /// most_flights stars fly already.
     void CollectedAnOldStar( const Vec& p );
 
     /// Call every frame: steps the fades and effects (after more than 16 ms), applies a held
@@ -87,6 +98,12 @@ public:
     bool IsOpen() const { return myOpenState != state_closed; }
     int GetOpenState() const { return myOpenState; }
     int GetStarCount() const { return myStarCount; }
+    /// The stars the count is out of: those the level list's levels held at construction.
+    int GetStarTotal() const { return myStarTotal; }
+    /// The stars flying now, new and old ones.
+    size_t GetFlightCount() const;
+    /// True while the icon's flash plays.
+    bool IsFlashing() const { return Now() < myFlashEnd; }
     /// The fades and effects, for tools and tests that follow them.
     const CSimpleAnimator& GetAnimator() const { return myAnimator; }
     /// The panel's sprites (empty until the first refresh).
@@ -106,13 +123,22 @@ private:
     // A big star sprite with its centre point, at 66 x 63, centred at (p.x, p.y + 24.5).
     ceng::CSmartPtr<ceng::CSprite> BigStarAt( const Vec& p, Vec& centre );
     void Animate( const ceng::CSmartPtr<ceng::CSprite>& sprite, ISimpleAnimation* animation, unsigned int ms );
+    // Whether one more star may fly now; when it may, its landing is noted.
+    bool TakeFlight();
+    // The icon's flash for a new star's flight.
+    void Flash();
 
     ceng::CTimer myTimer;
     unsigned int myLastUpdate;
     unsigned int myAnimationEnd;
     unsigned int myTextRefreshTime;
     unsigned int myCloseTime;
+    // When each star flying lands (those past are dropped as flights are taken); when the
+    // flash ends.
+    std::vector<unsigned int> myFlightEnds;
+    unsigned int myFlashEnd;
     int myStarCount;
+    int myStarTotal;
     int myOpenState;
     CSimpleAnimator myAnimator;
     CFilterWaitTill myWaitFilterA;

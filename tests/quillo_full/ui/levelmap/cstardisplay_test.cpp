@@ -25,6 +25,16 @@ typedef ceng::math::CVector2<float> Vec;
 
 const char* const text_sprite = "<Sprite type=\"sprite_text\">\n<FontFile>\nnothing\n</FontFile>\n</Sprite>\n";
 
+// A level file of count stars.
+std::string LevelOfStars( int count )
+{
+    std::string text = "<Level version=\"1.6.1\">\n<Collectables>\n";
+    for( int i = 0; i < count; ++i )
+        text += "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"0\" y=\"0\"/>\n<Radius>1</Radius>\n"
+                "</Collectable>\n";
+    return text + "</Collectables>\n</Level>\n";
+}
+
 std::string TextOf( const ceng::CSmartPtr<ceng::CSprite>& sprite )
 {
     const ceng::CTextSprite* text = dynamic_cast<const ceng::CTextSprite*>( sprite.Get() );
@@ -32,7 +42,8 @@ std::string TextOf( const ceng::CSmartPtr<ceng::CSprite>& sprite )
 }
 
 // A display over fake graphics and a bundle of its own, on a fake clock from which the
-// application timer reads 0 at the start. The level list has two levels and 3 stars.
+// application timer reads 0 at the start. The level list has two levels holding 2 and 3
+// stars; the player has 3 stars.
 class StarDisplay : public ::testing::Test
 {
 protected:
@@ -45,6 +56,8 @@ protected:
                                                     "<Level filename=\"data/levels/a.xml\" position=\"1\" >\n</Level>\n"
                                                     "<Level filename=\"data/levels/b.xml\" position=\"2\" >\n</Level>\n"
                                                     "</LevelList>\n" );
+        folders.WriteBundle( "data/levels/a.xml", LevelOfStars( 2 ) );
+        folders.WriteBundle( "data/levels/b.xml", LevelOfStars( 3 ) );
         ceng::CSingleton<quillo::CQuilloLevelList>::Delete();
         quillo::CQuilloLevelList* list = ceng::CSingleton<quillo::CQuilloLevelList>::GetSingletonPtr();
         for( int star = 0; star < 3; ++star )
@@ -93,7 +106,7 @@ TEST( FilterWaitTill, HoldsBackThenRunsOverTheRest )
 TEST_F( StarDisplay, OpensWithAFadeAndClosesFiveSecondsAfterTheLastOpening )
 {
     display->OpenDisplay();
-    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 54" );
+    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 5" );
     EXPECT_EQ( CountAlpha(), 0 );
     At( 500 );
     EXPECT_EQ( CountAlpha(), 127 ) << "halfway through the 1000 ms fade in";
@@ -188,11 +201,11 @@ TEST_F( StarDisplay, TheNewCountShowsWhenTheFlyingStarLands )
     display->IncreaseStarCount();
     EXPECT_EQ( display->GetStarCount(), 4 );
     At( 1100 );
-    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 54" ) << "held back until 1000 ms have passed";
+    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 5" ) << "held back until 1000 ms have passed";
     display->OpenDisplay(); // a refresh in between keeps it held back too
-    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 54" );
+    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 5" );
     At( 1117 );
-    EXPECT_EQ( TextOf( display->GetCountText() ), "x 4 / 54" );
+    EXPECT_EQ( TextOf( display->GetCountText() ), "x 4 / 5" );
 }
 
 TEST_F( StarDisplay, TheOtherTextsComeFromTheLevelListAndTheTimeFollowsTheRun )
@@ -259,6 +272,66 @@ TEST_F( StarDisplay, StarEffectsPlayForTheirTimeAndLeaveNothingBehind )
     At( 1034 + 2100 + 1517 );
     At( 1034 + 2100 + 1534 );
     EXPECT_EQ( display->GetAnimator().GetCount(), resting );
+}
+
+TEST_F( StarDisplay, TheCountIsOutOfTheStarsTheLevelsOfTheListHold )
+{
+    display->Refresh();
+    EXPECT_EQ( display->GetStarTotal(), 5 );
+    EXPECT_EQ( TextOf( display->GetCountText() ), "x 3 / 5" );
+
+    // The levels change: one gains a star where the editor saved it, the list a level.
+    folders.WriteSaved( "data/levels/b.xml", LevelOfStars( 4 ) );
+    folders.WriteBundle( "data/levels/c.xml", LevelOfStars( 1 ) );
+    ceng::CSingleton<quillo::CQuilloLevelList>::GetSingletonPtr()->AddNewLevel( "data/levels/c.xml" );
+    CStarDisplay next;
+    next.Refresh();
+    EXPECT_EQ( TextOf( next.GetCountText() ), "x 3 / 7" );
+}
+
+// A level may give hundreds of stars in one step: each is counted, a few fly at a time (new
+// and old ones together, each flight three animations) and one flash plays (three more).
+TEST_F( StarDisplay, ManyStarsAtOnceAreAllCountedAFewFlyingAndOneFlashing )
+{
+    display->OpenPermanently();
+    At( 1017 ); // the fade in is over
+    At( 1034 );
+    const int resting = display->GetAnimator().GetCount();
+    const int flights = static_cast<int>( CStarDisplay::most_flights );
+
+    for( int star = 0; star < 499; ++star )
+    {
+        display->CollectedAStar( Vec( 200.0f, 150.0f ) );
+        display->IncreaseStarCount();
+    }
+    EXPECT_EQ( display->GetFlightCount(), CStarDisplay::most_flights );
+    EXPECT_TRUE( display->IsFlashing() );
+    EXPECT_EQ( display->GetAnimator().GetCount(), resting + 3 * flights + 3 );
+    At( 1534 );
+    display->CollectedAnOldStar( Vec( 200.0f, 150.0f ) );
+    EXPECT_EQ( display->GetFlightCount(), CStarDisplay::most_flights ) << "old stars wait for a free flight too";
+    At( 2100 );
+    EXPECT_EQ( TextOf( display->GetCountText() ), "x 502 / 5" ) << "every star counted";
+
+    // The flights have landed; the flash plays on until 1034 + 1925 ms.
+    At( 2534 );
+    EXPECT_EQ( display->GetFlightCount(), 0u );
+    const int landed = display->GetAnimator().GetCount();
+    display->CollectedAStar( Vec( 200.0f, 150.0f ) );
+    EXPECT_EQ( display->GetAnimator().GetCount(), landed + 3 ) << "a flight without a second flash";
+    for( int star = 0; star < 5; ++star )
+        display->CollectedAnOldStar( Vec( 200.0f, 150.0f ) );
+    EXPECT_EQ( display->GetFlightCount(), CStarDisplay::most_flights );
+    EXPECT_EQ( display->GetAnimator().GetCount(), landed + 3 * flights );
+    At( 2959 );
+    EXPECT_FALSE( display->IsFlashing() );
+    const int flying = display->GetAnimator().GetCount();
+    display->CollectedAStar( Vec( 200.0f, 150.0f ) );
+    EXPECT_EQ( display->GetAnimator().GetCount(), flying ) << "no flight free: no flash either";
+    EXPECT_FALSE( display->IsFlashing() );
+    EXPECT_TRUE( display->IsShowingAnimation() );
+    At( 4034 );
+    EXPECT_FALSE( display->IsShowingAnimation() );
 }
 
 } // namespace
