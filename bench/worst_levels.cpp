@@ -702,14 +702,15 @@ std::string TintedFont()
 std::string TintedFontTexts( CWriter& out )
 {
     out.Text( "worst_tinted.ogf", TintedFont() );
-    // Each sprite in the screen's top band, clear of the ball and the star.
+    out.Text( "worst_tinted_text.xml", "<Sprite type=\"sprite_text\">\n<ImageRect x=\"150\" y=\"0\" w=\"64\" h=\"20\"/>\n"
+                                       "<FontRect x=\"0\" y=\"0\" w=\"64\" h=\"20\"/>\n<Text>Quillo</Text>\n"
+                                       "<FontFile>worst_tinted.ogf</FontFile>\n<FontAlignment>left</FontAlignment>\n</Sprite>\n" );
+    // Each entry the one text sprite file, about 1.3 KB of the level's budget, centred in the
+    // screen's top band, clear of the ball and the star.
     std::string entries;
     for( int i = 0; i < worst_collection_sprites; ++i )
-        entries += "<SpriteEntry><Sprite type=\"sprite_text\"><ImageRect x=\"" + std::to_string( 150 + i % 240 ) +
-                   "\" y=\"" + std::to_string( i % 80 ) +
-                   "\" w=\"64\" h=\"20\"/><FontRect x=\"0\" y=\"0\" w=\"64\" h=\"20\"/><Text>Quillo</Text>"
-                   "<FontFile>worst_tinted.ogf</FontFile><FontAlignment>left</FontAlignment><Z>" +
-                   std::to_string( 100 + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
+        entries += "<SpriteEntry><SpriteFile>worst_tinted_text.xml</SpriteFile><CenterPos x=\"" +
+                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
     out.Text( "worst_tinted_texts.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
     return CollectionElements( out, "worst_tinted_font.xml", worst_tinted_text_elements, "show_always", "",
                                "worst_tinted_texts.xml" );

@@ -238,6 +238,9 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
 
 IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring )
 {
+    // Refused once, refused for the rest of the load: the picture is not read again for it.
+    if( LoadBudgetBytesLeftFor( recolouring.askedBy ) == 0 )
+        return IPixel::CreateNull();
     const std::string name = RecolouredName( file, recolouring.name );
     CD3DTexture* record = Cache().GetPointer( name );
     if( record != nullptr )
