@@ -192,9 +192,10 @@ CD3DTexture* RecolouredRecord( const CD3DTexture& source, const CRecolouring& re
     }
     for( int y = 0; y < h; ++y )
     {
-        const uint32_t* in =
-            reinterpret_cast<const uint32_t*>( static_cast<const uint8_t*>( from.pBits ) + static_cast<size_t>( y ) * from.Pitch );
-        uint32_t* out = reinterpret_cast<uint32_t*>( static_cast<uint8_t*>( to.pBits ) + static_cast<size_t>( y ) * to.Pitch );
+        const uint8_t* inRow = static_cast<const uint8_t*>( from.pBits ) + static_cast<size_t>( y ) * from.Pitch;
+        uint8_t* outRow = static_cast<uint8_t*>( to.pBits ) + static_cast<size_t>( y ) * to.Pitch;
+        const uint32_t* in = reinterpret_cast<const uint32_t*>( inRow );
+        uint32_t* out = reinterpret_cast<uint32_t*>( outRow );
         for( int x = 0; x < w; ++x )
             out[ x ] = PictureWord( recolouring.colour( PictureColour( in[ x ] ) ) );
     }
@@ -246,7 +247,8 @@ IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& re
     if( record != nullptr )
     {
         // Shared or made, a load is charged alike: the file, then what it was made into.
-        const size_t bytes = PictureBytes( static_cast<unsigned>( record->myWidth ), static_cast<unsigned>( record->myHeight ) );
+        const size_t bytes =
+            PictureBytes( static_cast<unsigned>( record->myWidth ), static_cast<unsigned>( record->myHeight ) );
         if( !LoadBudgetAllows( file, bytes ) || !LoadBudgetAllows( recolouring.askedBy, bytes ) )
         {
             Cache().ReleasePointer( record );
@@ -254,17 +256,15 @@ IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& re
         }
         return new CPixelD3D( record, types::global_color_key, file );
     }
+    // The file's picture, read for its pixels and let go of after.
     const std::unique_ptr<IPixel, void ( * )( IPixel* )> source( D3D_LoadImage( file, types::global_color_key ),
-                                                                 []( IPixel* image ) {
-                                                                     if( !image->IsNull() )
-                                                                         delete image;
-                                                                 } );
+                                                                 []( IPixel* image ) { Gfx::FreeImage( image ); } );
     const CPixelD3D* picture = dynamic_cast<const CPixelD3D*>( source.get() );
     if( picture == nullptr || picture->IsEmpty() )
         return IPixel::CreateNull();
     const CD3DTexture& from = *picture->GetTextureRecord();
-    if( !LoadBudgetAllows( recolouring.askedBy,
-                           PictureBytes( static_cast<unsigned>( from.myWidth ), static_cast<unsigned>( from.myHeight ) ) ) )
+    const size_t bytes = PictureBytes( static_cast<unsigned>( from.myWidth ), static_cast<unsigned>( from.myHeight ) );
+    if( !LoadBudgetAllows( recolouring.askedBy, bytes ) )
         return IPixel::CreateNull();
     record = RecolouredRecord( from, recolouring );
     if( record == nullptr )
