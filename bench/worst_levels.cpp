@@ -698,6 +698,37 @@ std::string LongTextManyElements( CWriter& out )
                                "show_always", "", "worst_text_wide.xml" );
 }
 
+// The tinted font: the printable characters, each 10 of a 16 x 20 cell's pixels wide, on 16 x 6
+// cells of the map's picture, red, green and blue at 8, 4 and 6 eighths.
+std::string TintedFont()
+{
+    std::string characters;
+    std::string widths;
+    for( char c = ' '; c <= '~'; ++c )
+    {
+        characters += c;
+        widths += "40";
+    }
+    return "OGF;16;6;16;20;95;846;" + characters + ";" + widths + ";data/gfx/ui/quillo_map_background.png\n";
+}
+
+std::string TintedFontTexts( CWriter& out )
+{
+    out.Text( "worst_tinted.ogf", TintedFont() );
+    out.Text( "worst_tinted_text.xml", "<Sprite type=\"sprite_text\">\n<ImageRect x=\"150\" y=\"0\" w=\"64\" h=\"20\"/>\n"
+                                       "<FontRect x=\"0\" y=\"0\" w=\"64\" h=\"20\"/>\n<Text>Quillo</Text>\n"
+                                       "<FontFile>worst_tinted.ogf</FontFile>\n<FontAlignment>left</FontAlignment>\n</Sprite>\n" );
+    // Each entry the one text sprite file, about 1.3 KB of the level's budget, centred in the
+    // screen's top band, clear of the ball and the star.
+    std::string entries;
+    for( int i = 0; i < worst_collection_sprites; ++i )
+        entries += "<SpriteEntry><SpriteFile>worst_tinted_text.xml</SpriteFile><CenterPos x=\"" +
+                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
+    out.Text( "worst_tinted_texts.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+    return CollectionElements( out, "worst_tinted_font.xml", worst_tinted_text_elements, "show_always", "",
+                               "worst_tinted_texts.xml" );
+}
+
 std::string MovieBarsEveryStep( CWriter& out )
 {
     out.Text( "worst_movie_bars.xml", Level( RepeatingTimers( "Game::MovieBarsOpen()", worst_movie_bar_timers ), "", Ground() ) );
@@ -856,6 +887,7 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "long_text_built_in_font", LongTextBuiltInFont( out ) },
         { "long_text_wide_rect", LongTextWideRect( out ) },
         { "long_text_many_elements", LongTextManyElements( out ) },
+        { "tinted_font_texts", TintedFontTexts( out ) },
         { "stars_zoomed", StarsZoomed( out ) },
         { "balls_zoomed", BallsZoomed( out ) },
         StarsCollectedAtOnce( out ),

@@ -146,6 +146,14 @@ constexpr size_t worst_long_text_chars = 1000000;
 constexpr size_t worst_text_elements = quillo::max_level_records;
 constexpr int worst_text_rect_px = 1 << 24;
 
+// Texts in a level's tinted font: text sprites of a short word, as many as a level keeps alive,
+// in collections of worst_collection_sprites, their font a file of the player's folder that
+// tints the game's largest picture (the map's, 618 x 358) as its glyph sheet. The tinted sheet
+// is made once for them all and charged to the level once; each sprite shown covers what its
+// glyphs cover.
+constexpr int worst_tinted_text_sprites = static_cast<int>( quillo::max_level_sprites );
+constexpr int worst_tinted_text_elements = worst_tinted_text_sprites / worst_collection_sprites;
+
 // The game's own pictures placed by a level and zoomed: as many stars as a level holds, all at
 // the screen's middle in the game's star picture, or as many bodies there in the game's ball
 // picture (the ball elsewhere), seen through the camera zoomed in worst_picture_zoom times for

@@ -55,6 +55,17 @@ IFontAlign::font_alignment AlignmentOf( const std::string& name )
 
 const CPlugFactoryRegisterer<CSprite, CTextSprite> theRegisterer( CSprite::sprite_text );
 
+// Where text longer than bytes is cut: at bytes, or before the UTF-8 character that straddles
+// it (its continuation bytes are 10xxxxxx, at most three after its first), so that a cut text
+// ends in a whole character.
+size_t WholeCharacterCut( const std::string& text, size_t bytes )
+{
+    size_t cut = bytes;
+    for( int back = 0; back < 3 && cut > 0 && ( static_cast<unsigned char>( text[ cut ] ) & 0xC0 ) == 0x80; ++back )
+        --cut;
+    return cut;
+}
+
 } // namespace
 
 ITextSpriteStrategy* GetTextSpriteStrategy()
@@ -425,7 +436,7 @@ std::string CTextSprite::WithinBound( const std::string& text )
                                         max_text_bytes );
         myTextCutSaid = true;
     }
-    return text.substr( 0, max_text_bytes );
+    return text.substr( 0, WholeCharacterCut( text, max_text_bytes ) );
 }
 
 } // namespace ceng

@@ -39,7 +39,8 @@ ITextSpriteStrategy* GetTextSpriteStrategy();
 ///
 /// A text sprite made for content (while its work meter is open: a level's) holds at most
 /// max_text_bytes of text: a longer one, from its XML or any call that sets or adds to it, is
-/// cut to its first max_text_bytes, with one "[WARNING]" a sprite naming it. The game's own
+/// cut to its first max_text_bytes (less the bytes of a UTF-8 character the bound would split),
+/// with one "[WARNING]" a sprite naming it. The game's own
 /// take the game's texts whole (the level menu's strip of numbers grows with the game's list).
 /// Shown, it covers what its glyphs cover as its font lays them out (CoveredArea), taken from
 /// its content's drawn area as it is shown and as its text, font or size changes.
@@ -136,7 +137,8 @@ protected:
     size_t CoveredArea() const override;
 
 private:
-    // text, or for content its first max_text_bytes when it is longer, said once a sprite.
+    // text, or for content its first max_text_bytes when it is longer (ending in a whole UTF-8
+    // character), said once a sprite.
     std::string WithinBound( const std::string& text );
 
     // Draws the text onto target with the glyph sheet at the sprite's alpha. Returns the

@@ -12,6 +12,25 @@ CRect<int> Gfx::ScreenRect( 0, 0, 0, 0 );
 bool Gfx::ReportWarnings_IfNoFactory = true;
 bool Gfx::ReportErrors_WhenLoadFailed = true;
 
+IPixel* CGfxFactory::LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring )
+{
+    IPixel* image = LoadImage( file, types::global_color_key );
+    if( image == nullptr )
+        return IPixel::CreateNull();
+    if( image->IsEmpty() )
+    {
+        FreeImage( image );
+        return IPixel::CreateNull();
+    }
+    const CArray2D<CColor<unsigned char> > pixels = image->GetPixelData();
+    FreeImage( image );
+    IPixel* recoloured = NewBuffer( pixels.GetWidth(), pixels.GetHeight() );
+    for( int y = 0; y < pixels.GetHeight(); ++y )
+        for( int x = 0; x < pixels.GetWidth(); ++x )
+            recoloured->PutPixel( x, y, recolouring.colour( pixels.At( x, y ) ) );
+    return recoloured;
+}
+
 CHeldImages::CHeldImages()
 {
     if( Gfx::myFactory )
@@ -60,6 +79,11 @@ IPixel* Gfx::NewSharedBuffer( int w, int h )
 IPixel* Gfx::LoadImage( const std::string& file, CColor<unsigned char> colourKey )
 {
     return myFactory ? myFactory->LoadImage( file, colourKey ) : IPixel::CreateNull();
+}
+
+IPixel* Gfx::LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring )
+{
+    return myFactory ? myFactory->LoadRecolouredImage( file, recolouring ) : IPixel::CreateNull();
 }
 
 bool Gfx::ReadImageSize( const std::string& file, int& w, int& h )

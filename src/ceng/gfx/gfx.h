@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_GFX_H
 #define CENG_GFX_GFX_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@ namespace ceng {
 class CFont;
 class ICamera;
 class IPixel;
+
+/// How a picture is derived from an image file by recolouring each of its pixels.
+struct CRecolouring
+{
+    /// Tells this recolouring from every other of the same file ("tint 8 0 8"): one name, one
+    /// result.
+    std::string name;
+    /// A pixel's new colour from its colour, red, green, blue and alpha as the picture has them.
+    std::function<CColor<unsigned char>( const CColor<unsigned char>& )> colour;
+    /// The file that asks for the picture (a font file): inside a load budget's scope
+    /// (ceng::CLoadBudgetScope) the derived picture is charged to it, unless it is the game's.
+    std::string askedBy;
+};
 
 /// Makes, loads, copies and frees images for ceng::Gfx. The graphics task installs one.
 class CGfxFactory
@@ -28,6 +42,10 @@ public:
     virtual IPixel* NewSharedBuffer( int w, int h ) { return NewBuffer( w, h ); }
     /// The image of a file; colourKey is the key the engine passes (magenta).
     virtual IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey ) = 0;
+    /// A new surface on the picture of file recoloured (see CRecolouring); the picture of file
+    /// itself is never written. The null surface when file gives no picture. Here: a buffer of
+    /// its own for each call, recoloured pixel by pixel, charged nothing more than the file.
+    virtual IPixel* LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
     /// The size in pixels of the image file's picture, without decoding it; false when the
     /// factory cannot tell (always, here).
     virtual bool ReadImageSize( const std::string&, int&, int& ) { return false; }
@@ -85,6 +103,8 @@ public:
     /// The factory's LoadImage; the null surface without a factory. Pass
     /// ceng::types::global_color_key as the key.
     static IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey );
+    /// The factory's LoadRecolouredImage; the null surface without a factory.
+    static IPixel* LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
     /// The factory's ReadImageSize (w, h in pixels); false without a factory.
     static bool ReadImageSize( const std::string& file, int& w, int& h );
     /// The factory's CopyImage; the null surface without a factory.

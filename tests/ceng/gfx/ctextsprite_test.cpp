@@ -512,6 +512,43 @@ TEST_F( TextSpriteTest, AContentsTextPastTheBoundIsCutWithOneWarning )
     EXPECT_EQ( log.lines.size(), 1u ) << "nothing more said";
 }
 
+// A cut that would split a UTF-8 character ends before it, whichever way the text came in.
+TEST_F( TextSpriteTest, AContentsTextCutAtTheBoundEndsInAWholeCharacter )
+{
+    testsupport::CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    // 300 bytes: "x", 149 two-byte characters, "x"; the bound falls inside the 128th character.
+    std::string twoByte = "x";
+    for( int i = 0; i < 149; ++i )
+        twoByte += "\xC3\xA9";
+    twoByte += "x";
+    ASSERT_EQ( twoByte.size(), 300u );
+    const std::string kept = twoByte.substr( 0, CTextSprite::max_text_bytes - 1 );
+    const auto fromFile = [&]( const std::string& text ) {
+        folder.Write( "accents.xml", "<Sprite type=\"sprite_text\">\n<Text>" + text + "</Text>\n" + text_font + "</Sprite>\n" );
+        std::unique_ptr<ceng::CSprite> sprite(
+            ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ( folder.Path() / "accents.xml" ).string() ) );
+        return std::unique_ptr<CTextSprite>( dynamic_cast<CTextSprite*>( sprite.release() ) );
+    };
+    struct Case { const char* way; std::function<std::unique_ptr<CTextSprite>()> made; };
+    const Case cases[] = {
+        { "its file's text", [&] { return fromFile( twoByte ); } },
+        { "set", [&] { auto sprite = fromFile( "" ); sprite->SetText( twoByte ); return sprite; } },
+        { "appended", [&] { auto sprite = fromFile( "x" ); sprite->StrAppend( twoByte.substr( 1 ) ); return sprite; } },
+        { "inserted", [&] { auto sprite = fromFile( "x" ); sprite->StrInsert( 0, twoByte.substr( 0, 299 ) ); return sprite; } },
+    };
+    testsupport::CFakeWorkMeter level;
+    for( const Case& c : cases )
+    {
+        testsupport::CLogCapture log;
+        const std::unique_ptr<CTextSprite> sprite = c.made();
+        ASSERT_NE( sprite, nullptr ) << c.way;
+        EXPECT_EQ( sprite->GetText(), kept ) << c.way;
+        EXPECT_EQ( log.lines.size(), 1u ) << c.way;
+        EXPECT_TRUE( log.Contains( "its text of 300 bytes" ) ) << c.way;
+    }
+}
+
 TEST_F( TextSpriteTest, SelfTestSavesADefaultTextSprite )
 {
     ceng::tester::CTester* tests = ceng::tester::CTester::GetSingletonPtr();

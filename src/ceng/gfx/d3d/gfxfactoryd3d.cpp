@@ -25,6 +25,11 @@ IPixel* CGfxFactoryD3D::LoadImage( const std::string& file, CColor<unsigned char
     return D3D_LoadImage( file, colourKey );
 }
 
+IPixel* CGfxFactoryD3D::LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring )
+{
+    return D3D_LoadRecolouredImage( file, recolouring );
+}
+
 bool CGfxFactoryD3D::ReadImageSize( const std::string& file, int& w, int& h )
 {
     return D3D_ReadImageSize( file, w, h );

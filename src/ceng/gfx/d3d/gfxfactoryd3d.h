@@ -19,6 +19,9 @@ public:
     IPixel* NewSharedBuffer( int w, int h ) override;
     /// The file's image through the texture cache; the null surface when it cannot be read.
     IPixel* LoadImage( const std::string& file, CColor<unsigned char> colourKey ) override;
+    /// The recoloured picture through the texture cache, made once and shared
+    /// (D3D_LoadRecolouredImage).
+    IPixel* LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring ) override;
     /// The size the file's PNG or JPEG header gives.
     bool ReadImageSize( const std::string& file, int& w, int& h ) override;
     /// A new empty surface (it draws nothing); the image is not copied.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <list>
+#include <memory>
 
 #include "Direct3D/d3d_texture.h"
 #include "ceng/gfx/d3d/globald3d.h"
@@ -147,6 +148,62 @@ bool CopySavedPixels( CD3DTexture& record, bool toTexture )
     return true;
 }
 
+// The cache's name of a recoloured picture: a name no image file has (it begins with a zero
+// byte), so D3D_LoadImage never hands it out for a file.
+std::string RecolouredName( const std::string& file, const std::string& recolouring )
+{
+    return std::string( 1, '\0' ) + recolouring + std::string( 1, '\0' ) + file;
+}
+
+// A pixel word (0xAARRGGBB over memory laid out red, green, blue, alpha) as the colour the
+// picture has, and back.
+CColor<unsigned char> PictureColour( uint32_t word )
+{
+    return CColor<unsigned char>( static_cast<unsigned char>( word ), static_cast<unsigned char>( word >> 8 ),
+                                  static_cast<unsigned char>( word >> 16 ), static_cast<unsigned char>( word >> 24 ) );
+}
+
+uint32_t PictureWord( const CColor<unsigned char>& colour )
+{
+    return static_cast<uint32_t>( colour.r ) | static_cast<uint32_t>( colour.g ) << 8 |
+           static_cast<uint32_t>( colour.b ) << 16 | static_cast<uint32_t>( colour.a ) << 24;
+}
+
+// A new buffer record holding source's picture recoloured, written under one lock; null when
+// either texture cannot be made or locked.
+CD3DTexture* RecolouredRecord( const CD3DTexture& source, const CRecolouring& recolouring )
+{
+    IDirect3DTexture9* texture = CreateBufferTexture( source.myWidth, source.myHeight, false );
+    if( texture == nullptr )
+        return nullptr;
+    std::unique_ptr<CD3DTexture, CD3DTextureReleaser> record(
+        new CD3DTexture( texture, source.myWidth, source.myHeight, "" ) );
+    const int w = std::min( source.GetHeldWidth(), record->GetHeldWidth() );
+    const int h = std::min( source.GetHeldHeight(), record->GetHeldHeight() );
+    D3DLOCKED_RECT from{};
+    D3DLOCKED_RECT to{};
+    const RECT whole = { 0, 0, source.myWidth, source.myHeight };
+    if( source.myTexture->LockRect( 0, &from, &whole, D3DLOCK_READONLY ) != D3D_OK )
+        return nullptr;
+    if( record->myTexture->LockRect( 0, &to, &whole, 0 ) != D3D_OK )
+    {
+        source.myTexture->UnlockRect( 0 );
+        return nullptr;
+    }
+    for( int y = 0; y < h; ++y )
+    {
+        const uint8_t* inRow = static_cast<const uint8_t*>( from.pBits ) + static_cast<size_t>( y ) * from.Pitch;
+        uint8_t* outRow = static_cast<uint8_t*>( to.pBits ) + static_cast<size_t>( y ) * to.Pitch;
+        const uint32_t* in = reinterpret_cast<const uint32_t*>( inRow );
+        uint32_t* out = reinterpret_cast<uint32_t*>( outRow );
+        for( int x = 0; x < w; ++x )
+            out[ x ] = PictureWord( recolouring.colour( PictureColour( in[ x ] ) ) );
+    }
+    record->myTexture->UnlockRect( 0 );
+    source.myTexture->UnlockRect( 0 );
+    return record.release();
+}
+
 // The class-wide list of records, or an empty one while there are none.
 const std::list<CD3DTexture*>& Records()
 {
@@ -178,6 +235,42 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
         return IPixel::CreateNull();
     }
     return new CPixelD3D( record, colourKey, file );
+}
+
+IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring )
+{
+    // Refused once, refused for the rest of the load: the picture is not read again for it.
+    if( LoadBudgetBytesLeftFor( recolouring.askedBy ) == 0 )
+        return IPixel::CreateNull();
+    const std::string name = RecolouredName( file, recolouring.name );
+    CD3DTexture* record = Cache().GetPointer( name );
+    if( record != nullptr )
+    {
+        // Shared or made, a load is charged alike: the file, then what it was made into.
+        const size_t bytes =
+            PictureBytes( static_cast<unsigned>( record->myWidth ), static_cast<unsigned>( record->myHeight ) );
+        if( !LoadBudgetAllows( file, bytes ) || !LoadBudgetAllows( recolouring.askedBy, bytes ) )
+        {
+            Cache().ReleasePointer( record );
+            return IPixel::CreateNull();
+        }
+        return new CPixelD3D( record, types::global_color_key, file );
+    }
+    // The file's picture, read for its pixels and let go of after.
+    const std::unique_ptr<IPixel, void ( * )( IPixel* )> source( D3D_LoadImage( file, types::global_color_key ),
+                                                                 []( IPixel* image ) { Gfx::FreeImage( image ); } );
+    const CPixelD3D* picture = dynamic_cast<const CPixelD3D*>( source.get() );
+    if( picture == nullptr || picture->IsEmpty() )
+        return IPixel::CreateNull();
+    const CD3DTexture& from = *picture->GetTextureRecord();
+    const size_t bytes = PictureBytes( static_cast<unsigned>( from.myWidth ), static_cast<unsigned>( from.myHeight ) );
+    if( !LoadBudgetAllows( recolouring.askedBy, bytes ) )
+        return IPixel::CreateNull();
+    record = RecolouredRecord( from, recolouring );
+    if( record == nullptr )
+        return IPixel::CreateNull();
+    Cache().AddNew( name, record, false );
+    return new CPixelD3D( record, types::global_color_key, file );
 }
 
 bool D3D_ReadImageSize( const std::string& file, int& w, int& h )

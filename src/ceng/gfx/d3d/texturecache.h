@@ -15,6 +15,7 @@
 namespace ceng {
 
 class IPixel;
+struct CRecolouring;
 
 /// The cache of file textures.
 typedef CTextureManager<CD3DTexture*, CD3DTextureReleaser> CD3DTextureCache;
@@ -30,6 +31,15 @@ typedef CTextureManager<CD3DTexture*, CD3DTextureReleaser> CD3DTextureCache;
 /// null surface); in an open load (ceng::CXmlLoadScope) a file that gave the null surface is
 /// remembered and gives it again unread and unsaid.
 IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& colourKey );
+/// A new surface on the picture of file recoloured (ceng::CRecolouring): made once, the file's
+/// texture read and the result written under one lock each, into a buffer of the picture's
+/// size kept in the cache by file and recolouring name, and shared by every surface of that
+/// name while one lives (one more use counted). The file's own texture is never written.
+/// Inside a load budget's scope, made or shared, the file is charged as D3D_LoadImage charges
+/// it and the recolouring's askedBy a picture of the same size (its decoded pixels and its
+/// texture); refused, the null surface. The null surface too when the file gives no picture
+/// or the device refuses the buffer.
+IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
 /// The size in pixels an image file's header gives (the file is not decoded); false when it
 /// cannot be read.
 bool D3D_ReadImageSize( const std::string& file, int& w, int& h );

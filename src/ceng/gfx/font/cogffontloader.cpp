@@ -19,14 +19,18 @@ void Warn( const std::string& file, const std::string& problem )
                                     problem.c_str() );
 }
 
-// Tints every pixel of the sheet. The pixels are read as one block: surfaces do not read
-// single pixels back (GetPixel answers transparent black).
-void TintSheet( IPixel* sheet, const COgfFontDescription& description )
+// The glyph sheet: the picture of imageFile, or, for a tinted font, that picture tinted, made
+// once for every font of that picture and tint and charged to the font file that tints it.
+IPixel* LoadSheet( const std::string& imageFile, const COgfFontDescription& description, const std::string& file )
 {
-    const CArray2D<CColor<unsigned char> > pixels = sheet->GetPixelData();
-    for( int y = 0; y < pixels.GetHeight(); ++y )
-        for( int x = 0; x < pixels.GetWidth(); ++x )
-            sheet->PutPixel( x, y, description.Tint( pixels.At( x, y ) ) );
+    if( !description.IsTinted() )
+        return Gfx::LoadImage( imageFile, types::global_color_key );
+    CRecolouring tint;
+    tint.name = "tint " + std::to_string( description.myTint[ 0 ] ) + " " + std::to_string( description.myTint[ 1 ] ) +
+                " " + std::to_string( description.myTint[ 2 ] );
+    tint.colour = [description]( const CColor<unsigned char>& colour ) { return description.Tint( colour ); };
+    tint.askedBy = file;
+    return Gfx::LoadRecolouredImage( imageFile, tint );
 }
 
 } // namespace
@@ -66,7 +70,7 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
         imageFile = retinaFile;
     }
 
-    IPixel* sheet = Gfx::LoadImage( imageFile, types::global_color_key );
+    IPixel* sheet = LoadSheet( imageFile, description, file );
     if( sheet == nullptr || sheet->IsEmpty() )
     {
         if( sheet != nullptr )
@@ -92,9 +96,6 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
     const int pitchX = static_cast<int>( sheet->GetWidth() / ( description.myColumns * contentsScale ) );
     const int pitchY = static_cast<int>( sheet->GetHeight() / ( description.myRows * contentsScale ) );
     description.SetGlyphRects( pitchX, pitchY, font->myCharRects );
-
-    if( description.IsTinted() )
-        TintSheet( sheet, description );
 
     font->SetPixelData( sheet );
     font->myLetterSpacing = 0;

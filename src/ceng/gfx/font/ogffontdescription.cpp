@@ -75,6 +75,15 @@ bool COgfFontDescription::Parse( const std::string& line, std::string& problem )
         return false;
     }
     myImageFile = fields[ next + 1 ];
+    // Read once here: every font made from the file lays its glyphs out from them.
+    // A pair that holds no number repeats the width of the pair before it.
+    mySixtyFourths.assign( static_cast<size_t>( myCount ), 0 );
+    int sixtyfourths = 0;
+    for( size_t k = 0; k < mySixtyFourths.size(); ++k )
+    {
+        TryCastFromString( myWidths.substr( 2 * k, 2 ), sixtyfourths );
+        mySixtyFourths[ k ] = sixtyfourths;
+    }
     return true;
 }
 
@@ -84,11 +93,9 @@ void COgfFontDescription::SetGlyphRects( int pitchX, int pitchY, std::vector<CRe
         return;
     int x = 0;
     int y = 0;
-    // A pair that holds no number repeats the width of the pair before it.
-    int sixtyfourths = 0;
-    for( size_t k = 0; k < myCharacters.size() && 2 * k + 1 < myWidths.size(); ++k )
+    for( size_t k = 0; k < myCharacters.size() && k < mySixtyFourths.size(); ++k )
     {
-        TryCastFromString( myWidths.substr( 2 * k, 2 ), sixtyfourths );
+        const int sixtyfourths = mySixtyFourths[ k ];
         const size_t byte = static_cast<unsigned char>( myCharacters[ k ] );
         if( byte < rects.size() )
             rects[ byte ] = CRect<int>( x, y, static_cast<int>( sixtyfourths * 0.015625 * myCellWidth + 0.5 ),

@@ -53,6 +53,9 @@ public:
     std::string myCharacters;
     /// Two decimal digits per character: its width in 64ths of the cell width.
     std::string myWidths;
+    /// The widths read from them, one a character (a pair that holds no number repeats the
+    /// one before it).
+    std::vector<int> mySixtyFourths;
     /// The glyph sheet's image file, as an image path.
     std::string myImageFile;
 };

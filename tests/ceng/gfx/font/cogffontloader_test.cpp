@@ -77,9 +77,13 @@ TEST_F( OgfFontLoaderTest, TintsEveryPixelAndKeepsAlpha )
     factory.AddImage( "data/sheet.png", 8, 20, Color( 200, 100, 50, 77 ) );
     CFont font;
     COgfFontLoader( &font, FontFile( "OGF;1;1;8;20;1;808;a;64;data/sheet.png" ) );
-    ASSERT_EQ( factory.myMade.size(), 1u );
-    for( const Color& pixel : factory.myMade[ 0 ]->myPixels )
+    const CMemorySurface* sheet = dynamic_cast<const CMemorySurface*>( font.GetPixelData() );
+    ASSERT_NE( sheet, nullptr );
+    for( const Color& pixel : sheet->myPixels )
         ASSERT_EQ( pixel, Color( 200, 0, 50, 77 ) );
+    ASSERT_NE( factory.myMade[ 0 ], sheet ) << "a copy is tinted";
+    for( const Color& pixel : factory.myMade[ 0 ]->myPixels )
+        ASSERT_EQ( pixel, Color( 200, 100, 50, 77 ) ) << "the picture itself is untouched";
 }
 
 TEST_F( OgfFontLoaderTest, AFontWithoutASpaceHasNoSpaceWidth )

@@ -2,13 +2,22 @@
 // presented frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ceng/gfx/cfont.h"
+#include "ceng/gfx/d3d/d3dtexture.h"
+#include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/d3d/surface_testbed.h"
 #include "ceng/gfx/font/cogffontloader.h"
 #include "ceng/gfx/font/csystemfontloader.h"
+#include "ceng/gfx/gfx.h"
+#include "ceng/utils/files/loadbudget.h"
+#include "support/log_capture.h"
 #include "support/memory_surface.h"
 
 using ceng::CFont;
@@ -150,6 +159,128 @@ TEST( FontFrame, TextFontCentresAndWrapsInARectangle )
         EXPECT_NEAR( ( line.left + line.right ) / 2.0, centre, 6.0 ) << "centred";
     }
     EXPECT_GT( second.right - second.left, 20 );
+}
+
+// Fonts of one tinted font file, as each text sprite in it makes its own: the game's font picture
+// tinted by a file of the player's folder, and a picture of the player's of one colour.
+class TintedFontFrame : public ::testing::Test
+{
+protected:
+    static constexpr int font_count = 50;
+
+    TintedFontFrame() { std::filesystem::create_directories( bed.Documents() / "fonts" ); }
+
+    // Writes a tinted font file (red, green, blue eighths 8, 4, 2) naming picture, with one
+    // glyph "a" a cell of w x h; returns its name.
+    std::string TintedFont( const std::string& name, const std::string& picture, int w, int h )
+    {
+        const std::filesystem::path file = bed.Documents() / name;
+        std::ofstream( file ) << "OGF;1;1;" << w << ";" << h << ";1;842;a;64;" << picture << "\n";
+        return file.string();
+    }
+
+    // font_count fonts loaded from file.
+    static std::vector<std::unique_ptr<CFont> > Fonts( const std::string& file )
+    {
+        std::vector<std::unique_ptr<CFont> > fonts;
+        for( int i = 0; i < font_count; ++i )
+        {
+            fonts.push_back( std::make_unique<CFont>() );
+            ceng::COgfFontLoader( fonts.back().get(), file );
+        }
+        return fonts;
+    }
+
+    static const ceng::CD3DTexture* Record( const CFont& font )
+    {
+        const ceng::CPixelD3D* sheet = dynamic_cast<const ceng::CPixelD3D*>( font.GetPixelData() );
+        return sheet != nullptr ? sheet->GetTextureRecord() : nullptr;
+    }
+
+    static size_t Records()
+    {
+        const std::list<ceng::CD3DTexture*>* records = ceng::CD3DTexture::myAutoListPointerList;
+        return records != nullptr ? records->size() : 0;
+    }
+
+    CSurfaceTestBed bed;
+};
+
+TEST_F( TintedFontFrame, EveryFontOfATintedFileSharesOneTintedSheetAndTheGamesPictureIsUntouched )
+{
+    ceng::IPixel* gamePicture = ceng::Gfx::LoadImage( "data/fonts/quillo_sans.png", ceng::types::global_color_key );
+    ASSERT_FALSE( gamePicture->IsEmpty() );
+    const ceng::CArray2D<ceng::CColor<unsigned char> > before = gamePicture->GetPixelData();
+    const size_t recordsBefore = Records();
+    {
+        const std::vector<std::unique_ptr<CFont> > fonts =
+            Fonts( TintedFont( "fonts/tinted.ogf", "data/fonts/quillo_sans.png", 256, 120 ) );
+        for( const std::unique_ptr<CFont>& font : fonts )
+            ASSERT_EQ( Record( *font ), Record( *fonts[ 0 ] ) ) << "one tinted sheet";
+        ASSERT_NE( Record( *fonts[ 0 ] ), nullptr );
+        EXPECT_EQ( Records(), recordsBefore + 1 );
+
+        const ceng::CArray2D<ceng::CColor<unsigned char> > after = gamePicture->GetPixelData();
+        ASSERT_EQ( after.GetWidth(), before.GetWidth() );
+        ASSERT_EQ( after.GetHeight(), before.GetHeight() );
+        for( int y = 0; y < before.GetHeight(); ++y )
+            for( int x = 0; x < before.GetWidth(); ++x )
+                ASSERT_EQ( after.At( x, y ).Get32(), before.At( x, y ).Get32() ) << x << ", " << y;
+    }
+    EXPECT_EQ( Records(), recordsBefore ) << "the tinted sheet goes with its last font";
+    ceng::Gfx::FreeImage( gamePicture );
+}
+
+TEST_F( TintedFontFrame, GlyphsKeepTheirTintedColoursHoweverManyFontsAreMade )
+{
+    bed.WritePng( "documents/sheet.png", 40, 20, []( int, int ) { return platform::CRgba{ 200, 120, 240, 255 }; } );
+    const std::vector<std::unique_ptr<CFont> > fonts = Fonts( TintedFont( "tinted.ogf", "sheet.png", 40, 20 ) );
+    fonts.front()->WriteTo( &bed.Screen(), "a", 100, 100 );
+    fonts.back()->WriteTo( &bed.Screen(), "a", 200, 100 );
+    const platform::CFrameImage frame = bed.Present();
+    // Red, green and blue times 8, 4 and 2 eighths, every pixel of each glyph.
+    for( const int left : { 100, 200 } )
+        for( int y = 100; y < 120; ++y )
+            for( int x = left; x < left + 40; ++x )
+                ASSERT_TRUE( testsupport::Near( frame.GetPixel( x, y ), 200, 60, 60 ) ) << x << ", " << y;
+}
+
+TEST_F( TintedFontFrame, ALevelIsChargedTheTintedSheetOnceAndRefusedItPastItsBudget )
+{
+    bed.WritePng( "documents/sheet.png", 40, 20, []( int, int ) { return platform::CRgba{ 255, 255, 255, 255 }; } );
+    const std::string file = TintedFont( "tinted.ogf", "sheet.png", 40, 20 );
+    // The picture of the player's folder and its tinted copy, each 40 x 20 decoded and a
+    // 64 x 32 texture, 4 bytes a pixel.
+    const size_t picture_bytes = ( 40 * 20 + 64 * 32 ) * 4;
+    struct Case { size_t budget; size_t charged; bool loaded; const char* why; };
+    const Case cases[] = {
+        { 2 * picture_bytes, 2 * picture_bytes, true, "the picture and its tinted copy, once" },
+        { 2 * picture_bytes - 1, picture_bytes, false, "no room for the tinted copy" },
+    };
+    for( const Case& c : cases )
+    {
+        for( const bool made : { false, true } )
+        {
+            // Made anew, or shared with a font that lives on: a load is charged alike.
+            std::unique_ptr<CFont> earlier;
+            if( made )
+            {
+                earlier = std::make_unique<CFont>();
+                ceng::COgfFontLoader( earlier.get(), file );
+            }
+            ceng::CLoadBudget budget( c.budget );
+            budget.Reset( "Level \"tinted.xml\"" );
+            testsupport::CLogCapture log;
+            std::vector<std::unique_ptr<CFont> > fonts;
+            {
+                const ceng::CLoadBudgetScope scope( &budget );
+                fonts = Fonts( file );
+            }
+            EXPECT_EQ( budget.GetChargedBytes(), c.charged ) << c.why << ( made ? ", shared" : "" );
+            EXPECT_EQ( fonts.back()->GetPixelData() != nullptr, c.loaded ) << c.why;
+            EXPECT_EQ( log.Contains( "is not loaded: the files it names would hold more than" ), !c.loaded ) << c.why;
+        }
+    }
 }
 
 } // namespace
