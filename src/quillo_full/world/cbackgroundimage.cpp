@@ -2,7 +2,6 @@
 
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/animation/externalanimator.h"
-#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
@@ -91,7 +90,7 @@ void CBackgroundDrawingDataImage::Show()
         return;
     MakeSprites( true );
     if( myFileSprite.Get() )
-        FadeAlpha( myFileSprite, 255 );
+        myOwner.Charged( [this]() { FadeAlpha( myFileSprite, 255 ); } );
 }
 
 void CBackgroundDrawingDataImage::Hide()
@@ -99,8 +98,10 @@ void CBackgroundDrawingDataImage::Hide()
     if( myHidden )
         return;
     myHidden = true;
-    Leave( myFileSprite, myLeavingFile );
-    Leave( myDrawingSprite, myLeavingDrawing );
+    myOwner.Charged( [this]() {
+        Leave( myFileSprite, myLeavingFile );
+        Leave( myDrawingSprite, myLeavingDrawing );
+    } );
     myDrawings.reset();
 }
 
@@ -132,6 +133,7 @@ void CBackgroundDrawingDataImage::Age( CLeaving& leaving, unsigned int ms )
 
 void CBackgroundDrawingDataImage::Clear()
 {
+    myOwner = CLevelOwner();
     myDrawings.reset();
     myDrawingSprite = nullptr;
     myFileSprite = nullptr;
@@ -148,13 +150,13 @@ void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
     if( myLeavingFile.sprite.Get() )
         myFileSprite = myLeavingFile.sprite;
     else
-        myFileSprite = BackgroundSprite( myFileName );
+        myFileSprite = BackgroundSprite( myOwner, myFileName );
     myLeavingFile = CLeaving();
     if( !myDrawings || myDrawings->IsEmpty() )
         return;
     if( slowly )
         SetSlowDrawing( true, replay_ms );
-    myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
+    myDrawingSprite = myOwner.Drawing( myDrawings.get() );
     if( slowly )
         SetSlowDrawing( false, replay_ms );
 }
@@ -172,11 +174,11 @@ void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawi
         ceng::XmlBindChild( fs, name, *drawings );
 }
 
-ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file )
+ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const CLevelOwner& owner, const std::string& file )
 {
     if( file.empty() )
         return ceng::CSmartPtr<ceng::CSprite>();
-    return ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
+    return owner.Sprite( LevelFilePath( file ) );
 }
 
 } // namespace quillo
