@@ -478,12 +478,13 @@ std::string ElementToggles( CWriter& out )
     return "worst_toggles.xml";
 }
 
-// A collection sprite file of worst_collection_sprites entries, each of the picture (of w x h
-// pixels) and anything else given of its sprite, at its own Z and place: spread over the
-// screen, each wholly on it where it fits, or all centred on the screen's middle (a collection
-// places its members by their own rects until it is moved).
+// A collection sprite file of count entries, each of the picture (of w x h pixels) and anything
+// else given of its sprite, at its own Z (z to z + 7) and place: spread over the screen, each
+// wholly on it where it fits, or all centred on the screen's middle (a collection places its
+// members by their own rects until it is moved).
 void WriteCollection( CWriter& out, const std::string& name, const std::string& picture, int w, int h,
-                      const std::string& more = "", bool centred = false, int count = worst_collection_sprites )
+                      const std::string& more = "", bool centred = false, int count = worst_collection_sprites,
+                      int z = 100 )
 {
     const int spanX = centred ? 1 : std::max( 1, screen_width_px + 1 - w );
     const int spanY = centred ? 1 : std::max( 1, screen_height_px + 1 - h );
@@ -494,7 +495,7 @@ void WriteCollection( CWriter& out, const std::string& name, const std::string& 
         entries += "<SpriteEntry><Sprite><ImageFilename>" + picture + "</ImageFilename><ImageRect x=\"" +
                    std::to_string( left + i % spanX ) + "\" y=\"" + std::to_string( top + i % spanY ) + "\" w=\"" +
                    std::to_string( w ) + "\" h=\"" + std::to_string( h ) + "\"/>" + more + "<Z>" +
-                   std::to_string( 100 + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
+                   std::to_string( z + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
     out.Text( name, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
 }
 
@@ -821,11 +822,12 @@ std::vector<CWorstLevel> PinAndTwin( CWriter& out, const std::string& bound, int
 }
 
 // Screen-sized pictures: the most pictures case's first picture (512 pixels square, of noise)
-// drawn over the whole screen.
+// drawn over the whole screen, behind the bodies' drawings (Z 110) and in front of the
+// level's picture (Z 120), as scenery lies.
 std::vector<CWorstLevel> ScreenPictures( CWriter& out )
 {
     WriteCollection( out, "worst_screen_collection.xml", "worst_picture_0.png", screen_width_px, screen_height_px, "",
-                     false, worst_screen_pictures );
+                     false, worst_screen_pictures, 111 );
     return PinAndTwin( out, "screen_pictures", 1, "worst_screen_collection.xml" );
 }
 
