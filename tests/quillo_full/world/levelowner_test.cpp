@@ -26,6 +26,7 @@
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/levelbudget.h"
 #include "support/fake_clock.h"
 #include "support/temp_folder.h"
@@ -92,10 +93,11 @@ protected:
         scripttest::CGameTaskStandIn::target = nullptr;
     }
 
-    // The level of the records given, with the ball and a fixed ground to pin, as the game
-    // plays it; its start-up line as given.
+    // The level of the records given (those read before its world, its bodies, those read
+    // after it), with the ball and a fixed ground to pin, as the game plays it; its start-up
+    // line as given.
     void Load( const std::string& startUp, const std::string& elements, const std::string& records = "",
-               const std::string& bodies = "" )
+               const std::string& bodies = "", const std::string& after = "" )
     {
         Unload();
         const std::string events = startUp.empty() ? ""
@@ -108,7 +110,7 @@ protected:
                 "<World><Bodies><Body><Position x=\"-12\" y=\"-3\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"0\">"
                 "<Density>1</Density><Radius>0.75</Radius></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>da_ball"
                 "</GameSpecificData><GfxFilename>data/gfx/the_ball.xml</GfxFilename></Gfx></Body>" +
-                Box( "0", "5", "ground", "ground.png" ) + bodies + "</Bodies></World></Level>" );
+                Box( "0", "5", "ground", "ground.png" ) + bodies + "</Bodies></World>" + after + "</Level>" );
         gameplay = std::make_unique<quillo::CQuilloGameplay>();
         gameplay->LoadFromFile( level );
         ASSERT_TRUE( gameplay->IsLevelLoaded() );
@@ -245,15 +247,17 @@ TEST_F( LevelOwner, EachKindOfBodyStarPinAndRopeCostsTheLevelWhatItShows )
         const char* kind;
         std::string records;
         std::string bodies;
+        std::string after;
+        // Its sprites; none given: one a body it adds (a rope's pieces).
         size_t sprites;
         bool ownFiles;
     } cases[] = {
-        { "a body in the level's picture", "", Box( "-4", "0" ), 1, true },
+        { "a body in the level's picture", "", Box( "-4", "0" ), "", 1, true },
         { "a body in the game's picture", "",
           "<Body><Position x=\"4\" y=\"0\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"0\"><Density>0</Density>"
           "<Radius>0.75</Radius></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>b</GameSpecificData><GfxFilename>"
           "data/gfx/the_ball.xml</GfxFilename></Gfx></Body>",
-          1, false },
+          "", 1, false },
         { "a drawn body", "",
           "<Body><Position x=\"4\" y=\"0\"/><Rotation>0</Rotation><Shapes><Shape shape_type=\"0\"><Density>0</Density>"
           "<Radius>0.75</Radius></Shape></Shapes><Gfx type=\"drawing_collection\"><GameSpecificData>d</GameSpecificData>"
@@ -261,27 +265,35 @@ TEST_F( LevelOwner, EachKindOfBodyStarPinAndRopeCostsTheLevelWhatItShows )
           "g=\"9\" r=\"9\"/><BrushFile>data/gfx/quillo_brush.xml</BrushFile><CenterPoint x=\"300\" y=\"200\"/><Points>"
           "<DrawData>600,400;700,420;</DrawData></Points><UncompressedPoints><Vertices></Vertices></UncompressedPoints>"
           "</DrawData></DrawingData></Gfx></Body>",
-          1, false },
+          "", 1, false },
         { "a star in the level's picture",
           "<Collectables><Collectable gfx_file=\"pin.png\"><Position x=\"8\" y=\"-8\"/><Radius>1</Radius></Collectable>"
           "</Collectables>",
-          "", 1, true },
+          "", "", 1, true },
         { "a wall pin in the level's picture",
           "<WallPins><WallPin gfx_file=\"pin.png\"><Position x=\"-4\" y=\"-8\"/><Radius>1</Radius></WallPin></WallPins>",
-          "", 1, true },
+          "", "", 1, true },
         { "a pin in the level's picture",
-          "<UserPins><UserPin gfx_file=\"pin.png\" removeable=\"0\"><Position x=\"0\" y=\"5\"/></UserPin></UserPins>", "", 1,
-          true },
+          "<UserPins><UserPin gfx_file=\"pin.png\" removeable=\"0\"><Position x=\"0\" y=\"5\"/></UserPin></UserPins>", "",
+          "", 1, true },
+        { "a rope", "", "",
+          "<Ropes><RopeBody game_specific=\"da_rope_1\"><RopeData><Vertices>-8,-6;-4,-6;</Vertices></RopeData></RopeBody>"
+          "</Ropes>",
+          0, false },
     };
+    const auto bodies = [this]() { return gameplay->GetPhysicsTask()->GetImpl()->GetWorld()->GetBodyCount(); };
     Load( "", "" );
     Play( 2 );
     const CCharged without = LevelCharges();
+    const int bodiesWithout = bodies();
     for( const auto& c : cases )
     {
-        Load( "", "", c.records, c.bodies );
+        Load( "", "", c.records, c.bodies, c.after );
         Play( 2 );
         const CCharged with = LevelCharges();
-        EXPECT_EQ( with.liveSprites, without.liveSprites + c.sprites ) << c.kind;
+        const size_t sprites = c.sprites > 0 ? c.sprites : static_cast<size_t>( bodies() - bodiesWithout );
+        EXPECT_GT( sprites, 0u ) << c.kind;
+        EXPECT_EQ( with.liveSprites, without.liveSprites + sprites ) << c.kind;
         EXPECT_GT( with.coveredPx, without.coveredPx ) << c.kind;
         if( c.ownFiles )
         {
