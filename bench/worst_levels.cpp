@@ -802,7 +802,7 @@ CWorstLevel FileRewritten( CWriter& out )
                        } };
 }
 
-// The player sets a pin on the ground (WorstGround) before step worst_pin_step.
+// The player sets a pin on the ground (WorstGround) at the start of step worst_pin_step.
 void PinTheGround( int step, quillo::CPhysicsTask& task )
 {
     if( step == worst_pin_step )
