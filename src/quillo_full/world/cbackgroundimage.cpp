@@ -48,6 +48,7 @@ int CBackgroundDrawingDataImage::TypeOfName( const std::string& name )
 CBackgroundDrawingDataImage::CBackgroundDrawingDataImage() :
     myType( type_show_always ),
     myTriggered( false ),
+    myWaiting( false ),
     myHidden( true )
 {
 }
@@ -82,6 +83,8 @@ void CBackgroundDrawingDataImage::Serialize( ceng::CXmlFileSys* fs )
     myType = TypeOfName( type );
     if( myType == type_show_always || myType == type_hide_after_userpin )
         MakeSprites( false );
+    else if( myType == type_show_after_userpin )
+        MakeWaitingSprite();
 }
 
 void CBackgroundDrawingDataImage::Show()
@@ -139,6 +142,8 @@ void CBackgroundDrawingDataImage::Clear()
     myFileSprite = nullptr;
     myLeavingDrawing = CLeaving();
     myLeavingFile = CLeaving();
+    myWaitingSprite = nullptr;
+    myWaiting = false;
     myTriggered = false;
     myHidden = true;
 }
@@ -146,11 +151,18 @@ void CBackgroundDrawingDataImage::Clear()
 void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
 {
     myHidden = false;
-    // A picture still fading out comes back as it stands, not as a second copy beside it.
+    // A picture still fading out comes back as it stands, not as a second copy beside it; the
+    // first show of one made at the read shows what the read made, none when it was refused.
     if( myLeavingFile.sprite.Get() )
         myFileSprite = myLeavingFile.sprite;
+    else if( myWaiting )
+        myFileSprite = myWaitingSprite;
     else
         myFileSprite = BackgroundSprite( myOwner, myFileName );
+    if( myWaiting && myFileSprite.Get() )
+        myFileSprite->SetVisibility( true );
+    myWaiting = false;
+    myWaitingSprite = nullptr;
     myLeavingFile = CLeaving();
     if( !myDrawings || myDrawings->IsEmpty() )
         return;
@@ -159,6 +171,14 @@ void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
     myDrawingSprite = myOwner.Drawing( myDrawings.get() );
     if( slowly )
         SetSlowDrawing( false, replay_ms );
+}
+
+void CBackgroundDrawingDataImage::MakeWaitingSprite()
+{
+    myWaiting = true;
+    myWaitingSprite = BackgroundSprite( myOwner, myFileName );
+    if( myWaitingSprite.Get() )
+        myWaitingSprite->SetVisibility( false );
 }
 
 void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings )

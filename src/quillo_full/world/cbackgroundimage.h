@@ -41,7 +41,9 @@ public:
 /// drawing collection) and "BackgroundFile" (a sprite file name; one outside the game's data
 /// and the player's folder is refused with a "[WARNING]", as quillo::LevelFileName does).
 /// Read, a "show_always" or "hide_after_userpin" element is shown at once, without fade or
-/// replay. What it makes, whenever it shows, is charged to the content that last read or
+/// replay; a "show_after_userpin" element's picture is made at once too, hidden, and its first
+/// show shows it, so that the pin only shows what the level's load made (its drawings are
+/// made and replayed as it shows). What it makes, whenever it shows, is charged to the content that last read or
 /// cleared it (CLevelOwner): a level's element shown at a user pin costs the level as one
 /// shown at its load.
 class CBackgroundDrawingDataImage : public IBackgroundImage
@@ -99,6 +101,8 @@ private:
     // Makes the sprites of picture and drawings, the drawings replayed when slowly, and
     // clears hidden.
     void MakeSprites( bool slowly );
+    // Makes the picture's sprite hidden, for the first show to show.
+    void MakeWaitingSprite();
 
     // A hidden sprite, kept while its fade-out is seen to its end.
     struct CLeaving
@@ -118,6 +122,9 @@ private:
     ceng::CSmartPtr<ceng::CSprite> myFileSprite;
     CLeaving myLeavingDrawing;
     CLeaving myLeavingFile;
+    // The picture made at the read, hidden until the first show (empty when it was refused).
+    ceng::CSmartPtr<ceng::CSprite> myWaitingSprite;
+    bool myWaiting;
     std::string myFileName;
     std::string myId;
     bool myHidden;
