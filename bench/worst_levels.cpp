@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
 #include "platform/frame_image.h"
 #include "quillo_full/options/cglobaloptions.h"
@@ -480,23 +481,24 @@ std::string ElementToggles( CWriter& out )
     return "worst_toggles.xml";
 }
 
-// A collection sprite file of worst_collection_sprites entries, each of the picture (of w x h
-// pixels) and anything else given of its sprite, at its own Z and place: spread over the
-// screen, each wholly on it where it fits, or all centred on the screen's middle (a collection
-// places its members by their own rects until it is moved).
+// A collection sprite file of count entries, each of the picture (of w x h pixels) and anything
+// else given of its sprite, at its own Z (z to z + 7) and place: spread over the screen, each
+// wholly on it where it fits, or all centred on the screen's middle (a collection places its
+// members by their own rects until it is moved).
 void WriteCollection( CWriter& out, const std::string& name, const std::string& picture, int w, int h,
-                      const std::string& more = "", bool centred = false )
+                      const std::string& more = "", bool centred = false, int count = worst_collection_sprites,
+                      int z = 100 )
 {
     const int spanX = centred ? 1 : std::max( 1, screen_width_px + 1 - w );
     const int spanY = centred ? 1 : std::max( 1, screen_height_px + 1 - h );
     const int left = centred ? ( screen_width_px - w ) / 2 : 0;
     const int top = centred ? ( screen_height_px - h ) / 2 : 0;
     std::string entries;
-    for( int i = 0; i < worst_collection_sprites; ++i )
+    for( int i = 0; i < count; ++i )
         entries += "<SpriteEntry><Sprite><ImageFilename>" + picture + "</ImageFilename><ImageRect x=\"" +
                    std::to_string( left + i % spanX ) + "\" y=\"" + std::to_string( top + i % spanY ) + "\" w=\"" +
                    std::to_string( w ) + "\" h=\"" + std::to_string( h ) + "\"/>" + more + "<Z>" +
-                   std::to_string( 100 + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
+                   std::to_string( z + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
     out.Text( name, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
 }
 
@@ -844,6 +846,43 @@ CWorstLevel FileRewritten( CWriter& out )
                        } };
 }
 
+// The player sets a pin on the ground (WorstGround) at the start of step worst_pin_step.
+void PinTheGround( int step, quillo::CPhysicsTask& task )
+{
+    if( step == worst_pin_step )
+        task.AddUserPin( ceng::math::CVector2<float>( 5.0f, 5.0f ), ceng::CSmartPtr<ceng::CSprite>(),
+                         ceng::CColor<unsigned char>( 255, 255, 255, 255 ), false );
+}
+
+// The pin case and its twin of count elements picturing the collection: shown at the pin, and
+// shown from the start.
+std::vector<CWorstLevel> PinAndTwin( CWriter& out, const std::string& bound, int count, const std::string& collection )
+{
+    const std::string pinned = "worst_" + bound + "_at_pin.xml";
+    const std::string fromStart = "worst_" + bound + "_from_start.xml";
+    CollectionElements( out, pinned, count, "show_after_userpin", "", collection );
+    CollectionElements( out, fromStart, count, "show_always", "", collection );
+    return { { bound + "_from_start", fromStart }, { bound + "_at_pin", pinned, false, nullptr, PinTheGround, bound + "_from_start" } };
+}
+
+// Screen-sized pictures: the most pictures case's first picture (512 pixels square, of noise)
+// drawn over the whole screen, behind the bodies' drawings (Z 110) and in front of the
+// level's picture (Z 120), as scenery lies.
+std::vector<CWorstLevel> ScreenPictures( CWriter& out )
+{
+    WriteCollection( out, "worst_screen_collection.xml", "worst_picture_0.png", screen_width_px, screen_height_px, "",
+                     false, worst_screen_pictures, 111 );
+    return PinAndTwin( out, "screen_pictures", 1, "worst_screen_collection.xml" );
+}
+
+// Tiny sprites: 4 x 4 pixels of a small picture of the game's.
+std::vector<CWorstLevel> MillionSprites( CWriter& out )
+{
+    WriteCollection( out, "worst_tiny_collection.xml", "data/gfx/ballkick_bar_fill.png", 4, 4, "", false,
+                     worst_tiny_sprites );
+    return PinAndTwin( out, "million_sprites", worst_pin_elements, "worst_tiny_collection.xml" );
+}
+
 } // namespace
 
 bool WriteNoisePicture( const std::string& path, int side )
@@ -902,6 +941,8 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "attribute_value_15mib", HugeAttribute( out ), true },
         { "named_camera_5mib", NamedLargeCamera( out ) },
     };
+    for( std::vector<CWorstLevel> pinned : { ScreenPictures( out ), MillionSprites( out ) } )
+        levels.insert( levels.end(), pinned.begin(), pinned.end() );
     if( !out.AllWritten() )
         levels.clear();
     return levels;

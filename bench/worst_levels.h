@@ -22,6 +22,7 @@
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
+#include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/levelbudget.h"
 #include "quillo_full/world/physics_utils.h"
@@ -168,6 +169,17 @@ constexpr int worst_picture_zoom = 100;
 // game (the level task's map); the one left stays drawn elsewhere.
 constexpr int worst_collected_stars = static_cast<int>( quillo::max_level_records ) - 1;
 
+// Elements shown at the player's pin: one element picturing worst_screen_pictures pictures each
+// as large as the screen, or as many elements as a level holds, each of worst_tiny_sprites tiny
+// sprites (a million sprites asked for at one pin); each beside its twin, the same shown from
+// the start. The pin is set on the ground at the start of step worst_pin_step, inside its time;
+// what the elements make is the level's, as at its load, so the pin's step costs what the twin's
+// load costs.
+constexpr int worst_screen_pictures = 100;
+constexpr int worst_pin_elements = static_cast<int>( quillo::max_level_records );
+constexpr int worst_tiny_sprites = 2000;
+constexpr int worst_pin_step = 10;
+
 // Movie bars every step: repeating timers each opening the game's movie bars (two sprites and
 // their slides a call).
 constexpr size_t worst_movie_bar_timers = 1200;
@@ -220,15 +232,20 @@ constexpr size_t worst_named_camera_bytes = size_t( 5 ) << 20;
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is
 /// measured then is the cost of finding that out); eachStep, when set, is done before each
-/// step of a play (step from 0), as something outside the game would (rewriting a file);
-/// starDisplay when the play is to have the game's star display hear of its stars (as the
-/// level task's map does), each of the level's stars new to the player.
+/// step of a play (step from 0), outside its time, as something outside the game would
+/// (rewriting a file); playerStep, when set, is done at the start of each step, inside its
+/// time, on the level's physics task, as the player's input (setting a pin); twin, when set,
+/// names the case of the same content shown from the start, whose peak memory this case's is
+/// set beside; starDisplay when the play is to have the game's star display hear of its stars
+/// (as the level task's map does), each of the level's stars new to the player.
 struct CWorstLevel
 {
     std::string bound;
     std::string file;
     bool refused = false;
     std::function<void( int step )> eachStep{};
+    std::function<void( int step, quillo::CPhysicsTask& task )> playerStep{};
+    std::string twin{};
     bool starDisplay = false;
 };
 

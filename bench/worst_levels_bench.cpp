@@ -16,7 +16,8 @@
 // and "worst_frame_ms" the slowest's, and each case's last frame is saved as
 // FOLDER/<case>.png; the peak figures then hold the GL context too. The reference is the bundled levels' worst of each figure, each named
 // by its level. The table at the end gives each worst case's figures divided by the
-// reference's and whether each stays within the goal.
+// reference's and whether each stays within the goal; a case with a twin (the same content
+// shown from the start) has its peak memory set beside the twin's too.
 // Run build-bench/bench/quillo_worst_levels_bench [--frames=FOLDER].
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,8 @@ const int steps_per_play = 120;
 const int plays = 3;
 // A worst case is within the goal below twice the reference's figure.
 const double goal_ratio = 2.0;
+// What a case makes later holds no more memory than this beside the same made at the start.
+const double twin_goal_ratio = 1.2;
 // Every frame of a worst case is within this of the bundled levels' slowest frame.
 const double frame_goal_ratio = 3.0;
 
@@ -120,12 +123,13 @@ struct CFrames
 
 // A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
 // shared brush masks are forgotten after it). eachStep, when set, is done before each step,
-// outside the step's time. When the screen draws, each step's frame is drawn after it, and
+// outside the step's time; playerStep at the start of each step, inside its time. When the screen draws, each step's frame is drawn after it, and
 // the play's last frame, drawn once more after its steps, is saved as capture unless "".
 // With starDisplay the game's star display hears of the stars collected, each new to the
 // player, and is updated in each step, as the level task has it.
 CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames,
             const std::function<void( int )>& eachStep = nullptr, const std::string& capture = "",
+            const std::function<void( int, quillo::CPhysicsTask& )>& playerStep = nullptr,
             bool starDisplay = false )
 {
     CPlay play;
@@ -158,6 +162,8 @@ CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames
             if( eachStep )
                 eachStep( step );
             start = ProcessCpuMs();
+            if( playerStep )
+                playerStep( step, task );
             clock.Advance( vo_stage_frame_ms );
             if( map )
                 map->Update();
@@ -223,7 +229,7 @@ void PlayWorst( benchmark::State& state, const benchsupport::CWorstLevel& level,
     {
         // Each play's last frame over the one before: the last play's stays.
         const std::string capture = frames->folder.empty() ? "" : frames->folder + "/" + level.bound + ".png";
-        play = Play( level.file, *clock, *frames, level.eachStep, capture, level.starDisplay );
+        play = Play( level.file, *clock, *frames, level.eachStep, capture, level.playerStep, level.starDisplay );
         figures.Add( play );
         if( play.loaded == level.refused )
             state.SkipWithError( level.refused ? "the level loaded, where it is to be refused" : "the level did not load" );
@@ -336,10 +342,14 @@ public:
         }
         if( ref.count( "frame_ms" ) != 0 )
             PrintFrames( ref );
+        PrintTwins();
         std::fflush( stdout );
     }
 
     static constexpr const char* reference_name = "Shipped/worst_of_50";
+
+    /// The case caseName (as registered) has its peak memory set beside that of twin.
+    void SetTwin( const std::string& caseName, const std::string& twin ) { myTwins[ caseName ] = twin; }
 
 private:
     static const char* Within( double ratio ) { return ratio < goal_ratio ? "yes" : "NO"; }
@@ -366,8 +376,30 @@ private:
         }
     }
 
+    // Each case with a twin: its peak memory beside the twin's.
+    void PrintTwins()
+    {
+        if( myTwins.empty() )
+            return;
+        std::printf( "\nPeak memory (the process's resident MiB) beside the same content shown from the start; "
+                     "within %.1fx\n",
+                     twin_goal_ratio );
+        std::printf( "%-28s %8s %-28s %8s %6s  %s\n", "case", "peak MiB", "twin", "peak MiB", "ratio", "within" );
+        for( const auto& twin : myTwins )
+        {
+            if( myFigures.count( twin.first ) == 0 || myFigures.count( twin.second ) == 0 )
+                continue;
+            const double peak = myFigures[ twin.first ][ "peak_mib" ];
+            const double twinPeak = myFigures[ twin.second ][ "peak_mib" ];
+            const double ratio = peak / twinPeak;
+            std::printf( "%-28s %8.1f %-28s %8.1f %6.2f  %s\n", twin.first.c_str(), peak, twin.second.c_str(), twinPeak,
+                         ratio, ratio <= twin_goal_ratio ? "yes" : "NO" );
+        }
+    }
+
     std::map<std::string, std::map<std::string, double>> myFigures;
     std::vector<std::string> myOrder;
+    std::map<std::string, std::string> myTwins;
 };
 
 } // namespace
@@ -402,11 +434,14 @@ int main( int argc, char** argv )
     benchmark::RegisterBenchmark( CReferenceReporter::reference_name, PlayShipped, clock, &frames )
         ->Iterations( plays )
         ->Unit( benchmark::kMillisecond );
+    CReferenceReporter reporter;
+    for( const benchsupport::CWorstLevel& level : levels )
+        if( !level.twin.empty() )
+            reporter.SetTwin( "Worst/" + level.bound, "Worst/" + level.twin );
     for( const benchsupport::CWorstLevel& level : levels )
         benchmark::RegisterBenchmark( ( "Worst/" + level.bound ).c_str(), PlayWorst, level, clock, &frames )
             ->Iterations( plays )
             ->Unit( benchmark::kMillisecond );
-    CReferenceReporter reporter;
     benchmark::RunSpecifiedBenchmarks( &reporter );
     benchmark::Shutdown();
     return 0;

@@ -37,6 +37,7 @@ CBackgroundHandler::~CBackgroundHandler() = default;
 
 void CBackgroundHandler::Clear()
 {
+    myOwner = CLevelOwner();
     myDrawings.reset();
     myFileSprite = nullptr;
     myDrawingSprite = nullptr;
@@ -65,7 +66,7 @@ void CBackgroundHandler::Serialize( ceng::CXmlFileSys* fs )
     // they take never leaves them out; their depths lie behind the elements'.
     SetFileSprite( LevelFileName( "Background picture", file ) );
     if( myDrawings && !myDrawings->IsEmpty() )
-        myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
+        myDrawingSprite = myOwner.Drawing( myDrawings.get() );
     if( fs->HasChildNamed( "BackgroundHandler" ) )
         ReadElements( fs->FindChildByName( "BackgroundHandler" ) );
 }
@@ -119,7 +120,7 @@ bool CBackgroundHandler::AddABackgroundElement( const std::string& file, const s
 
 void CBackgroundHandler::SetFileSprite( const std::string& file )
 {
-    myFileSprite = BackgroundSprite( file );
+    myFileSprite = BackgroundSprite( myOwner, file );
 }
 
 void CBackgroundHandler::HideBackgroundElement( const std::string& id )
@@ -158,7 +159,8 @@ void CBackgroundHandler::AddDrawingData( CQuilloDrawingData* data, const ceng::C
 {
     if( sprite.Get() )
         myStrokeSprites.push_back( sprite );
-    else if( !myDrawingSprite.Get() && ( myDrawingSprite = ceng::AllowedOrNull( new ceng::CSprite ) ).Get() )
+    else if( !myDrawingSprite.Get() &&
+             ( myDrawingSprite = myOwner.Charged( []() { return ceng::AllowedOrNull( new ceng::CSprite ); } ) ).Get() )
     {
         // Refused by a level's meter, the drawing is kept without its buffer.
         const options::COptionsGameplay& options = Gameplay();

@@ -30,6 +30,8 @@ class CQuilloDrawingDataCollection;
 /// (attributes "filename" and "id"), which add the element of a "BackgroundData" file and are
 /// written back inline. Every file named there stays in the game's data or the player's
 /// folder: another name is refused with a "[WARNING]" and read from nowhere (quillo::LevelFileName).
+/// What it and its elements make, whenever they make it, is charged to the content that last
+/// cleared it (CLevelOwner): a level's load clears it first.
 class CBackgroundHandler
 {
 public:
@@ -49,7 +51,8 @@ public:
     CBackgroundHandler( const CBackgroundHandler& ) = delete;
     CBackgroundHandler& operator=( const CBackgroundHandler& ) = delete;
 
-    /// Deletes the drawings and every element and lets go of every sprite.
+    /// Deletes the drawings and every element and lets go of every sprite; what it makes from
+    /// now on is charged to the content clearing it.
     void Clear();
     /// Reads or writes the level's "Background" element (the cursor's current element).
     /// Reading clears first, then shows the picture and paints the drawings, if any; elements
@@ -99,6 +102,7 @@ private:
     // Adds the elements of the "BackgroundHandler" element's children, in document order.
     void ReadElements( const ceng::CXmlNode* node );
 
+    CLevelOwner myOwner;
     ceng::CSmartPtr<ceng::CSprite> myDrawingSprite;
     ceng::CSmartPtr<ceng::CSprite> myFileSprite;
     std::vector<ceng::CSmartPtr<ceng::CSprite> > myStrokeSprites;

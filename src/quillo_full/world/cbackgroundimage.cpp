@@ -2,7 +2,6 @@
 
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/animation/externalanimator.h"
-#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
@@ -49,6 +48,7 @@ int CBackgroundDrawingDataImage::TypeOfName( const std::string& name )
 CBackgroundDrawingDataImage::CBackgroundDrawingDataImage() :
     myType( type_show_always ),
     myTriggered( false ),
+    myWaiting( false ),
     myHidden( true )
 {
 }
@@ -83,6 +83,8 @@ void CBackgroundDrawingDataImage::Serialize( ceng::CXmlFileSys* fs )
     myType = TypeOfName( type );
     if( myType == type_show_always || myType == type_hide_after_userpin )
         MakeSprites( false );
+    else if( myType == type_show_after_userpin )
+        MakeWaitingSprite();
 }
 
 void CBackgroundDrawingDataImage::Show()
@@ -91,7 +93,7 @@ void CBackgroundDrawingDataImage::Show()
         return;
     MakeSprites( true );
     if( myFileSprite.Get() )
-        FadeAlpha( myFileSprite, 255 );
+        myOwner.Charged( [this]() { FadeAlpha( myFileSprite, 255 ); } );
 }
 
 void CBackgroundDrawingDataImage::Hide()
@@ -99,8 +101,10 @@ void CBackgroundDrawingDataImage::Hide()
     if( myHidden )
         return;
     myHidden = true;
-    Leave( myFileSprite, myLeavingFile );
-    Leave( myDrawingSprite, myLeavingDrawing );
+    myOwner.Charged( [this]() {
+        Leave( myFileSprite, myLeavingFile );
+        Leave( myDrawingSprite, myLeavingDrawing );
+    } );
     myDrawings.reset();
 }
 
@@ -132,11 +136,14 @@ void CBackgroundDrawingDataImage::Age( CLeaving& leaving, unsigned int ms )
 
 void CBackgroundDrawingDataImage::Clear()
 {
+    myOwner = CLevelOwner();
     myDrawings.reset();
     myDrawingSprite = nullptr;
     myFileSprite = nullptr;
     myLeavingDrawing = CLeaving();
     myLeavingFile = CLeaving();
+    myWaitingSprite = nullptr;
+    myWaiting = false;
     myTriggered = false;
     myHidden = true;
 }
@@ -144,19 +151,34 @@ void CBackgroundDrawingDataImage::Clear()
 void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
 {
     myHidden = false;
-    // A picture still fading out comes back as it stands, not as a second copy beside it.
+    // A picture still fading out comes back as it stands, not as a second copy beside it; the
+    // first show of one made at the read shows what the read made, none when it was refused.
     if( myLeavingFile.sprite.Get() )
         myFileSprite = myLeavingFile.sprite;
+    else if( myWaiting )
+        myFileSprite = myWaitingSprite;
     else
-        myFileSprite = BackgroundSprite( myFileName );
+        myFileSprite = BackgroundSprite( myOwner, myFileName );
+    if( myWaiting && myFileSprite.Get() )
+        myFileSprite->SetVisibility( true );
+    myWaiting = false;
+    myWaitingSprite = nullptr;
     myLeavingFile = CLeaving();
     if( !myDrawings || myDrawings->IsEmpty() )
         return;
     if( slowly )
         SetSlowDrawing( true, replay_ms );
-    myDrawingSprite = CreateDrawing( myDrawings.get(), false, 1.0f );
+    myDrawingSprite = myOwner.Drawing( myDrawings.get() );
     if( slowly )
         SetSlowDrawing( false, replay_ms );
+}
+
+void CBackgroundDrawingDataImage::MakeWaitingSprite()
+{
+    myWaiting = true;
+    myWaitingSprite = BackgroundSprite( myOwner, myFileName );
+    if( myWaitingSprite.Get() )
+        myWaitingSprite->SetVisibility( false );
 }
 
 void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings )
@@ -172,11 +194,11 @@ void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawi
         ceng::XmlBindChild( fs, name, *drawings );
 }
 
-ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file )
+ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const CLevelOwner& owner, const std::string& file )
 {
     if( file.empty() )
         return ceng::CSmartPtr<ceng::CSprite>();
-    return ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
+    return owner.Sprite( LevelFilePath( file ) );
 }
 
 } // namespace quillo

@@ -6,6 +6,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/world/levelowner.h"
 
 namespace ceng {
 class CXmlFileSys;
@@ -40,7 +41,11 @@ public:
 /// drawing collection) and "BackgroundFile" (a sprite file name; one outside the game's data
 /// and the player's folder is refused with a "[WARNING]", as quillo::LevelFileName does).
 /// Read, a "show_always" or "hide_after_userpin" element is shown at once, without fade or
-/// replay.
+/// replay; a "show_after_userpin" element's picture is made at once too, hidden, and its first
+/// show shows it, so that the pin only shows what the level's load made (its drawings are
+/// made and replayed as it shows). What it makes, whenever it shows, is charged to the content that last read or
+/// cleared it (CLevelOwner): a level's element shown at a user pin costs the level as one
+/// shown at its load.
 class CBackgroundDrawingDataImage : public IBackgroundImage
 {
 public:
@@ -78,7 +83,7 @@ public:
     /// 1150 ms are let go.
     void Update( unsigned int ms );
     /// Hidden, untriggered, without sprites or drawings (those fading out go too); id, type
-    /// and file name stay.
+    /// and file name stay. What it makes from now on is charged to the content clearing it.
     void Clear();
 
     const std::string& GetId() const { return myId; }
@@ -96,6 +101,8 @@ private:
     // Makes the sprites of picture and drawings, the drawings replayed when slowly, and
     // clears hidden.
     void MakeSprites( bool slowly );
+    // Makes the picture's sprite hidden, for the first show to show.
+    void MakeWaitingSprite();
 
     // A hidden sprite, kept while its fade-out is seen to its end.
     struct CLeaving
@@ -108,12 +115,16 @@ private:
     static void Leave( ceng::CSmartPtr<ceng::CSprite>& sprite, CLeaving& leaving );
     static void Age( CLeaving& leaving, unsigned int ms );
 
+    CLevelOwner myOwner;
     int myType;
     bool myTriggered;
     ceng::CSmartPtr<ceng::CSprite> myDrawingSprite;
     ceng::CSmartPtr<ceng::CSprite> myFileSprite;
     CLeaving myLeavingDrawing;
     CLeaving myLeavingFile;
+    // The picture made at the read, hidden until the first show (empty when it was refused).
+    ceng::CSmartPtr<ceng::CSprite> myWaitingSprite;
+    bool myWaiting;
     std::string myFileName;
     std::string myId;
     bool myHidden;
@@ -127,9 +138,9 @@ private:
 void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings );
 
 /// A sprite of the file by the sprite factory (on the screen layer), the name placed by the
-/// path rules ("data/..." in the bundle, any other in the player's folder); empty for an
-/// empty name.
-ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const std::string& file );
+/// path rules ("data/..." in the bundle, any other in the player's folder), charged to owner;
+/// empty for an empty name.
+ceng::CSmartPtr<ceng::CSprite> BackgroundSprite( const CLevelOwner& owner, const std::string& file );
 
 } // namespace quillo
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ceng/gfx/sprites/sprite.h"
-#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
@@ -45,9 +44,10 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
         return;
 
     sprite = nullptr;
+    owner = CLevelOwner();
     file = LevelFileName( "Star picture", file );
     if( !file.empty() )
-        sprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
+        sprite = owner.Sprite( LevelFilePath( file ) );
     spriteFile = file;
     if( sprite.Get() && IsFinitePoint( position ) )
     {

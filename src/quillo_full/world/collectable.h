@@ -6,6 +6,7 @@
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/world/levelowner.h"
 
 namespace ceng {
 class CSprite;
@@ -65,6 +66,8 @@ public:
     ceng::math::CVector2<float> position;
     /// Metres.
     float radius = 1.0f;
+    /// The content the star was read for, charged its picture.
+    CLevelOwner owner;
 };
 
 /// A level's list of stars: the children "Collectable" of the current element (the level's

@@ -10,7 +10,6 @@
 #include "ceng/gfx/d3d/globald3d.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/sprite.h"
-#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/math/color_serialize.h"
@@ -245,6 +244,7 @@ void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
 
 void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
 {
+    myOwner = CLevelOwner();
     ceng::XmlBindChild( fs, "GameSpecificData", myId );
     bool reset = false;
     ceng::XmlBindAttribute( fs, "reset_phys_pos", reset );
@@ -273,13 +273,13 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
         ceng::XmlBindChild( fs, "GfxFilename", file );
         file = LevelFileName( "Body \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", file );
         if( !file.empty() )
-            mySprite = ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) );
+            mySprite = myOwner.Sprite( LevelFilePath( file ) );
     }
     else if( type == type_drawing || type == type_drawing_collection )
     {
         myDrawingData.reset( type == type_drawing ? new CQuilloDrawingData : new CQuilloDrawingDataCollection );
         ceng::XmlBindChild( fs, "DrawingData", *myDrawingData );
-        mySprite = CreateDrawing( myDrawingData.get(), false, 1.0f );
+        mySprite = myOwner.Drawing( myDrawingData.get() );
     }
 
     // At or below no_centre counts as not given; beyond max_centre_fraction (or not a number)

@@ -8,6 +8,7 @@
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/world/levelowner.h"
 #include "quillo_full/utils/hack_aabb.h"
 #include "quillo_full/world/igraphicsbridge.h"
 
@@ -128,6 +129,8 @@ private:
     void ReadXml( ceng::CXmlFileSys* fs );
     void ReadCollisionListener( ceng::CXmlFileSys* fs );
 
+    // The content the bridge was made or read for, charged its picture.
+    CLevelOwner myOwner;
     ceng::CSmartPtr<ceng::CSprite> mySprite;
     ceng::CColor<unsigned char> mySpriteColor;
     ceng::math::CVector2<float> myPosition;

@@ -10,7 +10,6 @@
 #include <box2d/b2_revolute_joint.h>
 
 #include "ceng/gfx/sprites/sprite.h"
-#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
@@ -105,7 +104,7 @@ void CUserPin::ShowSprite( const ceng::CSmartPtr<ceng::CSprite>& sprite )
 {
     mySprite = sprite;
     if( !mySprite.Get() )
-        mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( game_pin_sprite_file ) );
+        mySprite = myOwner.Sprite( game_pin_sprite_file );
     CenterSprite();
 }
 
@@ -257,6 +256,7 @@ void CUserPin::Serialize( ceng::CXmlFileSys* fs )
         ceng::XmlBindChild( fs, "Radius", radius );
         return;
     }
+    myOwner = CLevelOwner();
     myBaseBody = nullptr;
     myBodies.clear();
     myInitialized = false;
@@ -265,7 +265,7 @@ void CUserPin::Serialize( ceng::CXmlFileSys* fs )
         file = LevelFileName( "Pin's picture", file );
     if( file.empty() )
         file = game_pin_sprite_file;
-    mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
+    mySprite = myOwner.Sprite( LevelFilePath( file ) );
     CenterSprite();
 }
 

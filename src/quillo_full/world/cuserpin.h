@@ -6,6 +6,7 @@
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/world/levelowner.h"
 
 class b2Body;
 class b2Joint;
@@ -127,6 +128,8 @@ private:
     std::vector<b2Body*> myWaitingBodies;
     std::vector<b2Joint*> myJoints;
     std::vector<ceng::physics::CollisionHelper*> mySuppressions;
+    // The content the pin was made or read for, charged its picture.
+    CLevelOwner myOwner;
     ceng::CSmartPtr<ceng::CSprite> mySprite;
     physics::CPhysicsWorld* myWorld;
     bool myInitialized;

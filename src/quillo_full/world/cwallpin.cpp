@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "ceng/gfx/sprites/sprite.h"
-#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/xml/cxmlcast.h"
@@ -62,7 +61,7 @@ void CWallPin::ShowSprite( const std::string& file )
     mySpriteFile = file;
     mySprite = ceng::CSmartPtr<ceng::CSprite>();
     if( !file.empty() )
-        mySprite = ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( LevelFilePath( file ) ) );
+        mySprite = myOwner.Sprite( LevelFilePath( file ) );
 }
 
 void CWallPin::CenterSprite()
@@ -138,6 +137,7 @@ void CWallPin::Serialize( ceng::CXmlFileSys* fs )
     BindLevelFloat( fs, "Radius", myRadius );
     if( fs->IsWriting() )
         return;
+    myOwner = CLevelOwner();
     // A refused name counts as none given: the pin keeps its picture.
     if( !file.empty() )
     {

@@ -7,6 +7,7 @@
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/rect/point.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/world/levelowner.h"
 
 class b2Joint;
 
@@ -88,6 +89,8 @@ private:
 
     ceng::math::CVector2<float> myPhysicsPosition;
     ceng::CPoint<int> myScreenPosition;
+    // The content the pin was made or read for, charged its picture.
+    CLevelOwner myOwner;
     ceng::CSmartPtr<ceng::CSprite> mySprite;
     std::string mySpriteFile;
     bool mySingleRotationPoint;

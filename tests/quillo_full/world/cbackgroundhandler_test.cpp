@@ -174,6 +174,8 @@ TEST_F( BackgroundHandler, AtTheLiveSpriteBoundEveryWayALevelMakesASpriteIsRefus
         { "a body's drawing", [&] { return quillo::CreateDrawing( &drawing, false, 1.0f ); } },
         { "the drawings' buffer",
           [&] {
+              // A level's load clears its background first: the background is the level's.
+              handler.Clear();
               handler.AddDrawingData( new quillo::CQuilloDrawingData, CSmartPtr<CSprite>() );
               return handler.GetDrawingSprite();
           } },
