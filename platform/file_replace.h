@@ -37,8 +37,8 @@ void IgnoreFileSizeSignal();
 /// player's folder (DocumentsFolder), removed while the game runs, is made anew: at its own
 /// name, or, when that name is a link whose target was removed, as that target (that one link
 /// is followed, and only the target's last folder is made: a target whose parent is missing is
-/// not made). No other missing folder is made; one that cannot be made is a failure of its own
-/// kind (EWriteFailure::folderMissing), tried again at the next save.
+/// not made). No other missing folder is made. A player's folder that cannot be made fails the
+/// save as EWriteFailure::folderMissing, and each later save tries again.
 /// Returns false, with the reason in problem and the file untouched, when path is empty,
 /// names something other than a regular file or a link (a folder, a device, a pipe), names
 /// a read-only file, or the temporary file cannot be written or renamed (a full disk, the
