@@ -2,9 +2,12 @@
 // 1,000 achievements, each named in 200 bytes of quotes, tabs, accents and ampersands (about
 // 1.3 MB once escaped). "save" is the whole save (the text made from the tree, its read-back
 // check and the atomic write into a temporary player's folder), "check" the read-back check
-// alone. The counter gives the bytes written.
+// alone. The counters give the bytes written and the minor page faults an iteration takes
+// (memory the allocator got back from the system and touched again).
 // Run build-bench/bench/quillo_player_file_save_bench.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -52,6 +55,13 @@ std::unique_ptr<ceng::CXmlNode> FullStore()
     return root;
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage( RUSAGE_SELF, &usage );
+    return usage.ru_minflt;
+}
+
 void BM_ScoreStore( benchmark::State& state, bool wholeSave )
 {
     testsupport::CTempFolder documents;
@@ -59,6 +69,7 @@ void BM_ScoreStore( benchmark::State& state, bool wholeSave )
     const std::unique_ptr<ceng::CXmlNode> store = FullStore();
     const std::string text = ceng::XmlWriteText( store.get() );
     ceng::CPlayerFile file( "gameservice.xml", "score store", store_max_bytes );
+    const long faultsBefore = MinorFaults();
     for( auto _ : state )
     {
         if( wholeSave )
@@ -70,6 +81,8 @@ void BM_ScoreStore( benchmark::State& state, bool wholeSave )
             benchmark::DoNotOptimize( ceng::XmlReadBackProblem( text, store_max_bytes ) );
     }
     state.counters[ "bytes" ] = static_cast<double>( text.size() );
+    state.counters[ "minor_faults" ] = benchmark::Counter( static_cast<double>( MinorFaults() - faultsBefore ),
+                                                           benchmark::Counter::kAvgIterations );
 }
 
 BENCHMARK_CAPTURE( BM_ScoreStore, save, true )->Unit( benchmark::kMillisecond );

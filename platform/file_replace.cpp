@@ -43,16 +43,47 @@ EWriteFailure KindOf( int error )
     }
 }
 
+// What became of the player's folder when a save found its own folder missing.
+enum class EFolderRemade
+{
+    // The save's folder is not the player's: no folder is made for it.
+    notPlayers,
+    made,
+    notMade
+};
+
 // The player's folder is found once a run; a player who empties their saves by removing it
-// while the game runs gets it back at the next save. True when target's folder is the
-// player's folder and it was made anew; no other folder is ever made here.
-bool RemakePlayersFolder( const std::string& target )
+// while the game runs gets it back at the next save. Where the player gave the folder as a
+// link, the folder is made where the link points: the player named that place. Only that one
+// link is followed, and only its last folder is made, so that a save never makes folders
+// anywhere the player did not name (under the mount point of a disk taken away, say). No other
+// folder is ever made here; why, when the player's folder could not be made.
+EFolderRemade RemakePlayersFolder( const std::string& target, std::string& why )
 {
     const fs::path folder = fs::path( target ).parent_path().lexically_normal();
     if( folder != fs::path( DocumentsFolder() ) )
-        return false;
+        return EFolderRemade::notPlayers;
     std::error_code error;
-    return fs::create_directories( folder, error ) && !error;
+    fs::path place = folder;
+    int made = 0;
+    if( !fs::is_symlink( fs::symlink_status( folder, error ) ) )
+    {
+        fs::create_directories( folder, error );
+        made = error ? error.value() : 0;
+    }
+    else
+    {
+        const fs::path pointsAt = fs::read_symlink( folder, error );
+        place = ( pointsAt.is_absolute() ? pointsAt : folder.parent_path() / pointsAt ).lexically_normal();
+        made = error ? error.value() : mkdir( place.c_str(), 0777 ) == 0 ? 0 : errno;
+    }
+    // Made meanwhile by someone else will do as well.
+    if( made == 0 || fs::is_directory( folder, error ) )
+        return EFolderRemade::made;
+    why = "the player's folder \"" + folder.string() + "\" is gone and cannot be made anew" +
+          ( place != folder ? " where its link points, \"" + place.string() + "\"" : std::string() ) + " (" +
+          Reason( made ) + ")";
+    return EFolderRemade::notMade;
 }
 
 // A new, empty file "<target>.tmp" beside target, opened for writing. Whatever has that name
@@ -68,9 +99,25 @@ int CreateTemporary( const std::string& target, mode_t mode, std::string& name, 
         problem = "the old temporary file beside it cannot be removed (" + Reason( errno ) + ")";
         return -1;
     }
-    int fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
-    if( fd < 0 && errno == ENOENT && RemakePlayersFolder( target ) )
-        fd = open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
+    const auto create = [ &name, mode ] {
+        return open( name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode );
+    };
+    int fd = create();
+    if( fd < 0 && errno == ENOENT )
+    {
+        switch( RemakePlayersFolder( target, problem ) )
+        {
+        case EFolderRemade::made:
+            fd = create();
+            break;
+        case EFolderRemade::notMade:
+            kind = EWriteFailure::folderMissing;
+            return -1;
+        case EFolderRemade::notPlayers:
+            errno = ENOENT;
+            break;
+        }
+    }
     if( fd >= 0 )
         return fd;
     kind = KindOf( errno );
@@ -80,6 +127,42 @@ int CreateTemporary( const std::string& target, mode_t mode, std::string& name, 
         problem = "no temporary file can be made beside it (" + Reason( errno ) + ")";
     return fd;
 }
+
+// The temporary file a replacement is written to, owned from its making until it takes the
+// target's place: on every other way out (a failed write, a failed rename, an exception from
+// the writer) it is closed and removed, so no "<file>.tmp" is left behind.
+class CTemporaryFile
+{
+public:
+    // Takes fd, open on the new file name (nothing is owned when fd is negative).
+    CTemporaryFile( int fd, const std::string& name ) : myFile( fd ), myName( fd >= 0 ? name : std::string() ) {}
+    ~CTemporaryFile()
+    {
+        myFile.Close();
+        if( !myName.empty() )
+            unlink( myName.c_str() );
+    }
+    CTemporaryFile( const CTemporaryFile& ) = delete;
+    CTemporaryFile& operator=( const CTemporaryFile& ) = delete;
+
+    int Get() const { return myFile.Get(); }
+    const std::string& GetName() const { return myName; }
+    // See CFileDescriptor::Close.
+    bool Close() { return myFile.Close(); }
+    // Gives the file target's name, which it keeps from then on; false (errno says why) when
+    // it cannot.
+    bool MoveTo( const std::string& target )
+    {
+        if( rename( myName.c_str(), target.c_str() ) != 0 )
+            return false;
+        myName.clear();
+        return true;
+    }
+
+private:
+    CFileDescriptor myFile;
+    std::string myName;
+};
 
 bool WriteAll( int fd, const std::string& contents )
 {
@@ -124,32 +207,30 @@ bool Replace( const std::string& path, const std::function<bool( int fd )>& writ
 
     // A new file gets the usual permissions less the umask; an existing one keeps its own.
     const mode_t mode = exists ? static_cast<mode_t>( info.st_mode & 07777 ) : 0666;
-    std::string temporary;
-    CFileDescriptor file( CreateTemporary( target, mode, temporary, problem, kind ) );
-    if( file.Get() < 0 )
+    std::string temporaryName;
+    CTemporaryFile temporary( CreateTemporary( target, mode, temporaryName, problem, kind ), temporaryName );
+    if( temporary.Get() < 0 )
         return false;
     errno = 0;
-    bool written = writeContents( file.Get() );
+    bool written = writeContents( temporary.Get() );
     if( written && exists )
-        written = fchmod( file.Get(), mode ) == 0;
-    written = written && ( flush == EFlush::toSystem || fsync( file.Get() ) == 0 );
+        written = fchmod( temporary.Get(), mode ) == 0;
+    written = written && ( flush == EFlush::toSystem || fsync( temporary.Get() ) == 0 );
     const int writeError = errno;
-    written = file.Close() && written;
+    written = temporary.Close() && written;
     if( !written )
     {
         const int error = writeError != 0 ? writeError : errno;
         kind = KindOf( error );
         problem = "writing the temporary file failed" + ( error != 0 ? " (" + Reason( error ) + ")" : std::string() );
-        unlink( temporary.c_str() );
         return false;
     }
     if( beforeRename != nullptr )
-        beforeRename( temporary );
-    if( rename( temporary.c_str(), target.c_str() ) != 0 )
+        beforeRename( temporary.GetName() );
+    if( !temporary.MoveTo( target ) )
     {
         kind = KindOf( errno );
         problem = "the temporary file cannot replace it (" + Reason( errno ) + ")";
-        unlink( temporary.c_str() );
         return false;
     }
     return true;

@@ -18,6 +18,8 @@ enum class EWriteFailure
     fileSizeLimit,
     /// The file, or its folder, may not be written.
     noPermission,
+    /// The player's folder is gone and cannot be made anew (see ReplaceFileContents).
+    folderMissing,
     /// Anything else: no file name, a folder in the file's place, an input/output error.
     other
 };
@@ -32,8 +34,11 @@ void IgnoreFileSizeSignal();
 /// flushed to disk and then renamed over the file, so a crash leaves either the old file or
 /// the new one. A symbolic link at path is replaced by the new file, never written through
 /// (what it pointed at stays as it was); a file that exists keeps its permission bits. The
-/// player's folder (DocumentsFolder), removed while the game runs, is made anew; no other
-/// missing folder is made.
+/// player's folder (DocumentsFolder), removed while the game runs, is made anew: at its own
+/// name, or, when that name is a link whose target was removed, as that target (that one link
+/// is followed, and only the target's last folder is made: a target whose parent is missing is
+/// not made). No other missing folder is made. A player's folder that cannot be made fails the
+/// save as EWriteFailure::folderMissing, and each later save tries again.
 /// Returns false, with the reason in problem and the file untouched, when path is empty,
 /// names something other than a regular file or a link (a folder, a device, a pipe), names
 /// a read-only file, or the temporary file cannot be written or renamed (a full disk, the
@@ -58,8 +63,9 @@ enum class EFlush
 /// As ReplaceFileContents, for contents made as they are written: writeContents gets the
 /// temporary file's descriptor and writes the whole contents to it (WriteAllTo), returning
 /// false when it could not (errno set by the failed write, or 0 for a failure of its own).
-/// Nothing but a complete file ever has the name path; a failed write leaves no temporary
-/// file.
+/// Nothing but a complete file ever has the name path; no temporary file is left on any way
+/// out, a failed write or an exception from writeContents or beforeRename included (the
+/// exception goes on to the caller).
 bool ReplaceFileWith( const std::string& path, const std::function<bool( int fd )>& writeContents,
                       std::string& problem, EFlush flush = EFlush::toDisk,
                       void ( *beforeRename )( const std::string& temporaryPath ) = nullptr,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -235,6 +236,39 @@ TEST_F( FileReplace, ARenameThatFailsLeavesNoTemporary )
     EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << "no temporary file is left behind";
 }
 
+// Memory running out while the contents are made (or any other exception from the writer or
+// the hook) ends the replacement there: the exception reaches the caller, the old file stays
+// and no temporary file is left.
+TEST_F( FileReplace, AnExceptionFromTheWriterLeavesTheOldFileAndNoTemporary )
+{
+    const fs::path file = myFolder.Write( "save.xml", "the old save" );
+    const auto halfThenThrow = []( int fd ) -> bool {
+        platform::WriteAllTo( fd, "half", 4 );
+        throw std::bad_alloc();
+    };
+    const auto writeNew = []( int fd ) { return platform::WriteAllTo( fd, "new", 3 ); };
+    const struct
+    {
+        const char* why;
+        std::function<bool( int )> write;
+        void ( *beforeRename )( const std::string& );
+    } cases[] = {
+        { "the writer throws part way", halfThenThrow, nullptr },
+        { "the hook before the rename throws", writeNew, []( const std::string& ) { throw std::bad_alloc(); } },
+    };
+    for( const auto& c : cases )
+        for( platform::EFlush flush : { platform::EFlush::toDisk, platform::EFlush::toSystem } )
+        {
+            EXPECT_THROW( platform::ReplaceFileWith( file.string(), c.write, myProblem, flush, c.beforeRename ),
+                          std::bad_alloc )
+                << c.why;
+            EXPECT_EQ( ReadAll( file ), "the old save" ) << c.why;
+            EXPECT_EQ( EntriesIn( myFolder.Path() ), 1 ) << c.why << ": no temporary file is left behind";
+        }
+    ASSERT_TRUE( platform::ReplaceFileWith( file.string(), writeNew, myProblem ) ) << myProblem;
+    EXPECT_EQ( ReadAll( file ), "new" );
+}
+
 TEST_F( FileReplace, AMoveGoesOnlyToANewNameAndNeverThroughALink )
 {
     const fs::path source = myFolder.Path() / "save.xml";
@@ -270,7 +304,9 @@ TEST_F( FileReplace, AMoveGoesOnlyToANewNameAndNeverThroughALink )
         EXPECT_EQ( nameTaken, c.nameTaken ) << c.to;
         EXPECT_EQ( problem.empty(), c.moved ) << c.to << ": " << problem;
         if( c.from == source )
+        {
             EXPECT_EQ( fs::exists( source ), !c.moved ) << c.to << ": a refused move leaves the file where it was";
+        }
     }
     EXPECT_EQ( ReadAll( myFolder.Path() / "fresh.kept" ), "the only record" );
     EXPECT_EQ( ReadAll( taken ), "an earlier one" );
@@ -314,17 +350,75 @@ TEST_F( FileReplace, AnAppendWritesOnlyToARegularFileAndNeverThroughALink )
 } // namespace
 
 // The player's folder is found once a run: a player who removes it while the game runs (to
-// empty their saves) gets it back at the next save. Any other missing folder stays missing.
+// empty their saves) gets it back at the next save; given as a link, where the link points,
+// the place the player named. No other folder is made: none elsewhere on a guess, nor through
+// a second link.
 TEST_F( FileReplace, ThePlayersFolderRemovedWhileTheGameRunsIsMadeAnewAndNoOtherFolder )
 {
-    const fs::path players = myFolder.Path() / "players";
+    const fs::path root = myFolder.Path();
+    const struct
+    {
+        const char* why;
+        const char* folder;    // the player's folder, as the player gave it
+        const char* linkTo;    // what it is a link to, or null for a folder of its own
+        const char* removed;   // what is removed while the game runs
+        const char* madeAnew;  // the folder that holds the save, or null when none can be made
+    } cases[] = {
+        { "a folder of its own", "plain", nullptr, "plain", "plain" },
+        { "a folder of its own, its parent gone too", "gone/plain", nullptr, "gone", "gone/plain" },
+        { "a link whose target was removed", "link", "target", "target", "target" },
+        { "a link by full path whose target was removed", "full", "FULL/disk/saves", "disk/saves", "disk/saves" },
+        { "the link itself removed", "removed", "kept", "removed", "removed" },
+        { "a link whose target's parent is gone (a disk taken away)", "mounted", "media/saves", "media", nullptr },
+        { "a link to a link whose target was removed", "first", "second", "third", nullptr },
+    };
+    for( const auto& c : cases )
+    {
+        const fs::path players = root / c.folder;
+        fs::create_directories( players.parent_path() );
+        if( c.linkTo != nullptr )
+        {
+            std::string to = c.linkTo;
+            if( to.rfind( "FULL/", 0 ) == 0 )
+                to = ( root / to.substr( 5 ) ).string();
+            fs::create_directories( fs::path( to ).is_absolute() ? fs::path( to ) : root / to );
+            fs::create_symlink( to, players );
+        }
+        else
+            fs::create_directories( players );
+        if( std::string( c.folder ) == "first" )
+        {
+            // first -> second -> third: only the player's own link is followed.
+            fs::remove( root / "second" );
+            fs::create_symlink( "third", root / "second" );
+        }
+        const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", players.c_str() );
+        ASSERT_EQ( fs::path( platform::DocumentsFolder() ), players ) << c.why;
+        fs::remove_all( root / c.removed );
+
+        myFailure = EWriteFailure::none;
+        const bool saved = Replace( players / "progress.xml", "saved" );
+        EXPECT_EQ( saved, c.madeAnew != nullptr ) << c.why << ": " << myProblem;
+        if( c.madeAnew != nullptr )
+        {
+            EXPECT_EQ( ReadAll( root / c.madeAnew / "progress.xml" ), "saved" ) << c.why;
+            EXPECT_EQ( fs::is_symlink( fs::symlink_status( players ) ), std::string( c.removed ) != c.folder &&
+                                                                            c.linkTo != nullptr )
+                << c.why << ": a link the player set stays a link";
+            continue;
+        }
+        EXPECT_EQ( myFailure, EWriteFailure::folderMissing ) << c.why;
+        EXPECT_EQ( myProblem.rfind( "the player's folder \"" + players.string() + "\" is gone and cannot be made anew "
+                                    "where its link points, \"",
+                                    0 ),
+                   0u )
+            << myProblem;
+        EXPECT_FALSE( fs::exists( root / c.removed ) ) << c.why << ": no folder is made but the one named";
+    }
+
+    const fs::path players = root / "plain";
     const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", players.c_str() );
-    ASSERT_EQ( fs::path( platform::DocumentsFolder() ), players );
-    fs::remove_all( players );
-
-    ASSERT_TRUE( Replace( players / "progress.xml", "saved" ) ) << myProblem;
-    EXPECT_EQ( ReadAll( players / "progress.xml" ), "saved" );
-
-    EXPECT_FALSE( Replace( myFolder.Path() / "elsewhere" / "progress.xml", "saved" ) );
-    EXPECT_FALSE( fs::exists( myFolder.Path() / "elsewhere" ) );
+    EXPECT_FALSE( Replace( root / "elsewhere" / "progress.xml", "saved" ) );
+    EXPECT_EQ( myFailure, EWriteFailure::other );
+    EXPECT_FALSE( fs::exists( root / "elsewhere" ) );
 }

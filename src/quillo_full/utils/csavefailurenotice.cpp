@@ -23,6 +23,8 @@ const char* ReasonKey( platform::EWriteFailure failure )
         return "SAVE-FAILED-FILE-SIZE-LIMIT";
     case platform::EWriteFailure::noPermission:
         return "SAVE-FAILED-NO-PERMISSION";
+    case platform::EWriteFailure::folderMissing:
+        return "SAVE-FAILED-NO-FOLDER";
     default:
         return "SAVE-FAILED-OTHER";
     }

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,9 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/levelbudget.h"
+#include "mq/mq_paths.h"
 #include "support/log_capture.h"
+#include "support/recording_view.h"
 #include "vo/services/local_game_service.h"
 
 namespace {
@@ -294,6 +297,65 @@ std::string LevelAtEveryBound()
            elements + "</BackgroundHandler>\n</Background>\n<Collectables>\n" + stars + "</Collectables>\n<WallPins>\n" +
            wallPins + "</WallPins>\n<UserPins>\n" + userPins + "</UserPins>\n<World>\n<Bodies>\n" + bodies +
            "</Bodies>\n</World>\n<Ropes>\n</Ropes>\n</Level>\n";
+}
+
+// What the editor saves as a level, the level's loader reads. The loader reads a level's own
+// file within its size and the reader's bounds (parts, texts, tags, one whole element); what
+// the level's files may hold bounds only the files it names (its budget opens once its own file
+// is read), and no line's work meter runs at a load. The check before the save holds the level
+// to just those bounds: the level at every bound, whose tree holds more than a level's files
+// may, is saved and loads; one whose written form passes the loader's bounds is not saved, the
+// player is told "Not saved!" and the old file stays.
+TEST_F( FileKindBounds, WhatTheEditorSavesAsALevelItsLoaderReads )
+{
+    const std::string everyBound = LevelAtEveryBound();
+    // Read as 1.75 MB of text, written as 8.75 MB ("&amp;"): past the longest text and the
+    // largest level file.
+    std::string longScript = everyBound;
+    const size_t script = longScript.find( "<ExecuteScript>" ) + 15;
+    longScript.replace( script, longScript.find( "</ExecuteScript>" ) - script, std::string( 1750000, '&' ) );
+    const std::string notice = "Notice " + std::string( getLocalizedString( quillo::editor_not_saved_notice ) );
+    const struct
+    {
+        const char* why;
+        const std::string& level;
+        bool saved;
+    } cases[] = {
+        { "the level at every bound", everyBound, true },
+        { "a start-up script whose written form passes the loader's bounds", longScript, false },
+    };
+    const std::filesystem::path slot = Path( "myLevel01.xml" );
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.why );
+        editor.reset( new quillo::CLevelEditor( first_level ) );
+        ASSERT_TRUE( quillo::SaveForThePlayer( *editor, "myLevel01.xml" ) );
+        const std::string old = flowtest::FileBytes( slot );
+        WriteBytes( Path( "edited.xml" ), c.level );
+        editor.reset( new quillo::CLevelEditor( "edited.xml" ) );
+        testsupport::CRecordingView view;
+        const testsupport::CAttachedView attached( view );
+        EXPECT_EQ( quillo::SaveForThePlayer( *editor, "myLevel01.xml" ), c.saved );
+        editor.reset();
+        if( c.saved )
+        {
+            EXPECT_TRUE( view.calls.empty() );
+            size_t held = 0;
+            EXPECT_NE( ceng::XmlLoadTreeHoldingAtMost( "myLevel01.xml", SIZE_MAX, 0, held ), nullptr );
+            EXPECT_GT( held, quillo::level_budget_bytes ) << "its tree holds more than a level's files may";
+        }
+        else
+        {
+            EXPECT_EQ( view.calls, std::vector<std::string>{ notice } );
+            EXPECT_EQ( flowtest::FileBytes( slot ), old ) << "the old file stays";
+        }
+        ASSERT_TRUE( task.LoadFromFile( "myLevel01.xml", false ) ) << "what is there loads";
+        if( c.saved )
+        {
+            EXPECT_EQ( task.GetImpl()->GetCollectables().size(), quillo::max_level_records );
+        }
+        Threads( 17 );
+    }
 }
 
 // Each bound leaves a wide margin over the largest file the game writes there, so no file the

@@ -725,6 +725,78 @@ TEST_F( LevelList, TheStarsOfItsLevelsAreCountedInTheirFiles )
     EXPECT_EQ( list->CountLevelStars(), 9 ) << "a level the list gains counts";
 }
 
+// The player's folder given as a link whose target is removed while the game runs: the next
+// level's end makes the folder anew where the link points and saves there. Where it cannot be
+// made (the disk the link leads to is gone), each save fails with an error, the player is shown
+// why, no folder is made anywhere else, and the first save after the folder is back writes
+// every result of the session.
+TEST_F( LevelList, ThePlayersFolderGivenAsALinkWhoseTargetIsRemovedGetsTheProgressWhereItPoints )
+{
+    WriteGameList( 5 );
+    myBundle.Write( "data/localizable.strings",
+                    ReadAll( std::filesystem::path( __FILE__ ).parent_path() / "../../../bundle/data/localizable.strings" ) );
+    const std::string goneNotice = "Notice Progress not saved: the folder for your saves is gone";
+    const struct
+    {
+        const char* why;
+        const char* target;  // where the player's link points, in the test's folder
+        const char* removed; // what is removed while the game runs
+        bool madeAnew;       // whether the next save can make the target anew
+    } cases[] = {
+        { "the target removed", "saves", "saves", true },
+        { "the target's disk taken away", "disk/saves", "disk", false },
+    };
+    for( const auto& c : cases )
+    {
+        const std::filesystem::path target = myDocuments.Path() / c.target;
+        const std::filesystem::path link = myDocuments.Path() / ( std::string( "link-" ) + c.removed );
+        std::filesystem::create_directories( target );
+        std::filesystem::create_symlink( target, link );
+        const CScopedEnv documents( "QUILLO_DOCUMENTS", link.c_str() );
+        CQuilloLevelList* list = Start();
+        Finish( list, 1, 5.0f, 1, 0 );
+        ASSERT_TRUE( std::filesystem::is_regular_file( target / player_file ) ) << c.why;
+
+        std::filesystem::remove_all( myDocuments.Path() / c.removed );
+        testsupport::CRecordingView view;
+        const testsupport::CAttachedView attached( view );
+        CLogCapture log;
+        Finish( list, 2, 6.0f, 1, 0 );
+        Finish( list, 3, 7.0f, 1, 0 );
+        if( c.madeAnew )
+        {
+            EXPECT_TRUE( view.calls.empty() ) << c.why << ": " << view.calls.front();
+            EXPECT_FALSE( log.Contains( "[ERROR]" ) ) << c.why;
+        }
+        else
+        {
+            EXPECT_EQ( view.calls, std::vector<std::string>{ goneNotice } )
+                << c.why << ": shown once for its reason, as every failed save";
+            int errors = 0;
+            for( const std::string& line : log.lines )
+                errors += line.find( "[ERROR] Could not write the XML file" ) != std::string::npos &&
+                                  line.find( "is gone and cannot be made anew where its link points, \"" +
+                                             target.string() + "\"" ) != std::string::npos
+                              ? 1
+                              : 0;
+            EXPECT_EQ( errors, 2 ) << c.why << ": each failed save says why";
+            EXPECT_FALSE( std::filesystem::exists( myDocuments.Path() / c.removed ) )
+                << c.why << ": no folder is made but where the link points";
+            EXPECT_TRUE( std::filesystem::is_symlink( link ) );
+
+            std::filesystem::create_directories( target );
+            Finish( list, 4, 8.0f, 1, 0 );
+        }
+        EXPECT_TRUE( std::filesystem::is_symlink( link ) ) << c.why << ": the player's link stays";
+        CQuilloLevelList* restarted = Start();
+        const int finished = c.madeAnew ? 3 : 4;
+        for( int level = 1; level <= finished; ++level )
+            EXPECT_TRUE( restarted->IsLevelCompleted( level ) ) << c.why << ": level " << level << " is saved";
+        EXPECT_FLOAT_EQ( restarted->GetLevelClearTime( 2 ), 6.0f ) << c.why;
+        EXPECT_FALSE( std::filesystem::exists( target / ( std::string( player_file ) + ".tmp" ) ) ) << c.why;
+    }
+}
+
 TEST( LevelListBundle, TheGameListNamesLevelsFromOneOn )
 {
     CTempFolder documents; // the bundle is the program's own

@@ -49,6 +49,13 @@ private:
     bool myTaken;
 };
 
+// Why a document read by parser into handler is not one complete element, in the reader's
+// words: where the parser stopped, else what the handler found; "" when it is.
+std::string ProblemOf( const CXmlParser& parser, const CXmlShapeHandler& handler )
+{
+    return parser.GetStop() != EXmlStop::none ? parser.GetStopReason() : handler.GetProblem();
+}
+
 // Runs one document through a fresh parser and the tree-building handler, the tree holding at
 // most maxHeldBytes (see CXmlParser::GetHeldBytes), its parse drawing first on prepaidWork;
 // heldBytes receives what it holds, past maxHeldBytes when the parse stopped there; stop where
@@ -65,7 +72,7 @@ std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem
     parser.ParseText( text );
     heldBytes = parser.GetHeldBytes();
     stop = parser.GetStop();
-    problem = stop != EXmlStop::none ? parser.GetStopReason() : handler.GetProblem();
+    problem = ProblemOf( parser, handler );
     return tree.Take();
 }
 
@@ -184,13 +191,16 @@ std::string XmlReadBackProblem( const std::string& text, size_t maxBytes )
     if( text.size() > maxBytes )
         return "it would take " + std::to_string( text.size() ) + " bytes, more than the " + std::to_string( maxBytes ) +
                " its reader reads";
-    // Read back by the reader itself, its parse and its tree's handler with every bound of
-    // either, so that no bound can hold for the one and not for the other. Unmetered: the
-    // game checks what it writes itself.
+    // Read back by the reader itself: its parse and its handler's rules of a whole document,
+    // with every bound of either, so that no bound can hold for the one and not for the other.
+    // The tree itself is not built: a save would pay for memory taken and given back to the
+    // system each time. Unmetered: the game checks what it writes itself.
     const CWorkScope unmetered( nullptr );
-    std::string problem;
-    XmlParseText( text, problem );
-    return problem;
+    CXmlParser parser;
+    CXmlShapeHandler shape;
+    parser.SetHandler( &shape );
+    parser.ParseText( text );
+    return ProblemOf( parser, shape );
 }
 
 bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::string& path )

@@ -41,11 +41,11 @@ std::unique_ptr<CXmlNode> XmlParseText( const std::string& text, std::string& pr
 
 /// Why XML text, written as a file, would not be read back whole by a reader of files of at
 /// most maxBytes (XmlParseFile): it is longer, or the reader itself, run on the text, refuses
-/// it, in the words XmlParseFile gives (a bound of the parser, ceng::CXmlParser, or of the
-/// tree's handler, ceng::CXmlHandler: more than ceng::max_xml_elements elements, a second
-/// top-level element, an element left open). "" when it would be read back. Builds the tree
-/// as the reader does, without charging the open work meter: the game checks what it writes
-/// itself.
+/// it, in the words XmlParseFile gives (a bound of the parser, ceng::CXmlParser, or a rule of
+/// the tree's handler, ceng::CXmlShapeHandler: more than ceng::max_xml_elements elements, a
+/// second top-level element, an element left open). "" when it would be read back. Checks
+/// the rules as the text is parsed, building no tree, without charging the open work meter:
+/// the game checks what it writes itself.
 std::string XmlReadBackProblem( const std::string& text, size_t maxBytes );
 /// Writes the tree to path through a temporary file in the same folder that is then renamed
 /// over it, so a failed write never leaves a half-written file. A symbolic link there is

@@ -7,26 +7,102 @@
 
 namespace ceng {
 
-CXmlHandler::CXmlHandler() : myRootElement( nullptr ), myCurrentElement( nullptr ), myElementCount( 0 ) {}
+CXmlShapeHandler::CXmlShapeHandler() : myElementCount( 0 ), myHasRoot( false ), myDepth( 0 ) {}
+
+CXmlShapeHandler::~CXmlShapeHandler() = default;
+
+void CXmlShapeHandler::StartDocument()
+{
+    myProblem.clear();
+    myElementCount = 0;
+    myHasRoot = false;
+    myDepth = 0;
+}
+
+void CXmlShapeHandler::EndDocument()
+{
+    if( IsDone() )
+        return;
+    if( !myHasRoot )
+        NoteProblem( "no element" );
+    else if( myDepth > 0 )
+        NoteProblem( "element <" + myOpenNames[ myDepth - 1 ] + "> is not closed" );
+}
+
+void CXmlShapeHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& )
+{
+    OpenElement( name );
+}
+
+void CXmlShapeHandler::EndElement( const std::string& name )
+{
+    CloseElement( name );
+}
+
+bool CXmlShapeHandler::IsDone() const
+{
+    return myElementCount > max_xml_elements;
+}
+
+const std::string& CXmlShapeHandler::GetProblem() const
+{
+    return myProblem;
+}
+
+bool CXmlShapeHandler::OpenElement( const std::string& name )
+{
+    if( IsDone() )
+        return false;
+    if( ++myElementCount > max_xml_elements )
+    {
+        // Noted first: the problem of an element-count bomb is its size, not what follows.
+        myProblem.clear();
+        NoteProblem( "more than " + std::to_string( max_xml_elements ) + " elements, the most a file may hold" );
+        return false;
+    }
+    if( myDepth == 0 && myHasRoot )
+        NoteProblem( "a second top-level element <" + name + ">" );
+    myHasRoot = true;
+    // A slot left by an element closed earlier is reused with its room: following a document
+    // allocates only for its deepest nesting.
+    if( myDepth == myOpenNames.size() )
+        myOpenNames.push_back( name );
+    else
+        myOpenNames[ myDepth ] = name;
+    ++myDepth;
+    return true;
+}
+
+bool CXmlShapeHandler::CloseElement( const std::string& name )
+{
+    if( IsDone() )
+        return false;
+    if( myDepth == 0 )
+    {
+        NoteProblem( "an end tag </" + name + "> outside every element" );
+        return false;
+    }
+    --myDepth;
+    return true;
+}
+
+void CXmlShapeHandler::NoteProblem( const std::string& problem )
+{
+    // The names in it come from the file: a UTF-16 file's are full of NUL bytes, which would
+    // cut the message short wherever it is printed.
+    if( myProblem.empty() )
+        myProblem = PrintableText( problem );
+}
+
+CXmlHandler::CXmlHandler() : myRootElement( nullptr ), myCurrentElement( nullptr ) {}
 
 CXmlHandler::~CXmlHandler() = default;
 
 void CXmlHandler::StartDocument()
 {
+    CXmlShapeHandler::StartDocument();
     myRootElement = nullptr;
     myCurrentElement = nullptr;
-    myProblem.clear();
-    myElementCount = 0;
-}
-
-void CXmlHandler::EndDocument()
-{
-    if( IsDone() )
-        return;
-    if( myRootElement == nullptr )
-        NoteProblem( "no element" );
-    else if( myCurrentElement != nullptr )
-        NoteProblem( "element <" + myCurrentElement->GetName() + "> is not closed" );
 }
 
 void CXmlHandler::Characters( const std::string& text )
@@ -37,15 +113,8 @@ void CXmlHandler::Characters( const std::string& text )
 
 void CXmlHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes )
 {
-    if( IsDone() )
+    if( !OpenElement( name ) )
         return;
-    if( ++myElementCount > max_xml_elements )
-    {
-        // Noted first: the problem of an element-count bomb is its size, not what follows.
-        myProblem.clear();
-        NoteProblem( "more than " + std::to_string( max_xml_elements ) + " elements, the most a file may hold" );
-        return;
-    }
     CXmlNode* node = new CXmlNode;
     node->SetName( name );
     node->SetFather( myCurrentElement );
@@ -53,17 +122,11 @@ void CXmlHandler::StartElement( const std::string& name, const std::map<std::str
         node->AddAttribute( attribute.first, attribute.second );
 
     if( myCurrentElement != nullptr )
-    {
         myCurrentElement->AddChild( node );
-    }
     else
     {
-        if( myRootElement != nullptr )
-        {
-            NoteProblem( "a second top-level element <" + name + ">" );
-            // Nobody else can hold the replaced tree: only the last root is handed out.
-            delete myRootElement;
-        }
+        // Nobody else can hold the replaced tree: only the last root is handed out.
+        delete myRootElement;
         myRootElement = node;
     }
     myCurrentElement = node;
@@ -71,37 +134,13 @@ void CXmlHandler::StartElement( const std::string& name, const std::map<std::str
 
 void CXmlHandler::EndElement( const std::string& name )
 {
-    if( IsDone() )
-        return;
-    if( myCurrentElement == nullptr )
-    {
-        NoteProblem( "an end tag </" + name + "> outside every element" );
-        return;
-    }
-    myCurrentElement = myCurrentElement->GetFather();
-}
-
-bool CXmlHandler::IsDone() const
-{
-    return myElementCount > max_xml_elements;
+    if( CloseElement( name ) )
+        myCurrentElement = myCurrentElement->GetFather();
 }
 
 CXmlNode* CXmlHandler::GetRootElement() const
 {
     return myRootElement;
-}
-
-const std::string& CXmlHandler::GetProblem() const
-{
-    return myProblem;
-}
-
-void CXmlHandler::NoteProblem( const std::string& problem )
-{
-    // The names in it come from the file: a UTF-16 file's are full of NUL bytes, which would
-    // cut the message short wherever it is printed.
-    if( myProblem.empty() )
-        myProblem = PrintableText( problem );
 }
 
 } // namespace ceng

@@ -1,8 +1,10 @@
 #ifndef CENG_UTILS_XML_XMLHANDLER_H
 #define CENG_UTILS_XML_XMLHANDLER_H
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ceng/utils/containers/anycontainer.h"
 
@@ -35,9 +37,58 @@ public:
     virtual bool IsDone() const { return false; }
 };
 
-/// The standard handler: builds a tree of CXmlNode from the reader's calls. The caller of
-/// GetRootElement takes the tree over; the handler deletes no node it hands out.
-class CXmlHandler : public CXmlHandlerInterface
+/// Follows a document's elements as they are read without keeping them, checking that they
+/// make one whole element: the rules of GetProblem. A handler of its own, it checks a document
+/// without building anything (the read-back check of what the game writes); the tree-building
+/// handler, CXmlHandler, is one too, so that both hold a document to the same rules.
+class CXmlShapeHandler : public CXmlHandlerInterface
+{
+public:
+    CXmlShapeHandler();
+    ~CXmlShapeHandler() override;
+
+    /// Forgets the previous document: no element read, none open, no problem noted.
+    void StartDocument() override;
+    /// Notes a document without an element, or with elements still open.
+    void EndDocument() override;
+    /// See OpenElement.
+    void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
+    /// See CloseElement.
+    void EndElement( const std::string& name ) override;
+    /// True once the document has passed max_xml_elements elements: the problem then says so
+    /// and nothing more is followed.
+    bool IsDone() const override;
+
+    /// Why the document read is not one whole element ("" when it is): no element at all,
+    /// elements left open at the end (a cut-off file), an end tag or second element outside
+    /// the root, or more elements than its most.
+    const std::string& GetProblem() const;
+
+protected:
+    /// An element opens, under the innermost open one or, when none is open, at the top (a
+    /// second top-level element is a problem). False, with nothing to be made of it, once the
+    /// document is past max_xml_elements.
+    bool OpenElement( const std::string& name );
+    /// The innermost open element closes, whatever the name. False when none is open (a
+    /// problem, unless the document is past its most elements already).
+    bool CloseElement( const std::string& name );
+
+private:
+    void NoteProblem( const std::string& problem );
+
+    std::string myProblem;
+    int myElementCount;
+    bool myHasRoot;
+    // The open elements' names, outermost first: the first myDepth; the slots past them keep
+    // their room for the next elements opened that deep.
+    std::vector<std::string> myOpenNames;
+    size_t myDepth;
+};
+
+/// The standard handler: builds a tree of CXmlNode from the reader's calls, within the rules
+/// of CXmlShapeHandler. The caller of GetRootElement takes the tree over; the handler deletes
+/// no node it hands out.
+class CXmlHandler : public CXmlShapeHandler
 {
 public:
     CXmlHandler();
@@ -45,8 +96,6 @@ public:
 
     /// Forgets the previous document: no root, no open element, no problem noted.
     void StartDocument() override;
-    /// Notes a document without an element, or with elements still open.
-    void EndDocument() override;
     /// Sets the open element's content (each run replaces the previous one); ignored outside
     /// every element.
     void Characters( const std::string& text ) override;
@@ -55,26 +104,14 @@ public:
     void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
     /// Closes the innermost open element, whatever the name; ignored when none is open.
     void EndElement( const std::string& name ) override;
-    /// True once the document has passed max_xml_elements elements: the problem then says so
-    /// and nothing more is built.
-    bool IsDone() const override;
 
-    /// The root of the tree read, or null when no element was read. The caller owns it.
+    /// The root of the tree read, or null when no element was read. The caller owns it. The
+    /// tree is built whatever the problem (GetProblem), up to max_xml_elements.
     CXmlNode* GetRootElement() const;
 
-    /// Why the document read is not one whole element ("" when it is): no element at all,
-    /// elements left open at the end (a cut-off file), an end tag or second element outside
-    /// the root, or more elements than its most. The tree is built all the same (up to that
-    /// bound).
-    const std::string& GetProblem() const;
-
 private:
-    void NoteProblem( const std::string& problem );
-
     CXmlNode* myRootElement;
     CXmlNode* myCurrentElement;
-    std::string myProblem;
-    int myElementCount;
 };
 
 } // namespace ceng

@@ -344,6 +344,23 @@ TEST_F( XmlFile, TheReadBackCheckAgreesWithTheReaderAtEachOfItsBounds )
     }
 }
 
+// The check follows the open elements without the tree: the one it names is the innermost
+// open, however the elements before it nested and closed.
+TEST_F( XmlFile, TheReadBackCheckNamesTheInnermostElementLeftOpen )
+{
+    const struct
+    {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        { "<S>\n<a>\n<b/>\n</a>\n<c>\n", "element <c> is not closed" },
+        { "<S>\n<a>\n<b>\n<d/>\n</b>\n</a>\n<c>\n<e/>\n</c>\n", "element <S> is not closed" },
+        { "<S>\n<a>\n</a>\n</S>\n<T>\n</T>\n", "a second top-level element <T>" },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( ceng::XmlReadBackProblem( c.text, ceng::xml_max_file_bytes ), c.problem ) << c.text;
+}
+
 TEST( XmlMemory, TreeFormsHandTheTreeToTheCaller )
 {
     CSample saved = Filled();
