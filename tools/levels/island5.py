@@ -77,14 +77,17 @@ def lift_and_timed_bridge():
     L.block(2.5, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
     L.vent_cap(10, -2.2, 10.6, -1.6)
-    L.blast(10, -1.9, 5000, 400, 3)
+    # The vent blows 4 s after the start and then every 8 s: a bridge drawn after the first
+    # blast stands for some two seconds before a ball sent on from the lift's top gets there,
+    # and the ball is over the vent long before it blows again.
+    L.blast(10, -1.9, 8000, 400, 3, delay_ms=4000)
     L.ball(1.2, 1.25)
     L.star(13, -4.2)
     s = L.solution
-    s.note("At the top of the lift a tap rolls the ball on; a bridge over the gap drawn just after")
-    s.note("the vent has blown, before the ball gets there.")
-    s.tap(220, (1.2, -4.7))
-    s.line(297, (11, -3.5), (5, -3.5))
+    s.note("At the top of the lift a tap rolls the ball on; a bridge over the gap drawn after the")
+    s.note("vent has blown, before the ball gets there.")
+    s.tap(185, (1.2, -4.7))
+    s.line(305, (11, -3.5), (5, -3.5))
     return L
 
 
