@@ -181,7 +181,8 @@ def call_the_lift():
     s = L.solution
     s.note("A box on the orange switch calls the lift; at the top a tap on the ball rolls it onto the shelf.")
     s.box(200, -1.6, -18, 1.6, -14.8)
-    s.tap(460, (-1.65, -4.6))
+    # As the lift nears its top, well before it sinks again.
+    s.tap(390, (-0.8, -3.64))
     return L
 
 

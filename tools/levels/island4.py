@@ -216,15 +216,17 @@ def lift_relay():
     L.star(-14.6, -8.5)
     L.star(-5, -3.3)
     L.star(13, 1.1)
-    s = L.solution
-    s.note("A bridge over the gap past the dock; a double tap on the ball kicks it up the left slope")
-    s.note("through the first star, and it rolls back and forth in its dip; once the ferry is back")
-    s.note("home, a double tap on the chalk's end drops the ball into it, and the ride carries it")
-    s.note("through the second star onto the dock, over the bridge and down to the last.")
-    s.line(5, (10.9, -2.7), (6.1, -2.7))
-    s.double_tap(60, (-12, -7.45))
-    s.double_tap(805, (-8.6, -6.55))
-    L.look = s.later()
+    L.look = Solution()
+    # The kick comes well after the start, as one much sooner is too soon for the ferry; a
+    # player who looks first kicks sooner after the bridge, and taps the ball once more.
+    for play, start, kick, drop in ((L.solution, 5, 130, 805), (L.look, 150, 205, 950)):
+        play.note("A bridge over the gap past the dock; a double tap on the ball kicks it up the left slope")
+        play.note("through the first star, and it rolls back and forth in its dip; once the ferry is back")
+        play.note("home, a double tap on the chalk's end drops the ball into it, and the ride carries it")
+        play.note("through the second star onto the dock, over the bridge and down to the last.")
+        play.line(start, (10.9, -2.7), (6.1, -2.7))
+        play.double_tap(kick, (-12, -7.45))
+        play.double_tap(drop, (-8.6, -6.55))
     L.look.tap(981, (-12.67, -6.94))
     return L
 

@@ -117,11 +117,12 @@ def cup_hop():
     s.note("waits below again kicks it off the ledge into the ferry, which carries it through the")
     s.note("second star onto the lift; a box on the switch calls the lift; at its top a tap rolls")
     s.note("the ball onto the shelf and the third star.")
-    for play, first, back_at in ((s, 5, -6.95), (Solution(), 150, -7.83)):
+    for play, first, back_at in ((s, 5, -6.83), (Solution(), 150, -7.67)):
         # A player who looks first makes the first kick later, harder: the ball rolls back
         # further by the ferry's next wait, whose times stay.
         play.tap(first, (-7.5, -5.75))
-        play.double_tap(800, (back_at, -5.75))
+        # Early in the ferry's wait below, so a late double tap still finds it there.
+        play.double_tap(760, (back_at, -5.75))
         play.box(1314, 13.2, -13, 15.8, -10)
         play.tap(1574, (6.45, -8.7))
     L.look = play
@@ -174,7 +175,8 @@ def lift_to_pad():
     s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the magenta pad,")
     s.note("which throws it back over the lift onto the high shelf.")
     s.line(5, (5, -3.5), (10, -3.5))
-    s.tap(210, (-1.8, -4.7))
+    # As the lift nears its top, so that a late tap still sends the ball off before it sinks.
+    s.tap(170, (-1.8, -4.39))
     L.look = Solution()
     L.look.tap(150, (-1.8, -3.71))
     L.look.then(s.later(160))
