@@ -16,7 +16,9 @@ def double_timed():
     # ball towards the pit.
     L.block(3.2, -18.5, 4.6, -1.1, "pillar")
     L.vent_cap(2, 2, 2.6, 2.6)
-    L.blast(2, 2.3, 2000, 400, 3)
+    # It blows a second after the start and then every 4 s: the ball, rolling from the start,
+    # reaches the gap some 1.5 s after the first blast and is past it long before the next.
+    L.blast(2, 2.3, 4000, 400, 3, delay_ms=1000)
     # A vent at each side of the second gap throws away a plank pinned at one end only.
     L.vent_cap(5.4, 2, 6, 2.6)
     L.blast(6, 2.3, 3000, 400, 3)
@@ -25,10 +27,10 @@ def double_timed():
     L.ball(-14.8, -6.9)
     L.star(14.2, 2.9)
     s = L.solution
-    s.note("Each vent throws away the bridge over its gap: the first bridge drawn just after its")
+    s.note("Each vent throws away the bridge over its gap: the first bridge drawn after its")
     s.note("blast; over the second gap a rope pinned to both sides, which the vent cannot throw away.")
     f = s.rope(5, (5.5, 0.95), (11.9, 0.95))
-    s.line(max(f, 120), (3, 0.7), (-4, 0.7))
+    s.line(max(f, 100), (3, 0.7), (-4, 0.7))
     L.look = s.later(240)
     return L
 
