@@ -54,21 +54,22 @@ def timed_bridge():
 def lift_hop():
     L = Level("Lift Hop")
     L.terrain([(-16, 2), (-4.2, 2)])
-    L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
+    # It rises fast and waits 2.66 s at the bottom, long enough for a ball kicked on a little
+    # early or late; a trip takes 8 s.
+    L.lift(-4, 2, 0, 2.8, 3, 2000, hold_ms=2000, rest_ms=2660)
     L.block(0.1, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
     L.ball(-8, 1.25)
     L.star(13, -4.2)
-    s = L.solution
-    s.note("A bridge over the gap up on the shelf; the ball is kicked onto the lift while it waits")
-    s.note("at the bottom, and kicked again off it at the top.")
-    s.line(5, (5, -3.5), (11, -3.5))
-    s.tap(380, (-8, 1.25))
-    s.tap(690, (-0.55, -4.8))
-    L.look = s.later()
-    L.look.tap(866, (-8, 1.24))
-    L.look.tap(1026, (-0.73, -1.61))
-    L.look.tap(1186, (-0.53, -4.76))
+    # The kicks come in the middles of the lift's waits; a player who looks first draws the
+    # bridge later and kicks at the same times.
+    L.look = Solution()
+    for play, start in ((L.solution, 5), (L.look, 150)):
+        play.note("A bridge over the gap up on the shelf; the ball is kicked onto the lift while it waits")
+        play.note("at the bottom, and kicked again off it at the top.")
+        play.line(start, (5, -3.5), (11, -3.5))
+        play.tap(330, (-8, 1.25))
+        play.tap(625, (-1.07, -4.91))
     return L
 
 
