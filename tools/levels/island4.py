@@ -97,9 +97,11 @@ def lift_and_vent():
     L.block(-16, 2, -4.2, 6.5, "ledge")
     L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
     L.block(0.1, -3.2, 4, 6.5, "shelf")
-    L.terrain([(8, -3.2), (11, -3.2), (11, -2.2)])
-    L.vent(11, 13.4, -2.2, 3000, 1500, reach=1.2)
-    L.terrain([(13.4, -2.2), (13.4, -3.2), (16, -3.2)])
+    # The vent's notch is hardly wider than the ball, so a ball that drops in soon rests over
+    # the vent's middle and is thrown straight up, whenever it came.
+    L.terrain([(8, -3.2), (11.4, -3.2), (11.4, -2.2)])
+    L.vent(11.4, 13, -2.2, 3000, 1500, reach=1.2)
+    L.terrain([(13, -2.2), (13, -3.2), (16, -3.2)])
     L.ball(-2, 1.25)
     L.star(12.2, -12)
     s = L.solution
