@@ -4,10 +4,9 @@ early or late with any one timed action of its solution.
 Each variant moves one action of the solution by a number of frames from SHIFTS and leaves the
 others where they are, as a hand does one thing at a time: an early action starts no sooner
 than the one before it has ended (nor before the first frame), and a late one delays those after
-it that it would run into until it has ended. A tap that kicked the ball is
-played as a kick on the ball wherever it is at its new frame, as a player aims at the ball and
-not at where it lay; every other action keeps its place on the screen. Every variant must
-finish the level.
+it that it would run into until it has ended. A tap that kicked the ball is played as a kick on
+the ball wherever it is at its new frame, as a player aims at the ball and not at where it lay;
+every other action keeps its place on the screen. Every variant must finish the level.
 """
 
 import re
