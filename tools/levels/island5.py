@@ -195,16 +195,18 @@ def hot_relay():
     L.block(1.1, -7.4, 2, 6.5, "shelf")
     L.block(8, -8.4, 16, -7.4, "shelf")
     L.vent_cap(8, -7.4, 8.6, -6.8)
-    L.blast(8, -7.1, 3000, 400, 3)
+    # It blows every 6 s, once some 2 s before the ball comes down from the second lift: the
+    # bridge drawn after that blast stands until the ball has crossed over the vent.
+    L.blast(8, -7.1, 6000, 400, 3, delay_ms=2705)
     L.ball(-10, 1.25)
     L.star(11, -9.5)
     s = L.solution
     s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
-    s.note("calls it; at its top a second tap, and a bridge drawn just after the vent has blown.")
+    s.note("calls it; at its top a second tap, and a bridge drawn after the vent has blown.")
     s.tap(200, (-10, -4.7))
     s.box(520, 12.5, -14, 15.5, -11)
     s.tap(800, (-0.2, -9.8))
-    s.line(940, (9, -8.7), (4, -8.7))
+    s.line(915, (9, -8.7), (4, -8.7))
     return L
 
 
