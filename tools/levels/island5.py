@@ -249,13 +249,14 @@ def vent_ladder():
 
 def crate_and_pad():
     L = Level("Hanging Board")
-    # A board hung in the air: the pad throws the ball, waiting against its stop, over the cup
-    # and its star; only a board hanging from a pin under the beam, which nothing else could
-    # hold there, stops it above the cup. Two stars in turn, the first on the throw's way up.
+    # A board hung in the air: the pad throws the ball over the cup and its star; only a board
+    # hanging from a pin under the beam, which nothing else could hold there, stops it above the
+    # cup. The pad waits 2.5 s, so the ball has come to rest on it before its throw, which is
+    # then the same whenever the kick came. Two stars in turn, the first on the throw's way up.
     # A chalk hook under the beam shows where a pin holds, and goes once the first pin is set.
     L.block(-16, -3, -2.5, 6.5)
     L.block(-2.5, -2.4, 1, 6.5)
-    L.cannon(-2.5, -3, 0.5, -2.4, (-0.5, 0.9), 3, 1700, 1200)
+    L.cannon(-2.5, -3, 0.5, -2.4, (-1.1, 0.9), 3, 1900, delay_ms=2500)
     L.block(0.5, -3.8, 1, -2.4, "stop")
     # A chalk lid lies on the cup: a throw that glances off something drawn may still come
     # down on the cup, but the star under the lid stays out of reach until the lid is gone.
@@ -276,10 +277,8 @@ def crate_and_pad():
     s.note("without the board it flies over the cup.")
     f = s.pin(5, (10.4, -14.1))
     f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
-    f = s.tap(f + 5, (-6, -3.75))
+    f = s.tap(f + 60, (-6, -3.75))
     s.double_tap(f + 5, (11.5, -7.35))
-    L.look = s.later()
-    L.look.tap(372, (6.97, -13.16))
     return L
 
 
