@@ -137,16 +137,16 @@ def hot_switchback():
     # lands on its switch; the ride alone leaves it on the far dock with the second star and no
     # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
     # ball over it, throws the ball up onto the shelf with the first star, from which it rolls
-    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent: a
-    # call works from 1.5 to 2.2 s after a blast (about 0.7 s, the last moments before the
-    # vent winds up again); one as the level starts, as most strokes would be, throws the
-    # ball into the pit.
+    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent; the
+    # blast throws the ball there from some 2 m of the ride, but reaches little higher than a
+    # ball in the ferry, so a box drawn in about 1.5 s of every 4 calls the ferry in time; one as
+    # the level starts, as most strokes would be, throws the ball into the pit.
     L.block(-16, -2.4, -13.6, 6.5, "cliff")
     L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-16, -11.1, -13.4, -10.4))
     L.block(-16, -10.4, -12.6, -9.6, "ledge")
     L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
     L.vent_cap(-3.8, 1.4, -2.2, 2.0)
-    L.blast(-3, 1.7, 4000, 1300, 5.2)
+    L.blast(-3, 1.7, 4000, 1750, 4.8)
     L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
     L.block(4.3, -1.95, 16, 6.5, "dock")
     L.block(-13.6, 4.6, 4.3, 6.5, "pit")
@@ -157,7 +157,7 @@ def hot_switchback():
     s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
     s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
     s.note("then down to the dock and the second.")
-    s.box(330, -15.8, -15, -13.6, -12)
+    s.box(357, -15.8, -15, -13.6, -12)
     return L
 
 
