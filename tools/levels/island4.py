@@ -54,9 +54,9 @@ def timed_bridge():
 def lift_hop():
     L = Level("Lift Hop")
     L.terrain([(-16, 2), (-4.2, 2)])
-    # It rises fast and waits 2.66 s at the bottom, long enough for a ball kicked on a little
+    # It rises fast and waits 2.67 s at the bottom, long enough for a ball kicked on a little
     # early or late; a trip takes 8 s.
-    L.lift(-4, 2, 0, 2.8, 3, 2000, hold_ms=2000, rest_ms=2660)
+    L.lift(-4, 2, 0, 2.8, 3, 2000, hold_ms=2000, rest_ms=2667)
     L.block(0.1, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
     L.ball(-8, 1.25)
