@@ -36,9 +36,10 @@ must finish it, so that a runner that plays nothing cannot pass the audit.
 It prints one line for each run that finishes a level, each level's robustness share, each
 level's look-first run, each timing variant that does not finish its level and each level's
 timing count, and a summary; the exit status is 1 when a run finishes a level, a share is too
-low or a timing variant does not finish its level, 2 when the runner fails, a level's own solution does not finish it or its
-look-first solution is missing, moves too soon or does not finish it. The levels and solutions read
-are the committed files, as make_levels.py wrote them.
+low or a timing variant does not finish its level, 2 when a runner fails, a level's own
+solution does not finish it or its look-first solution is missing, moves too soon or does not
+finish it. The levels and solutions read are the committed files, as make_levels.py wrote
+them.
 """
 
 import argparse
