@@ -2,7 +2,8 @@
 """Plays the game's levels with input that must not finish them, and says which do.
 
     python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
-                                         [--kinds drop,cross,generic,paired,robustness,look] [level07 ...]
+                                         [--levelrun build-test/tools/levelrun]
+                                         [--kinds drop,cross,generic,paired,robustness,look,timing] [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
 bundle/data/level_list.xml (or the ones named) it plays, headless through the levelaudit
@@ -29,11 +30,16 @@ must finish it, so that a runner that plays nothing cannot pass the audit.
   frame LOOK_FIRST_FRAME its second one beside it (levelNN_look.txt), must make its first move
   no sooner than that frame and finish the level; the audit prints the level, the file, the
   first move's frame and the finish frame.
+- timing (every level): its solution with any one action up to half a second early or late
+  (audit_timing.py), each variant of which must finish the level; the levelrun program says
+  which of the solution's taps kick the ball, played then as kicks on the ball wherever it is.
 It prints one line for each run that finishes a level, each level's robustness share, each
-level's look-first run and a summary; the exit status is 1 when a run finishes a level or a
-share is too low, 2 when the runner fails, a level's own solution does not finish it or its
-look-first solution is missing, moves too soon or does not finish it. The levels and solutions read
-are the committed files, as make_levels.py wrote them.
+level's look-first run, each timing variant that does not finish its level and each level's
+timing count, and a summary; the exit status is 1 when a run finishes a level, a share is too
+low or a timing variant does not finish its level, 2 when a runner fails, a level's own
+solution does not finish it or its look-first solution is missing, moves too soon or does not
+finish it. The levels and solutions read are the committed files, as make_levels.py wrote
+them.
 """
 
 import argparse
@@ -50,6 +56,7 @@ sys.dont_write_bytecode = True
 from levelkit import BALL_RADIUS, LOOK_FIRST_FRAME, circle_points  # noqa: E402 (after the byte-code switch)
 from audit_families import WORLD_X, Move, aimed, clamp, family_moves  # noqa: E402
 import audit_robustness  # noqa: E402
+import audit_timing  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -68,7 +75,7 @@ FIRST_PAIRED_LEVEL = 21
 DROP_FRAMES = 3000
 SETTLE_FRAMES = 900
 # The kinds of runs, all played unless fewer are asked for.
-KINDS = ("drop", "cross", "generic", "paired", "robustness", "look")
+KINDS = ("drop", "cross", "generic", "paired", "robustness", "look", "timing")
 
 
 class Case:
@@ -76,7 +83,8 @@ class Case:
     run is one that must finish the level, a variant one of its solution played a little off,
     which counts towards the level's robustness share."""
 
-    def __init__(self, level, name, events, frames, control=False, variant=False, kicks=(), look=None):
+    def __init__(self, level, name, events, frames, control=False, variant=False, kicks=(), look=None,
+                 timed=False):
         self.level = level
         self.name = name
         self.events = events
@@ -87,6 +95,8 @@ class Case:
         self.variant = variant
         # For a look-first run: (solution file name, frame of its first move).
         self.look = look
+        # A timing variant, which must finish the level.
+        self.timed = timed
 
 
 def listed_levels():
@@ -263,8 +273,9 @@ def paired_moves(ball, stars):
     return moves
 
 
-def cases_for(level, levels, kinds):
-    """Every run the audit makes on one level."""
+def cases_for(level, levels, kinds, kicked=()):
+    """Every run the audit makes on one level; kicked holds the frames at which its solution
+    kicks the ball (for the timing runs)."""
     head, actions = read_solution(level)
     out = [Case(level, "its own solution", [line for a in actions for line in a[2]], DROP_FRAMES, control=True)]
     if "drop" in kinds:
@@ -288,6 +299,9 @@ def cases_for(level, levels, kinds):
     if "robustness" in kinds:
         for name, lines in audit_robustness.variants(actions):
             out.append(Case(level, "its solution with %s" % name, lines, DROP_FRAMES, variant=True))
+    if "timing" in kinds:
+        for name, lines, kicks in audit_timing.variants(actions, kicked):
+            out.append(Case(level, "its solution with %s" % name, lines, DROP_FRAMES, kicks=kicks, timed=True))
     if "look" in kinds:
         name = look_first_solution(level)
         try:
@@ -306,6 +320,28 @@ def cases_for(level, levels, kinds):
     return out
 
 
+def environment(folder):
+    """The runners' environment: the player's folder in folder, the game's bundle, no sound and
+    no display."""
+    return dict(os.environ, QUILLO_DOCUMENTS=folder, QUILLO_BUNDLE=BUNDLE, ALSOFT_DRIVERS="null",
+                DISPLAY="", WAYLAND_DISPLAY="")
+
+
+def solution_kicks(levelrun, level):
+    """The frames at which the level's solution kicks the ball, as levelrun plays it; None when
+    the runner fails."""
+    folder = tempfile.mkdtemp(prefix="quillo_audit_")
+    try:
+        done = subprocess.run([levelrun, "data/levels/%s.xml" % level, "--frames", str(DROP_FRAMES), "--events",
+                               os.path.join(SOLUTIONS, level + ".txt")], env=environment(folder),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return audit_timing.kick_frames(done.stdout) if done.returncode == 0 else None
+    except OSError:
+        return None
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def run_batch(levelaudit, cases):
     """Plays the cases in one levelaudit process; returns for each the frame at which the
     level finished (True when the runner does not say), False when it did not, None when the
@@ -322,10 +358,8 @@ def run_batch(levelaudit, cases):
         listing = os.path.join(folder, "runs.txt")
         with open(listing, "w") as f:
             f.write("\n".join(runs) + "\n")
-        env = dict(os.environ, QUILLO_DOCUMENTS=folder, QUILLO_BUNDLE=BUNDLE, ALSOFT_DRIVERS="null",
-                   DISPLAY="", WAYLAND_DISPLAY="")
-        done = subprocess.run([levelaudit, listing], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                              text=True)
+        done = subprocess.run([levelaudit, listing], env=environment(folder), stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
         outcomes = [None] * len(cases)
         for match in re.finditer(r"^run (\d+): (finished(?: at frame (\d+))?|not finished)", done.stdout, re.M):
             finished = match.group(2) != "not finished"
@@ -335,22 +369,33 @@ def run_batch(levelaudit, cases):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
+def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS, levelrun=None):
     """Audits the named levels (all of the list when none), printing each run that finished
-    one, each level's robustness share and its look-first run. Returns the exit status: 0, 1
-    when a run finished a level or a level's share is too low, 2 when the runner failed, a
-    level's own solution did not finish it or its look-first solution did not pass."""
+    one, each level's robustness share, its look-first run and its timing variants that did not
+    finish it. Returns the exit status: 0, 1 when a run finished a level, a level's share is too
+    low or a timing variant did not finish its level, 2 when a runner failed, a level's own
+    solution did not finish it or its look-first solution did not pass. levelrun is the levelrun
+    program (by default the one beside levelaudit)."""
     levels = listed_levels()
     audited = names or levels
-    cases = [case for level in audited for case in cases_for(level, levels, set(kinds))]
+    levelrun = levelrun or os.path.join(os.path.dirname(levelaudit), "levelrun")
+    failures = broken = 0
+    kicked = {}
+    if "timing" in kinds:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+            kicked = dict(zip(audited, pool.map(lambda level: solution_kicks(levelrun, level), audited)))
+        for level in audited:
+            if kicked[level] is None:
+                print("%s: levelrun (%s) failed on its solution" % (level, levelrun))
+                broken += 1
+    cases = [case for level in audited for case in cases_for(level, levels, set(kinds), kicked.get(level) or ())]
     # One process for each job, each with an even share of every level's runs.
     jobs = max(1, min(jobs, len(cases)))
     batches = [cases[i::jobs] for i in range(jobs)]
-    failures = broken = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         outcomes = list(pool.map(lambda batch: run_batch(levelaudit, batch), batches))
     results = [outcomes[i % jobs][i // jobs] for i in range(len(cases))]
-    shares = {}
+    shares, timings = {}, {}
     for case, finished in zip(cases, results):
         if finished is None:
             print("%s: the runner failed on %s" % (case.level, case.name))
@@ -368,6 +413,11 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
         elif case.variant:
             done, total = shares.get(case.level, (0, 0))
             shares[case.level] = (done + bool(finished), total + 1)
+        elif case.timed:
+            done, total = timings.get(case.level, (0, 0))
+            timings[case.level] = (done + bool(finished), total + 1)
+            if not finished:
+                print("%s: not finished by %s" % (case.level, case.name))
         elif case.control and not finished:
             print("%s: not finished by its own solution" % case.level)
             broken += 1
@@ -380,26 +430,34 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS):
             line, low = audit_robustness.verdict(level, *shares[level])
             print(line)
             weak += low
+    untimely = 0
+    for level in audited:
+        if level in timings:
+            line, low = audit_timing.verdict(level, *timings[level])
+            print(line)
+            untimely += low
     looks = [case for case, finished in zip(cases, results) if case.look]
     looked = sum(1 for case, finished in zip(cases, results)
                  if case.look and finished and case.look[1] >= LOOK_FIRST_FRAME)
     cases = [case for case in cases if not case.control and not case.look]
-    print("audit: %d runs on %d levels, %d finished a level that should not have%s%s" % (
+    print("audit: %d runs on %d levels, %d finished a level that should not have%s%s%s" % (
         len(cases), len(audited), failures,
         ", %d levels below the robustness share" % weak if shares else "",
+        ", %d levels with a timing variant that does not finish them" % untimely if timings else "",
         ", %d of %d levels finished by a player who looks first" % (looked, len(looks)) if looks else ""))
-    return 2 if broken else 1 if failures or weak else 0
+    return 2 if broken else 1 if failures or weak or untimely else 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--levelaudit", required=True, help="the levelaudit program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runner processes at a time")
+    parser.add_argument("--levelrun", help="the levelrun program, for the timing runs (default: beside levelaudit)")
     parser.add_argument("--kinds", default=",".join(KINDS),
-                        help="which runs: drop, cross, generic, paired, robustness, look")
+                        help="which runs: drop, cross, generic, paired, robustness, look, timing")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
-    return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","))
+    return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","), args.levelrun)
 
 
 if __name__ == "__main__":

@@ -154,12 +154,14 @@ def hot_floor():
     # wall, so only a thin flat bridge carries the ball across, and the blast throws it off.
     L.block(-2.5, -18.5, -1.5, -0.8, "wall")
     L.vent_cap(-3.6, 1.6, -3, 2.2)
-    L.blast(-3, 1.9, 4000, 250, 3)
+    # The vent blows 3.5 s after the start and then every 8 s: a bridge drawn after a blast
+    # stands long enough for the ball to cross, whenever the tap follows it.
+    L.blast(-3, 1.9, 8000, 250, 3, delay_ms=3500)
     L.ball(-7, -0.55)
     L.star(6.9, 3.1)
     s = L.solution
-    s.note("Just after a blast from below, a bridge over the gap and a tap on the ball.")
-    f = s.line(242, (-4.2, 0.85), (3, 0.85))
+    s.note("After a blast from below, a bridge over the gap and a tap on the ball.")
+    f = s.line(260, (-4.2, 0.85), (3, 0.85))
     s.tap(f + 2, (-7, -0.55))
     return L
 
@@ -179,7 +181,8 @@ def call_the_lift():
     s = L.solution
     s.note("A box on the orange switch calls the lift; at the top a tap on the ball rolls it onto the shelf.")
     s.box(200, -1.6, -18, 1.6, -14.8)
-    s.tap(460, (-1.65, -4.6))
+    # As the lift nears its top, well before it sinks again.
+    s.tap(390, (-0.8, -3.64))
     return L
 
 

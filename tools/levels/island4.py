@@ -54,21 +54,22 @@ def timed_bridge():
 def lift_hop():
     L = Level("Lift Hop")
     L.terrain([(-16, 2), (-4.2, 2)])
-    L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
+    # It rises fast and waits 2.67 s at the bottom, long enough for a ball kicked on a little
+    # early or late; a trip takes 8 s.
+    L.lift(-4, 2, 0, 2.8, 3, 2000, hold_ms=2000, rest_ms=2667)
     L.block(0.1, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
     L.ball(-8, 1.25)
     L.star(13, -4.2)
-    s = L.solution
-    s.note("A bridge over the gap up on the shelf; the ball is kicked onto the lift while it waits")
-    s.note("at the bottom, and kicked again off it at the top.")
-    s.line(5, (5, -3.5), (11, -3.5))
-    s.tap(380, (-8, 1.25))
-    s.tap(690, (-0.55, -4.8))
-    L.look = s.later()
-    L.look.tap(866, (-8, 1.24))
-    L.look.tap(1026, (-0.73, -1.61))
-    L.look.tap(1186, (-0.53, -4.76))
+    # The kicks come in the middles of the lift's waits; a player who looks first draws the
+    # bridge later and kicks at the same times.
+    L.look = Solution()
+    for play, start in ((L.solution, 5), (L.look, 150)):
+        play.note("A bridge over the gap up on the shelf; the ball is kicked onto the lift while it waits")
+        play.note("at the bottom, and kicked again off it at the top.")
+        play.line(start, (5, -3.5), (11, -3.5))
+        play.tap(330, (-8, 1.25))
+        play.tap(625, (-1.07, -4.91))
     return L
 
 
@@ -96,9 +97,11 @@ def lift_and_vent():
     L.block(-16, 2, -4.2, 6.5, "ledge")
     L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
     L.block(0.1, -3.2, 4, 6.5, "shelf")
-    L.terrain([(8, -3.2), (11, -3.2), (11, -2.2)])
-    L.vent(11, 13.4, -2.2, 3000, 1500, reach=1.2)
-    L.terrain([(13.4, -2.2), (13.4, -3.2), (16, -3.2)])
+    # The vent's notch is hardly wider than the ball, so a ball that drops in soon rests over
+    # the vent's middle and is thrown straight up, whenever it came.
+    L.terrain([(8, -3.2), (11.4, -3.2), (11.4, -2.2)])
+    L.vent(11.4, 13, -2.2, 3000, 1500, reach=1.2)
+    L.terrain([(13, -2.2), (13, -3.2), (16, -3.2)])
     L.ball(-2, 1.25)
     L.star(12.2, -12)
     s = L.solution
@@ -216,15 +219,17 @@ def lift_relay():
     L.star(-14.6, -8.5)
     L.star(-5, -3.3)
     L.star(13, 1.1)
-    s = L.solution
-    s.note("A bridge over the gap past the dock; a double tap on the ball kicks it up the left slope")
-    s.note("through the first star, and it rolls back and forth in its dip; once the ferry is back")
-    s.note("home, a double tap on the chalk's end drops the ball into it, and the ride carries it")
-    s.note("through the second star onto the dock, over the bridge and down to the last.")
-    s.line(5, (10.9, -2.7), (6.1, -2.7))
-    s.double_tap(60, (-12, -7.45))
-    s.double_tap(805, (-8.6, -6.55))
-    L.look = s.later()
+    L.look = Solution()
+    # The kick comes well after the start, as one much sooner is too soon for the ferry; a
+    # player who looks first kicks sooner after the bridge, and taps the ball once more.
+    for play, start, kick, drop in ((L.solution, 5, 130, 805), (L.look, 150, 205, 950)):
+        play.note("A bridge over the gap past the dock; a double tap on the ball kicks it up the left slope")
+        play.note("through the first star, and it rolls back and forth in its dip; once the ferry is back")
+        play.note("home, a double tap on the chalk's end drops the ball into it, and the ride carries it")
+        play.note("through the second star onto the dock, over the bridge and down to the last.")
+        play.line(start, (10.9, -2.7), (6.1, -2.7))
+        play.double_tap(kick, (-12, -7.45))
+        play.double_tap(drop, (-8.6, -6.55))
     L.look.tap(981, (-12.67, -6.94))
     return L
 

@@ -16,7 +16,9 @@ def double_timed():
     # ball towards the pit.
     L.block(3.2, -18.5, 4.6, -1.1, "pillar")
     L.vent_cap(2, 2, 2.6, 2.6)
-    L.blast(2, 2.3, 2000, 400, 3)
+    # It blows a second after the start and then every 4 s: the ball, rolling from the start,
+    # reaches the gap some 1.5 s after the first blast and is past it long before the next.
+    L.blast(2, 2.3, 4000, 400, 3, delay_ms=1000)
     # A vent at each side of the second gap throws away a plank pinned at one end only.
     L.vent_cap(5.4, 2, 6, 2.6)
     L.blast(6, 2.3, 3000, 400, 3)
@@ -25,10 +27,10 @@ def double_timed():
     L.ball(-14.8, -6.9)
     L.star(14.2, 2.9)
     s = L.solution
-    s.note("Each vent throws away the bridge over its gap: the first bridge drawn just after its")
+    s.note("Each vent throws away the bridge over its gap: the first bridge drawn after its")
     s.note("blast; over the second gap a rope pinned to both sides, which the vent cannot throw away.")
     f = s.rope(5, (5.5, 0.95), (11.9, 0.95))
-    s.line(max(f, 120), (3, 0.7), (-4, 0.7))
+    s.line(max(f, 100), (3, 0.7), (-4, 0.7))
     L.look = s.later(240)
     return L
 
@@ -77,14 +79,17 @@ def lift_and_timed_bridge():
     L.block(2.5, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
     L.vent_cap(10, -2.2, 10.6, -1.6)
-    L.blast(10, -1.9, 5000, 400, 3)
+    # The vent blows 4 s after the start and then every 8 s: a bridge drawn after the first
+    # blast stands for some two seconds before a ball sent on from the lift's top gets there,
+    # and the ball is over the vent long before it blows again.
+    L.blast(10, -1.9, 8000, 400, 3, delay_ms=4000)
     L.ball(1.2, 1.25)
     L.star(13, -4.2)
     s = L.solution
-    s.note("At the top of the lift a tap rolls the ball on; a bridge over the gap drawn just after")
-    s.note("the vent has blown, before the ball gets there.")
-    s.tap(220, (1.2, -4.7))
-    s.line(297, (11, -3.5), (5, -3.5))
+    s.note("At the top of the lift a tap rolls the ball on; a bridge over the gap drawn after the")
+    s.note("vent has blown, before the ball gets there.")
+    s.tap(185, (1.2, -4.7))
+    s.line(305, (11, -3.5), (5, -3.5))
     return L
 
 
@@ -114,11 +119,12 @@ def cup_hop():
     s.note("waits below again kicks it off the ledge into the ferry, which carries it through the")
     s.note("second star onto the lift; a box on the switch calls the lift; at its top a tap rolls")
     s.note("the ball onto the shelf and the third star.")
-    for play, first, back_at in ((s, 5, -6.95), (Solution(), 150, -7.83)):
+    for play, first, back_at in ((s, 5, -6.83), (Solution(), 150, -7.67)):
         # A player who looks first makes the first kick later, harder: the ball rolls back
         # further by the ferry's next wait, whose times stay.
         play.tap(first, (-7.5, -5.75))
-        play.double_tap(800, (back_at, -5.75))
+        # Early in the ferry's wait below, so a late double tap still finds it there.
+        play.double_tap(760, (back_at, -5.75))
         play.box(1314, 13.2, -13, 15.8, -10)
         play.tap(1574, (6.45, -8.7))
     L.look = play
@@ -131,16 +137,16 @@ def hot_switchback():
     # lands on its switch; the ride alone leaves it on the far dock with the second star and no
     # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
     # ball over it, throws the ball up onto the shelf with the first star, from which it rolls
-    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent: a
-    # call works from 1.5 to 2.2 s after a blast (about 0.7 s, the last moments before the
-    # vent winds up again); one as the level starts, as most strokes would be, throws the
-    # ball into the pit.
+    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent; the
+    # blast throws the ball there from some 2 m of the ride, but reaches little higher than a
+    # ball in the ferry, so a box drawn in about 1.5 s of every 4 calls the ferry in time; one as
+    # the level starts, as most strokes would be, throws the ball into the pit.
     L.block(-16, -2.4, -13.6, 6.5, "cliff")
     L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-16, -11.1, -13.4, -10.4))
     L.block(-16, -10.4, -12.6, -9.6, "ledge")
     L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
     L.vent_cap(-3.8, 1.4, -2.2, 2.0)
-    L.blast(-3, 1.7, 4000, 1300, 5.2)
+    L.blast(-3, 1.7, 4000, 1750, 4.8)
     L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
     L.block(4.3, -1.95, 16, 6.5, "dock")
     L.block(-13.6, 4.6, 4.3, 6.5, "pit")
@@ -151,7 +157,7 @@ def hot_switchback():
     s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
     s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
     s.note("then down to the dock and the second.")
-    s.box(330, -15.8, -15, -13.6, -12)
+    s.box(357, -15.8, -15, -13.6, -12)
     return L
 
 
@@ -171,7 +177,8 @@ def lift_to_pad():
     s.note("A bridge over the gap; at the top of the lift a tap rolls the ball on to the magenta pad,")
     s.note("which throws it back over the lift onto the high shelf.")
     s.line(5, (5, -3.5), (10, -3.5))
-    s.tap(210, (-1.8, -4.7))
+    # As the lift nears its top, so that a late tap still sends the ball off before it sinks.
+    s.tap(170, (-1.8, -4.39))
     L.look = Solution()
     L.look.tap(150, (-1.8, -3.71))
     L.look.then(s.later(160))
@@ -188,16 +195,18 @@ def hot_relay():
     L.block(1.1, -7.4, 2, 6.5, "shelf")
     L.block(8, -8.4, 16, -7.4, "shelf")
     L.vent_cap(8, -7.4, 8.6, -6.8)
-    L.blast(8, -7.1, 3000, 400, 3)
+    # It blows every 6 s, once some 2 s before the ball comes down from the second lift: the
+    # bridge drawn after that blast stands until the ball has crossed over the vent.
+    L.blast(8, -7.1, 6000, 400, 3, delay_ms=2705)
     L.ball(-10, 1.25)
     L.star(11, -9.5)
     s = L.solution
     s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
-    s.note("calls it; at its top a second tap, and a bridge drawn just after the vent has blown.")
+    s.note("calls it; at its top a second tap, and a bridge drawn after the vent has blown.")
     s.tap(200, (-10, -4.7))
     s.box(520, 12.5, -14, 15.5, -11)
     s.tap(800, (-0.2, -9.8))
-    s.line(940, (9, -8.7), (4, -8.7))
+    s.line(915, (9, -8.7), (4, -8.7))
     return L
 
 
@@ -240,13 +249,14 @@ def vent_ladder():
 
 def crate_and_pad():
     L = Level("Hanging Board")
-    # A board hung in the air: the pad throws the ball, waiting against its stop, over the cup
-    # and its star; only a board hanging from a pin under the beam, which nothing else could
-    # hold there, stops it above the cup. Two stars in turn, the first on the throw's way up.
+    # A board hung in the air: the pad throws the ball over the cup and its star; only a board
+    # hanging from a pin under the beam, which nothing else could hold there, stops it above the
+    # cup. The pad waits 2.5 s, so the ball has come to rest on it before its throw, which is
+    # then the same whenever the kick came. Two stars in turn, the first on the throw's way up.
     # A chalk hook under the beam shows where a pin holds, and goes once the first pin is set.
     L.block(-16, -3, -2.5, 6.5)
     L.block(-2.5, -2.4, 1, 6.5)
-    L.cannon(-2.5, -3, 0.5, -2.4, (-0.5, 0.9), 3, 1700, 1200)
+    L.cannon(-2.5, -3, 0.5, -2.4, (-1.1, 0.9), 3, 1900, delay_ms=2500)
     L.block(0.5, -3.8, 1, -2.4, "stop")
     # A chalk lid lies on the cup: a throw that glances off something drawn may still come
     # down on the cup, but the star under the lid stays out of reach until the lid is gone.
@@ -267,10 +277,8 @@ def crate_and_pad():
     s.note("without the board it flies over the cup.")
     f = s.pin(5, (10.4, -14.1))
     f = s.line(f + 2, (10.4, -14.1), (10.4, -8.3))
-    f = s.tap(f + 5, (-6, -3.75))
+    f = s.tap(f + 60, (-6, -3.75))
     s.double_tap(f + 5, (11.5, -7.35))
-    L.look = s.later()
-    L.look.tap(372, (6.97, -13.16))
     return L
 
 

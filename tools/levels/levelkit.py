@@ -602,10 +602,10 @@ class Level:
                   for stage, lead in (("windup", CUE_MS), ("windup_high", CUE_MS // 2))]
         self.clock(period_ms, steps)
 
-    def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0):
+    def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0, rest_ms=1000):
         """A heavy platform that floats, rises for travel_ms at speed (metres a second), waits
-        hold_ms at the top, sinks faster back onto two stops under its ends and waits there a
-        second, over and over. Its speed is set again every half second, so a ball on it does
+        hold_ms at the top, sinks faster back onto two stops under its ends and waits there
+        rest_ms, over and over. Its speed is set again every half second, so a ball on it does
         not drag it down, the stops give every trip the same start, and full angular damping
         keeps it level."""
         weight = (x1 - x0) * (y1 - y0) * density * 10.0
@@ -613,7 +613,7 @@ class Level:
         self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
         self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
         self.float_level(ident, weight)
-        self.clock(self.trip_ms(travel_ms, hold_ms), self.lift_trip(ident, speed, travel_ms, hold_ms))
+        self.clock(self.trip_ms(travel_ms, hold_ms, rest_ms), self.lift_trip(ident, speed, travel_ms, hold_ms, rest_ms))
 
     def float_level(self, ident, weight, keep_angle=True):
         """A platform the level's timers move floats against its weight (newtons) and, with
@@ -625,13 +625,13 @@ class Level:
             self.script_start("Game::PhysicsSetProperty(%s, fixedRotation, 1)" % ident)
 
     @staticmethod
-    def trip_ms(travel_ms, hold_ms):
-        return travel_ms + hold_ms + int(travel_ms / 1.5) + 1000
+    def trip_ms(travel_ms, hold_ms, rest_ms=1000):
+        return travel_ms + hold_ms + int(travel_ms / 1.5) + rest_ms
 
-    def lift_trip(self, ident, speed, travel_ms, hold_ms):
+    def lift_trip(self, ident, speed, travel_ms, hold_ms, rest_ms=1000):
         """The steps of one trip of a lift, (ms, line) each: up, wait, down onto its stops."""
         steps = []
-        for t in range(0, self.trip_ms(travel_ms, hold_ms) - 250, 250):
+        for t in range(0, self.trip_ms(travel_ms, hold_ms, rest_ms) - 250, 250):
             v = -speed if t < travel_ms else 0 if t < travel_ms + hold_ms else 1.5 * speed
             steps.append((t, "Game::PhysicsSetProperty(%s, linearVelocity, 0, %s)" % (ident, num(v))))
         return steps

@@ -135,7 +135,7 @@ class AuditLookTest(unittest.TestCase):
         cases = [("level23", "finished at frame 612", 0,
                   "level23: a player who looks first: level23_look.txt, first move at frame 180, finished at frame 612"),
                  ("level27", "finished at frame 490", 0,
-                  "level27: a player who looks first: level27.txt, first move at frame 242, finished at frame 490"),
+                  "level27: a player who looks first: level27.txt, first move at frame 260, finished at frame 490"),
                  ("level23", "finished at frame 612", 0, "1 of 1 levels finished by a player who looks first"),
                  ("level06", "not finished after 3000 frames", 2,
                   "level06: a player who looks first: level06_look.txt, first move at frame 150, not finished")]
