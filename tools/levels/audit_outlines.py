@@ -23,7 +23,8 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True
 
 import brushes  # noqa: E402 (after the byte-code switch)
-from levelkit import FILE_X, FILE_Y, PICTURE_MARGIN_PX, to_screen  # noqa: E402
+from levelkit import (FILE_X, FILE_Y, PICTURE_MARGIN_PX, polygon_centroid, segment_distance,  # noqa: E402
+                      signed_area, to_screen)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -89,21 +90,9 @@ def shape_polygons(body):
             x, y = turned((x + local[0], y + local[1]), rotation)
             metres.append((x + origin[0], y + origin[1]))
         polygons.append([to_screen(p) for p in metres])
-        area, centre = polygon_mass(metres)
+        area, centre = polygon_centroid(metres)
         masses.append((area * number(shape, "Density"), centre))
     return polygons, masses
-
-
-def polygon_mass(points):
-    area = cx = cy = 0.0
-    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
-        cross = x0 * y1 - x1 * y0
-        area += cross
-        cx += (x0 + x1) * cross
-        cy += (y0 + y1) * cross
-    if area == 0:
-        return 0.0, points[0]
-    return abs(area) / 2, (cx / (3 * area), cy / (3 * area))
 
 
 def inside(polygon, p):
@@ -124,8 +113,7 @@ def clip_span(polygon, a, b):
     """The part (t0, t1) of the segment a + t (b - a), t in 0..1, inside the convex polygon; None
     when it misses it."""
     low, high = 0.0, 1.0
-    area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]))
-    turn = 1.0 if area > 0 else -1.0
+    turn = 1.0 if signed_area(polygon) > 0 else -1.0
     for (ax, ay), (bx, by) in zip(polygon, polygon[1:] + polygon[:1]):
         # Inside is where turn * cross >= 0.
         at_a = turn * ((bx - ax) * (a[1] - ay) - (by - ay) * (a[0] - ax))
@@ -147,8 +135,7 @@ def union_boundary(polygons):
     in no other polygon (so an edge two pieces share is inside the union)."""
     pieces = []
     for i, polygon in enumerate(polygons):
-        area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]))
-        outward = 1.0 if area > 0 else -1.0
+        outward = 1.0 if signed_area(polygon) > 0 else -1.0
         for a, b in zip(polygon, polygon[1:] + polygon[:1]):
             length = math.hypot(b[0] - a[0], b[1] - a[1])
             if length == 0:
@@ -170,13 +157,6 @@ def union_boundary(polygons):
                     pieces.append(((a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0),
                                    (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1)))
     return pieces
-
-
-def segment_distance(p, a, b):
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    length2 = dx * dx + dy * dy
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
-    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
 
 
 class Body:

@@ -114,10 +114,11 @@ FILL_BRUSH = "data/gfx/fill_brush.xml"
 FILL_STEP_PX = 8.0
 # The brushes a piece's outline and its filling are drawn with, each the first of its list
 # whose reach the piece holds: a piece too thin for the pencil's stroke, or for the filling's
-# tip, takes the thin mark brush instead (its filling in columns this many pixels apart). A
+# tip, takes the thin mark brush instead (its filling in columns MARK_FILL_STEP_PX apart). A
 # piece too thin for even that is outlined along its middle and left unfilled.
+MARK_FILL_STEP_PX = 2.5
 OUTLINE_BRUSHES = (BRUSH, MARK_BRUSH)
-FILL_BRUSHES = ((FILL_BRUSH, FILL_STEP_PX), (MARK_BRUSH, 2.5))
+FILL_BRUSHES = ((FILL_BRUSH, FILL_STEP_PX), (MARK_BRUSH, MARK_FILL_STEP_PX))
 
 
 def to_screen(p):
