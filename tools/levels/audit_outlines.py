@@ -159,7 +159,7 @@ def union_boundary(polygons):
     return pieces
 
 
-class Body:
+class ShapeUnion:
     """A body's shapes, as the depth of any point inside their union."""
 
     def __init__(self, polygons):
@@ -244,8 +244,11 @@ def overreach(shapes, brush, stroke, bundle):
 def audit_level(path, tolerance=TOLERANCE_PX, bundle=brushes.BUNDLE):
     """The faults of the level file: one line for each stroke that reaches past its body's shapes
     by more than the tolerance; and the count of strokes checked and of background strokes."""
-    root = ET.parse(path).getroot()
     name = os.path.splitext(os.path.basename(path))[0]
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError) as error:
+        return ["%s: the level cannot be read: %s" % (name, error)], 0, 0
     faults, checked = [], 0
     for index, body in enumerate(root.iter("Body")):
         gfx = body.find("Gfx")
@@ -253,16 +256,24 @@ def audit_level(path, tolerance=TOLERANCE_PX, bundle=brushes.BUNDLE):
         if drawing is None:
             continue
         polygons, masses = shape_polygons(body)
-        shapes = Body(polygons)
         ident = gfx.findtext("GameSpecificData") or ""
-        for number_, (brush, stroke) in enumerate(placed(body, masses, strokes(drawing)), 1):
+        if not polygons:
+            faults.append('%s: body %d "%s" is drawn but has no shape' % (name, index, ident))
+            continue
+        shapes = ShapeUnion(polygons)
+        for index_in_drawing, (brush, stroke) in enumerate(placed(body, masses, strokes(drawing)), 1):
             if not stroke:
                 continue
             checked += 1
-            past, where = overreach(shapes, brush, stroke, bundle)
+            try:
+                past, where = overreach(shapes, brush, stroke, bundle)
+            except (OSError, ValueError, AttributeError) as error:
+                faults.append('%s: body %d "%s", stroke %d: its brush "%s" cannot be read: %s'
+                              % (name, index, ident, index_in_drawing, brush, error))
+                continue
             if past > tolerance:
                 faults.append('%s: body %d "%s", stroke %d (%s): its paint reaches %.1f px past its shapes at '
-                              '(%.0f, %.0f), more than %.1f' % (name, index, ident, number_, brush, past,
+                              '(%.0f, %.0f), more than %.1f' % (name, index, ident, index_in_drawing, brush, past,
                                                                  where[0], where[1], tolerance))
     signs = sum(len(strokes(d)) for d in root.iter("BackgroundDrawingData"))
     return faults, checked, signs
@@ -279,7 +290,7 @@ def main(argv):
         for fault in faults:
             print(fault)
         failed = failed or bool(faults)
-        print("%s: %d strokes of bodies, %d past their shapes; %d background strokes (signs, no shape)"
+        print("%s: %d strokes of bodies checked, %d faults; %d background strokes (signs, no shape)"
               % (os.path.splitext(os.path.basename(name))[0], checked, len(faults), signs))
     return 1 if failed else 0
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks tools/levels/audit_outlines.py: a brush's reach is read from its masks and scatter;
-the depth of a point in a body counts the union of its shapes, not each shape alone; and a
-level whose drawings are moved out by a stroke's width fails where the level as made passes."""
+the depth of a point in a body counts the union of its shapes, not each shape alone; a level
+whose drawings are moved out by a stroke's width fails where the level as made passes; and
+what cannot be checked (a broken level, a drawn body without shapes, a missing brush) is a
+fault, never a crash."""
 import math
 import os
 import sys
@@ -51,7 +53,7 @@ class ReachTest(unittest.TestCase):
 class UnionDepthTest(unittest.TestCase):
     def test_depth_in_two_boxes_side_by_side(self):
         # Two boxes of 20 x 10 pixels sharing the edge x = 20.
-        body = audit_outlines.Body([[(0, 0), (20, 0), (20, 10), (0, 10)], [(20, 0), (40, 0), (40, 10), (20, 10)]])
+        body = audit_outlines.ShapeUnion([[(0, 0), (20, 0), (20, 10), (0, 10)], [(20, 0), (40, 0), (40, 10), (20, 10)]])
         # (why, point, depth)
         cases = [
             ("the shared edge is inside the union", (20, 5), 5),
@@ -66,7 +68,7 @@ class UnionDepthTest(unittest.TestCase):
 
     def test_a_notch_between_two_pieces_is_outside(self):
         # Two boxes with a gap of 4 pixels between them.
-        body = audit_outlines.Body([[(0, 0), (20, 0), (20, 10), (0, 10)], [(24, 0), (40, 0), (40, 10), (24, 10)]])
+        body = audit_outlines.ShapeUnion([[(0, 0), (20, 0), (20, 10), (0, 10)], [(24, 0), (40, 0), (40, 10), (24, 10)]])
         self.assertAlmostEqual(body.depth((22, 5)), -2, places=6)
         self.assertAlmostEqual(body.depth((18, 5)), 2, places=6)
 
@@ -126,6 +128,30 @@ class MovedDrawingTest(unittest.TestCase):
                     self.assertTrue(any('"wall"' in fault for fault in faults), faults)
                     self.assertTrue(any('"ground"' in fault for fault in faults), faults)
                     self.assertEqual(audit_outlines.main([path]), 1)
+
+
+class BadLevelTest(unittest.TestCase):
+    def test_what_cannot_be_checked_is_a_fault(self):
+        body = ('<Body><Position x="0" y="0"/>%s<Gfx type="drawing_collection"><GameSpecificData>piece'
+                '</GameSpecificData><DrawingData><DrawData><BrushFile>%s</BrushFile><Points><DrawData>'
+                '512,384;540,384;</DrawData></Points></DrawData></DrawingData></Gfx></Body>')
+        shape = ('<Shapes><Shape shape_type="2"><Vertices><Vertex x="-2" y="-2"/><Vertex x="2" y="-2"/>'
+                 '<Vertex x="2" y="2"/><Vertex x="-2" y="2"/></Vertices></Shape></Shapes>')
+        level = "<Level><World><Bodies>%s</Bodies></World></Level>"
+        # (why, level text, what the one fault says)
+        cases = [
+            ("a level that is no XML", "<Level><World>", "cannot be read"),
+            ("a drawn body without a shape", level % (body % ("", BRUSH)), "is drawn but has no shape"),
+            ("a brush that is not there", level % (body % (shape, "data/gfx/no_such_brush.xml")), "cannot be read"),
+        ]
+        for why, text, says in cases:
+            with self.subTest(why), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "bad.xml")
+                with open(path, "w") as out:
+                    out.write(text)
+                faults, _, _ = audit_outlines.audit_level(path)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn(says, faults[0])
 
 
 if __name__ == "__main__":
