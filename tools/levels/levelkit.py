@@ -117,6 +117,9 @@ FILL_STEP_PX = 8.0
 # tip, takes the thin mark brush instead (its filling in columns MARK_FILL_STEP_PX apart). A
 # piece too thin for even that is outlined along its middle and left unfilled.
 MARK_FILL_STEP_PX = 2.5
+# The bare tip (screen pixels) a round stroke kept inside a corner may leave before the corner
+# gets a stroke of the mark brush into it (corner_strokes).
+CORNER_TIP_PX = 0.75
 OUTLINE_BRUSHES = (BRUSH, MARK_BRUSH)
 FILL_BRUSHES = ((FILL_BRUSH, FILL_STEP_PX), (MARK_BRUSH, MARK_FILL_STEP_PX))
 
@@ -330,6 +333,7 @@ class Body:
             brush, inner = outline_inset(ring)
             line = inner + [inner[0]] + ([to_screen(spoke)] if spoke else [])
             outlines.append((brush, self.colour, line))
+            outlines += [(MARK_BRUSH, self.colour, corner) for corner in corner_strokes(ring, inner, brush)]
         marks = [(MARK_BRUSH, MARK, [to_screen(p) for p in mark]) for mark in self.marks]
         return fillings + outlines + marks
 
@@ -383,7 +387,7 @@ def inset(ring, distance):
     edge moved along its inner normal, each corner where its two moved edges meet. None when the
     piece cannot hold it: an edge would turn over, or a corner come nearer than the distance to
     an edge of the ring."""
-    ring = [p for p, q in zip(ring, ring[1:] + ring[:1]) if math.hypot(q[0] - p[0], q[1] - p[1]) > 1e-9]
+    ring = distinct_corners(ring)
     if len(ring) < 3:
         return None
     turn = 1.0 if signed_area(ring) > 0 else -1.0
@@ -425,6 +429,33 @@ def outline_inset(ring):
         else:
             high = middle
     return OUTLINE_BRUSHES[-1], inset(ring, low) or list(ring)
+
+
+def corner_strokes(ring, inner, brush):
+    """Short strokes of the mark brush into the ring's outward corners where the outline's brush
+    (moved in to inner) leaves a tip of the piece bare: a round stamp kept inside both edges
+    stays its reach over the corner's half-angle from the tip, so a corner would look cut and a
+    gap between two corners wider than it is. Each runs along the corner's bisector from the
+    outline to where the mark brush's reach meets both edges; none where the tip left is under
+    CORNER_TIP_PX, or the outline is already the mark brush's."""
+    fine = inset(ring, brushes.reach(MARK_BRUSH))
+    if brush == MARK_BRUSH or not fine:
+        return []
+    ring = distinct_corners(ring)
+    turn = 1.0 if signed_area(ring) > 0 else -1.0
+    reach = brushes.reach(brush)
+    out = []
+    for i, (corner, near, far) in enumerate(zip(ring, inner, fine)):
+        (ax, ay), (bx, by) = ring[i - 1], ring[(i + 1) % len(ring)]
+        outward = turn * ((corner[0] - ax) * (by - corner[1]) - (corner[1] - ay) * (bx - corner[0])) > 0
+        if outward and math.hypot(near[0] - corner[0], near[1] - corner[1]) - reach >= CORNER_TIP_PX:
+            out.append([near, far])
+    return out
+
+
+def distinct_corners(ring):
+    """The ring without a corner that repeats the next one."""
+    return [p for p, q in zip(ring, ring[1:] + ring[:1]) if math.hypot(q[0] - p[0], q[1] - p[1]) > 1e-9]
 
 
 def fill_strokes(ring, step):

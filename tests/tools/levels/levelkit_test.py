@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.join(REPOSITORY, "tools", "levels"))
 sys.dont_write_bytecode = True
 
 import audit_outlines  # noqa: E402
+import brushes  # noqa: E402
 import levelkit  # noqa: E402
 import record_paths  # noqa: E402
 
@@ -228,7 +229,10 @@ class PieceStrokesTest(unittest.TestCase):
                 make(level)
                 strokes = level.bodies[0].strokes()
                 colour = level.bodies[0].colour
-                self.assertEqual({brush for brush, c, _ in strokes if c == colour}, {outline_brush})
+                outline = [(brush, points) for brush, c, points in strokes if c == colour]
+                self.assertEqual(outline[0][0], outline_brush)
+                # Whatever follows it in its colour is a stroke of the mark brush into a corner.
+                self.assertEqual({(brush, len(points)) for brush, points in outline[1:]} - {(mark, 2)}, set())
                 shade = {brush for brush, c, _ in strokes if c not in (colour, levelkit.MARK)}
                 self.assertEqual(shade, {fill_brush} if fill_brush else set())
                 path = os.path.join(folder, "level.xml")
@@ -237,6 +241,33 @@ class PieceStrokesTest(unittest.TestCase):
                 faults, checked, _ = audit_outlines.audit_level(path, tolerance=1.0)
                 self.assertEqual(faults, [])
                 self.assertEqual(checked, len(strokes))
+
+    def test_the_pencil_leaves_no_corner_bare(self):
+        # (why, how the piece is made, how many corners get a stroke of the mark brush)
+        cases = [
+            ("a block's four corners", lambda L: L.block(-5, -2, 5, 2), 4),
+            ("a triangle's three", lambda L: L.land([(-4, 2), (4, 2), (-4, -2)]), 3),
+            ("the land's cliff tops and bottom corners, not its valleys or rounded tops",
+             lambda L: L.terrain([(-16, 0), (-4, 0), (0, 2), (4, -1), (16, -1)]), 4),
+            ("none on a circle", lambda L: L.boulder(0, 0, 1.5), 0),
+            ("none on a piece the mark brush outlines", lambda L: L.switch(-2, 0, 2, 0.8, "x"), 0),
+        ]
+        reach = brushes.reach(levelkit.MARK_BRUSH)
+        for why, make, count in cases:
+            with self.subTest(why):
+                level = levelkit.Level(why)
+                make(level)
+                body = level.bodies[0]
+                corners = [points for brush, colour, points in body.strokes()
+                           if colour == body.colour and brush == levelkit.MARK_BRUSH and len(points) == 2]
+                self.assertEqual(len(corners), count)
+                # Each reaches the mark brush's reach from both edges of its corner: as far into
+                # the tip as a round stamp may go.
+                ring = [levelkit.to_screen(p) for p in (body.outline[:-1] if body.outline else body.shapes[0].ring())]
+                for _, far in corners:
+                    near_edges = sorted(levelkit.segment_distance(far, a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
+                    self.assertAlmostEqual(near_edges[0], reach, delta=1e-6)
+                    self.assertAlmostEqual(near_edges[1], reach, delta=1e-6)
 
     def test_a_piece_too_thin_for_every_brush_is_outlined_along_its_middle(self):
         level = levelkit.Level("curb")
