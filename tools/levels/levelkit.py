@@ -363,10 +363,12 @@ class Body:
 
 
 def signed_area(ring):
+    """The ring's area, positive when its corners turn one way and negative the other."""
     return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1])) / 2
 
 
 def segment_distance(p, a, b):
+    """How far p lies from the segment a-b."""
     dx, dy = b[0] - a[0], b[1] - a[1]
     length2 = dx * dx + dy * dy
     t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
