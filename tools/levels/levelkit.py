@@ -7,8 +7,9 @@ taps, written as an events file on the 480 x 320 screen, one record a line ("p<N
 of 17 ms).
 
 The level file: the ball, the stars, static and moving bodies, each body drawn with the pencil
-brush along its outline, and the level's scripts. Every static body is placed at the middle of
-its outline, so that its picture (centred on the body) covers its shape.
+brush along its outline, and the level's scripts. Every stroke of a body's picture keeps its
+brush's reach (brushes.py) inside the body's shapes, so that what the player sees of a piece is
+what collides: a gap between two pieces looks as wide as it is.
 """
 
 import math
@@ -18,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "devart"))
 from make_menu_art import text_width  # noqa: E402 (the font's glyph widths, as the menu art reads them)
+import brushes  # noqa: E402 (how far each brush's paint reaches from its stroke)
 
 # The fixed physics-to-screen mapping: pixels per metre and the pixel of the origin.
 SCALE_X = 15.0
@@ -28,6 +30,8 @@ ORIGIN_Y = 243.0
 # Drawing data stores points in file units: 1024 x 768 over the 480 x 320 screen.
 FILE_X = 1024.0 / 480.0
 FILE_Y = 768.0 / 320.0
+# The margin of a drawing's picture around its points, in screen pixels.
+PICTURE_MARGIN_PX = 5
 
 BRUSH = "data/gfx/quillo_brush.xml"
 BALL_RADIUS = 0.75
@@ -92,14 +96,14 @@ VENT = (240, 226, 90)
 ROPE = (214, 190, 140)
 # The marks drawn on pads, switches and vents, over their filling.
 MARK = (255, 255, 250)
-# The pads' arrows are drawn with a thin, even brush (tools/devart/make_fill_brush.py), as the
-# pencil's scattered tip blurs a mark a few pixels across into a blot. An arrow is at most
-# MARK_LENGTH_PX long with a head MARK_HEAD_PX deep and twice as wide, keeps MARK_INSET_PX inside
-# its pad, and a pad gets one arrow for every MARK_SPACING_PX of its length (screen pixels).
+# The marks are drawn with a thin, even brush (tools/devart/make_fill_brush.py), as the
+# pencil's scattered tip blurs a mark a few pixels across into a blot, and would reach out of a
+# thin pad. An arrow is at most MARK_LENGTH_PX long with a head MARK_HEAD_PX deep and twice as
+# wide, keeps the brush's reach inside its pad, and a pad gets one arrow for every
+# MARK_SPACING_PX of its length (screen pixels).
 MARK_BRUSH = "data/gfx/mark_brush.xml"
 MARK_LENGTH_PX = 16.0
 MARK_HEAD_PX = 4.0
-MARK_INSET_PX = 0.5
 MARK_SPACING_PX = 22.0
 # A piece is filled with its own colour darkened by this much, under its outline, so that solid
 # ground and empty space never look alike.
@@ -108,8 +112,16 @@ FILL_SHADE = 0.55
 # columns, in screen pixels apart.
 FILL_BRUSH = "data/gfx/fill_brush.xml"
 FILL_STEP_PX = 8.0
-# How far the filling's columns keep inside the outline, in screen pixels.
-FILL_INSET_PX = 5.0
+# The brushes a piece's outline and its filling are drawn with, each the first of its list
+# whose reach the piece holds: a piece too thin for the pencil's stroke, or for the filling's
+# tip, takes the thin mark brush instead (its filling in columns MARK_FILL_STEP_PX apart). A
+# piece too thin for even that is outlined along its middle and left unfilled.
+MARK_FILL_STEP_PX = 2.5
+# The bare tip (screen pixels) a round stroke kept inside a corner may leave before the corner
+# gets a stroke of the mark brush into it (corner_strokes).
+CORNER_TIP_PX = 0.75
+OUTLINE_BRUSHES = (BRUSH, MARK_BRUSH)
+FILL_BRUSHES = ((FILL_BRUSH, FILL_STEP_PX), (MARK_BRUSH, MARK_FILL_STEP_PX))
 
 
 def to_screen(p):
@@ -229,13 +241,16 @@ class Shape:
             return polygon_centroid(self.points)
         return math.pi * self.radius ** 2, self.centre
 
-    def outline(self):
-        """The closed pencil line around the shape, in metres; a circle gets a spoke so that
-        its turning shows."""
+    def ring(self):
+        """The corners of the shape's edge in order, in metres (a circle's 24 on it)."""
         if self.points is not None:
-            return list(self.points) + [self.points[0]]
-        ring = circle_points(self.centre, self.radius, 24)
-        return ring + [ring[0], self.centre]
+            return list(self.points)
+        return circle_points(self.centre, self.radius, 24)
+
+    def spoke(self):
+        """Where a line from the outline runs to so that the shape's turning shows (metres): a
+        circle's centre; None for a polygon."""
+        return None if self.points is not None else self.centre
 
 
 class Body:
@@ -243,11 +258,10 @@ class Body:
     collision listener (its XML element, written as it is)."""
 
     def __init__(self, ident, shapes, colour, density=0.0, friction=0.3, restitution=0.15, listener=None,
-                 outline=None, angular_damping=0.0, marks=(), mark_brush=BRUSH):
+                 outline=None, angular_damping=0.0, marks=()):
         self.ident = ident
-        # Lines (metres) drawn over the filling that say what the piece does.
+        # Lines (metres) drawn over the filling with the mark brush that say what the piece does.
         self.marks = list(marks)
-        self.mark_brush = mark_brush
         self.angular_damping = angular_damping
         self.outline = outline
         self.shapes = shapes
@@ -285,79 +299,216 @@ class Body:
                 out.append('<Radius>%s</Radius>' % num(shape.radius))
             out.append('</Shape>')
         out.append('</Shapes>')
-        single = len(self.shapes) == 1 or self.outline is not None
         # Every piece is a collection: its filling, its outline and its marks.
-        kind = "drawing_collection"
         rest = 'reset_phys_pos="1" ' if self.density > 0 else ''
-        out.append('<Gfx %stype="%s">' % (rest, kind))
+        out.append('<Gfx %stype="drawing_collection">' % rest)
         out.append('<GameSpecificData>%s</GameSpecificData>' % self.ident)
         if self.listener:
             out.append(self.listener)
-        line = self.outline if self.outline is not None else self.shapes[0].outline()
-        out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(line),
+        strokes = self.strokes()
+        out += ['<InitialRotation>0</InitialRotation>', '<CenterPoint x="%s" y="%s"/>' % self.picture_centre(strokes),
                 '<DrawingData>', '<MoveBy x="0" y="0"/>']
-        outlines = [line] if single else [shape.outline() for shape in self.shapes]
-        shade = tuple(int(c * FILL_SHADE) for c in self.colour)
-        for outline in outlines:
-            for column in fill_strokes([to_screen(p) for p in outline]):
-                out += pencil_xml("DrawData", column, shade, to_screen((cx, cy)), FILL_BRUSH)
-        for outline in outlines:
-            out += drawing_xml("DrawData", outline, self.colour, (cx, cy))
-        for mark in self.marks:
-            out += pencil_xml("DrawData", [to_screen(p) for p in mark], MARK, to_screen((cx, cy)), self.mark_brush)
+        for brush, colour, points in strokes:
+            out += pencil_xml("DrawData", points, colour, to_screen((cx, cy)), brush)
         out += ['</DrawingData>', '</Gfx>', '</Body>']
         return out
 
-    def picture_centre(self, line):
-        """Where in its picture the body's origin lies, as a part of the picture's size. A
-        moving body turns about its centre of mass, which Box2D makes its origin; the picture
-        spans the outline and a margin of 5 pixels each side."""
-        if self.density <= 0 or self.outline is None and len(self.shapes) == 1 and self.shapes[0].points is None:
-            return "0.5", "0.5"
-        masses = [s.mass() for s in self.shapes]
-        total = sum(m for m, _ in masses)
-        com = to_screen((sum(m * c[0] for m, c in masses) / total, sum(m * c[1] for m, c in masses) / total))
-        if self.outline is None and len(self.shapes) > 1:
-            line = [p for s in self.shapes for p in s.outline()]
-        xs = [to_screen(p)[0] for p in line]
-        ys = [to_screen(p)[1] for p in line]
-        margin = 5.0
-        return (num(round((com[0] - min(xs) + margin) / (max(xs) - min(xs) + 2 * margin), 4)),
-                num(round((com[1] - min(ys) + margin) / (max(ys) - min(ys) + 2 * margin), 4)))
+    def strokes(self):
+        """The body's picture: (brush, colour, screen points) of its filling, then its outline,
+        then its marks, each stroke kept its brush's reach inside the piece it draws."""
+        if self.outline is not None:
+            # One line around the whole body, closed.
+            ring = self.outline[:-1] if self.outline[0] == self.outline[-1] else self.outline
+            pieces = [([to_screen(p) for p in ring], None)]
+        else:
+            pieces = [([to_screen(p) for p in shape.ring()], shape.spoke()) for shape in self.shapes]
+        shade = tuple(int(c * FILL_SHADE) for c in self.colour)
+        fillings, outlines = [], []
+        for ring, spoke in pieces:
+            for brush, step in FILL_BRUSHES:
+                inner = inset(ring, brushes.reach(brush))
+                if inner:
+                    fillings += [(brush, shade, column) for column in fill_strokes(inner, step)]
+                    break
+            brush, inner = outline_inset(ring)
+            line = inner + [inner[0]] + ([to_screen(spoke)] if spoke else [])
+            outlines.append((brush, self.colour, line))
+            outlines += [(MARK_BRUSH, self.colour, corner) for corner in corner_strokes(ring, inner, brush)]
+        marks = [(MARK_BRUSH, MARK, [to_screen(p) for p in mark]) for mark in self.marks]
+        return fillings + outlines + marks
+
+    def picture_centre(self, strokes):
+        """Where in its picture the body's origin lies, as a part of the picture's size. The game
+        makes the picture span the strokes' points as stored and a margin, its corner and size
+        in whole pixels, and moves it so that this point lies on the body's origin, itself
+        rounded to a pixel: the point is the origin's pixel within the picture, given as its
+        pixel's middle, so that the strokes show exactly where they were drawn. A static body's
+        origin is the middle of its shapes; a moving one turns about its centre of mass, which
+        Box2D makes its origin."""
+        if self.density > 0:
+            masses = [s.mass() for s in self.shapes]
+            total = sum(m for m, _ in masses)
+            origin = to_screen((sum(m * c[0] for m, c in masses) / total, sum(m * c[1] for m, c in masses) / total))
+        else:
+            origin = to_screen(self.centre())
+        points = [stored(p) for _, _, line in strokes for p in line]
+        fractions = []
+        for axis in (0, 1):
+            low, high = min(p[axis] for p in points), max(p[axis] for p in points)
+            corner = int(low - PICTURE_MARGIN_PX)
+            side = int(high - low + 2 * PICTURE_MARGIN_PX)
+            pixel = int(origin[axis] + 0.5) - corner
+            fractions.append(num(round((pixel + 0.5) / side, 4)))
+        return tuple(fractions)
 
 
-def fill_strokes(outline):
-    """Pencil strokes (screen pixels) that fill the closed outline: columns FILL_STEP_PX
-    apart, kept FILL_INSET_PX inside it, joined up and down into one zigzag wherever a column
-    crosses the outline's inside once."""
-    ring = list(outline) + [outline[0]]
+def signed_area(ring):
+    """The ring's area, positive when its corners turn one way and negative the other."""
+    return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1])) / 2
+
+
+def segment_distance(p, a, b):
+    """How far p lies from the segment a-b."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
+
+
+def encloses(ring, p):
+    """True when p lies inside the closed ring (any simple polygon)."""
+    inside = False
+    for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1]):
+        if (y0 > p[1]) != (y1 > p[1]) and p[0] < x0 + (x1 - x0) * (p[1] - y0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def inset(ring, distance):
+    """The ring (a simple polygon's corners, screen pixels) moved inwards by the distance: each
+    edge moved along its inner normal, each corner where its two moved edges meet. None when the
+    piece cannot hold it: an edge would turn over, or a corner come nearer than the distance to
+    an edge of the ring."""
+    ring = distinct_corners(ring)
+    if len(ring) < 3:
+        return None
+    turn = 1.0 if signed_area(ring) > 0 else -1.0
+    normals = []
+    for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1]):
+        length = math.hypot(x1 - x0, y1 - y0)
+        normals.append((-turn * (y1 - y0) / length, turn * (x1 - x0) / length))
+    out = []
+    for i, (x, y) in enumerate(ring):
+        (ax, ay), (bx, by) = normals[i - 1], normals[i]
+        join = 1.0 + ax * bx + ay * by
+        if join < 1e-6:
+            return None
+        out.append((x + distance * (ax + bx) / join, y + distance * (ay + by) / join))
+    for (p0, p1), (q0, q1) in zip(zip(ring, ring[1:] + ring[:1]), zip(out, out[1:] + out[:1])):
+        if (p1[0] - p0[0]) * (q1[0] - q0[0]) + (p1[1] - p0[1]) * (q1[1] - q0[1]) <= 0:
+            return None
+    for q in out:
+        if not encloses(ring, q) or min(segment_distance(q, a, b) for a, b in zip(ring, ring[1:] + ring[:1])) \
+                < distance - 1e-6:
+            return None
+    return out
+
+
+def outline_inset(ring):
+    """The brush of a piece's outline and the line it follows: the first of OUTLINE_BRUSHES
+    whose reach the piece holds, moved in by that reach; for a piece too thin for every one,
+    the last brush, moved in as far as the piece allows (its stroke then runs along the
+    piece's middle)."""
+    for brush in OUTLINE_BRUSHES:
+        inner = inset(ring, brushes.reach(brush))
+        if inner:
+            return brush, inner
+    low, high = 0.0, brushes.reach(OUTLINE_BRUSHES[-1])
+    for _ in range(30):
+        middle = (low + high) / 2
+        if inset(ring, middle):
+            low = middle
+        else:
+            high = middle
+    return OUTLINE_BRUSHES[-1], inset(ring, low) or list(ring)
+
+
+def corner_strokes(ring, inner, brush):
+    """Short strokes of the mark brush into the ring's outward corners where the outline's brush
+    (moved in to inner) leaves a tip of the piece bare: a round stamp kept inside both edges
+    stays its reach over the corner's half-angle from the tip, so a corner would look cut and a
+    gap between two corners wider than it is. Each runs along the corner's bisector from the
+    outline to where the mark brush's reach meets both edges; none where the tip left is under
+    CORNER_TIP_PX, or the outline is already the mark brush's."""
+    fine = inset(ring, brushes.reach(MARK_BRUSH))
+    if brush == MARK_BRUSH or not fine:
+        return []
+    ring = distinct_corners(ring)
+    turn = 1.0 if signed_area(ring) > 0 else -1.0
+    reach = brushes.reach(brush)
+    out = []
+    for i, (corner, near, far) in enumerate(zip(ring, inner, fine)):
+        (ax, ay), (bx, by) = ring[i - 1], ring[(i + 1) % len(ring)]
+        outward = turn * ((corner[0] - ax) * (by - corner[1]) - (corner[1] - ay) * (bx - corner[0])) > 0
+        if outward and math.hypot(near[0] - corner[0], near[1] - corner[1]) - reach >= CORNER_TIP_PX:
+            out.append([near, far])
+    return out
+
+
+def distinct_corners(ring):
+    """The ring without a corner that repeats the next one."""
+    return [p for p, q in zip(ring, ring[1:] + ring[:1]) if math.hypot(q[0] - p[0], q[1] - p[1]) > 1e-9]
+
+
+def fill_strokes(ring, step):
+    """Strokes (screen pixels) that fill the closed ring: columns step apart across it, centred
+    on it, joined up and down into one zigzag while each column crosses the ring's inside once
+    and the join between two stays inside it."""
     xs = [p[0] for p in ring]
+    count = int((max(xs) - min(xs)) / step) + 1
+    first = (min(xs) + max(xs) - (count - 1) * step) / 2
     strokes, current, downwards = [], [], True
-    x = min(xs) + min(FILL_INSET_PX, (max(xs) - min(xs)) / 2)
-    while x <= max(xs) - FILL_INSET_PX or x == min(xs) + (max(xs) - min(xs)) / 2:
+    for i in range(count):
+        x = first + i * step
         cuts = sorted(y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-                      for (x0, y0), (x1, y1) in zip(ring, ring[1:]) if min(x0, x1) <= x < max(x0, x1))
-        # A thin piece gets one stamp in the middle of each column.
-        spans = [(a + FILL_INSET_PX, b - FILL_INSET_PX) if b - a > 2 * FILL_INSET_PX else ((a + b) / 2,) * 2
-                 for a, b in zip(cuts[::2], cuts[1::2]) if b - a > 2]
+                      for (x0, y0), (x1, y1) in zip(ring, ring[1:] + ring[:1]) if min(x0, x1) <= x < max(x0, x1))
+        spans = list(zip(cuts[::2], cuts[1::2]))
         if len(spans) == 1:
             top, bottom = spans[0]
-            current += [(x, top), (x, bottom)] if downwards else [(x, bottom), (x, top)]
+            column = [(x, top), (x, bottom)] if downwards else [(x, bottom), (x, top)]
+            if current and not joins_inside(ring, current[-1], column[0]):
+                strokes.append(current)
+                current = []
+            current += column
             downwards = not downwards
         else:
             if current:
                 strokes.append(current)
             current = []
             strokes += [[(x, top), (x, bottom)] for top, bottom in spans]
-        x += FILL_STEP_PX
     if current:
         strokes.append(current)
     return strokes
 
 
+def joins_inside(ring, a, b):
+    """True when the straight join from a to b (both on the ring) stays inside it, or on it."""
+    edges = list(zip(ring, ring[1:] + ring[:1]))
+    for t in (0.25, 0.5, 0.75):
+        p = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+        if not encloses(ring, p) and min(segment_distance(p, e0, e1) for e0, e1 in edges) > 0.01:
+            return False
+    return True
+
+
 def drawing_xml(element, outline, colour, centre):
     """One pencil line through the points (metres) as drawing data."""
     return pencil_xml(element, [to_screen(p) for p in outline], colour, to_screen(centre))
+
+
+def stored(p):
+    """A point (screen pixels) as the drawing data keeps it: a tenth of a file unit."""
+    return round(p[0] * FILE_X, 1) / FILE_X, round(p[1] * FILE_Y, 1) / FILE_Y
 
 
 def pencil_xml(element, points, colour, centre, brush=BRUSH):
@@ -380,21 +531,24 @@ def arrows(x0, y0, x1, y1, offset):
     """The mark of a launch pad from (x0, y0) to (x1, y1) whose explosion lies offset from its
     middle: arrows the way it throws what lies on it, away from the explosion (metres). The
     arrows run along the pad where the throw runs more along it than across, else they point
-    across it; each is a shaft and an open head (two lines), as wide as the pad lets it be."""
+    across it; each is a shaft and an open head (two lines), as wide as the pad lets it be with
+    the mark brush's reach inside it."""
     w, h = (x1 - x0) * SCALE_X, (y1 - y0) * SCALE_Y
+    reach = brushes.reach(MARK_BRUSH)
     throw = (-offset[0] * SCALE_X, -offset[1] * SCALE_Y) if any(offset) else (0.0, -1.0)
     # In screen pixels: the pad's long and short sides, and which way along each the throw runs.
     long_px, short_px = max(w, h), min(w, h)
     along, across = (throw[0], throw[1]) if w >= h else (throw[1], throw[0])
     lengthwise = abs(along) >= abs(across)
-    head = min(MARK_HEAD_PX, short_px / 2 - MARK_INSET_PX) if lengthwise else \
-        min(MARK_HEAD_PX, (short_px - 2 * MARK_INSET_PX) / 2)
+    head = min(MARK_HEAD_PX, short_px / 2 - reach) if lengthwise else \
+        min(MARK_HEAD_PX, (short_px - 2 * reach) / 2)
     if lengthwise:
         count = max(1, int(long_px / MARK_SPACING_PX))
-        length = min(MARK_LENGTH_PX, (long_px - 2 * MARK_INSET_PX) / count - MARK_INSET_PX)
+        length = min(MARK_LENGTH_PX, (long_px - 2 * reach) / count - reach)
     else:
-        count = max(1, int(long_px / (3 * head)))
-        length = short_px - 2 * MARK_INSET_PX
+        # Each arrow a cell of three heads, its barbs the brush's reach inside the pad's ends.
+        count = max(1, int(long_px / max(3 * head, 2 * (head + reach))))
+        length = short_px - 2 * reach
     sign = 1.0 if (along if lengthwise else across) >= 0 else -1.0
     marks = []
     for i in range(count):
@@ -412,17 +566,22 @@ def arrows(x0, y0, x1, y1, offset):
 
 
 def button(x0, y0, x1, y1):
-    """The mark of a switch: a round button in its middle (metres)."""
-    radius = min(0.3, (y1 - y0) / 3)
+    """The mark of a switch: a round button in its middle (metres), the mark brush's reach
+    inside the switch."""
+    reach = brushes.reach(MARK_BRUSH)
+    radius = min(0.3, (y1 - y0) / 3, ((y1 - y0) * SCALE_Y / 2 - reach) / SCALE_Y,
+                 ((x1 - x0) * SCALE_X / 2 - reach) / SCALE_X)
     ring = circle_points(((x0 + x1) / 2, (y0 + y1) / 2), radius, 10)
     return ring + [ring[0]]
 
 
 def grate(x0, y0, x1, y1):
-    """The mark of a vent: upright bars across it (metres)."""
+    """The mark of a vent: upright bars across it (metres), their ends the mark brush's reach
+    inside the vent."""
     count = max(1, int((x1 - x0) / 0.5))
     step = (x1 - x0) / (count + 1)
-    return [[(x0 + step * (i + 1), y0 + 0.15), (x0 + step * (i + 1), y1 - 0.15)] for i in range(count)]
+    end = max(0.15, brushes.reach(MARK_BRUSH) / SCALE_Y)
+    return [[(x0 + step * (i + 1), y0 + end), (x0 + step * (i + 1), y1 - end)] for i in range(count)]
 
 
 def cannon_listener(offset, radius, force, delay_ms=0):
@@ -555,7 +714,7 @@ class Level:
         the pad's middle."""
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CANNON,
                                 listener=cannon_listener(offset, radius, force, delay_ms),
-                                marks=arrows(x0, y0, x1, y1, offset), mark_brush=MARK_BRUSH))
+                                marks=arrows(x0, y0, x1, y1, offset)))
 
     def switch(self, x0, y0, x1, y1, script, ident="switch", time_out_ms=3000):
         """A static switch that runs the script when something drawn touches it."""

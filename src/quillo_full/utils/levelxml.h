@@ -16,7 +16,7 @@ namespace quillo {
 
 /// The largest level file read, in bytes (8 MiB): a level the editor saves at every bound it
 /// keeps comes to about 1.6 MB (the test FileKindBounds writes one), the game's largest is
-/// 27 KB. A larger file is refused unread with one warning naming it; an editor's slot of that
+/// 37 KB. A larger file is refused unread with one warning naming it; an editor's slot of that
 /// size is kept aside whole before a save replaces it.
 constexpr size_t max_level_file_bytes = size_t( 8 ) << 20;
 

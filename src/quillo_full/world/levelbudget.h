@@ -20,8 +20,8 @@ namespace quillo {
 constexpr size_t level_budget_bytes = size_t( 6 ) << 20;
 
 /// The most pixels of stroke a level's drawings (its bodies', its background's, and those its
-/// background elements paint later) may paint in all. The game's longest (level 13) paints
-/// about 10,500; this is about four times that, two and a quarter of the longest drawings
+/// background elements paint later) may paint in all. The game's longest (level 6) paints
+/// about 10,300; this is about four times that, two and a quarter of the longest drawings
 /// one may keep.
 constexpr double level_stroke_px = 45000.0;
 

@@ -8,12 +8,15 @@ import math
 import os
 import re
 import sys
+import tempfile
 import unittest
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 sys.path.insert(0, os.path.join(REPOSITORY, "tools", "levels"))
 sys.dont_write_bytecode = True
 
+import audit_outlines  # noqa: E402
+import brushes  # noqa: E402
 import levelkit  # noqa: E402
 import record_paths  # noqa: E402
 
@@ -28,9 +31,9 @@ class PadArrowsTest(unittest.TestCase):
         cases = [
             ("a flat pad throwing right and up", (4.5, -3.4, 7.5, -2.8), (-2.5, 1), 2, (1, 0)),
             ("its mirror image throws left", (-7.5, -3.4, -4.5, -2.8), (2.5, 1), 2, (-1, 0)),
-            ("a flat pad throwing steeply up", (12.5, -2.6, 15.5, -2), (-0.8, 2), 4, (0, -1)),
+            ("a flat pad throwing steeply up", (12.5, -2.6, 15.5, -2), (-0.8, 2), 5, (0, -1)),
             ("a pad on a wall throwing up", (14.4, -2, 15, 2), (0.95, 6.25), 2, (0, -1)),
-            ("no offset throws up", (0, 0, 3, 0.6), (0, 0), 4, (0, -1)),
+            ("no offset throws up", (0, 0, 3, 0.6), (0, 0), 5, (0, -1)),
         ]
         for why, pad, offset, count, way in cases:
             marks = levelkit.arrows(*pad, offset)
@@ -56,9 +59,8 @@ class PadArrowsTest(unittest.TestCase):
     def test_pads_draw_their_arrows_with_the_mark_brush(self):
         level = levelkit.Level("pad")
         level.cannon(4.5, -3.4, 7.5, -2.8, (-2.5, 1), 3, 1300)
-        text = "\n".join(level.bodies[0].xml())
-        self.assertEqual(text.count("<BrushFile>%s</BrushFile>" % levelkit.MARK_BRUSH), 4)
-        self.assertEqual(text.count("<BrushFile>%s</BrushFile>" % levelkit.BRUSH), 1)
+        marks = [brush for brush, colour, _ in level.bodies[0].strokes() if colour == levelkit.MARK]
+        self.assertEqual(marks, [levelkit.MARK_BRUSH] * 4)
 
 
 class VentClockTest(unittest.TestCase):
@@ -195,6 +197,85 @@ class RecordedAreaTest(unittest.TestCase):
 
 def to_row(metres):
     return int(math.ceil(levelkit.to_screen((0, metres))[1]))
+
+
+class PieceStrokesTest(unittest.TestCase):
+    """Each kind of piece draws every stroke its brush's reach inside its shapes (the outline
+    audit finds nothing), with the pencil where the piece holds its stroke and the thin mark
+    brush where it is too thin."""
+
+    def test_every_stroke_lies_inside_its_piece(self):
+        pencil, mark, fill = levelkit.BRUSH, levelkit.MARK_BRUSH, levelkit.FILL_BRUSH
+        # (why, how the piece is made, its outline's brush, its filling's brush or None)
+        cases = [
+            ("a block thick enough for both", lambda L: L.block(-5, -2, 5, 2), pencil, fill),
+            ("a shelf too thin for the filling's tip", lambda L: L.block(-5, 0, 5, 1), pencil, mark),
+            ("a switch too thin for the pencil", lambda L: L.switch(-2, 0, 2, 0.8, "x"), mark, mark),
+            ("a sloping chalk slab 4 pixels thick", lambda L: L.chalk(levelkit.slab((-3, 0), (3, 0.5), 0.3)), mark,
+             mark),
+            ("a curb 2 pixels thick", lambda L: L.block(0, 0, 3, 0.15), mark, None),
+            ("a boulder", lambda L: L.boulder(0, 0, 1.5), pencil, fill),
+            ("a small wheel", lambda L: L.boulder(0, 0, 0.3), mark, mark),
+            ("a triangle of land", lambda L: L.land([(-4, 2), (4, 2), (-4, -2)]), pencil, fill),
+            ("rolling land", lambda L: L.terrain([(-16, 0), (-4, 0), (0, 2), (4, -1), (16, -1)]), pencil, fill),
+            ("a vent and its grate", lambda L: L.vent_cap(-1, 0, 1, 0.6), mark, mark),
+            ("a pad and its arrows", lambda L: L.cannon(-1.5, 0, 1.5, 0.6, (0, 1), 3, 1000), mark, mark),
+            ("a crate", lambda L: L.crate(-1, -1, 1, 1), pencil, fill),
+        ]
+        for why, make, outline_brush, fill_brush in cases:
+            with self.subTest(why), tempfile.TemporaryDirectory() as folder:
+                level = levelkit.Level(why)
+                level.ball(-14, -16)
+                make(level)
+                strokes = level.bodies[0].strokes()
+                colour = level.bodies[0].colour
+                outline = [(brush, points) for brush, c, points in strokes if c == colour]
+                self.assertEqual(outline[0][0], outline_brush)
+                # Whatever follows it in its colour is a stroke of the mark brush into a corner.
+                self.assertEqual({(brush, len(points)) for brush, points in outline[1:]} - {(mark, 2)}, set())
+                shade = {brush for brush, c, _ in strokes if c not in (colour, levelkit.MARK)}
+                self.assertEqual(shade, {fill_brush} if fill_brush else set())
+                path = os.path.join(folder, "level.xml")
+                with open(path, "w") as out:
+                    out.write(level.xml())
+                faults, checked, _ = audit_outlines.audit_level(path, tolerance=1.0)
+                self.assertEqual(faults, [])
+                self.assertEqual(checked, len(strokes))
+
+    def test_the_pencil_leaves_no_corner_bare(self):
+        # (why, how the piece is made, how many corners get a stroke of the mark brush)
+        cases = [
+            ("a block's four corners", lambda L: L.block(-5, -2, 5, 2), 4),
+            ("a triangle's three", lambda L: L.land([(-4, 2), (4, 2), (-4, -2)]), 3),
+            ("the land's cliff tops and bottom corners, not its valleys or rounded tops",
+             lambda L: L.terrain([(-16, 0), (-4, 0), (0, 2), (4, -1), (16, -1)]), 4),
+            ("none on a circle", lambda L: L.boulder(0, 0, 1.5), 0),
+            ("none on a piece the mark brush outlines", lambda L: L.switch(-2, 0, 2, 0.8, "x"), 0),
+        ]
+        reach = brushes.reach(levelkit.MARK_BRUSH)
+        for why, make, count in cases:
+            with self.subTest(why):
+                level = levelkit.Level(why)
+                make(level)
+                body = level.bodies[0]
+                corners = [points for brush, colour, points in body.strokes()
+                           if colour == body.colour and brush == levelkit.MARK_BRUSH and len(points) == 2]
+                self.assertEqual(len(corners), count)
+                # Each reaches the mark brush's reach from both edges of its corner: as far into
+                # the tip as a round stamp may go.
+                ring = [levelkit.to_screen(p) for p in (body.outline[:-1] if body.outline else body.shapes[0].ring())]
+                for _, far in corners:
+                    near_edges = sorted(levelkit.segment_distance(far, a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
+                    self.assertAlmostEqual(near_edges[0], reach, delta=1e-6)
+                    self.assertAlmostEqual(near_edges[1], reach, delta=1e-6)
+
+    def test_a_piece_too_thin_for_every_brush_is_outlined_along_its_middle(self):
+        level = levelkit.Level("curb")
+        level.block(0, 0, 3, 0.15)
+        middle = levelkit.to_screen((0, 0.075))[1]
+        (_, _, line), = level.bodies[0].strokes()
+        for _, y in line:
+            self.assertAlmostEqual(y, middle, delta=0.05)
 
 
 class LookFirstTest(unittest.TestCase):
