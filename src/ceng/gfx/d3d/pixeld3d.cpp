@@ -88,10 +88,10 @@ int CutPolygon( const CCorner* in, int count, CCorner* out, Inside inside, Cross
     return kept;
 }
 
-// The screen pixels of the quad a, b, d, c (round its edge) that lie on a w x h screen: the
-// quad cut to each of the screen's edges in turn, its area by the shoelace formula. 0 for a quad
-// wholly off the screen (or whose corners are not numbers).
-double AreaOnScreen( const CCorner& a, const CCorner& b, const CCorner& c, const CCorner& d, float w, float h )
+// The screen pixels of the quad a, b, d, c (round its edge) that lie on a w x h screen, cut to
+// each of the screen's edges in turn, its area by the shoelace formula. 0 for a quad wholly off
+// the screen (or whose corners are not numbers).
+double ClippedArea( const CCorner& a, const CCorner& b, const CCorner& c, const CCorner& d, float w, float h )
 {
     // Four cuts of a four-cornered shape leave at most eight corners.
     CCorner one[ 8 ] = { a, b, d, c };
@@ -118,6 +118,26 @@ double AreaOnScreen( const CCorner& a, const CCorner& b, const CCorner& c, const
         twice += static_cast<double>( p.x ) * q.y - static_cast<double>( q.x ) * p.y;
     }
     return std::fabs( twice ) * 0.5;
+}
+
+// The screen pixels of the quad a, b, d, c, rect turned or not, that lie on a w x h screen: a
+// quad wholly on the screen fills its own area, an unturned one what its rectangle shares with
+// the screen; only a turned one crossing an edge is cut as a polygon. 0 for a quad wholly off
+// the screen (or whose corners are not numbers).
+double AreaOnScreen( const CRect<float>& rect, bool turned, const CCorner& a, const CCorner& b, const CCorner& c,
+                     const CCorner& d, float w, float h )
+{
+    const float left = std::min( std::min( a.x, b.x ), std::min( c.x, d.x ) );
+    const float right = std::max( std::max( a.x, b.x ), std::max( c.x, d.x ) );
+    const float top = std::min( std::min( a.y, b.y ), std::min( c.y, d.y ) );
+    const float bottom = std::max( std::max( a.y, b.y ), std::max( c.y, d.y ) );
+    if( left >= 0.0f && right <= w && top >= 0.0f && bottom <= h )
+        return std::fabs( static_cast<double>( rect.w ) * static_cast<double>( rect.h ) );
+    if( turned )
+        return ClippedArea( a, b, c, d, w, h );
+    const double across = static_cast<double>( std::min( right, w ) ) - static_cast<double>( std::max( left, 0.0f ) );
+    const double down = static_cast<double>( std::min( bottom, h ) ) - static_cast<double>( std::max( top, 0.0f ) );
+    return across > 0.0 && down > 0.0 ? across * down : 0.0;
 }
 
 void SetVertex( CQuadVertex& vertex, const CCorner& corner, uint32_t colour, float u, float v )
@@ -298,12 +318,16 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
         c = Turn( c, centre, cosine, sine );
         d = Turn( d, centre, cosine, sine );
     }
-    // What the quad fills of the screen is counted against whoever's drawing it is; a quad
-    // wholly off the screen is not drawn and costs nothing.
-    const double area =
-        AreaOnScreen( a, b, c, d, static_cast<float>( screen.GetWidth() ), static_cast<float>( screen.GetHeight() ) );
-    if( !( area > 0.0 ) || !CFillScope::AdmitQuad( static_cast<size_t>( area ) + CDrawnArea::pixels_per_sprite ) )
-        return false;
+    // What a content's quad fills of the screen is counted against its content; one of its
+    // quads wholly off the screen is not drawn and costs nothing. The game's own are drawn
+    // uncounted.
+    if( CFillScope::Counts() )
+    {
+        const double area = AreaOnScreen( rect, angle != 0.0f, a, b, c, d, static_cast<float>( screen.GetWidth() ),
+                                          static_cast<float>( screen.GetHeight() ) );
+        if( !( area > 0.0 ) || !CFillScope::AdmitQuad( static_cast<size_t>( area ) + CDrawnArea::pixels_per_sprite ) )
+            return false;
+    }
 
     // Texture coordinates over the GL texture drawn from (the picture's own power-of-two
     // texture, or its page), never past the picture's edge.

@@ -21,17 +21,23 @@ CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
         myGoverns = false;
         return;
     }
-    theOpen = this;
     myArea = sprite.myDrawnArea.get();
-    if( myArea == nullptr )
-        return;
-    myMode = EMode::counted;
-    // The content's frame count begins here, before any quad of the sprite is drawn: what it
-    // draws first is measured while this scope is open (its target is the frame's), never
-    // from inside a quad's draw.
-    myArea->CountFrame();
-    if( sprite.myFirst )
-        myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+    if( myArea != nullptr )
+    {
+        myMode = EMode::counted;
+        // The content's frame count begins here, before any quad of the sprite is drawn: what
+        // it draws first is measured on the frame's target under a scope of its own, never
+        // from inside a quad's draw. That scope is whole before anything can throw, so an
+        // exception out of the measure leaves no scope open.
+        {
+            const CFillScope counting( myArea, &target, EMode::counted );
+            myArea->CountFrame();
+        }
+        if( sprite.myFirst )
+            myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+    }
+    // Open only once complete: nothing after this can leave it open.
+    theOpen = this;
 }
 
 CFillScope::CFillScope( CDrawnArea* area, const CSprite* target, EMode mode )
@@ -49,6 +55,11 @@ CFillScope::~CFillScope()
 bool CFillScope::MayDraw() const
 {
     return myMode != EMode::refused;
+}
+
+bool CFillScope::Counts()
+{
+    return theOpen != nullptr && theOpen->myMode != EMode::game && theOpen->myMode != EMode::paid;
 }
 
 bool CFillScope::AdmitQuad( size_t pixels )

@@ -30,6 +30,11 @@ public:
     /// whose fill did not fit.
     bool MayDraw() const;
 
+    /// Whether the quads drawn now are counted (AdmitQuad may answer false): false outside a
+    /// scope, for the game's own sprites and for one admitted first in this frame, whose
+    /// quads are then drawn without their fill computed.
+    static bool Counts();
+
     /// What the screen's quad draw asks before it draws a quad filling pixels of the screen
     /// (its setup included): true to draw it. False past the content's bound in this frame
     /// (CDrawnArea::FillFrame), and while measuring (counted, not drawn). True outside a
