@@ -120,12 +120,23 @@ double ClippedArea( const CCorner& a, const CCorner& b, const CCorner& c, const 
     return std::fabs( twice ) * 0.5;
 }
 
-// The screen pixels of the quad a, b, d, c, rect turned or not, that lie on a w x h screen: a
-// quad wholly on the screen fills its own area, an unturned one what its rectangle shares with
-// the screen; only a turned one crossing an edge is cut as a polygon. 0 for a quad wholly off
-// the screen (or whose corners are not numbers).
-double AreaOnScreen( const CRect<float>& rect, bool turned, const CCorner& a, const CCorner& b, const CCorner& c,
-                     const CCorner& d, float w, float h )
+// The screen pixels of the unturned rect that lie on a w x h screen. 0 for one wholly off the
+// screen (or whose edges are not numbers).
+double RectOnScreen( const CRect<float>& rect, float w, float h )
+{
+    const float left = std::max( std::min( rect.x, rect.x + rect.w ), 0.0f );
+    const float right = std::min( std::max( rect.x, rect.x + rect.w ), w );
+    const float top = std::max( std::min( rect.y, rect.y + rect.h ), 0.0f );
+    const float bottom = std::min( std::max( rect.y, rect.y + rect.h ), h );
+    if( !( right > left && bottom > top ) )
+        return 0.0;
+    return static_cast<double>( right - left ) * static_cast<double>( bottom - top );
+}
+
+// The screen pixels of the turned quad a, b, d, c, of rect's size, that lie on a w x h screen:
+// one wholly on the screen fills its own area; only one across an edge is cut as a polygon.
+double TurnedOnScreen( const CRect<float>& rect, const CCorner& a, const CCorner& b, const CCorner& c,
+                       const CCorner& d, float w, float h )
 {
     const float left = std::min( std::min( a.x, b.x ), std::min( c.x, d.x ) );
     const float right = std::max( std::max( a.x, b.x ), std::max( c.x, d.x ) );
@@ -133,11 +144,7 @@ double AreaOnScreen( const CRect<float>& rect, bool turned, const CCorner& a, co
     const float bottom = std::max( std::max( a.y, b.y ), std::max( c.y, d.y ) );
     if( left >= 0.0f && right <= w && top >= 0.0f && bottom <= h )
         return std::fabs( static_cast<double>( rect.w ) * static_cast<double>( rect.h ) );
-    if( turned )
-        return ClippedArea( a, b, c, d, w, h );
-    const double across = static_cast<double>( std::min( right, w ) ) - static_cast<double>( std::max( left, 0.0f ) );
-    const double down = static_cast<double>( std::min( bottom, h ) ) - static_cast<double>( std::max( top, 0.0f ) );
-    return across > 0.0 && down > 0.0 ? across * down : 0.0;
+    return ClippedArea( a, b, c, d, w, h );
 }
 
 void SetVertex( CQuadVertex& vertex, const CCorner& corner, uint32_t colour, float u, float v )
@@ -323,8 +330,9 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
     // uncounted.
     if( CFillScope::Counts() )
     {
-        const double area = AreaOnScreen( rect, angle != 0.0f, a, b, c, d, static_cast<float>( screen.GetWidth() ),
-                                          static_cast<float>( screen.GetHeight() ) );
+        const float w = static_cast<float>( screen.GetWidth() );
+        const float h = static_cast<float>( screen.GetHeight() );
+        const double area = angle == 0.0f ? RectOnScreen( rect, w, h ) : TurnedOnScreen( rect, a, b, c, d, w, h );
         if( !( area > 0.0 ) || !CFillScope::AdmitQuad( static_cast<size_t>( area ) + CDrawnArea::pixels_per_sprite ) )
             return false;
     }

@@ -7,12 +7,6 @@
 
 namespace ceng {
 
-namespace {
-
-CFillScope* theOpen = nullptr;
-
-} // namespace
-
 CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
     : myOuter( theOpen ), myGoverns( true ), myArea( nullptr ), myTarget( &target ), myMode( EMode::game ), myMeasured( 0 )
 {
@@ -57,30 +51,11 @@ bool CFillScope::MayDraw() const
     return myMode != EMode::refused;
 }
 
-bool CFillScope::Counts()
+bool CFillScope::AdmitOtherwise( size_t pixels )
 {
-    return theOpen != nullptr && theOpen->myMode != EMode::game && theOpen->myMode != EMode::paid;
-}
-
-bool CFillScope::AdmitQuad( size_t pixels )
-{
-    CFillScope* open = theOpen;
-    if( open == nullptr )
-        return true;
-    switch( open->myMode )
-    {
-    case EMode::counted:
-        return open->myArea->FillFrame( pixels );
-    case EMode::measured:
-        open->myMeasured = pixels > SIZE_MAX - open->myMeasured ? SIZE_MAX : open->myMeasured + pixels;
-        return false;
-    case EMode::refused:
-        return false;
-    case EMode::game:
-    case EMode::paid:
-        break;
-    }
-    return true;
+    if( theOpen->myMode == EMode::measured )
+        theOpen->myMeasured = pixels > SIZE_MAX - theOpen->myMeasured ? SIZE_MAX : theOpen->myMeasured + pixels;
+    return false;
 }
 
 size_t CFillScope::Measure( CSprite& sprite )

@@ -32,15 +32,6 @@ void CDrawnArea::CountFrame()
     }
 }
 
-bool CDrawnArea::FillFrame( size_t pixels )
-{
-    CountFrame();
-    if( pixels > myBound - myFrameFill )
-        return Refuse();
-    myFrameFill += pixels;
-    return true;
-}
-
 void CDrawnArea::PutFirst( IDrawnFirst* first, size_t rank )
 {
     if( std::any_of( myFirst.begin(), myFirst.end(), [first]( const auto& entry ) { return entry.second == first; } ) )

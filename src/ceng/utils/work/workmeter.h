@@ -71,10 +71,16 @@ public:
     /// (PutFirst) is measured in rank order and admitted while the frame's fill stays under
     /// the bound, each one past it refused with the one warning.
     void CountFrame();
-    /// Counts pixels drawn in the frame (after CountFrame) and true when the frame's fill stays
+    /// Counts pixels drawn in the frame (after CountFrame, which its caller runs) and true when the frame's fill stays
     /// under the bound; false otherwise (the quad is not drawn in this frame), the first time,
     /// of this or a share's, with the one warning.
-    bool FillFrame( size_t pixels );
+    bool FillFrame( size_t pixels )
+    {
+        if( pixels > myBound - myFrameFill )
+            return Refuse();
+        myFrameFill += pixels;
+        return true;
+    }
     /// The pixels the content has drawn in the frame being drawn (or last drawn).
     size_t GetFrameFill() const { return myFrame == theFrame ? myFrameFill : 0; }
 
