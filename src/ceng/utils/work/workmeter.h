@@ -138,7 +138,7 @@ public:
     /// Admitted before the rest of its content and after lower ranks from now on; a share not
     /// held takes its room at once where the rest hold it.
     void Rank( size_t rank );
-    /// The rank given (Rank), or none.
+    /// Whether it was given rank (Rank).
     bool IsRanked( size_t rank ) const { return myPlace.first == rank; }
     /// Whether what it covers is held (true while it covers nothing).
     bool IsHeld() const { return myHeld; }
