@@ -124,6 +124,7 @@ void CPhysicsTaskImpl::Clear()
 
 void CPhysicsTaskImpl::Update( float dt )
 {
+    KeepPlayersThingsFirst();
     UpdateConstantForces( myTimeStep );
     SimulationLoop( dt );
     if( dt > 0.0f )

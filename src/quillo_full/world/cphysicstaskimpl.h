@@ -327,9 +327,12 @@ private:
     // task just cleared; its helper makes the bodies through the creators above.
     void ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version );
     class OldSerializerHelper;
-    // Makes what the player plays with the first the level's frames draw (ceng::CSprite::
+    // Makes what the player plays with the first the level's drawing admits (ceng::CSprite::
     // DrawFirst): the ball, then the stars in the order they count, then the ground.
     void DrawPlayersThingsFirst();
+    // DrawPlayersThingsFirst again when a body's bridge, the stars or the world changed since
+    // (the editor's and the lines' placements), so that they are ranked as they are placed.
+    void KeepPlayersThingsFirst();
 
     std::unique_ptr<physics::CPhysicsWorld> myWorld;
     float myTimeStep;
@@ -347,6 +350,10 @@ private:
     mutable b2Body* myBall = nullptr;
     mutable const physics::CPhysicsWorld* myBallWorld = nullptr;
     mutable uint64_t myBallBridgeChanges = 0;
+    // What the player's things were last ranked in (KeepPlayersThingsFirst).
+    const physics::CPhysicsWorld* myRankedWorld = nullptr;
+    uint64_t myRankedBridgeChanges = 0;
+    size_t myRankedStars = 0;
     std::vector<CWallPin*> myWallPins;
     std::unique_ptr<CUserPinsManager> myUserPins;
     std::map<std::string, CRopeRecord> myRopeRecords;

@@ -202,8 +202,18 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     myUserPins->InitializeUserPins();
 }
 
+void CPhysicsTaskImpl::KeepPlayersThingsFirst()
+{
+    if( myRankedWorld != myWorld.get() || myRankedBridgeChanges != GetBridgeChangeCount() ||
+        myRankedStars != myStars.size() )
+        DrawPlayersThingsFirst();
+}
+
 void CPhysicsTaskImpl::DrawPlayersThingsFirst()
 {
+    myRankedWorld = myWorld.get();
+    myRankedBridgeChanges = GetBridgeChangeCount();
+    myRankedStars = myStars.size();
     const auto first = []( const ceng::CSmartPtr<ceng::CSprite>& sprite, size_t rank ) {
         if( sprite.Get() )
             sprite->DrawFirst( rank );

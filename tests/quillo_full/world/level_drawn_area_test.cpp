@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -493,6 +495,63 @@ TEST( LevelDrawnArea, PastTheBoundTheBallThenTheStarsInOrderThenTheGroundAreDraw
     EXPECT_EQ( area->GetFrameFill(), 5 * screenFill ) << "the ball and four stars";
     EXPECT_EQ( quads, 5u );
     EXPECT_TRUE( Near( frame.GetPixel( 240, 160 ), firsts[ 3 ] ) ) << "the fourth star in front, not the fifth or the ground";
+}
+
+// The game's first level as shipped, and with 410 bodies listed before its ball, each picture
+// off the screen beyond its right edge: together they would cover more than the bound. Whatever
+// their place in the file, the ball, the star and the ground are admitted before them, so the
+// frame shows them where the shipped level does.
+TEST( LevelDrawnArea, SceneryListedBeforeTheBallLeavesTheBallStarAndGroundDrawn )
+{
+    testsupport::CFakeClock clock( 1000 );
+    testsupport::CScreenFrame screen;
+    const char* const bundle = std::getenv( "QUILLO_BUNDLE" );
+    ASSERT_NE( bundle, nullptr );
+    std::ifstream in( std::string( bundle ) + "/data/levels/level01.xml" );
+    std::string shipped( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+    const size_t bodies = shipped.find( "<Bodies>" );
+    ASSERT_NE( bodies, std::string::npos );
+    const std::string png = screen.SolidPng( "offscreen.png", 64, 64, tile );
+    screen.WriteFile( "offscreen.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + png +
+                                           "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"64\" h=\"64\"/></Sprite>" );
+    // 40 m right of the middle: 840 px across, wholly past the screen's right edge.
+    const std::string offscreen = "<Body><Position x=\"40\" y=\"0\"/><Rotation>0</Rotation><Shapes><Shape "
+                                  "shape_type=\"0\"><Radius>0.5</Radius><Density>0</Density></Shape></Shapes>" +
+                                  FileGfx( "rock", "offscreen.xml" ) + "</Body>";
+    std::string crowded = shipped;
+    crowded.insert( bodies + std::string( "<Bodies>" ).size(), Repeated( 410, offscreen ) );
+    ASSERT_GT( 410 * ( 64 * 64 + ceng::CDrawnArea::pixels_per_sprite ), quillo::max_level_drawn_px );
+
+    const testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS",
+                                             std::filesystem::path( png ).parent_path().c_str() );
+    const auto frameOf = [&]( const std::string& text ) {
+        quillo::CPhysicsTask task;
+        EXPECT_TRUE( task.LoadFromFile( screen.WriteFile( "level.xml", text ), false ) );
+        platform::CFrameImage frame;
+        for( int i = 0; i < 3; ++i )
+        {
+            clock.Advance( 17 );
+            task.Update( 0.0f );
+            ceng::CScreenLayer::GetSingletonPtr()->SetDrawAll();
+            frame = screen.Draw();
+        }
+        EXPECT_LE( quillo::CLevelWork::GetSingletonPtr()->GetDrawnArea()->GetCovered(), quillo::max_level_drawn_px );
+        return frame;
+    };
+    const platform::CFrameImage expected = frameOf( shipped );
+    const platform::CFrameImage shown = frameOf( crowded );
+    // The ball at (-10, -5.75) m, the star at (11, 3.3) m, the ground along y = 5.2 m.
+    const struct
+    {
+        const char* what;
+        int x, y;
+    } points[] = { { "the ball", 90, 166 }, { "the star", 405, 287 }, { "the ground", 240, 312 }, { "the ground's end", 20, 312 } };
+    for( const auto& point : points )
+    {
+        const CRgba want = expected.GetPixel( point.x, point.y );
+        EXPECT_FALSE( Near( want, CRgba{ 0, 0, 0, 255 } ) ) << point.what << " shows on the shipped level";
+        EXPECT_TRUE( Near( shown.GetPixel( point.x, point.y ), want ) ) << point.what;
+    }
 }
 
 } // namespace

@@ -88,10 +88,10 @@ int CutPolygon( const CCorner* in, int count, CCorner* out, Inside inside, Cross
     return kept;
 }
 
-// The screen pixels of the quad a, b, d, c (round its edge) that lie on a w x h screen: the
-// quad cut to each of the screen's edges in turn, its area by the shoelace formula. 0 for a quad
-// wholly off the screen (or whose corners are not numbers).
-double AreaOnScreen( const CCorner& a, const CCorner& b, const CCorner& c, const CCorner& d, float w, float h )
+// The screen pixels of the quad a, b, d, c (round its edge) that lie on a w x h screen, cut to
+// each of the screen's edges in turn, its area by the shoelace formula. 0 for a quad wholly off
+// the screen (or whose corners are not numbers).
+double ClippedArea( const CCorner& a, const CCorner& b, const CCorner& c, const CCorner& d, float w, float h )
 {
     // Four cuts of a four-cornered shape leave at most eight corners.
     CCorner one[ 8 ] = { a, b, d, c };
@@ -118,6 +118,33 @@ double AreaOnScreen( const CCorner& a, const CCorner& b, const CCorner& c, const
         twice += static_cast<double>( p.x ) * q.y - static_cast<double>( q.x ) * p.y;
     }
     return std::fabs( twice ) * 0.5;
+}
+
+// The screen pixels of the unturned rect that lie on a w x h screen. 0 for one wholly off the
+// screen (or whose edges are not numbers).
+double RectOnScreen( const CRect<float>& rect, float w, float h )
+{
+    const float left = std::max( std::min( rect.x, rect.x + rect.w ), 0.0f );
+    const float right = std::min( std::max( rect.x, rect.x + rect.w ), w );
+    const float top = std::max( std::min( rect.y, rect.y + rect.h ), 0.0f );
+    const float bottom = std::min( std::max( rect.y, rect.y + rect.h ), h );
+    if( !( right > left && bottom > top ) )
+        return 0.0;
+    return static_cast<double>( right - left ) * static_cast<double>( bottom - top );
+}
+
+// The screen pixels of the turned quad a, b, d, c, of rect's size, that lie on a w x h screen:
+// one wholly on the screen fills its own area; only one across an edge is cut as a polygon.
+double TurnedOnScreen( const CRect<float>& rect, const CCorner& a, const CCorner& b, const CCorner& c,
+                       const CCorner& d, float w, float h )
+{
+    const float left = std::min( std::min( a.x, b.x ), std::min( c.x, d.x ) );
+    const float right = std::max( std::max( a.x, b.x ), std::max( c.x, d.x ) );
+    const float top = std::min( std::min( a.y, b.y ), std::min( c.y, d.y ) );
+    const float bottom = std::max( std::max( a.y, b.y ), std::max( c.y, d.y ) );
+    if( left >= 0.0f && right <= w && top >= 0.0f && bottom <= h )
+        return std::fabs( static_cast<double>( rect.w ) * static_cast<double>( rect.h ) );
+    return ClippedArea( a, b, c, d, w, h );
 }
 
 void SetVertex( CQuadVertex& vertex, const CCorner& corner, uint32_t colour, float u, float v )
@@ -298,12 +325,17 @@ bool CPixelD3D::BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, co
         c = Turn( c, centre, cosine, sine );
         d = Turn( d, centre, cosine, sine );
     }
-    // What the quad fills of the screen is counted against whoever's drawing it is; a quad
-    // wholly off the screen is not drawn and costs nothing.
-    const double area =
-        AreaOnScreen( a, b, c, d, static_cast<float>( screen.GetWidth() ), static_cast<float>( screen.GetHeight() ) );
-    if( !( area > 0.0 ) || !CFillScope::AdmitQuad( static_cast<size_t>( area ) + CDrawnArea::pixels_per_sprite ) )
-        return false;
+    // What a content's quad fills of the screen is counted against its content; one of its
+    // quads wholly off the screen is not drawn and costs nothing. The game's own are drawn
+    // uncounted.
+    if( CFillScope::Counts() )
+    {
+        const float w = static_cast<float>( screen.GetWidth() );
+        const float h = static_cast<float>( screen.GetHeight() );
+        const double area = angle == 0.0f ? RectOnScreen( rect, w, h ) : TurnedOnScreen( rect, a, b, c, d, w, h );
+        if( !( area > 0.0 ) || !CFillScope::AdmitQuad( static_cast<size_t>( area ) + CDrawnArea::pixels_per_sprite ) )
+            return false;
+    }
 
     // Texture coordinates over the GL texture drawn from (the picture's own power-of-two
     // texture, or its page), never past the picture's edge.

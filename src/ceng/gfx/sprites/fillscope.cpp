@@ -7,12 +7,6 @@
 
 namespace ceng {
 
-namespace {
-
-CFillScope* theOpen = nullptr;
-
-} // namespace
-
 CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
     : myOuter( theOpen ), myGoverns( true ), myArea( nullptr ), myTarget( &target ), myMode( EMode::game ), myMeasured( 0 )
 {
@@ -21,17 +15,23 @@ CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
         myGoverns = false;
         return;
     }
-    theOpen = this;
     myArea = sprite.myDrawnArea.get();
-    if( myArea == nullptr )
-        return;
-    myMode = EMode::counted;
-    // The content's frame count begins here, before any quad of the sprite is drawn: what it
-    // draws first is measured while this scope is open (its target is the frame's), never
-    // from inside a quad's draw.
-    myArea->CountFrame();
-    if( sprite.myFirst )
-        myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+    if( myArea != nullptr )
+    {
+        myMode = EMode::counted;
+        // The content's frame count begins here, before any quad of the sprite is drawn: what
+        // it draws first is measured on the frame's target under a scope of its own, never
+        // from inside a quad's draw. That scope is whole before anything can throw, so an
+        // exception out of the measure leaves no scope open.
+        {
+            const CFillScope counting( myArea, &target, EMode::counted );
+            myArea->CountFrame();
+        }
+        if( sprite.myFirst )
+            myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+    }
+    // Open only once complete: nothing after this can leave it open.
+    theOpen = this;
 }
 
 CFillScope::CFillScope( CDrawnArea* area, const CSprite* target, EMode mode )
@@ -51,25 +51,11 @@ bool CFillScope::MayDraw() const
     return myMode != EMode::refused;
 }
 
-bool CFillScope::AdmitQuad( size_t pixels )
+bool CFillScope::AdmitOtherwise( size_t pixels )
 {
-    CFillScope* open = theOpen;
-    if( open == nullptr )
-        return true;
-    switch( open->myMode )
-    {
-    case EMode::counted:
-        return open->myArea->FillFrame( pixels );
-    case EMode::measured:
-        open->myMeasured = pixels > SIZE_MAX - open->myMeasured ? SIZE_MAX : open->myMeasured + pixels;
-        return false;
-    case EMode::refused:
-        return false;
-    case EMode::game:
-    case EMode::paid:
-        break;
-    }
-    return true;
+    if( theOpen->myMode == EMode::measured )
+        theOpen->myMeasured = pixels > SIZE_MAX - theOpen->myMeasured ? SIZE_MAX : theOpen->myMeasured + pixels;
+    return false;
 }
 
 size_t CFillScope::Measure( CSprite& sprite )

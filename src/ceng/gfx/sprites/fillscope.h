@@ -30,26 +30,46 @@ public:
     /// whose fill did not fit.
     bool MayDraw() const;
 
+    /// Whether the quads drawn now are counted (AdmitQuad may answer false): false outside a
+    /// scope, for the game's own sprites and for one admitted first in this frame, whose
+    /// quads are then drawn without their fill computed.
+    static bool Counts() { return theOpen != nullptr && theOpen->myMode >= EMode::counted; }
+
     /// What the screen's quad draw asks before it draws a quad filling pixels of the screen
     /// (its setup included): true to draw it. False past the content's bound in this frame
     /// (CDrawnArea::FillFrame), and while measuring (counted, not drawn). True outside a
     /// scope, for the game's own sprites, and for a sprite admitted first in this frame (its
     /// fill counted as it was measured).
-    static bool AdmitQuad( size_t pixels );
+    static bool AdmitQuad( size_t pixels )
+    {
+        // Every quad drawn asks: the plain count stays here, in the caller.
+        if( theOpen == nullptr || theOpen->myMode < EMode::counted )
+            return true;
+        if( theOpen->myMode == EMode::counted )
+            return theOpen->myArea->FillFrame( pixels );
+        return AdmitOtherwise( pixels );
+    }
 
     /// The pixels drawing sprite into the open scope's target would fill in this frame: its
     /// draw run with each quad computed and counted here, none drawn. 0 outside a scope.
     static size_t Measure( CSprite& sprite );
 
 private:
+    // Those from counted on count their quads.
     enum class EMode
     {
         game,     // counted against nothing
-        counted,  // each quad against the area
         paid,     // counted when the frame's count began
+        counted,  // each quad against the area
         measured, // summed, not drawn
         refused,  // not drawn in this frame
     };
+
+    // AdmitQuad while measuring or refused.
+    static bool AdmitOtherwise( size_t pixels );
+
+    // The scope open on the engine thread: the innermost that governs, or null.
+    static inline CFillScope* theOpen = nullptr;
 
     CFillScope( CDrawnArea* area, const CSprite* target, EMode mode );
 

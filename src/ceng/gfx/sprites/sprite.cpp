@@ -65,9 +65,7 @@ CSprite::CSprite( IPixel* p )
       myMarked( false ),
       myLiveSprite( std::in_place ),
       myAllowed( WorkAllows( EWork::sprite ) && myLiveSprite->IsTaken() ),
-      myDrawnArea( OpenWorkMeter() ? OpenWorkMeter()->GetDrawnArea() : nullptr ),
-      myAreaTaken( 0 ),
-      myPastDrawnArea( false )
+      myDrawnArea( OpenWorkMeter() ? OpenWorkMeter()->GetDrawnArea() : nullptr )
 {
     ++theLiveCount;
     if( p != nullptr )
@@ -77,8 +75,7 @@ CSprite::CSprite( IPixel* p )
 CSprite::~CSprite()
 {
     --theLiveCount;
-    if( myDrawnArea )
-        myDrawnArea->Give( myAreaTaken );
+    myDrawnShare.reset();
     if( theReleaseListener != nullptr )
         theReleaseListener( this );
     if( myLayer != nullptr )
@@ -92,12 +89,9 @@ void CSprite::BelongToTheGame()
 {
     myLiveSprite.reset();
     myAllowed = true;
-    if( myDrawnArea )
-        myDrawnArea->Give( myAreaTaken );
+    myDrawnShare.reset();
     myFirst.reset();
     myDrawnArea.reset();
-    myAreaTaken = 0;
-    myPastDrawnArea = false;
 }
 
 size_t CSprite::CoveredArea() const
@@ -115,10 +109,13 @@ size_t CSprite::CoveredArea() const
 
 void CSprite::DrawFirst( size_t rank )
 {
-    if( !myDrawnArea )
+    if( !myDrawnArea || ( myFirst && myDrawnShare && myDrawnShare->IsRanked( rank ) ) )
         return;
     myFirst.reset();
     myFirst = std::make_unique<CFirstFill>( *this, myDrawnArea, rank );
+    if( !myDrawnShare )
+        myDrawnShare.emplace( *myDrawnArea );
+    myDrawnShare->Rank( rank );
 }
 
 void CSprite::ChargeDrawnArea()
@@ -126,18 +123,15 @@ void CSprite::ChargeDrawnArea()
     if( !myDrawnArea )
         return;
     const size_t covered = myLayer != nullptr ? CoveredArea() : 0;
-    if( covered <= myAreaTaken )
-        myDrawnArea->Give( myAreaTaken - covered );
-    else if( !myDrawnArea->Take( covered - myAreaTaken ) )
+    if( !myDrawnShare )
     {
-        // Not drawn, and so charged nothing, until a change finds room for it.
-        myDrawnArea->Give( myAreaTaken );
-        myAreaTaken = 0;
-        myPastDrawnArea = true;
-        return;
+        if( covered == 0 )
+            return;
+        myDrawnShare.emplace( *myDrawnArea );
     }
-    myAreaTaken = covered;
-    myPastDrawnArea = false;
+    // One that does not fit is not drawn, and so charged nothing, until a change, or its
+    // rank, finds room for it.
+    myDrawnShare->Cover( covered );
 }
 
 void CSprite::FreeSurface( IPixel* surface )

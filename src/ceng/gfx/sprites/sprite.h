@@ -94,11 +94,11 @@ public:
     /// then not drawn, until a change to it finds room. Always true for the game's own. A
     /// sprite within it still draws in a frame only what fits in the frame's fill as the camera
     /// shows it (ceng::CFillScope).
-    bool IsWithinDrawnArea() const { return !myPastDrawnArea; }
+    bool IsWithinDrawnArea() const { return !myDrawnShare || myDrawnShare->IsHeld(); }
     /// Makes the sprite one its content draws first in each frame (what the player plays
-    /// with), after those of a lower rank: its fill is counted before the rest of the
-    /// content's, and past the bound the rest is left out. A sprite put again takes the new
-    /// rank. Nothing for the game's own sprites.
+    /// with), after those of a lower rank: its fill, in each frame and as it is shown, is
+    /// counted before the rest of the content's, and past the bound the rest is left out. A
+    /// sprite put again takes the new rank. Nothing for the game's own sprites.
     virtual void DrawFirst( size_t rank );
 
     /// The kind (sprite_type); 0 here.
@@ -280,7 +280,7 @@ protected:
     /// image's contents scale, and CDrawnArea::pixels_per_sprite; nothing without an image.
     /// A kind that draws otherwise than its image says what it covers.
     virtual size_t CoveredArea() const;
-    /// Takes from its content's drawn area, or gives back, what the sprite covers now: called
+    /// Holds of its content's drawn area, or gives back, what the sprite covers now: called
     /// by each change to what CoveredArea answers.
     void ChargeDrawnArea();
 
@@ -290,8 +290,8 @@ private:
     std::optional<CLiveSprite> myLiveSprite;
     bool myAllowed;
     std::shared_ptr<CDrawnArea> myDrawnArea;
-    size_t myAreaTaken;
-    bool myPastDrawnArea;
+    /// What it covers of myDrawnArea while shown; made as it is first needed.
+    std::optional<CDrawnShare> myDrawnShare;
     /// Its place among what its content draws first (DrawFirst), or null.
     std::unique_ptr<CFirstFill> myFirst;
 };

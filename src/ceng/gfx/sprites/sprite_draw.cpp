@@ -68,7 +68,7 @@ void CSprite::DoTheRectStuff( CRect<int>& dest, CRect<int>& source, const CSprit
 
 bool CSprite::DrawTo( const CSprite& target )
 {
-    if( IsEmpty() || myPastDrawnArea )
+    if( IsEmpty() || !IsWithinDrawnArea() )
         return false;
     CRect<int> dest;
     CRect<int> source;
@@ -86,7 +86,7 @@ bool CSprite::DrawTo( const CSprite& target )
 
 bool CSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
-    if( IsEmpty() || myPastDrawnArea )
+    if( IsEmpty() || !IsWithinDrawnArea() )
         return false;
     const CFillScope fill( *this, target );
     if( !fill.MayDraw() )

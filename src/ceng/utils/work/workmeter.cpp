@@ -13,14 +13,6 @@ thread_local IWorkMeter* theMeter = nullptr;
 
 } // namespace
 
-bool CDrawnArea::Take( size_t pixels )
-{
-    if( pixels > myBound - myCovered )
-        return Refuse();
-    myCovered += pixels;
-    return true;
-}
-
 void CDrawnArea::CountFrame()
 {
     if( myFrame == theFrame )
@@ -38,15 +30,6 @@ void CDrawnArea::CountFrame()
             Refuse();
         first.second->AdmitToFrame( fits );
     }
-}
-
-bool CDrawnArea::FillFrame( size_t pixels )
-{
-    CountFrame();
-    if( pixels > myBound - myFrameFill )
-        return Refuse();
-    myFrameFill += pixels;
-    return true;
 }
 
 void CDrawnArea::PutFirst( IDrawnFirst* first, size_t rank )
@@ -74,9 +57,94 @@ bool CDrawnArea::Refuse()
     return false;
 }
 
-void CDrawnArea::Give( size_t pixels )
+void CDrawnArea::Readmit()
 {
-    myCovered -= pixels < myCovered ? pixels : myCovered;
+    myCovered = 0;
+    bool refused = false;
+    for( const auto& entry : myShares )
+    {
+        CDrawnShare& share = *entry.second;
+        share.myHeld = share.myPixels <= myBound - myCovered;
+        if( share.myHeld )
+            myCovered += share.myPixels;
+        else
+            refused = true;
+    }
+    if( refused )
+        Refuse();
+}
+
+CDrawnShare::~CDrawnShare()
+{
+    Leave();
+}
+
+bool CDrawnShare::Cover( size_t pixels )
+{
+    if( pixels == 0 )
+    {
+        Leave();
+        return true;
+    }
+    if( myEntered && myHeld && pixels <= myPixels )
+    {
+        myArea.myCovered -= myPixels - pixels;
+        myPixels = pixels;
+        return true;
+    }
+    // More than it holds: it asks for the whole again, in its place.
+    if( myEntered && myHeld )
+        myArea.myCovered -= myPixels;
+    myPixels = pixels;
+    Enter();
+    myHeld = pixels <= myArea.myBound - myArea.myCovered;
+    if( myHeld )
+        myArea.myCovered += pixels;
+    else if( myPlace.first != unranked )
+        myArea.Readmit();
+    else
+        myArea.Refuse();
+    return myHeld;
+}
+
+void CDrawnShare::Rank( size_t rank )
+{
+    if( myPlace.first == rank )
+        return;
+    if( !myEntered )
+    {
+        myPlace.first = rank;
+        return;
+    }
+    auto entry = myArea.myShares.extract( myPlace );
+    myPlace.first = rank;
+    entry.key() = myPlace;
+    myArea.myShares.insert( std::move( entry ) );
+    if( !myHeld )
+        myArea.Readmit();
+}
+
+void CDrawnShare::Enter()
+{
+    if( myEntered )
+        return;
+    // The order shown is kept while it covers anything: a share hidden and shown again comes
+    // after those shown meanwhile.
+    myPlace.second = ++myArea.myShown;
+    myArea.myShares.emplace( myPlace, this );
+    myEntered = true;
+}
+
+void CDrawnShare::Leave()
+{
+    if( !myEntered )
+        return;
+    if( myHeld )
+        myArea.myCovered -= myPixels;
+    myArea.myShares.erase( myPlace );
+    myEntered = false;
+    myHeld = true;
+    myPixels = 0;
 }
 
 CWorkScope::CWorkScope( IWorkMeter* meter ) : myOuter( theMeter )

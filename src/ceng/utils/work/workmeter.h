@@ -2,6 +2,7 @@
 #define CENG_UTILS_WORK_WORKMETER_H
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,11 +38,15 @@ public:
     virtual void AdmitToFrame( bool admitted ) = 0;
 };
 
+class CDrawnShare;
+
 /// The screen area content's shown sprites cover, in pixels of the screen, against the most
 /// they may cover at once: drawing costs fill, and each pixel a frame draws is paid every frame.
-/// A sprite takes its area as it is shown or grows and gives it back as it shrinks, is hidden
-/// or dies (CSprite); each quad drawn onto the screen for the content is counted against the
-/// same bound in the frame, as the camera shows it (ceng::CFillScope). Engine thread only.
+/// Each shown sprite holds its share (CDrawnShare) as it is shown or grows and gives it back as
+/// it shrinks, is hidden or dies; each quad drawn onto the screen for the content is counted
+/// against the same bound in the frame, as the camera shows it (ceng::CFillScope). What the
+/// content draws first (a ranked share, PutFirst) is admitted before the rest in both, in rank
+/// order, whenever it is ranked. Engine thread only.
 class CDrawnArea
 {
 public:
@@ -52,13 +57,10 @@ public:
 
     /// Covers nothing; bound in pixels; owner names the content in the warning.
     CDrawnArea( size_t bound, std::string owner ) : myBound( bound ), myOwner( std::move( owner ) ) {}
+    CDrawnArea( const CDrawnArea& ) = delete;
+    CDrawnArea& operator=( const CDrawnArea& ) = delete;
 
-    /// Counts pixels more and true when they fit under the bound; false otherwise, the first
-    /// time with one warning naming the owner.
-    bool Take( size_t pixels );
-    /// Gives back pixels taken.
-    void Give( size_t pixels );
-    /// The pixels covered now.
+    /// The pixels the shares held cover now.
     size_t GetCovered() const { return myCovered; }
     /// Names the content in the warning from now on.
     void SetOwner( const std::string& owner ) { myOwner = owner; }
@@ -69,10 +71,16 @@ public:
     /// (PutFirst) is measured in rank order and admitted while the frame's fill stays under
     /// the bound, each one past it refused with the one warning.
     void CountFrame();
-    /// Counts pixels drawn in the frame (after CountFrame) and true when the frame's fill stays
+    /// Counts pixels drawn in the frame (after CountFrame, which its caller runs) and true when the frame's fill stays
     /// under the bound; false otherwise (the quad is not drawn in this frame), the first time,
-    /// of this or Take, with the one warning.
-    bool FillFrame( size_t pixels );
+    /// of this or a share's, with the one warning.
+    bool FillFrame( size_t pixels )
+    {
+        if( pixels > myBound - myFrameFill )
+            return Refuse();
+        myFrameFill += pixels;
+        return true;
+    }
     /// The pixels the content has drawn in the frame being drawn (or last drawn).
     size_t GetFrameFill() const { return myFrame == theFrame ? myFrameFill : 0; }
 
@@ -84,8 +92,17 @@ public:
     void DropFirst( IDrawnFirst* first );
 
 private:
+    friend class CDrawnShare;
+
+    // Where a share stands among the shares: ranked ones by rank, then the rest, each group in
+    // the order they were shown.
+    using CPlace = std::pair<size_t, unsigned long long>;
+
     // Refuses pixels past the bound, saying so once.
     bool Refuse();
+    // Admits every share anew in its place's order while it fits: a ranked share then holds
+    // its room whatever came before it. The one warning for any left out.
+    void Readmit();
 
     static inline unsigned long theFrame = 0;
     size_t myBound;
@@ -96,6 +113,51 @@ private:
     bool myBoundSaid = false;
     // By rank, ascending.
     std::vector<std::pair<size_t, IDrawnFirst*> > myFirst;
+    // The shares that cover pixels, held or not, by place.
+    std::map<CPlace, CDrawnShare*> myShares;
+    unsigned long long myShown = 0;
+};
+
+/// One shown thing's share of its content's drawn area (a sprite's): the pixels it covers,
+/// held while they fit. A share of the rest is admitted first come, first served; a ranked one
+/// (what the content draws first) before every share of a higher rank and the rest, which
+/// lose their hold where it needs the room and are not drawn until room is found for them.
+class CDrawnShare
+{
+public:
+    /// Covers nothing in area, which outlives it; unranked.
+    explicit CDrawnShare( CDrawnArea& area ) : myArea( area ) {}
+    /// Gives back what it holds.
+    ~CDrawnShare();
+    CDrawnShare( const CDrawnShare& ) = delete;
+    CDrawnShare& operator=( const CDrawnShare& ) = delete;
+
+    /// Covers pixels from now on (0 when not shown): true when they are held. False when they
+    /// do not fit: nothing is held, with the area's one warning.
+    bool Cover( size_t pixels );
+    /// Admitted before the rest of its content and after lower ranks from now on; a share not
+    /// held takes its room at once where the rest hold it.
+    void Rank( size_t rank );
+    /// Whether it was given rank (Rank).
+    bool IsRanked( size_t rank ) const { return myPlace.first == rank; }
+    /// Whether what it covers is held (true while it covers nothing).
+    bool IsHeld() const { return myHeld; }
+
+private:
+    friend class CDrawnArea;
+
+    static constexpr size_t unranked = static_cast<size_t>( -1 );
+
+    // Takes its place among the area's shares, when it has none.
+    void Enter();
+    // Gives back what it holds and leaves the area's shares.
+    void Leave();
+
+    CDrawnArea& myArea;
+    size_t myPixels = 0;
+    bool myHeld = true;
+    bool myEntered = false;
+    CDrawnArea::CPlace myPlace{ unranked, 0 };
 };
 
 /// What content's work is charged to while a CWorkScope is open on the engine thread.

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Direct3D/d3d_device.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/icamera.h"
+#include "ceng/gfx/sprites/fillscope.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "support/doubling_camera.h"
@@ -149,6 +151,61 @@ TEST( FillScope, WhatIsDrawnFirstIsCountedBeforeTheRest )
     EXPECT_EQ( meter.area->GetFrameFill(), 2 * doubled ) << "the ball, then the star; no room for the scenery";
     ceng::Gfx::myCamera = nullptr;
     EXPECT_EQ( Lines( log, "Level \"first\"" ), 1u );
+}
+
+// A sprite whose first draw runs out of memory, as any draw may.
+class CFailingSprite : public CSprite
+{
+public:
+    using CSprite::CSprite;
+    bool DrawTo( const CSprite& target ) override
+    {
+        if( myFailuresLeft > 0 )
+        {
+            --myFailuresLeft;
+            throw std::bad_alloc();
+        }
+        return CSprite::DrawTo( target );
+    }
+    int myFailuresLeft = 1;
+};
+
+// Draws the next frame from depth calls further down the stack, each of whose frames is first
+// filled with a pattern, so that nothing a frame drawn higher up left on the stack survives.
+uint64_t DrawnQuadsFromDeeper( testsupport::CScreenFrame& screen, int depth )
+{
+    volatile unsigned char filler[ 4096 ];
+    for( volatile unsigned char& byte : filler )
+        byte = 0xA5;
+    const uint64_t quads = depth == 0 ? DrawnQuads( screen ) : DrawnQuadsFromDeeper( screen, depth - 1 );
+    // Read after the call, so that this frame stays beneath it.
+    return filler[ 0 ] == 0xA5 ? quads : 0;
+}
+
+// An allocation that fails while what the content draws first is measured leaves the frame (the
+// engine starts its pass anew); no count stays open, and the next frame, drawn from elsewhere on
+// the stack, counts the content's every quad.
+TEST( FillScope, AnAllocationFailureWhileMeasuringLeavesNoCountOpen )
+{
+    testsupport::CScreenFrame screen;
+    const std::string png = screen.SolidPng( "square.png", 100, 100, white );
+    testsupport::CFakeWorkMeter meter;
+    meter.area = std::make_shared<ceng::CDrawnArea>( 10 * 480 * 320, "Level \"failing\"" );
+    // The scenery is drawn first (deepest): its count of the frame measures the ball.
+    const auto scenery = Shown( png, 0, 0 );
+    scenery->SetZ( 200 );
+    auto ball = std::make_unique<CFailingSprite>( ceng::Gfx::LoadImage( png, ceng::types::global_color_key ) );
+    ball->MoveTo( 200, 100 );
+    ball->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
+    ball->DrawFirst( 0 );
+
+    EXPECT_THROW( DrawnQuads( screen ), std::bad_alloc );
+    EXPECT_EQ( ball->myFailuresLeft, 0 ) << "it failed as it was measured";
+    EXPECT_FALSE( ceng::CFillScope::Counts() ) << "no count is left open";
+
+    EXPECT_EQ( DrawnQuadsFromDeeper( screen, 32 ), 2u );
+    EXPECT_EQ( meter.area->GetFrameFill(), 2 * ( 100 * 100 + setup_px ) ) << "both counted against the content";
+    EXPECT_FALSE( ceng::CFillScope::Counts() );
 }
 
 } // namespace

@@ -576,6 +576,51 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
     EXPECT_EQ( meter.area->GetCovered(), 900 + setup_px );
 }
 
+// What content draws first (its ball, then its stars) holds its room however late it is shown or
+// ranked: the scenery shown last gives way to it, and a ranked sprite that grows takes the room of
+// those ranked after it, never of those before.
+TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
+{
+    CFakeGfx gfx;
+    CSpriteLayer layer;
+    testsupport::CLogCapture log;
+    testsupport::CFakeWorkMeter meter;
+    const size_t square = 400 + setup_px;
+    meter.area = std::make_shared<ceng::CDrawnArea>( 2 * square, "Level \"ranked\"" );
+    CSprite older( gfx.NewSurface( 20, 20 ) );
+    CSprite newer( gfx.NewSurface( 20, 20 ) );
+    CSprite ball( gfx.NewSurface( 20, 20 ) );
+    CSprite star( gfx.NewSurface( 20, 20 ) );
+    older.SetSpriteLayer( &layer );
+    newer.SetSpriteLayer( &layer );
+    ball.SetSpriteLayer( &layer );
+    EXPECT_FALSE( ball.IsWithinDrawnArea() ) << "unranked, the ball comes after the scenery";
+
+    const struct
+    {
+        const char* why;
+        std::function<void()> change;
+        bool older, newer, ball, star;
+    } steps[] = {
+        { "the ball ranked: the scenery shown last gives way", [&] { ball.DrawFirst( 0 ); }, true, false, true, true },
+        { "a star ranked after it, then shown: the other scenery gives way",
+          [&] { star.DrawFirst( 1 ); star.SetSpriteLayer( &layer ); }, false, false, true, true },
+        { "the ball grown: the star ranked after it gives way", [&] { ball.Resize( 30, 30 ); }, false, false, true, false },
+        { "the star grown: no room is taken from the ball", [&] { star.Resize( 21, 20 ); }, false, false, true, false },
+    };
+    for( const auto& step : steps )
+    {
+        step.change();
+        EXPECT_EQ( older.IsWithinDrawnArea(), step.older ) << step.why;
+        EXPECT_EQ( newer.IsWithinDrawnArea(), step.newer ) << step.why;
+        EXPECT_EQ( ball.IsWithinDrawnArea(), step.ball ) << step.why;
+        EXPECT_EQ( star.IsWithinDrawnArea(), step.star ) << step.why;
+        EXPECT_LE( meter.area->GetCovered(), 2 * square ) << step.why;
+    }
+    EXPECT_EQ( meter.area->GetCovered(), 900 + setup_px );
+    EXPECT_TRUE( log.Contains( "[WARNING] Level \"ranked\"" ) );
+}
+
 // The device's surfaces keep their size when resized and draw at a scale: a sprite grown so
 // (as a sprite file's Resize grows a small picture) covers its grown area.
 TEST( SpriteWork, ASpriteGrownByItsSurfacesScaleCoversItsGrownArea )
