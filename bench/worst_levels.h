@@ -173,8 +173,8 @@ constexpr int worst_collected_stars = static_cast<int>( quillo::max_level_record
 // as large as the screen, or as many elements as a level holds, each of worst_tiny_sprites tiny
 // sprites (a million sprites asked for at one pin); each beside its twin, the same shown from
 // the start. The pin is set on the ground at the start of step worst_pin_step, inside its time;
-// what the elements make is the level's, as at its load, so the pin's step costs what the twin's
-// load costs.
+// the elements' pictures are the level's, made hidden with it as the twin's are made shown, so
+// the pin's step only shows them.
 constexpr int worst_screen_pictures = 100;
 constexpr int worst_pin_elements = static_cast<int>( quillo::max_level_records );
 constexpr int worst_tiny_sprites = 2000;

@@ -73,7 +73,8 @@ public:
 
     /// Only when hidden: fades the picture in from its alpha to 255 over 1 s, and replays the
     /// drawings (if any are left) over 2 s. A picture still fading out is taken back from
-    /// where its fade stands; otherwise the picture is loaded.
+    /// where its fade stands; at the first show, the one made hidden at the read is shown;
+    /// otherwise the picture is loaded.
     void Show();
     /// Only when shown: fades picture and drawings out over 1 s and deletes the drawings.
     /// The element keeps each sprite for 1150 ms of play (Update) to let the fade end, then

@@ -238,6 +238,42 @@ TEST_F( LevelOwner, AnElementCostsTheLevelAlikeWhicheverMomentShowsIt )
     }
 }
 
+// An element shown at the player's pin is made with the level, hidden: before the pin the level
+// holds its sprites and files as the same element shown from the start does, covering nothing
+// of the screen; the pin makes no sprite of the level's, only shows them.
+TEST_F( LevelOwner, AnElementShownAtThePinIsMadeWithTheLevelAndThePinOnlyShowsIt )
+{
+    const struct
+    {
+        const char* kind;
+        const char* file;
+    } kinds[] = {
+        { "a picture", "picture.xml" },
+        { "a collection of pictures", "collection.xml" },
+    };
+    for( const auto& kind : kinds )
+    {
+        const auto load = [&]( const char* type ) {
+            Load( "", std::string( "<BackgroundElement id=\"e\" type=\"" ) + type + "\"><BackgroundFile>" + kind.file +
+                          "</BackgroundFile></BackgroundElement>" );
+            Play( 10 );
+            return LevelCharges();
+        };
+        // What the pin makes of its own, the element hidden.
+        const CCharged hidden = load( "hidden" );
+        int spritesBeforePin = ceng::CSprite::GetLiveCount();
+        Pin();
+        const int pinSprites = ceng::CSprite::GetLiveCount() - spritesBeforePin;
+        const CCharged shown = load( "show_always" );
+        const CCharged beforePin = load( "show_after_userpin" );
+        EXPECT_EQ( beforePin, ( CCharged{ shown.liveSprites, hidden.coveredPx, shown.pictureBytes } ) ) << kind.kind;
+        spritesBeforePin = ceng::CSprite::GetLiveCount();
+        Pin();
+        EXPECT_EQ( LevelCharges(), shown ) << kind.kind;
+        EXPECT_EQ( ceng::CSprite::GetLiveCount() - spritesBeforePin, pinSprites ) << kind.kind << ": the pin's own only";
+    }
+}
+
 // Each kind of record a level places, beside the same level without it: the level is charged
 // its sprites, the screen area they cover and its own pictures.
 TEST_F( LevelOwner, EachKindOfBodyStarPinAndRopeCostsTheLevelWhatItShows )

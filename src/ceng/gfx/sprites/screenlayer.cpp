@@ -45,6 +45,11 @@ void CScreenLayer::RemoveSprite( CSprite* s )
     myImpl->RemoveSprite( s );
 }
 
+void CScreenLayer::ForgetHidden( const CSprite* s )
+{
+    myImpl->ForgetHidden( s );
+}
+
 void CScreenLayer::SortSprites()
 {
     myImpl->SortSprites();

@@ -40,6 +40,8 @@ public:
     virtual void ShowSprite( CSprite* s ) = 0;
     /// Stops drawing s and remembers it as hidden.
     virtual void HideSprite( CSprite* s ) = 0;
+    /// A hidden s is going: forgets it.
+    virtual void ForgetHidden( const CSprite* s ) = 0;
     /// Draws the frame when something asks for it.
     virtual void Update() = 0;
     /// Something is about to change.
@@ -65,6 +67,7 @@ public:
     bool DrawAll( const CSprite& ) override { return false; }
     void ShowSprite( CSprite* ) override {}
     void HideSprite( CSprite* ) override {}
+    void ForgetHidden( const CSprite* ) override {}
     void Update() override {}
     void CheckUpdate() override {}
     void SetDrawAll() override {}
@@ -101,6 +104,7 @@ public:
     CSprite* GetTarget() override;
     void HideSprite( CSprite* s ) override;
     void ShowSprite( CSprite* s ) override;
+    void ForgetHidden( const CSprite* s ) override;
     /// Draws every sprite into target; false when nothing was drawn.
     virtual bool DrawAll( const CSprite& target );
     /// Draws the frame when something changed; the graphics task calls it once per frame.

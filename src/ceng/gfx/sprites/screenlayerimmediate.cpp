@@ -87,6 +87,13 @@ void CScreenLayerImmediateMode::ShowSprite( CSprite* s )
     AddSprite( s );
 }
 
+void CScreenLayerImmediateMode::ForgetHidden( const CSprite* s )
+{
+    const auto hidden = myHiddenSprites.find( s );
+    if( hidden != myHiddenSprites.end() )
+        myHiddenSprites.erase( hidden );
+}
+
 void CScreenLayerImmediateMode::CheckUpdate()
 {
     myDrawAll = true;

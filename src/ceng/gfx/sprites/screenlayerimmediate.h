@@ -48,6 +48,7 @@ public:
     void ShowSprite( CSprite* s ) override;
     /// Takes s out of the drawn sprites and remembers it as hidden.
     void HideSprite( CSprite* s ) override;
+    void ForgetHidden( const CSprite* s ) override;
     /// Follows Gfx::myScreen; redraws everything when the screen surface was replaced or
     /// resized, or when anything changed since the layer was made (that request is never
     /// cleared).

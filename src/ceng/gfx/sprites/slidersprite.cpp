@@ -92,6 +92,15 @@ void CSliderSprite::SetZoomability( bool zoomable )
         myTopSprite->SetZoomability( zoomable );
 }
 
+void CSliderSprite::SetVisibility( bool visible )
+{
+    CSprite::SetVisibility( visible );
+    if( myBottomSprite )
+        myBottomSprite->SetVisibility( visible );
+    if( myTopSprite )
+        myTopSprite->SetVisibility( visible );
+}
+
 void CSliderSprite::Serialize( CXmlFileSys* filesys )
 {
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )

@@ -41,6 +41,8 @@ public:
     /// The same call on the track, then on the fill.
     void PlayAnimation( const std::string& name ) override;
     void SetZoomability( bool zoomable ) override;
+    /// Hides or shows the slider and both sprites.
+    void SetVisibility( bool visible ) override;
 
     /// Places both sprites: the fill at the top rect, cut to the value's share of its width.
     void UpdateSprite();

@@ -80,6 +80,8 @@ CSprite::~CSprite()
         theReleaseListener( this );
     if( myLayer != nullptr )
         myLayer->RemoveSprite( this );
+    if( myHiddenLayer != nullptr )
+        myHiddenLayer->ForgetHidden( this );
     FreeDerivedImage();
     FreeSurface( myBaseImage );
     FreeSurface( myBackground );

@@ -80,7 +80,8 @@ public:
     /// Shows p (owned from now on): image and base image are p; with p not null the rect is
     /// p's clip rectangle. A null p makes an empty sprite.
     explicit CSprite( IPixel* p );
-    /// Tells the release listener, leaves its layer, and frees its surfaces.
+    /// Tells the release listener, leaves its layer (or the layer it is hidden from), and frees
+    /// its surfaces.
     virtual ~CSprite();
     CSprite( const CSprite& ) = delete;
     CSprite& operator=( const CSprite& ) = delete;

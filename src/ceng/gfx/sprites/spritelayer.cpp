@@ -208,6 +208,13 @@ void CSpriteLayer::ShowSprite( CSprite* s )
     RaiseMark( s->GetZ() );
 }
 
+void CSpriteLayer::ForgetHidden( const CSprite* s )
+{
+    const auto hidden = myHiddenSprites.find( s );
+    if( hidden != myHiddenSprites.end() )
+        myHiddenSprites.erase( hidden );
+}
+
 bool CSpriteLayer::Draw( const CSprite& target )
 {
     if( mySprites.IsEmpty() )

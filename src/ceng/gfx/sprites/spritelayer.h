@@ -53,6 +53,8 @@ public:
     virtual void HideSprite( CSprite* s );
     /// Puts a hidden s back in depth order; a sprite that was not hidden is ignored.
     virtual void ShowSprite( CSprite* s );
+    /// A hidden s is going (its destructor tells its layer): forgets it; nothing is erased.
+    virtual void ForgetHidden( const CSprite* s );
 
 private:
     using CPlace = CSpriteOrder::CPlace;

@@ -81,6 +81,16 @@ TEST_F( ScreenLayerImmediate, DrawsFromTheHighestZAndAnEqualZAddedLaterGoesInFro
     EXPECT_EQ( screenLayer->GetType(), CSprite::sprite_screenlayer );
 }
 
+TEST_F( ScreenLayerImmediate, AHiddenSpriteForgottenIsNotShownAgain )
+{
+    CFakePixel* a;
+    auto sprite = MakeSprite( 100, a );
+    sprite->SetVisibility( false );
+    screenLayer->ForgetHidden( sprite.get() );
+    screenLayer->ShowSprite( sprite.get() );
+    EXPECT_TRUE( screenLayer->IsEmpty() );
+}
+
 TEST_F( ScreenLayerImmediate, ThousandsOfSpritesJoiningHidingShowingLeavingAndMovingKeepTheirDepthOrder )
 {
     std::map<int, const CSprite*> bySurface;

@@ -110,6 +110,14 @@ TEST_F( SliderSprite, MovesDepthsAndFadesBothSprites )
     EXPECT_EQ( Track(), CRect<int>( 10, 20, 210, 20 ) );
 }
 
+TEST_F( SliderSprite, HidesAndShowsBothSpritesWithItself )
+{
+    slider->SetVisibility( false );
+    EXPECT_TRUE( gfx.onLayer.empty() ) << "the fill and the track hidden too";
+    slider->SetVisibility( true );
+    EXPECT_EQ( gfx.onLayer.size(), 3u );
+}
+
 TEST_F( SliderSprite, IsWrittenInItsOwnFormatAndAValueReadIsNotClamped )
 {
     std::unique_ptr<ceng::CXmlNode> written( ceng::XmlConvertFrom( *slider, "Slider" ) );

@@ -200,13 +200,16 @@ private:
     const std::string& myFailingImage;
 };
 
-/// A screen layer that writes down which sprites are put on it and taken off.
+/// A screen layer that writes down which sprites are put on it and taken off (hidden counts as
+/// taken off, shown again as put on).
 class CRecordingScreenLayer : public ceng::CScreenLayerNull
 {
 public:
     explicit CRecordingScreenLayer( std::vector<ceng::CSprite*>& onLayer ) : myOnLayer( onLayer ) {}
 
     void AddSprite( ceng::CSprite* s ) override { myOnLayer.push_back( s ); }
+    void ShowSprite( ceng::CSprite* s ) override { AddSprite( s ); }
+    void HideSprite( ceng::CSprite* s ) override { RemoveSprite( s ); }
     void RemoveSprite( ceng::CSprite* s ) override
     {
         for( auto i = myOnLayer.begin(); i != myOnLayer.end(); ++i )

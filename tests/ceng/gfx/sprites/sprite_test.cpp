@@ -33,6 +33,7 @@ public:
     void HideTo( int z ) override { calls.push_back( "HideTo(" + std::to_string( z ) + ")" ); }
     void HideSprite( CSprite* ) override { calls.push_back( "HideSprite" ); }
     void ShowSprite( CSprite* ) override { calls.push_back( "ShowSprite" ); }
+    void ForgetHidden( const CSprite* ) override { calls.push_back( "ForgetHidden" ); }
 
     std::vector<std::string> calls;
 };
@@ -140,10 +141,13 @@ TEST( SpriteNotification, EachChangeIsReportedOnceBeforeItIsMade )
             EXPECT_EQ( layer.calls, c.calls ) << c.what;
             layer.calls.clear();
         }
-        // Only a sprite still linked to the layer leaves it as it dies.
-        const bool linked = std::string( c.what ) != "forget the layer" && std::string( c.what ) != "hide";
-        EXPECT_EQ( layer.calls, linked ? std::vector<std::string>{ "RemoveSprite" } : std::vector<std::string>{} )
-            << c.what;
+        // Only a sprite still linked to the layer leaves it as it dies; one hidden from it is
+        // forgotten by it, so that the layer keeps no sprite that is gone.
+        const std::string what = c.what;
+        const std::vector<std::string> leaving = what == "forget the layer" ? std::vector<std::string>{}
+                                                 : what == "hide"           ? std::vector<std::string>{ "ForgetHidden" }
+                                                                            : std::vector<std::string>{ "RemoveSprite" };
+        EXPECT_EQ( layer.calls, leaving ) << c.what;
     }
 }
 

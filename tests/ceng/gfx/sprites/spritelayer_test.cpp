@@ -395,6 +395,11 @@ TEST( SpriteLayer, AnEmptyLayerDrawsNothingAndADeletedMemberLeaves )
     layer.HideTo( 1000 );
     EXPECT_TRUE( layer.Draw( target ) );
     EXPECT_EQ( log, ( Log{ "h:K", "d:K" } ) ) << "the deleted member is no longer walked";
+
+    kept.SetVisibility( false );
+    layer.ForgetHidden( &kept );
+    layer.ShowSprite( &kept );
+    EXPECT_TRUE( layer.IsEmpty() ) << "a hidden sprite forgotten is not shown again";
 }
 
 // A layer drawing into an image: a member that moves is erased with the background it saved
