@@ -42,7 +42,7 @@ bool COverlayFont::Load( const std::string& file )
         Warn( file, "its glyph sheet " + description.myImageFile + " cannot be decoded" );
         return false;
     }
-    std::vector<ceng::CRect<int> > glyphs( 256, ceng::CRect<int>( 0, 0, 0, 0 ) );
+    ceng::CGlyphRects glyphs;
     description.SetGlyphRects( sheet.widthPx / description.myColumns, sheet.heightPx / description.myRows, glyphs );
     myHasGlyph.assign( 256, false );
     for( unsigned char c : description.myCharacters )

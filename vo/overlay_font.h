@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ceng/utils/rect/rect.h"
+#include "ceng/gfx/font/glyphrects.h"
 #include "platform/image_decoder.h"
 #include "platform/overlay_gl.h"
 
@@ -32,7 +32,7 @@ private:
     int Advance( unsigned char c ) const;
 
     int myCellHeight = 0;
-    std::vector<ceng::CRect<int> > myGlyphs;
+    ceng::CGlyphRects myGlyphs;
     std::vector<bool> myHasGlyph;
     platform::CDecodedImage mySheet;
     platform::COverlayTexture myTexture;

@@ -27,12 +27,9 @@ int Scaled( int value, float scale )
     return static_cast<int>( static_cast<float>( value ) * scale );
 }
 
-const int glyph_count = 256;
-
 } // namespace
 
 CFont::CFont() :
-    myCharRects( glyph_count, CRect<int>( 0, 0, 0, 0 ) ),
     myLineHeight( 0 ),
     myLetterSpacing( 0 ),
     mySpaceWidth( 0 ),

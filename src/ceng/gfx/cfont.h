@@ -3,8 +3,8 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "ceng/gfx/font/glyphrects.h"
 #include "ceng/gfx/font/ifontalign.h"
 #include "ceng/utils/rect/point.h"
 #include "ceng/utils/rect/rect.h"
@@ -85,7 +85,8 @@ public:
     bool GetWobble() const { return myWobble; }
 
     /// Source rectangle of each byte value on the sheet (256 of them); w = h = 0: no glyph.
-    std::vector<CRect<int> > myCharRects;
+    /// Shared with the fonts it was copied from or to until one of them sets a rectangle.
+    CGlyphRects myCharRects;
     /// Height of a line in sheet pixels; glyphs are bottom-aligned to it.
     int myLineHeight;
     /// Extra advance after every glyph, in sheet pixels.

@@ -27,11 +27,11 @@ protected:
         font.SetPixelData( &sheet );
         font.myLineHeight = 15;
         font.mySpaceWidth = 4;
-        font.myCharRects[ 'a' ] = Rect( 0, 0, 6, 10 );
-        font.myCharRects[ 'b' ] = Rect( 6, 0, 5, 15 );
-        font.myCharRects[ 'c' ] = Rect( 11, 0, 7, 15 );
-        font.myCharRects[ 'd' ] = Rect( 18, 0, 6, 15 );
-        font.myCharRects[ 200 ] = Rect( 24, 0, 8, 15 );
+        font.myCharRects.Set( 'a', Rect( 0, 0, 6, 10 ) );
+        font.myCharRects.Set( 'b', Rect( 6, 0, 5, 15 ) );
+        font.myCharRects.Set( 'c', Rect( 11, 0, 7, 15 ) );
+        font.myCharRects.Set( 'd', Rect( 18, 0, 6, 15 ) );
+        font.myCharRects.Set( 200, Rect( 24, 0, 8, 15 ) );
     }
     // The font gives its sheet back through Gfx::FreeImage: the fake factory records that
     // instead of deleting the test's own surface.

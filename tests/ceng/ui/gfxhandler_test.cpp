@@ -25,7 +25,7 @@ TEST( GfxHandler, MeasuresTextOnlyWithATextSpritesFont )
     ceng::CFont* font = new ceng::CFont;
     font->mySpaceWidth = 7;
     font->myLetterSpacing = 1;
-    font->myCharRects[ 'a' ] = ceng::CRect<int>( 0, 0, 5, 9 );
+    font->myCharRects.Set( 'a', ceng::CRect<int>( 0, 0, 5, 9 ) );
     const CSmartPtr<CSprite> text( new ceng::CTextSprite( font, 100, 20, nullptr ) );
     EXPECT_EQ( handler->GetTextLength( text, "a a" ), 6 + 7 + 6 );
     EXPECT_EQ( handler->GetTextLength( text, "" ), 0 );

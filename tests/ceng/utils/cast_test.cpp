@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ceng/utils/string/cast.h"
 
 using ceng::CastFromString;
@@ -77,4 +79,25 @@ TEST( Cast, AWholeStringIsOneNumberThatFitsOrNothing )
     EXPECT_TRUE( ceng::TryCastWholeString( "-12", signedValue ) );
     EXPECT_EQ( signedValue, -12 );
     EXPECT_FALSE( ceng::TryCastWholeString( "2147483648", signedValue ) ) << "past the largest int";
+}
+
+TEST( Cast, AnIntIsReadFromItsFrontAsAStreamReadsIt )
+{
+    const char* const texts[] = {
+        "12", "-12", "+12", "0", "-0", "007", "  \t\n\v\f\r42", "12abc", "12 34", "3.9", "1e3",
+        "2147483647", "-2147483648", "2147483648", "-2147483649", "99999999999999999999",
+        "", " ", "abc", "+", "-", "+-5", "-+5", "--5", "++5", "+ 5", "- 5", "0x1F", "\xC2\xA0" "5",
+    };
+    for( const char* text : texts )
+    {
+        std::istringstream stream( text );
+        int expected = 77;
+        int streamed = 0;
+        const bool streamParses = static_cast<bool>( stream >> streamed );
+        if( streamParses )
+            expected = streamed;
+        int value = 77;
+        EXPECT_EQ( TryCastFromString( std::string( text ), value ), streamParses ) << '"' << text << '"';
+        EXPECT_EQ( value, expected ) << '"' << text << '"';
+    }
 }

@@ -21,14 +21,15 @@ void Warn( const std::string& file, const std::string& problem )
 
 // The glyph sheet: the picture of imageFile, or, for a tinted font, that picture tinted, made
 // once for every font of that picture and tint and charged to the font file that tints it.
-IPixel* LoadSheet( const std::string& imageFile, const COgfFontDescription& description, const std::string& file )
+IPixel* LoadSheet( const std::string& imageFile, const std::shared_ptr<const COgfFontFile>& kept, const std::string& file )
 {
+    const COgfFontDescription& description = kept->GetDescription();
     if( !description.IsTinted() )
         return Gfx::LoadImage( imageFile, types::global_color_key );
     CRecolouring tint;
     tint.name = "tint " + std::to_string( description.myTint[ 0 ] ) + " " + std::to_string( description.myTint[ 1 ] ) +
                 " " + std::to_string( description.myTint[ 2 ] );
-    tint.colour = [description]( const CColor<unsigned char>& colour ) { return description.Tint( colour ); };
+    tint.colour = [kept]( const CColor<unsigned char>& colour ) { return kept->GetDescription().Tint( colour ); };
     tint.askedBy = file;
     return Gfx::LoadRecolouredImage( imageFile, tint );
 }
@@ -51,13 +52,14 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
         return;
     font->myFilename = file;
 
-    COgfFontDescription description;
     std::string problem;
-    if( !COgfFontCache::GetSingletonPtr()->Get( file, description, problem ) )
+    const std::shared_ptr<const COgfFontFile> kept = COgfFontCache::GetSingletonPtr()->Get( file, problem );
+    if( kept == nullptr )
     {
         Warn( file, problem );
         return;
     }
+    const COgfFontDescription& description = kept->GetDescription();
 
     // The glyph sheet comes from the game's data or the player's folder too.
     std::string imageFile = ContainedFileName( "Font file \"" + file + "\"", description.myImageFile );
@@ -70,7 +72,7 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
         imageFile = retinaFile;
     }
 
-    IPixel* sheet = LoadSheet( imageFile, description, file );
+    IPixel* sheet = LoadSheet( imageFile, kept, file );
     if( sheet == nullptr || sheet->IsEmpty() )
     {
         if( sheet != nullptr )
@@ -95,7 +97,12 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
     // Cell pitch on the sheet as it now is, in logical pixels.
     const int pitchX = static_cast<int>( sheet->GetWidth() / ( description.myColumns * contentsScale ) );
     const int pitchY = static_cast<int>( sheet->GetHeight() / ( description.myRows * contentsScale ) );
-    description.SetGlyphRects( pitchX, pitchY, font->myCharRects );
+    // A fresh font takes the table every font of the file shares; one that holds rectangles
+    // already keeps those of the bytes the file does not list.
+    if( font->myCharRects.IsBlank() )
+        font->myCharRects = kept->GetGlyphRects( pitchX, pitchY );
+    else
+        description.SetGlyphRects( pitchX, pitchY, font->myCharRects );
 
     font->SetPixelData( sheet );
     font->myLetterSpacing = 0;

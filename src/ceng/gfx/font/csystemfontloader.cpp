@@ -49,7 +49,8 @@ void CSystemFontLoader::LoadFont( CFont* font, const std::string& )
             sheet->PutPixel( x, y, pixels[ static_cast<size_t>( y * sheet_width + x ) ] ? white : transparent );
 
     for( int c = first_glyph; c <= last_glyph; ++c )
-        font->myCharRects[ c ] = CRect<int>( sheet_margin + glyph_width * ( c - first_glyph ), 0, glyph_width, sheet_height );
+        font->myCharRects.Set( static_cast<size_t>( c ),
+                               CRect<int>( sheet_margin + glyph_width * ( c - first_glyph ), 0, glyph_width, sheet_height ) );
     font->SetPixelData( sheet );
     font->myLetterSpacing = 0;
     font->myLineHeight = sheet_height;

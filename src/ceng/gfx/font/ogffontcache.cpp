@@ -5,7 +5,20 @@
 
 namespace ceng {
 
-bool COgfFontCache::Get( const std::string& file, COgfFontDescription& description, std::string& problem )
+COgfFontFile::COgfFontFile( const COgfFontDescription& description ) : myDescription( description ) {}
+
+CGlyphRects COgfFontFile::GetGlyphRects( int pitchX, int pitchY ) const
+{
+    std::lock_guard<std::mutex> lock( myMutex );
+    const auto found = myGlyphRects.find( { pitchX, pitchY } );
+    if( found != myGlyphRects.end() )
+        return found->second;
+    CGlyphRects rects;
+    myDescription.SetGlyphRects( pitchX, pitchY, rects );
+    return myGlyphRects.emplace( std::make_pair( pitchX, pitchY ), rects ).first->second;
+}
+
+std::shared_ptr<const COgfFontFile> COgfFontCache::Get( const std::string& file, std::string& problem )
 {
     // Kept by the full path: the same bundle name names another file under another bundle.
     // Text sprites name their font: only the game's data and the player's folder are read.
@@ -13,33 +26,29 @@ bool COgfFontCache::Get( const std::string& file, COgfFontDescription& descripti
     if( path.empty() )
     {
         problem = "it is no file of the game's data or the player's folder";
-        return false;
+        return nullptr;
     }
 
     std::lock_guard<std::mutex> lock( myMutex );
-    const auto found = myDescriptions.find( path );
-    if( found != myDescriptions.end() )
-    {
-        description = found->second;
-        return true;
-    }
+    const auto found = myFiles.find( path );
+    if( found != myFiles.end() )
+        return found->second;
 
     ++myParseCount;
     std::string text;
     if( !platform::ReadRegularFile( path, max_font_file_bytes, text, problem ) )
-        return false;
+        return nullptr;
     // The first line (a carriage return stays in it).
     const std::string line = text.substr( 0, text.find( '\n' ) );
     if( line.empty() )
     {
         problem = "its first line is empty";
-        return false;
+        return nullptr;
     }
     COgfFontDescription parsed;
     if( !parsed.Parse( line, problem ) )
-        return false;
-    description = myDescriptions.emplace( path, parsed ).first->second;
-    return true;
+        return nullptr;
+    return myFiles.emplace( path, std::make_shared<const COgfFontFile>( parsed ) ).first->second;
 }
 
 int COgfFontCache::GetParseCount() const
@@ -51,7 +60,7 @@ int COgfFontCache::GetParseCount() const
 void COgfFontCache::Clear()
 {
     std::lock_guard<std::mutex> lock( myMutex );
-    myDescriptions.clear();
+    myFiles.clear();
     myParseCount = 0;
 }
 

@@ -3,13 +3,37 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "ceng/designpatterns/singleton.h"
 #include "ceng/gfx/font/ogffontdescription.h"
 
 namespace ceng {
+
+/// One text font file as the cache keeps it: its description and, for each cell pitch a sheet
+/// has given it, its glyph rectangles, shared by every font loaded from the file. Safe from any
+/// thread.
+class COgfFontFile
+{
+public:
+    /// Keeps the parsed description.
+    explicit COgfFontFile( const COgfFontDescription& description );
+
+    /// The file's description.
+    const COgfFontDescription& GetDescription() const { return myDescription; }
+    /// The description's glyph rectangles at cells pitchX x pitchY sheet pixels apart
+    /// (COgfFontDescription::SetGlyphRects over empty rectangles): laid out on the first ask of
+    /// a pitch, the same shared table after.
+    CGlyphRects GetGlyphRects( int pitchX, int pitchY ) const;
+
+private:
+    const COgfFontDescription myDescription;
+    mutable std::mutex myMutex;
+    mutable std::map<std::pair<int, int>, CGlyphRects> myGlyphRects;
+};
 
 /// The parsed first lines of text font files, by full path: every text sprite of a screen
 /// names the same few fonts, so each file is read and parsed once per process. A file that
@@ -21,12 +45,12 @@ public:
     /// The largest font file read, in bytes: the description is one line of a few hundred.
     static constexpr size_t max_font_file_bytes = 64 * 1024;
 
-    /// The description of file (a name of the game's data or the player's folder, see
-    /// ceng::ContainedFilePath), read and parsed on its first ask. False, with the reason in
-    /// problem, when the file is refused, is no regular file of at most max_font_file_bytes,
-    /// cannot be read, its first line is empty or it does not parse (see
+    /// The kept font file of file (a name of the game's data or the player's folder, see
+    /// ceng::ContainedFilePath), read and parsed on its first ask and shared after. Null, with
+    /// the reason in problem, when the file is refused, is no regular file of at most
+    /// max_font_file_bytes, cannot be read, its first line is empty or it does not parse (see
     /// COgfFontDescription::Parse).
-    bool Get( const std::string& file, COgfFontDescription& description, std::string& problem );
+    std::shared_ptr<const COgfFontFile> Get( const std::string& file, std::string& problem );
 
     /// Files read and parsed since the process began or the last Clear (kept or not).
     int GetParseCount() const;
@@ -39,7 +63,7 @@ private:
     COgfFontCache() = default;
 
     mutable std::mutex myMutex;
-    std::map<std::string, COgfFontDescription> myDescriptions;
+    std::map<std::string, std::shared_ptr<const COgfFontFile> > myFiles;
     int myParseCount = 0;
 };
 

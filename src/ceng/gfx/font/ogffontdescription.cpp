@@ -87,7 +87,7 @@ bool COgfFontDescription::Parse( const std::string& line, std::string& problem )
     return true;
 }
 
-void COgfFontDescription::SetGlyphRects( int pitchX, int pitchY, std::vector<CRect<int> >& rects ) const
+void COgfFontDescription::SetGlyphRects( int pitchX, int pitchY, CGlyphRects& rects ) const
 {
     if( myColumns < 1 )
         return;
@@ -98,8 +98,8 @@ void COgfFontDescription::SetGlyphRects( int pitchX, int pitchY, std::vector<CRe
         const int sixtyfourths = mySixtyFourths[ k ];
         const size_t byte = static_cast<unsigned char>( myCharacters[ k ] );
         if( byte < rects.size() )
-            rects[ byte ] = CRect<int>( x, y, static_cast<int>( sixtyfourths * 0.015625 * myCellWidth + 0.5 ),
-                                        myCellHeight );
+            rects.Set( byte, CRect<int>( x, y, static_cast<int>( sixtyfourths * 0.015625 * myCellWidth + 0.5 ),
+                                         myCellHeight ) );
         if( ( k + 1 ) % static_cast<size_t>( myColumns ) == 0 )
         {
             x = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/font/glyphrects.h"
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/rect/rect.h"
 
@@ -27,11 +28,10 @@ public:
     /// the widths are not exactly 2 x count digits; the description is then incomplete.
     bool Parse( const std::string& line, std::string& problem );
 
-    /// Sets the rectangle of every listed character in rects (indexed by byte, at least 256
-    /// long) in cell order: cells pitchX x pitchY sheet pixels apart, columns to a row; the
+    /// Sets the rectangle of every listed character in rects (indexed by byte) in cell order: cells pitchX x pitchY sheet pixels apart, columns to a row; the
     /// width is the character's 64ths of the cell width, rounded, the height the cell height.
     /// A character listed twice keeps its last cell; other bytes keep their rectangles.
-    void SetGlyphRects( int pitchX, int pitchY, std::vector<CRect<int> >& rects ) const;
+    void SetGlyphRects( int pitchX, int pitchY, CGlyphRects& rects ) const;
 
     /// False when the tint is 8, 8, 8, which leaves the sheet as it is.
     bool IsTinted() const;

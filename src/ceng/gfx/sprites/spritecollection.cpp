@@ -1,5 +1,7 @@
 #include "ceng/gfx/sprites/spritecollection.h"
 
+#include <algorithm>
+
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
@@ -128,6 +130,8 @@ void CSpriteCollection::Serialize( CXmlFileSys* filesys )
     if( filesys->IsReading() )
     {
         ClearAll();
+        // Room for every child at once: a collection may hold thousands of entries.
+        mySprites.reserve( static_cast<size_t>( std::max( node->GetChildCount(), 0 ) ) );
         for( int i = 0; i < node->GetChildCount(); ++i )
             if( node->GetChild( i )->GetName() == "SpriteEntry" && !ReadEntry( node->GetChild( i ) ) )
                 return;

@@ -98,6 +98,29 @@ void StartOutermost()
     theNesting.loopRefusalSaid = false;
 }
 
+// What LoadSpriteFromXml derives from a sprite file's path: a collection names the same file
+// for each of its entries, so the last path's are kept (one a thread: loads run on several).
+struct CSpritePathNames
+{
+    std::string path;
+    // The path in its plain form: "a/./b.xml" and "a/x/../b.xml" are "a/b.xml".
+    std::string plainPath;
+    // The owner named in the messages of a load the file opens.
+    std::string loadOwner;
+};
+
+const CSpritePathNames& NamesOf( const std::string& path )
+{
+    thread_local CSpritePathNames last;
+    if( last.loadOwner.empty() || last.path != path )
+    {
+        last.path = path;
+        last.plainPath = std::filesystem::path( path ).lexically_normal().string();
+        last.loadOwner = "Sprite file \"" + PrintableText( path ) + "\"";
+    }
+    return last;
+}
+
 // The sprite's own elements, then the factory's: "Resize" and "Zoomable".
 void ReadSprite( CSprite& sprite, CXmlNode* node )
 {
@@ -142,11 +165,13 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
 {
     if( theNesting.depth == 0 )
         StartOutermost();
+    // Used only before the sprite is read: the files it names replace them.
+    const CSpritePathNames& names = NamesOf( path );
     // A collection may name one file for each of its entries: each is read once, and the
     // bytes they come to are bounded. Inside a level's load this joins the level's.
-    const CXmlLoadScope load( "Sprite file \"" + PrintableText( path ) + "\"" );
+    const CXmlLoadScope load( names.loadOwner );
     // Compared in a plain form: "a/./b.xml" and "a/x/../b.xml" are the same file as "a/b.xml".
-    const std::string plainPath = std::filesystem::path( path ).lexically_normal().string();
+    const std::string& plainPath = names.plainPath;
     const bool includesItself = std::find( theNesting.openFiles.begin(), theNesting.openFiles.end(), plainPath ) !=
                                 theNesting.openFiles.end();
     const bool tooMany = theNesting.files >= max_sprite_files;

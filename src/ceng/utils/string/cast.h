@@ -1,6 +1,7 @@
 #ifndef CENG_UTILS_STRING_CAST_H
 #define CENG_UTILS_STRING_CAST_H
 
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -32,6 +33,30 @@ bool TryCastFromString( const std::string& text, T& value )
     std::istringstream& stream = ReadingStream( text );
     T read{};
     if( !( stream >> read ) )
+        return false;
+    value = read;
+    return true;
+}
+
+/// An int is read as the stream reads it (blanks skipped, a sign, decimal digits, false when
+/// the number does not fit), without the stream: XML files give sprites and bodies their
+/// pixel positions as ints, thousands to a level.
+template <>
+inline bool TryCastFromString<int>( const std::string& text, int& value )
+{
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while( at != end && ( *at == ' ' || ( *at >= '\t' && *at <= '\r' ) ) )
+        ++at;
+    // The stream takes a plus sign but, unlike from_chars, a sign only before a digit.
+    if( at != end && *at == '+' )
+    {
+        ++at;
+        if( at == end || *at < '0' || *at > '9' )
+            return false;
+    }
+    int read = 0;
+    if( std::from_chars( at, end, read ).ec != std::errc() )
         return false;
     value = read;
     return true;

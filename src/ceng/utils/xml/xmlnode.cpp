@@ -32,7 +32,7 @@ CXmlNode::~CXmlNode()
     }
 }
 
-std::string CXmlNode::GetName() const
+const std::string& CXmlNode::GetName() const
 {
     return myName;
 }

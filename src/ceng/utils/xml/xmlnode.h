@@ -24,7 +24,7 @@ public:
     CXmlNode& operator=( const CXmlNode& ) = delete;
 
     /// The element's name.
-    std::string GetName() const;
+    const std::string& GetName() const;
     /// Renames the element.
     void SetName( const std::string& name );
 

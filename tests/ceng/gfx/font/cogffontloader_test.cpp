@@ -91,7 +91,7 @@ TEST_F( OgfFontLoaderTest, AFontWithoutASpaceHasNoSpaceWidth )
     factory.AddImage( "data/sheet.png", 8, 20, Color( 255, 255, 255, 255 ) );
     CFont font;
     font.mySpaceWidth = 9;
-    font.myCharRects[ ' ' ] = Rect( 1, 1, 7, 7 );
+    font.myCharRects.Set( ' ', Rect( 1, 1, 7, 7 ) );
     COgfFontLoader( &font, FontFile( "OGF;1;1;8;20;1;888;a;64;data/sheet.png" ) );
     EXPECT_EQ( font.mySpaceWidth, 0 );
 }
@@ -111,7 +111,7 @@ TEST_F( OgfFontLoaderTest, LeavesTheFontAsItWasWhenTheFileIsBad )
     {
         CFont font;
         font.myLineHeight = 3;
-        font.myCharRects[ 'a' ] = Rect( 1, 2, 3, 4 );
+        font.myCharRects.Set( 'a', Rect( 1, 2, 3, 4 ) );
         const std::string file = FontFile( c.line );
         log.lines.clear();
         COgfFontLoader( &font, file );

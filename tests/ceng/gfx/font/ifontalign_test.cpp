@@ -33,8 +33,8 @@ public:
         myLineHeight = 10;
         mySpaceWidth = 4;
         for( int c = 33; c < 127; ++c )
-            myCharRects[ c ] = Rect( 0, 0, 6, 10 );
-        myCharRects[ 'i' ] = Rect( 0, 0, 5, 10 );
+            myCharRects.Set( c, Rect( 0, 0, 6, 10 ) );
+        myCharRects.Set( 'i', Rect( 0, 0, 5, 10 ) );
     }
 
     CPoint<int> WriteTo( ceng::IPixel* dst, const std::string& text, int x, int y ) override

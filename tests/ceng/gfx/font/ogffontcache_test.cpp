@@ -51,6 +51,7 @@ TEST_F( OgfFontCacheTest, EachFileIsParsedOnceHoweverManyFontsLoadIt )
         CFont again;
         COgfFontLoader( &again, file );
         EXPECT_EQ( again.myCharRects, first.myCharRects ) << font;
+        EXPECT_TRUE( again.myCharRects.SharesTableWith( first.myCharRects ) ) << font << ": one table, not a copy a font";
         EXPECT_EQ( again.myLineHeight, first.myLineHeight ) << font;
         EXPECT_EQ( again.mySpaceWidth, first.mySpaceWidth ) << font;
         EXPECT_NE( again.GetPixelData(), nullptr ) << font << ": every font still gets its own sheet";

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "ceng/gfx/font/ogffontdescription.h"
 
@@ -88,7 +87,9 @@ TEST( OgfFontDescription, LaysGlyphsOutInCellOrder )
     // Four columns of 15-pixel cells; e is listed twice, \xC8 is a byte above 127.
     ASSERT_TRUE( font.Parse( "OGF;4;2;15;20;7;888;abcde\xC8" "e;6432xx16006448;s.png", problem ) ) << problem;
 
-    std::vector<Rect> rects( 256, Rect( 1, 2, 3, 4 ) );
+    ceng::CGlyphRects rects;
+    for( size_t byte = 0; byte < rects.size(); ++byte )
+        rects.Set( byte, Rect( 1, 2, 3, 4 ) );
     font.SetGlyphRects( 30, 40, rects );
     EXPECT_EQ( rects[ 'a' ], Rect( 0, 0, 15, 20 ) ) << "64/64 is one whole cell";
     EXPECT_EQ( rects[ 'b' ], Rect( 30, 0, 8, 20 ) ) << "32/64 of 15 rounds to 8";
