@@ -119,12 +119,15 @@ def hot_launch():
     L = Level("Hot Launch")
     # A catapult the player builds: the star hangs in the air over the gap between the ledge
     # and a pointed post, and only a plank turning on a pin set on the post's tip throws the
-    # ball up to it. Kicked off its ledge, the ball rolls down the plank's low end into the
-    # corner by the ledge; a box dropped from high on the other end flings it up. Without the
-    # pin the plank slides along the post's point and throws nothing; without the plank the ball
-    # rolls away on the floor; without the kick it stays on its ledge; without the box nothing
-    # throws it.
-    L.teach("A plank over your pin turns about it.")
+    # ball up to it. Kicked off its ledge, the ball lands on the plank's low half, rolls up
+    # towards the pin and slows to a turn there; a box dropped from high on the other end as it
+    # turns flings it up to the star. A throw from near the turn reaches the star, so the box
+    # has some 0.7 s either way. Without the pin the plank slides along the post's
+    # point and throws nothing; without the plank the ball rolls away on the floor; without
+    # the kick it stays on its ledge; without the box nothing throws it. A short plank throws
+    # the ball only a little way up, with nothing to say why: the lesson says a long one
+    # throws high.
+    L.teach("A plank over your pin turns about it; a long plank throws high.")
     L.block(-16, -2, -8, 6.5, "ledge")
     # A roof just over the ball: a ramp drawn under the ball lies inside the ledge and is pushed
     # up out of it, which would lift the ball to the star; the roof holds both down.
@@ -133,14 +136,15 @@ def hot_launch():
     L.land([(-0.6, 4.6), (0, 1.9), (0.6, 4.6)], "post")
     L.block(-8, 3.3, -6.6, 4.6, "stop")
     L.ball(-12, -2.75)
-    L.star(-4.2, -6.9)
+    L.star(-2.2, -5.0)
     s = L.solution
     s.note("A pin on the post's tip and a plank across it; a tap kicks the ball off its ledge onto")
-    s.note("the plank's low end, then a box dropped from high on the other end throws it to the star.")
+    s.note("the plank, then a box dropped from high on the other end, as the ball turns on its way up,")
+    s.note("throws it to the star.")
     f = s.pin(5, (0, 1.7))
     f = s.line(f + 2, (-7.8, 1.4), (7.8, 1.4))
     f = s.tap(f + 10, (-12, -2.75))
-    s.box(f + 150, 6.2, -12, 9.2, -9)
+    s.box(f + 90, 6.2, -12, 9.2, -9)
     return L
 
 
