@@ -199,7 +199,8 @@ TEST( LevelDrawnArea, ThroughAZoomedCameraAFrameFillsNoMoreThanTheBound )
 
 // Eleven collections of a thousand sprites each: more than a level keeps alive, shown by
 // elements or by bodies listed before the ball. What the player plays with is made whatever
-// comes before it in the file, so the bound falls on the scenery alone.
+// comes before it in the file, so the bound falls on the scenery alone (the level's picture,
+// read after the bodies, among it).
 TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
 {
     const struct
@@ -207,9 +208,10 @@ TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
         const char* scenery;
         int elements;
         int bodies;
+        bool pictureMade;
     } cases[] = {
-        { "background elements", 11, 0 },
-        { "bodies listed before the ball", 0, 11 },
+        { "background elements", 11, 0, true },
+        { "bodies listed before the ball", 0, 11, false },
     };
     for( const auto& c : cases )
     {
@@ -224,7 +226,7 @@ TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
         const platform::CFrameImage shown = level.Frame();
         EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
         EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
-        EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
+        EXPECT_EQ( Near( shown.GetPixel( 40, 40 ), sky ), c.pictureMade ) << "the level's picture";
     }
 }
 
