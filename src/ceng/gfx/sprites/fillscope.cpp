@@ -33,9 +33,10 @@ CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
         }
         if( sprite.myFirst && myArea->IsFirstMeasured() )
             myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
-        else if( myArea->IsFrameUnzoomed() && sprite.myDrawnShare && sprite.GetType() == CSprite::sprite_text )
-            // A text draws a quad a glyph: unzoomed they fill at most what its share holds,
-            // taken at once.
+        else if( myArea->IsFrameUnzoomed() && sprite.myDrawnShare && target.myImage == Gfx::myScreen &&
+                 sprite.GetType() == CSprite::sprite_text )
+            // A text draws a quad a glyph onto the screen: unzoomed they fill at most what its
+            // share holds, taken at once.
             myMode = myArea->FillFrame( sprite.myDrawnShare->GetPixels() ) ? EMode::paid : EMode::refused;
     }
     // Open only once complete: nothing after this can leave it open.

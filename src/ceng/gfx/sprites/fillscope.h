@@ -21,8 +21,8 @@ public:
     /// Opens the count of sprite's drawing into target: against its content's drawn area, or
     /// nothing for the game's own sprites. Begins the content's count of the frame once a
     /// frame (CDrawnArea::CountFrame), which measures and admits what it draws first where the
-    /// frame could pass the bound. A text sprite in a frame that shows nothing larger than it
-    /// is takes the share it holds at once, in place of a count a glyph.
+    /// frame could pass the bound. A text sprite drawn onto the screen in a frame that shows
+    /// nothing larger than it is takes the share it holds at once, in place of a count a glyph.
     CFillScope( const CSprite& sprite, const CSprite& target );
     ~CFillScope();
     CFillScope( const CFillScope& ) = delete;
