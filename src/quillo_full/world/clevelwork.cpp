@@ -1,5 +1,7 @@
 #include "quillo_full/world/clevelwork.h"
 
+#include <algorithm>
+
 #include "ceng/utils/logger/logger.h"
 #include "quillo_full/world/clevelconsole.h"
 
@@ -33,6 +35,7 @@ void CLevelWork::StartLevel()
     myOwner = "Level";
     // Sprites of the last level still alive count on their own counter, not this level's.
     myLiveSprites = std::make_shared<size_t>( 0 );
+    myKept = 0;
     mySpriteBoundSaid = false;
     myDrawnArea = std::make_shared<ceng::CDrawnArea>( max_level_drawn_px, myOwner );
 }
@@ -74,7 +77,12 @@ bool CLevelWork::HasRefused() const
 
 std::shared_ptr<size_t> CLevelWork::TakeLiveSprite()
 {
-    if( *myLiveSprites < max_level_sprites )
+    if( myMakingKept && myKept > myKeptForLater )
+    {
+        --myKept;
+        return myLiveSprites;
+    }
+    if( *myLiveSprites + myKept < max_level_sprites )
         return myLiveSprites;
     if( !mySpriteBoundSaid )
         ceng::CLog::GetSingletonPtr()->Write( "%s %s: it keeps %zu sprites alive, the most a level may; later sprites "
@@ -82,6 +90,32 @@ std::shared_ptr<size_t> CLevelWork::TakeLiveSprite()
                                               ceng::warning_prefix, myOwner.c_str(), max_level_sprites );
     mySpriteBoundSaid = true;
     return nullptr;
+}
+
+CLevelWork::CKeptSprites::CKeptSprites( size_t things )
+{
+    CLevelWork& work = *GetSingletonPtr();
+    const size_t free = max_level_sprites - std::min( *work.myLiveSprites, max_level_sprites );
+    work.myKept = std::min( things, free );
+    myLeft = things;
+}
+
+CLevelWork::CKeptSprites::~CKeptSprites()
+{
+    GetSingletonPtr()->myKept = 0;
+}
+
+CLevelWork::CKeptSprites::CMaking::CMaking( CKeptSprites& kept )
+{
+    CLevelWork& work = *GetSingletonPtr();
+    kept.myLeft -= std::min<size_t>( kept.myLeft, 1 );
+    work.myKeptForLater = kept.myLeft;
+    work.myMakingKept = true;
+}
+
+CLevelWork::CKeptSprites::CMaking::~CMaking()
+{
+    GetSingletonPtr()->myMakingKept = false;
 }
 
 bool CLevelWork::AdmitLogLine( const std::string& line )

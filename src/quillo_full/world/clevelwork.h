@@ -74,6 +74,40 @@ public:
     /// The level's live sprites.
     size_t GetLiveSprites() const { return *myLiveSprites; }
 
+    /// Keeps one of the level's live sprites for each of the things the player plays with
+    /// among records about to be read (its ball and ground among its bodies) while it lives:
+    /// the level's other sprites take only what is left beside them, so scenery listed before
+    /// those things can never leave them unmade. What none took is given back as it dies.
+    class CKeptSprites
+    {
+    public:
+        explicit CKeptSprites( size_t things );
+        ~CKeptSprites();
+        CKeptSprites( const CKeptSprites& ) = delete;
+        CKeptSprites& operator=( const CKeptSprites& ) = delete;
+
+        /// Runs make as the making of the next of those things: its sprites take from what is
+        /// kept, leaving one for each thing after it, then from the rest.
+        template <class Make>
+        void MakeNext( Make make )
+        {
+            const CMaking making( *this );
+            make();
+        }
+
+    private:
+        class CMaking
+        {
+        public:
+            explicit CMaking( CKeptSprites& kept );
+            ~CMaking();
+            CMaking( const CMaking& ) = delete;
+            CMaking& operator=( const CMaking& ) = delete;
+        };
+
+        size_t myLeft;
+    };
+
     bool ChargeWork( ceng::EWork work, size_t count ) override;
     /// True while a level's line runs and the lines have stopped: outside a line nothing is
     /// charged, so nothing is refused.
@@ -88,6 +122,11 @@ private:
 
     std::string myOwner = "Level";
     std::shared_ptr<size_t> myLiveSprites = std::make_shared<size_t>( 0 );
+    // Live sprites kept for the player's things (CKeptSprites): the rest take what is left.
+    size_t myKept = 0;
+    // While one of them is made, how many stay kept for those after it.
+    size_t myKeptForLater = 0;
+    bool myMakingKept = false;
     bool mySpriteBoundSaid = false;
     std::shared_ptr<ceng::CDrawnArea> myDrawnArea = std::make_shared<ceng::CDrawnArea>( max_level_drawn_px, myOwner );
     // Each line the level caused this load, by its text, and how often it came again.

@@ -16,6 +16,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cquillographicsbridge.h"
 #include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/world/physics/gate.h"
@@ -375,6 +376,13 @@ b2Body* CBodySerializer::CreateBody( physics::CPhysicsWorld* world )
 
 namespace {
 
+// Whether a "Body" record is the ball or the ground.
+bool IsPlayersBody( const ceng::CXmlNode* record )
+{
+    const std::vector<ceng::CXmlNode*> gfx = ChildrenNamed( record, "Gfx" );
+    return !gfx.empty() && NamesPlayersBody( gfx.front() );
+}
+
 // "Bodies": one "Body" per body.
 class CBodiesSerializer
 {
@@ -412,6 +420,9 @@ private:
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
         const std::vector<ceng::CXmlNode*> records = ChildrenNamed( node, "Body" );
+        // The ball and the ground are made whatever the bodies listed before them make.
+        CLevelWork::CKeptSprites kept(
+            static_cast<size_t>( std::count_if( records.begin(), records.end(), IsPlayersBody ) ) );
         int bodies = 0;
         int shapes = 0;
         for( size_t i = 0; i < records.size(); ++i )
@@ -419,7 +430,11 @@ private:
             const std::string label = mySource + "body " + std::to_string( i + 1 );
             CBodySerializer serializer( myWorld, nullptr, myFactory, label );
             const size_t strokesRefused = ceng::LoadBudgetRefusedStrokes();
-            ceng::XmlConvertTo( records[ i ], serializer );
+            const auto read = [&]() { ceng::XmlConvertTo( records[ i ], serializer ); };
+            if( IsPlayersBody( records[ i ] ) )
+                kept.MakeNext( read );
+            else
+                read();
             // A body whose drawing passed the level's painting bound goes with it (the budget
             // said so once): it would stand there unseen.
             if( !serializer.IsUsable() || ceng::LoadBudgetRefusedStrokes() != strokesRefused )

@@ -34,8 +34,6 @@ namespace {
 using Vec2 = ceng::math::CVector2<float>;
 
 const char* const rope_id_mark = "da_rope";
-// The id ("GameSpecificData") of the body the ball rolls on.
-const char* const ground_id = "ground";
 
 // One "RopeBody": the rope's id, colour and stroke (world metres).
 class CRopeSerializer
@@ -227,7 +225,7 @@ void CPhysicsTaskImpl::DrawPlayersThingsFirst()
     for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
     {
         const CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body );
-        if( bridge != nullptr && bridge->GetId() == ground_id )
+        if( bridge != nullptr && bridge->GetId() == ground_body_id )
             first( bridge->GetSprite(), rank );
     }
 }

@@ -19,6 +19,7 @@
 // mass, velocities, forces, joints, the world's iterations and damping) are not read.
 #include "quillo_full/world/cphysicstaskimpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cuserpin.h"
@@ -135,6 +137,9 @@ public:
         if( records.size() > static_cast<size_t>( max_level_bodies ) )
             WarnLevel( mySource, "the level holds " + std::to_string( records.size() ) + " bodies; the first " +
                                      std::to_string( max_level_bodies ) + " are read and the rest left out" );
+        // The ball and the ground are made whatever the bodies listed before them make.
+        CLevelWork::CKeptSprites kept(
+            static_cast<size_t>( std::count_if( records.begin(), records.end(), NamesPlayersBody ) ) );
         for( ceng::CXmlNode* child : records )
         {
             if( bodies.size() == static_cast<size_t>( max_level_bodies ) )
@@ -144,7 +149,13 @@ public:
             body->bridge.reset( myFactory.CreateNew( nullptr, ceng::CSmartPtr<ceng::CSprite>() ) );
             ceng::CXmlFileSys record( child, ceng::CXmlFileSys::reading );
             if( record.HasChildNamed( "Gfx" ) )
-                ceng::XmlConvertTo( record.FindChildByName( "Gfx" ), *body->bridge );
+            {
+                const auto read = [&]() { ceng::XmlConvertTo( record.FindChildByName( "Gfx" ), *body->bridge ); };
+                if( NamesPlayersBody( child ) )
+                    kept.MakeNext( read );
+                else
+                    read();
+            }
             bodies.push_back( std::move( body ) );
         }
     }

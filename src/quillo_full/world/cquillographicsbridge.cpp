@@ -1,6 +1,7 @@
 #include "quillo_full/world/cquillographicsbridge.h"
 
 #include <cmath>
+#include <vector>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -16,6 +17,7 @@
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globaltimer.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
@@ -37,7 +39,6 @@ const float circle_outline_step = 0.3926991f; // radians, a sixteenth of a turn
 
 const ceng::CColor<unsigned char> white( 255, 255, 255, 255 );
 
-const char* const ball_id = "da_ball";
 
 // See GetBridgeChangeCount.
 uint64_t bridge_changes = 0;
@@ -82,6 +83,12 @@ void QueueClosedOutline( const b2Vec2* points, int count, const ceng::CColor<uns
 }
 
 } // namespace
+
+bool NamesPlayersBody( const ceng::CXmlNode* node )
+{
+    const std::vector<ceng::CXmlNode*> ids = ChildrenNamed( node, "GameSpecificData" );
+    return !ids.empty() && ( ids.front()->GetContent() == ball_body_id || ids.front()->GetContent() == ground_body_id );
+}
 
 void DrawABox( const types::hack_AABB& box, const ceng::CColor<unsigned char>& colour )
 {
@@ -195,7 +202,7 @@ void CQuilloGraphicsBridge::WriteXml( ceng::CXmlFileSys* fs )
     }
     if( myCollisionListener )
         ceng::XmlBindChild( fs, "CollisionListener", *myCollisionListener );
-    if( myRestRecord || myId == ball_id )
+    if( myRestRecord || myId == ball_body_id )
     {
         bool reset = true;
         ceng::XmlBindAttribute( fs, "reset_phys_pos", reset );
@@ -248,7 +255,7 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "GameSpecificData", myId );
     bool reset = false;
     ceng::XmlBindAttribute( fs, "reset_phys_pos", reset );
-    if( reset || myId == ball_id )
+    if( reset || myId == ball_body_id )
         CreateRestRecord();
     ceng::CColorSerializer<ceng::CColor<unsigned char> > colour( mySpriteColor );
     ceng::XmlBindChild( fs, "SpriteColor", colour );

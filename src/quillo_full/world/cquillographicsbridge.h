@@ -16,12 +16,19 @@ class b2Body;
 
 namespace ceng {
 class CSprite;
+class CXmlNode;
 }
 
 namespace quillo {
 
 class CQuilloDrawingData;
 class ICollisionListener;
+
+/// The ids of the bodies the player plays with: the ball and the ground.
+constexpr char ball_body_id[] = "da_ball";
+constexpr char ground_body_id[] = "ground";
+/// Whether the first id ("GameSpecificData") among node's children is one of those.
+bool NamesPlayersBody( const ceng::CXmlNode* node );
 
 /// Where the physics task puts a body back when it leaves play: position (metres), angle
 /// (radians), linear velocity (m/s) and angular velocity (rad/s).

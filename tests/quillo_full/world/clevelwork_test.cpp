@@ -157,4 +157,41 @@ TEST_F( LevelWork, ALevelKeepsAtMostItsBoundOfLiveSpritesAndSaysSoOnce )
     EXPECT_EQ( CLevelWork::GetSingletonPtr()->GetLiveSprites(), 0u );
 }
 
+// The ball and the ground are made whatever the bodies listed before them made: one live sprite
+// each is kept for them from the start of the read, a thing of many sprites takes one of them at
+// most, and what none took is given back when the read ends.
+TEST_F( LevelWork, SpritesKeptForThePlayersThingsAreTheirsWhateverCameFirst )
+{
+    testsupport::CLogCapture log;
+    const ceng::CWorkScope load( CLevelWork::GetSingletonPtr() );
+    std::vector<std::unique_ptr<ceng::CLiveSprite> > sprites;
+    const auto make = [&sprites]( size_t count ) {
+        size_t made = 0;
+        for( size_t i = 0; i < count; ++i )
+        {
+            auto sprite = std::make_unique<ceng::CLiveSprite>();
+            if( sprite->IsTaken() )
+            {
+                sprites.push_back( std::move( sprite ) );
+                ++made;
+            }
+        }
+        return made;
+    };
+    {
+        CLevelWork::CKeptSprites kept( 3 );
+        EXPECT_EQ( make( quillo::max_level_sprites ), quillo::max_level_sprites - 3 ) << "the scenery listed first";
+        size_t first = 0;
+        size_t second = 0;
+        kept.MakeNext( [&]() { first = make( 5 ); } );
+        kept.MakeNext( [&]() { second = make( 1 ); } );
+        EXPECT_EQ( first, 1u ) << "a thing of many sprites leaves the next its own";
+        EXPECT_EQ( second, 1u );
+        EXPECT_EQ( make( 1 ), 0u ) << "the third thing's kept while the read lasts";
+    }
+    EXPECT_EQ( make( 2 ), 1u ) << "given back as the read ends";
+    EXPECT_EQ( CLevelWork::GetSingletonPtr()->GetLiveSprites(), quillo::max_level_sprites );
+    EXPECT_TRUE( log.Contains( "sprites alive, the most a level may" ) );
+}
+
 } // namespace

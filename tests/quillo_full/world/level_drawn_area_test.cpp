@@ -82,8 +82,10 @@ bool Near( const CRgba& p, const CRgba& q )
 // sprites of one 256 x 256 picture, all at (224, 32) (centred at (352, 160)), or the sprite
 // file of the player's folder named, in front of the level's sky picture; the ball (24 pixels) centred at (60, 200), the ground (200 x 20) at
 // (120, 305) and a star in the game's picture at (420, 130), all clear of them. Screen (x, y)
-// is ((x - 240) / 15, (y - 243) * 0.075) m.
-std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1, const std::string& picture = "tiles.xml" )
+// is ((x - 240) / 15, (y - 243) * 0.075) m. As many static bodies as given, off the screen to
+// the right, each showing the collection, are listed before the ball.
+std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1, const std::string& picture = "tiles.xml",
+                             int sceneryBodies = 0 )
 {
     const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
     screen.WriteFile( "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng +
@@ -102,6 +104,9 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
                "<Density>" + density + "</Density></Shape></Shapes><Gfx type=\"file\"><GameSpecificData>" + id +
                "</GameSpecificData><GfxFilename>" + picture + "</GfxFilename></Gfx></Body>";
     };
+    std::string scenery;
+    for( int i = 0; i < sceneryBodies; ++i )
+        scenery += body( "40", "0", "0", "<Shape shape_type=\"0\"><Radius>0.5</Radius>", "scenery", "tiles.xml" );
     std::string tiles;
     for( int i = 0; i < elements; ++i )
         tiles += "<BackgroundElement id=\"tiles" + std::to_string( i ) +
@@ -111,7 +116,7 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
         "<Level version=\"1.6.1\"><Background><BackgroundFile>sky.xml</BackgroundFile><BackgroundHandler>" + tiles +
             "</BackgroundHandler></Background><Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
             "<Position x=\"12\" y=\"-8.5\"/><Radius>1</Radius></Collectable></Collectables><World><Bodies>" +
-            body( "-12", "-3.225", "1", "<Shape shape_type=\"0\"><Radius>0.75</Radius>", "da_ball", "ball.png" ) +
+            scenery + body( "-12", "-3.225", "1", "<Shape shape_type=\"0\"><Radius>0.75</Radius>", "da_ball", "ball.png" ) +
             body( "-8", "4.65", "0",
                   "<Shape shape_type=\"2\"><Vertices><Vertex x=\"-6.6667\" y=\"-0.75\"/><Vertex x=\"6.6667\" "
                   "y=\"-0.75\"/><Vertex x=\"6.6667\" y=\"0.75\"/><Vertex x=\"-6.6667\" y=\"0.75\"/></Vertices>",
@@ -123,8 +128,8 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
 // folder as a level names them, and its frames drawn one by one.
 struct CTiledLevel
 {
-    explicit CTiledLevel( int elements = 1, const std::string& picture = "tiles.xml" ) :
-        file( WriteTiledLevel( screen, elements, picture ) ),
+    explicit CTiledLevel( int elements = 1, const std::string& picture = "tiles.xml", int sceneryBodies = 0 ) :
+        file( WriteTiledLevel( screen, elements, picture, sceneryBodies ) ),
         documents( "QUILLO_DOCUMENTS", std::filesystem::path( file ).parent_path().c_str() )
     {}
 
@@ -192,21 +197,37 @@ TEST( LevelDrawnArea, ThroughAZoomedCameraAFrameFillsNoMoreThanTheBound )
     EXPECT_EQ( area->GetFrameFill(), area->GetCovered() ) << "back out, every shown sprite drawn again";
 }
 
-// Eleven elements of a thousand sprites each: more than a level keeps alive. What the player
-// plays with is made before the scenery, so the bound falls on the elements alone.
+// Eleven collections of a thousand sprites each: more than a level keeps alive, shown by
+// elements or by bodies listed before the ball. What the player plays with is made whatever
+// comes before it in the file, so the bound falls on the scenery alone (the level's picture,
+// read after the bodies, among it).
 TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
 {
-    CTiledLevel level( 11 );
-    ASSERT_TRUE( level.Load() );
-    EXPECT_EQ( quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(), quillo::max_level_sprites );
+    const struct
+    {
+        const char* scenery;
+        int elements;
+        int bodies;
+        bool pictureMade;
+    } cases[] = {
+        { "background elements", 11, 0, true },
+        { "bodies listed before the ball", 0, 11, false },
+    };
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.scenery );
+        CTiledLevel level( c.elements, "tiles.xml", c.bodies );
+        ASSERT_TRUE( level.Load() );
+        EXPECT_EQ( quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(), quillo::max_level_sprites );
 
-    const std::vector<quillo::Collectable>& stars = level.task.GetImpl()->GetCollectables();
-    ASSERT_EQ( stars.size(), 1u );
-    EXPECT_NE( stars[ 0 ].sprite.Get(), nullptr ) << "the star";
-    const platform::CFrameImage shown = level.Frame();
-    EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
-    EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
-    EXPECT_TRUE( Near( shown.GetPixel( 40, 40 ), sky ) ) << "the level's picture";
+        const std::vector<quillo::Collectable>& stars = level.task.GetImpl()->GetCollectables();
+        ASSERT_EQ( stars.size(), 1u );
+        EXPECT_NE( stars[ 0 ].sprite.Get(), nullptr ) << "the star";
+        const platform::CFrameImage shown = level.Frame();
+        EXPECT_TRUE( Near( shown.GetPixel( 60, 200 ), ball ) ) << "the ball";
+        EXPECT_TRUE( Near( shown.GetPixel( 120, 305 ), ground ) ) << "the ground";
+        EXPECT_EQ( Near( shown.GetPixel( 40, 40 ), sky ), c.pictureMade ) << "the level's picture";
+    }
 }
 
 // Ten elements naming one text sprite file of the player's folder: 10,000 letters in the game's

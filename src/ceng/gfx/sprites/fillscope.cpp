@@ -1,8 +1,11 @@
 #include "ceng/gfx/sprites/fillscope.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
+#include "ceng/gfx/gfx.h"
+#include "ceng/gfx/icamera.h"
 #include "ceng/gfx/sprites/sprite.h"
 
 namespace ceng {
@@ -23,12 +26,18 @@ CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
         // it draws first is measured on the frame's target under a scope of its own, never
         // from inside a quad's draw. That scope is whole before anything can throw, so an
         // exception out of the measure leaves no scope open.
+        if( !myArea->IsFrameBegun() )
         {
             const CFillScope counting( myArea, &target, EMode::counted );
-            myArea->CountFrame();
+            myArea->CountFrame( CameraZoom() );
         }
-        if( sprite.myFirst )
+        if( sprite.myFirst && myArea->IsFirstMeasured() )
             myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+        else if( myArea->IsFrameUnzoomed() && sprite.myDrawnShare && target.myImage == Gfx::myScreen &&
+                 sprite.GetType() == CSprite::sprite_text )
+            // A text draws a quad a glyph onto the screen: unzoomed they fill at most what its
+            // share holds, taken at once.
+            myMode = myArea->FillFrame( sprite.myDrawnShare->GetPixels() ) ? EMode::paid : EMode::refused;
     }
     // Open only once complete: nothing after this can leave it open.
     theOpen = this;
@@ -44,6 +53,12 @@ CFillScope::~CFillScope()
 {
     if( myGoverns )
         theOpen = myOuter;
+}
+
+double CFillScope::CameraZoom()
+{
+    const CTransformedRect unit = Gfx::GetCamera()->Transform( CRect<float>( 0.0f, 0.0f, 1.0f, 1.0f ), 0.0f );
+    return std::fabs( static_cast<double>( unit.rect.w ) * static_cast<double>( unit.rect.h ) );
 }
 
 bool CFillScope::MayDraw() const

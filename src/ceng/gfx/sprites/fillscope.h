@@ -20,26 +20,28 @@ class CFillScope
 public:
     /// Opens the count of sprite's drawing into target: against its content's drawn area, or
     /// nothing for the game's own sprites. Begins the content's count of the frame once a
-    /// frame (CDrawnArea::CountFrame), which measures and admits what it draws first.
+    /// frame (CDrawnArea::CountFrame), which measures and admits what it draws first where the
+    /// frame could pass the bound. A text sprite drawn onto the screen in a frame that shows
+    /// nothing larger than it is takes the share it holds at once, in place of a count a glyph.
     CFillScope( const CSprite& sprite, const CSprite& target );
     ~CFillScope();
     CFillScope( const CFillScope& ) = delete;
     CFillScope& operator=( const CFillScope& ) = delete;
 
     /// False when the sprite is not to be drawn in this frame: one its content draws first
-    /// whose fill did not fit.
+    /// whose fill did not fit, or a text whose share did not.
     bool MayDraw() const;
 
     /// Whether the quads drawn now are counted (AdmitQuad may answer false): false outside a
-    /// scope, for the game's own sprites and for one admitted first in this frame, whose
-    /// quads are then drawn without their fill computed.
+    /// scope, for the game's own sprites and for one admitted first or taken whole in this
+    /// frame, whose quads are then drawn without their fill computed.
     static bool Counts() { return theOpen != nullptr && theOpen->myMode >= EMode::counted; }
 
     /// What the screen's quad draw asks before it draws a quad filling pixels of the screen
     /// (its setup included): true to draw it. False past the content's bound in this frame
     /// (CDrawnArea::FillFrame), and while measuring (counted, not drawn). True outside a
-    /// scope, for the game's own sprites, and for a sprite admitted first in this frame (its
-    /// fill counted as it was measured).
+    /// scope, for the game's own sprites, and for a sprite admitted first or taken whole in
+    /// this frame (its fill counted as it was measured or by its share).
     static bool AdmitQuad( size_t pixels )
     {
         // Every quad drawn asks: the plain count stays here, in the caller.
@@ -59,7 +61,7 @@ private:
     enum class EMode
     {
         game,     // counted against nothing
-        paid,     // counted when the frame's count began
+        paid,     // counted when the frame's count began, or whole as the draw began
         counted,  // each quad against the area
         measured, // summed, not drawn
         refused,  // not drawn in this frame
@@ -67,6 +69,8 @@ private:
 
     // AdmitQuad while measuring or refused.
     static bool AdmitOtherwise( size_t pixels );
+    // What the frame's camera multiplies a quad's area by.
+    static double CameraZoom();
 
     // The scope open on the engine thread: the innermost that governs, or null.
     static inline CFillScope* theOpen = nullptr;

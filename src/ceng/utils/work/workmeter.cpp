@@ -13,13 +13,20 @@ thread_local IWorkMeter* theMeter = nullptr;
 
 } // namespace
 
-void CDrawnArea::CountFrame()
+void CDrawnArea::CountFrame( double zoom )
 {
     if( myFrame == theFrame )
         return;
     // Marked begun first: measuring draws through the same path, which asks again.
     myFrame = theFrame;
     myFrameFill = 0;
+    myFrameZoom = zoom;
+    // A frame fills at most what the shares hold, grown by the zoom (setups and all): one
+    // that stays within the bound so has room for everything, in any order. A zoom that is
+    // not a number measures.
+    myFirstMeasured = !( static_cast<double>( myCovered ) * std::max( zoom, 1.0 ) <= static_cast<double>( myBound ) );
+    if( !myFirstMeasured )
+        return;
     for( const auto& first : myFirst )
     {
         const size_t pixels = first.second->MeasureFrameFill();

@@ -67,10 +67,20 @@ public:
 
     /// A frame begins to be drawn: each content's fill in it counts from nothing.
     static void StartFrame() { ++theFrame; }
-    /// Begins the content's count of the frame being drawn, once a frame: what it draws first
-    /// (PutFirst) is measured in rank order and admitted while the frame's fill stays under
-    /// the bound, each one past it refused with the one warning.
-    void CountFrame();
+    /// Whether the content's count of the frame being drawn has begun (CountFrame).
+    bool IsFrameBegun() const { return myFrame == theFrame; }
+    /// Begins the content's count of the frame being drawn, once a frame; zoom is what the
+    /// frame's camera multiplies a quad's area by. Where what the shares hold, so grown, could
+    /// pass the bound, what it draws first (PutFirst) is measured in rank order and admitted
+    /// while the frame's fill stays under the bound, each one past it refused with the one
+    /// warning; otherwise the whole frame fits and nothing is measured (IsFirstMeasured).
+    void CountFrame( double zoom );
+    /// Whether what the content draws first was measured and admitted in the frame being drawn;
+    /// false when it is counted as it is drawn, as the rest is.
+    bool IsFirstMeasured() const { return myFirstMeasured; }
+    /// Whether the frame being drawn shows no quad larger than it is (no zoom past 1): each
+    /// shown sprite then fills at most the share it holds.
+    bool IsFrameUnzoomed() const { return myFrameZoom <= 1.0; }
     /// Counts pixels drawn in the frame (after CountFrame, which its caller runs) and true when the frame's fill stays
     /// under the bound; false otherwise (the quad is not drawn in this frame), the first time,
     /// of this or a share's, with the one warning.
@@ -110,6 +120,8 @@ private:
     size_t myCovered = 0;
     unsigned long myFrame = 0;
     size_t myFrameFill = 0;
+    double myFrameZoom = 1.0;
+    bool myFirstMeasured = false;
     bool myBoundSaid = false;
     // By rank, ascending.
     std::vector<std::pair<size_t, IDrawnFirst*> > myFirst;
@@ -142,6 +154,8 @@ public:
     bool IsRanked( size_t rank ) const { return myPlace.first == rank; }
     /// Whether what it covers is held (true while it covers nothing).
     bool IsHeld() const { return myHeld; }
+    /// The pixels it covers (held or not).
+    size_t GetPixels() const { return myPixels; }
 
 private:
     friend class CDrawnArea;

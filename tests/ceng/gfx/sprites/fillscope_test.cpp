@@ -190,12 +190,16 @@ TEST( FillScope, AnAllocationFailureWhileMeasuringLeavesNoCountOpen )
     testsupport::CScreenFrame screen;
     const std::string png = screen.SolidPng( "square.png", 100, 100, white );
     testsupport::CFakeWorkMeter meter;
-    meter.area = std::make_shared<ceng::CDrawnArea>( 10 * 480 * 320, "Level \"failing\"" );
+    // Doubled by the camera, the two squares could pass the bound (4 x 22,048 pixels), so the
+    // frame's count measures what is drawn first; they fill 82,048 and both fit.
+    meter.area = std::make_shared<ceng::CDrawnArea>( 85000, "Level \"failing\"" );
+    testsupport::CDoublingCamera doubling;
+    ceng::Gfx::myCamera = &doubling;
     // The scenery is drawn first (deepest): its count of the frame measures the ball.
     const auto scenery = Shown( png, 0, 0 );
     scenery->SetZ( 200 );
     auto ball = std::make_unique<CFailingSprite>( ceng::Gfx::LoadImage( png, ceng::types::global_color_key ) );
-    ball->MoveTo( 200, 100 );
+    ball->MoveTo( 100, 50 );
     ball->SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
     ball->DrawFirst( 0 );
 
@@ -204,7 +208,8 @@ TEST( FillScope, AnAllocationFailureWhileMeasuringLeavesNoCountOpen )
     EXPECT_FALSE( ceng::CFillScope::Counts() ) << "no count is left open";
 
     EXPECT_EQ( DrawnQuadsFromDeeper( screen, 32 ), 2u );
-    EXPECT_EQ( meter.area->GetFrameFill(), 2 * ( 100 * 100 + setup_px ) ) << "both counted against the content";
+    ceng::Gfx::myCamera = nullptr;
+    EXPECT_EQ( meter.area->GetFrameFill(), 2 * ( 200 * 200 + setup_px ) ) << "both counted against the content";
     EXPECT_FALSE( ceng::CFillScope::Counts() );
 }
 
