@@ -69,8 +69,9 @@ CPoint UnitsOfMetres( float xM, float yM )
     return CPoint{ origin_units_x + xM * units_per_metre, origin_units_y + yM * units_per_metre };
 }
 
-// One stored drawing: its brush, and its points in file units.
-std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& points )
+// One stored drawing: its brush, its points in file units and its stamps, already written as
+// a "Vertices" text (none: painted along the points).
+std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& points, const std::string& stamps = "" )
 {
     float left = points.front().x, right = left, top = points.front().y, bottom = top;
     std::string data;
@@ -86,7 +87,8 @@ std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& po
            "<BrushFile>" +
            brushFile + "</BrushFile>\n<CenterPoint x=\"" + std::to_string( centreX ) + "\" y=\"" +
            std::to_string( centreY ) + "\"/>\n<Points>\n<DrawData>" + data +
-           "</DrawData>\n</Points>\n<UncompressedPoints>\n<Vertices></Vertices>\n</UncompressedPoints>\n</DrawData>\n";
+           "</DrawData>\n</Points>\n<UncompressedPoints>\n<Vertices>" + stamps +
+           "</Vertices>\n</UncompressedPoints>\n</DrawData>\n";
 }
 
 // A box of half sizes hx, hy (metres) centred at (x, y) in its body.
@@ -305,6 +307,57 @@ std::string LargestBrush( CWriter& out )
         Body( -6.0f, -6.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, WideBrushDrawing( -6.0f, -6.0f, worst_brush_drawing_px ) );
     out.Text( "worst_brush_level.xml", Level( "", "", Ground() + body ) );
     return "worst_brush_level.xml";
+}
+
+// A drawing of the widest brush: the outline of a square of worst_stamp_square_px centred at
+// (x, y) metres, and worst_stamps stamps at its middle and one pixel right of it in turn.
+std::string StampedDrawing( float x, float y )
+{
+    const float half = 0.5f * worst_stamp_square_px * units_per_px_x / units_per_metre;
+    const CPoint middle = UnitsOfMetres( x, y );
+    const std::string here = std::to_string( static_cast<int>( middle.x / units_per_px_x ) );
+    const std::string right = std::to_string( static_cast<int>( middle.x / units_per_px_x ) + 1 );
+    const std::string row = "," + std::to_string( static_cast<int>( middle.y / units_per_px_y ) ) + ";";
+    std::string stamps;
+    stamps.reserve( worst_stamps * ( here.size() + row.size() + 1 ) );
+    for( size_t i = 0; i < worst_stamps; ++i )
+        stamps += ( i % 2 == 0 ? here : right ) + row;
+    return Drawing( "worst_brush.xml", Outline( x, y, half, half ), stamps );
+}
+
+// worst_stamp_drawings stamped drawings, in rows over the screen.
+std::string StampedDrawings( const std::function<std::string( float x, float y, const std::string& drawing )>& each )
+{
+    std::string all;
+    for( int i = 0; i < worst_stamp_drawings; ++i )
+    {
+        const float x = -12.0f + static_cast<float>( i % 6 ) * 5.0f;
+        const float y = -12.0f + static_cast<float>( i / 6 % 3 ) * 5.0f;
+        all += each( x, y, StampedDrawing( x, y ) );
+    }
+    return all;
+}
+
+std::string StampsOverStroke( CWriter& out )
+{
+    const std::string bodies = StampedDrawings( []( float x, float y, const std::string& drawing ) {
+        return Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, drawing );
+    } );
+    out.Text( "worst_stamps.xml", Level( "", "", Ground() + bodies ) );
+    return "worst_stamps.xml";
+}
+
+std::string StampsShownByTimer( CWriter& out )
+{
+    const std::string drawings =
+        StampedDrawings( []( float, float, const std::string& drawing ) { return drawing; } );
+    const std::string element = "<BackgroundElement id=\"stamps\" type=\"hidden\">\n<BackgroundDrawingData>\n"
+                                "<MoveBy x=\"0\" y=\"0\"/>\n" +
+                                drawings + "</BackgroundDrawingData>\n</BackgroundElement>\n";
+    const std::string due = std::to_string( worst_stamp_show_step * 17 );
+    out.Text( "worst_stamps_shown.xml",
+              Level( "SetTimeout(\"Game::BackgroundShowElement(stamps)\", " + due + ")", element, Ground() ) );
+    return "worst_stamps_shown.xml";
 }
 
 std::string BrushOverStroke( CWriter& out )
@@ -904,6 +957,8 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "most_pictures", MostPictures( out ) },
         { "largest_brush", LargestBrush( out ) },
         { "brush_over_stroke", BrushOverStroke( out ) },
+        { "stamps_over_stroke", StampsOverStroke( out ) },
+        { "stamps_shown_by_timer", StampsShownByTimer( out ) },
         { "longest_script_line", LongestScriptLine( out ) },
         { "most_timers", MostTimers( out ) },
         { "largest_xml", LargestXml( out ) },

@@ -56,6 +56,17 @@ constexpr float worst_brush_drawing_px = worst_brush_stroke_px < quillo::max_dra
 constexpr float worst_brush_piece_px = 1250.0f;
 constexpr int worst_brush_piece_count = static_cast<int>( quillo::level_stroke_px / worst_brush_piece_px );
 
+// Stamps over a short stroke: drawings of the widest brush, each a small square outline whose
+// stored stamps (a drawing's "UncompressedPoints", painted in place of its points) are as many
+// as a drawing keeps, at two places in turn, so that none is a repeat of the one before; as
+// many such drawings as the level's stroke bound lets their outlines paint. The same drawings
+// as a hidden background element's, shown by a timer at step worst_stamp_show_step.
+constexpr size_t worst_stamps = quillo::max_drawing_stamps;
+constexpr int worst_stamp_square_px = 60;
+constexpr int worst_stamp_drawings = static_cast<int>( ( quillo::level_stroke_px - worst_ground_stroke_px ) /
+                                                       ( 4.0 * worst_stamp_square_px * worst_brush_area_ratio ) );
+constexpr int worst_stamp_show_step = 10;
+
 // Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
 // past it stops the level's scripts, which then cost nothing, so the script cases come as close
 // to it as they can without passing it. One timer running the explosion command makes
