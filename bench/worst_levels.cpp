@@ -784,6 +784,37 @@ std::string TintedFontTexts( CWriter& out )
                                "worst_tinted_texts.xml" );
 }
 
+// The sounding animation: a 15-pixel picture of the game's in two frames of 1 ms, each playing
+// an effect of a name worst_sound_name_chars long, in the game's data, that is not there.
+std::string SoundingAnimation()
+{
+    const std::string sound = "data/sfx/" + std::string( worst_sound_name_chars, 'x' ) + ".wav";
+    std::string frames;
+    for( const char* left : { "0", "15" } )
+        frames += "<Frame type=\"frame_rect\">\n<Rect x=\"" + std::string( left ) +
+                  "\" y=\"0\" w=\"15\" h=\"15\"/>\n<FrameLength>1</FrameLength>\n"
+                  "<Wrapped type=\"frame_sound\" sound_file=\"" +
+                  sound + "\"/>\n</Frame>\n";
+    return "<Sprite type=\"sprite_animated\">\n<ImageFilename>data/gfx/pin_04.png</ImageFilename>\n"
+           "<ImageRect x=\"0\" y=\"0\" w=\"15\" h=\"15\"/>\n<CurrentAnimation>a</CurrentAnimation>\n<Play>1</Play>\n"
+           "<Animation name=\"a\" loop=\"1\">\n" +
+           frames + "</Animation>\n</Sprite>\n";
+}
+
+std::string SoundingAnimations( CWriter& out )
+{
+    out.Text( "worst_sounding.xml", SoundingAnimation() );
+    // Each entry the one animated sprite file, centred in the screen's top band, clear of the
+    // ball and the star.
+    std::string entries;
+    for( int i = 0; i < worst_collection_sprites; ++i )
+        entries += "<SpriteEntry><SpriteFile>worst_sounding.xml</SpriteFile><CenterPos x=\"" +
+                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
+    out.Text( "worst_soundings.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+    return CollectionElements( out, "worst_sounding_level.xml", worst_sounding_elements, "show_always", "",
+                               "worst_soundings.xml" );
+}
+
 std::string MovieBarsEveryStep( CWriter& out )
 {
     out.Text( "worst_movie_bars.xml", Level( RepeatingTimers( "Game::MovieBarsOpen()", worst_movie_bar_timers ), "", Ground() ) );
@@ -982,6 +1013,7 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "long_text_wide_rect", LongTextWideRect( out ) },
         { "long_text_many_elements", LongTextManyElements( out ) },
         { "tinted_font_texts", TintedFontTexts( out ) },
+        { "sounding_animations", SoundingAnimations( out ) },
         { "stars_zoomed", StarsZoomed( out ) },
         { "balls_zoomed", BallsZoomed( out ) },
         StarsCollectedAtOnce( out ),

@@ -166,6 +166,14 @@ constexpr int worst_text_rect_px = 1 << 24;
 constexpr int worst_tinted_text_sprites = static_cast<int>( quillo::max_level_sprites );
 constexpr int worst_tinted_text_elements = worst_tinted_text_sprites / worst_collection_sprites;
 
+// Sounding animations: animated sprites, as many as a level keeps alive, in collections of
+// worst_collection_sprites, each of one sprite file of the player's folder whose animation
+// loops over two frames of 1 ms, each playing a sound effect whose name is
+// worst_sound_name_chars long (no such file): every sprite keeps its own copy of its
+// animation, and each frame drawn plays a frame of each.
+constexpr int worst_sound_name_chars = 30000;
+constexpr int worst_sounding_elements = static_cast<int>( quillo::max_level_sprites ) / worst_collection_sprites;
+
 // The game's own pictures placed by a level and zoomed: as many stars as a level holds, all at
 // the screen's middle in the game's star picture, or as many bodies there in the game's ball
 // picture (the ball elsewhere), seen through the camera zoomed in worst_picture_zoom times for
