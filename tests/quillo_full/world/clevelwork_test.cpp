@@ -138,7 +138,7 @@ TEST_F( LevelWork, ALineTheLevelsObjectsRunOnTheirOwnCountsInTheStepOutsideItsLi
 
     // Past the step's bound the lines stop, and no such line runs until the next level.
     size_t allowed = 1;
-    while( ceng::WorkAllows( ceng::EWork::own_line, 250 ) )
+    while( allowed <= quillo::max_script_calls_per_step && ceng::WorkAllows( ceng::EWork::own_line, 250 ) )
         ++allowed;
     EXPECT_EQ( allowed, quillo::max_script_calls_per_step / 3 );
     EXPECT_TRUE( Level()->HasStopped() );
