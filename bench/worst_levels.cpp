@@ -69,8 +69,9 @@ CPoint UnitsOfMetres( float xM, float yM )
     return CPoint{ origin_units_x + xM * units_per_metre, origin_units_y + yM * units_per_metre };
 }
 
-// One stored drawing: its brush, and its points in file units.
-std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& points )
+// One stored drawing: its brush, its points in file units and its stamps, already written as
+// a "Vertices" text (none: painted along the points).
+std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& points, const std::string& stamps = "" )
 {
     float left = points.front().x, right = left, top = points.front().y, bottom = top;
     std::string data;
@@ -86,7 +87,8 @@ std::string Drawing( const std::string& brushFile, const std::vector<CPoint>& po
            "<BrushFile>" +
            brushFile + "</BrushFile>\n<CenterPoint x=\"" + std::to_string( centreX ) + "\" y=\"" +
            std::to_string( centreY ) + "\"/>\n<Points>\n<DrawData>" + data +
-           "</DrawData>\n</Points>\n<UncompressedPoints>\n<Vertices></Vertices>\n</UncompressedPoints>\n</DrawData>\n";
+           "</DrawData>\n</Points>\n<UncompressedPoints>\n<Vertices>" + stamps +
+           "</Vertices>\n</UncompressedPoints>\n</DrawData>\n";
 }
 
 // A box of half sizes hx, hy (metres) centred at (x, y) in its body.
@@ -305,6 +307,57 @@ std::string LargestBrush( CWriter& out )
         Body( -6.0f, -6.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, WideBrushDrawing( -6.0f, -6.0f, worst_brush_drawing_px ) );
     out.Text( "worst_brush_level.xml", Level( "", "", Ground() + body ) );
     return "worst_brush_level.xml";
+}
+
+// A drawing of the widest brush: the outline of a square of worst_stamp_square_px centred at
+// (x, y) metres, and worst_stamps stamps at its middle and one pixel right of it in turn.
+std::string StampedDrawing( float x, float y )
+{
+    const float half = 0.5f * worst_stamp_square_px * units_per_px_x / units_per_metre;
+    const CPoint middle = UnitsOfMetres( x, y );
+    const std::string here = std::to_string( static_cast<int>( middle.x / units_per_px_x ) );
+    const std::string right = std::to_string( static_cast<int>( middle.x / units_per_px_x ) + 1 );
+    const std::string row = "," + std::to_string( static_cast<int>( middle.y / units_per_px_y ) ) + ";";
+    std::string stamps;
+    stamps.reserve( worst_stamps * ( here.size() + row.size() + 1 ) );
+    for( size_t i = 0; i < worst_stamps; ++i )
+        stamps += ( i % 2 == 0 ? here : right ) + row;
+    return Drawing( "worst_brush.xml", Outline( x, y, half, half ), stamps );
+}
+
+// worst_stamp_drawings stamped drawings, in rows over the screen.
+std::string StampedDrawings( const std::function<std::string( float x, float y, const std::string& drawing )>& each )
+{
+    std::string all;
+    for( int i = 0; i < worst_stamp_drawings; ++i )
+    {
+        const float x = -12.0f + static_cast<float>( i % 6 ) * 5.0f;
+        const float y = -12.0f + static_cast<float>( i / 6 % 3 ) * 5.0f;
+        all += each( x, y, StampedDrawing( x, y ) );
+    }
+    return all;
+}
+
+std::string StampsOverStroke( CWriter& out )
+{
+    const std::string bodies = StampedDrawings( []( float x, float y, const std::string& drawing ) {
+        return Body( x, y, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, drawing );
+    } );
+    out.Text( "worst_stamps.xml", Level( "", "", Ground() + bodies ) );
+    return "worst_stamps.xml";
+}
+
+std::string StampsShownByTimer( CWriter& out )
+{
+    const std::string drawings =
+        StampedDrawings( []( float, float, const std::string& drawing ) { return drawing; } );
+    const std::string element = "<BackgroundElement id=\"stamps\" type=\"hidden\">\n<BackgroundDrawingData>\n"
+                                "<MoveBy x=\"0\" y=\"0\"/>\n" +
+                                drawings + "</BackgroundDrawingData>\n</BackgroundElement>\n";
+    const std::string due = std::to_string( worst_stamp_show_step * 17 );
+    out.Text( "worst_stamps_shown.xml",
+              Level( "SetTimeout(\"Game::BackgroundShowElement(stamps)\", " + due + ")", element, Ground() ) );
+    return "worst_stamps_shown.xml";
 }
 
 std::string BrushOverStroke( CWriter& out )
@@ -731,6 +784,37 @@ std::string TintedFontTexts( CWriter& out )
                                "worst_tinted_texts.xml" );
 }
 
+// The sounding animation: a 15-pixel picture of the game's in two frames of 1 ms, each playing
+// an effect of a name worst_sound_name_chars long, in the game's data, that is not there.
+std::string SoundingAnimation()
+{
+    const std::string sound = "data/sfx/" + std::string( worst_sound_name_chars, 'x' ) + ".wav";
+    std::string frames;
+    for( const char* left : { "0", "15" } )
+        frames += "<Frame type=\"frame_rect\">\n<Rect x=\"" + std::string( left ) +
+                  "\" y=\"0\" w=\"15\" h=\"15\"/>\n<FrameLength>1</FrameLength>\n"
+                  "<Wrapped type=\"frame_sound\" sound_file=\"" +
+                  sound + "\"/>\n</Frame>\n";
+    return "<Sprite type=\"sprite_animated\">\n<ImageFilename>data/gfx/pin_04.png</ImageFilename>\n"
+           "<ImageRect x=\"0\" y=\"0\" w=\"15\" h=\"15\"/>\n<CurrentAnimation>a</CurrentAnimation>\n<Play>1</Play>\n"
+           "<Animation name=\"a\" loop=\"1\">\n" +
+           frames + "</Animation>\n</Sprite>\n";
+}
+
+std::string SoundingAnimations( CWriter& out )
+{
+    out.Text( "worst_sounding.xml", SoundingAnimation() );
+    // Each entry the one animated sprite file, centred in the screen's top band, clear of the
+    // ball and the star.
+    std::string entries;
+    for( int i = 0; i < worst_collection_sprites; ++i )
+        entries += "<SpriteEntry><SpriteFile>worst_sounding.xml</SpriteFile><CenterPos x=\"" +
+                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
+    out.Text( "worst_soundings.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+    return CollectionElements( out, "worst_sounding_level.xml", worst_sounding_elements, "show_always", "",
+                               "worst_soundings.xml" );
+}
+
 std::string MovieBarsEveryStep( CWriter& out )
 {
     out.Text( "worst_movie_bars.xml", Level( RepeatingTimers( "Game::MovieBarsOpen()", worst_movie_bar_timers ), "", Ground() ) );
@@ -904,6 +988,8 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "most_pictures", MostPictures( out ) },
         { "largest_brush", LargestBrush( out ) },
         { "brush_over_stroke", BrushOverStroke( out ) },
+        { "stamps_over_stroke", StampsOverStroke( out ) },
+        { "stamps_shown_by_timer", StampsShownByTimer( out ) },
         { "longest_script_line", LongestScriptLine( out ) },
         { "most_timers", MostTimers( out ) },
         { "largest_xml", LargestXml( out ) },
@@ -927,6 +1013,7 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "long_text_wide_rect", LongTextWideRect( out ) },
         { "long_text_many_elements", LongTextManyElements( out ) },
         { "tinted_font_texts", TintedFontTexts( out ) },
+        { "sounding_animations", SoundingAnimations( out ) },
         { "stars_zoomed", StarsZoomed( out ) },
         { "balls_zoomed", BallsZoomed( out ) },
         StarsCollectedAtOnce( out ),

@@ -56,6 +56,17 @@ constexpr float worst_brush_drawing_px = worst_brush_stroke_px < quillo::max_dra
 constexpr float worst_brush_piece_px = 1250.0f;
 constexpr int worst_brush_piece_count = static_cast<int>( quillo::level_stroke_px / worst_brush_piece_px );
 
+// Stamps over a short stroke: drawings of the widest brush, each a small square outline whose
+// stored stamps (a drawing's "UncompressedPoints", painted in place of its points) are as many
+// as a drawing keeps, at two places in turn, so that none is a repeat of the one before; as
+// many such drawings as the level's stroke bound lets their outlines paint. The same drawings
+// as a hidden background element's, shown by a timer at step worst_stamp_show_step.
+constexpr size_t worst_stamps = quillo::max_drawing_stamps;
+constexpr int worst_stamp_square_px = 60;
+constexpr int worst_stamp_drawings = static_cast<int>( ( quillo::level_stroke_px - worst_ground_stroke_px ) /
+                                                       ( 4.0 * worst_stamp_square_px * worst_brush_area_ratio ) );
+constexpr int worst_stamp_show_step = 10;
+
 // Script work is bounded per step in console calls (quillo::max_script_calls_per_step); a step
 // past it stops the level's scripts, which then cost nothing, so the script cases come as close
 // to it as they can without passing it. One timer running the explosion command makes
@@ -154,6 +165,14 @@ constexpr int worst_text_rect_px = 1 << 24;
 // glyphs cover.
 constexpr int worst_tinted_text_sprites = static_cast<int>( quillo::max_level_sprites );
 constexpr int worst_tinted_text_elements = worst_tinted_text_sprites / worst_collection_sprites;
+
+// Sounding animations: animated sprites, as many as a level keeps alive, in collections of
+// worst_collection_sprites, each of one sprite file of the player's folder whose animation
+// loops over two frames of 1 ms, each playing a sound effect whose name is
+// worst_sound_name_chars long (no such file): every sprite keeps its own copy of its
+// animation, and each frame drawn plays a frame of each.
+constexpr int worst_sound_name_chars = 30000;
+constexpr int worst_sounding_elements = static_cast<int>( quillo::max_level_sprites ) / worst_collection_sprites;
 
 // The game's own pictures placed by a level and zoomed: as many stars as a level holds, all at
 // the screen's middle in the game's star picture, or as many bodies there in the game's ball

@@ -200,10 +200,10 @@ double DrawingStrokeLengthPx( const std::vector<Vec2>& points )
     return length;
 }
 
-double DrawingStrokeCostPx( const std::vector<Vec2>& points, const ceng::CBrush& brush )
+double DrawingStrokeCostPx( const std::vector<Vec2>& points, size_t stamps, const ceng::CBrush& brush )
 {
     const double area = static_cast<double>( brush.GetLargestImageArea() ) / ( stroke_brush_side_px * stroke_brush_side_px );
-    return DrawingStrokeLengthPx( points ) * std::max( 1.0, area );
+    return std::max( DrawingStrokeLengthPx( points ), static_cast<double>( stamps ) ) * std::max( 1.0, area );
 }
 
 size_t DrawingPointsWithinBounds( const std::vector<Vec2>& points )
@@ -327,23 +327,15 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
     }
     CQuilloDrawingDataVectorSerializer points( this, pointOffset );
     ceng::XmlBindChild( fs, "Points", points );
-    // Each drawing read is painted: the open load budget (a level's) bounds their strokes in
-    // all, a wide brush's by its area too, and a drawing past it is left out, read as empty.
-    const bool leftOut = fs->IsReading() && !ceng::LoadBudgetAllowsStroke( DrawingStrokeCostPx( myPoints, myBrush ) );
-    if( leftOut )
+    if( !oldest )
     {
-        myPoints.clear();
-        FindRect();
+        CVertexSerializer<Vec2> stamps( &myUncompressedPoints );
+        ceng::XmlBindChild( fs, "UncompressedPoints", stamps );
     }
-    if( oldest )
+    if( !fs->IsReading() )
         return;
-    CVertexSerializer<Vec2> stamps( &myUncompressedPoints );
-    ceng::XmlBindChild( fs, "UncompressedPoints", stamps );
-    if( leftOut )
-        myUncompressedPoints.clear();
-    if( fs->IsReading() )
-        LeaveOutPointsOutOfRange( myUncompressedPoints, "Drawing \"UncompressedPoints\"" );
-    if( fs->IsReading() && myUncompressedPoints.size() > max_drawing_stamps )
+    LeaveOutPointsOutOfRange( myUncompressedPoints, "Drawing \"UncompressedPoints\"" );
+    if( myUncompressedPoints.size() > max_drawing_stamps )
     {
         ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"UncompressedPoints\": %d stamps beyond the first %d were left "
                                               "out.\n",
@@ -351,6 +343,15 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
                                               static_cast<int>( myUncompressedPoints.size() - max_drawing_stamps ),
                                               static_cast<int>( max_drawing_stamps ) );
         myUncompressedPoints.resize( max_drawing_stamps );
+    }
+    // Each drawing read is painted, from its stamps when it has them: the open load budget (a
+    // level's) bounds what they paint in all, a wide brush's by its area too, and a drawing
+    // past it is left out, read as empty.
+    if( !ceng::LoadBudgetAllowsStroke( DrawingStrokeCostPx( myPoints, myUncompressedPoints.size(), myBrush ) ) )
+    {
+        myPoints.clear();
+        myUncompressedPoints.clear();
+        FindRect();
     }
 }
 

@@ -41,10 +41,12 @@ constexpr int stroke_brush_side_px = 32;
 /// The stroke along points (screen pixels, in drawing order), in pixels: what painting it
 /// costs, a brush stamp every few of them.
 double DrawingStrokeLengthPx( const std::vector<ceng::math::CVector2<float> >& points );
-/// What painting the stroke along points with brush costs, in pixels of stroke of a brush of
-/// at most stroke_brush_side_px a side: its length, times the brush's largest image area over
+/// What painting a drawing of the stroke along points and of stamps stored stamps with brush
+/// costs, in pixels of stroke of a brush of at most stroke_brush_side_px a side: the larger of
+/// the stroke's length and the stamps (a pixel each, the closest a brush spaces them: stamps
+/// are painted in place of the stroke), times the brush's largest image area over
 /// stroke_brush_side_px squared when that is above 1.
-double DrawingStrokeCostPx( const std::vector<ceng::math::CVector2<float> >& points, const ceng::CBrush& brush );
+double DrawingStrokeCostPx( const std::vector<ceng::math::CVector2<float> >& points, size_t stamps, const ceng::CBrush& brush );
 /// How many of points (screen pixels, in drawing order) one drawing keeps: the first ones,
 /// at most max_drawing_points, up to the point where the stroke along them would pass
 /// max_drawing_length_px.
@@ -94,8 +96,9 @@ public:
     /// Reads or writes the element (see the class comment). Reading loads the brush named by
     /// the file and empties the stamp list before the stored one is read; points and stamps
     /// beyond the drawing bounds, and points that are not numbers or lie beyond
-    /// max_drawing_coordinate_px, are left out with a "[WARNING]", the rest is kept. A stroke
-    /// the open load budget refuses (ceng::LoadBudgetAllowsStroke) leaves the drawing empty. A centre
+    /// max_drawing_coordinate_px, are left out with a "[WARNING]", the rest is kept. A drawing
+    /// whose stroke or stamps the open load budget refuses (ceng::LoadBudgetAllowsStroke, charged
+    /// DrawingStrokeCostPx) is left empty, stroke and stamps. A centre
     /// beyond max_drawing_coordinate_px becomes (0, 0) with a "[WARNING]".
     virtual void Serialize( ceng::CXmlFileSys* fs );
     /// Moves points, stamps and the cached rectangle by d pixels; the centre by d truncated.

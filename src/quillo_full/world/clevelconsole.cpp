@@ -120,6 +120,11 @@ bool CLevelConsole::ChargeCalls( size_t calls )
 {
     if( myDepth == 0 )
         return true;
+    return ChargeStepCalls( calls );
+}
+
+bool CLevelConsole::ChargeStepCalls( size_t calls )
+{
     myStepCalls += calls;
     if( myStepCalls > max_script_calls_per_step )
         myStopped = true;

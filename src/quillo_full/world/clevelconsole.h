@@ -107,6 +107,9 @@ public:
     /// Charges calls to the step of a level's line; answers as ChargeRecords. What the engine
     /// parts charge (CLevelWork) comes here.
     bool ChargeCalls( size_t calls );
+    /// Charges calls to the level's step whether a line runs or not (what its objects run on
+    /// their own between its lines); false when the lines have stopped, now or before.
+    bool ChargeStepCalls( size_t calls );
     /// Charges the step for a command of a level's line looking through records records
     /// (records_per_call) for an id of idChars characters (0 for none). False when the lines
     /// have stopped, now or before: the command then does nothing. Outside a level's line

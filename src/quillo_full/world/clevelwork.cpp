@@ -23,6 +23,8 @@ size_t CallsFor( ceng::EWork work, size_t count )
         return count / parse_bytes_per_call;
     case ceng::EWork::log_line:
         return count * calls_per_log_line;
+    case ceng::EWork::own_line:
+        return 1 + count / line_chars_per_call;
     }
     return count;
 }
@@ -66,7 +68,11 @@ void CLevelWork::TellRepeats()
 
 bool CLevelWork::ChargeWork( ceng::EWork work, size_t count )
 {
-    return CLevelConsole::GetSingletonPtr()->ChargeCalls( CallsFor( work, count ) );
+    // A line the level's objects run between its lines (a sound frame's) costs the step its
+    // lines do; the rest is charged only inside a line.
+    CLevelConsole* console = CLevelConsole::GetSingletonPtr();
+    return work == ceng::EWork::own_line ? console->ChargeStepCalls( CallsFor( work, count ) )
+                                          : console->ChargeCalls( CallsFor( work, count ) );
 }
 
 bool CLevelWork::HasRefused() const

@@ -127,6 +127,27 @@ TEST_F( LevelWork, WorkTheEnginePartsChargeCountsInTheStep )
     EXPECT_LT( static_cast<size_t>( work.filesLooked ), quillo::max_script_calls_per_step / quillo::calls_per_file_call );
 }
 
+TEST_F( LevelWork, ALineTheLevelsObjectsRunOnTheirOwnCountsInTheStepOutsideItsLinesToo )
+{
+    // A sound frame's line of 250 characters: 1 call and 1 per 100 of them.
+    const ceng::CWorkScope level( CLevelWork::GetSingletonPtr() );
+    EXPECT_TRUE( ceng::WorkAllows( ceng::EWork::own_line, 250 ) );
+    EXPECT_EQ( Level()->GetStepCalls(), 3u );
+    EXPECT_TRUE( ceng::WorkAllows( ceng::EWork::file_call ) ) << "the rest is charged only inside a line";
+    EXPECT_EQ( Level()->GetStepCalls(), 3u );
+
+    // Past the step's bound the lines stop, and no such line runs until the next level.
+    size_t allowed = 1;
+    while( allowed <= quillo::max_script_calls_per_step && ceng::WorkAllows( ceng::EWork::own_line, 250 ) )
+        ++allowed;
+    EXPECT_EQ( allowed, quillo::max_script_calls_per_step / 3 );
+    EXPECT_TRUE( Level()->HasStopped() );
+    Level()->StartStep();
+    EXPECT_FALSE( ceng::WorkAllows( ceng::EWork::own_line, 1 ) );
+    Level()->StartLevel();
+    EXPECT_TRUE( ceng::WorkAllows( ceng::EWork::own_line, 1 ) );
+}
+
 TEST_F( LevelWork, ALevelKeepsAtMostItsBoundOfLiveSpritesAndSaysSoOnce )
 {
     testsupport::CLogCapture log;

@@ -42,14 +42,17 @@ size_t Said( const testsupport::CLogCapture& log, const std::string& what )
     return said;
 }
 
-// A body of one square drawn as points (file units, "x,y;" each) with the brush file.
-std::string DrawnBody( const std::string& id, const std::string& points, const std::string& brushFile )
+// A body of one square drawn as points (file units, "x,y;" each) with the brush file, and
+// stored stamps (pixels, "x,y;" each) painted in place of the points when there are any.
+std::string DrawnBody( const std::string& id, const std::string& points, const std::string& brushFile,
+                       const std::string& stamps = "" )
 {
     return "<Body><Position x=\"0\" y=\"0\"/><Shapes>" + leveltest::Square() +
            "</Shapes><Gfx type=\"drawing\"><GameSpecificData>" + id +
            "</GameSpecificData><DrawingData is_erasable=\"0\" version=\"1.3.1\"><Color a=\"255\" b=\"0\" g=\"0\" "
            "r=\"0\"/><BrushFile>" +
-           brushFile + "</BrushFile><Points><DrawData>" + points + "</DrawData></Points></DrawingData></Gfx></Body>";
+           brushFile + "</BrushFile><Points><DrawData>" + points + "</DrawData></Points><UncompressedPoints><Vertices>" + stamps +
+           "</Vertices></UncompressedPoints></DrawingData></Gfx></Body>";
 }
 
 class LevelBudgetTest : public ::testing::Test
@@ -296,6 +299,46 @@ TEST_F( LevelBudgetTest, AWideBrushsStrokeCountsItsAreaAgainstTheLevelsStrokeBou
         std::sort( ids.begin(), ids.end() );
         EXPECT_EQ( ids, c.kept ) << c.why;
         EXPECT_NEAR( quillo::LevelBudget().GetChargedStrokePx(), c.strokePx, 50.0 ) << c.why;
+        EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
+                   c.kept.size() == 1 ? 1u : 0u )
+            << c.why;
+    }
+}
+
+TEST_F( LevelBudgetTest, StoredStampsCountAPixelEachAgainstTheLevelsStrokeBoundWhenMoreThanTheStroke )
+{
+    // Two drawings across the screen (468.75 pixels each) with a brush of a 64-pixel square
+    // mask, four times the area the length alone counts for; the second has stored stamps.
+    screen.SolidPng( "square.png", 64, 64, platform::CRgba{ 0, 0, 0, 255 } );
+    screen.WriteFile( "square_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"square.png\">\n"
+                                          "</BrushImage>\n<Repeat>\n32\n</Repeat>\n</Brush>\n" );
+    const struct
+    {
+        int stamps;
+        std::vector<std::string> kept;
+        double strokePx;
+        const char* why;
+    } cases[] = {
+        { 0, { "first", "second" }, 3750.0, "no stamps: the strokes' length" },
+        { 400, { "first", "second" }, 3750.0, "fewer stamps than the stroke has pixels: the stroke's length" },
+        { 1000, { "first", "second" }, 5875.0, "more: a pixel a stamp, 1,000 of them" },
+        { 11000, { "first" }, 1875.0, "44,000 more pass 45,000: left out with its body" },
+    };
+    for( const auto& c : cases )
+    {
+        std::string stamps;
+        for( int i = 0; i < c.stamps; ++i )
+            stamps += i % 2 == 0 ? "240,150;" : "241,150;";
+        const std::string levelFile = screen.WriteFile(
+            "level.xml", Level( leveltest::World( DrawnBody( "first", "0,300;1000,300;", "square_brush.xml" ) +
+                                                  DrawnBody( "second", "0,300;1000,300;", "square_brush.xml", stamps ) ) ) );
+        testsupport::CLogCapture log;
+        quillo::CPhysicsTask task;
+        ASSERT_TRUE( task.LoadFromFile( levelFile, false ) ) << c.why;
+        std::vector<std::string> ids = leveltest::BodyIds( task );
+        std::sort( ids.begin(), ids.end() );
+        EXPECT_EQ( ids, c.kept ) << c.why;
+        EXPECT_NEAR( quillo::LevelBudget().GetChargedStrokePx(), c.strokePx, 1.0 ) << c.why;
         EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
                    c.kept.size() == 1 ? 1u : 0u )
             << c.why;

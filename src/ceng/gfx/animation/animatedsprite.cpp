@@ -41,7 +41,8 @@ CAnimatedSprite::CAnimatedSprite() :
     myClockMark( 0 ),
     myMinimumUpdateTime( default_minimum_update_ms ),
     myPlaying( false ),
-    myTimeMultiply( 1.0f )
+    myTimeMultiply( 1.0f ),
+    myWorkMeter( OpenWorkMeter() )
 {}
 
 CAnimatedSprite::~CAnimatedSprite()
@@ -130,6 +131,7 @@ void CAnimatedSprite::Update()
 {
     if( myCurrentAnimation == nullptr || !myPlaying )
         return;
+    const CWorkScope charged( myWorkMeter );
     myCurrentFrame = myCurrentAnimation->Update( this, myCurrentFrame, myClock );
 }
 

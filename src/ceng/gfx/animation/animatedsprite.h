@@ -20,7 +20,8 @@ class CAnimation;
 /// "MiniumUpdateTime" (ms), "Play" (bool), "TimeMultiply" (float), then one "Animation"
 /// element per animation. Reading appends the animations read and starts the named current
 /// animation with Play2 (none when the name is empty, whatever "Play" says).
-/// Engine thread only.
+/// What its frames do is charged to the work meter open when it was made (its content's),
+/// whenever they run. Engine thread only.
 class CAnimatedSprite : public CSprite
 {
 public:
@@ -82,6 +83,9 @@ private:
     unsigned int myMinimumUpdateTime;
     bool myPlaying;
     float myTimeMultiply;
+    // The meter of the content that made it (null: the game's); such meters live as long as
+    // the process.
+    IWorkMeter* myWorkMeter;
 };
 
 } // namespace ceng

@@ -4,6 +4,7 @@
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/tasks/task_sdl_mixer/task_audio_sdlmixer.h"
 #include "ceng/utils/console/console.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
@@ -24,7 +25,7 @@ IFrame::frame_type CFrameSound::GetType() const
 bool CFrameSound::Update( CSprite*, unsigned int )
 {
     std::string line;
-    if( !mySoundFile.empty() && MakePlayEffectLine( mySoundFile, line ) )
+    if( !mySoundFile.empty() && MakePlayEffectLine( mySoundFile, line ) && WorkAllows( EWork::own_line, line.size() ) )
         CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute( line, false );
     return true;
 }

@@ -8,7 +8,8 @@
 namespace ceng {
 
 /// The frame type "frame_sound": plays a sound effect by running
-/// Audio::PlayEffect( "file" ); on the application console, and is finished at once.
+/// Audio::PlayEffect( "file" ); on the application console, and is finished at once. The line
+/// is charged to the open work meter (EWork::own_line, its characters): refused, it is not run.
 ///
 /// XML: the attribute "sound_file". A name holding a double quote would end the quoted name
 /// early and let the rest of it run as console commands, so such a name is refused when read

@@ -231,6 +231,12 @@ int CTaskAudioSDLMixer::SetMusicVolume( float volume )
 
 bool IsUsableSoundName( const std::string& file )
 {
+    if( file.size() > max_sound_name_bytes )
+    {
+        CLog::GetSingletonPtr()->Write( "[WARNING] A sound file name of %zu bytes is longer than %zu; it is not used.\n",
+                                        file.size(), max_sound_name_bytes );
+        return false;
+    }
     if( file.find( '"' ) == std::string::npos )
         return true;
     CLog::GetSingletonPtr()->Write( "[WARNING] The sound file name %s holds a double quote; it is not used.\n",

@@ -100,8 +100,11 @@ private:
 /// the file name holds a double quote, which would end the quoted name early.
 bool MakePlayEffectLine( const std::string& file, std::string& line );
 
-/// True when the sound file name can go into a console line (no double quote); otherwise
-/// false with a warning in the log.
+/// The longest sound file name used, in bytes: as long as any path.
+constexpr size_t max_sound_name_bytes = 4096;
+
+/// True when the sound file name can go into a console line (no double quote, at most
+/// max_sound_name_bytes); otherwise false with a warning in the log.
 bool IsUsableSoundName( const std::string& file );
 
 } // namespace ceng

@@ -23,6 +23,7 @@ enum class EWork
     file_call,   ///< a file-system call: a look at a file, an open, a link followed (one)
     parse_bytes, ///< bytes of a file read and parsed
     log_line,    ///< a line written to the log (one)
+    own_line,    ///< a console line an object of the content runs on its own, outside the content's lines (its characters)
 };
 
 /// What content draws before the rest of its drawing in each frame: what the player plays

@@ -5,6 +5,7 @@
 
 #include "animation_fixture.h"
 #include "ceng/gfx/animation/animationupdator.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 
 using ceng::CAnimatedSprite;
@@ -237,6 +238,28 @@ TEST( AnimatedSprite, ADestroyedSpriteLeavesTheUpdater )
     EXPECT_FALSE( Updator()->IsListed( gone ) );
     Updator()->Update( 200 );
     EXPECT_EQ( second->GetClipRect(), cell1 );
+}
+
+TEST( AnimatedSprite, ItsSoundFramesAreChargedToTheMeterItWasMadeUnderWhereverTheyPlay )
+{
+    CAnimationBed bed;
+    const std::string line = "Audio::PlayEffect( \"data/sfx/pop.wav\" );";
+    const std::string animation =
+        AnimationXml( "pop", true, RectFrame( 0, 100 ) + testsupport::SoundFrame( "data/sfx/pop.wav" ) );
+    // The content's meter lets two plays through; the game's sprite, the same, is charged nothing.
+    testsupport::CFakeWorkMeter meter( 2 * line.size(), testsupport::CFakeWorkMeter::unbounded,
+                                       { ceng::EWork::own_line } );
+    const auto content = LoadAnimated( AnimatedXml( "pop", animation ) );
+    const ceng::CWorkScope outside( nullptr );
+    const auto game = LoadAnimated( AnimatedXml( "pop", animation ) );
+    ASSERT_EQ( meter.charged[ ceng::EWork::own_line ], 0u ) << "the first cell shows first";
+    testsupport::TaskEvents().clear();
+    for( unsigned int now = 100; now <= 1000; now += 100 )
+        Updator()->Update( now );
+    const size_t plays = meter.charged[ ceng::EWork::own_line ] / line.size();
+    EXPECT_EQ( meter.charged[ ceng::EWork::own_line ] % line.size(), 0u ) << "each play charged its line's characters";
+    EXPECT_GT( plays, 2u );
+    EXPECT_EQ( bed.AudioLines().size(), plays + 2 ) << "the game's sprite each time, the content's twice";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ceng/gfx/animation/animation.h"
 #include "ceng/gfx/animation/frame.h"
 #include "ceng/gfx/gfx.h"
+#include "ceng/tasks/task_sdl_mixer/task_audio_sdlmixer.h"
 #include "support/log_capture.h"
 
 using ceng::CRect;
@@ -171,6 +172,22 @@ TEST( SoundFrame, ANameWithADoubleQuoteIsRefusedWithAWarningWhenRead )
     EXPECT_TRUE( log.Contains( "a\"b.wav" ) );
     EXPECT_NE( testsupport::WrittenXml( *frame, "Frame" ).find( "sound_file=\"\"" ), std::string::npos )
         << "the frame keeps no name";
+}
+
+TEST( SoundFrame, ANameLongerThanAPathIsRefusedWithOneWarningWhenRead )
+{
+    CAnimationBed bed;
+    for( const size_t bytes : { ceng::max_sound_name_bytes, ceng::max_sound_name_bytes + 1, size_t( 30000 ) } )
+    {
+        const bool kept = bytes <= ceng::max_sound_name_bytes;
+        testsupport::CLogCapture log;
+        testsupport::TaskEvents().clear();
+        const std::unique_ptr<IFrame> frame =
+            Frame( testsupport::SoundFrame( "data/sfx/" + std::string( bytes - 13, 'x' ) + ".wav" ) );
+        EXPECT_TRUE( frame->Update( nullptr, 0 ) );
+        EXPECT_EQ( bed.AudioLines().size(), kept ? 1u : 0u ) << bytes << " bytes";
+        EXPECT_EQ( log.lines.size(), kept ? 0u : 1u ) << bytes << " bytes";
+    }
 }
 
 TEST( Frames, WrittenAndReadBackTheyAreTheSame )
