@@ -767,19 +767,25 @@ std::string TintedFont()
     return "OGF;16;6;16;20;95;846;" + characters + ";" + widths + ";data/gfx/ui/quillo_map_background.png\n";
 }
 
+// A collection of worst_collection_sprites entries, each the one sprite file, centred in the
+// screen's top band, clear of the ball and the star.
+std::string TopBandCollection( const std::string& spriteFile )
+{
+    std::string entries;
+    for( int i = 0; i < worst_collection_sprites; ++i )
+        entries += "<SpriteEntry><SpriteFile>" + spriteFile + "</SpriteFile><CenterPos x=\"" +
+                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
+    return "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n";
+}
+
 std::string TintedFontTexts( CWriter& out )
 {
     out.Text( "worst_tinted.ogf", TintedFont() );
     out.Text( "worst_tinted_text.xml", "<Sprite type=\"sprite_text\">\n<ImageRect x=\"150\" y=\"0\" w=\"64\" h=\"20\"/>\n"
                                        "<FontRect x=\"0\" y=\"0\" w=\"64\" h=\"20\"/>\n<Text>Quillo</Text>\n"
                                        "<FontFile>worst_tinted.ogf</FontFile>\n<FontAlignment>left</FontAlignment>\n</Sprite>\n" );
-    // Each entry the one text sprite file, about 1.3 KB of the level's budget, centred in the
-    // screen's top band, clear of the ball and the star.
-    std::string entries;
-    for( int i = 0; i < worst_collection_sprites; ++i )
-        entries += "<SpriteEntry><SpriteFile>worst_tinted_text.xml</SpriteFile><CenterPos x=\"" +
-                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
-    out.Text( "worst_tinted_texts.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+    // Each entry the one text sprite file, about 1.3 KB of the level's budget.
+    out.Text( "worst_tinted_texts.xml", TopBandCollection( "worst_tinted_text.xml" ) );
     return CollectionElements( out, "worst_tinted_font.xml", worst_tinted_text_elements, "show_always", "",
                                "worst_tinted_texts.xml" );
 }
@@ -804,13 +810,7 @@ std::string SoundingAnimation()
 std::string SoundingAnimations( CWriter& out )
 {
     out.Text( "worst_sounding.xml", SoundingAnimation() );
-    // Each entry the one animated sprite file, centred in the screen's top band, clear of the
-    // ball and the star.
-    std::string entries;
-    for( int i = 0; i < worst_collection_sprites; ++i )
-        entries += "<SpriteEntry><SpriteFile>worst_sounding.xml</SpriteFile><CenterPos x=\"" +
-                   std::to_string( 182 + i % 240 ) + "\" y=\"" + std::to_string( 10 + i % 80 ) + "\"/></SpriteEntry>\n";
-    out.Text( "worst_soundings.xml", "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+    out.Text( "worst_soundings.xml", TopBandCollection( "worst_sounding.xml" ) );
     return CollectionElements( out, "worst_sounding_level.xml", worst_sounding_elements, "show_always", "",
                                "worst_soundings.xml" );
 }
