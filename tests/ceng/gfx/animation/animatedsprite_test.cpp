@@ -262,4 +262,68 @@ TEST( AnimatedSprite, ItsSoundFramesAreChargedToTheMeterItWasMadeUnderWhereverTh
     EXPECT_EQ( bed.AudioLines().size(), plays + 2 ) << "the game's sprite each time, the content's twice";
 }
 
+// Read under a hold, a sprite waits unplayed, silent and out of the updater however long it
+// is hidden; its first showing starts it exactly as a sprite read at that moment starts.
+TEST( AnimatedSprite, HeldItStartsAtItsFirstShowingAsOneReadThen )
+{
+    const struct
+    {
+        const char* kind;
+        std::string animation;
+    } kinds[] = {
+        { "looping", WalkAnimation() },
+        { "not looping", WalkAnimation( false ) },
+        { "sounding first", AnimationXml( "walk", true, testsupport::SoundFrame( "data/sfx/pop.wav" ) + RectFrame( 32, 100 ) +
+                                                            RectFrame( 0, 100 ) ) },
+    };
+    for( const auto& kind : kinds )
+    {
+        CAnimationBed bed;
+        const std::string xml = AnimatedXml( "walk", kind.animation, "<Play>1</Play><CurrentFrame>1</CurrentFrame>" );
+        std::unique_ptr<CAnimatedSprite> held;
+        {
+            const ceng::CAnimationHoldScope hold;
+            held = LoadAnimated( xml );
+        }
+        ASSERT_NE( held, nullptr ) << kind.kind;
+        held->SetVisibility( false );
+        for( unsigned int now = 16; now <= 1000; now += 16 )
+            Updator()->Update( now );
+        EXPECT_TRUE( held->IsHeld() ) << kind.kind;
+        EXPECT_FALSE( held->IsPlaying() ) << kind.kind;
+        EXPECT_FALSE( Updator()->IsListed( held.get() ) ) << kind.kind;
+        EXPECT_EQ( held->GetClipRect(), CRect<int>( 0, 0, 64, 32 ) ) << kind.kind << ": no frame applied";
+        EXPECT_TRUE( bed.AudioLines().empty() ) << kind.kind << ": no sound while held";
+
+        held->SetVisibility( true );
+        const auto fresh = LoadAnimated( xml );
+        EXPECT_FALSE( held->IsHeld() ) << kind.kind;
+        EXPECT_EQ( bed.AudioLines().size(), kind.animation.find( "frame_sound" ) != std::string::npos ? 2u : 0u )
+            << kind.kind << ": the first frame sounds as it shows, as the fresh one's does";
+        for( unsigned int now = 1000; now <= 1600; now += 16 )
+        {
+            EXPECT_EQ( held->GetClipRect(), fresh->GetClipRect() ) << kind.kind << " at " << now << " ms";
+            EXPECT_EQ( held->GetCurrentFrame(), fresh->GetCurrentFrame() ) << kind.kind << " at " << now << " ms";
+            EXPECT_EQ( held->IsPlaying(), fresh->IsPlaying() ) << kind.kind << " at " << now << " ms";
+            Updator()->Update( now );
+        }
+    }
+}
+
+TEST( AnimatedSprite, PlayingAHeldSpriteEndsItsHold )
+{
+    CAnimationBed bed;
+    std::unique_ptr<CAnimatedSprite> sprite;
+    {
+        const ceng::CAnimationHoldScope hold;
+        sprite = LoadAnimated( AnimatedXml( "walk", WalkAnimation() + AnimationXml( "rest", true, RectFrame( 32, 50 ) ) ) );
+    }
+    sprite->Play( "rest" );
+    EXPECT_FALSE( sprite->IsHeld() );
+    Updator()->Update( 16 );
+    sprite->SetVisibility( true );
+    EXPECT_EQ( sprite->GetCurrentAnimationName(), "rest" ) << "showing it does not start the animation read";
+    EXPECT_EQ( sprite->GetTime(), 16u );
+}
+
 } // namespace
