@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "animation_fixture.h"
 #include "ceng/gfx/animation/animationupdator.h"
@@ -270,43 +271,66 @@ TEST( AnimatedSprite, HeldItStartsAtItsFirstShowingAsOneReadThen )
     {
         const char* kind;
         std::string animation;
+        size_t soundsAtShow;
     } kinds[] = {
-        { "looping", WalkAnimation() },
-        { "not looping", WalkAnimation( false ) },
-        { "sounding first", AnimationXml( "walk", true, testsupport::SoundFrame( "data/sfx/pop.wav" ) + RectFrame( 32, 100 ) +
-                                                            RectFrame( 0, 100 ) ) },
+        { "looping", WalkAnimation(), 0 },
+        { "not looping", WalkAnimation( false ), 0 },
+        { "sounding first",
+          AnimationXml( "walk", true, testsupport::SoundFrame( "data/sfx/pop.wav" ) + RectFrame( 32, 100 ) + RectFrame( 0, 100 ) ),
+          1 },
     };
+    struct CSeen
+    {
+        CRect<int> cell;
+        int frame;
+        bool playing;
+        bool operator==( const CSeen& other ) const
+        {
+            return cell == other.cell && frame == other.frame && playing == other.playing;
+        }
+    };
+    const unsigned int shownAt = 1000;
     for( const auto& kind : kinds )
     {
-        CAnimationBed bed;
         const std::string xml = AnimatedXml( "walk", kind.animation, "<Play>1</Play><CurrentFrame>1</CurrentFrame>" );
-        std::unique_ptr<CAnimatedSprite> held;
-        {
-            const ceng::CAnimationHoldScope hold;
-            held = LoadAnimated( xml );
-        }
-        ASSERT_NE( held, nullptr ) << kind.kind;
-        held->SetVisibility( false );
-        for( unsigned int now = 16; now <= 1000; now += 16 )
-            Updator()->Update( now );
-        EXPECT_TRUE( held->IsHeld() ) << kind.kind;
-        EXPECT_FALSE( held->IsPlaying() ) << kind.kind;
-        EXPECT_FALSE( Updator()->IsListed( held.get() ) ) << kind.kind;
-        EXPECT_EQ( held->GetClipRect(), CRect<int>( 0, 0, 64, 32 ) ) << kind.kind << ": no frame applied";
-        EXPECT_TRUE( bed.AudioLines().empty() ) << kind.kind << ": no sound while held";
-
-        held->SetVisibility( true );
-        const auto fresh = LoadAnimated( xml );
-        EXPECT_FALSE( held->IsHeld() ) << kind.kind;
-        EXPECT_EQ( bed.AudioLines().size(), kind.animation.find( "frame_sound" ) != std::string::npos ? 2u : 0u )
-            << kind.kind << ": the first frame sounds as it shows, as the fresh one's does";
-        for( unsigned int now = 1000; now <= 1600; now += 16 )
-        {
-            EXPECT_EQ( held->GetClipRect(), fresh->GetClipRect() ) << kind.kind << " at " << now << " ms";
-            EXPECT_EQ( held->GetCurrentFrame(), fresh->GetCurrentFrame() ) << kind.kind << " at " << now << " ms";
-            EXPECT_EQ( held->IsPlaying(), fresh->IsPlaying() ) << kind.kind << " at " << now << " ms";
-            Updator()->Update( now );
-        }
+        // What the sprite shows in each pass from its showing on, held from the start or read
+        // as it shows; each on an updater of its own.
+        const auto seen = [&]( bool held ) {
+            CAnimationBed bed;
+            std::unique_ptr<CAnimatedSprite> sprite;
+            if( held )
+            {
+                {
+                    const ceng::CAnimationHoldScope hold;
+                    sprite = LoadAnimated( xml );
+                }
+                sprite->SetVisibility( false );
+            }
+            for( unsigned int now = 16; now < shownAt; now += 16 )
+                Updator()->Update( now );
+            if( held )
+            {
+                EXPECT_TRUE( sprite->IsHeld() ) << kind.kind;
+                EXPECT_FALSE( sprite->IsPlaying() ) << kind.kind;
+                EXPECT_FALSE( Updator()->IsListed( sprite.get() ) ) << kind.kind;
+                EXPECT_EQ( sprite->GetClipRect(), CRect<int>( 0, 0, 64, 32 ) ) << kind.kind << ": no frame applied";
+                EXPECT_TRUE( bed.AudioLines().empty() ) << kind.kind << ": no sound while held";
+                sprite->SetVisibility( true );
+                EXPECT_FALSE( sprite->IsHeld() ) << kind.kind;
+            }
+            else
+                sprite = LoadAnimated( xml );
+            EXPECT_EQ( bed.AudioLines().size(), kind.soundsAtShow ) << kind.kind << ": the first frame sounds as it shows";
+            std::vector<CSeen> passes;
+            for( unsigned int now = shownAt; now <= shownAt + 600; now += 16 )
+            {
+                passes.push_back( CSeen{ sprite->GetClipRect(), sprite->GetCurrentFrame(), sprite->IsPlaying() } );
+                Updator()->Update( now );
+            }
+            return passes;
+        };
+        const std::vector<CSeen> held = seen( true );
+        EXPECT_TRUE( held == seen( false ) ) << kind.kind;
     }
 }
 
@@ -320,10 +344,10 @@ TEST( AnimatedSprite, PlayingAHeldSpriteEndsItsHold )
     }
     sprite->Play( "rest" );
     EXPECT_FALSE( sprite->IsHeld() );
-    Updator()->Update( 16 );
+    Updator()->Update( 100 );
     sprite->SetVisibility( true );
     EXPECT_EQ( sprite->GetCurrentAnimationName(), "rest" ) << "showing it does not start the animation read";
-    EXPECT_EQ( sprite->GetTime(), 16u );
+    EXPECT_EQ( sprite->GetTime(), 100u );
 }
 
 } // namespace
