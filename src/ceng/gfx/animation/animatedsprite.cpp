@@ -201,8 +201,9 @@ void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
         return;
 
-    // Read into a name of its own: the animation is looked up once all animations are read.
-    std::string current = filesys->IsWriting() ? GetCurrentAnimationName() : std::string();
+    // Read into a name of its own: the animation is looked up once all animations are read. A
+    // held sprite writes the animation it waits to start.
+    std::string current = !filesys->IsWriting() ? std::string() : IsHeld() ? myHeldAnimation : GetCurrentAnimationName();
     XmlBindChild( filesys, "CurrentAnimation", current );
     XmlBindChild( filesys, "CurrentFrame", myCurrentFrame );
     XmlBindChild( filesys, "MiniumUpdateTime", myMinimumUpdateTime );

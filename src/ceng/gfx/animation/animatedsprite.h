@@ -19,7 +19,9 @@ class CAnimation;
 /// XML, after the sprite's own children: "CurrentAnimation" (name), "CurrentFrame",
 /// "MiniumUpdateTime" (ms), "Play" (bool), "TimeMultiply" (float), then one "Animation"
 /// element per animation. Reading appends the animations read and starts the named current
-/// animation with Play2 (none when the name is empty, whatever "Play" says).
+/// animation with Play2 (none when the name is empty, whatever "Play" says); read under a
+/// CAnimationHoldScope, that start waits for the sprite's first SetVisibility( true ) (written
+/// meanwhile, the sprite gives the name it waits to start).
 /// What its frames do is charged to the work meter open when it was made (its content's),
 /// whenever they run. Engine thread only.
 class CAnimatedSprite : public CSprite

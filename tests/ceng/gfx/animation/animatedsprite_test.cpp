@@ -315,6 +315,8 @@ TEST( AnimatedSprite, HeldItStartsAtItsFirstShowingAsOneReadThen )
                 EXPECT_FALSE( Updator()->IsListed( sprite.get() ) ) << kind.kind;
                 EXPECT_EQ( sprite->GetClipRect(), CRect<int>( 0, 0, 64, 32 ) ) << kind.kind << ": no frame applied";
                 EXPECT_TRUE( bed.AudioLines().empty() ) << kind.kind << ": no sound while held";
+                EXPECT_NE( testsupport::WrittenXml( *sprite, "Sprite" ).find( "<CurrentAnimation>\nwalk\n" ), std::string::npos )
+                    << kind.kind << ": written as read";
                 sprite->SetVisibility( true );
                 EXPECT_FALSE( sprite->IsHeld() ) << kind.kind;
             }
