@@ -1,5 +1,6 @@
 #include "quillo_full/world/cbackgroundimage.h"
 
+#include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/animation/externalanimator.h"
 #include "ceng/utils/string/string_utils.h"
@@ -159,8 +160,9 @@ void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
         myFileSprite = myWaitingSprite;
     else
         myFileSprite = BackgroundSprite( myOwner, myFileName );
+    // Its held animations start now, an animation each for the level as at a read.
     if( myWaiting && myFileSprite.Get() )
-        myFileSprite->SetVisibility( true );
+        myOwner.Charged( [this]() { myFileSprite->SetVisibility( true ); } );
     myWaiting = false;
     myWaitingSprite = nullptr;
     myLeavingFile = CLeaving();
@@ -176,6 +178,9 @@ void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
 void CBackgroundDrawingDataImage::MakeWaitingSprite()
 {
     myWaiting = true;
+    // Its animations wait for the show too, so that the player sees them from their first
+    // frame however long the pin takes, and hears none of their sounds before.
+    const ceng::CAnimationHoldScope held;
     myWaitingSprite = BackgroundSprite( myOwner, myFileName );
     if( myWaitingSprite.Get() )
         myWaitingSprite->SetVisibility( false );

@@ -43,9 +43,11 @@ public:
 /// Read, a "show_always" or "hide_after_userpin" element is shown at once, without fade or
 /// replay; a "show_after_userpin" element's picture is made at once too, hidden, and its first
 /// show shows it, so that the pin only shows what the level's load made (its drawings are
-/// made and replayed as it shows). What it makes, whenever it shows, is charged to the content that last read or
-/// cleared it (CLevelOwner): a level's element shown at a user pin costs the level as one
-/// shown at its load.
+/// made and replayed as it shows); its animations are held until then
+/// (ceng::CAnimationHoldScope) and start from their first frame as it shows, as they would
+/// in a picture made at the show. What it makes, whenever it shows, is charged to the content
+/// that last read or cleared it (CLevelOwner): a level's element shown at a user pin costs the
+/// level as one shown at its load.
 class CBackgroundDrawingDataImage : public IBackgroundImage
 {
 public:

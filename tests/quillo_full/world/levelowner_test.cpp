@@ -2,7 +2,8 @@
 // at the player's pin, by a line, by a timer or by a call of the game's own outside any line
 // costs the level's live sprites, drawn area and picture memory exactly as the same element
 // shown from the level's start; each kind of the level's bodies, stars, pins and ropes costs
-// the level what it shows.
+// the level what it shows. An element shown at the pin, made with the level, still plays its
+// animation from the pin as one made then.
 #include "quillo_full/world/levelowner.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "quillo_full/gameplay/cquillogameplay.h"
 #include "quillo_full/script_fixture.h"
 #include "quillo_full/world/cbackgroundhandler.h"
+#include "quillo_full/world/cbackgroundimage.h"
 #include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
@@ -271,6 +273,56 @@ TEST_F( LevelOwner, AnElementShownAtThePinIsMadeWithTheLevelAndThePinOnlyShowsIt
         Pin();
         EXPECT_EQ( LevelCharges(), shown ) << kind.kind;
         EXPECT_EQ( ceng::CSprite::GetLiveCount() - spritesBeforePin, pinSprites ) << kind.kind << ": the pin's own only";
+    }
+}
+
+// An animated element shown at the player's pin plays from its first frame however long after
+// the load the pin comes, frame by frame as the same element made at the moment it shows (a
+// hidden one the game shows), looping or not: the level replays alike whenever its pin is set.
+TEST_F( LevelOwner, AnAnimatedElementShownAtThePinStartsAtItsFirstFrame )
+{
+    const std::string sheet = std::filesystem::path( screen.SolidPng( "sheet.png", 96, 32, colour ) ).filename();
+    const auto cell = []( int x, int ms ) {
+        return "<Frame type=\"frame_rect\"><Rect x=\"" + std::to_string( x ) + "\" y=\"0\" w=\"32\" h=\"32\"/><FrameLength>" +
+               std::to_string( ms ) + "</FrameLength></Frame>";
+    };
+    const ceng::CRect<int> first( 0, 0, 32, 32 );
+    for( const bool loop : { true, false } )
+    {
+        screen.WriteFile( "animated.xml", "<Sprite type=\"sprite_animated\"><ImageFilename>" + sheet +
+                                              "</ImageFilename><ImageRect x=\"100\" y=\"100\" w=\"96\" h=\"32\"/>"
+                                              "<CurrentAnimation>run</CurrentAnimation><Animation name=\"run\" loop=\"" +
+                                              ( loop ? "1" : "0" ) + "\">" + cell( 0, 100 ) + cell( 32, 150 ) + cell( 64, 200 ) +
+                                              "</Animation></Sprite>" );
+        for( const int steps : { 0, 7, 40 } )
+        {
+            const std::string why = std::string( loop ? "looping" : "not looping" ) + ", the pin " +
+                                    std::to_string( steps ) + " steps after the load";
+            // The cells it shows as it shows and in each of the 40 frames after.
+            const auto shownCells = [&]( const char* type, const std::function<void()>& show ) {
+                Load( "", std::string( "<BackgroundElement id=\"e\" type=\"" ) + type +
+                              "\"><BackgroundFile>animated.xml</BackgroundFile></BackgroundElement>" );
+                Play( steps );
+                show();
+                const quillo::CBackgroundDrawingDataImage* element =
+                    gameplay->GetPhysicsTask()->GetBackgroundHandler()->GetImpl()->GetElementId( "e" );
+                std::vector<ceng::CRect<int> > cells;
+                for( int frame = 0; frame <= 40; ++frame )
+                {
+                    if( frame > 0 )
+                        Play( 1 );
+                    cells.push_back( element->GetFileSprite().Get() ? element->GetFileSprite()->GetClipRect()
+                                                                    : ceng::CRect<int>() );
+                }
+                return cells;
+            };
+            const std::vector<ceng::CRect<int> > atPin = shownCells( "show_after_userpin", [this]() { Pin(); } );
+            const std::vector<ceng::CRect<int> > madeAtShow = shownCells( "hidden", [this]() {
+                gameplay->GetPhysicsTask()->GetBackgroundHandler()->ShowBackgroundElement( "e" );
+            } );
+            EXPECT_EQ( atPin.front(), first ) << why;
+            EXPECT_EQ( atPin, madeAtShow ) << why;
+        }
     }
 }
 

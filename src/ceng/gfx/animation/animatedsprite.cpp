@@ -32,7 +32,25 @@ unsigned int ScaleElapsed( unsigned int elapsed, float multiplier )
     return static_cast<unsigned int>( product );
 }
 
+// The hold scopes alive.
+int theHoldDepth = 0;
+
 } // namespace
+
+CAnimationHoldScope::CAnimationHoldScope()
+{
+    ++theHoldDepth;
+}
+
+CAnimationHoldScope::~CAnimationHoldScope()
+{
+    --theHoldDepth;
+}
+
+bool CAnimationHoldScope::IsOpen()
+{
+    return theHoldDepth > 0;
+}
 
 CAnimatedSprite::CAnimatedSprite() :
     myCurrentAnimation( nullptr ),
@@ -60,8 +78,17 @@ void CAnimatedSprite::PlayAnimation( const std::string& name )
     Play( name );
 }
 
+void CAnimatedSprite::SetVisibility( bool visible )
+{
+    // Started before it shows, so that it shows its first frame, not the whole sheet.
+    if( visible && IsHeld() )
+        Play2( std::string( myHeldAnimation ) );
+    CSprite::SetVisibility( visible );
+}
+
 void CAnimatedSprite::Play()
 {
+    myHeldAnimation.clear();
     // A new animation its content's meter refuses is not played: the sprite stands still.
     myPlaying = Updator()->AddSprite( this );
 }
@@ -148,6 +175,11 @@ bool CAnimatedSprite::IsPlaying() const
     return myPlaying;
 }
 
+bool CAnimatedSprite::IsHeld() const
+{
+    return !myHeldAnimation.empty();
+}
+
 std::string CAnimatedSprite::GetCurrentAnimationName() const
 {
     return myCurrentAnimation != nullptr ? myCurrentAnimation->GetName() : std::string();
@@ -169,8 +201,9 @@ void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
         return;
 
-    // Read into a name of its own: the animation is looked up once all animations are read.
-    std::string current = filesys->IsWriting() ? GetCurrentAnimationName() : std::string();
+    // Read into a name of its own: the animation is looked up once all animations are read. A
+    // held sprite writes the animation it waits to start.
+    std::string current = !filesys->IsWriting() ? std::string() : IsHeld() ? myHeldAnimation : GetCurrentAnimationName();
     XmlBindChild( filesys, "CurrentAnimation", current );
     XmlBindChild( filesys, "CurrentFrame", myCurrentFrame );
     XmlBindChild( filesys, "MiniumUpdateTime", myMinimumUpdateTime );
@@ -195,8 +228,15 @@ void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
         myAnimations.push_back( std::move( animation ) );
     }
     myCurrentAnimation = nullptr;
-    if( !current.empty() )
-        Play2( current );
+    if( current.empty() )
+        return;
+    if( CAnimationHoldScope::IsOpen() )
+    {
+        myPlaying = false;
+        myHeldAnimation = current;
+        return;
+    }
+    Play2( current );
 }
 
 } // namespace ceng

@@ -19,7 +19,9 @@ class CAnimation;
 /// XML, after the sprite's own children: "CurrentAnimation" (name), "CurrentFrame",
 /// "MiniumUpdateTime" (ms), "Play" (bool), "TimeMultiply" (float), then one "Animation"
 /// element per animation. Reading appends the animations read and starts the named current
-/// animation with Play2 (none when the name is empty, whatever "Play" says).
+/// animation with Play2 (none when the name is empty, whatever "Play" says); read under a
+/// CAnimationHoldScope, that start waits for the sprite's first SetVisibility( true ) (written
+/// meanwhile, the sprite gives the name it waits to start).
 /// What its frames do is charged to the work meter open when it was made (its content's),
 /// whenever they run. Engine thread only.
 class CAnimatedSprite : public CSprite
@@ -37,9 +39,13 @@ public:
     /// Play( name ).
     void PlayAnimation( const std::string& name ) override;
 
+    /// A held sprite (see CAnimationHoldScope) starts its current animation from its first
+    /// frame, as reading would have, and then shows.
+    void SetVisibility( bool visible ) override;
+
     /// Plays on: (re)registers the sprite with the updater and marks it playing; not playing
     /// when the updater refuses a new animation (an open work meter's content has spent its
-    /// work).
+    /// work). Ends a hold: what plays now is what the caller asked for.
     void Play();
     /// Stops: not playing, and out of the updater.
     void Pause();
@@ -64,6 +70,8 @@ public:
 
     /// True while playing.
     bool IsPlaying() const;
+    /// True while read under a hold and not yet shown or played.
+    bool IsHeld() const;
     /// The name of the current animation; "" when there is none.
     std::string GetCurrentAnimationName() const;
     /// The index of the frame the current animation works on next.
@@ -83,9 +91,29 @@ private:
     unsigned int myMinimumUpdateTime;
     bool myPlaying;
     float myTimeMultiply;
+    // The current animation read under a hold, started at the first showing; empty when none
+    // waits.
+    std::string myHeldAnimation;
     // The meter of the content that made it (null: the game's); such meters live as long as
     // the process.
     IWorkMeter* myWorkMeter;
+};
+
+/// While one lives, an animated sprite read stands still at no animation, out of the updater,
+/// and starts its current animation (Play2) only when it is first made visible: a sprite made
+/// hidden for a later showing is seen from its first frame, however long it waited, and
+/// neither plays its sounds nor costs its content an animation before. Scopes nest; engine
+/// thread only.
+class CAnimationHoldScope
+{
+public:
+    CAnimationHoldScope();
+    ~CAnimationHoldScope();
+    CAnimationHoldScope( const CAnimationHoldScope& ) = delete;
+    CAnimationHoldScope& operator=( const CAnimationHoldScope& ) = delete;
+
+    /// True while a scope lives.
+    static bool IsOpen();
 };
 
 } // namespace ceng

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "animation_fixture.h"
 #include "ceng/gfx/animation/animationupdator.h"
@@ -260,6 +261,95 @@ TEST( AnimatedSprite, ItsSoundFramesAreChargedToTheMeterItWasMadeUnderWhereverTh
     EXPECT_EQ( meter.charged[ ceng::EWork::own_line ] % line.size(), 0u ) << "each play charged its line's characters";
     EXPECT_GT( plays, 2u );
     EXPECT_EQ( bed.AudioLines().size(), plays + 2 ) << "the game's sprite each time, the content's twice";
+}
+
+// Read under a hold, a sprite waits unplayed, silent and out of the updater however long it
+// is hidden; its first showing starts it exactly as a sprite read at that moment starts.
+TEST( AnimatedSprite, HeldItStartsAtItsFirstShowingAsOneReadThen )
+{
+    const struct
+    {
+        const char* kind;
+        std::string animation;
+        size_t soundsAtShow;
+    } kinds[] = {
+        { "looping", WalkAnimation(), 0 },
+        { "not looping", WalkAnimation( false ), 0 },
+        { "sounding first",
+          AnimationXml( "walk", true, testsupport::SoundFrame( "data/sfx/pop.wav" ) + RectFrame( 32, 100 ) + RectFrame( 0, 100 ) ),
+          1 },
+    };
+    struct CSeen
+    {
+        CRect<int> cell;
+        int frame;
+        bool playing;
+        bool operator==( const CSeen& other ) const
+        {
+            return cell == other.cell && frame == other.frame && playing == other.playing;
+        }
+    };
+    const unsigned int shownAt = 1000;
+    for( const auto& kind : kinds )
+    {
+        const std::string xml = AnimatedXml( "walk", kind.animation, "<Play>1</Play><CurrentFrame>1</CurrentFrame>" );
+        // What the sprite shows in each pass from its showing on, held from the start or read
+        // as it shows; each on an updater of its own.
+        const auto seen = [&]( bool held ) {
+            CAnimationBed bed;
+            std::unique_ptr<CAnimatedSprite> sprite;
+            if( held )
+            {
+                {
+                    const ceng::CAnimationHoldScope hold;
+                    sprite = LoadAnimated( xml );
+                }
+                sprite->SetVisibility( false );
+            }
+            for( unsigned int now = 16; now < shownAt; now += 16 )
+                Updator()->Update( now );
+            if( held )
+            {
+                EXPECT_TRUE( sprite->IsHeld() ) << kind.kind;
+                EXPECT_FALSE( sprite->IsPlaying() ) << kind.kind;
+                EXPECT_FALSE( Updator()->IsListed( sprite.get() ) ) << kind.kind;
+                EXPECT_EQ( sprite->GetClipRect(), CRect<int>( 0, 0, 64, 32 ) ) << kind.kind << ": no frame applied";
+                EXPECT_TRUE( bed.AudioLines().empty() ) << kind.kind << ": no sound while held";
+                EXPECT_NE( testsupport::WrittenXml( *sprite, "Sprite" ).find( "<CurrentAnimation>\nwalk\n" ), std::string::npos )
+                    << kind.kind << ": written as read";
+                sprite->SetVisibility( true );
+                EXPECT_FALSE( sprite->IsHeld() ) << kind.kind;
+            }
+            else
+                sprite = LoadAnimated( xml );
+            EXPECT_EQ( bed.AudioLines().size(), kind.soundsAtShow ) << kind.kind << ": the first frame sounds as it shows";
+            std::vector<CSeen> passes;
+            for( unsigned int now = shownAt; now <= shownAt + 600; now += 16 )
+            {
+                passes.push_back( CSeen{ sprite->GetClipRect(), sprite->GetCurrentFrame(), sprite->IsPlaying() } );
+                Updator()->Update( now );
+            }
+            return passes;
+        };
+        const std::vector<CSeen> held = seen( true );
+        EXPECT_TRUE( held == seen( false ) ) << kind.kind;
+    }
+}
+
+TEST( AnimatedSprite, PlayingAHeldSpriteEndsItsHold )
+{
+    CAnimationBed bed;
+    std::unique_ptr<CAnimatedSprite> sprite;
+    {
+        const ceng::CAnimationHoldScope hold;
+        sprite = LoadAnimated( AnimatedXml( "walk", WalkAnimation() + AnimationXml( "rest", true, RectFrame( 32, 50 ) ) ) );
+    }
+    sprite->Play( "rest" );
+    EXPECT_FALSE( sprite->IsHeld() );
+    Updator()->Update( 100 );
+    sprite->SetVisibility( true );
+    EXPECT_EQ( sprite->GetCurrentAnimationName(), "rest" ) << "showing it does not start the animation read";
+    EXPECT_EQ( sprite->GetTime(), 100u );
 }
 
 } // namespace
