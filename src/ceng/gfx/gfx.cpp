@@ -96,6 +96,22 @@ IPixel* Gfx::CopyImage( IPixel* image )
     return myFactory ? myFactory->CopyImage( image ) : IPixel::CreateNull();
 }
 
+IPixel* Gfx::CloneImage( IPixel* image )
+{
+    if( image == nullptr || image->IsNull() )
+        return image;
+    IPixel* copy = image->Clone();
+    if( copy != image )
+        return copy;
+    const std::string file = image->GetFilename();
+    if( file.empty() )
+        return nullptr;
+    copy = LoadImage( file, types::global_color_key );
+    if( !copy->IsNull() && copy->GetClipRect() != image->GetClipRect() )
+        copy->SetClipRect( image->GetClipRect() );
+    return copy;
+}
+
 void Gfx::FreeImage( IPixel* image )
 {
     if( myFactory )
