@@ -28,6 +28,9 @@ public:
     /// A copy of part (part.Copy( *this ), shown as the copier shows copies); null when the
     /// open work meter refuses it or part cannot be copied.
     virtual CSprite* CopyPart( const CSprite& part ) const = 0;
+    /// Whether a copy starts what its read started (an animation played): false for one kept
+    /// unshown, which is to stand still.
+    virtual bool StartsCopies() const = 0;
 };
 
 /// The engine's drawable object: one surface placed at a rectangle, with a depth (Z), an

@@ -33,7 +33,7 @@ CSprite* CSpriteCollection::Copy( const ISpriteCopier& parts ) const
             break;
         copy->mySprites.emplace_back();
         SpriteHelper& entry = copy->mySprites.back();
-        entry.mySprite = CSmartPtr<CSprite>( sprite );
+        entry.mySprite = sprite;
         entry.myCenterX = member.myCenterX;
         entry.myCenterY = member.myCenterY;
     }

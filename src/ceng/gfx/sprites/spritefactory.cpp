@@ -158,6 +158,7 @@ public:
             PutOnScreenLayer( copy );
         return copy;
     }
+    bool StartsCopies() const override { return true; }
 };
 
 // Keeps copies unshown, noting a part that cannot be copied.
@@ -170,6 +171,7 @@ public:
         myWhole = myWhole && copy != nullptr;
         return copy;
     }
+    bool StartsCopies() const override { return false; }
 
     mutable bool myWhole = true;
 };
