@@ -101,15 +101,7 @@ IPixel* Gfx::CloneImage( IPixel* image )
     if( image == nullptr || image->IsNull() )
         return image;
     IPixel* copy = image->Clone();
-    if( copy != image )
-        return copy;
-    const std::string file = image->GetFilename();
-    if( file.empty() )
-        return nullptr;
-    copy = LoadImage( file, types::global_color_key );
-    if( !copy->IsNull() && copy->GetClipRect() != image->GetClipRect() )
-        copy->SetClipRect( image->GetClipRect() );
-    return copy;
+    return copy != image ? copy : nullptr;
 }
 
 void Gfx::FreeImage( IPixel* image )
