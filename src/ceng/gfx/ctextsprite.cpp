@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/cfont.h"
@@ -66,6 +67,30 @@ size_t WholeCharacterCut( const std::string& text, size_t bytes )
     return cut;
 }
 
+// A font as font's file made it, on a second surface of its glyph sheet (Gfx::CloneImage),
+// sharing its glyph table; null when the sheet cannot be shown twice.
+CFont* CopyOfFont( const CFont& font )
+{
+    IPixel* sheet = Gfx::CloneImage( font.GetPixelData() );
+    if( sheet == nullptr && font.GetPixelData() != nullptr )
+        return nullptr;
+    CFont* copy = new CFont;
+    copy->myCharRects = font.myCharRects;
+    copy->myLineHeight = font.myLineHeight;
+    copy->myLetterSpacing = font.myLetterSpacing;
+    copy->mySpaceWidth = font.mySpaceWidth;
+    copy->myFilename = font.myFilename;
+    copy->myFixedWidth = font.myFixedWidth;
+    if( font.GetAlign() != nullptr )
+        copy->SetAlign( font.GetAlign()->GetAlignmentType() );
+    // The sheet's own scale comes with its surface.
+    copy->SetScale( font.GetScale() );
+    copy->SetContentsScale( font.GetContentsScale() );
+    copy->SetWobble( font.GetWobble() );
+    copy->SetPixelData( sheet );
+    return copy;
+}
+
 } // namespace
 
 ITextSpriteStrategy* GetTextSpriteStrategy()
@@ -94,6 +119,19 @@ CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
     Redraw();
 }
 
+CTextSprite::CTextSprite( const CTextSprite& other ) :
+    CSprite( other ),
+    myStrategy( GetTextSpriteStrategy() ),
+    myFontStartPosition( other.myFontStartPosition ),
+    myEndPoint( other.myEndPoint ),
+    myFontRect( other.myFontRect ),
+    myBackdrop( nullptr ),
+    myFont( other.myFont != nullptr ? CopyOfFont( *other.myFont ) : nullptr ),
+    myText( other.myText ),
+    myForContent( OpenWorkMeter() != nullptr )
+{
+}
+
 CTextSprite::~CTextSprite()
 {
     delete myStrategy;
@@ -104,6 +142,16 @@ CTextSprite::~CTextSprite()
 int CTextSprite::GetType() const
 {
     return sprite_text;
+}
+
+CSprite* CTextSprite::Copy( const ISpriteCopier& parts ) const
+{
+    std::unique_ptr<CTextSprite> copy( new CTextSprite( *this ) );
+    if( !copy->HasImagesOf( *this ) || ( myFont != nullptr && copy->myFont == nullptr ) )
+        return nullptr;
+    if( copy->IsAllowed() && myBackdrop != nullptr )
+        copy->myBackdrop = parts.CopyPart( *myBackdrop );
+    return copy.release();
 }
 
 bool CTextSprite::IsEmpty() const

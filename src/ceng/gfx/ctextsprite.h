@@ -61,6 +61,10 @@ public:
 
     /// sprite_text.
     int GetType() const override;
+    /// The text sprite's copy: its text, rectangles and a font of its own on a second surface
+    /// of the same glyph sheet (the glyph table shared), the backdrop made by parts; none when
+    /// its sheet cannot be shown twice (the built-in font's is drawn into a buffer of its own).
+    CSprite* Copy( const ISpriteCopier& parts ) const override;
     /// True without a font.
     bool IsEmpty() const override;
     /// The sprite XML, then the text sprite's own elements (above). Reading replaces the font
@@ -137,6 +141,10 @@ protected:
     size_t CoveredArea() const override;
 
 private:
+    // Copy's: the sprite's own fields and a copy of its font; no backdrop yet. A content's
+    // sprite as it is made now (its text bound, nothing said).
+    CTextSprite( const CTextSprite& other );
+
     // text, or for content its first max_text_bytes when it is longer (ending in a whole UTF-8
     // character), said once a sprite.
     std::string WithinBound( const std::string& text );

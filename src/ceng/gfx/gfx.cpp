@@ -96,6 +96,14 @@ IPixel* Gfx::CopyImage( IPixel* image )
     return myFactory ? myFactory->CopyImage( image ) : IPixel::CreateNull();
 }
 
+IPixel* Gfx::CloneImage( IPixel* image )
+{
+    if( image == nullptr || image->IsNull() )
+        return image;
+    IPixel* copy = image->Clone();
+    return copy != image ? copy : nullptr;
+}
+
 void Gfx::FreeImage( IPixel* image )
 {
     if( myFactory )

@@ -109,6 +109,10 @@ public:
     static bool ReadImageSize( const std::string& file, int& w, int& h );
     /// The factory's CopyImage; the null surface without a factory.
     static IPixel* CopyImage( IPixel* image );
+    /// A second surface showing image as it is shown (IPixel::Clone): no picture is read or
+    /// charged again. Null for a surface that can be shown only once (its Clone gives itself
+    /// back: a buffer's pixels are its own); null and the null surface give themselves.
+    static IPixel* CloneImage( IPixel* image );
     /// Gives an image back to the factory. Without one, deletes the image unless it is null,
     /// the null surface or the screen (an image whose factory has been shut down since).
     static void FreeImage( IPixel* image );

@@ -294,13 +294,19 @@ TEST_F( LevelOwner, AnAnimatedElementShownAtThePinStartsAtItsFirstFrame )
                                               "<CurrentAnimation>run</CurrentAnimation><Animation name=\"run\" loop=\"" +
                                               ( loop ? "1" : "0" ) + "\">" + cell( 0, 100 ) + cell( 32, 150 ) + cell( 64, 200 ) +
                                               "</Animation></Sprite>" );
+        // Named before by an element shown from the start, the pin's picture is a copy of that one.
+        for( const bool namedBefore : { false, true } )
         for( const int steps : { 0, 7, 40 } )
         {
             const std::string why = std::string( loop ? "looping" : "not looping" ) + ", the pin " +
-                                    std::to_string( steps ) + " steps after the load";
+                                    std::to_string( steps ) + " steps after the load" +
+                                    ( namedBefore ? ", its file shown from the start before" : "" );
+            const std::string before = namedBefore ? "<BackgroundElement id=\"f\" type=\"show_always\">"
+                                                     "<BackgroundFile>animated.xml</BackgroundFile></BackgroundElement>"
+                                                   : "";
             // The cells it shows as it shows and in each of the 40 frames after.
             const auto shownCells = [&]( const char* type, const std::function<void()>& show ) {
-                Load( "", std::string( "<BackgroundElement id=\"e\" type=\"" ) + type +
+                Load( "", before + "<BackgroundElement id=\"e\" type=\"" + type +
                               "\"><BackgroundFile>animated.xml</BackgroundFile></BackgroundElement>" );
                 Play( steps );
                 show();

@@ -60,8 +60,40 @@ CAnimatedSprite::CAnimatedSprite() :
     myMinimumUpdateTime( default_minimum_update_ms ),
     myPlaying( false ),
     myTimeMultiply( 1.0f ),
+    myStartedByRead( false ),
     myWorkMeter( OpenWorkMeter() )
 {}
+
+CAnimatedSprite::CAnimatedSprite( const CAnimatedSprite& other ) :
+    CSprite( other ),
+    myCurrentAnimation( nullptr ),
+    myCurrentFrame( other.myCurrentFrame ),
+    myClock( 0 ),
+    myClockMark( 0 ),
+    myMinimumUpdateTime( other.myMinimumUpdateTime ),
+    myPlaying( other.myPlaying ),
+    myTimeMultiply( other.myTimeMultiply ),
+    myStartedByRead( other.myStartedByRead ),
+    myWorkMeter( OpenWorkMeter() )
+{
+    myAnimations.reserve( other.myAnimations.size() );
+    for( const std::unique_ptr<CAnimation>& animation : other.myAnimations )
+    {
+        myAnimations.push_back( std::make_unique<CAnimation>( *animation ) );
+        if( animation.get() == other.myCurrentAnimation )
+            myCurrentAnimation = myAnimations.back().get();
+    }
+}
+
+CSprite* CAnimatedSprite::Copy( const ISpriteCopier& parts ) const
+{
+    std::unique_ptr<CAnimatedSprite> copy( new CAnimatedSprite( *this ) );
+    if( !copy->HasImagesOf( *this ) )
+        return nullptr;
+    if( copy->IsAllowed() && myStartedByRead && parts.StartsCopies() )
+        copy->StartAsRead( IsHeld() ? myHeldAnimation : GetCurrentAnimationName() );
+    return copy.release();
+}
 
 CAnimatedSprite::~CAnimatedSprite()
 {
@@ -130,8 +162,24 @@ void CAnimatedSprite::Play2( const std::string& name )
 {
     const bool running = myCurrentAnimation != nullptr && myCurrentAnimation->GetName() == name && myPlaying;
     if( !running )
-    {
         SelectAnimation( name );
+    Start( !running );
+}
+
+void CAnimatedSprite::StartAsRead( const std::string& name )
+{
+    // Stopped first, so that it starts from the first frame whatever its original was doing.
+    myPlaying = false;
+    if( CAnimationHoldScope::IsOpen() )
+        myHeldAnimation = name;
+    else
+        Play2( name );
+}
+
+void CAnimatedSprite::Start( bool fromItsStart )
+{
+    if( fromItsStart )
+    {
         myCurrentFrame = 0;
         // The clock stands where the first frame is due, so it is shown by the update below.
         myClock = GetNextUpdate();
@@ -228,15 +276,9 @@ void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
         myAnimations.push_back( std::move( animation ) );
     }
     myCurrentAnimation = nullptr;
-    if( current.empty() )
-        return;
-    if( CAnimationHoldScope::IsOpen() )
-    {
-        myPlaying = false;
-        myHeldAnimation = current;
-        return;
-    }
-    Play2( current );
+    myStartedByRead = !current.empty();
+    if( myStartedByRead )
+        StartAsRead( current );
 }
 
 } // namespace ceng

@@ -34,6 +34,10 @@ public:
 
     /// 4 (sprite_animated).
     int GetType() const override;
+    /// The animated sprite's copy: its animations (their frames shared, each played from its
+    /// start), and, shown by parts, the animation its read started started again as the read
+    /// started it (played, its first frame shown at once).
+    CSprite* Copy( const ISpriteCopier& parts ) const override;
     /// Reads or writes the sprite and its animations (see the class comment).
     void Serialize( CXmlFileSys* filesys ) override;
     /// Play( name ).
@@ -80,8 +84,17 @@ public:
     unsigned int GetTime() const;
 
 private:
+    // Copy's: the animations as read, the same one current, nothing played, the clock at 0.
+    CAnimatedSprite( const CAnimatedSprite& other );
+
     // Makes the first animation of that name current; false (nothing changed) when none has it.
     bool SelectAnimation( const std::string& name );
+    // Play2's start: from the current animation's first frame (when fromItsStart) on, played and
+    // updated at once.
+    void Start( bool fromItsStart );
+    // What a read does with the animation it names: starts it from its first frame, or, under a
+    // hold, keeps it to start at the first showing. A copy of a read sprite starts the same way.
+    void StartAsRead( const std::string& name );
 
     std::vector<std::unique_ptr<CAnimation> > myAnimations;
     CAnimation* myCurrentAnimation;
@@ -94,6 +107,8 @@ private:
     // The current animation read under a hold, started at the first showing; empty when none
     // waits.
     std::string myHeldAnimation;
+    // Its read started its current animation, as a copy's start does again.
+    bool myStartedByRead;
     // The meter of the content that made it (null: the game's); such meters live as long as
     // the process.
     IWorkMeter* myWorkMeter;

@@ -7,30 +7,36 @@
 
 namespace ceng {
 
-CAnimation::CAnimation() : myCurrentIndex( 0 ), myFrameStart( 0 ), myLastUpdate( 0 ), myLoop( true ) {}
+CAnimation::CAnimation() : mySteps( std::make_shared<CSteps>() ), myCurrentIndex( 0 ), myFrameStart( 0 ), myLastUpdate( 0 ) {}
+
+CAnimation::CAnimation( const CAnimation& other )
+    : mySteps( other.mySteps ), myCurrentIndex( 0 ), myFrameStart( 0 ), myLastUpdate( 0 )
+{
+}
 
 CAnimation::~CAnimation() = default;
 
 std::string CAnimation::GetName() const
 {
-    return myName;
+    return mySteps->name;
 }
 
 int CAnimation::GetFrameCount() const
 {
-    return static_cast<int>( myFrames.size() );
+    return static_cast<int>( mySteps->frames.size() );
 }
 
 unsigned int CAnimation::NextUpdateTime() const
 {
-    if( myFrames.empty() )
+    if( mySteps->frames.empty() )
         return myLastUpdate;
-    return myFrames[ myCurrentIndex ]->GetNextUpdate() + myLastUpdate;
+    return mySteps->frames[ myCurrentIndex ]->GetNextUpdate() + myLastUpdate;
 }
 
 int CAnimation::Update( CSprite* sprite, int frame, unsigned int now )
 {
-    if( myFrames.empty() )
+    const std::vector<std::shared_ptr<IFrame> >& frames = mySteps->frames;
+    if( frames.empty() )
         return frame;
     if( frame != myCurrentIndex )
     {
@@ -38,8 +44,8 @@ int CAnimation::Update( CSprite* sprite, int frame, unsigned int now )
         myCurrentIndex = frame;
     }
 
-    const bool finished = myFrames[ frame ]->Update( sprite, now - myLastUpdate );
-    if( !finished && now - myFrameStart < myFrames[ myCurrentIndex ]->GetFrameLength() )
+    const bool finished = frames[ frame ]->Update( sprite, now - myLastUpdate );
+    if( !finished && now - myFrameStart < frames[ myCurrentIndex ]->GetFrameLength() )
     {
         myLastUpdate = now;
         return myCurrentIndex;
@@ -48,7 +54,7 @@ int CAnimation::Update( CSprite* sprite, int frame, unsigned int now )
     // The frame advanced to is applied at the sprite's next update, not in this one.
     if( myCurrentIndex + 1 < GetFrameCount() )
         ++myCurrentIndex;
-    else if( myLoop )
+    else if( mySteps->loop )
         myCurrentIndex = 0;
     else if( CAnimatedSprite* animated = dynamic_cast<CAnimatedSprite*>( sprite ) )
         animated->Pause();
@@ -61,12 +67,15 @@ void CAnimation::Serialize( CXmlFileSys* filesys )
 {
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
         return;
-    XmlBindAttribute( filesys, "name", myName );
-    XmlBindAttribute( filesys, "loop", myLoop );
+    if( filesys->IsReading() && mySteps.use_count() > 1 )
+        mySteps = std::make_shared<CSteps>( *mySteps );
+    CSteps& steps = *mySteps;
+    XmlBindAttribute( filesys, "name", steps.name );
+    XmlBindAttribute( filesys, "loop", steps.loop );
     CXmlNode* element = filesys->GetCurrentNode();
     if( filesys->IsWriting() )
     {
-        for( const std::unique_ptr<IFrame>& frame : myFrames )
+        for( const std::shared_ptr<IFrame>& frame : steps.frames )
             element->AddChild( XmlConvertFrom( *frame, "Frame" ) );
         return;
     }
@@ -77,11 +86,11 @@ void CAnimation::Serialize( CXmlFileSys* filesys )
         if( child->GetName() != "Frame" )
             continue;
         if( IFrame* frame = LoadFrame( child ) )
-            myFrames.emplace_back( frame );
+            steps.frames.emplace_back( frame );
     }
-    if( myFrames.empty() )
+    if( steps.frames.empty() )
         CLog::GetSingletonPtr()->Write( "[WARNING] The animation \"%s\" has no frames; it shows nothing\n",
-                                        myName.c_str() );
+                                        steps.name.c_str() );
 }
 
 } // namespace ceng

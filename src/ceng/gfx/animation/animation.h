@@ -22,9 +22,11 @@ class CAnimation
 public:
     /// No name, no frames, looping.
     CAnimation();
-    /// Deletes the frames.
+    /// Lets go of its frames, deleted with their last animation.
     ~CAnimation();
-    CAnimation( const CAnimation& ) = delete;
+    /// The same name, frames and looping, shared with other (what its file said does not change
+    /// once read: every sprite of one file plays the one list), played from its start.
+    CAnimation( const CAnimation& other );
     CAnimation& operator=( const CAnimation& ) = delete;
 
     /// The name ("" when none was read).
@@ -43,12 +45,18 @@ public:
     void Serialize( CXmlFileSys* filesys );
 
 private:
-    std::string myName;
-    std::vector<std::unique_ptr<IFrame> > myFrames;
+    // What the file said, shared by copies: a read into a shared one reads into its own copy.
+    struct CSteps
+    {
+        std::string name;
+        std::vector<std::shared_ptr<IFrame> > frames;
+        bool loop = true;
+    };
+
+    std::shared_ptr<CSteps> mySteps;
     int myCurrentIndex;
     unsigned int myFrameStart;
     unsigned int myLastUpdate;
-    bool myLoop;
 };
 
 } // namespace ceng

@@ -224,7 +224,9 @@ IPixel* CPixelD3D::SetAlpha( unsigned char alpha )
 
 IPixel* CPixelD3D::Clone() const
 {
-    return const_cast<CPixelD3D*>( this );
+    if( !D3D_AddTextureUse( myTexture ) )
+        return const_cast<CPixelD3D*>( this );
+    return new CPixelD3D( *this );
 }
 
 void CPixelD3D::SetState( int key, const CAnyContainer& value )

@@ -37,7 +37,6 @@ public:
     CPixelD3D( CD3DTexture* record, CColor<unsigned char> colourKey, const std::string& file );
     /// Hands the record back to the texture cache.
     ~CPixelD3D() override;
-    CPixelD3D( const CPixelD3D& ) = delete;
     CPixelD3D& operator=( const CPixelD3D& ) = delete;
 
     /// 2.
@@ -62,7 +61,9 @@ public:
     IPixel* Rotate( float degrees ) override;
     /// Draws with the opacity alpha (0..255) from now on. Returns this.
     IPixel* SetAlpha( unsigned char alpha ) override;
-    /// This surface itself, not a copy.
+    /// A new surface on the same cached picture (one more use of it), drawn as this one is: its
+    /// clip, scale, turn, tint and zoomability. This surface itself for one whose record the
+    /// texture cache does not hold (an off-screen buffer's pixels are its own).
     IPixel* Clone() const override;
     /// Every pixel of the picture as 0xAARRGGBB words; pixels the texture does not hold (a
     /// picture above 1024) are transparent black. 0 x 0 for an empty surface.
@@ -122,6 +123,9 @@ protected:
     int mySaveHeight;
 
 private:
+    // Memberwise: only Clone makes one, once it has counted the record's use.
+    CPixelD3D( const CPixelD3D& ) = default;
+
     bool HasDeviceTexture() const;
     bool BlitToScreen( CPixelScreenD3D& screen, const CRect<int>& src, const CRect<int>& dstRect,
                        float sourceScale ) const;

@@ -305,6 +305,11 @@ void D3D_UnloadImage( const std::string& file )
     Cache().UnloadFile( file );
 }
 
+bool D3D_AddTextureUse( CD3DTexture* texture )
+{
+    return texture != nullptr && Cache().AddUse( texture );
+}
+
 void D3D_ReleaseTexture( CD3DTexture* texture )
 {
     Cache().ReleasePointer( texture );

@@ -52,6 +52,9 @@ void D3D_UnloadImage( const std::string& file );
 /// A new surface on each cached file's texture (one more use counted for each), which keeps
 /// the file cached while the surface lives.
 std::vector<IPixel*> D3D_HoldCachedImages();
+/// One more use of a cached record counted, for a second surface on it; false for a record the
+/// cache does not hold (an off-screen buffer's).
+bool D3D_AddTextureUse( CD3DTexture* texture );
 /// One use of the record ends (a surface is destroyed); an uncached record is disposed of.
 void D3D_ReleaseTexture( CD3DTexture* texture );
 /// A new off-screen surface of w x h pixels (transparent), not cached. The null surface when

@@ -70,6 +70,21 @@ public:
         return entry->second.pointer;
     }
 
+    /// One more use of pointer counted (a second surface on it); false, nothing counted, when
+    /// no entry holds it.
+    bool AddUse( T pointer )
+    {
+        for( auto& entry : myEntries )
+        {
+            if( entry.second.pointer == pointer )
+            {
+                ++entry.second.count;
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// One use of pointer ends: at a count of 0 the pointer is disposed of and its entry
     /// erased, unless the entry is kept. A pointer the cache does not hold is disposed of at
     /// once. Null does nothing.

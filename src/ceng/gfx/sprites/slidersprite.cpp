@@ -13,7 +13,27 @@ namespace ceng {
 
 CSliderSprite::CSliderSprite() : myTopRect( 0, 0, 0, 0 ), myBottomRect( 0, 0, 0, 0 ), myValue( 1.0f ) {}
 
+CSliderSprite::CSliderSprite( const CSliderSprite& other )
+    : CSprite( other ), myTopRect( other.myTopRect ), myBottomRect( other.myBottomRect ), myValue( other.myValue )
+{
+}
+
 CSliderSprite::~CSliderSprite() = default;
+
+CSprite* CSliderSprite::Copy( const ISpriteCopier& parts ) const
+{
+    std::unique_ptr<CSliderSprite> copy( new CSliderSprite( *this ) );
+    if( !copy->HasImagesOf( *this ) )
+        return nullptr;
+    if( !copy->IsAllowed() )
+        return copy.release();
+    if( myTopSprite )
+        copy->myTopSprite.reset( parts.CopyPart( *myTopSprite ) );
+    if( myBottomSprite )
+        copy->myBottomSprite.reset( parts.CopyPart( *myBottomSprite ) );
+    copy->UpdateSprite();
+    return copy.release();
+}
 
 int CSliderSprite::GetType() const
 {

@@ -22,6 +22,9 @@ public:
 
     /// 5 (sprite_slider).
     int GetType() const override;
+    /// The slider's copy: its rects and value, the fill and then the track made by parts (one
+    /// parts refuses stays absent, as at its read) and placed.
+    CSprite* Copy( const ISpriteCopier& parts ) const override;
     /// Reads or writes "BottomRect", "TopRect", "TopSprite", "BottomSprite" and "Value".
     /// Reading makes both sprites anew with the factory (a missing name gives a sprite that
     /// draws nothing); the value is used as read, unclamped, unless it is not a number or
@@ -55,6 +58,9 @@ public:
     CSprite* GetBottomSprite() const { return myBottomSprite.get(); }
 
 private:
+    // Copy's: the slider's own fields, no sprites yet.
+    CSliderSprite( const CSliderSprite& other );
+
     std::unique_ptr<CSprite> myTopSprite;
     std::unique_ptr<CSprite> myBottomSprite;
     CRect<int> myTopRect;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
@@ -70,6 +71,52 @@ CSprite::CSprite( IPixel* p )
     ++theLiveCount;
     if( p != nullptr )
         myRect = p->GetClipRect();
+}
+
+CSprite::CSprite( const CSprite& other )
+    : myContentsScale( other.myContentsScale ),
+      myRetinaImage( other.myRetinaImage ),
+      myLayer( nullptr ),
+      myHiddenLayer( nullptr ),
+      myImage( nullptr ),
+      myBaseImage( Gfx::CloneImage( other.myBaseImage ) ),
+      myBackground( nullptr ),
+      myUseBackground( other.myUseBackground ),
+      myRect( other.myRect ),
+      myScrollRect( other.myScrollRect ? std::make_unique<CRect<int> >( *other.myScrollRect ) : nullptr ),
+      myZ( other.myZ ),
+      myScaleX( other.myScaleX ),
+      myScaleY( other.myScaleY ),
+      myAlpha( other.myAlpha ),
+      myRotation( other.myRotation ),
+      myUpdateState( 0 ),
+      myLastRect( 0, 0, 0, 0 ),
+      myMarked( false ),
+      myFilename( other.myFilename ),
+      myCenterPoint( other.myCenterPoint ? std::make_unique<CCenterPointImpl>( *other.myCenterPoint ) : nullptr ),
+      myLiveSprite( std::in_place ),
+      myAllowed( WorkAllows( EWork::sprite ) && myLiveSprite->IsTaken() ),
+      myDrawnArea( OpenWorkMeter() ? OpenWorkMeter()->GetDrawnArea() : nullptr )
+{
+    ++theLiveCount;
+    myImage = other.myImage == other.myBaseImage ? myBaseImage : Gfx::CloneImage( other.myImage );
+    if( other.myBackground != nullptr )
+        ReplaceBackground( other.myBackground->GetWidth(), other.myBackground->GetHeight() );
+}
+
+bool CSprite::HasImagesOf( const CSprite& other ) const
+{
+    return ( myBaseImage == nullptr ) == ( other.myBaseImage == nullptr ) &&
+           ( myImage == nullptr ) == ( other.myImage == nullptr );
+}
+
+CSprite* CSprite::Copy( const ISpriteCopier& ) const
+{
+    // A kind of its own copies itself (a layer holds sprites it does not own).
+    if( typeid( *this ) != typeid( CSprite ) )
+        return nullptr;
+    std::unique_ptr<CSprite> copy( new CSprite( *this ) );
+    return copy->HasImagesOf( *this ) ? copy.release() : nullptr;
 }
 
 CSprite::~CSprite()

@@ -12,9 +12,26 @@
 namespace ceng {
 
 class CFirstFill;
+class CSprite;
 class CSpriteLayer;
 class CXmlFileSys;
 class IPixel;
+
+/// How CSprite::Copy makes the copies of the sprites a sprite holds (a collection's entries, a
+/// slider's parts, a text's backdrop), each as its read made it, in the order it made them:
+/// the sprite factory's shows each on the screen layer as it comes.
+class ISpriteCopier
+{
+public:
+    virtual ~ISpriteCopier() = default;
+
+    /// A copy of part (part.Copy( *this ), shown as the copier shows copies); null when the
+    /// open work meter refuses it or part cannot be copied.
+    virtual CSprite* CopyPart( const CSprite& part ) const = 0;
+    /// Whether a copy starts what its read started (an animation played): false for one kept
+    /// unshown, which is to stand still.
+    virtual bool StartsCopies() const = 0;
+};
 
 /// The engine's drawable object: one surface placed at a rectangle, with a depth (Z), an
 /// alpha, a rotation about an optional pivot, an optional scroll rectangle outside which it
@@ -83,8 +100,16 @@ public:
     /// Tells the release listener, leaves its layer (or the layer it is hidden from), and frees
     /// its surfaces.
     virtual ~CSprite();
-    CSprite( const CSprite& ) = delete;
     CSprite& operator=( const CSprite& ) = delete;
+
+    /// A new sprite like this one as it stands on no layer: the same kind, image (a second
+    /// surface on each picture, Gfx::CloneImage), rect, Z, alpha, scale and what its kind reads
+    /// (a text and font, a collection's entries, a slider's value and parts, made by parts),
+    /// made as any sprite is: charged to the open work meter (IsAllowed), on no layer, what it
+    /// holds on whatever layer parts puts them. Null for a kind that makes no copies (a layer).
+    /// The sprite factory keeps the sprite a file makes and gives each later naming of that
+    /// file in one load a copy of it: a copy is what reading the file again would make.
+    virtual CSprite* Copy( const ISpriteCopier& parts ) const;
 
     /// False when the open work meter refused the sprite: its content's step has spent its
     /// work (ceng::WorkAllows( EWork::sprite )) or the content keeps as many live sprites as it
@@ -245,6 +270,13 @@ public:
     static bool myGlobalBackgroundCaptureInUse;
 
 protected:
+    /// Copy's copy of what a sprite is (see Copy): its own surfaces, no layer, no background
+    /// saved, charged anew to the open meter.
+    CSprite( const CSprite& other );
+    /// Whether a copy made by the constructor above shows every image other does (a surface
+    /// that cannot be shown twice leaves it without): Copy gives no copy otherwise.
+    bool HasImagesOf( const CSprite& other ) const;
+
     /// For a sprite of the game's own that content may happen to bring about first (the one
     /// screen layer): it leaves the content's live sprites and is allowed whatever the meter said.
     void BelongToTheGame();

@@ -1,6 +1,7 @@
 #include "ceng/gfx/sprites/spritecollection.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/files/containedfile.h"
@@ -13,7 +14,31 @@ namespace ceng {
 
 CSpriteCollection::CSpriteCollection() = default;
 
+CSpriteCollection::CSpriteCollection( const CSpriteCollection& other ) : CSprite( other ) {}
+
 CSpriteCollection::~CSpriteCollection() = default;
+
+CSprite* CSpriteCollection::Copy( const ISpriteCopier& parts ) const
+{
+    std::unique_ptr<CSpriteCollection> copy( new CSpriteCollection( *this ) );
+    if( !copy->HasImagesOf( *this ) )
+        return nullptr;
+    if( !copy->IsAllowed() )
+        return copy.release();
+    copy->mySprites.reserve( mySprites.size() );
+    for( const SpriteHelper& member : mySprites )
+    {
+        CSprite* sprite = parts.CopyPart( *member.mySprite.Get() );
+        if( sprite == nullptr )
+            break;
+        copy->mySprites.emplace_back();
+        SpriteHelper& entry = copy->mySprites.back();
+        entry.mySprite = sprite;
+        entry.myCenterX = member.myCenterX;
+        entry.myCenterY = member.myCenterY;
+    }
+    return copy.release();
+}
 
 int CSpriteCollection::GetType() const
 {

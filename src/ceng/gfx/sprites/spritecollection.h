@@ -33,6 +33,9 @@ public:
 
     /// 6 (sprite_collection).
     int GetType() const override;
+    /// The collection's copy, its entries made by parts in order (each at the same offset);
+    /// as its read, it stops at the first entry parts refuses, keeping those before.
+    CSprite* Copy( const ISpriteCopier& parts ) const override;
     /// True when there is no member.
     bool IsEmpty() const override;
     /// Reads or writes the members ("SpriteEntry" elements); the collection's own rect, Z and
@@ -65,6 +68,9 @@ public:
     const std::vector<SpriteHelper>& GetSprites() const { return mySprites; }
 
 private:
+    // Copy's: the collection's own fields, no members yet.
+    CSpriteCollection( const CSpriteCollection& other );
+
     // Appends the entry's member; false when the factory refused its sprite.
     bool ReadEntry( CXmlNode* entry );
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "ceng/designpatterns/nestinglevel.h"
@@ -12,11 +13,13 @@
 #include "ceng/gfx/sprites/slidersprite.h"
 #include "ceng/gfx/sprites/spritecollection.h"
 #include "ceng/gfx/sprites/spritelayer.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "mq/mq_paths.h"
 
@@ -75,6 +78,12 @@ struct CSpriteNesting
     bool loopRefusalSaid = false;
     // The files being read, outermost first.
     std::vector<std::string> openFiles;
+    // The deepest level reached in the read of the file being read.
+    int deepest = 0;
+    // Every file opened since the outermost sprite began, in order, repeats kept.
+    std::vector<std::string> readFiles;
+    // Sprites the open meter refused, from the start of the run.
+    unsigned long refused = 0;
 };
 
 CSpriteNesting theNesting;
@@ -84,7 +93,11 @@ CSpriteNesting theNesting;
 class COpenSpriteFile
 {
 public:
-    explicit COpenSpriteFile( const std::string& plainPath ) { theNesting.openFiles.push_back( plainPath ); }
+    explicit COpenSpriteFile( const std::string& plainPath )
+    {
+        theNesting.openFiles.push_back( plainPath );
+        theNesting.readFiles.push_back( plainPath );
+    }
     ~COpenSpriteFile() { theNesting.openFiles.pop_back(); }
     COpenSpriteFile( const COpenSpriteFile& ) = delete;
     COpenSpriteFile& operator=( const COpenSpriteFile& ) = delete;
@@ -96,6 +109,146 @@ void StartOutermost()
     theNesting.files = 0;
     theNesting.filesRefusalSaid = false;
     theNesting.loopRefusalSaid = false;
+    theNesting.readFiles.clear();
+}
+
+// sprite as made, or null, counted, when the open meter refused it.
+CSprite* Made( CSprite* sprite )
+{
+    CSprite* made = AllowedOrNull( sprite );
+    if( sprite != nullptr && made == nullptr )
+        ++theNesting.refused;
+    return made;
+}
+
+// A level names one sprite file thousands of times (a collection's entries, its elements):
+// while its load is open, the sprite a file made is kept, unshown and charged to nobody, and
+// each later naming of the file gets a copy of it (CSprite::Copy), which costs the content
+// what reading the file again would (the sprite, its pictures already charged, its parts) and
+// makes the same. A read kept is one that said nothing and met no bound; a copy is made only
+// where reading the file would meet none either.
+struct CPrototype
+{
+    // Held, so that its address names no other tree while the prototype is kept.
+    std::shared_ptr<CXmlNode> tree;
+    std::unique_ptr<CSprite> sprite;
+    // The meter the read charged: what it may refuse differs from another's.
+    IWorkMeter* meter = nullptr;
+    // The files the read opened inside its own (their plain paths, each once), how many times,
+    // and how many levels below its own it went.
+    std::vector<std::string> nestedFiles;
+    int files = 0;
+    int depth = 0;
+};
+
+class CPrototypes : public CXmlLoadKeeping
+{
+public:
+    std::unordered_map<const CXmlNode*, CPrototype> byTree;
+};
+
+// Shows each copy on the screen layer as the factory shows each sprite it reads.
+class CShownCopier : public ISpriteCopier
+{
+public:
+    CSprite* CopyPart( const CSprite& part ) const override
+    {
+        CSprite* copy = Made( part.Copy( *this ) );
+        if( copy != nullptr )
+            PutOnScreenLayer( copy );
+        return copy;
+    }
+    bool StartsCopies() const override { return true; }
+};
+
+// Keeps copies unshown, noting a part that cannot be copied.
+class CKeptCopier : public ISpriteCopier
+{
+public:
+    CSprite* CopyPart( const CSprite& part ) const override
+    {
+        CSprite* copy = part.Copy( *this );
+        myWhole = myWhole && copy != nullptr;
+        return copy;
+    }
+    bool StartsCopies() const override { return false; }
+
+    mutable bool myWhole = true;
+};
+
+// The files counted as the read of a sprite file named now begins: none for an outermost
+// sprite, whose read starts the count anew (LoadSpriteFromXmlNode), its own file not counted.
+int FilesAtRead()
+{
+    return theNesting.depth == 0 ? 0 : theNesting.files;
+}
+
+// Where the files the read of a sprite file named now opens begin in readFiles.
+size_t ReadFilesAtRead()
+{
+    return theNesting.depth == 0 ? 0 : theNesting.readFiles.size();
+}
+
+// The prototype kept of tree when a copy of it is what reading tree from here would make: read
+// under the same meter, and its files and depth within the bounds from here, none of its
+// files open (the file of tree is open already).
+const CPrototype* PrototypeHere( CPrototypes* kept, const CXmlNode* tree )
+{
+    if( kept == nullptr || tree == nullptr )
+        return nullptr;
+    const auto found = kept->byTree.find( tree );
+    if( found == kept->byTree.end() )
+        return nullptr;
+    const CPrototype& prototype = found->second;
+    if( prototype.meter != OpenWorkMeter() || FilesAtRead() + prototype.files > max_sprite_files ||
+        theNesting.depth + 1 + prototype.depth > max_sprite_depth )
+        return nullptr;
+    for( const std::string& file : prototype.nestedFiles )
+        if( std::find( theNesting.openFiles.begin(), theNesting.openFiles.end(), file ) != theNesting.openFiles.end() )
+            return nullptr;
+    return &prototype;
+}
+
+// A copy of the prototype shown as read (null when the meter refuses it), its read's files and
+// depth counted as its read counted them.
+CSprite* CopyOf( const CPrototype& prototype )
+{
+    if( theNesting.depth == 0 )
+        StartOutermost();
+    theNesting.files += prototype.files;
+    theNesting.deepest = std::max( theNesting.deepest, theNesting.depth + 1 + prototype.depth );
+    theNesting.readFiles.insert( theNesting.readFiles.end(), prototype.nestedFiles.begin(),
+                                 prototype.nestedFiles.end() );
+    return CShownCopier().CopyPart( *prototype.sprite );
+}
+
+// Keeps a copy of sprite, made of tree, as its prototype, charged to nobody; nothing when a
+// part of it cannot be copied. The read opened the files from readFrom on, filesBefore counted
+// before them.
+void KeepPrototype( CPrototypes& kept, const std::shared_ptr<CXmlNode>& tree, const CSprite& sprite, int depth,
+                    int filesBefore, size_t readFrom )
+{
+    CPrototype prototype;
+    {
+        const CWorkScope uncharged( nullptr );
+        const CLoadBudgetScope unbudgeted( nullptr );
+        const CKeptCopier copier;
+        prototype.sprite.reset( sprite.Copy( copier ) );
+        if( !copier.myWhole )
+            return;
+    }
+    if( prototype.sprite == nullptr )
+        return;
+    prototype.tree = tree;
+    prototype.meter = OpenWorkMeter();
+    prototype.nestedFiles.assign( theNesting.readFiles.begin() + static_cast<std::ptrdiff_t>( readFrom ),
+                                  theNesting.readFiles.end() );
+    std::sort( prototype.nestedFiles.begin(), prototype.nestedFiles.end() );
+    prototype.nestedFiles.erase( std::unique( prototype.nestedFiles.begin(), prototype.nestedFiles.end() ),
+                                 prototype.nestedFiles.end() );
+    prototype.files = theNesting.files - filesBefore;
+    prototype.depth = depth;
+    kept.byTree.emplace( tree.get(), std::move( prototype ) );
 }
 
 // What LoadSpriteFromXml derives from a sprite file's path: a collection names the same file
@@ -153,7 +306,7 @@ CSprite* CSpriteFactory::GetSprite( const std::string& file )
 
 CSprite* CSpriteFactory::LoadSpriteFromImage( const std::string& path )
 {
-    CSprite* sprite = AllowedOrNull( new CSprite( Gfx::LoadImage( path, types::global_color_key ) ) );
+    CSprite* sprite = Made( new CSprite( Gfx::LoadImage( path, types::global_color_key ) ) );
     if( sprite == nullptr )
         return nullptr;
     PutOnScreenLayer( sprite );
@@ -201,7 +354,28 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
     }
 
     const COpenSpriteFile reading( plainPath );
-    CSprite* sprite = LoadSpriteFromXmlNode( tree.get() );
+    CPrototypes* kept = XmlLoadKeepingOf<CPrototypes>();
+    CSprite* sprite = nullptr;
+    if( const CPrototype* prototype = PrototypeHere( kept, tree.get() ) )
+    {
+        sprite = CopyOf( *prototype );
+    }
+    else
+    {
+        const unsigned long lines = CLog::GetSingletonPtr()->GetLineCount();
+        const unsigned long refused = theNesting.refused;
+        const int filesBefore = FilesAtRead();
+        const size_t readFrom = ReadFilesAtRead();
+        const int outerDeepest = theNesting.deepest;
+        theNesting.deepest = theNesting.depth + 1;
+        sprite = LoadSpriteFromXmlNode( tree.get() );
+        const int depth = theNesting.deepest - ( theNesting.depth + 1 );
+        theNesting.deepest = std::max( outerDeepest, theNesting.deepest );
+        const bool clean = CLog::GetSingletonPtr()->GetLineCount() == lines && theNesting.refused == refused &&
+                           !WorkRefused();
+        if( kept != nullptr && tree != nullptr && sprite != nullptr && clean )
+            KeepPrototype( *kept, tree, *sprite, depth, filesBefore, readFrom );
+    }
     if( sprite != nullptr )
         sprite->SetFilename( path );
     return sprite;
@@ -212,6 +386,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
     const CNestingLevel level( theNesting.depth );
     if( level.IsOutermost() )
         StartOutermost();
+    theNesting.deepest = std::max( theNesting.deepest, level.Depth() );
     if( node != nullptr && level.Depth() > max_sprite_depth )
     {
         CLog::GetSingletonPtr()->Write( "[ERROR] Sprite <%s> not read: sprites nested more than %d deep; it draws "
@@ -241,22 +416,22 @@ CSprite* CSpriteFactory::NewSprite( CSprite::sprite_type type )
     switch( type )
     {
     case CSprite::sprite_base:
-        return AllowedOrNull( new CSprite );
+        return Made( new CSprite );
     case CSprite::sprite_layer:
-        return AllowedOrNull( new CSpriteLayer );
+        return Made( new CSpriteLayer );
     case CSprite::sprite_screenlayer:
         return CScreenLayer::GetSingletonPtr();
     case CSprite::sprite_text:
     case CSprite::sprite_animated:
         if( CSprite* sprite = CSingletonFactory<CSprite::sprite_type, CSprite>::GetSingletonPtr()->GetObject( type ) )
-            return AllowedOrNull( sprite );
+            return Made( sprite );
         CLog::GetSingletonPtr()->Write( "[WARNING] No sprites of type \"%s\" can be made; a plain sprite is made\n",
                                         CSprite::asString( type ).c_str() );
-        return AllowedOrNull( new CSprite );
+        return Made( new CSprite );
     case CSprite::sprite_slider:
-        return AllowedOrNull( new CSliderSprite );
+        return Made( new CSliderSprite );
     case CSprite::sprite_collection:
-        return AllowedOrNull( new CSpriteCollection );
+        return Made( new CSpriteCollection );
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "ceng/utils/logger/logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <list>
 #include <map>
@@ -24,6 +25,8 @@ public:
     int myFoldDepth = 0;
     std::vector<std::pair<std::string, int> > myFolded;
     std::map<std::string, size_t> myFoldedIndex;
+    // Any thread may write.
+    std::atomic<unsigned long> myLineCount{ 0 };
 
     // True when the line is a repeat within the fold, counted and not to be written.
     bool Fold( const std::string& line );
@@ -91,8 +94,14 @@ void CLog::Write( const std::string& text )
     }
 }
 
+unsigned long CLog::GetLineCount() const
+{
+    return myImpl->myLineCount.load( std::memory_order_relaxed );
+}
+
 void CLog::WriteLine( const std::string& line, LogType type )
 {
+    myImpl->myLineCount.fetch_add( 1, std::memory_order_relaxed );
     // A line content caused is its meter's to admit: once a load, its repeats counted.
     IWorkMeter* meter = OpenWorkMeter();
     if( meter != nullptr && !meter->AdmitLogLine( line ) )

@@ -34,6 +34,10 @@ public:
     void Write( const std::string& text );
     /// Hands one line to every listener, in registration order.
     void WriteLine( const std::string& line, LogType type );
+    /// The lines asked to be written since the process began, written or not (a content's
+    /// repeat, a folded one): a part that would do a piece of work again without its lines
+    /// tells by it whether the piece said anything.
+    unsigned long GetLineCount() const;
 
     /// Registers a listener (not owned); null is ignored, duplicates are kept.
     void AddListener( ILogListener* listener );

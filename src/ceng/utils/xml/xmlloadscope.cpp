@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <typeindex>
 #include <unordered_map>
 #include <utility>
 
@@ -59,6 +60,8 @@ public:
     std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<CXmlNode> > trees;
     // Files their callers read themselves (XmlLoadReadsAnew), by name.
     std::unordered_map<std::string, CCallerRead> readByCaller;
+    // What readers keep while the load is open (XmlLoadKeeping), by kind.
+    std::map<std::type_index, std::unique_ptr<CXmlLoadKeeping> > keepings;
 };
 
 namespace {
@@ -197,8 +200,23 @@ CXmlLoadScope::CXmlLoadScope( const std::shared_ptr<CXmlLoad>& kept ) : myOuterm
 
 CXmlLoadScope::~CXmlLoadScope()
 {
-    if( myOutermost )
-        theLoad = std::move( myOuter );
+    if( !myOutermost )
+        return;
+    // Dropped once the outer load is back in place.
+    std::map<std::type_index, std::unique_ptr<CXmlLoadKeeping> > keepings;
+    if( theLoad != nullptr && theLoad != myOuter )
+        keepings.swap( theLoad->keepings );
+    theLoad = std::move( myOuter );
+}
+
+CXmlLoadKeeping* XmlLoadKeeping( const std::type_info& kind, std::unique_ptr<CXmlLoadKeeping> ( *make )() )
+{
+    if( theLoad == nullptr )
+        return nullptr;
+    std::unique_ptr<CXmlLoadKeeping>& keeping = theLoad->keepings[ std::type_index( kind ) ];
+    if( keeping == nullptr )
+        keeping = make();
+    return keeping.get();
 }
 
 std::shared_ptr<CXmlLoad> CXmlLoadScope::Keep() const

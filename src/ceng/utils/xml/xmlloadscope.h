@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "ceng/utils/xml/xmlnode.h"
 
@@ -54,6 +55,27 @@ private:
     bool myOutermost;
     std::shared_ptr<CXmlLoad> myOuter;
 };
+
+/// What a reader makes of an open load's files and keeps while the load is open (the sprite
+/// factory's sprites made from them). It lives no longer than the scope that opened the load,
+/// or opened it again: a kept load keeps only its trees.
+class CXmlLoadKeeping
+{
+public:
+    virtual ~CXmlLoadKeeping() = default;
+};
+
+/// The open load's keeping of kind, made by make on its first ask while the load is open;
+/// null outside a load.
+CXmlLoadKeeping* XmlLoadKeeping( const std::type_info& kind, std::unique_ptr<CXmlLoadKeeping> ( *make )() );
+
+/// XmlLoadKeeping of Kind (a CXmlLoadKeeping made by its default constructor).
+template <class Kind>
+Kind* XmlLoadKeepingOf()
+{
+    return static_cast<Kind*>(
+        XmlLoadKeeping( typeid( Kind ), []() -> std::unique_ptr<CXmlLoadKeeping> { return std::make_unique<Kind>(); } ) );
+}
 
 /// Lets the open load forget tree, so that keeping the load does not hold it (a level's own
 /// file, read once at its load); a later naming of its file reads it again. Nothing outside a
