@@ -50,7 +50,6 @@ CFont::~CFont()
 {
     if( myGlyphSheet != nullptr )
         Gfx::FreeImage( myGlyphSheet );
-    delete myAlignment;
 }
 
 CFont* CFont::Clone() const
@@ -59,8 +58,7 @@ CFont* CFont::Clone() const
     if( myGlyphSheet != nullptr )
         copy->myGlyphSheet = Gfx::CopyImage( myGlyphSheet );
     copy->myCharRects = myCharRects;
-    if( myAlignment != nullptr )
-        copy->myAlignment = IFontAlign::GetAlign( myAlignment->GetAlignmentType() );
+    copy->myAlignment = myAlignment;
     copy->myLineHeight = myLineHeight;
     copy->myLetterSpacing = myLetterSpacing;
     copy->mySpaceWidth = mySpaceWidth;
@@ -142,11 +140,10 @@ void CFont::LayOut( const std::string& text, const CRect<int>& rect, const CPoin
 
 void CFont::SetAlign( IFontAlign::font_alignment alignment )
 {
-    delete myAlignment;
     myAlignment = IFontAlign::GetAlign( alignment );
 }
 
-IFontAlign* CFont::GetAlign() const
+const IFontAlign* CFont::GetAlign() const
 {
     return myAlignment;
 }

@@ -23,11 +23,11 @@ class CFont
 public:
     /// An empty font: no sheet, no glyphs, no alignment, scale 1.
     CFont();
-    /// Gives the sheet back through Gfx::FreeImage and deletes the alignment.
+    /// Gives the sheet back through Gfx::FreeImage.
     virtual ~CFont();
 
     /// A new font (owned by the caller) with a copy of the sheet (Gfx::CopyImage), the same
-    /// glyphs, metrics, scale, wobble setting, file name and alignment type. The copy has its
+    /// glyphs, metrics, scale, wobble setting, file name and alignment. The copy has its
     /// own wobble seed and is proportional (fixed width off).
     virtual CFont* Clone() const;
 
@@ -51,10 +51,10 @@ public:
     /// drawing would place them. Measures what the text covers with the drawing's own rules.
     void LayOut( const std::string& text, const CRect<int>& rect, const CPoint<int>& start, const GlyphSink& sink );
 
-    /// Replaces the alignment with a new one of that type; none for a value outside 0..3.
+    /// Takes the alignment of that type (IFontAlign::GetAlign); none for a value outside 0..3.
     virtual void SetAlign( IFontAlign::font_alignment alignment );
-    /// The alignment (owned by the font), or null.
-    virtual IFontAlign* GetAlign() const;
+    /// The alignment (shared, not owned), or null.
+    virtual const IFontAlign* GetAlign() const;
 
     /// Draws the glyph of byte c with its top-left at (x, y), bottom-aligned to the line
     /// height; with the wobble on it is jittered and tilted. Returns the advance in pixels
@@ -103,7 +103,7 @@ private:
     CFont& operator=( const CFont& ) = delete;
 
     IPixel* myGlyphSheet;
-    IFontAlign* myAlignment;
+    const IFontAlign* myAlignment;
     float myScale;
     bool myWobble;
     int myWobbleSeed;

@@ -26,7 +26,7 @@ namespace {
 class CTextSpriteStrategyImmediateMode : public ITextSpriteStrategy
 {
 public:
-    IPixel* NewBuffer( int, int ) override { return IPixel::CreateNull(); }
+    IPixel* NewBuffer( int, int ) const override { return IPixel::CreateNull(); }
     bool UsingABuffer() const override { return false; }
 };
 
@@ -68,13 +68,14 @@ size_t WholeCharacterCut( const std::string& text, size_t bytes )
 
 } // namespace
 
-ITextSpriteStrategy* GetTextSpriteStrategy()
+const ITextSpriteStrategy& GetTextSpriteStrategy()
 {
-    return new CTextSpriteStrategyImmediateMode;
+    static const CTextSpriteStrategyImmediateMode immediate;
+    return immediate;
 }
 
 CTextSprite::CTextSprite() :
-    myStrategy( GetTextSpriteStrategy() ),
+    myStrategy( &GetTextSpriteStrategy() ),
     myBackdrop( nullptr ),
     myFont( nullptr ),
     myForContent( OpenWorkMeter() != nullptr )
@@ -82,7 +83,7 @@ CTextSprite::CTextSprite() :
 }
 
 CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
-    myStrategy( GetTextSpriteStrategy() ),
+    myStrategy( &GetTextSpriteStrategy() ),
     myFontRect( 0, 0, w, h ),
     myBackdrop( backdrop ),
     myFont( font ),
@@ -96,7 +97,6 @@ CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
 
 CTextSprite::~CTextSprite()
 {
-    delete myStrategy;
     delete myFont;
     delete myBackdrop;
 }

@@ -40,6 +40,11 @@ IPixel* CGfxFactoryD3D::CopyImage( IPixel* )
     return new CPixelD3D();
 }
 
+IPixel* CGfxFactoryD3D::ShareImage( const IPixel& image )
+{
+    return D3D_ShareImage( image );
+}
+
 CFont* CGfxFactoryD3D::LoadFont( const std::string& )
 {
     return nullptr;

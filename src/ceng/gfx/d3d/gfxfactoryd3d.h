@@ -26,6 +26,8 @@ public:
     bool ReadImageSize( const std::string& file, int& w, int& h ) override;
     /// A new empty surface (it draws nothing); the image is not copied.
     IPixel* CopyImage( IPixel* image ) override;
+    /// A new surface on the texture of a cached picture (D3D_ShareImage).
+    IPixel* ShareImage( const IPixel& image ) override;
     /// Null: fonts are made by the font loaders.
     CFont* LoadFont( const std::string& file ) override;
     void PreloadImage( const std::string& file ) override;

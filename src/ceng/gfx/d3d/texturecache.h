@@ -40,6 +40,10 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
 /// texture); refused, the null surface. The null surface too when the file gives no picture
 /// or the device refuses the buffer.
 IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
+/// A new surface on the texture image shows (one more use counted), as a fresh load makes it:
+/// for what is made from one picture many times over (fonts of one glyph sheet), with nothing
+/// looked up, read or charged again. Null when image is no surface on a cached texture.
+IPixel* D3D_ShareImage( const IPixel& image );
 /// The size in pixels an image file's header gives (the file is not decoded); false when it
 /// cannot be read.
 bool D3D_ReadImageSize( const std::string& file, int& w, int& h );

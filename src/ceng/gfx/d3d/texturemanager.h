@@ -70,6 +70,18 @@ public:
         return entry->second.pointer;
     }
 
+    /// One more use of a pointer the cache holds; false, nothing counted, for any other.
+    bool AddUse( T pointer )
+    {
+        for( auto& entry : myEntries )
+            if( entry.second.pointer == pointer )
+            {
+                ++entry.second.count;
+                return true;
+            }
+        return false;
+    }
+
     /// One use of pointer ends: at a count of 0 the pointer is disposed of and its entry
     /// erased, unless the entry is kept. A pointer the cache does not hold is disposed of at
     /// once. Null does nothing.

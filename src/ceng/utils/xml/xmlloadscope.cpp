@@ -28,6 +28,7 @@ struct CRecalled
 {
     std::string answer;
     std::shared_ptr<CXmlNode> tree;
+    std::shared_ptr<const void> made;
 };
 
 // What a file read by its caller was at the last read: missing, or its version.
@@ -236,9 +237,9 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
     if( WorkRefused() )
         return tree;
     if( gameData )
-        Keep( *load, true, fileName, std::move( key ), CRecalled{ std::string(), tree } );
+        Keep( *load, true, fileName, std::move( key ), CRecalled{ std::string(), tree, nullptr } );
     else
-        load->names.emplace( std::move( key ), CRecalled{ std::string(), tree } );
+        load->names.emplace( std::move( key ), CRecalled{ std::string(), tree, nullptr } );
     return tree;
 }
 
@@ -286,7 +287,24 @@ void XmlLoadRemember( const std::string& kind, const std::string& name, const st
         return;
     std::string key = KeyOf( kind, name );
     if( theLoad->names.count( key ) == 0 )
-        Keep( *theLoad, IsGameDataPath( name ), name, std::move( key ), CRecalled{ answer, nullptr } );
+        Keep( *theLoad, IsGameDataPath( name ), name, std::move( key ), CRecalled{ answer, nullptr, nullptr } );
+}
+
+std::shared_ptr<const void> XmlLoadKept( const std::string& kind, const std::string& name )
+{
+    if( theLoad == nullptr )
+        return nullptr;
+    const auto known = theLoad->names.find( KeyOf( kind, name ) );
+    return known != theLoad->names.end() ? known->second.made : nullptr;
+}
+
+void XmlLoadKeep( const std::string& kind, const std::string& name, std::shared_ptr<const void> made )
+{
+    if( theLoad == nullptr || WorkRefused() || made == nullptr )
+        return;
+    std::string key = KeyOf( kind, name );
+    if( theLoad->names.count( key ) == 0 )
+        Keep( *theLoad, IsGameDataPath( name ), name, std::move( key ), CRecalled{ std::string(), nullptr, std::move( made ) } );
 }
 
 } // namespace ceng

@@ -108,6 +108,11 @@ const CAnyContainer& CXmlNode::GetAttributeValue( const std::string& name ) cons
     return myAttributes[ name ];
 }
 
+const CAnyContainer* CXmlNode::FindAttribute( const std::string& name ) const
+{
+    return myAttributes.Find( name );
+}
+
 bool CXmlNode::HasAttribute( const std::string& name ) const
 {
     return myAttributes.HasKey( name );

@@ -54,6 +54,8 @@ public:
     /// The value of the attribute of that name; an empty container when there is none (test
     /// HasAttribute first where absence matters).
     const CAnyContainer& GetAttributeValue( const std::string& name ) const;
+    /// The value of the attribute of that name, or null when there is none (one lookup).
+    const CAnyContainer* FindAttribute( const std::string& name ) const;
     /// Whether an attribute of that name was added.
     bool HasAttribute( const std::string& name ) const;
     /// Adds a copy of value under name; nothing when the name is present (the first value stays).
