@@ -8,7 +8,8 @@ namespace ceng {
 
 CPoint<int> CFontAlignJustify::WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) const
 {
-    const std::string expanded = ExpandTabs( text );
+    std::string withSpaces;
+    const std::string& expanded = ExpandTabs( text, withSpaces );
     float penX = static_cast<float>( rect.x );
     // A line without an inner space keeps the gap of the line before it.
     float gap = 0.0f;

@@ -95,7 +95,8 @@ int IFontAlign::ForEachLine( CFont* font, const std::string& text, const CRect<i
 CPoint<int> IFontAlign::WritePlacedLines( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect,
                                           int ( *lineLeft )( const CRect<int>& rect, int lineWidth ) )
 {
-    const std::string expanded = ExpandTabs( text );
+    std::string withSpaces;
+    const std::string& expanded = ExpandTabs( text, withSpaces );
     const int penY = ForEachLine( font, expanded, rect, [&]( int first, const CLine& line, int lineY ) {
         if( line.count > 0 )
             font->WriteTo( dst, expanded.substr( static_cast<size_t>( first ), static_cast<size_t>( line.count ) ),
@@ -104,9 +105,12 @@ CPoint<int> IFontAlign::WritePlacedLines( CFont* font, IPixel* dst, const std::s
     return CPoint<int>( rect.x, penY );
 }
 
-std::string IFontAlign::ExpandTabs( const std::string& text )
+const std::string& IFontAlign::ExpandTabs( const std::string& text, std::string& expanded )
 {
-    return StringReplace( "\t", "    ", text );
+    if( text.find( '\t' ) == std::string::npos )
+        return text;
+    expanded = StringReplace( "\t", "    ", text );
+    return expanded;
 }
 
 } // namespace ceng

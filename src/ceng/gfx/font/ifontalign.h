@@ -61,8 +61,9 @@ protected:
     static CPoint<int> WritePlacedLines( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect,
                                          int ( *lineLeft )( const CRect<int>& rect, int lineWidth ) );
 
-    /// The text with every tab replaced by four spaces.
-    static std::string ExpandTabs( const std::string& text );
+    /// The text with every tab replaced by four spaces: text itself when it holds none, else
+    /// expanded, filled.
+    static const std::string& ExpandTabs( const std::string& text, std::string& expanded );
 };
 
 } // namespace ceng

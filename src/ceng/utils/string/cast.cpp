@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -68,13 +69,25 @@ bool ReadStreamFloat( const char* at, const char* end, float& value )
         }
         ++at;
     }
-    if( gathered.empty() || ClassicLocale() == static_cast<locale_t>( nullptr ) )
+    // A correctly rounded conversion, as the stream's; only a value out of a float's range
+    // goes the stream's own way (an underflow gives its denormal or zero, an overflow fails).
+    const char* const first = gathered.data() + ( !gathered.empty() && gathered[ 0 ] == '+' ? 1 : 0 );
+    const char* const last = gathered.data() + gathered.size();
+    float read = 0.0f;
+    const std::from_chars_result converted = std::from_chars( first, last, read, std::chars_format::general );
+    if( converted.ec == std::errc::result_out_of_range )
+    {
+        if( ClassicLocale() == static_cast<locale_t>( nullptr ) )
+            return false;
+        char* stop = nullptr;
+        read = strtof_l( gathered.c_str(), &stop, ClassicLocale() );
+        if( stop != gathered.c_str() + gathered.size() || std::isinf( read ) )
+            return false;
+    }
+    else if( converted.ec != std::errc() || converted.ptr != last )
+    {
         return false;
-    char* stop = nullptr;
-    const float read = strtof_l( gathered.c_str(), &stop, ClassicLocale() );
-    // The stream refuses what is not converted whole and what overflows.
-    if( stop != gathered.c_str() + gathered.size() || std::isinf( read ) )
-        return false;
+    }
     value = read;
     return true;
 }

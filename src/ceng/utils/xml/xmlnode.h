@@ -24,7 +24,7 @@ public:
     CXmlNode& operator=( const CXmlNode& ) = delete;
 
     /// The element's name.
-    const std::string& GetName() const;
+    const std::string& GetName() const { return myName; }
     /// Renames the element.
     void SetName( const std::string& name );
 
@@ -39,9 +39,12 @@ public:
     void SetFather( CXmlNode* father );
 
     /// The number of children.
-    int GetChildCount() const;
+    int GetChildCount() const { return static_cast<int>( myChildren.size() ); }
     /// The i-th child, or null when i is outside 0 .. GetChildCount() - 1.
-    CXmlNode* GetChild( int i ) const;
+    CXmlNode* GetChild( int i ) const
+    {
+        return i < 0 || i >= GetChildCount() ? nullptr : myChildren[ static_cast<size_t>( i ) ].get();
+    }
     /// Appends child and takes it over (its father becomes this node); null is ignored.
     void AddChild( CXmlNode* child );
 
