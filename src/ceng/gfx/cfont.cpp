@@ -1,5 +1,6 @@
 #include "ceng/gfx/cfont.h"
 
+#include "ceng/gfx/font/ogffontface.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/utils/random/random.h"
@@ -56,7 +57,13 @@ CFont* CFont::Clone() const
 {
     CFont* copy = new CFont;
     if( myGlyphSheet != nullptr )
-        copy->myGlyphSheet = Gfx::CopyImage( myGlyphSheet );
+    {
+        // A picture the graphics share (a font file's sheet) is shared, not copied.
+        copy->myGlyphSheet = myFace != nullptr ? myFace->NewSheet() : nullptr;
+        if( copy->myGlyphSheet == nullptr )
+            copy->myGlyphSheet = Gfx::CopyImage( myGlyphSheet );
+    }
+    copy->myFace = myFace;
     copy->myCharRects = myCharRects;
     copy->myAlignment = myAlignment;
     copy->myLineHeight = myLineHeight;
@@ -216,6 +223,8 @@ void CFont::SetPixelData( IPixel* sheet )
     if( myGlyphSheet != nullptr )
         Gfx::FreeImage( myGlyphSheet );
     myGlyphSheet = sheet;
+    // The new sheet is no font file's until its loader says so.
+    myFace.reset();
 }
 
 void CFont::SetScale( float scale )

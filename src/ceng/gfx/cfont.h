@@ -2,7 +2,9 @@
 #define CENG_GFX_CFONT_H
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "ceng/gfx/font/glyphrects.h"
 #include "ceng/gfx/font/ifontalign.h"
@@ -11,6 +13,7 @@
 
 namespace ceng {
 
+class COgfFontFace;
 class IPixel;
 
 /// A bitmap font: one glyph sheet plus a source rectangle per byte value. Text is bytes;
@@ -26,8 +29,9 @@ public:
     /// Gives the sheet back through Gfx::FreeImage.
     virtual ~CFont();
 
-    /// A new font (owned by the caller) with a copy of the sheet (Gfx::CopyImage), the same
-    /// glyphs, metrics, scale, wobble setting, file name and alignment. The copy has its
+    /// A new font (owned by the caller) with a sheet of its own (a new surface on its font
+    /// file's shared sheet, else a copy: Gfx::CopyImage), the same glyphs, metrics, scale,
+    /// wobble setting, file name and alignment. The copy has its
     /// own wobble seed and is proportional (fixed width off).
     virtual CFont* Clone() const;
 
@@ -67,10 +71,13 @@ public:
     virtual int GetWidth( char c );
 
     /// Takes the glyph sheet (owned from now on), giving the previous one back through
-    /// Gfx::FreeImage.
+    /// Gfx::FreeImage; the font has no face (SetFace) until it is given one again.
     void SetPixelData( IPixel* sheet );
     /// The glyph sheet, or null.
     IPixel* GetPixelData() const { return myGlyphSheet; }
+    /// What the font shares with every font of its font file (its loader sets it), or null.
+    void SetFace( std::shared_ptr<const COgfFontFace> face ) { myFace = std::move( face ); }
+    const std::shared_ptr<const COgfFontFace>& GetFace() const { return myFace; }
     /// Sets the drawing scale (1 is natural size); the sheet is told half of it.
     void SetScale( float scale );
     /// The drawing scale.
@@ -103,6 +110,7 @@ private:
     CFont& operator=( const CFont& ) = delete;
 
     IPixel* myGlyphSheet;
+    std::shared_ptr<const COgfFontFace> myFace;
     const IFontAlign* myAlignment;
     float myScale;
     bool myWobble;

@@ -34,8 +34,8 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
     font->myFilename = file;
 
     std::string problem;
-    const std::shared_ptr<const COgfFontFace> face = COgfFontFace::Of( file, problem );
-    IPixel* sheet = face != nullptr ? face->NewSheet() : nullptr;
+    IPixel* sheet = nullptr;
+    const std::shared_ptr<const COgfFontFace> face = COgfFontFace::Of( file, sheet, problem );
     if( sheet == nullptr )
     {
         Warn( file, face != nullptr ? "its glyph sheet \"" + face->GetImageFile() + "\" cannot be loaded" : problem );
@@ -50,6 +50,7 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
         description.SetGlyphRects( face->GetPitchX(), face->GetPitchY(), font->myCharRects );
 
     font->SetPixelData( sheet );
+    font->SetFace( face );
     font->myLetterSpacing = 0;
     font->myLineHeight = description.myCellHeight;
     const bool hasSpace = description.myCharacters.find( ' ' ) != std::string::npos;

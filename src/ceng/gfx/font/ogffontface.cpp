@@ -66,10 +66,15 @@ IPixel* Loaded( IPixel* sheet )
 
 } // namespace
 
-std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, std::string& problem )
+std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, IPixel*& sheet, std::string& problem )
 {
+    sheet = nullptr;
     if( std::shared_ptr<const void> kept = XmlLoadKept( face_kind, file ) )
-        return std::static_pointer_cast<const COgfFontFace>( kept );
+    {
+        std::shared_ptr<const COgfFontFace> face = std::static_pointer_cast<const COgfFontFace>( kept );
+        sheet = face->NewSheet();
+        return face;
+    }
 
     std::shared_ptr<const COgfFontFile> read = COgfFontCache::GetSingletonPtr()->Get( file, problem );
     if( read == nullptr )
@@ -85,15 +90,22 @@ std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, s
             contentsScale = 2.0f;
         imageFile = retinaFile;
     }
-    IPixel* sheet = Loaded( LoadSheet( imageFile, description, file ) );
-    if( sheet == nullptr )
+    IPixel* loaded = Loaded( LoadSheet( imageFile, description, file ) );
+    if( loaded == nullptr )
     {
         problem = "its glyph sheet \"" + imageFile + "\" cannot be loaded";
         return nullptr;
     }
-    const std::shared_ptr<const COgfFontFace> face( new COgfFontFace(
-        read, file, imageFile, contentsScale, StatedSize( sheet, description, contentsScale ) ) );
-    XmlLoadKeep( face_kind, file, face );
+    sheet = StatedSize( loaded, description, contentsScale );
+    std::shared_ptr<COgfFontFace> face( new COgfFontFace( read, file, imageFile, contentsScale, sheet ) );
+    if( XmlLoadKeep( face_kind, file, face ) )
+    {
+        // The face keeps the sheet it measured; the font takes a surface on it.
+        sheet = face->NewSheet();
+        return face;
+    }
+    // No load keeps it: the font takes the sheet itself.
+    face->mySheet = nullptr;
     return face;
 }
 
@@ -106,19 +118,20 @@ COgfFontFace::COgfFontFace( std::shared_ptr<const COgfFontFile> file, const std:
     mySheet( sheet )
 {
     const COgfFontDescription& description = myFile->GetDescription();
-    myPitchX = static_cast<int>( mySheet->GetWidth() / ( description.myColumns * contentsScale ) );
-    myPitchY = static_cast<int>( mySheet->GetHeight() / ( description.myRows * contentsScale ) );
+    myPitchX = static_cast<int>( sheet->GetWidth() / ( description.myColumns * contentsScale ) );
+    myPitchY = static_cast<int>( sheet->GetHeight() / ( description.myRows * contentsScale ) );
     myGlyphRects = myFile->GetGlyphRects( myPitchX, myPitchY );
 }
 
 COgfFontFace::~COgfFontFace()
 {
-    Gfx::FreeImage( mySheet );
+    if( mySheet != nullptr )
+        Gfx::FreeImage( mySheet );
 }
 
 IPixel* COgfFontFace::NewSheet() const
 {
-    IPixel* sheet = Gfx::ShareImage( mySheet );
+    IPixel* sheet = mySheet != nullptr ? Gfx::ShareImage( mySheet ) : nullptr;
     if( sheet == nullptr )
         sheet = Loaded( LoadSheet( myImageFile, GetDescription(), myFontFile ) );
     return sheet != nullptr ? StatedSize( sheet, GetDescription(), myContentsScale ) : nullptr;

@@ -18,15 +18,17 @@ class IPixel;
 /// by the load (ceng::XmlLoadKeep): the file is looked up and read, the sheet loaded and charged,
 /// for the first font of the load that names it; every later one takes a surface of its own on
 /// the same sheet (Gfx::ShareImage) and the same rectangles, and nothing is looked at again.
-/// Outside a load each font makes its own. Never changed once made.
+/// Outside a load a face serves the one font it is made for (and that font's copies). Never
+/// changed once made.
 class COgfFontFace
 {
 public:
-    /// The face of the font file (a name of the game's data or the player's folder): the one
-    /// the open load keeps, or one made now (and kept by the open load). Null, with the reason
-    /// in problem, when the file cannot be read or parsed (COgfFontCache::Get) or its glyph
-    /// sheet cannot be loaded; a failure is not kept, so each naming tries again.
-    static std::shared_ptr<const COgfFontFace> Of( const std::string& file, std::string& problem );
+    /// The face of the font file (a name of the game's data or the player's folder), the one
+    /// the open load keeps or one made now (and kept by the open load), and in sheet a new
+    /// surface on its glyph sheet for one font (owned by the caller). Null, with the reason in
+    /// problem, when the file cannot be read or parsed (COgfFontCache::Get) or its glyph sheet
+    /// cannot be loaded (sheet then null); a failure is not kept, so each naming tries again.
+    static std::shared_ptr<const COgfFontFace> Of( const std::string& file, IPixel*& sheet, std::string& problem );
 
     /// Gives the sheet back.
     ~COgfFontFace();
@@ -34,8 +36,8 @@ public:
     COgfFontFace& operator=( const COgfFontFace& ) = delete;
 
     /// A new surface on the glyph sheet for one font (owned by the caller), at the size the
-    /// file states; when the graphics cannot share the sheet, the sheet loaded again. Null when
-    /// neither gives one.
+    /// file states; the sheet loaded again when the face holds none to share (outside a load)
+    /// or the graphics cannot share it. Null when neither gives one.
     IPixel* NewSheet() const;
     /// The file's description.
     const COgfFontDescription& GetDescription() const;
@@ -50,6 +52,7 @@ public:
     float GetContentsScale() const { return myContentsScale; }
 
 private:
+    // Keeps sheet, sized, and measures the pitch on it.
     COgfFontFace( std::shared_ptr<const COgfFontFile> file, const std::string& fontFile, const std::string& imageFile,
                   float contentsScale, IPixel* sheet );
 
@@ -58,8 +61,8 @@ private:
     const std::string myFontFile;
     const std::string myImageFile;
     const float myContentsScale;
-    // The sheet every font's surface shows.
-    IPixel* const mySheet;
+    // The sheet every font's surface shows; null for a face no load keeps.
+    IPixel* mySheet;
     int myPitchX = 0;
     int myPitchY = 0;
     CGlyphRects myGlyphRects;

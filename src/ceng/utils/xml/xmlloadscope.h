@@ -110,9 +110,10 @@ void XmlLoadRemember( const std::string& kind, const std::string& name, const st
 std::shared_ptr<const void> XmlLoadKept( const std::string& kind, const std::string& name );
 
 /// Has the open load keep made for name as kind as long as it lives, counted against its bound
-/// as XmlLoadRemember's answers are (not kept past it); nothing outside a load, for null, for
-/// a name kept already, or once the open work meter has refused work.
-void XmlLoadKeep( const std::string& kind, const std::string& name, std::shared_ptr<const void> made );
+/// as XmlLoadRemember's answers are (not kept past it). False, nothing kept, outside a load,
+/// for null, for a name kept already, past the bound, or once the open work meter has refused
+/// work.
+bool XmlLoadKeep( const std::string& kind, const std::string& name, std::shared_ptr<const void> made );
 
 } // namespace ceng
 

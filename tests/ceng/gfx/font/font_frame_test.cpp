@@ -303,7 +303,9 @@ TEST_F( TintedFontFrame, FontsOfOneFileInALoadShareItsSheetAndTwoTintsStayApart 
             {
                 ASSERT_NE( font->GetPixelData(), nullptr );
                 if( font != fonts->front() )
+                {
                     EXPECT_NE( font->GetPixelData(), fonts->front()->GetPixelData() ) << "a surface of each font's own";
+                }
                 EXPECT_EQ( Record( *font ), Record( *fonts->front() ) ) << "one sheet a file";
                 EXPECT_TRUE( font->myCharRects.SharesTableWith( fonts->front()->myCharRects ) ) << "one glyph table a file";
             }
@@ -311,14 +313,21 @@ TEST_F( TintedFontFrame, FontsOfOneFileInALoadShareItsSheetAndTwoTintsStayApart 
         EXPECT_NE( Record( *warmFonts.front() ), Record( *coolFonts.front() ) ) << "two tints, two sheets";
         EXPECT_EQ( Records(), recordsBefore + 2 ) << "the picture read for each tint and let go of";
 
+        // A copy of a font (a text sprite copied) takes a surface of its own on the same sheet.
+        const std::unique_ptr<CFont> copy( warmFonts.front()->Clone() );
+        EXPECT_EQ( Record( *copy ), Record( *warmFonts.front() ) );
+        EXPECT_NE( copy->GetPixelData(), warmFonts.front()->GetPixelData() );
+
         warmFonts.back()->WriteTo( &bed.Screen(), "a", 100, 100 );
         coolFonts.back()->WriteTo( &bed.Screen(), "a", 200, 100 );
+        copy->WriteTo( &bed.Screen(), "a", 300, 100 );
         const platform::CFrameImage frame = bed.Present();
         for( int y = 100; y < 120; ++y )
             for( int x = 0; x < 40; ++x )
             {
                 ASSERT_TRUE( testsupport::Near( frame.GetPixel( 100 + x, y ), 255, 127, 63 ) ) << x << ", " << y;
                 ASSERT_TRUE( testsupport::Near( frame.GetPixel( 200 + x, y ), 63, 127, 255 ) ) << x << ", " << y;
+                ASSERT_TRUE( testsupport::Near( frame.GetPixel( 300 + x, y ), 255, 127, 63 ) ) << x << ", " << y;
             }
     }
     EXPECT_EQ( Records(), recordsBefore ) << "the sheets go with their last fonts and their load";
