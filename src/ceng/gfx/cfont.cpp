@@ -1,5 +1,6 @@
 #include "ceng/gfx/cfont.h"
 
+#include "ceng/gfx/font/ogffontface.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/utils/random/random.h"
@@ -50,20 +51,34 @@ CFont::~CFont()
 {
     if( myGlyphSheet != nullptr )
         Gfx::FreeImage( myGlyphSheet );
-    delete myAlignment;
 }
 
 CFont* CFont::Clone() const
 {
-    CFont* copy = new CFont;
+    IPixel* sheet = nullptr;
     if( myGlyphSheet != nullptr )
-        copy->myGlyphSheet = Gfx::CopyImage( myGlyphSheet );
+    {
+        // A picture the graphics share (a font file's sheet) is shared, not copied.
+        sheet = myFace != nullptr ? myFace->NewSheet() : nullptr;
+        if( sheet == nullptr )
+            sheet = Gfx::CopyImage( myGlyphSheet );
+    }
+    CFont* copy = CopyOnSheet( sheet );
+    copy->myFixedWidth = false;
+    return copy;
+}
+
+CFont* CFont::CopyOnSheet( IPixel* sheet ) const
+{
+    CFont* copy = new CFont;
+    copy->myGlyphSheet = sheet;
+    copy->myFace = myFace;
     copy->myCharRects = myCharRects;
-    if( myAlignment != nullptr )
-        copy->myAlignment = IFontAlign::GetAlign( myAlignment->GetAlignmentType() );
+    copy->myAlignment = myAlignment;
     copy->myLineHeight = myLineHeight;
     copy->myLetterSpacing = myLetterSpacing;
     copy->mySpaceWidth = mySpaceWidth;
+    copy->myFixedWidth = myFixedWidth;
     copy->myScale = myScale;
     copy->myWobble = myWobble;
     copy->myWobbleInterval = myWobbleInterval;
@@ -142,11 +157,10 @@ void CFont::LayOut( const std::string& text, const CRect<int>& rect, const CPoin
 
 void CFont::SetAlign( IFontAlign::font_alignment alignment )
 {
-    delete myAlignment;
     myAlignment = IFontAlign::GetAlign( alignment );
 }
 
-IFontAlign* CFont::GetAlign() const
+const IFontAlign* CFont::GetAlign() const
 {
     return myAlignment;
 }
@@ -219,6 +233,8 @@ void CFont::SetPixelData( IPixel* sheet )
     if( myGlyphSheet != nullptr )
         Gfx::FreeImage( myGlyphSheet );
     myGlyphSheet = sheet;
+    // The new sheet is no font file's until its loader says so.
+    myFace.reset();
 }
 
 void CFont::SetScale( float scale )

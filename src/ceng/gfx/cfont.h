@@ -2,7 +2,9 @@
 #define CENG_GFX_CFONT_H
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "ceng/gfx/font/glyphrects.h"
 #include "ceng/gfx/font/ifontalign.h"
@@ -11,6 +13,7 @@
 
 namespace ceng {
 
+class COgfFontFace;
 class IPixel;
 
 /// A bitmap font: one glyph sheet plus a source rectangle per byte value. Text is bytes;
@@ -23,13 +26,17 @@ class CFont
 public:
     /// An empty font: no sheet, no glyphs, no alignment, scale 1.
     CFont();
-    /// Gives the sheet back through Gfx::FreeImage and deletes the alignment.
+    /// Gives the sheet back through Gfx::FreeImage.
     virtual ~CFont();
 
-    /// A new font (owned by the caller) with a copy of the sheet (Gfx::CopyImage), the same
-    /// glyphs, metrics, scale, wobble setting, file name and alignment type. The copy has its
+    /// A new font (owned by the caller) with a sheet of its own (a new surface on its font
+    /// file's shared sheet, else a copy: Gfx::CopyImage), the same glyphs, metrics, scale,
+    /// wobble setting, file name and alignment. The copy has its
     /// own wobble seed and is proportional (fixed width off).
     virtual CFont* Clone() const;
+    /// A new font (owned by the caller) alike in all but its wobble seed, drawing from sheet,
+    /// which it takes (a second surface on this font's sheet; null: none).
+    CFont* CopyOnSheet( IPixel* sheet ) const;
 
     /// WriteTo(dst, text, 0, 0).
     virtual CPoint<int> WriteTo( IPixel* dst, const std::string& text );
@@ -51,10 +58,10 @@ public:
     /// drawing would place them. Measures what the text covers with the drawing's own rules.
     void LayOut( const std::string& text, const CRect<int>& rect, const CPoint<int>& start, const GlyphSink& sink );
 
-    /// Replaces the alignment with a new one of that type; none for a value outside 0..3.
+    /// Takes the alignment of that type (IFontAlign::GetAlign); none for a value outside 0..3.
     virtual void SetAlign( IFontAlign::font_alignment alignment );
-    /// The alignment (owned by the font), or null.
-    virtual IFontAlign* GetAlign() const;
+    /// The alignment (shared, not owned), or null.
+    virtual const IFontAlign* GetAlign() const;
 
     /// Draws the glyph of byte c with its top-left at (x, y), bottom-aligned to the line
     /// height; with the wobble on it is jittered and tilted. Returns the advance in pixels
@@ -67,10 +74,13 @@ public:
     virtual int GetWidth( char c );
 
     /// Takes the glyph sheet (owned from now on), giving the previous one back through
-    /// Gfx::FreeImage.
+    /// Gfx::FreeImage; the font has no face (SetFace) until it is given one again.
     void SetPixelData( IPixel* sheet );
     /// The glyph sheet, or null.
     IPixel* GetPixelData() const { return myGlyphSheet; }
+    /// What the font shares with every font of its font file (its loader sets it), or null.
+    void SetFace( std::shared_ptr<const COgfFontFace> face ) { myFace = std::move( face ); }
+    const std::shared_ptr<const COgfFontFace>& GetFace() const { return myFace; }
     /// Sets the drawing scale (1 is natural size); the sheet is told half of it.
     void SetScale( float scale );
     /// The drawing scale.
@@ -103,7 +113,8 @@ private:
     CFont& operator=( const CFont& ) = delete;
 
     IPixel* myGlyphSheet;
-    IFontAlign* myAlignment;
+    std::shared_ptr<const COgfFontFace> myFace;
+    const IFontAlign* myAlignment;
     float myScale;
     bool myWobble;
     int myWobbleSeed;

@@ -27,7 +27,7 @@ namespace {
 class CTextSpriteStrategyImmediateMode : public ITextSpriteStrategy
 {
 public:
-    IPixel* NewBuffer( int, int ) override { return IPixel::CreateNull(); }
+    IPixel* NewBuffer( int, int ) const override { return IPixel::CreateNull(); }
     bool UsingABuffer() const override { return false; }
 };
 
@@ -74,32 +74,19 @@ CFont* CopyOfFont( const CFont& font )
     IPixel* sheet = Gfx::CloneImage( font.GetPixelData() );
     if( sheet == nullptr && font.GetPixelData() != nullptr )
         return nullptr;
-    CFont* copy = new CFont;
-    copy->myCharRects = font.myCharRects;
-    copy->myLineHeight = font.myLineHeight;
-    copy->myLetterSpacing = font.myLetterSpacing;
-    copy->mySpaceWidth = font.mySpaceWidth;
-    copy->myFilename = font.myFilename;
-    copy->myFixedWidth = font.myFixedWidth;
-    if( font.GetAlign() != nullptr )
-        copy->SetAlign( font.GetAlign()->GetAlignmentType() );
-    // The sheet's own scale comes with its surface.
-    copy->SetScale( font.GetScale() );
-    copy->SetContentsScale( font.GetContentsScale() );
-    copy->SetWobble( font.GetWobble() );
-    copy->SetPixelData( sheet );
-    return copy;
+    return font.CopyOnSheet( sheet );
 }
 
 } // namespace
 
-ITextSpriteStrategy* GetTextSpriteStrategy()
+const ITextSpriteStrategy& GetTextSpriteStrategy()
 {
-    return new CTextSpriteStrategyImmediateMode;
+    static const CTextSpriteStrategyImmediateMode immediate;
+    return immediate;
 }
 
 CTextSprite::CTextSprite() :
-    myStrategy( GetTextSpriteStrategy() ),
+    myStrategy( &GetTextSpriteStrategy() ),
     myBackdrop( nullptr ),
     myFont( nullptr ),
     myForContent( OpenWorkMeter() != nullptr )
@@ -107,7 +94,7 @@ CTextSprite::CTextSprite() :
 }
 
 CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
-    myStrategy( GetTextSpriteStrategy() ),
+    myStrategy( &GetTextSpriteStrategy() ),
     myFontRect( 0, 0, w, h ),
     myBackdrop( backdrop ),
     myFont( font ),
@@ -121,7 +108,7 @@ CTextSprite::CTextSprite( CFont* font, int w, int h, CSprite* backdrop ) :
 
 CTextSprite::CTextSprite( const CTextSprite& other ) :
     CSprite( other ),
-    myStrategy( GetTextSpriteStrategy() ),
+    myStrategy( other.myStrategy ),
     myFontStartPosition( other.myFontStartPosition ),
     myEndPoint( other.myEndPoint ),
     myFontRect( other.myFontRect ),
@@ -134,7 +121,6 @@ CTextSprite::CTextSprite( const CTextSprite& other ) :
 
 CTextSprite::~CTextSprite()
 {
-    delete myStrategy;
     delete myFont;
     delete myBackdrop;
 }

@@ -20,14 +20,14 @@ public:
     virtual ~ITextSpriteStrategy() = default;
     /// The surface the sprite draws its text into, w x h pixels (the null surface when the
     /// text goes straight onto the target).
-    virtual IPixel* NewBuffer( int w, int h ) = 0;
+    virtual IPixel* NewBuffer( int w, int h ) const = 0;
     /// True when the text is drawn into a surface of the sprite's own.
     virtual bool UsingABuffer() const = 0;
 };
 
 /// The strategy of every text sprite here: text is drawn straight onto the target surface
-/// each time the sprite is drawn (immediate mode). A new object, owned by the caller.
-ITextSpriteStrategy* GetTextSpriteStrategy();
+/// each time the sprite is drawn (immediate mode). One object, shared: it keeps nothing.
+const ITextSpriteStrategy& GetTextSpriteStrategy();
 
 /// A sprite that shows a text in a font (owned), optionally over a backdrop sprite (owned)
 /// that follows its position, size, alpha and zoomability. With an aligned font the text is
@@ -153,7 +153,7 @@ private:
     // sheet, or null when there is no font or sheet to draw with.
     IPixel* DrawText( const CSprite& target );
 
-    ITextSpriteStrategy* myStrategy;
+    const ITextSpriteStrategy* myStrategy;
     CPoint<int> myFontStartPosition;
     /// The pen position after the text last drawn, in the target's pixels.
     CPoint<int> myEndPoint;

@@ -27,7 +27,7 @@ IPixel* CGfxFactory::LoadRecolouredImage( const std::string& file, const CRecolo
     IPixel* recoloured = NewBuffer( pixels.GetWidth(), pixels.GetHeight() );
     for( int y = 0; y < pixels.GetHeight(); ++y )
         for( int x = 0; x < pixels.GetWidth(); ++x )
-            recoloured->PutPixel( x, y, recolouring.colour( pixels.At( x, y ) ) );
+            recoloured->PutPixel( x, y, recolouring.Recolour( pixels.At( x, y ) ) );
     return recoloured;
 }
 

@@ -1,7 +1,7 @@
 #ifndef CENG_GFX_GFX_H
 #define CENG_GFX_GFX_H
 
-#include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,17 +14,29 @@ class CFont;
 class ICamera;
 class IPixel;
 
-/// How a picture is derived from an image file by recolouring each of its pixels.
+/// How a picture is derived from an image file by recolouring each of its pixels: each of
+/// red, green and blue through a table of its own, alpha kept. Tables, not a function, so
+/// that a whole picture is recoloured in one pass over its pixels.
 struct CRecolouring
 {
+    /// A channel's new value by its value in the picture.
+    using CChannelTable = std::array<unsigned char, 256>;
+
     /// Tells this recolouring from every other of the same file ("tint 8 0 8"): one name, one
     /// result.
     std::string name;
-    /// A pixel's new colour from its colour, red, green, blue and alpha as the picture has them.
-    std::function<CColor<unsigned char>( const CColor<unsigned char>& )> colour;
+    /// Red, green and blue, in that order.
+    std::array<CChannelTable, 3> channels{};
     /// The file that asks for the picture (a font file): inside a load budget's scope
     /// (ceng::CLoadBudgetScope) the derived picture is charged to it, unless it is the game's.
     std::string askedBy;
+
+    /// The colour recoloured.
+    CColor<unsigned char> Recolour( const CColor<unsigned char>& colour ) const
+    {
+        return CColor<unsigned char>( channels[ 0 ][ colour.r ], channels[ 1 ][ colour.g ], channels[ 2 ][ colour.b ],
+                                      colour.a );
+    }
 };
 
 /// Makes, loads, copies and frees images for ceng::Gfx. The graphics task installs one.

@@ -201,7 +201,6 @@ TEST_F( FontTest, ClonesAProportionalFontWithTheSameMetrics )
     EXPECT_EQ( copy->myFilename, "data/fonts/x.ogf" );
     EXPECT_EQ( copy->GetContentsScale(), 2.0f );
     ASSERT_NE( copy->GetAlign(), nullptr );
-    EXPECT_NE( copy->GetAlign(), font.GetAlign() );
     EXPECT_EQ( copy->GetAlign()->GetAlignmentType(), ceng::IFontAlign::align_right );
     ASSERT_EQ( factory.myMade.size(), 1u );
     EXPECT_EQ( copy->GetPixelData(), factory.myMade[ 0 ] ) << "the sheet is copied";

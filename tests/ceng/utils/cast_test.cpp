@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "ceng/utils/string/cast.h"
@@ -99,5 +100,33 @@ TEST( Cast, AnIntIsReadFromItsFrontAsAStreamReadsIt )
         int value = 77;
         EXPECT_EQ( TryCastFromString( std::string( text ), value ), streamParses ) << '"' << text << '"';
         EXPECT_EQ( value, expected ) << '"' << text << '"';
+    }
+}
+
+TEST( Cast, AFloatIsReadFromItsFrontAsAStreamReadsIt )
+{
+    const std::string texts[] = {
+        "12", "-12", "+12", "0", "-0", "007", "000.5", "00", "0e5", "  \t\n\v\f\r4.25", "12abc", "12 34",
+        "3.9", ".5", "-.5", "+.5", "5.", "1.2.3", "1e3", "1E3", "1e+3", "1e-3", "2.5e1x", "1e", "1e+", "1e-",
+        "1ee3", "1e3e4", "1e3.5", "e3", ".e3", ".", "-", "+", "+-5", "--5", "+ 5", "0x1F", "0x1p3", "nan",
+        "inf", "-inf", "infinity", "3.4028234e38", "3.5e38", "-3.5e38", "1e39", "1e-40", "1e-50",
+        "16777217", "0.1", "123456789012345678901234567890", "", " ", "abc", "\xC2\xA0" "5", "1,5",
+        // Runs of digits longer than any buffer: the stream reads them whole.
+        "0." + std::string( 5000, '0' ) + "1" + std::string( 3000, '9' ), "1" + std::string( 40, '0' ),
+        std::string( 3000, '0' ) + "2.5",
+    };
+    for( const std::string& text : texts )
+    {
+        std::istringstream stream( text );
+        float expected = 77.0f;
+        float streamed = 0.0f;
+        const bool streamParses = static_cast<bool>( stream >> streamed );
+        if( streamParses )
+            expected = streamed;
+        float value = 77.0f;
+        const std::string shown = '"' + text.substr( 0, 40 ) + '"';
+        EXPECT_EQ( TryCastFromString( text, value ), streamParses ) << shown;
+        EXPECT_EQ( value, expected ) << shown;
+        EXPECT_EQ( std::signbit( value ), std::signbit( expected ) ) << shown;
     }
 }

@@ -155,20 +155,6 @@ std::string RecolouredName( const std::string& file, const std::string& recolour
     return std::string( 1, '\0' ) + recolouring + std::string( 1, '\0' ) + file;
 }
 
-// A pixel word (0xAARRGGBB over memory laid out red, green, blue, alpha) as the colour the
-// picture has, and back.
-CColor<unsigned char> PictureColour( uint32_t word )
-{
-    return CColor<unsigned char>( static_cast<unsigned char>( word ), static_cast<unsigned char>( word >> 8 ),
-                                  static_cast<unsigned char>( word >> 16 ), static_cast<unsigned char>( word >> 24 ) );
-}
-
-uint32_t PictureWord( const CColor<unsigned char>& colour )
-{
-    return static_cast<uint32_t>( colour.r ) | static_cast<uint32_t>( colour.g ) << 8 |
-           static_cast<uint32_t>( colour.b ) << 16 | static_cast<uint32_t>( colour.a ) << 24;
-}
-
 // A new buffer record holding source's picture recoloured, written under one lock; null when
 // either texture cannot be made or locked.
 CD3DTexture* RecolouredRecord( const CD3DTexture& source, const CRecolouring& recolouring )
@@ -190,6 +176,10 @@ CD3DTexture* RecolouredRecord( const CD3DTexture& source, const CRecolouring& re
         source.myTexture->UnlockRect( 0 );
         return nullptr;
     }
+    // A pixel word (0xAARRGGBB) holds red, green, blue and alpha from its low byte up.
+    const CRecolouring::CChannelTable& red = recolouring.channels[ 0 ];
+    const CRecolouring::CChannelTable& green = recolouring.channels[ 1 ];
+    const CRecolouring::CChannelTable& blue = recolouring.channels[ 2 ];
     for( int y = 0; y < h; ++y )
     {
         const uint8_t* inRow = static_cast<const uint8_t*>( from.pBits ) + static_cast<size_t>( y ) * from.Pitch;
@@ -197,7 +187,11 @@ CD3DTexture* RecolouredRecord( const CD3DTexture& source, const CRecolouring& re
         const uint32_t* in = reinterpret_cast<const uint32_t*>( inRow );
         uint32_t* out = reinterpret_cast<uint32_t*>( outRow );
         for( int x = 0; x < w; ++x )
-            out[ x ] = PictureWord( recolouring.colour( PictureColour( in[ x ] ) ) );
+        {
+            const uint32_t word = in[ x ];
+            out[ x ] = static_cast<uint32_t>( red[ word & 0xFFu ] ) | static_cast<uint32_t>( green[ ( word >> 8 ) & 0xFFu ] ) << 8 |
+                       static_cast<uint32_t>( blue[ ( word >> 16 ) & 0xFFu ] ) << 16 | ( word & 0xFF000000u );
+        }
     }
     record->myTexture->UnlockRect( 0 );
     source.myTexture->UnlockRect( 0 );

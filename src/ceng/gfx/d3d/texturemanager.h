@@ -70,18 +70,15 @@ public:
         return entry->second.pointer;
     }
 
-    /// One more use of pointer counted (a second surface on it); false, nothing counted, when
-    /// no entry holds it.
+    /// One more use of a pointer the cache holds; false, nothing counted, for any other.
     bool AddUse( T pointer )
     {
         for( auto& entry : myEntries )
-        {
             if( entry.second.pointer == pointer )
             {
                 ++entry.second.count;
                 return true;
             }
-        }
         return false;
     }
 

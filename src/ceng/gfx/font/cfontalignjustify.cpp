@@ -6,22 +6,23 @@
 
 namespace ceng {
 
-CPoint<int> CFontAlignJustify::WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect )
+CPoint<int> CFontAlignJustify::WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) const
 {
-    const std::string expanded = ExpandTabs( text );
+    std::string withSpaces;
+    const std::string& expanded = ExpandTabs( text, withSpaces );
     float penX = static_cast<float>( rect.x );
     // A line without an inner space keeps the gap of the line before it.
     float gap = 0.0f;
-    const int penY = ForEachLine( font, expanded, rect, [&]( int first, int count, int lineY ) {
-        if( count == 0 )
+    const int penY = ForEachLine( font, expanded, rect, [&]( int first, const CLine& measured, int lineY ) {
+        if( measured.count == 0 )
             return;
-        std::string line = expanded.substr( static_cast<size_t>( first ), static_cast<size_t>( count ) );
-        if( ReachedEnd() )
+        std::string line = expanded.substr( static_cast<size_t>( first ), static_cast<size_t>( measured.count ) );
+        if( measured.reachedEnd )
         {
             font->WriteTo( dst, line, rect.x, lineY );
             return;
         }
-        int lineWidth = GetLineWidth();
+        int lineWidth = measured.width;
         if( line.back() == ' ' )
         {
             line.pop_back();

@@ -12,7 +12,7 @@ class CFontAlignJustify : public IFontAlign
 public:
     /// Returns (x after the last justified line, rounded; rect.x when none was justified,
     /// pen y after the last line).
-    CPoint<int> WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) override;
+    CPoint<int> WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) const override;
     /// align_justify.
     font_alignment GetAlignmentType() const override { return align_justify; }
 };

@@ -11,7 +11,7 @@ int LineLeft( const CRect<int>& rect, int /*lineWidth*/ )
 
 } // namespace
 
-CPoint<int> CFontAlignLeft::WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect )
+CPoint<int> CFontAlignLeft::WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) const
 {
     return WritePlacedLines( font, dst, text, rect, LineLeft );
 }

@@ -11,7 +11,7 @@ class CFontAlignRight : public IFontAlign
 public:
     /// Draws the text wrapped into rect, each line placed as above; returns (rect.x, the pen
     /// y after the last line).
-    CPoint<int> WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) override;
+    CPoint<int> WriteTo( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect ) const override;
     /// align_right.
     font_alignment GetAlignmentType() const override { return align_right; }
 };

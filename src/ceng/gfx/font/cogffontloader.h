@@ -20,7 +20,9 @@ public:
     /// double-resolution screen), resized to the stated size when it differs. A tint other
     /// than 8, 8, 8 gives a tinted copy of the sheet (Gfx::LoadRecolouredImage), made once for
     /// every font of that picture and tint and charged to the font file in a load budget's
-    /// scope; the picture itself is never written. Fills the glyph rectangles, line height =
+    /// scope; the picture itself is never written. In a load the file is read and its sheet
+    /// made for the first font of the load that names it, shared by every later one
+    /// (COgfFontFace). Fills the glyph rectangles, line height =
     /// cell height, letter spacing 0, space width = the width of the space's glyph (0 without one) and
     /// the contents scale. A file, line or sheet that cannot be read is logged as a
     /// "[WARNING]" and leaves the font as it was apart from its file name. Null font: nothing.

@@ -11,26 +11,29 @@
 
 namespace ceng {
 
-IFontAlign* IFontAlign::GetAlign( font_alignment type )
+const IFontAlign* IFontAlign::GetAlign( font_alignment type )
 {
+    static const CFontAlignLeft left;
+    static const CFontAlignCenter center;
+    static const CFontAlignRight right;
+    static const CFontAlignJustify justify;
     switch( type )
     {
     case align_left:
-        return new CFontAlignLeft;
+        return &left;
     case align_center:
-        return new CFontAlignCenter;
+        return &center;
     case align_right:
-        return new CFontAlignRight;
+        return &right;
     case align_justify:
-        return new CFontAlignJustify;
+        return &justify;
     }
     return nullptr;
 }
 
-int IFontAlign::FindLineBreak( CFont* font, const std::string& text, const CRect<int>& rect, int start )
+IFontAlign::CLine IFontAlign::FindLineBreak( CFont* font, const std::string& text, const CRect<int>& rect, int start )
 {
-    myLineWidth = 0;
-    myReachedEnd = false;
+    CLine line;
     int width = 0;
 
     const size_t length = text.size();
@@ -50,25 +53,26 @@ int IFontAlign::FindLineBreak( CFont* font, const std::string& text, const CRect
         if( pos >= newline )
         {
             pos = std::min( pos, length );
-            myReachedEnd = true;
+            line.reachedEnd = true;
             break;
         }
     }
-    myLineWidth = width;
-    return static_cast<int>( pos - begin );
+    line.width = width;
+    line.count = static_cast<int>( pos - begin );
+    return line;
 }
 
 int IFontAlign::ForEachLine( CFont* font, const std::string& text, const CRect<int>& rect,
-                             const std::function<void( int first, int count, int penY )>& drawLine )
+                             const std::function<void( int first, const CLine& line, int penY )>& drawLine )
 {
     int penY = rect.y;
     int usedHeight = 0;
     size_t pos = 0;
     while( pos < text.size() && usedHeight < rect.h )
     {
-        const int count = FindLineBreak( font, text, rect, static_cast<int>( pos ) );
-        drawLine( static_cast<int>( pos ), count, penY );
-        if( count == 0 )
+        const CLine line = FindLineBreak( font, text, rect, static_cast<int>( pos ) );
+        drawLine( static_cast<int>( pos ), line, penY );
+        if( line.count == 0 )
         {
             // A word too wide stays too wide: every later line is empty as well, so the pen
             // goes down to the rectangle's bottom at once (a tall rectangle would otherwise
@@ -81,7 +85,7 @@ int IFontAlign::ForEachLine( CFont* font, const std::string& text, const CRect<i
             }
             break;
         }
-        pos += static_cast<size_t>( count );
+        pos += static_cast<size_t>( line.count );
         penY += font->myLineHeight;
         usedHeight += font->myLineHeight;
     }
@@ -91,18 +95,22 @@ int IFontAlign::ForEachLine( CFont* font, const std::string& text, const CRect<i
 CPoint<int> IFontAlign::WritePlacedLines( CFont* font, IPixel* dst, const std::string& text, const CRect<int>& rect,
                                           int ( *lineLeft )( const CRect<int>& rect, int lineWidth ) )
 {
-    const std::string expanded = ExpandTabs( text );
-    const int penY = ForEachLine( font, expanded, rect, [&]( int first, int count, int lineY ) {
-        if( count > 0 )
-            font->WriteTo( dst, expanded.substr( static_cast<size_t>( first ), static_cast<size_t>( count ) ),
-                           lineLeft( rect, myLineWidth ), lineY );
+    std::string withSpaces;
+    const std::string& expanded = ExpandTabs( text, withSpaces );
+    const int penY = ForEachLine( font, expanded, rect, [&]( int first, const CLine& line, int lineY ) {
+        if( line.count > 0 )
+            font->WriteTo( dst, expanded.substr( static_cast<size_t>( first ), static_cast<size_t>( line.count ) ),
+                           lineLeft( rect, line.width ), lineY );
     } );
     return CPoint<int>( rect.x, penY );
 }
 
-std::string IFontAlign::ExpandTabs( const std::string& text )
+const std::string& IFontAlign::ExpandTabs( const std::string& text, std::string& expanded )
 {
-    return StringReplace( "\t", "    ", text );
+    if( text.find( '\t' ) == std::string::npos )
+        return text;
+    expanded = StringReplace( "\t", "    ", text );
+    return expanded;
 }
 
 } // namespace ceng

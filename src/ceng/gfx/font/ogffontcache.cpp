@@ -1,6 +1,7 @@
 #include "ceng/gfx/font/ogffontcache.h"
 
 #include "ceng/utils/files/containedfile.h"
+#include "platform/file_version.h"
 #include "platform/regular_file.h"
 
 namespace ceng {
@@ -29,10 +30,15 @@ std::shared_ptr<const COgfFontFile> COgfFontCache::Get( const std::string& file,
         return nullptr;
     }
 
+    // An edited file is read again: a font file of the player's folder may change between loads.
+    platform::CFileVersion version;
+    const bool present = platform::FileVersionOf( path, version );
     std::lock_guard<std::mutex> lock( myMutex );
     const auto found = myFiles.find( path );
+    if( found != myFiles.end() && present && found->second.version == version )
+        return found->second.file;
     if( found != myFiles.end() )
-        return found->second;
+        myFiles.erase( found );
 
     ++myParseCount;
     std::string text;
@@ -48,7 +54,9 @@ std::shared_ptr<const COgfFontFile> COgfFontCache::Get( const std::string& file,
     COgfFontDescription parsed;
     if( !parsed.Parse( line, problem ) )
         return nullptr;
-    return myFiles.emplace( path, std::make_shared<const COgfFontFile>( parsed ) ).first->second;
+    std::shared_ptr<const COgfFontFile> read = std::make_shared<const COgfFontFile>( parsed );
+    myFiles.emplace( path, CKept{ version, read } );
+    return read;
 }
 
 int COgfFontCache::GetParseCount() const

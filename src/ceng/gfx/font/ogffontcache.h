@@ -10,6 +10,7 @@
 
 #include "ceng/designpatterns/singleton.h"
 #include "ceng/gfx/font/ogffontdescription.h"
+#include "platform/file_version.h"
 
 namespace ceng {
 
@@ -36,9 +37,10 @@ private:
 };
 
 /// The parsed first lines of text font files, by full path: every text sprite of a screen
-/// names the same few fonts, so each file is read and parsed once per process. A file that
-/// cannot be read or parsed is not kept: the next ask tries again. Safe from any thread once
-/// made (the first GetSingletonPtr is not).
+/// names the same few fonts, so each file is read and parsed once per process while it stays
+/// as it is; a file changed since (another version, platform::FileVersionOf) is read again. A
+/// file that cannot be read or parsed is not kept: the next ask tries again. Safe from any
+/// thread once made (the first GetSingletonPtr is not).
 class COgfFontCache : public CStaticSingleton<COgfFontCache>
 {
 public:
@@ -46,7 +48,8 @@ public:
     static constexpr size_t max_font_file_bytes = 64 * 1024;
 
     /// The kept font file of file (a name of the game's data or the player's folder, see
-    /// ceng::ContainedFilePath), read and parsed on its first ask and shared after. Null, with
+    /// ceng::ContainedFilePath), read and parsed on its first ask and shared after, until the
+    /// file changes. Null, with
     /// the reason in problem, when the file is refused, is no regular file of at most
     /// max_font_file_bytes, cannot be read, its first line is empty or it does not parse (see
     /// COgfFontDescription::Parse).
@@ -62,8 +65,14 @@ private:
     friend class CStaticSingleton<COgfFontCache>;
     COgfFontCache() = default;
 
+    struct CKept
+    {
+        platform::CFileVersion version;
+        std::shared_ptr<const COgfFontFile> file;
+    };
+
     mutable std::mutex myMutex;
-    std::map<std::string, std::shared_ptr<const COgfFontFile> > myFiles;
+    std::map<std::string, CKept> myFiles;
     int myParseCount = 0;
 };
 

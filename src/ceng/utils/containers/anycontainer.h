@@ -83,6 +83,14 @@ T CAnyContainerCast( const CAnyContainer& container )
     if( const T* held = CAnyContainerCasto<T>( &container ) )
         return *held;
     T value{};
+    // Text (an attribute as read) is parsed where it is held, not copied first.
+    const std::string* text = CAnyContainerCasto<std::string>( &container );
+    if constexpr( !std::is_same_v<T, CColor<unsigned char> > )
+        if( text != nullptr )
+        {
+            TryCastFromString( *text, value );
+            return value;
+        }
     container.GetValue( value );
     return value;
 }

@@ -25,6 +25,13 @@ public:
     /// Whether key is registered.
     bool HasKey( const Key& key ) const { return myKeys.find( key ) != myKeys.end(); }
 
+    /// The value registered for key, or null when key is not registered.
+    const T* Find( const Key& key ) const
+    {
+        const auto found = myKeys.find( key );
+        return found != myKeys.end() ? &myValues[ found->second ] : nullptr;
+    }
+
     /// The value registered for key; key must be registered (test HasKey first).
     T& operator[]( const Key& key ) { return myValues[ IndexOf( key ) ]; }
     const T& operator[]( const Key& key ) const { return myValues[ IndexOf( key ) ]; }

@@ -69,6 +69,13 @@ std::string LookUpPath( const std::string& owner, const std::string& name )
     return path;
 }
 
+// Whether path is folder + "/" + name, compared in place (content names a file a thousand times).
+bool IsFileOfFolder( const std::string& path, const std::string& folder, const std::string& name )
+{
+    return path.size() == folder.size() + 1 + name.size() && path.compare( 0, folder.size(), folder ) == 0 &&
+           path[ folder.size() ] == '/' && path.compare( folder.size() + 1, name.size(), name ) == 0;
+}
+
 // What IsGameDataPath found for names written inside the bundle: the bundle does not change
 // while the game runs, so each answer holds as long as the folders it was found for.
 class CGameDataAnswers
@@ -166,7 +173,7 @@ std::string ContainedFileName( const std::string& owner, const std::string& name
     // A "data/..." name, or a relative one the bundle holds, is the bundle's name for the file;
     // one placed in a player's folder inside the bundle is not.
     const bool bundleName = name.compare( 0, 5, "data/" ) == 0 ||
-                            ( !path.empty() && name[ 0 ] != '/' && path == platform::BundleFolder() + "/" + name );
+                            ( !path.empty() && name[ 0 ] != '/' && IsFileOfFolder( path, platform::BundleFolder(), name ) );
     return path.empty() || !bundleName ? path : name;
 }
 

@@ -62,6 +62,20 @@ inline bool TryCastFromString<int>( const std::string& text, int& value )
     return true;
 }
 
+/// Reads a float from the front of [begin, end) exactly as a default string stream reads one:
+/// blanks skipped, then the longest run of a sign, digits, one point and an exponent (a sign
+/// after its "e") that the stream takes, converted in the "C" locale. False, value unchanged,
+/// when that run is no number ("-", ".", "1e+") or the number is beyond a float's range.
+bool ReadStreamFloat( const char* begin, const char* end, float& value );
+
+/// A float is read as the stream reads it, without the stream: sprite files give scales,
+/// angles and pixel positions as floats, thousands to a level.
+template <>
+inline bool TryCastFromString<float>( const std::string& text, float& value )
+{
+    return ReadStreamFloat( text.data(), text.data() + text.size(), value );
+}
+
 /// A string takes the whole text, blanks included.
 template <>
 inline bool TryCastFromString<std::string>( const std::string& text, std::string& value )

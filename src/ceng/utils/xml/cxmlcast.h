@@ -156,8 +156,8 @@ void XmlBindAttribute( CXmlFileSys* fs, const std::string& name, T& member )
     CXmlNode* node = fs->GetCurrentNode();
     if( fs->IsWriting() )
         node->AddAttribute( name, CAnyContainer( member ) );
-    else if( node->HasAttribute( name ) )
-        member = CAnyContainerCast<T>( node->GetAttributeValue( name ) );
+    else if( const CAnyContainer* value = node->FindAttribute( name ) )
+        member = CAnyContainerCast<T>( *value );
 }
 
 /// Binds a std::vector or std::list to the children named itemName of the current element:

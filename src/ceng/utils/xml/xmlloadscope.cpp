@@ -29,6 +29,7 @@ struct CRecalled
 {
     std::string answer;
     std::shared_ptr<CXmlNode> tree;
+    std::shared_ptr<const void> made;
 };
 
 // What a file read by its caller was at the last read: missing, or its version.
@@ -106,6 +107,17 @@ bool Takes( CXmlLoad& load, const std::string& fileName, size_t bytes )
 std::string KeyOf( const std::string& kind, const std::string& name )
 {
     std::string key = kind;
+    key += '\0';
+    key += name;
+    return key;
+}
+
+// The key of name as kind for a look only, in a buffer this thread reuses: content names one
+// file a thousand times, and each naming is looked up.
+const std::string& LookUpKeyOf( const std::string& kind, const std::string& name )
+{
+    thread_local std::string key;
+    key.assign( kind );
     key += '\0';
     key += name;
     return key;
@@ -240,10 +252,10 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
         return LookUpTree( nullptr, IsGameDataPath( fileName ), fileName );
     // Held while the file is read, whatever the reading makes of the open load.
     const std::shared_ptr<CXmlLoad> load = theLoad;
-    std::string key = KeyOf( tree_kind, fileName );
-    const auto known = load->names.find( key );
+    const auto known = load->names.find( LookUpKeyOf( tree_kind, fileName ) );
     if( known != load->names.end() )
         return known->second.tree;
+    std::string key = KeyOf( tree_kind, fileName );
     // Whether the file is the game's own is found once, from where the path rules place the
     // name, links followed. Content's own name is counted, and refused, before the file is
     // looked at.
@@ -254,9 +266,9 @@ std::shared_ptr<CXmlNode> XmlLoadSharedTree( const std::string& fileName )
     if( WorkRefused() )
         return tree;
     if( gameData )
-        Keep( *load, true, fileName, std::move( key ), CRecalled{ std::string(), tree } );
+        Keep( *load, true, fileName, std::move( key ), CRecalled{ std::string(), tree, nullptr } );
     else
-        load->names.emplace( std::move( key ), CRecalled{ std::string(), tree } );
+        load->names.emplace( std::move( key ), CRecalled{ std::string(), tree, nullptr } );
     return tree;
 }
 
@@ -286,7 +298,7 @@ bool XmlLoadRecalls( const std::string& kind, const std::string& name, std::stri
 {
     if( theLoad == nullptr )
         return false;
-    const auto known = theLoad->names.find( KeyOf( kind, name ) );
+    const auto known = theLoad->names.find( LookUpKeyOf( kind, name ) );
     if( known != theLoad->names.end() )
     {
         answer = known->second.answer;
@@ -304,7 +316,26 @@ void XmlLoadRemember( const std::string& kind, const std::string& name, const st
         return;
     std::string key = KeyOf( kind, name );
     if( theLoad->names.count( key ) == 0 )
-        Keep( *theLoad, IsGameDataPath( name ), name, std::move( key ), CRecalled{ answer, nullptr } );
+        Keep( *theLoad, IsGameDataPath( name ), name, std::move( key ), CRecalled{ answer, nullptr, nullptr } );
+}
+
+std::shared_ptr<const void> XmlLoadKept( const std::string& kind, const std::string& name )
+{
+    if( theLoad == nullptr )
+        return nullptr;
+    const auto known = theLoad->names.find( LookUpKeyOf( kind, name ) );
+    return known != theLoad->names.end() ? known->second.made : nullptr;
+}
+
+bool XmlLoadKeep( const std::string& kind, const std::string& name, std::shared_ptr<const void> made )
+{
+    if( theLoad == nullptr || WorkRefused() || made == nullptr )
+        return false;
+    std::string key = KeyOf( kind, name );
+    if( theLoad->names.count( key ) != 0 )
+        return false;
+    Keep( *theLoad, IsGameDataPath( name ), name, key, CRecalled{ std::string(), nullptr, std::move( made ) } );
+    return theLoad->names.count( key ) != 0;
 }
 
 } // namespace ceng

@@ -126,6 +126,17 @@ bool XmlLoadRecalls( const std::string& kind, const std::string& name, std::stri
 /// remembered, and looked up again at its next naming.
 void XmlLoadRemember( const std::string& kind, const std::string& name, const std::string& answer );
 
+/// For a caller that makes something of a file once a load and shares it among everything
+/// that names the file (a font file's glyph sheet and layout): what the open load keeps for
+/// name as kind (XmlLoadKeep), or null outside a load and before anything is kept.
+std::shared_ptr<const void> XmlLoadKept( const std::string& kind, const std::string& name );
+
+/// Has the open load keep made for name as kind as long as it lives, counted against its bound
+/// as XmlLoadRemember's answers are (not kept past it). False, nothing kept, outside a load,
+/// for null, for a name kept already, past the bound, or once the open work meter has refused
+/// work.
+bool XmlLoadKeep( const std::string& kind, const std::string& name, std::shared_ptr<const void> made );
+
 } // namespace ceng
 
 #endif

@@ -32,11 +32,6 @@ CXmlNode::~CXmlNode()
     }
 }
 
-const std::string& CXmlNode::GetName() const
-{
-    return myName;
-}
-
 void CXmlNode::SetName( const std::string& name )
 {
     myName = name;
@@ -60,18 +55,6 @@ CXmlNode* CXmlNode::GetFather() const
 void CXmlNode::SetFather( CXmlNode* father )
 {
     myFather = father;
-}
-
-int CXmlNode::GetChildCount() const
-{
-    return static_cast<int>( myChildren.size() );
-}
-
-CXmlNode* CXmlNode::GetChild( int i ) const
-{
-    if( i < 0 || i >= GetChildCount() )
-        return nullptr;
-    return myChildren[ static_cast<size_t>( i ) ].get();
 }
 
 void CXmlNode::AddChild( CXmlNode* child )
@@ -106,6 +89,11 @@ const CAnyContainer& CXmlNode::GetAttributeValue( const std::string& name ) cons
     if( !myAttributes.HasKey( name ) )
         return EmptyValue();
     return myAttributes[ name ];
+}
+
+const CAnyContainer* CXmlNode::FindAttribute( const std::string& name ) const
+{
+    return myAttributes.Find( name );
 }
 
 bool CXmlNode::HasAttribute( const std::string& name ) const

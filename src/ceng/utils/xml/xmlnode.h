@@ -24,7 +24,7 @@ public:
     CXmlNode& operator=( const CXmlNode& ) = delete;
 
     /// The element's name.
-    const std::string& GetName() const;
+    const std::string& GetName() const { return myName; }
     /// Renames the element.
     void SetName( const std::string& name );
 
@@ -39,9 +39,12 @@ public:
     void SetFather( CXmlNode* father );
 
     /// The number of children.
-    int GetChildCount() const;
+    int GetChildCount() const { return static_cast<int>( myChildren.size() ); }
     /// The i-th child, or null when i is outside 0 .. GetChildCount() - 1.
-    CXmlNode* GetChild( int i ) const;
+    CXmlNode* GetChild( int i ) const
+    {
+        return i < 0 || i >= GetChildCount() ? nullptr : myChildren[ static_cast<size_t>( i ) ].get();
+    }
     /// Appends child and takes it over (its father becomes this node); null is ignored.
     void AddChild( CXmlNode* child );
 
@@ -54,6 +57,8 @@ public:
     /// The value of the attribute of that name; an empty container when there is none (test
     /// HasAttribute first where absence matters).
     const CAnyContainer& GetAttributeValue( const std::string& name ) const;
+    /// The value of the attribute of that name, or null when there is none (one lookup).
+    const CAnyContainer* FindAttribute( const std::string& name ) const;
     /// Whether an attribute of that name was added.
     bool HasAttribute( const std::string& name ) const;
     /// Adds a copy of value under name; nothing when the name is present (the first value stays).

@@ -17,6 +17,7 @@
 #include "ceng/gfx/font/csystemfontloader.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/utils/files/loadbudget.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
 
@@ -170,12 +171,13 @@ protected:
 
     TintedFontFrame() { std::filesystem::create_directories( bed.Documents() / "fonts" ); }
 
-    // Writes a tinted font file (red, green, blue eighths 8, 4, 2) naming picture, with one
-    // glyph "a" a cell of w x h; returns its name.
-    std::string TintedFont( const std::string& name, const std::string& picture, int w, int h )
+    // Writes a tinted font file (red, green, blue eighths as tint gives them, 8, 4, 2 unless
+    // told) naming picture, with one glyph "a" a cell of w x h; returns its name.
+    std::string TintedFont( const std::string& name, const std::string& picture, int w, int h,
+                            const std::string& tint = "842" )
     {
         const std::filesystem::path file = bed.Documents() / name;
-        std::ofstream( file ) << "OGF;1;1;" << w << ";" << h << ";1;842;a;64;" << picture << "\n";
+        std::ofstream( file ) << "OGF;1;1;" << w << ";" << h << ";1;" << tint << ";a;64;" << picture << "\n";
         return file.string();
     }
 
@@ -281,6 +283,54 @@ TEST_F( TintedFontFrame, ALevelIsChargedTheTintedSheetOnceAndRefusedItPastItsBud
             EXPECT_EQ( log.Contains( "is not loaded: the files it names would hold more than" ), !c.loaded ) << c.why;
         }
     }
+}
+
+// A level's text sprites each load their font: in one load the fonts of a file share its
+// sheet and glyph table, while a second tint of the same picture is a sheet of its own; the
+// sheets go once the last font and the load have.
+TEST_F( TintedFontFrame, FontsOfOneFileInALoadShareItsSheetAndTwoTintsStayApart )
+{
+    bed.WritePng( "documents/sheet.png", 40, 20, []( int, int ) { return platform::CRgba{ 255, 255, 255, 255 }; } );
+    const std::string warm = TintedFont( "warm.ogf", "sheet.png", 40, 20, "842" );
+    const std::string cool = TintedFont( "cool.ogf", "sheet.png", 40, 20, "248" );
+    const size_t recordsBefore = Records();
+    {
+        const ceng::CXmlLoadScope load( "Level \"tinted.xml\"" );
+        const std::vector<std::unique_ptr<CFont> > warmFonts = Fonts( warm );
+        const std::vector<std::unique_ptr<CFont> > coolFonts = Fonts( cool );
+        for( const auto* fonts : { &warmFonts, &coolFonts } )
+            for( const std::unique_ptr<CFont>& font : *fonts )
+            {
+                ASSERT_NE( font->GetPixelData(), nullptr );
+                if( font != fonts->front() )
+                {
+                    EXPECT_NE( font->GetPixelData(), fonts->front()->GetPixelData() ) << "a surface of each font's own";
+                }
+                EXPECT_EQ( Record( *font ), Record( *fonts->front() ) ) << "one sheet a file";
+                EXPECT_TRUE( font->myCharRects.SharesTableWith( fonts->front()->myCharRects ) ) << "one glyph table a file";
+            }
+        ASSERT_NE( Record( *warmFonts.front() ), nullptr );
+        EXPECT_NE( Record( *warmFonts.front() ), Record( *coolFonts.front() ) ) << "two tints, two sheets";
+        EXPECT_EQ( Records(), recordsBefore + 2 ) << "the picture read for each tint and let go of";
+
+        // A copy of a font (a text sprite copied) takes a surface of its own on the same sheet.
+        const std::unique_ptr<CFont> copy( warmFonts.front()->Clone() );
+        EXPECT_EQ( Record( *copy ), Record( *warmFonts.front() ) );
+        EXPECT_NE( copy->GetPixelData(), warmFonts.front()->GetPixelData() );
+
+        warmFonts.back()->WriteTo( &bed.Screen(), "a", 100, 100 );
+        coolFonts.back()->WriteTo( &bed.Screen(), "a", 200, 100 );
+        copy->WriteTo( &bed.Screen(), "a", 300, 100 );
+        const platform::CFrameImage frame = bed.Present();
+        for( int y = 100; y < 120; ++y )
+            for( int x = 0; x < 40; ++x )
+            {
+                ASSERT_TRUE( testsupport::Near( frame.GetPixel( 100 + x, y ), 255, 127, 63 ) ) << x << ", " << y;
+                ASSERT_TRUE( testsupport::Near( frame.GetPixel( 200 + x, y ), 63, 127, 255 ) ) << x << ", " << y;
+                ASSERT_TRUE( testsupport::Near( frame.GetPixel( 300 + x, y ), 255, 127, 63 ) ) << x << ", " << y;
+            }
+    }
+    EXPECT_EQ( Records(), recordsBefore ) << "the sheets go with their last fonts and their load";
 }
 
 } // namespace

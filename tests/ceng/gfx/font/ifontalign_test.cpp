@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,10 +69,10 @@ TEST( FontLineBreak, TakesWholeWordsWithTheirSpacesUpToTheNewline )
     for( const Case& c : cases )
     {
         CRunFont font;
-        std::unique_ptr<IFontAlign> align( IFontAlign::GetAlign( IFontAlign::align_left ) );
-        EXPECT_EQ( align->FindLineBreak( &font, c.text, Rect( 0, 0, c.width, 50 ), c.start ), c.count ) << c.why;
-        EXPECT_EQ( align->GetLineWidth(), c.lineWidth ) << c.why;
-        EXPECT_EQ( align->ReachedEnd(), c.end ) << c.why;
+        const IFontAlign::CLine line = IFontAlign::FindLineBreak( &font, c.text, Rect( 0, 0, c.width, 50 ), c.start );
+        EXPECT_EQ( line.count, c.count ) << c.why;
+        EXPECT_EQ( line.width, c.lineWidth ) << c.why;
+        EXPECT_EQ( line.reachedEnd, c.end ) << c.why;
     }
 }
 
@@ -167,13 +166,14 @@ TEST( FontAlign, JustifiedTextWithoutWrapReturnsTheLeftEdge )
     EXPECT_EQ( font.runs, ( Runs{ { "aa    bb", 5, 7 } } ) );
 }
 
-TEST( FontAlign, MakesAlignmentsByType )
+TEST( FontAlign, GivesOneSharedAlignmentOfEachType )
 {
     for( int type = 0; type < 4; ++type )
     {
-        std::unique_ptr<IFontAlign> align( IFontAlign::GetAlign( static_cast<IFontAlign::font_alignment>( type ) ) );
+        const IFontAlign* align = IFontAlign::GetAlign( static_cast<IFontAlign::font_alignment>( type ) );
         ASSERT_NE( align, nullptr );
         EXPECT_EQ( align->GetAlignmentType(), type );
+        EXPECT_EQ( IFontAlign::GetAlign( static_cast<IFontAlign::font_alignment>( type ) ), align );
     }
     EXPECT_EQ( IFontAlign::GetAlign( static_cast<IFontAlign::font_alignment>( 4 ) ), nullptr );
     EXPECT_EQ( IFontAlign::GetAlign( static_cast<IFontAlign::font_alignment>( -1 ) ), nullptr );

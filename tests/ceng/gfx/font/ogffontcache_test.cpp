@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/font/cogffontloader.h"
 #include "ceng/gfx/font/ogffontcache.h"
+#include "ceng/utils/xml/xmlloadscope.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
 #include "support/temp_folder.h"
@@ -85,6 +87,47 @@ TEST_F( OgfFontCacheTest, AFileThatFailsIsNotKeptAndIsReadAgain )
     COgfFontLoader( &font, file );
     EXPECT_EQ( font.myLineHeight, 20 ) << "the mended file is read, not a kept failure";
     EXPECT_EQ( Parses(), 3 );
+}
+
+// A level's font file may be edited between two of its loads: each load reads what the file
+// holds as it begins, and keeps it for every font it loads after.
+TEST_F( OgfFontCacheTest, AFileEditedBetweenTwoLoadsIsReadAgainAndALoadKeepsWhatItRead )
+{
+    const std::string file = folder.Write( "edited.ogf", "OGF;1;1;8;20;1;888;a;64;sheet.png\n" ).string();
+    enum EScope { same_load, next_load, no_load };
+    struct Step
+    {
+        const char* rewrite;
+        EScope scope;
+        int lineHeight;
+        int parses;
+        const char* why;
+    };
+    // Each rewrite changes the file's size, so that its version changes however fast it is made.
+    const Step steps[] = {
+        { nullptr, next_load, 20, 1, "read at its first naming" },
+        { "OGF;1;1;8;300;1;888;a;64;sheet.png\n", same_load, 20, 1, "the load keeps what it read" },
+        { nullptr, next_load, 300, 2, "the next load reads the edited file" },
+        { nullptr, same_load, 300, 2, "and keeps it" },
+        { nullptr, next_load, 300, 2, "a file left as it is is not read again" },
+        { nullptr, no_load, 300, 2, "nor outside a load" },
+        { "OGF;1;1;8;4000;1;888;a;64;sheet.png\n", no_load, 4000, 3, "outside a load an edited file is read again" },
+    };
+    std::unique_ptr<ceng::CXmlLoadScope> load;
+    for( const Step& step : steps )
+    {
+        if( step.rewrite != nullptr )
+            folder.Write( "edited.ogf", step.rewrite );
+        if( step.scope != same_load )
+            load.reset();
+        if( step.scope == next_load )
+            load = std::make_unique<ceng::CXmlLoadScope>( "Level \"edited.xml\"" );
+        CFont font;
+        COgfFontLoader( &font, file );
+        EXPECT_EQ( font.myLineHeight, step.lineHeight ) << step.why;
+        EXPECT_EQ( Parses(), step.parses ) << step.why;
+    }
+    EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
 }
 
 TEST_F( OgfFontCacheTest, TheSameBundleNameInAnotherBundleIsAnotherFile )
