@@ -173,11 +173,13 @@ int CFont::DrawChar( IPixel* dst, unsigned char c, int x, int y )
 
     CRect<int> target( x, y + Scaled( myLineHeight - source.h, myScale ), Scaled( source.w, myScale ),
                        Scaled( source.h, myScale ) );
-    const int advance = target.w + Scaled( myLetterSpacing, myScale );
+    // The pen moves on by the glyph's width and the spacing; computed where it returns, so
+    // that a drawn glyph keeps nothing across its draw.
+    const auto advance = [ this ]( const CRect<int>& glyph ) { return glyph.w + Scaled( myLetterSpacing, myScale ); };
     if( myGlyphSink != nullptr )
     {
         ( *myGlyphSink )( target );
-        return advance;
+        return advance( target );
     }
     float angle = 0.0f;
     if( myWobble )
@@ -200,7 +202,7 @@ int CFont::DrawChar( IPixel* dst, unsigned char c, int x, int y )
             myGlyphSheet->BlitTo( dst, source, target, myContentsScale );
         myGlyphSheet->Rotate( -angle );
     }
-    return advance;
+    return advance( target );
 }
 
 int CFont::GetWidth( const std::string& text )

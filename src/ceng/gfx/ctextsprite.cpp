@@ -225,7 +225,7 @@ bool CTextSprite::DrawTo( const CSprite& target )
     if( !IsWithinDrawnArea() )
         return false;
     // Each glyph is a quad of its own, counted as the sprite's.
-    const CFillScope fill( *this, target );
+    const CFillScope fill( *this, target, CFillScope::EDrawn::text );
     if( !fill.MayDraw() )
         return false;
     if( myStrategy->UsingABuffer() )
@@ -238,7 +238,7 @@ bool CTextSprite::DrawTo( const CSprite& target, const CRect<int>& area )
 {
     if( !IsWithinDrawnArea() )
         return false;
-    const CFillScope fill( *this, target );
+    const CFillScope fill( *this, target, CFillScope::EDrawn::text );
     if( !fill.MayDraw() )
         return false;
     if( myStrategy->UsingABuffer() )

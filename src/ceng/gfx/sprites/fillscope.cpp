@@ -10,60 +10,46 @@
 
 namespace ceng {
 
-CFillScope::CFillScope( const CSprite& sprite, const CSprite& target )
-    : myOuter( theOpen ), myGoverns( true ), myArea( nullptr ), myTarget( &target ), myMode( EMode::game ), myMeasured( 0 )
+void CFillScope::Open( const CSprite& sprite, const CSprite& target, EDrawn drawn )
 {
+    myOuter = theOpen;
     if( myOuter != nullptr && myOuter->myArea != nullptr )
-    {
-        myGoverns = false;
         return;
-    }
     myArea = sprite.myDrawnArea.get();
-    if( myArea != nullptr )
+    myTarget = &target;
+    myMode = EMode::counted;
+    myMeasured = 0;
+    // The content's frame count begins here, before any quad of the sprite is drawn: what it
+    // draws first is measured on the frame's target under a scope of its own, never from
+    // inside a quad's draw. That scope is whole before anything can throw, so an exception out
+    // of the measure leaves no scope open.
+    if( !myArea->IsFrameBegun() )
     {
-        myMode = EMode::counted;
-        // The content's frame count begins here, before any quad of the sprite is drawn: what
-        // it draws first is measured on the frame's target under a scope of its own, never
-        // from inside a quad's draw. That scope is whole before anything can throw, so an
-        // exception out of the measure leaves no scope open.
-        if( !myArea->IsFrameBegun() )
-        {
-            const CFillScope counting( myArea, &target, EMode::counted );
-            myArea->CountFrame( CameraZoom() );
-        }
-        if( sprite.myFirst && myArea->IsFirstMeasured() )
-            myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
-        else if( myArea->IsFrameUnzoomed() && sprite.myDrawnShare && target.myImage == Gfx::myScreen &&
-                 sprite.GetType() == CSprite::sprite_text )
-            // A text draws a quad a glyph onto the screen: unzoomed they fill at most what its
-            // share holds, taken at once.
-            myMode = myArea->FillFrame( sprite.myDrawnShare->GetPixels() ) ? EMode::paid : EMode::refused;
+        const CFillScope counting( myArea, &target, EMode::counted );
+        myArea->CountFrame( CameraZoom() );
     }
+    if( sprite.myFirst && myArea->IsFirstMeasured() )
+        myMode = sprite.myFirst->IsAdmitted() ? EMode::paid : EMode::refused;
+    else if( drawn == EDrawn::text && myArea->IsFrameUnzoomed() && sprite.myDrawnShare &&
+             target.myImage == Gfx::myScreen )
+        // A text draws a quad a glyph onto the screen: unzoomed they fill at most what its
+        // share holds, taken at once.
+        myMode = myArea->FillFrame( sprite.myDrawnShare->GetPixels() ) ? EMode::paid : EMode::refused;
     // Open only once complete: nothing after this can leave it open.
+    myGoverns = true;
     theOpen = this;
 }
 
 CFillScope::CFillScope( CDrawnArea* area, const CSprite* target, EMode mode )
-    : myOuter( theOpen ), myGoverns( true ), myArea( area ), myTarget( target ), myMode( mode ), myMeasured( 0 )
+    : myGoverns( true ), myMode( mode ), myOuter( theOpen ), myArea( area ), myTarget( target ), myMeasured( 0 )
 {
     theOpen = this;
-}
-
-CFillScope::~CFillScope()
-{
-    if( myGoverns )
-        theOpen = myOuter;
 }
 
 double CFillScope::CameraZoom()
 {
     const CTransformedRect unit = Gfx::GetCamera()->Transform( CRect<float>( 0.0f, 0.0f, 1.0f, 1.0f ), 0.0f );
     return std::fabs( static_cast<double>( unit.rect.w ) * static_cast<double>( unit.rect.h ) );
-}
-
-bool CFillScope::MayDraw() const
-{
-    return myMode != EMode::refused;
 }
 
 bool CFillScope::AdmitOtherwise( size_t pixels )

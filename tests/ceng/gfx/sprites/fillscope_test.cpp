@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Direct3D/d3d_device.h"
+#include "ceng/gfx/cfont.h"
+#include "ceng/gfx/ctextsprite.h"
+#include "ceng/gfx/font/csystemfontloader.h"
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/icamera.h"
 #include "ceng/gfx/sprites/fillscope.h"
@@ -180,6 +183,31 @@ uint64_t DrawnQuadsFromDeeper( testsupport::CScreenFrame& screen, int depth )
     const uint64_t quads = depth == 0 ? DrawnQuads( screen ) : DrawnQuadsFromDeeper( screen, depth - 1 );
     // Read after the call, so that this frame stays beneath it.
     return filler[ 0 ] == 0xA5 ? quads : 0;
+}
+
+// A content's text drawn onto the screen unzoomed takes the share it holds at once, its own
+// setup with its glyphs', where a count a glyph would leave that setup out; each glyph is still
+// drawn. A picture beside it counts its quad.
+TEST( FillScope, AnUnzoomedTextTakesItsShareAtOnce )
+{
+    testsupport::CScreenFrame screen;
+    const std::string png = screen.SolidPng( "square.png", 100, 100, white );
+    testsupport::CFakeWorkMeter meter;
+    meter.area = std::make_shared<ceng::CDrawnArea>( 10 * 480 * 320, "Level \"text\"" );
+    auto* font = new ceng::CFont;
+    ceng::CSystemFontLoader( font, "nothing" );
+    ceng::CTextSprite text( font, 100, 15, nullptr );
+    text.SetText( "Fps: 60" );
+    text.SetWidthByOwnTextWidth();
+    text.MoveTo( 8, 200 );
+    text.SetSpriteLayer( ceng::CScreenLayer::GetSingletonPtr() );
+    const auto picture = Shown( png, 200, 100 );
+    // The built-in font's glyphs are 8 x 15; the space has none.
+    const size_t share = setup_px + 6 * ( setup_px + 8 * 15 );
+    ASSERT_EQ( meter.area->GetCovered(), share + 100 * 100 + setup_px );
+
+    EXPECT_EQ( DrawnQuads( screen ), 7u ) << "six glyphs and the picture";
+    EXPECT_EQ( meter.area->GetFrameFill(), share + 100 * 100 + setup_px );
 }
 
 // An allocation that fails while what the content draws first is measured leaves the frame (the
