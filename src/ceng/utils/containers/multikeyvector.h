@@ -23,6 +23,23 @@ public:
     }
 
     /// Whether key is registered.
+    /// Insert, unless key is registered already: then nothing is added and false is answered.
+    bool InsertNew( const Key& key, const T& value )
+    {
+        if( !myKeys.emplace( key, static_cast<unsigned int>( myValues.size() ) ).second )
+            return false;
+        myIndexKeys.push_back( key );
+        myValues.push_back( value );
+        return true;
+    }
+
+    /// Room for count entries in all, made at once.
+    void Reserve( unsigned int count )
+    {
+        myValues.reserve( count );
+        myIndexKeys.reserve( count );
+    }
+
     bool HasKey( const Key& key ) const { return myKeys.find( key ) != myKeys.end(); }
 
     /// The value registered for key, or null when key is not registered.
