@@ -3,6 +3,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "ceng/utils/math/color.h"
@@ -26,6 +27,7 @@ public:
     /// An empty container: its text is "", and no type casts to a pointer from it.
     CAnyContainer() = default;
     CAnyContainer( const std::string& value ) : myValue( value ) {}
+    CAnyContainer( std::string&& value ) : myValue( std::move( value ) ) {}
     /// A string; a null pointer gives the empty string.
     CAnyContainer( const char* value ) : myValue( std::string( value != nullptr ? value : "" ) ) {}
     template <class T, class = std::enable_if_t<holds_type<T> > >

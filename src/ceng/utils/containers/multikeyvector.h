@@ -2,6 +2,7 @@
 #define CENG_UTILS_CONTAINERS_MULTIKEYVECTOR_H
 
 #include <cassert>
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -17,19 +18,38 @@ public:
     /// Appends value; registers key for its index unless key is registered already.
     void Insert( const Key& key, const T& value )
     {
-        const auto inserted = myKeys.insert( std::make_pair( key, static_cast<unsigned int>( myValues.size() ) ) );
-        myIndexKeys.push_back( inserted.second ? key : Key() );
+        const bool registered = Register( key );
+        myIndexKeys.push_back( registered ? key : Key() );
         myValues.push_back( value );
+        IndexWhenLarge();
+    }
+
+    /// Insert, unless key is registered already: then nothing is added and false is answered.
+    bool InsertNew( const Key& key, const T& value )
+    {
+        if( !Register( key ) )
+            return false;
+        myIndexKeys.push_back( key );
+        myValues.push_back( value );
+        IndexWhenLarge();
+        return true;
+    }
+
+    /// Room for count values in all, made at once.
+    void Reserve( unsigned int count )
+    {
+        myValues.reserve( count );
+        myIndexKeys.reserve( count );
     }
 
     /// Whether key is registered.
-    bool HasKey( const Key& key ) const { return myKeys.find( key ) != myKeys.end(); }
+    bool HasKey( const Key& key ) const { return Find( key ) != nullptr; }
 
     /// The value registered for key, or null when key is not registered.
     const T* Find( const Key& key ) const
     {
-        const auto found = myKeys.find( key );
-        return found != myKeys.end() ? &myValues[ found->second ] : nullptr;
+        unsigned int index = 0;
+        return IndexFound( key, index ) ? &myValues[ index ] : nullptr;
     }
 
     /// The value registered for key; key must be registered (test HasKey first).
@@ -58,17 +78,83 @@ public:
     }
 
 private:
+    // Most values are few (an element's attributes): up to this many, keys are found by a
+    // look along myIndexKeys, and the map is made only past it.
+    static constexpr size_t max_unindexed = 8;
+
+    // Where key is registered; false when it is not.
+    bool IndexFound( const Key& key, unsigned int& index ) const
+    {
+        if( myIndexed )
+        {
+            const auto found = myKeys.find( key );
+            if( found == myKeys.end() )
+                return false;
+            index = found->second;
+            return true;
+        }
+        // Key() also marks an index no key is registered for: where Key() itself is
+        // registered is kept apart.
+        if( key == Key() )
+        {
+            index = myDefaultKeyIndex;
+            return myHasDefaultKey;
+        }
+        for( size_t i = 0; i < myIndexKeys.size(); ++i )
+            if( myIndexKeys[ i ] == key )
+            {
+                index = static_cast<unsigned int>( i );
+                return true;
+            }
+        return false;
+    }
+
+    // Registers key for the index to come; false when it is registered already.
+    bool Register( const Key& key )
+    {
+        const unsigned int index = Size();
+        if( myIndexed )
+            return myKeys.emplace( key, index ).second;
+        unsigned int found = 0;
+        if( IndexFound( key, found ) )
+            return false;
+        if( key == Key() )
+        {
+            myHasDefaultKey = true;
+            myDefaultKeyIndex = index;
+        }
+        return true;
+    }
+
+    void IndexWhenLarge()
+    {
+        if( myIndexed || myIndexKeys.size() <= max_unindexed )
+            return;
+        for( size_t i = 0; i < myIndexKeys.size(); ++i )
+            if( !( myIndexKeys[ i ] == Key() ) )
+                myKeys.emplace( myIndexKeys[ i ], static_cast<unsigned int>( i ) );
+        if( myHasDefaultKey )
+            myKeys.emplace( Key(), myDefaultKeyIndex );
+        myIndexed = true;
+    }
+
     unsigned int IndexOf( const Key& key ) const
     {
-        const auto found = myKeys.find( key );
-        assert( found != myKeys.end() );
-        return found->second;
+        unsigned int index = 0;
+        const bool found = IndexFound( key, index );
+        assert( found );
+        (void)found;
+        return index;
     }
 
     std::vector<T> myValues;
-    std::map<Key, unsigned int> myKeys;
     // The key registered for each index, Key() where none is.
     std::vector<Key> myIndexKeys;
+    // Where each key is registered, once there are more than max_unindexed values.
+    std::map<Key, unsigned int> myKeys;
+    bool myIndexed = false;
+    bool myHasDefaultKey = false;
+    unsigned int myDefaultKeyIndex = 0;
 };
 
 } // namespace ceng

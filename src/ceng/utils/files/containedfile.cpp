@@ -122,6 +122,24 @@ CGameDataAnswers& GameDataAnswers()
     return answers;
 }
 
+// The folder layout an open load asks under: the folders do not move while a level loads,
+// and finding them anew reads the environment (a level names thousands of pictures).
+class CLoadFolderLayout : public CXmlLoadKeeping
+{
+public:
+    std::shared_ptr<const platform::CFolderLayout> layout;
+};
+
+std::shared_ptr<const platform::CFolderLayout> LayoutNow()
+{
+    CLoadFolderLayout* kept = XmlLoadKeepingOf<CLoadFolderLayout>();
+    if( kept == nullptr )
+        return platform::FolderLayout();
+    if( kept->layout == nullptr )
+        kept->layout = platform::FolderLayout();
+    return kept->layout;
+}
+
 } // namespace
 
 bool IsGameDataPath( const std::string& name )
@@ -133,7 +151,7 @@ bool IsGameDataPath( const std::string& name )
         return false;
     // Asked for every picture a level shows: what was found for it before comes first, with no
     // look at the file system.
-    const std::shared_ptr<const platform::CFolderLayout> layout = platform::FolderLayout();
+    const std::shared_ptr<const platform::CFolderLayout> layout = LayoutNow();
     CGameDataAnswers& answers = GameDataAnswers();
     bool own = false;
     if( answers.Find( layout, name, own ) )

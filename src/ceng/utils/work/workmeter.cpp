@@ -138,7 +138,8 @@ void CDrawnShare::Enter()
     // The order shown is kept while it covers anything: a share hidden and shown again comes
     // after those shown meanwhile.
     myPlace.second = ++myArea.myShown;
-    myArea.myShares.emplace( myPlace, this );
+    // Unranked shares, most of them, come last in the order: the end is tried first.
+    myArea.myShares.emplace_hint( myArea.myShares.end(), myPlace, this );
     myEntered = true;
 }
 

@@ -118,6 +118,7 @@ void CXmlHandler::StartElement( const std::string& name, const std::map<std::str
     CXmlNode* node = new CXmlNode;
     node->SetName( name );
     node->SetFather( myCurrentElement );
+    node->ReserveAttributes( static_cast<int>( attributes.size() ) );
     for( const auto& attribute : attributes )
         node->AddAttribute( attribute.first, attribute.second );
 

@@ -103,9 +103,13 @@ bool CXmlNode::HasAttribute( const std::string& name ) const
 
 void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
 {
-    if( myAttributes.HasKey( name ) )
-        return;
-    myAttributes.Insert( name, value );
+    myAttributes.InsertNew( name, value );
+}
+
+void CXmlNode::ReserveAttributes( int count )
+{
+    if( count > 0 )
+        myAttributes.Reserve( static_cast<unsigned int>( count ) );
 }
 
 } // namespace ceng

@@ -63,6 +63,8 @@ public:
     bool HasAttribute( const std::string& name ) const;
     /// Adds a copy of value under name; nothing when the name is present (the first value stays).
     void AddAttribute( const std::string& name, const CAnyContainer& value );
+    /// Room for count attributes in all, made at once (a reader knows how many come).
+    void ReserveAttributes( int count );
 
     /// Whether the reader replaces entities in the text and attribute values it reads; true
     /// from program start.

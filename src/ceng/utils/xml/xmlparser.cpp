@@ -386,11 +386,11 @@ std::string CXmlParser::ParseAttributes( const std::string& tagText )
         if( valueEnd == std::string::npos || valueEnd > end )
             valueEnd = end;
 
-        const std::string value = Unescaped( RemoveQuotes( RemoveWhiteSpace( tagText.substr( valueAt, valueEnd - valueAt ) ) ) );
+        std::string value = Unescaped( RemoveQuotes( RemoveWhiteSpace( tagText.substr( valueAt, valueEnd - valueAt ) ) ) );
         // The tree keeps the name twice (by index and by name) and the value once.
         if( !CountPart( 2 * HeapBytes( name.size() ) + HeapBytes( value.size() ) ) )
             return kept;
-        myAttributes.insert( std::make_pair( name, CAnyContainer( value ) ) );
+        myAttributes.emplace( name, CAnyContainer( std::move( value ) ) );
         pos = valueEnd;
     }
 }
