@@ -369,6 +369,17 @@ def run_batch(levelaudit, cases):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def print_verdicts(levels, measures, verdict):
+    """Prints the verdict on each level measured, in the levels' order; the count judged low."""
+    low_count = 0
+    for level in levels:
+        if level in measures:
+            line, low = verdict(level, *measures[level])
+            print(line)
+            low_count += low
+    return low_count
+
+
 def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS, levelrun=None):
     """Audits the named levels (all of the list when none), printing each run that finished
     one, each level's robustness share, its look-first run and its timing variants that did not
@@ -424,18 +435,8 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS, levelrun=Non
         elif finished and not case.control:
             print("%s: finished by %s" % (case.level, case.name))
             failures += 1
-    weak = 0
-    for level in audited:
-        if level in shares:
-            line, low = audit_robustness.verdict(level, *shares[level])
-            print(line)
-            weak += low
-    untimely = 0
-    for level in audited:
-        if level in timings:
-            line, low = audit_timing.verdict(level, *timings[level])
-            print(line)
-            untimely += low
+    weak = print_verdicts(audited, shares, audit_robustness.verdict)
+    untimely = print_verdicts(audited, timings, audit_timing.verdict)
     looks = [case for case, finished in zip(cases, results) if case.look]
     looked = sum(1 for case, finished in zip(cases, results)
                  if case.look and finished and case.look[1] >= LOOK_FIRST_FRAME)

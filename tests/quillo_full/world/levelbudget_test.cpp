@@ -71,6 +71,31 @@ protected:
     static std::string BigPicture( int i ) { return "big" + std::string( i < 10 ? "0" : "" ) + std::to_string( i ) + ".png"; }
     std::filesystem::path Documents() const { return screen.bed.Documents(); }
 
+    // "square_brush.xml": a brush stamping a black square of side pixels.
+    void WriteSquareBrush( int side )
+    {
+        screen.SolidPng( "square.png", side, side, platform::CRgba{ 0, 0, 0, 255 } );
+        screen.WriteFile( "square_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"square.png\">\n"
+                                              "</BrushImage>\n<Repeat>\n32\n</Repeat>\n</Brush>\n" );
+    }
+
+    // Loads the level and checks which drawn bodies it kept, what their strokes were charged
+    // (within tolerance) and that the stroke bound's warning came exactly when one was left out.
+    static void ExpectDrawingsKept( const std::string& levelFile, const std::vector<std::string>& kept,
+                                    double strokePx, double tolerance, const char* why )
+    {
+        testsupport::CLogCapture log;
+        quillo::CPhysicsTask task;
+        ASSERT_TRUE( task.LoadFromFile( levelFile, false ) ) << why;
+        std::vector<std::string> ids = leveltest::BodyIds( task );
+        std::sort( ids.begin(), ids.end() );
+        EXPECT_EQ( ids, kept ) << why;
+        EXPECT_NEAR( quillo::LevelBudget().GetChargedStrokePx(), strokePx, tolerance ) << why;
+        EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
+                   kept.size() == 1 ? 1u : 0u )
+            << why;
+    }
+
     testsupport::CScreenFrame screen;
 };
 
@@ -289,19 +314,8 @@ TEST_F( LevelBudgetTest, AWideBrushsStrokeCountsItsAreaAgainstTheLevelsStrokeBou
     for( const auto& c : cases )
     {
         ceng::CBrush::ForgetSharedImages();
-        screen.SolidPng( "square.png", c.side, c.side, platform::CRgba{ 0, 0, 0, 255 } );
-        screen.WriteFile( "square_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"square.png\">\n"
-                                              "</BrushImage>\n<Repeat>\n32\n</Repeat>\n</Brush>\n" );
-        testsupport::CLogCapture log;
-        quillo::CPhysicsTask task;
-        ASSERT_TRUE( task.LoadFromFile( levelFile, false ) ) << c.why;
-        std::vector<std::string> ids = leveltest::BodyIds( task );
-        std::sort( ids.begin(), ids.end() );
-        EXPECT_EQ( ids, c.kept ) << c.why;
-        EXPECT_NEAR( quillo::LevelBudget().GetChargedStrokePx(), c.strokePx, 50.0 ) << c.why;
-        EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
-                   c.kept.size() == 1 ? 1u : 0u )
-            << c.why;
+        WriteSquareBrush( c.side );
+        ExpectDrawingsKept( levelFile, c.kept, c.strokePx, 50.0, c.why );
     }
 }
 
@@ -309,9 +323,7 @@ TEST_F( LevelBudgetTest, StoredStampsCountAPixelEachAgainstTheLevelsStrokeBoundW
 {
     // Two drawings across the screen (468.75 pixels each) with a brush of a 64-pixel square
     // mask, four times the area the length alone counts for; the second has stored stamps.
-    screen.SolidPng( "square.png", 64, 64, platform::CRgba{ 0, 0, 0, 255 } );
-    screen.WriteFile( "square_brush.xml", "<Brush type=\"brush_quillo\">\n<BrushImage image_file=\"square.png\">\n"
-                                          "</BrushImage>\n<Repeat>\n32\n</Repeat>\n</Brush>\n" );
+    WriteSquareBrush( 64 );
     const struct
     {
         int stamps;
@@ -332,16 +344,7 @@ TEST_F( LevelBudgetTest, StoredStampsCountAPixelEachAgainstTheLevelsStrokeBoundW
         const std::string levelFile = screen.WriteFile(
             "level.xml", Level( leveltest::World( DrawnBody( "first", "0,300;1000,300;", "square_brush.xml" ) +
                                                   DrawnBody( "second", "0,300;1000,300;", "square_brush.xml", stamps ) ) ) );
-        testsupport::CLogCapture log;
-        quillo::CPhysicsTask task;
-        ASSERT_TRUE( task.LoadFromFile( levelFile, false ) ) << c.why;
-        std::vector<std::string> ids = leveltest::BodyIds( task );
-        std::sort( ids.begin(), ids.end() );
-        EXPECT_EQ( ids, c.kept ) << c.why;
-        EXPECT_NEAR( quillo::LevelBudget().GetChargedStrokePx(), c.strokePx, 1.0 ) << c.why;
-        EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its drawings would paint more than 45000 pixels" ),
-                   c.kept.size() == 1 ? 1u : 0u )
-            << c.why;
+        ExpectDrawingsKept( levelFile, c.kept, c.strokePx, 1.0, c.why );
     }
 }
 
