@@ -3,6 +3,7 @@
 #include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/animation/externalanimator.h"
+#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/cxmlfilesys.h"
@@ -178,12 +179,10 @@ void CBackgroundDrawingDataImage::MakeSprites( bool slowly )
 void CBackgroundDrawingDataImage::MakeWaitingSprite()
 {
     myWaiting = true;
-    // Its animations wait for the show too, so that the player sees them from their first
-    // frame however long the pin takes, and hears none of their sounds before.
-    const ceng::CAnimationHoldScope held;
+    // Made hidden, its animations waiting for the show too: the player sees them from their
+    // first frame however long the pin takes, and hears none of their sounds before.
+    const ceng::CSpriteHoldScope held;
     myWaitingSprite = BackgroundSprite( myOwner, myFileName );
-    if( myWaitingSprite.Get() )
-        myWaitingSprite->SetVisibility( false );
 }
 
 void BindBackgroundDrawings( ceng::CXmlFileSys* fs, std::unique_ptr<CQuilloDrawingDataCollection>& drawings )

@@ -41,11 +41,11 @@ public:
 /// drawing collection) and "BackgroundFile" (a sprite file name; one outside the game's data
 /// and the player's folder is refused with a "[WARNING]", as quillo::LevelFileName does).
 /// Read, a "show_always" or "hide_after_userpin" element is shown at once, without fade or
-/// replay; a "show_after_userpin" element's picture is made at once too, hidden, and its first
-/// show shows it, so that the pin only shows what the level's load made (its drawings are
-/// made and replayed as it shows); its animations are held until then
-/// (ceng::CAnimationHoldScope) and start from their first frame as it shows, as they would
-/// in a picture made at the show. What it makes, whenever it shows, is charged to the content
+/// replay; a "show_after_userpin" element's picture is made at once too, held hidden
+/// (ceng::CSpriteHoldScope: it takes no place on the screen layer and no drawn area), and its
+/// first show shows it, so that the pin only shows what the level's load made (its drawings
+/// are made and replayed as it shows); its animations start from their first frame as it
+/// shows, as they would in a picture made at the show. What it makes, whenever it shows, is charged to the content
 /// that last read or cleared it (CLevelOwner): a level's element shown at a user pin costs the
 /// level as one shown at its load.
 class CBackgroundDrawingDataImage : public IBackgroundImage

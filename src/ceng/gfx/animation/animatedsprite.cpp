@@ -5,6 +5,7 @@
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/animation/animation.h"
 #include "ceng/gfx/animation/animationupdator.h"
+#include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
@@ -32,25 +33,7 @@ unsigned int ScaleElapsed( unsigned int elapsed, float multiplier )
     return static_cast<unsigned int>( product );
 }
 
-// The hold scopes alive.
-int theHoldDepth = 0;
-
 } // namespace
-
-CAnimationHoldScope::CAnimationHoldScope()
-{
-    ++theHoldDepth;
-}
-
-CAnimationHoldScope::~CAnimationHoldScope()
-{
-    --theHoldDepth;
-}
-
-bool CAnimationHoldScope::IsOpen()
-{
-    return theHoldDepth > 0;
-}
 
 CAnimatedSprite::CAnimatedSprite() :
     myCurrentAnimation( nullptr ),
@@ -170,7 +153,7 @@ void CAnimatedSprite::StartAsRead( const std::string& name )
 {
     // Stopped first, so that it starts from the first frame whatever its original was doing.
     myPlaying = false;
-    if( CAnimationHoldScope::IsOpen() )
+    if( CSpriteHoldScope::IsOpen() )
         myHeldAnimation = name;
     else
         Play2( name );

@@ -20,7 +20,7 @@ class CAnimation;
 /// "MiniumUpdateTime" (ms), "Play" (bool), "TimeMultiply" (float), then one "Animation"
 /// element per animation. Reading appends the animations read and starts the named current
 /// animation with Play2 (none when the name is empty, whatever "Play" says); read under a
-/// CAnimationHoldScope, that start waits for the sprite's first SetVisibility( true ) (written
+/// CSpriteHoldScope, that start waits for the sprite's first SetVisibility( true ) (written
 /// meanwhile, the sprite gives the name it waits to start).
 /// What its frames do is charged to the work meter open when it was made (its content's),
 /// whenever they run. Engine thread only.
@@ -43,7 +43,7 @@ public:
     /// Play( name ).
     void PlayAnimation( const std::string& name ) override;
 
-    /// A held sprite (see CAnimationHoldScope) starts its current animation from its first
+    /// A held sprite (see CSpriteHoldScope) starts its current animation from its first
     /// frame, as reading would have, and then shows.
     void SetVisibility( bool visible ) override;
 
@@ -112,23 +112,6 @@ private:
     // The meter of the content that made it (null: the game's); such meters live as long as
     // the process.
     IWorkMeter* myWorkMeter;
-};
-
-/// While one lives, an animated sprite read stands still at no animation, out of the updater,
-/// and starts its current animation (Play2) only when it is first made visible: a sprite made
-/// hidden for a later showing is seen from its first frame, however long it waited, and
-/// neither plays its sounds nor costs its content an animation before. Scopes nest; engine
-/// thread only.
-class CAnimationHoldScope
-{
-public:
-    CAnimationHoldScope();
-    ~CAnimationHoldScope();
-    CAnimationHoldScope( const CAnimationHoldScope& ) = delete;
-    CAnimationHoldScope& operator=( const CAnimationHoldScope& ) = delete;
-
-    /// True while a scope lives.
-    static bool IsOpen();
 };
 
 } // namespace ceng

@@ -510,6 +510,19 @@ void CSprite::SetSpriteLayer( CSpriteLayer* layer )
     ChargeDrawnArea();
 }
 
+void CSprite::SetSpriteLayerHidden( CSpriteLayer* layer )
+{
+    if( myLayer != nullptr || layer == nullptr )
+    {
+        SetSpriteLayer( layer );
+        SetVisibility( false );
+        return;
+    }
+    myHiddenLayer = layer;
+    myUpdateState = 2;
+    layer->HideSprite( this );
+}
+
 void CSprite::SetUseBackground( bool use )
 {
     myUseBackground = use;

@@ -234,6 +234,10 @@ public:
     /// Leaves the current layer (unless layer is null) and joins layer; null only forgets
     /// the link. The sprite is due to be drawn afterwards.
     virtual void SetSpriteLayer( CSpriteLayer* layer );
+    /// Joins layer hidden, as SetSpriteLayer( layer ) and SetVisibility( false ) leave it,
+    /// without showing it in between: it takes no place in the layer's order and no drawn area
+    /// until it is first shown.
+    void SetSpriteLayerHidden( CSpriteLayer* layer );
     /// Turns background capture on or off.
     virtual void SetUseBackground( bool use );
     /// Tells the layer, once until the next Draw, that the sprite is about to change.

@@ -32,9 +32,16 @@ bool EndsInXml( const std::string& file )
     return file.size() >= 3 && file.compare( file.size() - 3, 3, "xml" ) == 0;
 }
 
+// The hold scopes alive.
+int theHoldDepth = 0;
+
 void PutOnScreenLayer( CSprite* sprite )
 {
-    if( sprite->GetType() != CSprite::sprite_collection )
+    if( sprite->GetType() == CSprite::sprite_collection )
+        return;
+    if( CSpriteHoldScope::IsOpen() )
+        sprite->SetSpriteLayerHidden( CScreenLayer::GetSingletonPtr() );
+    else
         sprite->SetSpriteLayer( CScreenLayer::GetSingletonPtr() );
 }
 
@@ -294,6 +301,21 @@ void ReadSprite( CSprite& sprite, CXmlNode* node )
 }
 
 } // namespace
+
+CSpriteHoldScope::CSpriteHoldScope()
+{
+    ++theHoldDepth;
+}
+
+CSpriteHoldScope::~CSpriteHoldScope()
+{
+    --theHoldDepth;
+}
+
+bool CSpriteHoldScope::IsOpen()
+{
+    return theHoldDepth > 0;
+}
 
 CSprite* CSpriteFactory::GetSprite( const std::string& file )
 {

@@ -12,7 +12,7 @@ class CXmlFileSys;
 class CXmlNode;
 
 /// Makes sprites by file name or by type. Every sprite it makes, except a sprite collection,
-/// is put on the screen layer at once. Each call makes a new sprite (surfaces of one file are
+/// is put on the screen layer at once, shown, or hidden while a CSpriteHoldScope lives. Each call makes a new sprite (surfaces of one file are
 /// shared by the texture cache); the caller owns it and normally wraps it in a
 /// CSmartPtr<CSprite> at once. The one exception is the screen layer that NewSprite gives for
 /// sprite_screenlayer, which is never deleted.
@@ -68,6 +68,25 @@ public:
 private:
     friend class CStaticSingleton<CSpriteFactory>;
     CSpriteFactory() = default;
+};
+
+/// While one lives, the sprites made wait, hidden, for a later showing: the factory puts each on
+/// the screen layer hidden (CSprite::SetSpriteLayerHidden), so that it takes no place in the
+/// layer's order and no drawn area before its first SetVisibility( true ), and an animated
+/// sprite read stands still at no animation, out of the updater, until then, when it starts its
+/// current animation from its first frame (CAnimatedSprite): a sprite made for a later showing
+/// is seen from its first frame, however long it waited, and neither plays its sounds nor costs
+/// its content an animation before. Scopes nest; engine thread only.
+class CSpriteHoldScope
+{
+public:
+    CSpriteHoldScope();
+    ~CSpriteHoldScope();
+    CSpriteHoldScope( const CSpriteHoldScope& ) = delete;
+    CSpriteHoldScope& operator=( const CSpriteHoldScope& ) = delete;
+
+    /// True while a scope lives.
+    static bool IsOpen();
 };
 
 /// The "Resize" element of the sprite XML: a new size in pixels (within the bound of pixel

@@ -301,7 +301,7 @@ TEST( AnimatedSprite, HeldItStartsAtItsFirstShowingAsOneReadThen )
             if( held )
             {
                 {
-                    const ceng::CAnimationHoldScope hold;
+                    const ceng::CSpriteHoldScope hold;
                     sprite = LoadAnimated( xml );
                 }
                 sprite->SetVisibility( false );
@@ -341,7 +341,7 @@ TEST( AnimatedSprite, PlayingAHeldSpriteEndsItsHold )
     CAnimationBed bed;
     std::unique_ptr<CAnimatedSprite> sprite;
     {
-        const ceng::CAnimationHoldScope hold;
+        const ceng::CSpriteHoldScope hold;
         sprite = LoadAnimated( AnimatedXml( "walk", WalkAnimation() + AnimationXml( "rest", true, RectFrame( 32, 50 ) ) ) );
     }
     sprite->Play( "rest" );

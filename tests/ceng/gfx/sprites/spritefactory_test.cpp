@@ -529,6 +529,62 @@ TEST( SpriteFactoryFrame, OverlappingSpritesFromFilesDrawInDepthOrder )
     EXPECT_EQ( nearest->GetZ(), 50 );
 }
 
+// A collection made while a hold scope lives waits hidden: it draws nothing and covers none of
+// the content's drawn area until shown, and then draws and covers as the same collection made
+// shown and hidden at once: its entries in depth order, in front of a sprite of their depth
+// made before the show.
+TEST( SpriteFactoryFrame, SpritesMadeHeldWaitHiddenAndShowAsIfMadeShownAndHidden )
+{
+    testsupport::CScreenFrame frame;
+    const auto entry = [&frame]( const std::string& name, const CRect<int>& r, int z, const CRgba& colour ) {
+        return "<SpriteEntry><Sprite><ImageFilename>" + frame.SolidPng( name, r.w, r.h, colour ) +
+               "</ImageFilename><ImageRect x='" + std::to_string( r.x ) + "' y='" + std::to_string( r.y ) + "' w='" +
+               std::to_string( r.w ) + "' h='" + std::to_string( r.h ) + "'/><Z>" + std::to_string( z ) +
+               "</Z></Sprite></SpriteEntry>";
+    };
+    const std::string collection = frame.WriteFile(
+        "collection.xml", "<Sprite type='sprite_collection'>" + entry( "red.png", { 100, 100, 60, 60 }, 100, { 255, 0, 0, 255 } ) +
+                              entry( "green.png", { 60, 145, 120, 10 }, 50, { 0, 255, 0, 255 } ) +
+                              entry( "blue.png", { 140, 140, 60, 60 }, 100, { 0, 0, 255, 255 } ) + "</Sprite>" );
+    const std::string white = frame.SolidPng( "white.png", 20, 20, { 255, 255, 255, 255 } );
+    const auto made = [&]( bool held ) {
+        SCOPED_TRACE( held ? "made held" : "made shown and hidden" );
+        testsupport::CFakeWorkMeter meter;
+        meter.area = std::make_shared<ceng::CDrawnArea>( size_t( 1 ) << 40, "The level" );
+        CSmartPtr<CSprite> sprite;
+        {
+            const std::unique_ptr<ceng::CSpriteHoldScope> hold( held ? new ceng::CSpriteHoldScope : nullptr );
+            sprite = Factory()->GetSprite( collection );
+        }
+        if( !held )
+            sprite->SetVisibility( false );
+        EXPECT_EQ( meter.area->GetCovered(), 0u ) << "hidden: nothing covered";
+        // Made between the read and the show, at the entries' depth.
+        CSmartPtr<CSprite> between( Factory()->GetSprite( white ) );
+        between->MoveTo( 110, 150 );
+        between->SetZ( 100 );
+        const testsupport::CPixelCase nothing[] = { { 110, 110, 0, 0, 0, "hidden: no entry drawn" } };
+        testsupport::ExpectPixels( frame.Draw(), nothing );
+        sprite->SetVisibility( true );
+        return std::make_pair( frame.Draw(), meter.area->GetCovered() );
+    };
+    const auto hidden = made( false );
+    const auto held = made( true );
+    EXPECT_EQ( held.second, hidden.second );
+    EXPECT_GT( held.second, 0u );
+    const testsupport::CPixelCase pixels[] = {
+        { 110, 110, 255, 0, 0, "the first entry alone" },
+        { 150, 150, 0, 255, 0, "the 50 over everything" },
+        { 150, 142, 0, 0, 255, "the second 100 in front of the first" },
+        { 115, 165, 255, 255, 255, "the one made before the show, where no entry lies" },
+        { 115, 157, 255, 0, 0, "the first entry, shown after it, in front of it" },
+        { 115, 152, 0, 255, 0, "the 50 over it" },
+        { 190, 190, 0, 0, 255, "the second entry alone" },
+    };
+    testsupport::ExpectPixels( hidden.first, pixels );
+    testsupport::ExpectPixels( held.first, pixels );
+}
+
 // A sprite half out of its scroll rect on the left shows its right half from the cut column;
 // one wholly out, or only touching, shows nothing.
 TEST( SpriteFactoryFrame, TheScrollRectCutsWhatIsDrawn )
