@@ -115,6 +115,7 @@ CTextSprite::CTextSprite( const CTextSprite& other ) :
     myBackdrop( nullptr ),
     myFont( other.myFont != nullptr ? CopyOfFont( *other.myFont ) : nullptr ),
     myText( other.myText ),
+    myCoveredArea( other.myCoveredArea ),
     myForContent( OpenWorkMeter() != nullptr )
 {
 }
@@ -203,7 +204,7 @@ void CTextSprite::Serialize( CXmlFileSys* filesys )
     }
     // One short, so that a Resize to the stored size (the factory's size element) applies.
     myRect.w -= 1;
-    ChargeDrawnArea();
+    Redraw();
 }
 
 IPixel* CTextSprite::DrawText( const CSprite& target )
@@ -275,7 +276,7 @@ void CTextSprite::SetScale( float x, float y )
     if( myFont == nullptr )
         return;
     myFont->SetScale( x );
-    ChargeDrawnArea();
+    Redraw();
 }
 
 void CTextSprite::SetAlpha( unsigned char alpha )
@@ -331,7 +332,7 @@ void CTextSprite::SetNonProportional( bool value )
     if( myFont == nullptr )
         return;
     myFont->myFixedWidth = value;
-    ChargeDrawnArea();
+    Redraw();
 }
 
 void CTextSprite::SetZoomability( bool zoomable )
@@ -352,7 +353,7 @@ void CTextSprite::SetFontRectSize( int w, int h )
 {
     myFontRect.w = w;
     myFontRect.h = h;
-    ChargeDrawnArea();
+    Redraw();
 }
 
 int CTextSprite::StrLenght() const
@@ -437,6 +438,7 @@ void CTextSprite::Redraw()
 {
     // Immediate mode draws the text at every DrawTo: nothing is kept to redraw, but what the
     // text covers may have changed.
+    myCoveredArea.reset();
     ChargeDrawnArea();
 }
 
@@ -445,12 +447,15 @@ size_t CTextSprite::CoveredArea() const
     if( myFont == nullptr || myFont->GetPixelData() == nullptr )
         return 0;
     // In doubles: a font file may give glyphs of any size.
+    if( myCoveredArea )
+        return *myCoveredArea;
     double area = static_cast<double>( CDrawnArea::pixels_per_sprite );
     myFont->LayOut( myText, myFontRect, myFontStartPosition, [&area]( const CRect<int>& glyph ) {
         area += std::fabs( static_cast<double>( glyph.w ) * static_cast<double>( glyph.h ) ) +
                 static_cast<double>( CDrawnArea::pixels_per_sprite );
     } );
-    return static_cast<size_t>( std::min( area, static_cast<double>( SIZE_MAX / 2 ) ) );
+    myCoveredArea = static_cast<size_t>( std::min( area, static_cast<double>( SIZE_MAX / 2 ) ) );
+    return *myCoveredArea;
 }
 
 std::string CTextSprite::WithinBound( const std::string& text )

@@ -2,6 +2,7 @@
 #define CENG_GFX_CTEXTSPRITE_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "ceng/gfx/sprites/sprite.h"
@@ -129,8 +130,9 @@ public:
     /// Takes the backdrop (owned from now on; not null), deleting the old one, and gives it
     /// the sprite's size.
     virtual void SetBackdrop( CSprite* backdrop );
-    /// Takes anew the area its text covers (CoveredArea); with a surface of its own it would
-    /// also redraw the text into it (nothing is drawn ahead in immediate mode).
+    /// Takes anew the area its text covers (CoveredArea), laid out again; with a surface of its
+    /// own it would also redraw the text into it (nothing is drawn ahead in immediate mode).
+    /// Every change to its text, font, font rectangle or start position ends in it.
     virtual void Redraw();
 
 protected:
@@ -161,6 +163,9 @@ private:
     CSprite* myBackdrop;
     CFont* myFont;
     std::string myText;
+    // What its text covers as last laid out, until the next Redraw: a copy covers what its
+    // original does without a layout of its own.
+    mutable std::optional<size_t> myCoveredArea;
     // Made while content's work meter was open: its texts are bounded.
     const bool myForContent;
     bool myTextCutSaid = false;
