@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace ceng {
@@ -25,12 +26,13 @@ public:
     }
 
     /// Insert, unless key is registered already: then nothing is added and false is answered.
-    bool InsertNew( const Key& key, const T& value )
+    /// The value is moved in.
+    bool InsertNew( const Key& key, T value )
     {
         if( !Register( key ) )
             return false;
         myIndexKeys.push_back( key );
-        myValues.push_back( value );
+        myValues.push_back( std::move( value ) );
         IndexWhenLarge();
         return true;
     }

@@ -1,8 +1,11 @@
 #include "ceng/utils/xml/xmlhandler.h"
 
 #include <string>
+#include <utility>
 
+#include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlnode.h"
 
 namespace ceng {
@@ -29,7 +32,7 @@ void CXmlShapeHandler::EndDocument()
         NoteProblem( "element <" + myOpenNames[ myDepth - 1 ] + "> is not closed" );
 }
 
-void CXmlShapeHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& )
+void CXmlShapeHandler::StartElement( const std::string& name, CXmlAttributes& )
 {
     OpenElement( name );
 }
@@ -111,16 +114,16 @@ void CXmlHandler::Characters( const std::string& text )
         myCurrentElement->SetContent( text );
 }
 
-void CXmlHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes )
+void CXmlHandler::StartElement( const std::string& name, CXmlAttributes& attributes )
 {
     if( !OpenElement( name ) )
         return;
     CXmlNode* node = new CXmlNode;
     node->SetName( name );
     node->SetFather( myCurrentElement );
-    node->ReserveAttributes( static_cast<int>( attributes.size() ) );
-    for( const auto& attribute : attributes )
-        node->AddAttribute( attribute.first, attribute.second );
+    node->ReserveAttributes( static_cast<int>( attributes.Size() ) );
+    for( size_t i = 0; i < attributes.Size(); ++i )
+        node->AddAttribute( attributes[ i ].name, CAnyContainer( std::move( attributes[ i ].value ) ) );
 
     if( myCurrentElement != nullptr )
         myCurrentElement->AddChild( node );

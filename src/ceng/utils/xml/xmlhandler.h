@@ -2,14 +2,12 @@
 #define CENG_UTILS_XML_XMLHANDLER_H
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "ceng/utils/containers/anycontainer.h"
-
 namespace ceng {
 
+class CXmlAttributes;
 class CXmlNode;
 
 /// Most elements one document may hold: far above any file of the game (a level of the
@@ -29,8 +27,9 @@ public:
     virtual void EndDocument() = 0;
     /// A run of text between two tags, entities already replaced.
     virtual void Characters( const std::string& /*text*/ ) {}
-    /// A start tag with its attributes, ordered by name.
-    virtual void StartElement( const std::string& /*name*/, const std::map<std::string, CAnyContainer>& /*attributes*/ ) {}
+    /// A start tag with its attributes, in name order. The list is the reader's, refilled for
+    /// the next tag: the handler may take the values out of it.
+    virtual void StartElement( const std::string& /*name*/, CXmlAttributes& /*attributes*/ ) {}
     /// An end tag (also sent right after the start of a self-closing tag).
     virtual void EndElement( const std::string& /*name*/ ) {}
     /// True once the handler wants nothing more of the document: the reader then stops.
@@ -52,7 +51,7 @@ public:
     /// Notes a document without an element, or with elements still open.
     void EndDocument() override;
     /// See OpenElement.
-    void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
+    void StartElement( const std::string& name, CXmlAttributes& attributes ) override;
     /// See CloseElement.
     void EndElement( const std::string& name ) override;
     /// True once the document has passed max_xml_elements elements: the problem then says so
@@ -99,9 +98,9 @@ public:
     /// Sets the open element's content (each run replaces the previous one); ignored outside
     /// every element.
     void Characters( const std::string& text ) override;
-    /// Opens a new element under the open one, or as the root. A second top-level element
-    /// replaces the first, which is deleted.
-    void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
+    /// Opens a new element under the open one, or as the root, taking the attributes' values
+    /// out of the list. A second top-level element replaces the first, which is deleted.
+    void StartElement( const std::string& name, CXmlAttributes& attributes ) override;
     /// Closes the innermost open element, whatever the name; ignored when none is open.
     void EndElement( const std::string& name ) override;
 

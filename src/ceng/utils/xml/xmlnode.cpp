@@ -1,5 +1,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 
+#include <utility>
+
 namespace ceng {
 
 bool CXmlNode::myReplaceEscapeChars = true;
@@ -101,9 +103,9 @@ bool CXmlNode::HasAttribute( const std::string& name ) const
     return myAttributes.HasKey( name );
 }
 
-void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
+void CXmlNode::AddAttribute( const std::string& name, CAnyContainer value )
 {
-    myAttributes.InsertNew( name, value );
+    myAttributes.InsertNew( name, std::move( value ) );
 }
 
 void CXmlNode::ReserveAttributes( int count )

@@ -61,8 +61,9 @@ public:
     const CAnyContainer* FindAttribute( const std::string& name ) const;
     /// Whether an attribute of that name was added.
     bool HasAttribute( const std::string& name ) const;
-    /// Adds a copy of value under name; nothing when the name is present (the first value stays).
-    void AddAttribute( const std::string& name, const CAnyContainer& value );
+    /// Adds value under name (moved in: pass an rvalue to spare a copy); nothing when the name
+    /// is present (the first value stays).
+    void AddAttribute( const std::string& name, CAnyContainer value );
     /// Room for count attributes in all, made at once (a reader knows how many come).
     void ReserveAttributes( int count );
 

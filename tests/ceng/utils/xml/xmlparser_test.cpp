@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <istream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <streambuf>
@@ -14,6 +13,7 @@
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/work/workmeter.h"
+#include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
@@ -65,11 +65,11 @@ public:
     void StartDocument() override { calls.push_back( "start-document" ); }
     void EndDocument() override { calls.push_back( "end-document" ); }
     void Characters( const std::string& text ) override { calls.push_back( "text:" + text ); }
-    void StartElement( const std::string& name, const std::map<std::string, ceng::CAnyContainer>& attributes ) override
+    void StartElement( const std::string& name, ceng::CXmlAttributes& attributes ) override
     {
         std::string call = "start:" + name;
-        for( const auto& attribute : attributes )
-            call += " " + attribute.first + "=" + attribute.second.GetValue();
+        for( size_t i = 0; i < attributes.Size(); ++i )
+            call += " " + attributes[ i ].name + "=" + attributes[ i ].value;
         calls.push_back( call );
     }
     void EndElement( const std::string& name ) override { calls.push_back( "end:" + name ); }
@@ -292,9 +292,9 @@ class CCountingHandler : public ceng::CXmlHandlerInterface
 public:
     void StartDocument() override {}
     void EndDocument() override {}
-    void StartElement( const std::string&, const std::map<std::string, ceng::CAnyContainer>& attributes ) override
+    void StartElement( const std::string&, ceng::CXmlAttributes& attributes ) override
     {
-        parts += 1 + attributes.size();
+        parts += 1 + attributes.Size();
     }
 
     size_t parts = 0;

@@ -1,0 +1,48 @@
+#include "ceng/utils/xml/xmlattributes.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ceng {
+
+CXmlAttributes::CXmlAttributes() : myAddedCount( 0 ) {}
+
+void CXmlAttributes::Clear()
+{
+    myAddedCount = 0;
+    myOrder.clear();
+}
+
+void CXmlAttributes::Add( std::string_view name, std::string_view value )
+{
+    if( myAddedCount == myAdded.size() )
+        myAdded.emplace_back();
+    // Emptied and appended to rather than assigned: the shorter way into the room kept.
+    CXmlAttribute& attribute = myAdded[ myAddedCount ];
+    attribute.name.clear();
+    attribute.name.append( name );
+    attribute.value.clear();
+    attribute.value.append( value );
+    myOrder.push_back( static_cast<uint32_t>( myAddedCount ) );
+    ++myAddedCount;
+}
+
+void CXmlAttributes::Order()
+{
+    // By name; of the attributes of one name the first added comes first, and is the one kept.
+    // A tag's few are put in place one by one, stable without a sort's own buffer; a long list
+    // is sorted.
+    const auto before = [ this ]( uint32_t a, uint32_t b ) { return myAdded[ a ].name < myAdded[ b ].name; };
+    if( myOrder.size() <= max_placed_one_by_one )
+    {
+        for( size_t i = 1; i < myOrder.size(); ++i )
+            for( size_t j = i; j > 0 && before( myOrder[ j ], myOrder[ j - 1 ] ); --j )
+                std::swap( myOrder[ j ], myOrder[ j - 1 ] );
+    }
+    else
+        std::stable_sort( myOrder.begin(), myOrder.end(), before );
+    const auto sameName = [ this ]( uint32_t a, uint32_t b ) { return myAdded[ a ].name == myAdded[ b ].name; };
+    myOrder.erase( std::unique( myOrder.begin(), myOrder.end(), sameName ), myOrder.end() );
+}
+
+} // namespace ceng
