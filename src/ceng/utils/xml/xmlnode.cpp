@@ -8,6 +8,9 @@ bool CXmlNode::myReplaceEscapeChars = true;
 
 namespace {
 
+// The children an element makes room for when its first comes.
+const size_t first_children_room = 4;
+
 const CAnyContainer& EmptyValue()
 {
     static const CAnyContainer empty;
@@ -64,6 +67,10 @@ void CXmlNode::AddChild( CXmlNode* child )
     if( child == nullptr )
         return;
     child->SetFather( this );
+    // Room for a few at the first: a parent mostly has more than one, and growing one slot
+    // at a time would allocate again for the second and the third.
+    if( myChildren.empty() )
+        myChildren.reserve( first_children_room );
     myChildren.emplace_back( child );
 }
 
