@@ -99,6 +99,12 @@ std::string RemoveWhiteSpace( std::string text )
     return text;
 }
 
+void AssignText( std::string& target, std::string_view text )
+{
+    target.clear();
+    target.append( text );
+}
+
 std::string_view TrimBlanks( std::string_view text )
 {
     const size_t first = text.find_first_not_of( blanks );

@@ -17,6 +17,10 @@ std::string RemoveWhiteSpace( std::string text );
 /// RemoveWhiteSpace as a view into text.
 std::string_view TrimBlanks( std::string_view text );
 
+/// Makes target hold text, within the room it has where that is enough: emptied and appended
+/// to, which takes fewer steps than an assignment.
+void AssignText( std::string& target, std::string_view text );
+
 /// The text with one quote character (double or single) removed at each end where present;
 /// the ends are handled independently, so the quotes need not match. A view into text.
 std::string_view RemoveQuotes( std::string_view text );

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ceng/utils/string/string_utils.h"
+
 namespace ceng {
 
 namespace {
@@ -30,12 +32,9 @@ void CXmlAttributes::Add( std::string_view name, std::string_view value )
 {
     if( myAddedCount == myAdded.size() )
         myAdded.emplace_back();
-    // Emptied and appended to rather than assigned: the shorter way into the room kept.
     CXmlAttribute& attribute = myAdded[ myAddedCount ];
-    attribute.name.clear();
-    attribute.name.append( name );
-    attribute.value.clear();
-    attribute.value.append( value );
+    AssignText( attribute.name, name );
+    AssignText( attribute.value, value );
     myOrder.push_back( static_cast<uint32_t>( myAddedCount ) );
     ++myAddedCount;
 }

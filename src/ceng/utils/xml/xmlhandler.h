@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ceng {
@@ -25,13 +26,16 @@ public:
     virtual void StartDocument() = 0;
     /// After everything else of a document, also when the file could not be opened.
     virtual void EndDocument() = 0;
+    // The texts and names handed over are views into the reader's own text, valid during the
+    // call only.
+
     /// A run of text between two tags, entities already replaced.
-    virtual void Characters( const std::string& /*text*/ ) {}
+    virtual void Characters( std::string_view /*text*/ ) {}
     /// A start tag with its attributes, in name order. The list is the reader's, refilled for
     /// the next tag: the handler may take the values out of it.
-    virtual void StartElement( const std::string& /*name*/, CXmlAttributes& /*attributes*/ ) {}
+    virtual void StartElement( std::string_view /*name*/, CXmlAttributes& /*attributes*/ ) {}
     /// An end tag (also sent right after the start of a self-closing tag).
-    virtual void EndElement( const std::string& /*name*/ ) {}
+    virtual void EndElement( std::string_view /*name*/ ) {}
     /// True once the handler wants nothing more of the document: the reader then stops.
     virtual bool IsDone() const { return false; }
 };
@@ -51,9 +55,9 @@ public:
     /// Notes a document without an element, or with elements still open.
     void EndDocument() override;
     /// See OpenElement.
-    void StartElement( const std::string& name, CXmlAttributes& attributes ) override;
+    void StartElement( std::string_view name, CXmlAttributes& attributes ) override;
     /// See CloseElement.
-    void EndElement( const std::string& name ) override;
+    void EndElement( std::string_view name ) override;
     /// True once the document has passed max_xml_elements elements: the problem then says so
     /// and nothing more is followed.
     bool IsDone() const override;
@@ -67,10 +71,10 @@ protected:
     /// An element opens, under the innermost open one or, when none is open, at the top (a
     /// second top-level element is a problem). False, with nothing to be made of it, once the
     /// document is past max_xml_elements.
-    bool OpenElement( const std::string& name );
+    bool OpenElement( std::string_view name );
     /// The innermost open element closes, whatever the name. False when none is open (a
     /// problem, unless the document is past its most elements already).
-    bool CloseElement( const std::string& name );
+    bool CloseElement( std::string_view name );
 
 private:
     void NoteProblem( const std::string& problem );
@@ -97,12 +101,12 @@ public:
     void StartDocument() override;
     /// Sets the open element's content (each run replaces the previous one); ignored outside
     /// every element.
-    void Characters( const std::string& text ) override;
+    void Characters( std::string_view text ) override;
     /// Opens a new element under the open one, or as the root, taking the attributes' values
     /// out of the list. A second top-level element replaces the first, which is deleted.
-    void StartElement( const std::string& name, CXmlAttributes& attributes ) override;
+    void StartElement( std::string_view name, CXmlAttributes& attributes ) override;
     /// Closes the innermost open element, whatever the name; ignored when none is open.
-    void EndElement( const std::string& name ) override;
+    void EndElement( std::string_view name ) override;
 
     /// The root of the tree read, or null when no element was read. The caller owns it. The
     /// tree is built whatever the problem (GetProblem), up to max_xml_elements.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ceng/utils/string/string_utils.h"
+
 namespace ceng {
 
 bool CXmlNode::myReplaceEscapeChars = true;
@@ -37,9 +39,9 @@ CXmlNode::~CXmlNode()
     }
 }
 
-void CXmlNode::SetName( const std::string& name )
+void CXmlNode::SetName( std::string_view name )
 {
-    myName = name;
+    AssignText( myName, name );
 }
 
 const std::string& CXmlNode::GetContent() const
@@ -47,9 +49,9 @@ const std::string& CXmlNode::GetContent() const
     return myContent;
 }
 
-void CXmlNode::SetContent( const std::string& text )
+void CXmlNode::SetContent( std::string_view text )
 {
-    myContent = text;
+    AssignText( myContent, text );
 }
 
 CXmlNode* CXmlNode::GetFather() const

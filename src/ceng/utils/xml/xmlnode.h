@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ceng/utils/containers/anycontainer.h"
@@ -26,12 +27,12 @@ public:
     /// The element's name.
     const std::string& GetName() const { return myName; }
     /// Renames the element.
-    void SetName( const std::string& name );
+    void SetName( std::string_view name );
 
     /// The element's text, as it was set (the reader has already replaced entities).
     const std::string& GetContent() const;
     /// Replaces the text; stored as given.
-    void SetContent( const std::string& text );
+    void SetContent( std::string_view text );
 
     /// The parent element, or null for a root. Not owned.
     CXmlNode* GetFather() const;

@@ -289,13 +289,24 @@ void CXmlParser::ParseLine( std::string_view line )
             // Tags mostly follow one another: the text between is looked at only when there is.
             const size_t open = pos < line.size() && line[ pos ] == '<' ? pos : line.find( '<', pos );
             const size_t end = open == std::string_view::npos ? line.size() : open;
-            if( !Buffer( myTextBuffer, line.substr( pos, end - pos ), max_xml_text_bytes, EXmlStop::text ) ||
-                open == std::string_view::npos )
+            const std::string_view part = line.substr( pos, end - pos );
+            // A whole text run within the bound is read where it stands in the line; the buffer
+            // gathers a run over lines.
+            const bool inPlace = open != std::string_view::npos && myTextBuffer.empty() && part.size() <= max_xml_text_bytes;
+            if( !inPlace && !Buffer( myTextBuffer, part, max_xml_text_bytes, EXmlStop::text ) )
+                return;
+            if( open == std::string_view::npos )
                 return;
             myState = state_tag;
-            ParseContentBuffer();
-            if( IsDone() )
-                return;
+            // Between two tags there is mostly no text: nothing is handed on, nothing to ask.
+            const std::string_view text = inPlace ? part : std::string_view( myTextBuffer );
+            if( !text.empty() )
+            {
+                PassText( text );
+                myTextBuffer.clear();
+                if( IsDone() )
+                    return;
+            }
             pos = open + 1;
         }
         else
@@ -347,14 +358,12 @@ size_t CXmlParser::FindTagEnd( std::string_view line, size_t pos, bool comment )
     return FindOutsideQuotes<'>'>( line, pos, myTagQuoted );
 }
 
-void CXmlParser::ParseContentBuffer()
+void CXmlParser::PassText( std::string_view text )
 {
-    if( myTextBuffer.empty() )
-        return;
-    const std::string& text = Unescape( myTextBuffer ) ? myUnescaped : myTextBuffer;
+    if( Unescape( text ) )
+        text = myUnescaped;
     if( CountHeld( HeapBytes( text.size() ) ) && myHandler != nullptr )
         myHandler->Characters( text );
-    myTextBuffer.clear();
 }
 
 void CXmlParser::ParseTag( std::string_view tag )
@@ -365,34 +374,26 @@ void CXmlParser::ParseTag( std::string_view tag )
     if( tag[ 0 ] == '/' )
     {
         if( myHandler != nullptr )
-        {
-            myName.clear();
-            myName.append( tag.substr( 1 ) );
-            myHandler->EndElement( myName );
-        }
+            myHandler->EndElement( tag.substr( 1 ) );
         return;
     }
 
     if( !CountPart( 0 ) )
         return;
-    ParseAttributes( tag );
-    const bool selfClosing = !myName.empty() && myName.back() == '/';
+    std::string_view name = ParseAttributes( tag );
+    const bool selfClosing = !name.empty() && name.back() == '/';
     if( selfClosing )
-    {
-        myName.pop_back();
-        // Moved through, so that the name keeps its room.
-        myName = RemoveWhiteSpace( std::move( myName ) );
-    }
-    if( myStop != EXmlStop::none || !CountHeld( HeapBytes( myName.size() ) ) || myHandler == nullptr )
+        name = TrimBlanks( name.substr( 0, name.size() - 1 ) );
+    if( myStop != EXmlStop::none || !CountHeld( HeapBytes( name.size() ) ) || myHandler == nullptr )
         return;
 
     myAttributes.Order();
-    myHandler->StartElement( myName, myAttributes );
+    myHandler->StartElement( name, myAttributes );
     if( selfClosing )
-        myHandler->EndElement( myName );
+        myHandler->EndElement( name );
 }
 
-void CXmlParser::ParseAttributes( std::string_view tag )
+std::string_view CXmlParser::ParseAttributes( std::string_view tag )
 {
     // Takes off the first attribute, name="value", and goes on with what stands before the
     // name joined to what follows the value. That rest is kept as kept + tag[ pos, end ): kept
@@ -408,8 +409,11 @@ void CXmlParser::ParseAttributes( std::string_view tag )
         const size_t equals = tag.find( '=', pos );
         if( equals == std::string_view::npos || equals >= end )
         {
+            // A tag without attributes is its name as it stands.
+            if( kept.empty() )
+                return tag.substr( pos, end - pos );
             kept.append( tag.substr( pos, end - pos ) );
-            return;
+            return kept;
         }
 
         // The left part: kept and the text before the "=", trimmed; its last word is the
@@ -441,7 +445,7 @@ void CXmlParser::ParseAttributes( std::string_view tag )
                 // cannot be read, so it is dropped.
                 CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix,
                                                 PrintableText( std::string( tag ) ).c_str() );
-                return;
+                return kept;
             }
             name = std::string_view( kept ).substr( cut + 1 );
         }
@@ -461,7 +465,7 @@ void CXmlParser::ParseAttributes( std::string_view tag )
             value = myUnescaped;
         // The tree keeps the name twice (by index and by name) and the value once.
         if( !CountPart( 2 * HeapBytes( name.size() ) + HeapBytes( value.size() ) ) )
-            return;
+            return kept;
         myAttributes.Add( name, value );
         if( cut != std::string::npos )
             kept.resize( cut );

@@ -112,19 +112,19 @@ public:
 
     /// Reads one line (without its line end); text and tags carry over to the next line.
     void ParseLine( std::string_view line );
-    /// Hands the text gathered so far to the handler, unless there is none.
-    void ParseContentBuffer();
 
 private:
     enum ParserState { state_text, state_tag };
 
+    /// Hands a finished text run (not empty) to the handler.
+    void PassText( std::string_view text );
     /// Reads a finished tag's text (what stood between "<" and ">"): an end tag, a comment, or
     /// a start tag with attributes.
     void ParseTag( std::string_view tag );
     /// Takes the attributes off a start tag's text into myAttributes, in the order they stand,
-    /// and leaves what is left in myName: the element name (with a trailing "/" for a
-    /// self-closing tag). Each attribute counts as a part; past the most it stops.
-    void ParseAttributes( std::string_view tag );
+    /// and returns what is left, a view into tag or myName: the element name (with a trailing
+    /// "/" for a self-closing tag). Each attribute counts as a part; past the most it stops.
+    std::string_view ParseAttributes( std::string_view tag );
 
     /// Where the open tag ends in line, searching from pos: the first ">" outside double
     /// quotes (for a comment, the first ">" at all), or npos. Keeps track of the quotes read.
@@ -148,9 +148,10 @@ private:
 
     ParserState myState;
     CXmlHandlerInterface* myHandler;
-    // The text and the tag read so far, the element name and attributes of the last start tag
-    // and a text with its entities replaced: each is emptied and refilled, keeping its room,
-    // so that a document's parse allocates for its longest, not for each.
+    // The text and the tag gathered over lines, the element name left by the last start tag's
+    // attributes, its attributes, and a text with its entities replaced: each is emptied and
+    // refilled, keeping its room, so that a document's parse allocates for its longest, not
+    // for each.
     std::string myTextBuffer;
     std::string myTagBuffer;
     std::string myName;
