@@ -16,7 +16,8 @@ class CXmlNode;
 /// (a few hundred bytes an element).
 constexpr int max_xml_elements = 100000;
 
-/// Receives what the XML reader finds, in document order.
+/// Receives what the XML reader finds, in document order. Names and texts are views into the
+/// reader's own text, valid during the call only.
 class CXmlHandlerInterface
 {
 public:
@@ -26,9 +27,6 @@ public:
     virtual void StartDocument() = 0;
     /// After everything else of a document, also when the file could not be opened.
     virtual void EndDocument() = 0;
-    // The texts and names handed over are views into the reader's own text, valid during the
-    // call only.
-
     /// A run of text between two tags, entities already replaced.
     virtual void Characters( std::string_view /*text*/ ) {}
     /// A start tag with its attributes, in name order. The list is the reader's, refilled for
