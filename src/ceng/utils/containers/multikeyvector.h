@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace ceng {
@@ -19,28 +20,23 @@ public:
     void Insert( const Key& key, const T& value )
     {
         const bool registered = Register( key );
-        myIndexKeys.push_back( registered ? key : Key() );
-        myValues.push_back( value );
+        myEntries.emplace_back( registered ? key : Key(), value );
         IndexWhenLarge();
     }
 
     /// Insert, unless key is registered already: then nothing is added and false is answered.
-    bool InsertNew( const Key& key, const T& value )
+    /// The value is moved in.
+    bool InsertNew( const Key& key, T value )
     {
         if( !Register( key ) )
             return false;
-        myIndexKeys.push_back( key );
-        myValues.push_back( value );
+        myEntries.emplace_back( key, std::move( value ) );
         IndexWhenLarge();
         return true;
     }
 
     /// Room for count values in all, made at once.
-    void Reserve( unsigned int count )
-    {
-        myValues.reserve( count );
-        myIndexKeys.reserve( count );
-    }
+    void Reserve( unsigned int count ) { myEntries.reserve( count ); }
 
     /// Whether key is registered.
     bool HasKey( const Key& key ) const { return Find( key ) != nullptr; }
@@ -49,37 +45,47 @@ public:
     const T* Find( const Key& key ) const
     {
         unsigned int index = 0;
-        return IndexFound( key, index ) ? &myValues[ index ] : nullptr;
+        return IndexFound( key, index ) ? &myEntries[ index ].value : nullptr;
     }
 
     /// The value registered for key; key must be registered (test HasKey first).
-    T& operator[]( const Key& key ) { return myValues[ IndexOf( key ) ]; }
-    const T& operator[]( const Key& key ) const { return myValues[ IndexOf( key ) ]; }
+    T& operator[]( const Key& key ) { return myEntries[ IndexOf( key ) ].value; }
+    const T& operator[]( const Key& key ) const { return myEntries[ IndexOf( key ) ].value; }
 
     /// The key registered for index, or Key() when none is.
     Key GetKey( unsigned int index ) const
     {
-        return index < myIndexKeys.size() ? myIndexKeys[ index ] : Key();
+        return index < myEntries.size() ? myEntries[ index ].key : Key();
     }
 
     /// The number of values.
-    unsigned int Size() const { return static_cast<unsigned int>( myValues.size() ); }
+    unsigned int Size() const { return static_cast<unsigned int>( myEntries.size() ); }
 
     /// The value at index; index must be below Size().
     T& At( unsigned int index )
     {
-        assert( index < myValues.size() );
-        return myValues[ index ];
+        assert( index < myEntries.size() );
+        return myEntries[ index ].value;
     }
     const T& At( unsigned int index ) const
     {
-        assert( index < myValues.size() );
-        return myValues[ index ];
+        assert( index < myEntries.size() );
+        return myEntries[ index ].value;
     }
 
 private:
+    // A value and the key registered for its index, Key() where none is: kept together, so
+    // that room for both is made at once.
+    struct CEntry
+    {
+        CEntry( const Key& entryKey, T entryValue ) : key( entryKey ), value( std::move( entryValue ) ) {}
+
+        Key key;
+        T value;
+    };
+
     // Most values are few (an element's attributes): up to this many, keys are found by a
-    // look along myIndexKeys, and the map is made only past it.
+    // look along the entries, and the map is made only past it.
     static constexpr size_t max_unindexed = 8;
 
     // Where key is registered; false when it is not.
@@ -100,8 +106,8 @@ private:
             index = myDefaultKeyIndex;
             return myHasDefaultKey;
         }
-        for( size_t i = 0; i < myIndexKeys.size(); ++i )
-            if( myIndexKeys[ i ] == key )
+        for( size_t i = 0; i < myEntries.size(); ++i )
+            if( myEntries[ i ].key == key )
             {
                 index = static_cast<unsigned int>( i );
                 return true;
@@ -128,11 +134,11 @@ private:
 
     void IndexWhenLarge()
     {
-        if( myIndexed || myIndexKeys.size() <= max_unindexed )
+        if( myIndexed || myEntries.size() <= max_unindexed )
             return;
-        for( size_t i = 0; i < myIndexKeys.size(); ++i )
-            if( !( myIndexKeys[ i ] == Key() ) )
-                myKeys.emplace( myIndexKeys[ i ], static_cast<unsigned int>( i ) );
+        for( size_t i = 0; i < myEntries.size(); ++i )
+            if( !( myEntries[ i ].key == Key() ) )
+                myKeys.emplace( myEntries[ i ].key, static_cast<unsigned int>( i ) );
         if( myHasDefaultKey )
             myKeys.emplace( Key(), myDefaultKeyIndex );
         myIndexed = true;
@@ -147,9 +153,7 @@ private:
         return index;
     }
 
-    std::vector<T> myValues;
-    // The key registered for each index, Key() where none is.
-    std::vector<Key> myIndexKeys;
+    std::vector<CEntry> myEntries;
     // Where each key is registered, once there are more than max_unindexed values.
     std::map<Key, unsigned int> myKeys;
     bool myIndexed = false;

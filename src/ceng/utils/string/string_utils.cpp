@@ -92,20 +92,33 @@ int MaxCuts( int maxPieces )
 
 std::string RemoveWhiteSpace( std::string text )
 {
-    const size_t first = text.find_first_not_of( blanks );
-    if( first == std::string::npos )
-        return std::string();
-    text.erase( 0, first );
-    text.erase( text.find_last_not_of( blanks ) + 1 );
+    // Cut in place: a text moved in keeps its room.
+    const std::string_view kept = TrimBlanks( text );
+    const size_t first = static_cast<size_t>( kept.data() - text.data() );
+    text.erase( first + kept.size() ).erase( 0, first );
     return text;
 }
 
-std::string RemoveQuotes( std::string text )
+void AssignText( std::string& target, std::string_view text )
+{
+    target.clear();
+    target.append( text );
+}
+
+std::string_view TrimBlanks( std::string_view text )
+{
+    const size_t first = text.find_first_not_of( blanks );
+    if( first == std::string_view::npos )
+        return text.substr( text.size() );
+    return text.substr( first, text.find_last_not_of( blanks ) + 1 - first );
+}
+
+std::string_view RemoveQuotes( std::string_view text )
 {
     if( !text.empty() && IsQuote( text.front() ) )
-        text.erase( 0, 1 );
+        text.remove_prefix( 1 );
     if( !text.empty() && IsQuote( text.back() ) )
-        text.pop_back();
+        text.remove_suffix( 1 );
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ceng {
@@ -13,10 +14,16 @@ namespace ceng {
 
 /// The text without leading and trailing blanks and tabs (line ends stay).
 std::string RemoveWhiteSpace( std::string text );
+/// RemoveWhiteSpace as a view into text.
+std::string_view TrimBlanks( std::string_view text );
+
+/// Makes target hold text, within the room it has where that is enough: emptied and appended
+/// to, which takes fewer steps than an assignment.
+void AssignText( std::string& target, std::string_view text );
 
 /// The text with one quote character (double or single) removed at each end where present;
-/// the ends are handled independently, so the quotes need not match.
-std::string RemoveQuotes( std::string text );
+/// the ends are handled independently, so the quotes need not match. A view into text.
+std::string_view RemoveQuotes( std::string_view text );
 
 /// Position of the first occurrence of what at or after pos that lies outside double-quoted
 /// stretches (quotes paired from pos on; an unclosed quote hides the rest), or npos.

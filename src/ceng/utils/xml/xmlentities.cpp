@@ -37,10 +37,10 @@ std::string XmlEscape( const std::string& text )
     return result;
 }
 
-std::string XmlUnescape( const std::string& text )
+std::string XmlUnescape( std::string_view text )
 {
-    if( text.find( '&' ) == std::string::npos )
-        return text;
+    if( text.find( '&' ) == std::string_view::npos )
+        return std::string( text );
 
     // Each "&" is compared only with the entities that begin with the character after it, so
     // a text of nothing but "&" reads about as fast as any other.

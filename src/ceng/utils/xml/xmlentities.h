@@ -2,6 +2,7 @@
 #define CENG_UTILS_XML_XMLENTITIES_H
 
 #include <string>
+#include <string_view>
 
 namespace ceng {
 
@@ -16,7 +17,7 @@ std::string XmlEscape( const std::string& text );
 /// The text with "&lt;", "&gt;", "&amp;", "&apos;", "&quot;" and "&#10;" replaced by the
 /// characters they stand for, in one pass from left to right, so that replaced text is never
 /// read again ("&amp;lt;" gives "&lt;"). Any other "&" stays as it is.
-std::string XmlUnescape( const std::string& text );
+std::string XmlUnescape( std::string_view text );
 
 } // namespace ceng
 

@@ -1,8 +1,11 @@
 #include "ceng/utils/xml/xmlhandler.h"
 
 #include <string>
+#include <utility>
 
+#include "ceng/utils/containers/anycontainer.h"
 #include "ceng/utils/string/string_utils.h"
+#include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlnode.h"
 
 namespace ceng {
@@ -29,12 +32,12 @@ void CXmlShapeHandler::EndDocument()
         NoteProblem( "element <" + myOpenNames[ myDepth - 1 ] + "> is not closed" );
 }
 
-void CXmlShapeHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& )
+void CXmlShapeHandler::StartElement( std::string_view name, CXmlAttributes& )
 {
     OpenElement( name );
 }
 
-void CXmlShapeHandler::EndElement( const std::string& name )
+void CXmlShapeHandler::EndElement( std::string_view name )
 {
     CloseElement( name );
 }
@@ -49,7 +52,7 @@ const std::string& CXmlShapeHandler::GetProblem() const
     return myProblem;
 }
 
-bool CXmlShapeHandler::OpenElement( const std::string& name )
+bool CXmlShapeHandler::OpenElement( std::string_view name )
 {
     if( IsDone() )
         return false;
@@ -61,25 +64,25 @@ bool CXmlShapeHandler::OpenElement( const std::string& name )
         return false;
     }
     if( myDepth == 0 && myHasRoot )
-        NoteProblem( "a second top-level element <" + name + ">" );
+        NoteProblem( "a second top-level element <" + std::string( name ) + ">" );
     myHasRoot = true;
     // A slot left by an element closed earlier is reused with its room: following a document
     // allocates only for its deepest nesting.
     if( myDepth == myOpenNames.size() )
-        myOpenNames.push_back( name );
+        myOpenNames.emplace_back( name );
     else
-        myOpenNames[ myDepth ] = name;
+        AssignText( myOpenNames[ myDepth ], name );
     ++myDepth;
     return true;
 }
 
-bool CXmlShapeHandler::CloseElement( const std::string& name )
+bool CXmlShapeHandler::CloseElement( std::string_view name )
 {
     if( IsDone() )
         return false;
     if( myDepth == 0 )
     {
-        NoteProblem( "an end tag </" + name + "> outside every element" );
+        NoteProblem( "an end tag </" + std::string( name ) + "> outside every element" );
         return false;
     }
     --myDepth;
@@ -105,22 +108,22 @@ void CXmlHandler::StartDocument()
     myCurrentElement = nullptr;
 }
 
-void CXmlHandler::Characters( const std::string& text )
+void CXmlHandler::Characters( std::string_view text )
 {
     if( myCurrentElement != nullptr )
         myCurrentElement->SetContent( text );
 }
 
-void CXmlHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes )
+void CXmlHandler::StartElement( std::string_view name, CXmlAttributes& attributes )
 {
     if( !OpenElement( name ) )
         return;
     CXmlNode* node = new CXmlNode;
     node->SetName( name );
     node->SetFather( myCurrentElement );
-    node->ReserveAttributes( static_cast<int>( attributes.size() ) );
-    for( const auto& attribute : attributes )
-        node->AddAttribute( attribute.first, attribute.second );
+    node->ReserveAttributes( static_cast<int>( attributes.Size() ) );
+    for( size_t i = 0; i < attributes.Size(); ++i )
+        node->AddAttribute( attributes[ i ].name, CAnyContainer( std::move( attributes[ i ].value ) ) );
 
     if( myCurrentElement != nullptr )
         myCurrentElement->AddChild( node );
@@ -133,7 +136,7 @@ void CXmlHandler::StartElement( const std::string& name, const std::map<std::str
     myCurrentElement = node;
 }
 
-void CXmlHandler::EndElement( const std::string& name )
+void CXmlHandler::EndElement( std::string_view name )
 {
     if( CloseElement( name ) )
         myCurrentElement = myCurrentElement->GetFather();

@@ -2,14 +2,13 @@
 #define CENG_UTILS_XML_XMLHANDLER_H
 
 #include <cstddef>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "ceng/utils/containers/anycontainer.h"
 
 namespace ceng {
 
+class CXmlAttributes;
 class CXmlNode;
 
 /// Most elements one document may hold: far above any file of the game (a level of the
@@ -17,7 +16,8 @@ class CXmlNode;
 /// (a few hundred bytes an element).
 constexpr int max_xml_elements = 100000;
 
-/// Receives what the XML reader finds, in document order.
+/// Receives what the XML reader finds, in document order. Names and texts are views into the
+/// reader's own text, valid during the call only.
 class CXmlHandlerInterface
 {
 public:
@@ -28,11 +28,12 @@ public:
     /// After everything else of a document, also when the file could not be opened.
     virtual void EndDocument() = 0;
     /// A run of text between two tags, entities already replaced.
-    virtual void Characters( const std::string& /*text*/ ) {}
-    /// A start tag with its attributes, ordered by name.
-    virtual void StartElement( const std::string& /*name*/, const std::map<std::string, CAnyContainer>& /*attributes*/ ) {}
+    virtual void Characters( std::string_view /*text*/ ) {}
+    /// A start tag with its attributes, in name order. The list is the reader's, refilled for
+    /// the next tag: the handler may take the values out of it.
+    virtual void StartElement( std::string_view /*name*/, CXmlAttributes& /*attributes*/ ) {}
     /// An end tag (also sent right after the start of a self-closing tag).
-    virtual void EndElement( const std::string& /*name*/ ) {}
+    virtual void EndElement( std::string_view /*name*/ ) {}
     /// True once the handler wants nothing more of the document: the reader then stops.
     virtual bool IsDone() const { return false; }
 };
@@ -52,9 +53,9 @@ public:
     /// Notes a document without an element, or with elements still open.
     void EndDocument() override;
     /// See OpenElement.
-    void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
+    void StartElement( std::string_view name, CXmlAttributes& attributes ) override;
     /// See CloseElement.
-    void EndElement( const std::string& name ) override;
+    void EndElement( std::string_view name ) override;
     /// True once the document has passed max_xml_elements elements: the problem then says so
     /// and nothing more is followed.
     bool IsDone() const override;
@@ -68,10 +69,10 @@ protected:
     /// An element opens, under the innermost open one or, when none is open, at the top (a
     /// second top-level element is a problem). False, with nothing to be made of it, once the
     /// document is past max_xml_elements.
-    bool OpenElement( const std::string& name );
+    bool OpenElement( std::string_view name );
     /// The innermost open element closes, whatever the name. False when none is open (a
     /// problem, unless the document is past its most elements already).
-    bool CloseElement( const std::string& name );
+    bool CloseElement( std::string_view name );
 
 private:
     void NoteProblem( const std::string& problem );
@@ -98,12 +99,12 @@ public:
     void StartDocument() override;
     /// Sets the open element's content (each run replaces the previous one); ignored outside
     /// every element.
-    void Characters( const std::string& text ) override;
-    /// Opens a new element under the open one, or as the root. A second top-level element
-    /// replaces the first, which is deleted.
-    void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes ) override;
+    void Characters( std::string_view text ) override;
+    /// Opens a new element under the open one, or as the root, taking the attributes' values
+    /// out of the list. A second top-level element replaces the first, which is deleted.
+    void StartElement( std::string_view name, CXmlAttributes& attributes ) override;
     /// Closes the innermost open element, whatever the name; ignored when none is open.
-    void EndElement( const std::string& name ) override;
+    void EndElement( std::string_view name ) override;
 
     /// The root of the tree read, or null when no element was read. The caller owns it. The
     /// tree is built whatever the problem (GetProblem), up to max_xml_elements.

@@ -1,10 +1,17 @@
 #include "ceng/utils/xml/xmlnode.h"
 
+#include <utility>
+
+#include "ceng/utils/string/string_utils.h"
+
 namespace ceng {
 
 bool CXmlNode::myReplaceEscapeChars = true;
 
 namespace {
+
+// The children an element makes room for when its first comes.
+const size_t first_children_room = 4;
 
 const CAnyContainer& EmptyValue()
 {
@@ -32,9 +39,9 @@ CXmlNode::~CXmlNode()
     }
 }
 
-void CXmlNode::SetName( const std::string& name )
+void CXmlNode::SetName( std::string_view name )
 {
-    myName = name;
+    AssignText( myName, name );
 }
 
 const std::string& CXmlNode::GetContent() const
@@ -42,9 +49,9 @@ const std::string& CXmlNode::GetContent() const
     return myContent;
 }
 
-void CXmlNode::SetContent( const std::string& text )
+void CXmlNode::SetContent( std::string_view text )
 {
-    myContent = text;
+    AssignText( myContent, text );
 }
 
 CXmlNode* CXmlNode::GetFather() const
@@ -62,6 +69,10 @@ void CXmlNode::AddChild( CXmlNode* child )
     if( child == nullptr )
         return;
     child->SetFather( this );
+    // Room for a few at the first: a parent mostly has more than one, and growing one slot
+    // at a time would allocate again for the second and the third.
+    if( myChildren.empty() )
+        myChildren.reserve( first_children_room );
     myChildren.emplace_back( child );
 }
 
@@ -101,9 +112,9 @@ bool CXmlNode::HasAttribute( const std::string& name ) const
     return myAttributes.HasKey( name );
 }
 
-void CXmlNode::AddAttribute( const std::string& name, const CAnyContainer& value )
+void CXmlNode::AddAttribute( const std::string& name, CAnyContainer value )
 {
-    myAttributes.InsertNew( name, value );
+    myAttributes.InsertNew( name, std::move( value ) );
 }
 
 void CXmlNode::ReserveAttributes( int count )

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ceng/utils/containers/anycontainer.h"
@@ -26,12 +27,12 @@ public:
     /// The element's name.
     const std::string& GetName() const { return myName; }
     /// Renames the element.
-    void SetName( const std::string& name );
+    void SetName( std::string_view name );
 
     /// The element's text, as it was set (the reader has already replaced entities).
     const std::string& GetContent() const;
     /// Replaces the text; stored as given.
-    void SetContent( const std::string& text );
+    void SetContent( std::string_view text );
 
     /// The parent element, or null for a root. Not owned.
     CXmlNode* GetFather() const;
@@ -61,8 +62,9 @@ public:
     const CAnyContainer* FindAttribute( const std::string& name ) const;
     /// Whether an attribute of that name was added.
     bool HasAttribute( const std::string& name ) const;
-    /// Adds a copy of value under name; nothing when the name is present (the first value stays).
-    void AddAttribute( const std::string& name, const CAnyContainer& value );
+    /// Adds value under name (moved in: pass an rvalue to spare a copy); nothing when the name
+    /// is present (the first value stays).
+    void AddAttribute( const std::string& name, CAnyContainer value );
     /// Room for count attributes in all, made at once (a reader knows how many come).
     void ReserveAttributes( int count );
 

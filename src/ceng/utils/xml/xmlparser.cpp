@@ -22,46 +22,99 @@ namespace {
 // time, so that short lines are not each rounded away.
 const size_t work_chunk_bytes = size_t( 16 ) << 10;
 
+bool IsBlank( char c )
+{
+    return c == ' ' || c == '\t';
+}
+
+// The longest text a string keeps inside itself.
+const size_t kept_inside = std::string().capacity();
+
 // What a string of length characters holds outside itself: nothing while it fits inside.
 size_t HeapBytes( size_t length )
 {
-    static const size_t kept_inside = std::string().capacity();
     return length > kept_inside ? length + 1 : 0;
 }
 
-// How often c stands in text; a search from one to the next, so that long runs without it
-// cost no more than a look.
-size_t CountOf( std::string_view text, char c )
+// How many "<" (each may open a tag) and "=" (each may make an attribute) stand in text, and
+// how many line ends: one plain pass, counted in bytes for each block of at most 255 bytes,
+// which the compiler turns into a vector loop.
+void CountMarks( std::string_view text, size_t& marks, size_t& lineEnds )
 {
-    size_t count = 0;
-    for( size_t at = text.find( c ); at != std::string_view::npos; at = text.find( c, at + 1 ) )
-        ++count;
-    return count;
-}
-
-// What reading one line of a document costs, counted in bytes of plain text: its bytes (its
-// line end among them unless the document ends first), the line, and every "<" that may open
-// a tag and "=" that may make an attribute, counted before the line is read, so that what a
-// line makes is paid for before it is made.
-size_t LineWork( std::string_view line, size_t bytesLeft )
-{
-    const size_t bytes = std::min( line.size() + 1, bytesLeft );
-    return bytes + xml_line_work_bytes + ( CountOf( line, '<' ) + CountOf( line, '=' ) ) * xml_part_work_bytes;
-}
-
-// Calls line for each line of text as std::getline would give them (a last line without a
-// line end is one too), with the bytes left from its start, while more is true.
-template <typename More, typename Line>
-void ForEachLine( std::string_view text, More more, Line line )
-{
-    for( size_t pos = 0; more() && pos < text.size(); )
+    marks = 0;
+    lineEnds = 0;
+    for( size_t pos = 0; pos < text.size(); pos += 255 )
     {
-        size_t end = text.find( '\n', pos );
-        if( end == std::string_view::npos )
-            end = text.size();
-        line( text.substr( pos, end - pos ), text.size() - pos );
-        pos = end + 1;
+        const size_t end = std::min( text.size(), pos + 255 );
+        unsigned char blockMarks = 0;
+        unsigned char blockLineEnds = 0;
+        for( size_t i = pos; i < end; ++i )
+        {
+            blockMarks = static_cast<unsigned char>( blockMarks + ( text[ i ] == '<' || text[ i ] == '=' ? 1 : 0 ) );
+            blockLineEnds = static_cast<unsigned char>( blockLineEnds + ( text[ i ] == '\n' ? 1 : 0 ) );
+        }
+        marks += blockMarks;
+        lineEnds += blockLineEnds;
     }
+}
+
+// What reading a document held whole costs, counted in bytes of plain text: its bytes, each of
+// its lines (as std::getline gives them: a last one without a line end too), and each "<" and
+// "=", counted before it is read, so that what it makes is paid for before it is made.
+size_t TextWork( std::string_view text )
+{
+    size_t marks = 0;
+    size_t lines = 0;
+    CountMarks( text, marks, lines );
+    if( !text.empty() && text.back() != '\n' )
+        ++lines;
+    return text.size() + lines * xml_line_work_bytes + marks * xml_part_work_bytes;
+}
+
+// What reading a line of a stream costs: as TextWork, the line end counted whether the stream
+// has one or not.
+size_t LineWork( std::string_view line )
+{
+    size_t marks = 0;
+    size_t lineEnds = 0;
+    CountMarks( line, marks, lineEnds );
+    return line.size() + 1 + xml_line_work_bytes + marks * xml_part_work_bytes;
+}
+
+// Where the last blank or tab stands in text, or npos.
+size_t LastBlank( std::string_view text )
+{
+    for( size_t i = text.size(); i > 0; --i )
+        if( IsBlank( text[ i - 1 ] ) )
+            return i - 1;
+    return std::string_view::npos;
+}
+
+// Where the first of the bytes Ends stands in text from pos on, outside double-quoted
+// stretches, or npos. quoted says whether pos lies inside one, and is left saying whether the
+// text's end does when none is found.
+template <char... Ends>
+size_t FindOutsideQuotes( std::string_view text, size_t pos, bool& quoted )
+{
+    // Bytes above ">" (letters among them) are neither a quote nor an end: each is passed at
+    // one look.
+    static_assert( ( ( Ends <= '>' ) && ... ), "an end above > would be passed" );
+    bool inside = quoted;
+    for( size_t i = pos; i < text.size(); ++i )
+    {
+        const char c = text[ i ];
+        if( static_cast<unsigned char>( c ) > '>' )
+            continue;
+        if( c == '"' )
+            inside = !inside;
+        else if( !inside && ( ( c == Ends ) || ... ) )
+        {
+            quoted = false;
+            return i;
+        }
+    }
+    quoted = inside;
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -171,7 +224,8 @@ void CXmlParser::ParseStream( std::istream& in )
 
     std::string line;
     while( !IsDone() && std::getline( in, line ) )
-        ParseDocumentLine( line, std::string_view::npos );
+        if( SpendWork( LineWork( line ) ) )
+            ParseLine( line );
 
     if( myHandler != nullptr )
         myHandler->EndDocument();
@@ -184,10 +238,9 @@ void CXmlParser::ParseText( std::string_view text )
 
     // A document held whole is charged whole before a byte of it is parsed, so that one the
     // meter would refuse on the way is refused before its parse begins, not a step's work
-    // later. A document its handler ends early has paid for the rest all the same.
-    size_t work = 0;
-    ForEachLine(
-        text, [] { return true; }, [&work]( std::string_view line, size_t bytesLeft ) { work += LineWork( line, bytesLeft ); } );
+    // later. A document its handler ends early has paid for the rest all the same; what was
+    // charged for the lines not read stays charged ahead.
+    const size_t work = TextWork( text );
     if( myChargedAhead < work )
     {
         if( WorkAllows( EWork::parse_bytes, work - myChargedAhead ) )
@@ -195,18 +248,17 @@ void CXmlParser::ParseText( std::string_view text )
         else
             myStop = EXmlStop::work;
     }
-    ForEachLine(
-        text, [this] { return !IsDone(); },
-        [this]( std::string_view line, size_t bytesLeft ) { ParseDocumentLine( line, bytesLeft ); } );
+    size_t pos = 0;
+    while( !IsDone() && pos < text.size() )
+    {
+        const size_t end = std::min( text.find( '\n', pos ), text.size() );
+        ParseLine( text.substr( pos, end - pos ) );
+        pos = end + 1;
+    }
+    myChargedAhead -= pos >= text.size() ? work : TextWork( text.substr( 0, pos ) );
 
     if( myHandler != nullptr )
         myHandler->EndDocument();
-}
-
-void CXmlParser::ParseDocumentLine( std::string_view line, size_t bytesLeft )
-{
-    if( SpendWork( LineWork( line, bytesLeft ) ) )
-        ParseLine( line );
 }
 
 bool CXmlParser::SpendWork( size_t work )
@@ -234,15 +286,27 @@ void CXmlParser::ParseLine( std::string_view line )
     {
         if( myState == state_text )
         {
-            const size_t open = line.find( '<', pos );
+            // Tags mostly follow one another: the text between is looked at only when there is.
+            const size_t open = pos < line.size() && line[ pos ] == '<' ? pos : line.find( '<', pos );
             const size_t end = open == std::string_view::npos ? line.size() : open;
-            if( !Buffer( myTextBuffer, line.substr( pos, end - pos ), max_xml_text_bytes, EXmlStop::text ) ||
-                open == std::string_view::npos )
+            const std::string_view part = line.substr( pos, end - pos );
+            // A whole text run within the bound is read where it stands in the line; the buffer
+            // gathers a run over lines.
+            const bool inPlace = open != std::string_view::npos && myTextBuffer.empty() && part.size() <= max_xml_text_bytes;
+            if( !inPlace && !Buffer( myTextBuffer, part, max_xml_text_bytes, EXmlStop::text ) )
+                return;
+            if( open == std::string_view::npos )
                 return;
             myState = state_tag;
-            ParseContentBuffer();
-            if( IsDone() )
-                return;
+            // Between two tags there is mostly no text: nothing is handed on, nothing to ask.
+            const std::string_view text = inPlace ? part : std::string_view( myTextBuffer );
+            if( !text.empty() )
+            {
+                PassText( text );
+                myTextBuffer.clear();
+                if( IsDone() )
+                    return;
+            }
             pos = open + 1;
         }
         else
@@ -250,15 +314,21 @@ void CXmlParser::ParseLine( std::string_view line )
             const bool comment = myTagBuffer.empty() ? ( pos < line.size() && line[ pos ] == '!' ) : myTagBuffer[ 0 ] == '!';
             const size_t close = FindTagEnd( line, pos, comment );
             const size_t end = close == std::string_view::npos ? line.size() : close;
-            // Of a comment only the "!" that marks it is kept: its text is never read.
+            const std::string_view part = line.substr( pos, end - pos );
+            // A whole tag within the bound is read where it stands in the line; the buffer
+            // gathers a tag over lines. Of a comment only the "!" that marks it is kept: its
+            // text is never read.
+            const bool inPlace = !comment && close != std::string_view::npos && myTagBuffer.empty() &&
+                                 part.size() <= max_xml_tag_bytes;
             if( comment )
                 myTagBuffer.assign( 1, '!' );
-            else if( !Buffer( myTagBuffer, line.substr( pos, end - pos ), max_xml_tag_bytes, EXmlStop::tag ) )
+            else if( !inPlace && !Buffer( myTagBuffer, part, max_xml_tag_bytes, EXmlStop::tag ) )
                 return;
             if( close == std::string_view::npos )
                 return;
             myState = state_text;
-            ParseTagBuffer();
+            ParseTag( inPlace ? part : std::string_view( myTagBuffer ) );
+            myTagBuffer.clear();
             if( IsDone() )
                 return;
             pos = close + 1;
@@ -274,7 +344,8 @@ bool CXmlParser::Buffer( std::string& buffer, std::string_view part, size_t most
         myStop = past;
         return false;
     }
-    buffer.append( part );
+    if( !part.empty() )
+        buffer.append( part );
     return true;
 }
 
@@ -282,124 +353,132 @@ size_t CXmlParser::FindTagEnd( std::string_view line, size_t pos, bool comment )
 {
     if( comment )
         return line.find( '>', pos );
-
     // A quoted attribute value may hold ">" and may continue from an earlier line; whether the
     // tag's text so far ends inside quotes is kept, so a tag over many lines is read once.
-    for( size_t i = pos; i < line.size(); ++i )
-    {
-        if( line[ i ] == '"' )
-            myTagQuoted = !myTagQuoted;
-        else if( line[ i ] == '>' && !myTagQuoted )
-            return i;
-    }
-    return std::string_view::npos;
+    return FindOutsideQuotes<'>'>( line, pos, myTagQuoted );
 }
 
-void CXmlParser::ParseContentBuffer()
+void CXmlParser::PassText( std::string_view text )
 {
-    if( myTextBuffer.empty() )
-        return;
-    const std::string text = Unescaped( std::move( myTextBuffer ) );
-    myTextBuffer.clear();
+    if( Unescape( text ) )
+        text = myUnescaped;
     if( CountHeld( HeapBytes( text.size() ) ) && myHandler != nullptr )
         myHandler->Characters( text );
 }
 
-void CXmlParser::ParseTagBuffer()
+void CXmlParser::ParseTag( std::string_view tag )
 {
-    if( myTagBuffer.empty() )
-        return;
-    std::string tag;
-    tag.swap( myTagBuffer );
     myTagQuoted = false;
-
+    if( tag.empty() || tag[ 0 ] == '!' )
+        return;
     if( tag[ 0 ] == '/' )
     {
         if( myHandler != nullptr )
             myHandler->EndElement( tag.substr( 1 ) );
         return;
     }
-    if( tag[ 0 ] == '!' )
-        return;
 
     if( !CountPart( 0 ) )
         return;
-    if( tag.find( '=' ) != std::string::npos )
-        tag = ParseAttributes( tag );
-    const bool selfClosing = !tag.empty() && tag[ tag.size() - 1 ] == '/';
-    const std::string name = selfClosing ? RemoveWhiteSpace( tag.substr( 0, tag.size() - 1 ) ) : tag;
-    if( myStop != EXmlStop::none || !CountHeld( HeapBytes( name.size() ) ) )
-    {
-        myAttributes.clear();
+    std::string_view name = ParseAttributes( tag );
+    const bool selfClosing = !name.empty() && name.back() == '/';
+    if( selfClosing )
+        name = TrimBlanks( name.substr( 0, name.size() - 1 ) );
+    if( myStop != EXmlStop::none || !CountHeld( HeapBytes( name.size() ) ) || myHandler == nullptr )
         return;
-    }
 
-    if( myHandler != nullptr )
-        myHandler->StartElement( name, myAttributes );
-    myAttributes.clear();
-    if( selfClosing && myHandler != nullptr )
+    myAttributes.Order();
+    myHandler->StartElement( name, myAttributes );
+    if( selfClosing )
         myHandler->EndElement( name );
 }
 
-std::string CXmlParser::ParseAttributes( const std::string& tagText )
+std::string_view CXmlParser::ParseAttributes( std::string_view tag )
 {
     // Takes off the first attribute, name="value", and goes on with what stands before the
-    // name joined to what follows the value. That rest is kept as kept + tagText[ pos, end ):
-    // kept (the element name, and any words before an attribute name) never holds a "=", so
-    // each step reads only the attribute it takes off and the whole tag is read in linear time.
-    std::string kept;
+    // name joined to what follows the value. That rest is kept as kept + tag[ pos, end ): kept
+    // (the element name, and any words before an attribute name) never holds a "=", so each
+    // step reads only the attribute it takes off and the whole tag is read in linear time.
+    std::string& kept = myName;
+    kept.clear();
+    myAttributes.Clear();
     size_t pos = 0;
-    size_t end = tagText.size();
+    size_t end = tag.size();
     for( ;; )
     {
-        const size_t equals = tagText.find( '=', pos );
-        if( equals == std::string::npos || equals >= end )
-            return kept.append( tagText, pos, end - pos );
-
-        // The left part: kept and the text before the "=", trimmed.
-        const bool keptWasEmpty = kept.empty();
-        kept.append( tagText, pos, equals - pos );
-        if( keptWasEmpty )
-            kept = RemoveWhiteSpace( kept );
-        while( !kept.empty() && ( kept.back() == ' ' || kept.back() == '\t' ) )
-            kept.pop_back();
-
-        const size_t blank = kept.find_last_of( " \t" );
-        if( blank == std::string::npos )
+        const size_t equals = tag.find( '=', pos );
+        if( equals == std::string_view::npos || equals >= end )
         {
-            // Nothing separates the attribute from the element name: the rest of the tag
-            // cannot be read, so it is dropped.
-            CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix,
-                                            PrintableText( tagText ).c_str() );
+            // A tag without attributes is its name as it stands.
+            if( kept.empty() )
+                return tag.substr( pos, end - pos );
+            kept.append( tag.substr( pos, end - pos ) );
             return kept;
         }
-        const std::string name = kept.substr( blank + 1 );
-        kept.resize( blank );
+
+        // The left part: kept and the text before the "=", trimmed; its last word is the
+        // attribute's name. That word mostly stands whole in the text before the "=", and is
+        // read there; otherwise it ends kept, which is cut before it once it is taken.
+        std::string_view left = tag.substr( pos, equals - pos );
+        if( kept.empty() )
+            left = TrimBlanks( left );
+        while( !left.empty() && IsBlank( left.back() ) )
+            left.remove_suffix( 1 );
+        std::string_view name;
+        size_t cut = std::string::npos;
+        const size_t blank = LastBlank( left );
+        if( blank != std::string_view::npos )
+        {
+            if( blank > 0 )
+                kept.append( left.substr( 0, blank ) );
+            name = left.substr( blank + 1 );
+        }
+        else
+        {
+            kept.append( left );
+            while( !kept.empty() && IsBlank( kept.back() ) )
+                kept.pop_back();
+            cut = LastBlank( kept );
+            if( cut == std::string::npos )
+            {
+                // Nothing separates the attribute from the element name: the rest of the tag
+                // cannot be read, so it is dropped.
+                CLog::GetSingletonPtr()->Write( "%s XML tag could not be read: <%s>\n", warning_prefix,
+                                                PrintableText( std::string( tag ) ).c_str() );
+                return kept;
+            }
+            name = std::string_view( kept ).substr( cut + 1 );
+        }
 
         // The right part: the text after the "=", trimmed. Its value ends at the first blank,
         // tab or "/" outside double quotes; what follows stays in the rest.
-        const size_t first = tagText.find_first_not_of( " \t", equals + 1 );
-        const size_t valueAt = first == std::string::npos || first >= end ? end : first;
-        while( end > valueAt && ( tagText[ end - 1 ] == ' ' || tagText[ end - 1 ] == '\t' ) )
+        size_t valueAt = equals + 1;
+        while( valueAt < end && IsBlank( tag[ valueAt ] ) )
+            ++valueAt;
+        while( end > valueAt && IsBlank( tag[ end - 1 ] ) )
             --end;
-        size_t valueEnd = StringFindFirstOf( " \t/", tagText, valueAt );
-        if( valueEnd == std::string::npos || valueEnd > end )
-            valueEnd = end;
+        bool quoted = false;
+        const size_t valueEnd = std::min( FindOutsideQuotes<' ', '\t', '/'>( tag.substr( 0, end ), valueAt, quoted ), end );
 
-        std::string value = Unescaped( RemoveQuotes( RemoveWhiteSpace( tagText.substr( valueAt, valueEnd - valueAt ) ) ) );
+        std::string_view value = RemoveQuotes( tag.substr( valueAt, valueEnd - valueAt ) );
+        if( Unescape( value ) )
+            value = myUnescaped;
         // The tree keeps the name twice (by index and by name) and the value once.
         if( !CountPart( 2 * HeapBytes( name.size() ) + HeapBytes( value.size() ) ) )
             return kept;
-        myAttributes.emplace( name, CAnyContainer( std::move( value ) ) );
+        myAttributes.Add( name, value );
+        if( cut != std::string::npos )
+            kept.resize( cut );
         pos = valueEnd;
     }
 }
 
-std::string CXmlParser::Unescaped( std::string text ) const
+bool CXmlParser::Unescape( std::string_view text )
 {
-    if( !CXmlNode::myReplaceEscapeChars || text.find( '&' ) == std::string::npos )
-        return text;
-    return XmlUnescape( text );
+    if( !CXmlNode::myReplaceEscapeChars || text.find( '&' ) == std::string_view::npos )
+        return false;
+    myUnescaped = XmlUnescape( text );
+    return true;
 }
 
 } // namespace ceng

@@ -3,11 +3,10 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <map>
 #include <string>
 #include <string_view>
 
-#include "ceng/utils/containers/anycontainer.h"
+#include "ceng/utils/xml/xmlattributes.h"
 
 namespace ceng {
 
@@ -113,17 +112,19 @@ public:
 
     /// Reads one line (without its line end); text and tags carry over to the next line.
     void ParseLine( std::string_view line );
-    /// Hands the text gathered so far to the handler, unless there is none.
-    void ParseContentBuffer();
-    /// Reads the finished tag text: an end tag, a comment, or a start tag with attributes.
-    void ParseTagBuffer();
-    /// Takes the attributes off a start tag's text into the attribute map; returns what is
-    /// left, the element name (with a trailing "/" for a self-closing tag). Each attribute
-    /// counts as a part; past the most it stops.
-    std::string ParseAttributes( const std::string& tagText );
 
 private:
     enum ParserState { state_text, state_tag };
+
+    /// Hands a finished text run (not empty) to the handler.
+    void PassText( std::string_view text );
+    /// Reads a finished tag's text (what stood between "<" and ">"): an end tag, a comment, or
+    /// a start tag with attributes.
+    void ParseTag( std::string_view tag );
+    /// Takes the attributes off a start tag's text into myAttributes, in the order they stand,
+    /// and returns what is left, a view into tag or myName: the element name (with a trailing
+    /// "/" for a self-closing tag). Each attribute counts as a part; past the most it stops.
+    std::string_view ParseAttributes( std::string_view tag );
 
     /// Where the open tag ends in line, searching from pos: the first ">" outside double
     /// quotes (for a comment, the first ">" at all), or npos. Keeps track of the quotes read.
@@ -131,14 +132,13 @@ private:
     /// Appends part of a line to a buffer that may hold at most most bytes; false, the reader
     /// stopped for the reason past, when it would hold more.
     bool Buffer( std::string& buffer, std::string_view part, size_t most, EXmlStop past );
-    /// Reads one line of a document, first charging it to the open work meter: bytesLeft is
-    /// what the document holds from this line on (its line end included), or unknown (npos).
-    void ParseDocumentLine( std::string_view line, size_t bytesLeft );
     /// Takes work (in bytes) from what was charged to the open work meter ahead, first charging
     /// what is missing, or a chunk when that is more; false, the reader stopped, when the
     /// meter refuses.
     bool SpendWork( size_t work );
-    std::string Unescaped( std::string text ) const;
+    /// True when text holds entities the reader replaces: myUnescaped then holds it with them
+    /// replaced.
+    bool Unescape( std::string_view text );
     /// True when the reader stopped, or the handler wants nothing more.
     bool IsDone() const;
     /// Counts one part more, holding heldBytes besides its own; false once that passes a bound.
@@ -148,8 +148,15 @@ private:
 
     ParserState myState;
     CXmlHandlerInterface* myHandler;
+    // The text and the tag gathered over lines, the element name left by the last start tag's
+    // attributes, its attributes, and a text with its entities replaced: each is emptied and
+    // refilled, keeping its room, so that a document's parse allocates for its longest, not
+    // for each.
     std::string myTextBuffer;
     std::string myTagBuffer;
+    std::string myName;
+    CXmlAttributes myAttributes;
+    std::string myUnescaped;
     /// True when the tag buffer ends inside a double-quoted stretch.
     bool myTagQuoted;
     int myPartCount;
@@ -158,7 +165,6 @@ private:
     /// Bytes of the document charged to the work meter and not yet parsed.
     size_t myChargedAhead;
     EXmlStop myStop;
-    std::map<std::string, CAnyContainer> myAttributes;
 };
 
 } // namespace ceng

@@ -15,15 +15,14 @@ void CXmlStreamHandler::Characters( const std::string& text, std::ostream& out )
         PrintText( XmlEscape( text ), out );
 }
 
-void CXmlStreamHandler::StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes,
-                                      std::ostream& out )
+void CXmlStreamHandler::StartElement( const std::string& name, const CXmlAttributes& attributes, std::ostream& out )
 {
     std::string line = "<" + name;
-    if( !attributes.empty() )
+    if( attributes.Size() > 0 )
     {
         line += " ";
-        for( const auto& attribute : attributes )
-            line += attribute.first + "=\"" + XmlEscape( CAnyContainerCast<std::string>( attribute.second ) ) + "\" ";
+        for( size_t i = 0; i < attributes.Size(); ++i )
+            line += attributes[ i ].name + "=\"" + XmlEscape( attributes[ i ].value ) + "\" ";
     }
     line += ">";
     PrintText( line, out );
@@ -63,13 +62,14 @@ void CXmlStreamHandler::ParseOpen( CXmlNode* node, std::ostream& out )
     }
 }
 
-std::map<std::string, CAnyContainer> CXmlStreamHandler::CreateAttributes( CXmlNode* node )
+CXmlAttributes CXmlStreamHandler::CreateAttributes( CXmlNode* node )
 {
-    std::map<std::string, CAnyContainer> attributes;
+    CXmlAttributes attributes;
     if( node == nullptr )
         return attributes;
     for( int i = 0; i < node->GetAttributeCount(); ++i )
-        attributes.insert( std::make_pair( node->GetAttributeName( i ), node->GetAttributeValue( i ) ) );
+        attributes.Add( node->GetAttributeName( i ), CAnyContainerCast<std::string>( node->GetAttributeValue( i ) ) );
+    attributes.Order();
     return attributes;
 }
 

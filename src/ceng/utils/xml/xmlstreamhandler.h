@@ -2,9 +2,9 @@
 #define CENG_UTILS_XML_XMLSTREAMHANDLER_H
 
 #include <iosfwd>
-#include <map>
 #include <string>
 
+#include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlhandler.h"
 
 namespace ceng {
@@ -32,16 +32,16 @@ public:
 
     /// Writes non-empty text on a line of its own; empty text writes nothing.
     virtual void Characters( const std::string& text, std::ostream& out );
-    /// Writes the start-tag line: `<name>`, or `<name a="1" b="2" >` with attributes.
-    virtual void StartElement( const std::string& name, const std::map<std::string, CAnyContainer>& attributes,
-                               std::ostream& out );
+    /// Writes the start-tag line: `<name>`, or `<name a="1" b="2" >` with attributes, in the
+    /// list's order.
+    virtual void StartElement( const std::string& name, const CXmlAttributes& attributes, std::ostream& out );
     /// Writes the end-tag line `</name>`.
     virtual void EndElement( const std::string& name, std::ostream& out );
 
     /// Writes node and its whole subtree. The stream's state is not checked.
     void ParseOpen( CXmlNode* node, std::ostream& out );
-    /// The node's attributes keyed, and so ordered, by name.
-    std::map<std::string, CAnyContainer> CreateAttributes( CXmlNode* node );
+    /// The node's attributes, their values as text, in name order.
+    CXmlAttributes CreateAttributes( CXmlNode* node );
     /// Writes text and a line end, and flushes.
     void PrintText( const std::string& text, std::ostream& out );
 };

@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <istream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/work/workmeter.h"
+#include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
@@ -64,15 +65,15 @@ class CRecordingHandler : public ceng::CXmlHandlerInterface
 public:
     void StartDocument() override { calls.push_back( "start-document" ); }
     void EndDocument() override { calls.push_back( "end-document" ); }
-    void Characters( const std::string& text ) override { calls.push_back( "text:" + text ); }
-    void StartElement( const std::string& name, const std::map<std::string, ceng::CAnyContainer>& attributes ) override
+    void Characters( std::string_view text ) override { calls.push_back( "text:" + std::string( text ) ); }
+    void StartElement( std::string_view name, ceng::CXmlAttributes& attributes ) override
     {
-        std::string call = "start:" + name;
-        for( const auto& attribute : attributes )
-            call += " " + attribute.first + "=" + attribute.second.GetValue();
+        std::string call = "start:" + std::string( name );
+        for( size_t i = 0; i < attributes.Size(); ++i )
+            call += " " + attributes[ i ].name + "=" + attributes[ i ].value;
         calls.push_back( call );
     }
-    void EndElement( const std::string& name ) override { calls.push_back( "end:" + name ); }
+    void EndElement( std::string_view name ) override { calls.push_back( "end:" + std::string( name ) ); }
 
     std::vector<std::string> calls;
 };
@@ -292,9 +293,9 @@ class CCountingHandler : public ceng::CXmlHandlerInterface
 public:
     void StartDocument() override {}
     void EndDocument() override {}
-    void StartElement( const std::string&, const std::map<std::string, ceng::CAnyContainer>& attributes ) override
+    void StartElement( std::string_view, ceng::CXmlAttributes& attributes ) override
     {
-        parts += 1 + attributes.size();
+        parts += 1 + attributes.Size();
     }
 
     size_t parts = 0;
