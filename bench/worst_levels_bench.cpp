@@ -6,6 +6,8 @@
 // textures in memory; the movie bars its scripts open are shown as the level task shows them,
 // and where a case asks for it (CWorstLevel::starDisplay) the game's star display hears of the
 // stars the ball collects, as the level task's map does.
+// Each play is played twice (Play): its peak memory from a heap given back to the kernel, its
+// times from the same level played again at once, in steady state, as a player restarting it.
 // Figures, each the median of a case's plays: "load_ms" the load's CPU time, "step_ms" a
 // step's mean CPU time, "worst_step_ms" the slowest step's, "peak_mib" the process's peak
 // resident memory during load and play and "added_mib" that peak above what the process held
@@ -121,77 +123,92 @@ struct CFrames
     std::string folder;
 };
 
-// A cold play: nothing of an earlier play is kept (its sprites go with its gameplay, and the
-// shared brush masks are forgotten after it). eachStep, when set, is done before each step,
+// One play, as cold as a restart leaves it: nothing of an earlier play is kept (its sprites go
+// with its gameplay, and the shared brush masks are forgotten after it) but the pages of the
+// heap it freed. eachStep, when set, is done before each step,
 // outside the step's time; playerStep at the start of each step, inside its time. When the screen draws, each step's frame is drawn after it, and
 // the play's last frame, drawn once more after its steps, is saved as capture unless "".
 // With starDisplay the game's star display hears of the stars collected, each new to the
 // player, and is updated in each step, as the level task has it.
+CPlay PlayOnce( const std::string& level, VoStageClock& clock, const CFrames& frames,
+                const std::function<void( int )>& eachStep, const std::string& capture,
+                const std::function<void( int, quillo::CPhysicsTask& )>& playerStep, bool starDisplay )
+{
+    CPlay play;
+    clock.StartRun();
+    // The view starts where the game starts a level's: an earlier play's camera animation
+    // may have left it zoomed or panned.
+    ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Clear();
+    std::unique_ptr<quillo::CQuilloLevelMap> map;
+    if( starDisplay )
+    {
+        quillo::CQuilloLevelList::GetSingletonPtr()->stars.Clear();
+        map.reset( new quillo::CQuilloLevelMap );
+        map->SetCurrentLevel( level );
+        map->OpenSmallDisplay();
+    }
+    quillo::CPhysicsTask task;
+    quillo::CQuilloGameplay gameplay( &task );
+    CLevelTaskStandIn levelTask( gameplay );
+    gameplay.SetQuilloGameplayInterface( &levelTask );
+    double start = ProcessCpuMs();
+    gameplay.LoadFromFile( level );
+    play.loadMs = ProcessCpuMs() - start;
+    play.loaded = gameplay.IsLevelLoaded();
+    VoStageSetGameplay( &gameplay );
+    double stepsMs = 0.0;
+    double framesMs = 0.0;
+    for( int step = 0; step < steps_per_play; ++step )
+    {
+        if( eachStep )
+            eachStep( step );
+        start = ProcessCpuMs();
+        if( playerStep )
+            playerStep( step, task );
+        clock.Advance( vo_stage_frame_ms );
+        if( map )
+            map->Update();
+        gameplay.Update();
+        ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
+        const double stepMs = ProcessCpuMs() - start;
+        stepsMs += stepMs;
+        play.worstStepMs = std::max( play.worstStepMs, stepMs );
+        if( frames.screen == nullptr )
+            continue;
+        frames.screen->Draw();
+        const double frameMs = ProcessCpuMs() - start;
+        framesMs += frameMs;
+        play.worstFrameMs = std::max( play.worstFrameMs, frameMs );
+    }
+    play.stepMs = stepsMs / steps_per_play;
+    play.frameMs = framesMs / steps_per_play;
+    if( frames.screen != nullptr && !capture.empty() )
+    {
+        clock.Advance( vo_stage_frame_ms );
+        Capture( *frames.screen, capture );
+    }
+    play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
+    play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
+    play.stepping = !b2GetPhysicsBroke();
+    VoStageSetGameplay( nullptr );
+    ceng::CBrush::ForgetSharedImages();
+    return play;
+}
+
+// A level played twice: once for its peak memory, the heap given back to the kernel first so
+// that the peak is what the level adds, and at once again for its times, in steady state: the
+// level reloaded as a player restarting it reloads it, the heap and the processor's caches warm
+// from the first play (a cold heap charges every page the level touches to the first touch).
+// The times, the counts and the capture are the second play's.
 CPlay Play( const std::string& level, VoStageClock& clock, const CFrames& frames,
             const std::function<void( int )>& eachStep = nullptr, const std::string& capture = "",
             const std::function<void( int, quillo::CPhysicsTask& )>& playerStep = nullptr,
             bool starDisplay = false )
 {
-    CPlay play;
-    play.peak = benchsupport::MeasurePeakMemory( [&]() {
-        clock.StartRun();
-        // The view starts where the game starts a level's: an earlier play's camera animation
-        // may have left it zoomed or panned.
-        ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Clear();
-        std::unique_ptr<quillo::CQuilloLevelMap> map;
-        if( starDisplay )
-        {
-            quillo::CQuilloLevelList::GetSingletonPtr()->stars.Clear();
-            map.reset( new quillo::CQuilloLevelMap );
-            map->SetCurrentLevel( level );
-            map->OpenSmallDisplay();
-        }
-        quillo::CPhysicsTask task;
-        quillo::CQuilloGameplay gameplay( &task );
-        CLevelTaskStandIn levelTask( gameplay );
-        gameplay.SetQuilloGameplayInterface( &levelTask );
-        double start = ProcessCpuMs();
-        gameplay.LoadFromFile( level );
-        play.loadMs = ProcessCpuMs() - start;
-        play.loaded = gameplay.IsLevelLoaded();
-        VoStageSetGameplay( &gameplay );
-        double stepsMs = 0.0;
-        double framesMs = 0.0;
-        for( int step = 0; step < steps_per_play; ++step )
-        {
-            if( eachStep )
-                eachStep( step );
-            start = ProcessCpuMs();
-            if( playerStep )
-                playerStep( step, task );
-            clock.Advance( vo_stage_frame_ms );
-            if( map )
-                map->Update();
-            gameplay.Update();
-            ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();
-            const double stepMs = ProcessCpuMs() - start;
-            stepsMs += stepMs;
-            play.worstStepMs = std::max( play.worstStepMs, stepMs );
-            if( frames.screen == nullptr )
-                continue;
-            frames.screen->Draw();
-            const double frameMs = ProcessCpuMs() - start;
-            framesMs += frameMs;
-            play.worstFrameMs = std::max( play.worstFrameMs, frameMs );
-        }
-        play.stepMs = stepsMs / steps_per_play;
-        play.frameMs = framesMs / steps_per_play;
-        if( frames.screen != nullptr && !capture.empty() )
-        {
-            clock.Advance( vo_stage_frame_ms );
-            Capture( *frames.screen, capture );
-        }
-        play.bodies = task.GetImpl()->GetWorld()->GetBodyCount();
-        play.timers = task.GetScriptedEvents()->GetTimedScripts().size();
-        play.stepping = !b2GetPhysicsBroke();
-        VoStageSetGameplay( nullptr );
-    } );
-    ceng::CBrush::ForgetSharedImages();
+    const benchsupport::CPeakMemory peak = benchsupport::MeasurePeakMemory(
+        [&]() { PlayOnce( level, clock, frames, eachStep, "", playerStep, starDisplay ); } );
+    CPlay play = PlayOnce( level, clock, frames, eachStep, capture, playerStep, starDisplay );
+    play.peak = peak;
     return play;
 }
 
