@@ -58,34 +58,58 @@ void SkipBytes( const platform::CFileDescriptor& file, uint64_t n )
 }
 
 // Premultiplied 32-bit pixels are un-premultiplied (truncating, as the buffer expects);
-// every other pixel is opaque.
-void ConvertPixel( const uint8_t* s, uint8_t* d, bool unpremultiply, bool swapRedBlue )
+// every other pixel is opaque. The flags are the row's, fixed at compile time: a picture's
+// rows cost a few instructions a pixel, most of most pictures being opaque.
+template <size_t BytesPerPixel, bool Unpremultiply, bool SwapRedBlue>
+void ConvertRow( const uint8_t* s, uint8_t* d, uint32_t width )
 {
-    uint8_t c0 = s[ 0 ];
-    uint8_t c1 = s[ 1 ];
-    uint8_t c2 = s[ 2 ];
-    uint8_t a = 255;
-    if( unpremultiply )
-        a = s[ 3 ];
-    // Opaque pixels, most of most pictures, keep their colour.
-    if( a != 255 )
+    for( uint32_t x = 0; x < width; ++x, s += BytesPerPixel, d += 4 )
     {
-        if( a == 0 )
+        if constexpr( BytesPerPixel == 4 && Unpremultiply && !SwapRedBlue )
         {
-            d[ 0 ] = d[ 1 ] = d[ 2 ] = d[ 3 ] = 0;
-            return;
+            if( s[ 3 ] == 255 )
+            {
+                std::memcpy( d, s, 4 );
+                continue;
+            }
         }
-        // A colour above its alpha is not premultiplied data; keep it at full intensity.
-        c0 = static_cast<uint8_t>( std::min( 255u, c0 * 255u / a ) );
-        c1 = static_cast<uint8_t>( std::min( 255u, c1 * 255u / a ) );
-        c2 = static_cast<uint8_t>( std::min( 255u, c2 * 255u / a ) );
+        uint8_t c0 = s[ 0 ];
+        uint8_t c1 = s[ 1 ];
+        uint8_t c2 = s[ 2 ];
+        uint8_t a = 255;
+        if constexpr( Unpremultiply )
+            a = s[ 3 ];
+        // Opaque pixels, most of most pictures, keep their colour.
+        if( a != 255 )
+        {
+            if( a == 0 )
+            {
+                d[ 0 ] = d[ 1 ] = d[ 2 ] = d[ 3 ] = 0;
+                continue;
+            }
+            // A colour above its alpha is not premultiplied data; keep it at full intensity.
+            c0 = static_cast<uint8_t>( std::min( 255u, c0 * 255u / a ) );
+            c1 = static_cast<uint8_t>( std::min( 255u, c1 * 255u / a ) );
+            c2 = static_cast<uint8_t>( std::min( 255u, c2 * 255u / a ) );
+        }
+        if constexpr( SwapRedBlue )
+            std::swap( c0, c2 );
+        d[ 0 ] = c0;
+        d[ 1 ] = c1;
+        d[ 2 ] = c2;
+        d[ 3 ] = a;
     }
-    if( swapRedBlue )
-        std::swap( c0, c2 );
-    d[ 0 ] = c0;
-    d[ 1 ] = c1;
-    d[ 2 ] = c2;
-    d[ 3 ] = a;
+}
+
+using RowConverter = void ( * )( const uint8_t*, uint8_t*, uint32_t );
+
+RowConverter RowConverterFor( int bitsPerPixel, bool unpremultiply, bool swapRedBlue )
+{
+    if( bitsPerPixel == 24 )
+        return swapRedBlue ? ConvertRow<3, false, true> : ConvertRow<3, false, false>;
+    if( unpremultiply )
+        return swapRedBlue ? ConvertRow<4, true, true> : ConvertRow<4, true, false>;
+    return swapRedBlue ? ConvertRow<4, false, true> : ConvertRow<4, false, false>;
 }
 
 } // namespace
@@ -106,14 +130,9 @@ void ConvertImage( const platform::CDecodedImage& image, bool isJpeg, bool swapR
     const size_t rowBytes = static_cast<size_t>( std::max( image.bytesPerRow, 0 ) );
     if( rowBytes < static_cast<size_t>( width ) * bytesPerPixel || image.pixels.size() < rowBytes * height )
         return;
-    const bool unpremultiply = image.bitsPerPixel == 32 && !isJpeg;
+    const RowConverter convertRow = RowConverterFor( image.bitsPerPixel, image.bitsPerPixel == 32 && !isJpeg, swapRedBlue );
     for( uint32_t y = 0; y < height; ++y )
-    {
-        const uint8_t* source = image.pixels.data() + y * rowBytes;
-        uint8_t* destination = data.pixels.get() + static_cast<size_t>( y ) * data.pitch;
-        for( uint32_t x = 0; x < width; ++x )
-            ConvertPixel( source + x * bytesPerPixel, destination + x * 4, unpremultiply, swapRedBlue );
-    }
+        convertRow( image.pixels.data() + y * rowBytes, data.pixels.get() + static_cast<size_t>( y ) * data.pitch, width );
 }
 
 std::string ResolveImagePath( const char* name )

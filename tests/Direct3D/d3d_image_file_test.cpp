@@ -104,6 +104,27 @@ TEST( D3DImageConvert, PixelsPerDepthAndKind )
     }
 }
 
+// Opaque and translucent pixels side by side, over two rows with room after each: every
+// pixel lands where it stands, each converted by its own alpha.
+TEST( D3DImageConvert, MixedPixelsOfARowEachKeepTheirPlace )
+{
+    CDecodedImage image;
+    image.widthPx = 3;
+    image.heightPx = 2;
+    image.bitsPerPixel = 32;
+    image.bytesPerRow = 16;
+    image.pixels = Bytes( { 10, 20, 30, 255, 100, 50, 0, 128, 30, 40, 50, 0, 9, 9, 9, 9,
+                            0, 0, 0, 0, 1, 2, 3, 255, 100, 50, 0, 128, 9, 9, 9, 9 } );
+    D3DDummyTextureData* data = d3dimpl::MakeTextureData( 3, 2 );
+    d3dimpl::ConvertImage( image, false, false, *data );
+    const CRgba expected[ 2 ][ 3 ] = { { { 10, 20, 30, 255 }, { 199, 99, 0, 128 }, { 0, 0, 0, 0 } },
+                                       { { 0, 0, 0, 0 }, { 1, 2, 3, 255 }, { 199, 99, 0, 128 } } };
+    for( int y = 0; y < 2; ++y )
+        for( int x = 0; x < 3; ++x )
+            EXPECT_EQ( BufferPixel( *data, x, y ), expected[ y ][ x ] ) << x << ", " << y;
+    d3dimpl::DestroyTextureData( data );
+}
+
 TEST( D3DImageConvert, ImagesLargerThanTheBufferAreCutToIt )
 {
     CDecodedImage image;
