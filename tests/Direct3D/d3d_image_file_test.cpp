@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Direct3D/d3d_texture.h"
@@ -30,6 +31,18 @@ std::vector<uint8_t> Bytes( std::initializer_list<int> values )
     for( int v : values )
         bytes.push_back( static_cast<uint8_t>( v ) );
     return bytes;
+}
+
+// A decoded image of w x h pixels of bits each, rows rowBytes apart.
+CDecodedImage Decoded( int w, int h, int bits, int rowBytes, std::vector<uint8_t> pixels )
+{
+    CDecodedImage image;
+    image.widthPx = w;
+    image.heightPx = h;
+    image.bitsPerPixel = bits;
+    image.bytesPerRow = rowBytes;
+    image.pixels = std::move( pixels );
+    return image;
 }
 
 void Append( std::vector<uint8_t>& to, const std::vector<uint8_t>& more )
@@ -91,12 +104,7 @@ TEST( D3DImageConvert, PixelsPerDepthAndKind )
     };
     for( const ConvertCase& c : cases )
     {
-        CDecodedImage image;
-        image.widthPx = 1;
-        image.heightPx = 1;
-        image.bitsPerPixel = c.bitsPerPixel;
-        image.bytesPerRow = static_cast<int>( c.source.size() );
-        image.pixels = c.source;
+        const CDecodedImage image = Decoded( 1, 1, c.bitsPerPixel, static_cast<int>( c.source.size() ), c.source );
         D3DDummyTextureData* data = d3dimpl::MakeTextureData( 1, 1 );
         d3dimpl::ConvertImage( image, c.isJpeg, c.swap, *data );
         EXPECT_EQ( BufferPixel( *data, 0, 0 ), c.expected ) << c.reason;
@@ -108,13 +116,9 @@ TEST( D3DImageConvert, PixelsPerDepthAndKind )
 // pixel lands where it stands, each converted by its own alpha.
 TEST( D3DImageConvert, MixedPixelsOfARowEachKeepTheirPlace )
 {
-    CDecodedImage image;
-    image.widthPx = 3;
-    image.heightPx = 2;
-    image.bitsPerPixel = 32;
-    image.bytesPerRow = 16;
-    image.pixels = Bytes( { 10, 20, 30, 255, 100, 50, 0, 128, 30, 40, 50, 0, 9, 9, 9, 9,
-                            0, 0, 0, 0, 1, 2, 3, 255, 100, 50, 0, 128, 9, 9, 9, 9 } );
+    const CDecodedImage image = Decoded( 3, 2, 32, 16,
+                                         Bytes( { 10, 20, 30, 255, 100, 50, 0, 128, 30, 40, 50, 0, 9, 9, 9, 9,
+                                                  0, 0, 0, 0, 1, 2, 3, 255, 100, 50, 0, 128, 9, 9, 9, 9 } ) );
     D3DDummyTextureData* data = d3dimpl::MakeTextureData( 3, 2 );
     d3dimpl::ConvertImage( image, false, false, *data );
     const CRgba expected[ 2 ][ 3 ] = { { { 10, 20, 30, 255 }, { 199, 99, 0, 128 }, { 0, 0, 0, 0 } },
@@ -127,12 +131,7 @@ TEST( D3DImageConvert, MixedPixelsOfARowEachKeepTheirPlace )
 
 TEST( D3DImageConvert, ImagesLargerThanTheBufferAreCutToIt )
 {
-    CDecodedImage image;
-    image.widthPx = 1500;
-    image.heightPx = 800;
-    image.bitsPerPixel = 24;
-    image.bytesPerRow = 1500 * 3;
-    image.pixels.assign( size_t( image.bytesPerRow ) * 800, 0x40 );
+    const CDecodedImage image = Decoded( 1500, 800, 24, 1500 * 3, std::vector<uint8_t>( size_t( 1500 * 3 ) * 800, 0x40 ) );
     D3DDummyTextureData* data = d3dimpl::MakeTextureData( 1500, 800 );
     ASSERT_EQ( data->textureWidth, 1024u );
     ASSERT_EQ( data->textureHeight, 1024u );
@@ -145,12 +144,7 @@ TEST( D3DImageConvert, ImagesLargerThanTheBufferAreCutToIt )
 
 TEST( D3DImageConvert, ShortPixelDataCopiesNothing )
 {
-    CDecodedImage image;
-    image.widthPx = 4;
-    image.heightPx = 4;
-    image.bitsPerPixel = 32;
-    image.bytesPerRow = 16;
-    image.pixels.assign( 20, 0xFF );
+    const CDecodedImage image = Decoded( 4, 4, 32, 16, std::vector<uint8_t>( 20, 0xFF ) );
     D3DDummyTextureData* data = d3dimpl::MakeTextureData( 4, 4 );
     d3dimpl::ConvertImage( image, false, false, *data );
     EXPECT_EQ( BufferPixel( *data, 0, 0 ), ( CRgba{ 0, 0, 0, 0 } ) );
