@@ -91,6 +91,8 @@ struct CSpriteNesting
     std::vector<std::string> readFiles;
     // Sprites the open meter refused, from the start of the run.
     unsigned long refused = 0;
+    // Files and sprites the bounds above refused, from the start of the run.
+    unsigned long bounded = 0;
 };
 
 CSpriteNesting theNesting;
@@ -132,8 +134,9 @@ CSprite* Made( CSprite* sprite )
 // while its load is open, the sprite a file made is kept, unshown and charged to nobody, and
 // each later naming of the file gets a copy of it (CSprite::Copy), which costs the content
 // what reading the file again would (the sprite, its pictures already charged, its parts) and
-// makes the same. A read kept is one that said nothing and met no bound; a copy is made only
-// where reading the file would meet none either.
+// makes the same. A read kept is one that met no bound (whatever it said of its file: each later
+// naming of a file that warns would otherwise build it all again); a copy is made only where
+// reading the file would meet none either.
 struct CPrototype
 {
     // Held, so that its address names no other tree while the prototype is kept.
@@ -359,6 +362,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
             CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: it includes itself; it draws nothing\n",
                                             path.c_str() );
         theNesting.loopRefusalSaid = true;
+        ++theNesting.bounded;
     }
     else if( tooMany )
     {
@@ -368,6 +372,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
                                             "files; it draws nothing\n",
                                             path.c_str(), max_sprite_files );
         theNesting.filesRefusalSaid = true;
+        ++theNesting.bounded;
     }
     else
     {
@@ -384,8 +389,8 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
     }
     else
     {
-        const unsigned long lines = CLog::GetSingletonPtr()->GetLineCount();
         const unsigned long refused = theNesting.refused;
+        const unsigned long bounded = theNesting.bounded;
         const int filesBefore = FilesAtRead();
         const size_t readFrom = ReadFilesAtRead();
         const int outerDeepest = theNesting.deepest;
@@ -393,8 +398,9 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
         sprite = LoadSpriteFromXmlNode( tree.get() );
         const int depth = theNesting.deepest - ( theNesting.depth + 1 );
         theNesting.deepest = std::max( outerDeepest, theNesting.deepest );
-        const bool clean = CLog::GetSingletonPtr()->GetLineCount() == lines && theNesting.refused == refused &&
-                           !WorkRefused();
+        // What a read says of its file (a long sound name cut, a missing picture) its copies
+        // show alike; a read a bound cut short is read again instead.
+        const bool clean = theNesting.refused == refused && theNesting.bounded == bounded && !WorkRefused();
         if( kept != nullptr && tree != nullptr && sprite != nullptr && clean )
             KeepPrototype( *kept, tree, *sprite, depth, filesBefore, readFrom );
     }
@@ -415,6 +421,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
                                         "nothing\n",
                                         node->GetName().c_str(), max_sprite_depth );
         node = nullptr;
+        ++theNesting.bounded;
     }
     // A sprite its content's meter refuses is not made: nothing of its element is read. Held
     // until it is handed out, so that a read that fails by an exception does not leak it (no

@@ -24,10 +24,11 @@ class CXmlNode;
 /// once however often it is named, and a bounded number of bytes (ceng::CXmlLoadScope).
 ///
 /// While a load is open, the sprite a file's read made is kept (unshown, charged to nobody,
-/// until the load's scope closes) when that read said nothing and met no bound, and each later
-/// naming of the file in the load gets a copy of it (CSprite::Copy) where reading the file
-/// again would meet none either (the files, depth and files open, the same meter): the same
-/// sprite, charged and shown as the read would make it, at a fraction of the read's work.
+/// until the load's scope closes) when that read met no bound (a warning it gave of its file is
+/// not given again by its copies), and each later naming of the file in the load gets a copy of
+/// it (CSprite::Copy) where reading the file again would meet none either (the files, depth and
+/// files open, the same meter): the same sprite, charged and shown as the read would make it,
+/// at a fraction of the read's work.
 ///
 /// While content's work meter is open (a level's load and lines) every sprite made is the
 /// content's to pay for (CSprite::IsAllowed): one the meter refuses is not made, and each call

@@ -3,6 +3,7 @@
 // what that read would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,40 @@ TEST_F( SpriteFileCopies, AFileNamedManyTimesMakesWhatAsManyFilesOfItsOwnMake )
         }
         EXPECT_EQ( unbounded.sprites.size(), size_t( namings ) ) << kind.kind;
     }
+}
+
+// A file whose every read warns (an animation's frame naming a sound past the longest name) is
+// read once a load too: each later naming is a copy, made and charged as a read, and the
+// warning is said once, not once a naming (each read built the whole animation again: a level
+// of ten thousand namings of a file of a thousand frames held gigabytes).
+TEST_F( SpriteFileCopies, AFileWhoseReadWarnsIsReadOnceALoad )
+{
+    const std::string red = frame.SolidPng( "red.png", 40, 20, { 255, 0, 0, 255 } );
+    std::string frames;
+    for( int i = 0; i < 20; ++i )
+        frames += "<Frame type=\"frame_rect\"><Rect x=\"" + std::to_string( i % 2 * 20 ) +
+                  "\" y=\"0\" w=\"20\" h=\"20\"/><FrameLength>100</FrameLength></Frame>";
+    const std::string text = "<Sprite type=\"sprite_animated\"><ImageFilename>" + red +
+                             "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"20\" h=\"20\"/><CurrentAnimation>a"
+                             "</CurrentAnimation><Animation name=\"a\"><Frame type=\"frame_sound\" sound_file=\"data/sfx/" +
+                             std::string( 5000, 'x' ) + ".wav\"/>" + frames + "</Animation></Sprite>";
+    const int namings = 3;
+    const std::vector<std::string> own = Twins( "warning", text, namings );
+    const CLoadMade expected = ReadInOneLoad( own, testsupport::CFakeWorkMeter::unbounded );
+    const CLoadMade named = ReadInOneLoad( std::vector<std::string>( namings, own.front() ),
+                                           testsupport::CFakeWorkMeter::unbounded );
+    EXPECT_EQ( named.sprites, expected.sprites );
+    EXPECT_EQ( named.live, expected.live );
+    EXPECT_EQ( named.sprites_charged, expected.sprites_charged );
+    EXPECT_EQ( named.animators, expected.animators );
+    EXPECT_EQ( named.covered, expected.covered );
+    const auto warnings = []( const CLoadMade& made ) {
+        return std::count_if( made.log.begin(), made.log.end(), []( const std::string& line ) {
+            return line.find( "A sound file name of" ) != std::string::npos;
+        } );
+    };
+    EXPECT_EQ( warnings( expected ), namings ) << "each file of its own read, and warning";
+    EXPECT_EQ( warnings( named ), 1 ) << "one file named three times: read once";
 }
 
 TEST_F( SpriteFileCopies, AFileRewrittenBetweenTwoLoadsIsReadAgain )
