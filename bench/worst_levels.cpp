@@ -791,8 +791,9 @@ std::string TintedFontTexts( CWriter& out )
 }
 
 // The sounding animation: a 15-pixel picture of the game's in two frames of 1 ms, each playing
-// an effect of a name worst_sound_name_chars long, in the game's data, that is not there.
-std::string SoundingAnimation()
+// an effect of a name worst_sound_name_chars long, in the game's data, that is not there, then
+// stillFrames frames that change nothing.
+std::string SoundingAnimation( int stillFrames )
 {
     const std::string sound = "data/sfx/" + std::string( worst_sound_name_chars, 'x' ) + ".wav";
     std::string frames;
@@ -801,18 +802,37 @@ std::string SoundingAnimation()
                   "\" y=\"0\" w=\"15\" h=\"15\"/>\n<FrameLength>1</FrameLength>\n"
                   "<Wrapped type=\"frame_sound\" sound_file=\"" +
                   sound + "\"/>\n</Frame>\n";
+    for( int i = 0; i < stillFrames; ++i )
+        frames += "<Frame type=\"frame_rect\"/>\n";
     return "<Sprite type=\"sprite_animated\">\n<ImageFilename>data/gfx/pin_04.png</ImageFilename>\n"
            "<ImageRect x=\"0\" y=\"0\" w=\"15\" h=\"15\"/>\n<CurrentAnimation>a</CurrentAnimation>\n<Play>1</Play>\n"
            "<Animation name=\"a\" loop=\"1\">\n" +
            frames + "</Animation>\n</Sprite>\n";
 }
 
+// Elements of a collection of one sprite file's sprites, as many as a level keeps alive.
+std::string LiveBoundOf( CWriter& out, const std::string& level, const std::string& spriteFile )
+{
+    out.Text( "collection_of_" + spriteFile, TopBandCollection( spriteFile ) );
+    return CollectionElements( out, level, worst_sounding_elements, "show_always", "", "collection_of_" + spriteFile );
+}
+
 std::string SoundingAnimations( CWriter& out )
 {
-    out.Text( "worst_sounding.xml", SoundingAnimation() );
-    out.Text( "worst_soundings.xml", TopBandCollection( "worst_sounding.xml" ) );
-    return CollectionElements( out, "worst_sounding_level.xml", worst_sounding_elements, "show_always", "",
-                               "worst_soundings.xml" );
+    out.Text( "worst_sounding.xml", SoundingAnimation( 0 ) );
+    return LiveBoundOf( out, "worst_sounding_level.xml", "worst_sounding.xml" );
+}
+
+std::string SoundingManyFrames( CWriter& out )
+{
+    out.Text( "worst_sounding_frames.xml", SoundingAnimation( worst_sounding_still_frames ) );
+    return LiveBoundOf( out, "worst_sounding_frames_level.xml", "worst_sounding_frames.xml" );
+}
+
+// The wide text's file (its read cuts the text and warns) named by as many sprites.
+std::string LongTextLiveBound( CWriter& out )
+{
+    return LiveBoundOf( out, "worst_text_live_bound.xml", "worst_text_wide.xml" );
 }
 
 std::string MovieBarsEveryStep( CWriter& out )
@@ -1014,6 +1034,8 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
         { "long_text_many_elements", LongTextManyElements( out ) },
         { "tinted_font_texts", TintedFontTexts( out ) },
         { "sounding_animations", SoundingAnimations( out ) },
+        { "sounding_many_frames", SoundingManyFrames( out ) },
+        { "long_text_live_bound", LongTextLiveBound( out ) },
         { "stars_zoomed", StarsZoomed( out ) },
         { "balls_zoomed", BallsZoomed( out ) },
         StarsCollectedAtOnce( out ),

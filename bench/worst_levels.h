@@ -173,6 +173,10 @@ constexpr int worst_tinted_text_elements = worst_tinted_text_sprites / worst_col
 // animation, and each frame drawn plays a frame of each.
 constexpr int worst_sound_name_chars = 30000;
 constexpr int worst_sounding_elements = static_cast<int>( quillo::max_level_sprites ) / worst_collection_sprites;
+// The same with worst_sounding_still_frames frames more in the animation (each 14 bytes of the
+// file): every read of the file warns of the sound's name, and each sprite holds the whole
+// animation.
+constexpr int worst_sounding_still_frames = 1000;
 
 // The game's own pictures placed by a level and zoomed: as many stars as a level holds, all at
 // the screen's middle in the game's star picture, or as many bodies there in the game's ball
