@@ -116,6 +116,16 @@ CLoadMade ReadInOneLoad( const std::vector<std::string>& files, size_t maxLive )
     return made;
 }
 
+// The sprites one load made and what they cost the content, alike in both (the log aside).
+void ExpectMadeAlike( const CLoadMade& named, const CLoadMade& expected, const std::string& why )
+{
+    EXPECT_EQ( named.sprites, expected.sprites ) << why;
+    EXPECT_EQ( named.live, expected.live ) << why;
+    EXPECT_EQ( named.sprites_charged, expected.sprites_charged ) << why;
+    EXPECT_EQ( named.animators, expected.animators ) << why;
+    EXPECT_EQ( named.covered, expected.covered ) << why;
+}
+
 class SpriteFileCopies : public ::testing::Test
 {
 protected:
@@ -196,11 +206,7 @@ TEST_F( SpriteFileCopies, AFileNamedManyTimesMakesWhatAsManyFilesOfItsOwnMake )
             const CLoadMade expected = ReadInOneLoad( own, maxLive );
             const CLoadMade named = ReadInOneLoad( one, maxLive );
             const std::string why = std::string( kind.kind ) + ", live sprites at most " + std::to_string( maxLive );
-            EXPECT_EQ( named.sprites, expected.sprites ) << why;
-            EXPECT_EQ( named.live, expected.live ) << why;
-            EXPECT_EQ( named.sprites_charged, expected.sprites_charged ) << why;
-            EXPECT_EQ( named.animators, expected.animators ) << why;
-            EXPECT_EQ( named.covered, expected.covered ) << why;
+            ExpectMadeAlike( named, expected, why );
             EXPECT_EQ( named.log, expected.log ) << why;
             // A file's pictures, and the file, are charged once a load however often named.
             EXPECT_EQ( named.pictureBytes, once.pictureBytes ) << why;
@@ -229,11 +235,7 @@ TEST_F( SpriteFileCopies, AFileWhoseReadWarnsIsReadOnceALoad )
     const CLoadMade expected = ReadInOneLoad( own, testsupport::CFakeWorkMeter::unbounded );
     const CLoadMade named = ReadInOneLoad( std::vector<std::string>( namings, own.front() ),
                                            testsupport::CFakeWorkMeter::unbounded );
-    EXPECT_EQ( named.sprites, expected.sprites );
-    EXPECT_EQ( named.live, expected.live );
-    EXPECT_EQ( named.sprites_charged, expected.sprites_charged );
-    EXPECT_EQ( named.animators, expected.animators );
-    EXPECT_EQ( named.covered, expected.covered );
+    ExpectMadeAlike( named, expected, "a file that warns" );
     const auto warnings = []( const CLoadMade& made ) {
         return std::count_if( made.log.begin(), made.log.end(), []( const std::string& line ) {
             return line.find( "A sound file name of" ) != std::string::npos;
