@@ -9,6 +9,7 @@
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/font/cogffontloader.h"
+#include "ceng/gfx/font/ogffontface.h"
 #include "ceng/gfx/font/ogffontcache.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "support/log_capture.h"
@@ -62,7 +63,7 @@ TEST_F( OgfFontCacheTest, EachFileIsParsedOnceALoadHoweverManyFontsLoadIt )
     }
     EXPECT_EQ( Parses(), 1 );
     EXPECT_EQ( first.mySpaceWidth, 5 );
-    EXPECT_EQ( factory.myMade.size(), 7u );
+    EXPECT_EQ( factory.myMade.size(), 8u ) << "the load's sheet and a surface on it for each font";
 
     CFont other;
     COgfFontLoader( &other, folder.Write( "other.ogf", "OGF;1;1;8;30;1;888;a;64;sheet.png\n" ).string() );
@@ -140,7 +141,6 @@ TEST_F( OgfFontCacheTest, FontFilesOfThePlayersFolderGoWithTheLoadAndFontsThatRe
     std::vector<std::string> names;
     for( int i = 0; i < files; ++i )
         names.push_back( folder.Write( "font" + std::to_string( i ) + ".ogf", std::string( four_glyphs ) + "\n" ).string() );
-    std::vector<std::weak_ptr<const ceng::COgfFontFile> > read;
     for( int load = 0; load < 2; ++load )
     {
         std::vector<std::unique_ptr<CFont> > fonts;
@@ -153,17 +153,15 @@ TEST_F( OgfFontCacheTest, FontFilesOfThePlayersFolderGoWithTheLoadAndFontsThatRe
                     COgfFontLoader( fonts.back().get(), name );
                     ASSERT_EQ( fonts.back()->myLineHeight, 20 ) << name;
                 }
-            std::string problem;
-            for( const std::string& name : names )
-                read.push_back( COgfFontCache::GetSingletonPtr()->Get( name, problem ) );
         }
-        EXPECT_EQ( Parses(), ( load + 1 ) * 2 * files ) << "each file once a load (and once more for the weak look)";
-        for( const auto& file : read )
-            EXPECT_FALSE( file.expired() ) << "the fonts still use what their load read";
+        EXPECT_EQ( Parses(), ( load + 1 ) * files ) << "each file once a load";
+        // What a font file was made into holds the file; nothing else does.
+        std::vector<std::weak_ptr<const ceng::COgfFontFace> > faces;
+        for( const std::unique_ptr<CFont>& font : fonts )
+            faces.push_back( font->GetFace() );
         fonts.clear();
-        for( const auto& file : read )
-            ASSERT_TRUE( file.expired() ) << "nothing of a player's font file outlives its load and fonts";
-        read.clear();
+        for( const auto& face : faces )
+            ASSERT_TRUE( face.expired() ) << "nothing of a player's font file outlives its load and fonts";
     }
 }
 
@@ -174,7 +172,6 @@ TEST_F( OgfFontCacheTest, TheGamesOwnFontFilesAreReadOnceForTheProcess )
     testsupport::CTempFolder bundle;
     bundle.Write( "data/fonts/f.ogf", "OGF;1;1;8;20;1;888;a;64;sheet.png\n" );
     testsupport::CScopedEnv scoped( "QUILLO_BUNDLE", bundle.Path().c_str() );
-    std::weak_ptr<const ceng::COgfFontFile> kept;
     for( int load = 0; load < 3; ++load )
     {
         std::unique_ptr<ceng::CXmlLoadScope> scope;
@@ -183,11 +180,8 @@ TEST_F( OgfFontCacheTest, TheGamesOwnFontFilesAreReadOnceForTheProcess )
         CFont font;
         COgfFontLoader( &font, "data/fonts/f.ogf" );
         EXPECT_EQ( font.myLineHeight, 20 ) << load;
-        std::string problem;
-        kept = COgfFontCache::GetSingletonPtr()->Get( "data/fonts/f.ogf", problem );
     }
     EXPECT_EQ( Parses(), 1 );
-    EXPECT_FALSE( kept.expired() ) << "kept for the process";
 }
 
 TEST_F( OgfFontCacheTest, TheSameBundleNameInAnotherBundleIsAnotherFile )
