@@ -45,8 +45,8 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
 /// name while one lives (one more use counted). The file's own texture is never written.
 /// Inside a load budget's scope, made or shared, the file is charged as D3D_LoadImage charges
 /// it and the recolouring's askedBy what the made picture holds: its texture (power-of-two
-/// sides, 4 bytes a pixel) and d3d_derived_picture_record_bytes; refused, the null surface. The null surface too when the file gives no picture
-/// or the device refuses the buffer.
+/// sides, 4 bytes a pixel) and d3d_derived_picture_record_bytes; refused, the null surface.
+/// The null surface too when the file gives no picture or the device refuses the buffer.
 IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
 /// The size in pixels an image file's header gives (the file is not decoded); false when it
 /// cannot be read.
