@@ -59,7 +59,12 @@ bool ReadTimeOut( ceng::CXmlFileSys* fs, unsigned int& ms )
 bool CScriptedCollisions::CScriptHelper::CheckForImpact( void* other, float impact,
                                                          const ceng::math::CVector2<float>& ) const
 {
-    if( timeOutMs != 0 && AppTimeMs() - lastFiredMs < timeOutMs )
+    return CheckAt( other, impact, AppTimeMs() );
+}
+
+bool CScriptedCollisions::CScriptHelper::CheckAt( void* other, float impact, unsigned int nowMs ) const
+{
+    if( timeOutMs != 0 && nowMs - lastFiredMs < timeOutMs )
         return false;
     if( onlyWithRemoveableBodies && !ceng::physics::IsRemoveableBody( static_cast<b2Body*>( other ) ) )
         return false;
@@ -155,29 +160,42 @@ void CScriptedCollisions::IndexEntries()
     }
 }
 
-void CScriptedCollisions::OnCollision( void* other, float impact, const ceng::math::CVector2<float>& point )
+void CScriptedCollisions::OnCollision( void* other, float impact, const ceng::math::CVector2<float>& )
 {
     CLevelConsole* console = CLevelConsole::GetSingletonPtr();
     if( myScripts.empty() || console->HasStopped() )
         return;
-    std::vector<size_t> found;
+    // The buffer is taken while in use, so that a line reaching this listener again would find
+    // none to spoil; it keeps its room from one contact to the next.
+    std::vector<size_t> found = std::move( myFound );
+    found.clear();
     size_t looked = myForAnyBody.Find( impact, found );
     if( ceng::physics::IsRemoveableBody( static_cast<b2Body*>( other ) ) )
         looked += myForRemovable.Find( impact, found );
-    if( !console->ChargeStepRecords( looked ) )
-        return;
+    if( console->ChargeStepRecords( looked ) )
+        Fire( found, other, impact );
+    myFound = std::move( found );
+}
+
+void CScriptedCollisions::Fire( std::vector<size_t>& found, void* other, float impact )
+{
     // The entries fire in file order, each tested again as it comes: a script before it may
     // have renamed the other body.
-    std::sort( found.begin(), found.end() );
+    if( !std::is_sorted( found.begin(), found.end() ) )
+        std::sort( found.begin(), found.end() );
+    // The time is read again only after a line has run: reading the clock costs more than
+    // the test of an entry resting in its time out.
+    unsigned int nowMs = AppTimeMs();
     for( const size_t i : found )
     {
         CScriptHelper& entry = myScripts[ i ];
-        if( !entry.CheckForImpact( other, impact, point ) )
+        if( !entry.CheckAt( other, impact, nowMs ) )
             continue;
-        entry.lastFiredMs = AppTimeMs();
+        entry.lastFiredMs = nowMs;
         ExecuteLine( entry.script );
-        if( console->HasStopped() )
+        if( CLevelConsole::GetSingletonPtr()->HasStopped() )
             return;
+        nowMs = AppTimeMs();
     }
 }
 

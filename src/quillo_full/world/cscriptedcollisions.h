@@ -41,6 +41,8 @@ public:
         /// within timeOutMs of its last firing (application time), other removable when
         /// onlyWithRemoveableBodies, and the impact passing the limit type's test.
         bool CheckForImpact( void* other, float impact, const ceng::math::CVector2<float>& point ) const;
+        /// CheckForImpact with the application time nowMs (ms) given.
+        bool CheckAt( void* other, float impact, unsigned int nowMs ) const;
         /// Reads or writes the entry's attributes and script on the cursor's "OnCollision"
         /// element; reading turns the impact texts into the impact limits and checks the
         /// time_out (see refused).
@@ -114,11 +116,16 @@ private:
 
     // Makes the indices anew from the entries.
     void IndexEntries();
+    // Fires the entries found (positions in myScripts) whose test holds (CheckAt), in file
+    // order, until the level's lines stop.
+    void Fire( std::vector<size_t>& found, void* other, float impact );
 
     std::vector<CScriptHelper> myScripts;
     // Entries that fire for any other body, and those that fire only for removable ones.
     CImpactIndex myForAnyBody;
     CImpactIndex myForRemovable;
+    // The entries a contact found, kept for its room.
+    std::vector<size_t> myFound;
 };
 
 } // namespace quillo
