@@ -20,6 +20,7 @@
 #include "quillo_full/world/cundohandler.h"
 #include "quillo_full/world/cwallpin.h"
 #include "quillo_full/world/idraggableinterface.h"
+#include "quillo_full/world/levelstars.h"
 
 namespace quillo {
 
@@ -223,7 +224,11 @@ bool CLevelEditor::CLevelEditorImpl::SaveToFile( const std::string& file )
     // could not load again is not saved at all, and the file there stays as it was.
     ceng::CPlayerFile saved( file, "editor's level", max_level_file_bytes );
     saved.Load();
-    return saved.Save( level );
+    if( !saved.Save( level ) )
+        return false;
+    // However far into the file its stars lie, the star total counts them without reading it.
+    KnowSavedLevelStars( file, level );
+    return true;
 }
 
 CMouseController* CLevelEditor::CLevelEditorImpl::ActiveMouseController() const

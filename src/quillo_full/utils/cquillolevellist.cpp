@@ -14,6 +14,7 @@
 #include "platform/file_replace.h"
 #include "platform/md5_digest.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/levelstars.h"
 
 namespace quillo {
 
@@ -24,7 +25,6 @@ const char* const player_list_file = "dataplayer_level_list.xml";
 const char* const list_root = "LevelList";
 const char* const level_element = "Level";
 const int highest_position = 9999;
-const int stars_per_level = 5;
 // A clear time beyond a day is no play of one level: a damaged or hand-made record.
 const float longest_clear_time_seconds = 24.0f * 60.0f * 60.0f;
 

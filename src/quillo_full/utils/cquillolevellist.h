@@ -163,9 +163,11 @@ public:
     /// Appends a record for file (not completed) when no record has that name; a list without
     /// records first gets its placeholder, so the level becomes level 1.
     void AddNewLevel( const std::string& file );
-    /// The stars the list's levels hold, each level's file counted (CountLevelFileStars): the
-    /// whole the player's star count is out of. Looks at every level file and reads those not
-    /// read before or changed since: for a screen's start, not for every frame.
+    /// The stars the player can collect in the list's levels, each level's file counted
+    /// (CountLevelFileStars: the stars its load keeps, at most the stars_per_level the
+    /// progress records): the whole the player's star count is out of. Looks at every level
+    /// file and reads the start of those not counted before or changed since: for a screen's
+    /// start, not for every frame.
     int CountLevelStars() const;
 
     /// The time as "mm:ss" of the whole seconds (truncated); minutes are not capped

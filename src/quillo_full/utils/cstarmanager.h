@@ -12,6 +12,11 @@ class CXmlFileSys;
 
 namespace quillo {
 
+/// The star numbers of a level the player's progress keeps, 0 to stars_per_level - 1: the
+/// stars of the game's levels, and the most one level counts towards the star total. A
+/// level's further stars can be collected but are not saved.
+constexpr int stars_per_level = 5;
+
 /// The stars the player has collected, by level and star number. The level list owns it and
 /// saves it inside the player's level list file; the map and the star displays read it
 /// through the level list singleton. A star's key is the level's file name in lower case,

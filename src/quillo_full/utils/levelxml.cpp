@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <memory>
 
 #include "ceng/utils/files/containedfile.h"
@@ -30,25 +29,6 @@ float ParseLevelFloat( const std::string& text )
     return end == begin ? std::numeric_limits<float>::quiet_NaN() : value;
 }
 
-// A level file's stars as last counted, and the file as it was then.
-struct CCountedStars
-{
-    std::uintmax_t bytes;
-    std::filesystem::file_time_type written;
-    int stars;
-};
-
-// The stars of the level file at path, read from it.
-int ReadLevelFileStars( const std::string& path )
-{
-    const std::unique_ptr<ceng::CXmlNode> level = ceng::XmlLoadTree( path, max_level_file_bytes );
-    if( !level || level->GetName() != "Level" )
-        return 0;
-    const std::vector<ceng::CXmlNode*> lists = ChildrenNamed( level.get(), "Collectables" );
-    const size_t stars = ChildrenNamed( lists.empty() ? level.get() : lists.front(), "Collectable" ).size();
-    return static_cast<int>( std::min( stars, max_level_records ) );
-}
-
 } // namespace
 
 std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const std::string& name )
@@ -70,26 +50,6 @@ std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, cons
                                           ceng::warning_prefix, owner.c_str(), children.size(), name.c_str(), maxCount );
     children.resize( maxCount );
     return children;
-}
-
-int CountLevelFileStars( const std::string& file )
-{
-    // Every screen that shows the star count counts the game's levels: a file is parsed again
-    // only once its size or time of writing has changed (an edited level).
-    static std::map<std::string, CCountedStars> counted;
-    const std::string path = ceng::XmlLoadPath( ceng::XmlSavedCopyOrName( file ) );
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size( path, error );
-    const std::filesystem::file_time_type written =
-        error ? std::filesystem::file_time_type() : std::filesystem::last_write_time( path, error );
-    if( error )
-        return ReadLevelFileStars( path );
-    const auto known = counted.find( path );
-    if( known != counted.end() && known->second.bytes == bytes && known->second.written == written )
-        return known->second.stars;
-    const int stars = ReadLevelFileStars( path );
-    counted[ path ] = CCountedStars{ bytes, written, stars };
-    return stars;
 }
 
 void BindLevelFloat( ceng::CXmlFileSys* fs, const std::string& name, float& value )

@@ -34,15 +34,6 @@ std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const st
 std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, const std::string& name, size_t maxCount,
                                                 const std::string& owner );
 
-/// The stars the level file holds, as a load of it reads them: the "Collectable" entries of its
-/// "Collectables" (of its root in the oldest levels, which have none), at most
-/// max_level_records. The player's copy is read where the editor saved one, as a load does
-/// (ceng::XmlSavedCopyOrName). 0 for a file that gives no level: missing, unreadable, larger
-/// than max_level_file_bytes or of another root, the first three with the reader's warning.
-/// A file is read once and counted again only after its size or time of writing has changed.
-/// Engine thread only.
-int CountLevelFileStars( const std::string& file );
-
 // Numbers of a level file are checked before they reach the physics world. The engine's
 // reader turns a text that is no number into 0, which would pass every check; these readers
 // give NaN for it instead, so that the caller's check refuses the record with a warning.

@@ -1,9 +1,11 @@
 #include "quillo_full/world/collectable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/utils/levelxml.h"
@@ -11,6 +13,23 @@
 namespace quillo {
 
 ICollectableListener* Collectable::mGlobalListener = nullptr;
+
+namespace {
+
+// A star's place in its element: read by a load, and alone by whoever asks what a load keeps.
+void BindPlace( ceng::CXmlFileSys* fs, ceng::math::CVector2<float>& position, float& radius )
+{
+    CLevelPointSerializer point( position );
+    ceng::XmlBindChild( fs, "Position", point );
+    BindLevelFloat( fs, "Radius", radius );
+}
+
+bool IsValidPlace( const ceng::math::CVector2<float>& position, float radius )
+{
+    return IsFinitePoint( position ) && radius >= 0.0f && std::isfinite( radius );
+}
+
+} // namespace
 
 Collectable::Collectable() = default;
 Collectable::Collectable( const Collectable& other ) = default;
@@ -37,9 +56,7 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
         return;
     std::string file = StoredFileName( spriteFile.empty() && sprite.Get() ? sprite->GetFilename() : spriteFile );
     ceng::XmlBindAttribute( fs, "gfx_file", file );
-    CLevelPointSerializer point( position );
-    ceng::XmlBindChild( fs, "Position", point );
-    BindLevelFloat( fs, "Radius", radius );
+    BindPlace( fs, position, radius );
     if( fs->IsWriting() )
         return;
 
@@ -60,7 +77,25 @@ void Collectable::Serialize( ceng::CXmlFileSys* fs )
 
 bool Collectable::IsValid() const
 {
-    return IsFinitePoint( position ) && radius >= 0.0f && std::isfinite( radius );
+    return IsValidPlace( position, radius );
+}
+
+bool Collectable::IsKept( const ceng::CXmlNode* element )
+{
+    const Collectable defaults;
+    ceng::math::CVector2<float> position = defaults.position;
+    float radius = defaults.radius;
+    ceng::CXmlFileSys reader( const_cast<ceng::CXmlNode*>( element ), ceng::CXmlFileSys::reading );
+    BindPlace( &reader, position, radius );
+    return IsValidPlace( position, radius );
+}
+
+size_t CountKeptStars( const ceng::CXmlNode* list )
+{
+    const std::vector<ceng::CXmlNode*> stars = ChildrenNamed( list, "Collectable" );
+    const size_t read = std::min( stars.size(), max_level_records );
+    return static_cast<size_t>( std::count_if( stars.begin(), stars.begin() + static_cast<std::ptrdiff_t>( read ),
+                                               []( const ceng::CXmlNode* star ) { return Collectable::IsKept( star ); } ) );
 }
 
 void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
@@ -80,14 +115,14 @@ void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
     for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "Collectable", max_level_records, owner ) )
     {
         ++number;
-        Collectable star;
-        ceng::XmlConvertTo( child, star );
-        if( !star.IsValid() )
+        if( !Collectable::IsKept( child ) )
         {
             WarnLevel( mySource, "star " + std::to_string( number ) +
                                      ": its position or radius is not a number (or the radius is negative); it is left out" );
             continue;
         }
+        Collectable star;
+        ceng::XmlConvertTo( child, star );
         star.index = static_cast<int>( myStars.size() );
         myStars.push_back( star );
     }

@@ -1,6 +1,7 @@
 #ifndef QUILLO_WORLD_COLLECTABLE_H
 #define QUILLO_WORLD_COLLECTABLE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace ceng {
 class CSprite;
 class CXmlFileSys;
+class CXmlNode;
 }
 
 namespace quillo {
@@ -51,6 +53,8 @@ public:
     /// True when the position and radius are numbers a level can hold (the radius not below
     /// 0); a star read from a file may have neither.
     bool IsValid() const;
+    /// True when the "Collectable" element reads as a valid star (IsValid): a level keeps it.
+    static bool IsKept( const ceng::CXmlNode* element );
 
     /// The process-wide star listener (not owned); null for none.
     static ICollectableListener* mGlobalListener;
@@ -70,11 +74,20 @@ public:
     CLevelOwner owner;
 };
 
+/// The level edition whose stars are the root's own "Collectable" children; every other
+/// edition keeps them in the root's first "Collectables".
+constexpr char stars_under_root_edition[] = "1.1";
+
+/// How many stars a load keeps of a level's list of stars (its "Collectables", or the root of
+/// the oldest levels; null for none): of its first max_level_records "Collectable" children,
+/// those Collectable::IsKept. Nothing is logged.
+size_t CountKeptStars( const ceng::CXmlNode* list );
+
 /// A level's list of stars: the children "Collectable" of the current element (the level's
 /// "Collectables", or the root of the oldest levels), one per star in list order. Reading
 /// empties the list, then appends every "Collectable" in document order, numbered by its
 /// place; a star whose position or radius is not a number (or whose radius is negative) is
-/// left out with a warning.
+/// left out with a warning (Collectable::IsKept).
 class CCollectablesSerializer
 {
 public:

@@ -25,6 +25,7 @@
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/levelbudget.h"
+#include "quillo_full/world/levelstars.h"
 #include "quillo_full/world/cwallpin.h"
 
 namespace quillo {
@@ -241,11 +242,11 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     // always writes there): that copy is the one a later load means. The level file itself is
     // bounded by its size and its own records' limits, not by the budget of what it names.
     const std::string name = ceng::XmlSavedCopyOrName( file );
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size( ceng::XmlLoadPath( name ), error );
-    if( !error && bytes > max_level_file_bytes )
+    const std::string path = ceng::XmlLoadPath( name );
+    const CLevelFileIdentity identity = LevelFileIdentity( path );
+    if( identity.known && identity.bytes > max_level_file_bytes )
     {
-        WarnLevel( file, "the file is " + std::to_string( bytes ) + " bytes, more than the " +
+        WarnLevel( file, "the file is " + std::to_string( identity.bytes ) + " bytes, more than the " +
                              std::to_string( max_level_file_bytes ) + " a level file may hold; it is not loaded" );
         return false;
     }
@@ -273,6 +274,9 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     const ceng::CWorkScope work( CLevelWork::GetSingletonPtr() );
     ceng::XmlConvertTo( tree.get(), *this );
     myLevelSource.clear();
+    // What the load kept is what the star total counts of the file, however far into it the
+    // stars lie.
+    KnowLevelFileStars( path, identity, myStars.size() );
     // The files the level named stay read for its scripts; the level's own tree is done with.
     ceng::XmlLoadForget( tree );
     LevelXmlFiles() = load.Keep();
@@ -285,7 +289,11 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 
 bool CPhysicsTaskImpl::SaveToFile( const std::string& file )
 {
-    return ceng::XmlSaveToFile( *this, file, "Level", max_level_file_bytes );
+    const std::unique_ptr<ceng::CXmlNode> level( ceng::XmlConvertFrom( *this, "Level" ) );
+    if( !ceng::XmlWriteFile( level.get(), ceng::XmlSavePath( file ), max_level_file_bytes ) )
+        return false;
+    KnowSavedLevelStars( file, level.get() );
+    return true;
 }
 
 void CPhysicsTaskImpl::SetAsData( ceng::CXmlNode* root )

@@ -10,7 +10,10 @@ namespace ceng {
 
 namespace {
 
-const char* const blanks = " \t";
+bool IsBlank( char c )
+{
+    return c == ' ' || c == '\t';
+}
 
 bool IsQuote( char c )
 {
@@ -107,10 +110,15 @@ void AssignText( std::string& target, std::string_view text )
 
 std::string_view TrimBlanks( std::string_view text )
 {
-    const size_t first = text.find_first_not_of( blanks );
-    if( first == std::string_view::npos )
-        return text.substr( text.size() );
-    return text.substr( first, text.find_last_not_of( blanks ) + 1 - first );
+    // One plain look at each blank: a tag padded with thousands of them costs a scan, where a
+    // search of the set of blanks for each byte cost ten times that.
+    size_t first = 0;
+    while( first < text.size() && IsBlank( text[ first ] ) )
+        ++first;
+    size_t last = text.size();
+    while( last > first && IsBlank( text[ last - 1 ] ) )
+        --last;
+    return text.substr( first, last - first );
 }
 
 std::string_view RemoveQuotes( std::string_view text )

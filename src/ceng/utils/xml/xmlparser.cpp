@@ -100,6 +100,39 @@ size_t FindOutsideQuotes( std::string_view text, size_t pos, bool& quoted )
     // one look.
     static_assert( ( ( Ends <= '>' ) && ... ), "an end above > would be passed" );
     bool inside = quoted;
+    if constexpr( sizeof...( Ends ) == 1 )
+    {
+        // One end (a tag's): the library's searches find it and the quotes before it, so a
+        // tag's run of blanks or letters costs a scan, not a look at each byte. Each search
+        // stops at the end found or passes bytes no other search reads: linear in the line.
+        constexpr char end[] = { Ends... };
+        size_t next = text.find( end[ 0 ], pos );
+        for( ;; )
+        {
+            if( inside )
+            {
+                const size_t closing = text.find( '"', pos );
+                if( closing == std::string_view::npos )
+                    break;
+                inside = false;
+                pos = closing + 1;
+                if( next != std::string_view::npos && next < pos )
+                    next = text.find( end[ 0 ], pos );
+                continue;
+            }
+            const size_t until = next == std::string_view::npos ? text.size() : next;
+            const size_t opening = text.substr( 0, until ).find( '"', pos );
+            if( opening == std::string_view::npos )
+            {
+                quoted = false;
+                return next;
+            }
+            inside = true;
+            pos = opening + 1;
+        }
+        quoted = true;
+        return std::string_view::npos;
+    }
     for( size_t i = pos; i < text.size(); ++i )
     {
         const char c = text[ i ];

@@ -173,6 +173,31 @@ TEST( XmlParser, LargeTagsAndTextsReadInLinearTime )
     EXPECT_EQ( text->GetContent(), std::string( entities, '<' ) );
 }
 
+// Blanks, however many, read as one: between attributes, around "=", before the tag's end and
+// over lines; inside quotes they are the value's. Each blank costs a scan of it, the longest
+// run a tag may hold included.
+TEST( XmlParser, WideTagsReadAsTheirNarrowForms )
+{
+    const std::string b( 12000, ' ' );
+    const std::string t( 12000, '\t' );
+    struct Case { std::string xml; std::string tree; const char* why; };
+    const Case cases[] = {
+        { "<a" + b + "x=\"1\"" + t + "y=\"2\"" + b + "/>", "a{}[x=1;y=2]", "between attributes and before />" },
+        { "<a" + b + "x" + b + "=" + t + "\"1\"" + b + ">\n</a>", "a" + b.substr( 1 ) + "{}[x=1]",
+          "around = and before >; as in \"<a  x=1>\", all but one blank before the name stay in an unclosed one" },
+        { "<a" + b + "\n" + t + "x=\"1\"\n" + b + "/>", "a{}[x=1]", "over lines" },
+        { "<a v=\"" + b + ">\"" + b + "/>", "a{}[v=" + b + ">]", "a quoted run and > are the value's" },
+        { "<r><a/></r" + b + "><!--" + b + "-->", "r{}(a{})", "an end tag and a comment" },
+    };
+    for( const Case& c : cases )
+    {
+        std::string problem;
+        const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( c.xml, problem );
+        EXPECT_EQ( Describe( root.get() ), c.tree ) << c.why;
+        EXPECT_EQ( problem, "" ) << c.why;
+    }
+}
+
 TEST( XmlParser, TagsItCannotSplitAreCutShortWithAWarning )
 {
     testsupport::CLogCapture log;
