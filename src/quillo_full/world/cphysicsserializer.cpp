@@ -387,8 +387,9 @@ bool IsPlayersBody( const ceng::CXmlNode* record )
 class CBodiesSerializer
 {
 public:
-    CBodiesSerializer( physics::CPhysicsWorld* world, ceng::physics::IGraphicsBridgeFactory* factory, const std::string& source ) :
-        myWorld( world ), myFactory( factory ), mySource( source )
+    CBodiesSerializer( physics::CPhysicsWorld* world, ceng::physics::IGraphicsBridgeFactory* factory,
+                       const std::string& source, CLevelWork::CKeptSprites* kept ) :
+        myWorld( world ), myFactory( factory ), mySource( source ), myKept( kept )
     {
     }
 
@@ -420,9 +421,6 @@ private:
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
         const std::vector<ceng::CXmlNode*> records = ChildrenNamed( node, "Body" );
-        // The ball and the ground are made whatever the bodies listed before them make.
-        CLevelWork::CKeptSprites kept(
-            static_cast<size_t>( std::count_if( records.begin(), records.end(), IsPlayersBody ) ) );
         int bodies = 0;
         int shapes = 0;
         for( size_t i = 0; i < records.size(); ++i )
@@ -431,8 +429,9 @@ private:
             CBodySerializer serializer( myWorld, nullptr, myFactory, label );
             const size_t strokesRefused = ceng::LoadBudgetRefusedStrokes();
             const auto read = [&]() { ceng::XmlConvertTo( records[ i ], serializer ); };
-            if( IsPlayersBody( records[ i ] ) )
-                kept.MakeNext( read );
+            // The ball and the ground are made whatever the records read before them make.
+            if( myKept != nullptr && IsPlayersBody( records[ i ] ) )
+                myKept->MakeNext( read );
             else
                 read();
             // A body whose drawing passed the level's painting bound goes with it (the budget
@@ -472,14 +471,25 @@ private:
     physics::CPhysicsWorld* myWorld;
     ceng::physics::IGraphicsBridgeFactory* myFactory;
     std::string mySource;
+    CLevelWork::CKeptSprites* myKept;
 };
 
 } // namespace
 
 CPhysicsWorldSerializer::CPhysicsWorldSerializer( physics::CPhysicsWorld* world,
-                                                  ceng::physics::IGraphicsBridgeFactory* factory, const std::string& source ) :
-    myWorld( world ), myFactory( factory ), mySource( source )
+                                                  ceng::physics::IGraphicsBridgeFactory* factory, const std::string& source,
+                                                  CLevelWork::CKeptSprites* kept ) :
+    myWorld( world ), myFactory( factory ), mySource( source ), myKept( kept )
 {
+}
+
+size_t CPhysicsWorldSerializer::CountPlayersBodies( const ceng::CXmlNode* world )
+{
+    const std::vector<ceng::CXmlNode*> lists = ChildrenNamed( world, "Bodies" );
+    if( lists.empty() )
+        return 0;
+    const std::vector<ceng::CXmlNode*> records = ChildrenNamed( lists.front(), "Body" );
+    return static_cast<size_t>( std::count_if( records.begin(), records.end(), IsPlayersBody ) );
 }
 
 void CPhysicsWorldSerializer::Serialize( ceng::CXmlFileSys* fs )
@@ -488,7 +498,7 @@ void CPhysicsWorldSerializer::Serialize( ceng::CXmlFileSys* fs )
         return;
     // Warnings name the level: "level \"x.xml\", body 3".
     const std::string prefix = mySource.empty() ? "Level, " : "Level \"" + mySource + "\", ";
-    CBodiesSerializer bodies( myWorld, myFactory, prefix );
+    CBodiesSerializer bodies( myWorld, myFactory, prefix, myKept );
     ceng::XmlBindChild( fs, "Bodies", bodies );
 }
 

@@ -1,13 +1,17 @@
 #ifndef QUILLO_WORLD_CPHYSICSSERIALIZER_H
 #define QUILLO_WORLD_CPHYSICSSERIALIZER_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
+
+#include "quillo_full/world/clevelwork.h"
 
 class b2Body;
 
 namespace ceng {
 class CXmlFileSys;
+class CXmlNode;
 namespace physics {
 class IGraphicsBridge;
 class IGraphicsBridgeFactory;
@@ -51,9 +55,14 @@ class CPhysicsWorldSerializer
 {
 public:
     /// world: written from or read into (not owned). factory: makes the bridges of bodies
-    /// read (not owned; null when writing). source: names the level in warnings.
+    /// read (not owned; null when writing). source: names the level in warnings. kept: the
+    /// live sprites kept for the ball and the ground since before the level's first record was
+    /// read (as many as CountPlayersBodies gives; not owned; null when writing).
     CPhysicsWorldSerializer( physics::CPhysicsWorld* world, ceng::physics::IGraphicsBridgeFactory* factory,
-                             const std::string& source );
+                             const std::string& source, CLevelWork::CKeptSprites* kept );
+
+    /// How many "Body" records of a "World" element (null: none) show the ball or the ground.
+    static size_t CountPlayersBodies( const ceng::CXmlNode* world );
 
     /// Writes or reads the "Bodies" child of the current element.
     void Serialize( ceng::CXmlFileSys* fs );
@@ -62,6 +71,7 @@ private:
     physics::CPhysicsWorld* myWorld;
     ceng::physics::IGraphicsBridgeFactory* myFactory;
     std::string mySource;
+    CLevelWork::CKeptSprites* myKept;
 };
 
 class CBodySerializerImpl;

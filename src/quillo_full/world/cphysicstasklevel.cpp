@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <box2d/b2_body.h>
@@ -179,13 +180,21 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "Events", myScriptedEvents );
     if( !reading )
         ceng::XmlBindChild( fs, "Background", myBackground );
+    // The ball and the ground are made whatever the records read before them make (the stars,
+    // pins and bodies listed first): their live sprites are kept from here on.
+    std::optional<CLevelWork::CKeptSprites> kept;
+    if( reading )
+        kept.emplace( CPhysicsWorldSerializer::CountPlayersBodies(
+            fs->HasChildNamed( "World" ) ? fs->FindChildByName( "World" ) : nullptr ) );
     CCollectablesSerializer stars( myStars, myLevelSource );
     ceng::XmlBindChild( fs, "Collectables", stars );
     CWallPinsSerializer wallPins( myWallPins );
     ceng::XmlBindChild( fs, "WallPins", wallPins );
     ceng::XmlBindChild( fs, "UserPins", *myUserPins );
-    CPhysicsWorldSerializer world( myWorld.get(), reading ? &myBridgeFactory : nullptr, myLevelSource );
+    CPhysicsWorldSerializer world( myWorld.get(), reading ? &myBridgeFactory : nullptr, myLevelSource,
+                                   kept ? &*kept : nullptr );
     ceng::XmlBindChild( fs, "World", world );
+    kept.reset();
     CRopesSerializer ropes( *this, myLevelSource );
     ceng::XmlBindChild( fs, "Ropes", ropes );
     if( !reading )

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,9 +127,19 @@ struct COldBody
 class COldFakeWorldSerializer
 {
 public:
-    COldFakeWorldSerializer( CQuilloGraphicsBridgeFactory& factory, const std::string& source ) :
-        myFactory( factory ), mySource( source )
+    // kept: the live sprites kept for the ball and the ground since before the level's first
+    // record was read (CountPlayersBodies).
+    COldFakeWorldSerializer( CQuilloGraphicsBridgeFactory& factory, const std::string& source,
+                             CLevelWork::CKeptSprites& kept ) :
+        myFactory( factory ), mySource( source ), myKept( kept )
     {
+    }
+
+    // How many "Body" records of a "World" element (null: none) show the ball or the ground.
+    static size_t CountPlayersBodies( const ceng::CXmlNode* world )
+    {
+        const std::vector<ceng::CXmlNode*> records = ChildrenNamed( world, "Body" );
+        return static_cast<size_t>( std::count_if( records.begin(), records.end(), NamesPlayersBody ) );
     }
 
     void Serialize( ceng::CXmlFileSys* fs )
@@ -137,9 +148,6 @@ public:
         if( records.size() > static_cast<size_t>( max_level_bodies ) )
             WarnLevel( mySource, "the level holds " + std::to_string( records.size() ) + " bodies; the first " +
                                      std::to_string( max_level_bodies ) + " are read and the rest left out" );
-        // The ball and the ground are made whatever the bodies listed before them make.
-        CLevelWork::CKeptSprites kept(
-            static_cast<size_t>( std::count_if( records.begin(), records.end(), NamesPlayersBody ) ) );
         for( ceng::CXmlNode* child : records )
         {
             if( bodies.size() == static_cast<size_t>( max_level_bodies ) )
@@ -151,8 +159,9 @@ public:
             if( record.HasChildNamed( "Gfx" ) )
             {
                 const auto read = [&]() { ceng::XmlConvertTo( record.FindChildByName( "Gfx" ), *body->bridge ); };
+                // The ball and the ground are made whatever the records read before them make.
                 if( NamesPlayersBody( child ) )
-                    kept.MakeNext( read );
+                    myKept.MakeNext( read );
                 else
                     read();
             }
@@ -165,6 +174,7 @@ public:
 private:
     CQuilloGraphicsBridgeFactory& myFactory;
     const std::string& mySource;
+    CLevelWork::CKeptSprites& myKept;
 };
 
 class CPhysicsTaskImpl::OldSerializerHelper
@@ -175,6 +185,11 @@ public:
 
     void Serialize( ceng::CXmlFileSys* fs )
     {
+        // The ball and the ground are made whatever the records read before them make (the
+        // picture, stars, pins and bodies listed first): their live sprites are kept from here
+        // until the world is read.
+        myKept.emplace( COldFakeWorldSerializer::CountPlayersBodies(
+            fs->HasChildNamed( "World" ) ? fs->FindChildByName( "World" ) : nullptr ) );
         if( myVersion == edition_1_1 )
         {
             SerializeV1_1( fs );
@@ -220,8 +235,9 @@ private:
 
     void ReadWorld( ceng::CXmlFileSys* fs )
     {
-        COldFakeWorldSerializer world( myTask.myBridgeFactory, myTask.myLevelSource );
+        COldFakeWorldSerializer world( myTask.myBridgeFactory, myTask.myLevelSource, *myKept );
         ceng::XmlBindChild( fs, "World", world );
+        myKept.reset();
         AddToWorld( world );
     }
 
@@ -257,6 +273,7 @@ private:
 
     CPhysicsTaskImpl& myTask;
     std::string myVersion;
+    std::optional<CLevelWork::CKeptSprites> myKept;
 };
 
 void CPhysicsTaskImpl::ReadOlderLevel( ceng::CXmlFileSys* fs, const std::string& version )

@@ -29,6 +29,8 @@
 #include "quillo_full/world/collectable.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/cquillographicsbridge.h"
+#include "quillo_full/world/physics/cphysicsworld.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -78,14 +80,24 @@ bool Near( const CRgba& p, const CRgba& q )
     return std::abs( p.r - q.r ) <= 12 && std::abs( p.g - q.g ) <= 12 && std::abs( p.b - q.b ) <= 12;
 }
 
+std::string Repeated( int count, const std::string& text )
+{
+    std::string all;
+    for( int i = 0; i < count; ++i )
+        all += text;
+    return all;
+}
+
 // Background elements (one, or as many as given) whose picture is a collection of a thousand
 // sprites of one 256 x 256 picture, all at (224, 32) (centred at (352, 160)), or the sprite
 // file of the player's folder named, in front of the level's sky picture; the ball (24 pixels) centred at (60, 200), the ground (200 x 20) at
 // (120, 305) and a star in the game's picture at (420, 130), all clear of them. Screen (x, y)
 // is ((x - 240) / 15, (y - 243) * 0.075) m. As many static bodies as given, off the screen to
-// the right, each showing the collection, are listed before the ball.
+// the right, each showing the collection, are listed before the ball. Stars of a picture of
+// their own ("sparkles.xml": a collection of twenty 4 x 4 sprites) stand there instead of the
+// game's star, as many as given, off the screen to the right.
 std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1, const std::string& picture = "tiles.xml",
-                             int sceneryBodies = 0 )
+                             int sceneryBodies = 0, int sparkleStars = 0 )
 {
     const std::string skyPng = screen.SolidPng( "sky.png", 480, 320, sky );
     screen.WriteFile( "sky.xml", "<Sprite type=\"sprite_base\"><ImageFilename>" + skyPng +
@@ -96,6 +108,13 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
         entries += "<SpriteEntry><Sprite><ImageFilename>" + tilePng +
                    "</ImageFilename><ImageRect x=\"224\" y=\"32\" w=\"256\" h=\"256\"/><Z>150</Z></Sprite></SpriteEntry>";
     screen.WriteFile( "tiles.xml", "<Sprite type=\"sprite_collection\">" + entries + "</Sprite>" );
+    const std::string sparklePng = screen.SolidPng( "sparkle.png", 4, 4, tile );
+    std::string sparkles;
+    for( int i = 0; i < 20; ++i )
+        sparkles += "<SpriteEntry><Sprite><ImageFilename>" + sparklePng +
+                    "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></Sprite><CenterPos x=\"" +
+                    std::to_string( i * 4 ) + "\" y=\"0\"/></SpriteEntry>";
+    screen.WriteFile( "sparkles.xml", "<Sprite type=\"sprite_collection\">" + sparkles + "</Sprite>" );
     screen.SolidPng( "ball.png", 24, 24, ball );
     screen.SolidPng( "ground.png", 200, 20, ground );
     const auto body = []( const std::string& x, const std::string& y, const std::string& density, const std::string& shape,
@@ -107,6 +126,11 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
     std::string scenery;
     for( int i = 0; i < sceneryBodies; ++i )
         scenery += body( "40", "0", "0", "<Shape shape_type=\"0\"><Radius>0.5</Radius>", "scenery", "tiles.xml" );
+    std::string stars = "<Collectable gfx_file=\"data/gfx/collectable.xml\"><Position x=\"12\" y=\"-8.5\"/><Radius>1"
+                        "</Radius></Collectable>";
+    if( sparkleStars > 0 )
+        stars = Repeated( sparkleStars, "<Collectable gfx_file=\"sparkles.xml\"><Position x=\"40\" y=\"0\"/><Radius>1"
+                                        "</Radius></Collectable>" );
     std::string tiles;
     for( int i = 0; i < elements; ++i )
         tiles += "<BackgroundElement id=\"tiles" + std::to_string( i ) +
@@ -114,8 +138,8 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
     return screen.WriteFile(
         "level.xml",
         "<Level version=\"1.6.1\"><Background><BackgroundFile>sky.xml</BackgroundFile><BackgroundHandler>" + tiles +
-            "</BackgroundHandler></Background><Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
-            "<Position x=\"12\" y=\"-8.5\"/><Radius>1</Radius></Collectable></Collectables><World><Bodies>" +
+            "</BackgroundHandler></Background><Collectables>" +
+            stars + "</Collectables><World><Bodies>" +
             scenery + body( "-12", "-3.225", "1", "<Shape shape_type=\"0\"><Radius>0.75</Radius>", "da_ball", "ball.png" ) +
             body( "-8", "4.65", "0",
                   "<Shape shape_type=\"2\"><Vertices><Vertex x=\"-6.6667\" y=\"-0.75\"/><Vertex x=\"6.6667\" "
@@ -128,8 +152,9 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
 // folder as a level names them, and its frames drawn one by one.
 struct CTiledLevel
 {
-    explicit CTiledLevel( int elements = 1, const std::string& picture = "tiles.xml", int sceneryBodies = 0 ) :
-        file( WriteTiledLevel( screen, elements, picture, sceneryBodies ) ),
+    explicit CTiledLevel( int elements = 1, const std::string& picture = "tiles.xml", int sceneryBodies = 0,
+                          int sparkleStars = 0 ) :
+        file( WriteTiledLevel( screen, elements, picture, sceneryBodies, sparkleStars ) ),
         documents( "QUILLO_DOCUMENTS", std::filesystem::path( file ).parent_path().c_str() )
     {}
 
@@ -230,6 +255,30 @@ TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
     }
 }
 
+// Five hundred stars, as many as a level holds, each a collection of twenty sprites: read before
+// the bodies, they would take every live sprite the level may keep. The ball and the ground are
+// made all the same, the last star's collection stopping short instead, and the ball is drawn.
+TEST( LevelDrawnArea, StarsReadFirstLeaveTheBallAndTheGroundTheirLiveSprites )
+{
+    testsupport::CLogCapture log;
+    CTiledLevel level( 0, "tiles.xml", 0, 500 );
+    ASSERT_TRUE( level.Load() );
+    EXPECT_EQ( quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(), quillo::max_level_sprites );
+    EXPECT_TRUE( log.Contains( "sprites alive, the most a level may" ) );
+    const quillo::CPhysicsTaskImpl* task = level.task.GetImpl();
+    ASSERT_EQ( task->GetCollectables().size(), 500u );
+    EXPECT_NE( task->GetCollectables().front().sprite.Get(), nullptr ) << "the first star";
+
+    std::vector<std::string> made;
+    for( b2Body* body = task->GetWorld()->GetFirstBody(); body; body = task->GetWorld()->GetNextBody( body ) )
+        if( const quillo::CQuilloGraphicsBridge* bridge = quillo::GetGraphicsBridge( body ) )
+            if( bridge->GetSprite().Get() != nullptr )
+                made.push_back( bridge->GetId() );
+    std::sort( made.begin(), made.end() );
+    EXPECT_EQ( made, ( std::vector<std::string>{ "da_ball", "ground" } ) );
+    EXPECT_TRUE( Near( level.Frame().GetPixel( 60, 200 ), ball ) ) << "the ball";
+}
+
 // Ten elements naming one text sprite file of the player's folder: 10,000 letters in the game's
 // font on one line of a rectangle as wide as a position may be. Each sprite keeps the first 256
 // and covers what their glyphs cover: two fit in the level's bound beside its sky, the rest are
@@ -275,14 +324,6 @@ const float camera_bound_zoom = 100.0f;
 const char* const middle_x_m = "0";
 const char* const middle_y_m = "-6.225";
 const int copies = 20;
-
-std::string Repeated( int count, const std::string& text )
-{
-    std::string all;
-    for( int i = 0; i < count; ++i )
-        all += text;
-    return all;
-}
 
 // A sprite file of a w x h picture centred on the screen's middle.
 std::string CentredSprite( const std::string& type, const std::string& png, int w, int h, int z,

@@ -43,7 +43,6 @@ CAnimatedSprite::CAnimatedSprite() :
     myMinimumUpdateTime( default_minimum_update_ms ),
     myPlaying( false ),
     myTimeMultiply( 1.0f ),
-    myStartedByRead( false ),
     myWorkMeter( OpenWorkMeter() )
 {}
 
@@ -56,7 +55,7 @@ CAnimatedSprite::CAnimatedSprite( const CAnimatedSprite& other ) :
     myMinimumUpdateTime( other.myMinimumUpdateTime ),
     myPlaying( other.myPlaying ),
     myTimeMultiply( other.myTimeMultiply ),
-    myStartedByRead( other.myStartedByRead ),
+    myReadAnimation( other.myReadAnimation ),
     myWorkMeter( OpenWorkMeter() )
 {
     myAnimations.reserve( other.myAnimations.size() );
@@ -73,8 +72,8 @@ CSprite* CAnimatedSprite::Copy( const ISpriteCopier& parts ) const
     std::unique_ptr<CAnimatedSprite> copy( new CAnimatedSprite( *this ) );
     if( !copy->HasImagesOf( *this ) )
         return nullptr;
-    if( copy->IsAllowed() && myStartedByRead && parts.StartsCopies() )
-        copy->StartAsRead( IsHeld() ? myHeldAnimation : GetCurrentAnimationName() );
+    if( copy->IsAllowed() && !myReadAnimation.empty() && parts.StartsCopies() )
+        copy->StartAsRead( myReadAnimation );
     return copy.release();
 }
 
@@ -259,9 +258,9 @@ void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
         myAnimations.push_back( std::move( animation ) );
     }
     myCurrentAnimation = nullptr;
-    myStartedByRead = !current.empty();
-    if( myStartedByRead )
-        StartAsRead( current );
+    myReadAnimation = current;
+    if( !myReadAnimation.empty() )
+        StartAsRead( myReadAnimation );
 }
 
 } // namespace ceng

@@ -107,8 +107,9 @@ private:
     // The current animation read under a hold, started at the first showing; empty when none
     // waits.
     std::string myHeldAnimation;
-    // Its read started its current animation, as a copy's start does again.
-    bool myStartedByRead;
+    // The animation its read started, or holds to start, as a copy's start does again (a copy of
+    // a held read too, whose current animation is chosen only as it shows); empty when none.
+    std::string myReadAnimation;
     // The meter of the content that made it (null: the game's); such meters live as long as
     // the process.
     IWorkMeter* myWorkMeter;

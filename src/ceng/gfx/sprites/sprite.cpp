@@ -178,8 +178,8 @@ void CSprite::ChargeDrawnArea()
             return;
         myDrawnShare.emplace( *myDrawnArea );
     }
-    // One that does not fit is not drawn, and so charged nothing, until a change, or its
-    // rank, finds room for it.
+    // One that does not fit is not drawn, and so charged nothing, until room comes back, or
+    // its rank finds room for it.
     myDrawnShare->Cover( covered );
 }
 

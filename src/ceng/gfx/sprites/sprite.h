@@ -117,9 +117,9 @@ public:
     /// (AllowedOrNull). Always true outside a meter.
     bool IsAllowed() const { return myAllowed; }
     /// False while the sprite would pass its content's drawn area (ceng::CDrawnArea): it is
-    /// then not drawn, until a change to it finds room. Always true for the game's own. A
-    /// sprite within it still draws in a frame only what fits in the frame's fill as the camera
-    /// shows it (ceng::CFillScope).
+    /// then not drawn, until a change to it, or room given back, finds room. Always true for
+    /// the game's own. A sprite within it still draws in a frame only what fits in the frame's
+    /// fill as the camera shows it (ceng::CFillScope).
     bool IsWithinDrawnArea() const { return !myDrawnShare || myDrawnShare->IsHeld(); }
     /// Makes the sprite one its content draws first in each frame (what the player plays
     /// with), after those of a lower rank: its fill, in each frame and as it is shown, is

@@ -17,6 +17,7 @@ void CDrawnArea::CountFrame( double zoom )
 {
     if( myFrame == theFrame )
         return;
+    Settle();
     // Marked begun first: measuring draws through the same path, which asks again.
     myFrame = theFrame;
     myFrameFill = 0;
@@ -66,8 +67,10 @@ bool CDrawnArea::Refuse()
 
 void CDrawnArea::Readmit()
 {
+    myReadmitDue = false;
+    ++myReadmissions;
     myCovered = 0;
-    bool refused = false;
+    myWaiting = 0;
     for( const auto& entry : myShares )
     {
         CDrawnShare& share = *entry.second;
@@ -75,10 +78,43 @@ void CDrawnArea::Readmit()
         if( share.myHeld )
             myCovered += share.myPixels;
         else
-            refused = true;
+            ++myWaiting;
     }
-    if( refused )
+    if( myWaiting > 0 )
         Refuse();
+}
+
+void CDrawnArea::Hold( CDrawnShare& share )
+{
+    share.myHeld = share.myPixels <= myBound - myCovered;
+    if( share.myHeld )
+    {
+        myCovered += share.myPixels;
+        return;
+    }
+    ++myWaiting;
+    // A ranked share takes its room from those after it at the next look, however many ask
+    // before that: one walk of the shares serves them all.
+    if( share.myPlace.first != CDrawnShare::unranked )
+        myReadmitDue = true;
+    else
+        Refuse();
+}
+
+void CDrawnArea::Release( CDrawnShare& share )
+{
+    if( !share.myHeld )
+    {
+        --myWaiting;
+        return;
+    }
+    GiveBack( share.myPixels );
+}
+
+void CDrawnArea::GiveBack( size_t pixels )
+{
+    myCovered -= pixels;
+    myReadmitDue = myReadmitDue || myWaiting > 0;
 }
 
 CDrawnShare::~CDrawnShare()
@@ -86,32 +122,27 @@ CDrawnShare::~CDrawnShare()
     Leave();
 }
 
-bool CDrawnShare::Cover( size_t pixels )
+void CDrawnShare::Cover( size_t pixels )
 {
     if( pixels == 0 )
     {
         Leave();
-        return true;
+        return;
     }
-    if( myEntered && myHeld && pixels <= myPixels )
+    if( myEntered && pixels == myPixels )
+        return;
+    if( myEntered && myHeld && pixels < myPixels )
     {
-        myArea.myCovered -= myPixels - pixels;
+        myArea.GiveBack( myPixels - pixels );
         myPixels = pixels;
-        return true;
+        return;
     }
-    // More than it holds: it asks for the whole again, in its place.
-    if( myEntered && myHeld )
-        myArea.myCovered -= myPixels;
+    // More than it holds, or waiting: it asks for the whole again, in its place.
+    if( myEntered )
+        myArea.Release( *this );
     myPixels = pixels;
     Enter();
-    myHeld = pixels <= myArea.myBound - myArea.myCovered;
-    if( myHeld )
-        myArea.myCovered += pixels;
-    else if( myPlace.first != unranked )
-        myArea.Readmit();
-    else
-        myArea.Refuse();
-    return myHeld;
+    myArea.Hold( *this );
 }
 
 void CDrawnShare::Rank( size_t rank )
@@ -128,7 +159,7 @@ void CDrawnShare::Rank( size_t rank )
     entry.key() = myPlace;
     myArea.myShares.insert( std::move( entry ) );
     if( !myHeld )
-        myArea.Readmit();
+        myArea.myReadmitDue = true;
 }
 
 void CDrawnShare::Enter()
@@ -147,8 +178,7 @@ void CDrawnShare::Leave()
 {
     if( !myEntered )
         return;
-    if( myHeld )
-        myArea.myCovered -= myPixels;
+    myArea.Release( *this );
     myArea.myShares.erase( myPlace );
     myEntered = false;
     myHeld = true;

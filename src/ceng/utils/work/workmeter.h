@@ -61,8 +61,17 @@ public:
     CDrawnArea( const CDrawnArea& ) = delete;
     CDrawnArea& operator=( const CDrawnArea& ) = delete;
 
-    /// The pixels the shares held cover now.
-    size_t GetCovered() const { return myCovered; }
+    /// The pixels the shares held cover now (admitted anew first when that is due).
+    size_t GetCovered()
+    {
+        Settle();
+        return myCovered;
+    }
+    /// How many times every share was admitted anew in its place's order: a change that asks
+    /// for it (a ranked share not held that needs room, room given back while a share waits
+    /// for it) only marks it due, and it is done as what is held is next looked at (a frame's
+    /// draw), once however many changes came before.
+    unsigned long GetReadmissions() const { return myReadmissions; }
     /// Names the content in the warning from now on.
     void SetOwner( const std::string& owner ) { myOwner = owner; }
 
@@ -112,8 +121,22 @@ private:
     // Refuses pixels past the bound, saying so once.
     bool Refuse();
     // Admits every share anew in its place's order while it fits: a ranked share then holds
-    // its room whatever came before it. The one warning for any left out.
+    // its room whatever came before it, and what waited for room takes what is left. The one
+    // warning for any left out.
     void Readmit();
+    // Readmits when a change asked for it since the last time.
+    void Settle()
+    {
+        if( myReadmitDue )
+            Readmit();
+    }
+    // Holds the share's pixels where they fit; otherwise it waits for room, and a ranked one
+    // asks for the room of those after it.
+    void Hold( CDrawnShare& share );
+    // Gives back what the share holds, or ends its wait.
+    void Release( CDrawnShare& share );
+    // Pixels held no more: what waits is admitted anew at the next look, as it may fit now.
+    void GiveBack( size_t pixels );
 
     static inline unsigned long theFrame = 0;
     size_t myBound;
@@ -124,6 +147,10 @@ private:
     double myFrameZoom = 1.0;
     bool myFirstMeasured = false;
     bool myBoundSaid = false;
+    // The shares not held, waiting for room.
+    size_t myWaiting = 0;
+    bool myReadmitDue = false;
+    unsigned long myReadmissions = 0;
     // By rank, ascending.
     std::vector<std::pair<size_t, IDrawnFirst*> > myFirst;
     // The shares that cover pixels, held or not, by place.
@@ -134,7 +161,8 @@ private:
 /// One shown thing's share of its content's drawn area (a sprite's): the pixels it covers,
 /// held while they fit. A share of the rest is admitted first come, first served; a ranked one
 /// (what the content draws first) before every share of a higher rank and the rest, which
-/// lose their hold where it needs the room and are not drawn until room is found for them.
+/// lose their hold where it needs the room and are not drawn until room comes back for them
+/// (all waiting are admitted anew, in order, as it does).
 class CDrawnShare
 {
 public:
@@ -145,16 +173,22 @@ public:
     CDrawnShare( const CDrawnShare& ) = delete;
     CDrawnShare& operator=( const CDrawnShare& ) = delete;
 
-    /// Covers pixels from now on (0 when not shown): true when they are held. False when they
-    /// do not fit: nothing is held, with the area's one warning.
-    bool Cover( size_t pixels );
+    /// Covers pixels from now on (0 when not shown), held where they fit; otherwise nothing is
+    /// held, with the area's one warning, until room comes back. The same pixels again (an
+    /// animation's next frame of its size) change nothing.
+    void Cover( size_t pixels );
     /// Admitted before the rest of its content and after lower ranks from now on; a share not
-    /// held takes its room at once where the rest hold it.
+    /// held takes its room where the rest hold it as soon as the area is looked at.
     void Rank( size_t rank );
     /// Whether it was given rank (Rank).
     bool IsRanked( size_t rank ) const { return myPlace.first == rank; }
-    /// Whether what it covers is held (true while it covers nothing).
-    bool IsHeld() const { return myHeld; }
+    /// Whether what it covers is held (true while it covers nothing); the area admits anew
+    /// first when that is due.
+    bool IsHeld() const
+    {
+        myArea.Settle();
+        return myHeld;
+    }
     /// The pixels it covers (held or not).
     size_t GetPixels() const { return myPixels; }
 

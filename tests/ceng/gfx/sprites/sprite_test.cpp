@@ -521,10 +521,27 @@ TEST( SpriteWork, ASpriteCostsItsContentOneAndCountsWhileItLives )
 
 // Each shown sprite counts a draw's setup besides its pixels.
 const size_t setup_px = ceng::CDrawnArea::pixels_per_sprite;
+// What a shown 20 x 20 sprite covers.
+const size_t square_px = 400 + setup_px;
+
+// Sprites of content whose drawn area holds bound pixels, shown on one layer.
+struct CDrawnAreaBed
+{
+    CDrawnAreaBed( size_t bound, const std::string& owner )
+    {
+        meter.area = std::make_shared<ceng::CDrawnArea>( bound, owner );
+    }
+
+    CFakeGfx gfx;
+    CSpriteLayer layer;
+    testsupport::CLogCapture log;
+    testsupport::CFakeWorkMeter meter;
+};
 
 // A shown sprite of content takes the screen area it covers from its content's drawn area and
 // gives it back as it is hidden, shrinks or goes; one that would pass the bound, as it is shown
-// or as it grows, is not drawn (one warning), until a change finds room for it.
+// or as it grows, is not drawn (one warning), until a change to it, or room given back, finds
+// room for it.
 TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
 {
     CFakeGfx gfx;
@@ -556,7 +573,9 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
         { "the second shrunk, the first changed into the room", [&] { second.Resize( 10, 10 ); first.Resize( 20, 21 ); },
           520 + 2 * setup_px, true, true },
         { "the first grown past the bound as an animation would", [&] { first.Resize( 40, 40 ); }, 100 + setup_px, false, true },
-        { "the second hidden, its area given back", [&] { second.SetVisibility( false ); }, 0, false, true },
+        { "the second hidden, its area given back to the first, which waited", [&] { second.SetVisibility( false ); },
+          1600 + setup_px, true, true },
+        { "the first grown past the bound again", [&] { first.Resize( 60, 60 ); }, 0, false, true },
         { "the first changed into the room", [&] { first.Resize( 30, 30 ); }, 900 + setup_px, true, true },
     };
     for( const auto& step : steps )
@@ -585,19 +604,14 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
 // those ranked after it, never of those before.
 TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
 {
-    CFakeGfx gfx;
-    CSpriteLayer layer;
-    testsupport::CLogCapture log;
-    testsupport::CFakeWorkMeter meter;
-    const size_t square = 400 + setup_px;
-    meter.area = std::make_shared<ceng::CDrawnArea>( 2 * square, "Level \"ranked\"" );
-    CSprite older( gfx.NewSurface( 20, 20 ) );
-    CSprite newer( gfx.NewSurface( 20, 20 ) );
-    CSprite ball( gfx.NewSurface( 20, 20 ) );
-    CSprite star( gfx.NewSurface( 20, 20 ) );
-    older.SetSpriteLayer( &layer );
-    newer.SetSpriteLayer( &layer );
-    ball.SetSpriteLayer( &layer );
+    CDrawnAreaBed bed( 2 * square_px, "Level \"ranked\"" );
+    CSprite older( bed.gfx.NewSurface( 20, 20 ) );
+    CSprite newer( bed.gfx.NewSurface( 20, 20 ) );
+    CSprite ball( bed.gfx.NewSurface( 20, 20 ) );
+    CSprite star( bed.gfx.NewSurface( 20, 20 ) );
+    older.SetSpriteLayer( &bed.layer );
+    newer.SetSpriteLayer( &bed.layer );
+    ball.SetSpriteLayer( &bed.layer );
     EXPECT_FALSE( ball.IsWithinDrawnArea() ) << "unranked, the ball comes after the scenery";
 
     const struct
@@ -608,7 +622,7 @@ TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
     } steps[] = {
         { "the ball ranked: the scenery shown last gives way", [&] { ball.DrawFirst( 0 ); }, true, false, true, true },
         { "a star ranked after it, then shown: the other scenery gives way",
-          [&] { star.DrawFirst( 1 ); star.SetSpriteLayer( &layer ); }, false, false, true, true },
+          [&] { star.DrawFirst( 1 ); star.SetSpriteLayer( &bed.layer ); }, false, false, true, true },
         { "the ball grown: the star ranked after it gives way", [&] { ball.Resize( 30, 30 ); }, false, false, true, false },
         { "the star grown: no room is taken from the ball", [&] { star.Resize( 21, 20 ); }, false, false, true, false },
     };
@@ -619,10 +633,106 @@ TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
         EXPECT_EQ( newer.IsWithinDrawnArea(), step.newer ) << step.why;
         EXPECT_EQ( ball.IsWithinDrawnArea(), step.ball ) << step.why;
         EXPECT_EQ( star.IsWithinDrawnArea(), step.star ) << step.why;
-        EXPECT_LE( meter.area->GetCovered(), 2 * square ) << step.why;
+        EXPECT_LE( bed.meter.area->GetCovered(), 2 * square_px ) << step.why;
     }
-    EXPECT_EQ( meter.area->GetCovered(), 900 + setup_px );
-    EXPECT_TRUE( log.Contains( "[WARNING] Level \"ranked\"" ) );
+    EXPECT_EQ( bed.meter.area->GetCovered(), 900 + setup_px );
+    EXPECT_TRUE( bed.log.Contains( "[WARNING] Level \"ranked\"" ) );
+}
+
+// A star that grows takes the room of the scenery shown last; as it shrinks again the scenery
+// it pushed out takes the room back, in its order, and is drawn again without a change of its
+// own (a star grown for half a second hid a band of scenery for good).
+TEST( SpriteWork, SceneryARankedSpritePushedOutIsDrawnAgainAsTheRoomComesBack )
+{
+    CDrawnAreaBed bed( 3 * square_px, "Level \"growing\"" );
+    CSprite older( bed.gfx.NewSurface( 20, 20 ) );
+    CSprite newer( bed.gfx.NewSurface( 20, 20 ) );
+    CSprite star( bed.gfx.NewSurface( 20, 20 ) );
+    star.DrawFirst( 1 );
+    older.SetSpriteLayer( &bed.layer );
+    newer.SetSpriteLayer( &bed.layer );
+    star.SetSpriteLayer( &bed.layer );
+
+    const struct
+    {
+        const char* why;
+        int starSide;
+        bool older, newer;
+        size_t covered;
+    } steps[] = {
+        { "all three fit", 20, true, true, 3 * square_px },
+        { "the star grown: the scenery shown last gives way", 30, true, false, 900 + setup_px + square_px },
+        { "grown more: both give way", 50, false, false, 2500 + setup_px },
+        { "shrunk half way: the scenery shown first comes back", 30, true, false, 900 + setup_px + square_px },
+        { "back to its size: all drawn again", 20, true, true, 3 * square_px },
+    };
+    for( const auto& step : steps )
+    {
+        star.Resize( step.starSide, step.starSide );
+        EXPECT_TRUE( star.IsWithinDrawnArea() ) << step.why;
+        EXPECT_EQ( older.IsWithinDrawnArea(), step.older ) << step.why;
+        EXPECT_EQ( newer.IsWithinDrawnArea(), step.newer ) << step.why;
+        EXPECT_EQ( bed.meter.area->GetCovered(), step.covered ) << step.why;
+    }
+}
+
+// A frame's animations change many sprites before it draws any: the area admits its shares
+// anew at most once for them all, as the draw looks at them, and not at all when no change
+// asks for it (an animation's next frame of the same size; stars past the bound that wait on).
+TEST( SpriteWork, TheSharesAreAdmittedAnewAtMostOnceAFrame )
+{
+    CDrawnAreaBed bed( 30 * square_px, "Level \"animated\"" );
+    // Fifty stars of a two-frame sheet, ranked, past the bound on their own, and scenery.
+    std::vector<std::unique_ptr<CSprite> > stars;
+    std::vector<std::unique_ptr<CSprite> > scenery;
+    for( int i = 0; i < 50; ++i )
+    {
+        stars.push_back( std::make_unique<CSprite>( bed.gfx.NewSurface( 40, 20 ) ) );
+        stars.back()->SetClipRect( CRect<int>( 0, 0, 20, 20 ) );
+        stars.back()->DrawFirst( static_cast<size_t>( i ) + 1 );
+        stars.back()->SetSpriteLayer( &bed.layer );
+    }
+    for( int i = 0; i < 200; ++i )
+    {
+        scenery.push_back( std::make_unique<CSprite>( bed.gfx.NewSurface( 10, 10 ) ) );
+        scenery.back()->SetSpriteLayer( &bed.layer );
+    }
+    // What a frame's draw asks of each sprite.
+    const auto draw = [&]() {
+        size_t drawn = 0;
+        for( const auto* group : { &stars, &scenery } )
+            for( const std::unique_ptr<CSprite>& sprite : *group )
+                drawn += sprite->IsWithinDrawnArea() ? 1 : 0;
+        return drawn;
+    };
+    EXPECT_EQ( draw(), 30u ) << "the first thirty stars, no scenery";
+
+    const struct
+    {
+        const char* why;
+        std::function<void( CSprite& star, int frame )> change;
+        unsigned long readmissions;
+        size_t drawn[ 2 ]; // in even and odd frames
+    } frames[] = {
+        { "a two-frame animation steps: the same size each frame",
+          []( CSprite& star, int frame ) { star.SetClipRect( CRect<int>( frame % 2 * 20, 0, 20, 20 ) ); }, 0, { 30, 30 } },
+        { "every star shrinks and grows in turn",
+          []( CSprite& star, int frame ) { star.SetClipRect( CRect<int>( 0, 0, frame % 2 == 0 ? 10 : 20, 20 ) ); }, 1,
+          { 34, 30 } },
+    };
+    for( const auto& kind : frames )
+    {
+        for( int frame = 0; frame < 4; ++frame )
+        {
+            const unsigned long before = bed.meter.area->GetReadmissions();
+            for( const std::unique_ptr<CSprite>& star : stars )
+                kind.change( *star, frame );
+            const size_t drawn = draw();
+            EXPECT_EQ( bed.meter.area->GetReadmissions() - before, kind.readmissions ) << kind.why << ", frame " << frame;
+            EXPECT_EQ( drawn, kind.drawn[ frame % 2 ] ) << kind.why << ", frame " << frame;
+            EXPECT_LE( bed.meter.area->GetCovered(), 30 * square_px ) << kind.why;
+        }
+    }
 }
 
 // The device's surfaces keep their size when resized and draw at a scale: a sprite grown so

@@ -245,6 +245,54 @@ TEST_F( SpriteFileCopies, AFileWhoseReadWarnsIsReadOnceALoad )
     EXPECT_EQ( warnings( named ), 1 ) << "one file named three times: read once";
 }
 
+// An element shown at the player's pin is read held: a file of it named twice is read once and
+// copied, and each copy waits hidden as the read does and, shown, plays the read's animation from
+// its first frame: one frame of the sheet, not the whole sheet drawn still.
+TEST_F( SpriteFileCopies, CopiesOfAHeldReadAnimateAsTheyShow )
+{
+    const std::string sheet = frame.bed.WritePng( "documents/sheet.png", 200, 100, []( int x, int ) {
+        return x < 100 ? platform::CRgba{ 255, 0, 0, 255 } : platform::CRgba{ 0, 255, 0, 255 };
+    } );
+    const auto rect = []( int x ) {
+        return "<Rect x=\"" + std::to_string( x ) + "\" y=\"0\" w=\"100\" h=\"100\"/><FrameLength>500</FrameLength>";
+    };
+    const std::string file = frame.WriteFile(
+        "blink.xml", "<Sprite type=\"sprite_animated\"><ImageFilename>" + sheet +
+                         "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"200\" h=\"100\"/><CurrentAnimation>blink"
+                         "</CurrentAnimation><Animation name=\"blink\"><Frame type=\"frame_rect\">" +
+                         rect( 0 ) + "</Frame><Frame type=\"frame_rect\">" + rect( 100 ) + "</Frame></Animation></Sprite>" );
+    std::vector<CSmartPtr<CSprite> > sprites;
+    {
+        const ceng::CXmlLoadScope load( "The level" );
+        const ceng::CSpriteHoldScope hold;
+        for( int i = 0; i < 3; ++i )
+            sprites.emplace_back( Factory()->GetSprite( file ) );
+    }
+    const testsupport::CPixelCase nothing[] = { { 50, 50, 0, 0, 0, "held: nothing drawn before the show" } };
+    testsupport::ExpectPixels( frame.Draw(), nothing );
+    for( size_t i = 0; i < sprites.size(); ++i )
+    {
+        ASSERT_NE( sprites[ i ].Get(), nullptr );
+        sprites[ i ]->MoveTo( 0, static_cast<int>( i ) * 100 );
+        sprites[ i ]->SetVisibility( true );
+        const auto* animated = dynamic_cast<const ceng::CAnimatedSprite*>( sprites[ i ].Get() );
+        ASSERT_NE( animated, nullptr );
+        EXPECT_TRUE( animated->IsPlaying() ) << "naming " << i;
+        EXPECT_EQ( animated->GetCurrentAnimationName(), "blink" ) << "naming " << i;
+        EXPECT_EQ( sprites[ i ]->GetClipRect(), CRect<int>( 0, 0, 100, 100 ) ) << "naming " << i;
+    }
+    const platform::CFrameImage shown = frame.Draw();
+    for( int i = 0; i < 3; ++i )
+    {
+        const testsupport::CPixelCase pixels[] = {
+            { 50, i * 100 + 50, 255, 0, 0, "its first frame" },
+            { 150, i * 100 + 50, 0, 0, 0, "the second frame not drawn beside it" },
+        };
+        SCOPED_TRACE( "naming " + std::to_string( i ) );
+        testsupport::ExpectPixels( shown, pixels );
+    }
+}
+
 TEST_F( SpriteFileCopies, AFileRewrittenBetweenTwoLoadsIsReadAgain )
 {
     const std::string red = frame.SolidPng( "red.png", 40, 20, { 255, 0, 0, 255 } );
