@@ -251,15 +251,6 @@ bool WriteBrushMask( const std::string& path, int side )
     return platform::SaveRgbaAsPng( path, side, side, rgba.data(), rgba.size(), "", platform::EPngEncoding::fastest );
 }
 
-// text with every "#" replaced by prefix and the number i.
-std::string Numbered( const std::string& text, int i, const std::string& prefix = "" )
-{
-    std::string each = text;
-    for( size_t at = each.find( '#' ); at != std::string::npos; at = each.find( '#', at ) )
-        each.replace( at, 1, prefix + std::to_string( i ) );
-    return each;
-}
-
 class CWriter
 {
 public:
@@ -557,8 +548,7 @@ std::string ElementToggles( CWriter& out )
     return "worst_toggles.xml";
 }
 
-// A collection sprite file of count entries, each of the picture (of w x h pixels; a "#" in its
-// name stands for the entry's number, from 0) and anything
+// A collection sprite file of count entries, each of the picture (of w x h pixels) and anything
 // else given of its sprite, at its own Z (z to z + 7) and place: spread over the screen, each
 // wholly on it where it fits, or all centred on the screen's middle (a collection places its
 // members by their own rects until it is moved).
@@ -572,7 +562,7 @@ void WriteCollection( CWriter& out, const std::string& name, const std::string& 
     const int top = centred ? ( screen_height_px - h ) / 2 : 0;
     std::string entries;
     for( int i = 0; i < count; ++i )
-        entries += "<SpriteEntry><Sprite><ImageFilename>" + Numbered( picture, i ) + "</ImageFilename><ImageRect x=\"" +
+        entries += "<SpriteEntry><Sprite><ImageFilename>" + picture + "</ImageFilename><ImageRect x=\"" +
                    std::to_string( left + i % spanX ) + "\" y=\"" + std::to_string( top + i % spanY ) + "\" w=\"" +
                    std::to_string( w ) + "\" h=\"" + std::to_string( h ) + "\"/>" + more + "<Z>" +
                    std::to_string( z + i % 8 ) + "</Z></Sprite></SpriteEntry>\n";
@@ -601,8 +591,12 @@ std::string ElementTimers( int count, const std::string& line, bool repeating )
 {
     std::string startup;
     for( int i = 0; i < count; ++i )
-        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + Numbered( line, i, "c" ) + "\", 17" +
-                   ( repeating ? ", 17)" : ")" );
+    {
+        std::string each = line;
+        for( size_t at = each.find( '#' ); at != std::string::npos; at = each.find( '#' ) )
+            each.replace( at, 1, "c" + std::to_string( i ) );
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeout(\"" + each + "\", 17" + ( repeating ? ", 17)" : ")" );
+    }
     return startup;
 }
 
@@ -1111,7 +1105,18 @@ CWorstLevel FiringEntries( CWriter& out, const std::string& name, int count )
     return ListenerOf( out, name, count, "<OnCollision limit_type=\"0\">\n<ExecuteScript>Not(1)</ExecuteScript>\n</OnCollision>\n" );
 }
 
-// count ropes of a metre each, falling from spread places.
+// count of the player's pins at spread places (pins of the game's picture).
+std::string Pins( int count )
+{
+    std::string pins;
+    for( int i = 0; i < count; ++i )
+        pins += "<UserPin gfx_file=\"data/gfx/game_pin_01.xml\" removeable=\"0\">\n<Position x=\"" +
+                Number( SpreadPlace( i ).x ) + "\" y=\"" + Number( SpreadPlace( i ).y ) + "\"/>\n<Radius>0.5</Radius>\n</UserPin>\n";
+    return pins;
+}
+
+// count ropes, each hanging 0.4 m from a pin of its own at a spread place (ropes left free to
+// fall pile up on the ground past what the world's pair storage holds).
 CWorstLevel ManyRopes( CWriter& out, const std::string& name, int count )
 {
     std::string ropes;
@@ -1119,20 +1124,15 @@ CWorstLevel ManyRopes( CWriter& out, const std::string& name, int count )
     {
         const CPoint at = SpreadPlace( i );
         ropes += "<RopeBody game_specific=\"da_rope_" + std::to_string( i ) +
-                 "\">\n<Color a=\"255\" b=\"140\" g=\"190\" r=\"214\"/>\n<RopeData>\n<Vertices>" + Number( at.x - 0.5f ) +
-                 "," + Number( at.y ) + ";" + Number( at.x + 0.5f ) + "," + Number( at.y ) +
-                 ";</Vertices>\n</RopeData>\n</RopeBody>\n";
+                 "\">\n<Color a=\"255\" b=\"140\" g=\"190\" r=\"214\"/>\n<RopeData>\n<Vertices>" + Number( at.x ) + "," +
+                 Number( at.y ) + ";" + Number( at.x ) + "," + Number( at.y + 0.4f ) + ";</Vertices>\n</RopeData>\n</RopeBody>\n";
     }
-    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), "", ropes ) );
+    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), Pins( count ), ropes ) );
 }
 
 CWorstLevel ManyPins( CWriter& out, const std::string& name, int count )
 {
-    std::string pins;
-    for( int i = 0; i < count; ++i )
-        pins += "<UserPin gfx_file=\"data/gfx/game_pin_01.xml\" removeable=\"0\">\n<Position x=\"" +
-                Number( SpreadPlace( i ).x ) + "\" y=\"" + Number( SpreadPlace( i ).y ) + "\"/>\n<Radius>0.5</Radius>\n</UserPin>\n";
-    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), pins ) );
+    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), Pins( count ) ) );
 }
 
 CWorstLevel ManyStars( CWriter& out, const std::string& name, int count )
@@ -1150,11 +1150,29 @@ CWorstLevel ManyElements( CWriter& out, const std::string& name, int count )
     return Row( out, name, Level( "", elements, Ground() ) );
 }
 
-// One element of a collection of count tiny sprites.
+// A collection file of count entries of the sprite each makes of its number, each as short as
+// it may be: every element of it is charged to the level's budget, which the largest rows fill.
+std::string ShortestCollection( int count, const std::function<std::string( int )>& sprite )
+{
+    std::string entries;
+    for( int i = 0; i < count; ++i )
+        entries += "<SpriteEntry><Sprite" + sprite( i ) + "</Sprite></SpriteEntry>\n";
+    return "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n";
+}
+
+// One element picturing the collection written as name's collection.
+CWorstLevel ElementOfCollection( CWriter& out, const std::string& name, const std::string& collection )
+{
+    out.Text( "collection_" + name, collection );
+    return CWorstLevel{ name, CollectionElements( out, name, 1, "show_always", "", "collection_" + name ) };
+}
+
+// One element of a collection of count sprites of one small picture of the game's.
 CWorstLevel CollectionSprites( CWriter& out, const std::string& name, int count )
 {
-    WriteCollection( out, "collection_" + name, "data/gfx/ballkick_bar_fill.png", 4, 4, "", false, count );
-    return CWorstLevel{ name, CollectionElements( out, name, 1, "show_always", "", "collection_" + name ) };
+    return ElementOfCollection( out, name, ShortestCollection( count, []( int ) {
+                                    return std::string( "><ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename>" );
+                                } ) );
 }
 
 // One element of a collection of count sprites, each of its own 1 x 1 picture file.
@@ -1163,47 +1181,44 @@ CWorstLevel DistinctPictures( CWriter& out, const std::string& name, int count )
     const std::vector<uint8_t> pixel = { 200, 120, 40, 255 };
     for( int i = 0; i < count; ++i )
     {
-        const std::string picture = "complexity_pixel_" + std::to_string( i ) + ".png";
+        const std::string picture = "p" + std::to_string( i ) + ".png";
         out.Check( picture, platform::SaveRgbaAsPng( out.Path( picture ), 1, 1, pixel.data(), pixel.size(), "",
                                                      platform::EPngEncoding::fastest ) );
     }
-    WriteCollection( out, "collection_" + name, "complexity_pixel_#.png", 1, 1, "", false, count );
-    return CWorstLevel{ name, CollectionElements( out, name, 1, "show_always", "", "collection_" + name ) };
+    return ElementOfCollection( out, name, ShortestCollection( count, []( int i ) {
+                                    return "><ImageFilename>p" + std::to_string( i ) + ".png</ImageFilename>";
+                                } ) );
 }
 
-// The three tint characters of tint number i (the untinted 888 skipped), or of one tint for all.
+// The three tint characters of tint number i (the untinted 888 skipped), or of one tint for
+// all: complexity_tint_levels values a channel, none of them the line's separator.
 std::string TintOf( int i, bool oneTint )
 {
+    const char* const values = "0123456789ABCDEF";
+    static_assert( complexity_tint_levels == 16, "a value a character of values" );
     const int levels = complexity_tint_levels;
     const int index = oneTint ? 0 : i + ( i >= 8 * levels * levels + 8 * levels + 8 ? 1 : 0 );
-    const char tint[] = { static_cast<char>( '0' + index / ( levels * levels ) ), static_cast<char>( '0' + index / levels % levels ),
-                          static_cast<char>( '0' + index % levels ), '\0' };
-    return tint;
+    return { values[ index / ( levels * levels ) ], values[ index / levels % levels ], values[ index % levels ] };
 }
 
 // One element of a collection of count text sprites of one glyph, each in a font file of its
-// own over one 2 x 2 sheet, of a tint of its own or all of one tint.
-CWorstLevel Tints( CWriter& out, const std::string& name, int count, bool oneTint )
+// own (stem and its number) over one 2 x 2 sheet, of a tint of its own or all of one tint.
+CWorstLevel Tints( CWriter& out, const std::string& name, const std::string& stem, int count, bool oneTint )
 {
     const std::vector<uint8_t> sheet( 4 * 4, 255 );
     out.Check( "complexity_sheet.png", platform::SaveRgbaAsPng( out.Path( "complexity_sheet.png" ), 2, 2, sheet.data(),
                                                                 sheet.size(), "", platform::EPngEncoding::fastest ) );
-    std::string entries;
     for( int i = 0; i < count; ++i )
-    {
-        const std::string font = name + "_" + std::to_string( i ) + ".ogf";
-        out.Text( font, "OGF;1;1;2;2;1;" + TintOf( i, oneTint ) + ";W;64;complexity_sheet.png\n" );
-        entries += "<SpriteEntry><Sprite type=\"sprite_text\"><ImageRect x=\"" + std::to_string( i % 470 ) + "\" y=\"" +
-                   std::to_string( i / 470 * 2 ) + "\" w=\"2\" h=\"2\"/><FontRect x=\"0\" y=\"0\" w=\"2\" h=\"2\"/>"
-                   "<Text>W</Text><FontFile>" + font + "</FontFile></Sprite></SpriteEntry>\n";
-    }
-    out.Text( "collection_" + name, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
-    return CWorstLevel{ name, CollectionElements( out, name, 1, "show_always", "", "collection_" + name ) };
+        out.Text( stem + std::to_string( i ) + ".ogf", "OGF;1;1;2;2;1;" + TintOf( i, oneTint ) + ";W;64;complexity_sheet.png\n" );
+    return ElementOfCollection( out, name, ShortestCollection( count, [&stem]( int i ) {
+                                    return " type=\"sprite_text\"><Text>W</Text><FontFile>" + stem + std::to_string( i ) +
+                                           ".ogf</FontFile>";
+                                } ) );
 }
 
 CWorstLevel DistinctTints( CWriter& out, const std::string& name, int count )
 {
-    return Tints( out, name, count, false );
+    return Tints( out, name, "t", count, false );
 }
 
 // Text sprites of count characters, as many as a level keeps alive.
@@ -1395,15 +1410,15 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
     const int records = static_cast<int>( quillo::max_level_records ) / complexity_growth;
     const std::vector<CItemKind> kinds = {
         { "bodies", bodies - 1, ManyBodies },
-        { "shapes", static_cast<int>( quillo::max_level_shapes ) / complexity_growth, ManyShapes },
+        { "shapes", static_cast<int>( quillo::max_level_shapes ) / complexity_growth - 1, ManyShapes },
         { "contacts", complexity_contact_boxes / complexity_growth, GroundContacts },
         { "listener_entries", complexity_silent_entries / complexity_growth, SilentEntries },
         { "ropes", records, ManyRopes },
         { "pins", records, ManyPins },
         { "stars", records - 1, ManyStars },
         { "elements", records, ManyElements },
-        { "collection_sprites", static_cast<int>( quillo::max_level_sprites ) / complexity_growth - 1, CollectionSprites },
-        { "distinct_pictures", complexity_distinct_pictures / complexity_growth, DistinctPictures },
+        { "collection_sprites", complexity_game_picture_sprites / complexity_growth, CollectionSprites },
+        { "distinct_pictures", complexity_collection_sprites / complexity_growth, DistinctPictures },
         { "distinct_tints", complexity_distinct_tints / complexity_growth, DistinctTints },
         { "text_length", static_cast<int>( ceng::CTextSprite::max_text_bytes ) / complexity_growth, TextLength },
         { "tag_width", static_cast<int>( ceng::max_xml_tag_bytes ) / complexity_growth - 64, WideTags },
@@ -1425,7 +1440,7 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
     // The rows the reviewer checks, of the same writers.
     CWorstLevel firing = FiringEntries( out, "complexity_firing_entries.xml", complexity_firing_entries );
     firing.bound = "listeners_firing";
-    CWorstLevel oneTint = Tints( out, "complexity_one_tint.xml", complexity_distinct_tints, true );
+    CWorstLevel oneTint = Tints( out, "complexity_one_tint.xml", "u", complexity_distinct_tints, true );
     oneTint.bound = "tints_one";
     CWorstLevel tints = DistinctTints( out, "complexity_tints.xml", complexity_distinct_tints );
     tints.bound = "tints_distinct";

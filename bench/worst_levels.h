@@ -266,10 +266,15 @@ constexpr int complexity_contact_boxes = 15 * complexity_boxes_per_body;
 // what any contact makes) and firing ones (always, a line of one command).
 constexpr int complexity_silent_entries = 10000;
 constexpr int complexity_firing_entries = 1000;
-// Distinct pictures: sprites each of its own 1 x 1 picture file.
-constexpr int complexity_distinct_pictures = 7000;
-// Distinct tints: text sprites each in a font file of its own tint of one 2 x 2 sheet; a tint
-// is three characters, each of complexity_tint_levels values.
+// Sprites of one collection file, each entry as short as it may be: every element and attribute
+// of the file is charged to the level's budget (6 MiB), which holds about this many; of one
+// picture, or each of its own 1 x 1 picture file.
+constexpr int complexity_collection_sprites = 7000;
+// Of a picture of the game's the budget holds fewer, its longer name charged to each.
+constexpr int complexity_game_picture_sprites = 6000;
+// Distinct tints: text sprites each in a font file of its own tint of one 2 x 2 sheet, as many
+// as the budget holds of such entries; a tint is three characters, each of
+// complexity_tint_levels values.
 constexpr int complexity_tint_levels = 16;
 constexpr int complexity_distinct_tints = 4050;
 // The player's copies of the game's levels 02 to 50, each as large as a level file may be,
