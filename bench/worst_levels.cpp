@@ -1036,19 +1036,23 @@ CWorstLevel ManyBodies( CWriter& out, const std::string& name, int count )
     return Row( out, name, Level( "", "", bodies ) );
 }
 
-// count shapes shared by 16 bodies standing on the ground, each body's a grid of small boxes.
+// count shapes shared by 16 bodies standing on the ground right of the ball, each body's a
+// grid of small boxes.
 CWorstLevel ManyShapes( CWriter& out, const std::string& name, int count )
 {
     const int bodies = 16;
+    const float pitch = 0.16f;
+    const float half = 4.0f * pitch;
     std::string text = Ground();
     for( int b = 0; b < bodies; ++b )
     {
-        const float x = -13.5f + 1.8f * static_cast<float>( b );
-        const float y = ground_top_m - 0.8f;
+        const float x = -10.0f + 1.45f * static_cast<float>( b );
+        const float y = ground_top_m - half;
         std::vector<CBox> boxes;
         for( int s = 0; s < count / bodies + ( b < count % bodies ? 1 : 0 ); ++s )
-            boxes.push_back( CBox{ -0.7f + 0.2f * static_cast<float>( s % 8 ), -0.7f + 0.2f * static_cast<float>( s / 8 ), 0.1f, 0.1f } );
-        text += Body( x, y, boxes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, 0.8f, 0.8f ) ) );
+            boxes.push_back( CBox{ pitch * ( static_cast<float>( s % 8 ) - 3.5f ), pitch * ( static_cast<float>( s / 8 ) - 3.5f ),
+                                   0.5f * pitch, 0.5f * pitch } );
+        text += Body( x, y, boxes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, half, half ) ) );
     }
     return Row( out, name, Level( "", "", text ) );
 }

@@ -543,10 +543,12 @@ private:
             std::map<std::string, double>& figures = myFigures[ twin.first ];
             std::map<std::string, double>& twinFigures = myFigures[ twin.second ];
             const double ratio = figures[ "peak_mib" ] / twinFigures[ "peak_mib" ];
-            std::printf( "%-34s %8.1f %-34s %8.1f %6.2f  %-6s %9.3f %9.3f %6.2f\n", twin.first.c_str(), figures[ "peak_mib" ],
-                         twin.second.c_str(), twinFigures[ "peak_mib" ], ratio, ratio <= twin_goal_ratio ? "yes" : "NO",
-                         figures[ "worst_frame_ms" ], twinFigures[ "worst_frame_ms" ],
-                         figures[ "worst_frame_ms" ] / twinFigures[ "worst_frame_ms" ] );
+            std::printf( "%-34s %8.1f %-34s %8.1f %6.2f  %-6s", twin.first.c_str(), figures[ "peak_mib" ],
+                         twin.second.c_str(), twinFigures[ "peak_mib" ], ratio, ratio <= twin_goal_ratio ? "yes" : "NO" );
+            if( figures.count( "worst_frame_ms" ) != 0 && twinFigures.count( "worst_frame_ms" ) != 0 )
+                std::printf( " %9.3f %9.3f %6.2f", figures[ "worst_frame_ms" ], twinFigures[ "worst_frame_ms" ],
+                             figures[ "worst_frame_ms" ] / twinFigures[ "worst_frame_ms" ] );
+            std::printf( "\n" );
         }
         std::map<std::string, double>& ref = myFigures[ reference_name ];
         for( const std::string& name : myOrder )
