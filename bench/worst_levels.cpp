@@ -1441,7 +1441,7 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
             row.items = count;
             levels.push_back( row );
         }
-    // The rows the reviewer checks, of the same writers.
+    // Rows of particular sizes, of the same writers.
     CWorstLevel firing = FiringEntries( out, "complexity_firing_entries.xml", complexity_firing_entries );
     firing.bound = "listeners_firing";
     CWorstLevel oneTint = Tints( out, "complexity_one_tint.xml", "u", complexity_distinct_tints, true );
