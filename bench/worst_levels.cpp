@@ -1016,6 +1016,7 @@ CPoint SpreadPlace( int i )
     return CPoint{ -13.5f + 1.1f * static_cast<float>( i % 25 ), -11.0f + 0.5f * static_cast<float>( i / 25 ) };
 }
 
+// The level text written as the file name, and its row.
 CWorstLevel Row( CWriter& out, const std::string& name, const std::string& text )
 {
     out.Text( name, text );
@@ -1074,7 +1075,7 @@ std::string BoxesOnTheGround( int count, const std::string& listener )
         for( int s = 0; s < boxes; ++s )
             shapes.push_back( CBox{ pitch * ( static_cast<float>( s ) - 0.5f * static_cast<float>( boxes - 1 ) ), 0.0f, hx, hy } );
         const float half = 0.5f * pitch * static_cast<float>( boxes );
-        // Removable, as a drawn body is: a listener's entries look only at removable bodies.
+        // Removable: a listener's entries look only at removable bodies.
         bodies += Body( x, y, shapes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, half, hy ) ),
                         "removeable" );
     }
