@@ -99,6 +99,7 @@ void CLevelConsole::StartLevel()
 {
     myRefusedNames.clear();
     myStepCalls = 0;
+    myStepRecords = 0;
     myStopped = false;
     // Held by scopes, which put them back however a line ends; set anew all the same.
     myDepth = 0;
@@ -109,6 +110,14 @@ void CLevelConsole::StartLevel()
 bool CLevelConsole::ChargeRecords( size_t records, size_t idChars )
 {
     return ChargeCalls( records * ( 1 + idChars / id_chars_per_record ) / records_per_call );
+}
+
+bool CLevelConsole::ChargeStepRecords( size_t records )
+{
+    myStepRecords += records;
+    const size_t calls = myStepRecords / records_per_call;
+    myStepRecords %= records_per_call;
+    return ChargeStepCalls( calls );
 }
 
 bool CLevelConsole::ChargeShapes( size_t shapes )

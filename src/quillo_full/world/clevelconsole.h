@@ -92,8 +92,12 @@ public:
     /// A new level: refused names are reported again, stopped lines run again, and no line
     /// counts as running (even one an exception left). Called when a level's world is cleared.
     void StartLevel();
-    /// A new physics step: its calls are counted from 0.
-    void StartStep() { myStepCalls = 0; }
+    /// A new physics step: its calls and records are counted from 0.
+    void StartStep()
+    {
+        myStepCalls = 0;
+        myStepRecords = 0;
+    }
     /// Stops the level's lines until StartLevel(): they run nothing.
     void Stop() { myStopped = true; }
     /// True when the level's lines made too many calls in one step or were stopped, until
@@ -110,6 +114,10 @@ public:
     /// Charges calls to the level's step whether a line runs or not (what its objects run on
     /// their own between its lines); false when the lines have stopped, now or before.
     bool ChargeStepCalls( size_t calls );
+    /// Charges the level's step for records its objects look through on their own, between
+    /// its lines (a collision listener's entries at each contact): counted over the step, every
+    /// records_per_call of them one call. False when the lines have stopped, now or before.
+    bool ChargeStepRecords( size_t records );
     /// Charges the step for a command of a level's line looking through records records
     /// (records_per_call) for an id of idChars characters (0 for none). False when the lines
     /// have stopped, now or before: the command then does nothing. Outside a level's line
@@ -140,6 +148,8 @@ private:
     std::string Refuse( const std::string& name, const std::string& what );
     std::set<std::string> myRefusedNames;
     size_t myStepCalls = 0;
+    // Records of ChargeStepRecords in the step not yet a whole call.
+    size_t myStepRecords = 0;
     // Level lines being run, one inside another: work is charged only inside one.
     int myDepth = 0;
     bool myLinesOpen = false;

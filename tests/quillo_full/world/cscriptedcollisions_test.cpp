@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -387,4 +388,138 @@ TEST_F( CollisionListeners, AnEntryWhoseTimeOutIsNoWholeNumberOfMsIsLeftOutWithA
             EXPECT_TRUE( log.lines.empty() ) << c.timeOut;
         }
     }
+}
+
+// Each entry fires at a contact when its impact test passes; a listener of them all fires them
+// in file order at each contact point. The box resting on the slab meets it at two points, each
+// with an impact of about 0.
+TEST_F( CollisionListeners, EntriesFireInFileOrderWhereTheirImpactTestPasses )
+{
+    const struct
+    {
+        const char* attributes;
+        bool fires;
+        const char* why;
+    } cases[] = {
+        { "limit_type=\"0\"", true, "always" },
+        { "limit_type=\"2\" min_impact=\"0.5\"", true, "below min" },
+        { "limit_type=\"2\" min_impact=\"0\"", false, "below is strict" },
+        { "limit_type=\"1\" min_impact=\"0\" max_impact=\"0.5\"", true, "inside" },
+        { "limit_type=\"1\" min_impact=\"1\" max_impact=\"2\"", false, "inside a range above" },
+        { "limit_type=\"1\" min_impact=\"-2\" max_impact=\"-1\"", false, "inside a range below" },
+        { "limit_type=\"1\" min_impact=\"0.5\" max_impact=\"0\"", false, "an empty range" },
+        { "limit_type=\"3\" max_impact=\"-1\"", true, "above max" },
+        { "limit_type=\"3\" max_impact=\"rocketImpactThreshold\"", false, "above a script variable" },
+        { "limit_type=\"7\"", false, "no such type" },
+        { "limit_type=\"2\" min_impact=\"0.25\"", true, "below a second min" },
+        { "limit_type=\"0\" time_out=\"0\"", true, "a time out of 0 rests never" },
+    };
+    std::string all;
+    Calls atAPoint;
+    for( size_t i = 0; i < std::size( cases ); ++i )
+    {
+        const std::string name = "e" + std::to_string( i );
+        all += Entry( cases[ i ].attributes, "Probe(" + name + ")" );
+        if( cases[ i ].fires )
+            atAPoint.push_back( name );
+
+        CScriptedCollisions* listener = ListenOnSlab( Entry( cases[ i ].attributes, "Probe(" + name + ")" ) );
+        ASSERT_EQ( listener->GetScripts().size(), 1u );
+        for( int step = 0; step < 60; ++step )
+            Step();
+        probe.calls.clear();
+        Step();
+        EXPECT_EQ( probe.calls, cases[ i ].fires ? ( Calls{ name, name } ) : Calls{} ) << cases[ i ].why;
+    }
+    ListenOnSlab( all );
+    probe.calls.clear();
+    Step();
+    Calls inStep = atAPoint;
+    inStep.insert( inStep.end(), atAPoint.begin(), atAPoint.end() );
+    EXPECT_EQ( probe.calls, inStep );
+}
+
+// A listener's entries cost the step what looking at them costs: every entry a contact looks at
+// counts as a record (32 a call), whether it fires or rests; those whose test cannot pass, and
+// all of them for a body that is not removable, are not looked at.
+TEST_F( CollisionListeners, EntriesLookedAtCostTheStepAsRecords )
+{
+    std::string resting;
+    for( size_t i = 0; i < quillo::max_listener_entries; ++i )
+        resting += "<OnCollision time_out=\"1000000\"/>";
+    ListenOnSlab( resting + Entry( "limit_type=\"3\" max_impact=\"20\"", "Probe(hard)" ) );
+    for( int step = 0; step < 60; ++step )
+        Step();
+    Step();
+    const size_t looked = 2 * quillo::max_listener_entries;
+    EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls(), looked / quillo::records_per_call );
+    EXPECT_TRUE( probe.calls.empty() );
+
+    // The same contact with a body of the level's own: none is looked at.
+    task.GetImpl()->ReleaseBody( box, false );
+    AddBox( 0.0f, 4.5f, 0.5f, 0.5f, 1.0f, "level_crate" );
+    for( int step = 0; step < 60; ++step )
+        Step();
+    EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls(), 0u );
+}
+
+TEST_F( CollisionListeners, AListenerReadsAtMostItsBoundOfEntriesWithOneWarning )
+{
+    std::string entries;
+    const size_t count = quillo::max_listener_entries + 3;
+    for( size_t i = 0; i < count; ++i )
+        entries += Entry( "", "Probe(e" + std::to_string( i ) + ")" );
+    testsupport::CLogCapture log;
+    CScriptedCollisions* listener = ListenOnSlab( entries );
+    ASSERT_EQ( listener->GetScripts().size(), quillo::max_listener_entries );
+    EXPECT_EQ( listener->GetScripts().back().script, "Probe(e" + std::to_string( quillo::max_listener_entries - 1 ) + ")" );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level: a collision listener: " + std::to_string( count ) +
+                                   " \"OnCollision\" entries, more than the " +
+                                   std::to_string( quillo::max_listener_entries ) + " read; the rest are left out.\n" );
+
+    for( int step = 0; step < 60 && probe.calls.empty(); ++step )
+        Step();
+    ASSERT_EQ( probe.calls.size(), 2 * quillo::max_listener_entries );
+    EXPECT_EQ( probe.calls.back(), "e" + std::to_string( quillo::max_listener_entries - 1 ) );
+}
+
+// Once a step's calls pass their bound the level's lines stop, and a listener with them: the
+// entries after the one that passed it, and every entry in later steps, neither fire nor cost
+// the step anything.
+TEST_F( CollisionListeners, NoEntryFiresOnceTheStepsCallsHaveStoppedTheLevelsLines )
+{
+    // Spends the step's calls, as a line past the bound does.
+    class CSpendCommand : public ceng::CConsoleCommand
+    {
+    public:
+        std::string Execute() override
+        {
+            quillo::CLevelConsole::GetSingletonPtr()->ChargeCalls( quillo::max_script_calls_per_step );
+            return std::string();
+        }
+        std::string Execute( ceng::CParameterList* ) override { return Execute(); }
+    } spend;
+    LevelConsole()->AddCommand( "SpendForTest", &spend );
+    const std::string longLine = "Probe(second)" + std::string( 1000, ' ' );
+    testsupport::CLogCapture log;
+    CScriptedCollisions* listener = ListenOnSlab( Entry( "", "Probe(first); SpendForTest()" ) + Entry( "", longLine ) );
+    for( int step = 0; step < 60 && probe.calls.empty(); ++step )
+        Step();
+    EXPECT_EQ( probe.calls, Calls{ "first" } );
+    ASSERT_TRUE( quillo::CLevelConsole::GetSingletonPtr()->HasStopped() );
+    const unsigned int firstFiredMs = listener->GetScripts()[ 0 ].lastFiredMs;
+    EXPECT_NE( firstFiredMs, 0u );
+    EXPECT_EQ( listener->GetScripts()[ 1 ].lastFiredMs, 0u ) << "the entry after the bound did not fire";
+
+    for( int step = 0; step < 10; ++step )
+    {
+        Step();
+        EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls(), 0u ) << step;
+    }
+    EXPECT_EQ( probe.calls.size(), 1u );
+    EXPECT_EQ( listener->GetScripts()[ 0 ].lastFiredMs, firstFiredMs );
+    EXPECT_EQ( listener->GetScripts()[ 1 ].lastFiredMs, 0u );
+    EXPECT_TRUE( log.Contains( "console calls in one step" ) );
+    LevelConsole()->RemoveCommand( "SpendForTest" );
 }

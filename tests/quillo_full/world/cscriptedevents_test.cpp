@@ -14,6 +14,7 @@
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/clevelwork.h"
+#include "quillo_full/world/cscriptedcollisions.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/script_fixture.h"
 #include "support/log_capture.h"
@@ -677,6 +678,8 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
     const std::string property = "Game::PhysicsSetProperty(slab, linearVelocity, 0, 0);";
     const std::string calls = "more than 8000 console calls in one step of 17 ms" + stopped;
     const std::string timeOut = "a collision script's time_out \"";
+    // As many entries as a listener reads: its bound is a warning of its own.
+    const int listenerEntries = static_cast<int>( quillo::max_listener_entries );
     const std::string badTimeOut = "\" is no whole number of milliseconds from 0 to 4294967295; the script \"Probe(t)\" "
                                    "is left out.";
     const struct
@@ -696,7 +699,7 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
         { "many commands a step over many timers",
           ScriptedLevel( Repeat( "SetTimeout(\"" + explosion + ";" + explosion + "\", 17, 17);", 1000 ), "" ), named,
           "its scripts made " + calls, 1, true },
-        { "collision scripts", ScriptedLevel( "", Repeat( OnCollision( "0", Repeat( property, 20 ) ), 100 ) ), named,
+        { "collision scripts", ScriptedLevel( "", Repeat( OnCollision( "0", Repeat( property, 20 ) ), listenerEntries ) ), named,
           "its scripts made " + calls, 1, true },
         { "a fractional time", ScriptedLevel( "SetTimeout(\"" + explosion + "\", 16.9999, 0.5)", "" ), named,
           "the time 16.9999 is no whole number of milliseconds; the call is refused.", 1, false },
@@ -707,7 +710,7 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
         { "a negative time_out", ScriptedLevel( "", OnCollision( "-5", "Probe(t)" ) ), unnamed,
           timeOut + "-5" + badTimeOut, 1, false },
         // Repeated identical warnings of one load: told once, then once more with their count.
-        { "a repeated warning", ScriptedLevel( "", Repeat( OnCollision( "nan", "Probe(t)" ), 488 ) ), unnamed,
+        { "a repeated warning", ScriptedLevel( "", Repeat( OnCollision( "nan", "Probe(t)" ), listenerEntries ) ), unnamed,
           timeOut + "nan" + badTimeOut, 2, false },
     };
     for( const auto& c : cases )
@@ -726,7 +729,7 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
         EXPECT_EQ( CountLines( log, c.warning ), c.times ) << c.what;
         if( c.times == 2 )
         {
-            EXPECT_EQ( CountLines( log, c.warning + " (488 times)" ), 1 ) << c.what;
+            EXPECT_EQ( CountLines( log, c.warning + " (" + std::to_string( listenerEntries ) + " times)" ), 1 ) << c.what;
         }
         EXPECT_EQ( quillo::CLevelConsole::GetSingletonPtr()->HasStopped(), c.stops ) << c.what;
         if( c.stops )
