@@ -482,6 +482,9 @@ private:
         goals.push_back( { "added MiB", "added_mib", 0.0 } );
         for( const CKind& kind : myKinds )
         {
+            // A kind the run's filter left out says nothing.
+            if( myFigures.count( kind.nCase ) == 0 && myFigures.count( kind.fourfoldCase ) == 0 )
+                continue;
             if( myFigures.count( kind.nCase ) == 0 || myFigures.count( kind.fourfoldCase ) == 0 )
             {
                 std::printf( "%-20s (a case did not finish)\n", kind.kind.c_str() );
