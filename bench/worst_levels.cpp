@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
 #include "platform/frame_image.h"
@@ -100,9 +103,10 @@ struct CBox
     float hy;
 };
 
-// A body at (x, y) metres of boxes, dynamic or fixed, pictured by the given drawings.
+// A body at (x, y) metres of boxes, dynamic or fixed, pictured by the given drawings, its
+// collision listener's element ("" for none) given whole.
 std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic, const std::string& drawings,
-                  const std::string& id = "" )
+                  const std::string& id = "", const std::string& listener = "" )
 {
     std::string text = "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( x ) + "\" y=\"" +
                        Number( y ) + "\"/>\n<Rotation>0</Rotation>\n<Shapes>\n";
@@ -117,8 +121,8 @@ std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic
             text += "<Vertex x=\"" + Number( corner[ 0 ] * box.hx ) + "\" y=\"" + Number( corner[ 1 ] * box.hy ) + "\"/>\n";
         text += "</Vertices>\n</Shape>\n";
     }
-    text += "</Shapes>\n<Gfx type=\"drawing_collection\">\n<GameSpecificData>" + id +
-            "</GameSpecificData>\n<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
+    text += "</Shapes>\n<Gfx type=\"drawing_collection\">\n<GameSpecificData>" + id + "</GameSpecificData>\n" +
+            listener + "<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
             "<DrawingData>\n<MoveBy x=\"0\" y=\"0\"/>\n" +
             drawings + "</DrawingData>\n</Gfx>\n</Body>\n";
     return text;
@@ -145,27 +149,36 @@ std::vector<CPoint> Outline( float x, float y, float hx, float hy )
              UnitsOfMetres( x - hx, y + hy ), UnitsOfMetres( x - hx, y - hy ) };
 }
 
-// The ground the level's bodies rest on: 30 x 1 m under the screen's lower edge.
-std::string Ground()
+// The ground the level's bodies rest on: 30 x 1 m under the screen's lower edge, its top at
+// ground_top_m; its collision listener's element given whole ("" for none).
+const float ground_top_m = 4.5f;
+std::string Ground( const std::string& listener = "" )
 {
     return Body( 0.0f, 5.0f, { CBox{ 0.0f, 0.0f, 15.0f, 0.5f } }, false,
-                 Drawing( "data/gfx/quillo_brush.xml", Outline( 0.0f, 5.0f, 15.0f, 0.5f ) ), "ground" );
+                 Drawing( "data/gfx/quillo_brush.xml", Outline( 0.0f, 5.0f, 15.0f, 0.5f ) ), "ground", listener );
+}
+
+// count stars in the sprite file picture, the i-th at place( i ) metres.
+std::string Stars( int count, const std::function<CPoint( int )>& place, const std::string& picture )
+{
+    std::string stars;
+    for( int i = 0; i < count; ++i )
+        stars += "<Collectable gfx_file=\"" + picture + "\">\n<Position x=\"" + Number( place( i ).x ) + "\" y=\"" +
+                 Number( place( i ).y ) + "\"/>\n<Radius>1</Radius>\n</Collectable>\n";
+    return stars;
 }
 
 // count stars in the game's picture, all at (x, y) metres.
 std::string Stars( int count, float x, float y )
 {
-    std::string stars;
-    for( int i = 0; i < count; ++i )
-        stars += "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"" + Number( x ) + "\" y=\"" +
-                 Number( y ) + "\"/>\n<Radius>1</Radius>\n</Collectable>\n";
-    return stars;
+    return Stars( count, [x, y]( int ) { return CPoint{ x, y }; }, "data/gfx/collectable.xml" );
 }
 
 // A level: its start-up script, its background elements, its bodies after the ball, anything
-// else just before its end, and its stars.
+// else just before its end, its stars, its pins and its ropes.
 std::string Level( const std::string& startup, const std::string& elements, const std::string& bodies,
-                   const std::string& tail = "", const std::string& stars = Stars( 1, 12.0f, -8.5f ) )
+                   const std::string& tail = "", const std::string& stars = Stars( 1, 12.0f, -8.5f ),
+                   const std::string& pins = "", const std::string& ropes = "" )
 {
     std::string text = "<Level version=\"1.6.1\">\n";
     if( !startup.empty() )
@@ -176,8 +189,9 @@ std::string Level( const std::string& startup, const std::string& elements, cons
             "</BackgroundHandler>\n</Background>\n<Collectables>\n" +
             stars +
             "</Collectables>\n"
-            "<WallPins>\n</WallPins>\n<UserPins>\n</UserPins>\n<World>\n<Bodies>\n" +
-            Ball() + bodies + "</Bodies>\n</World>\n<Ropes>\n</Ropes>\n" + tail + "</Level>\n";
+            "<WallPins>\n</WallPins>\n<UserPins>\n" +
+            pins + "</UserPins>\n<World>\n<Bodies>\n" + Ball() + bodies + "</Bodies>\n</World>\n<Ropes>\n" + ropes +
+            "</Ropes>\n" + tail + "</Level>\n";
     return text;
 }
 
@@ -790,24 +804,29 @@ std::string TintedFontTexts( CWriter& out )
                                "worst_tinted_texts.xml" );
 }
 
-// The sounding animation: a 15-pixel picture of the game's in two frames of 1 ms, each playing
-// an effect of a name worst_sound_name_chars long, in the game's data, that is not there, then
-// stillFrames frames that change nothing.
-std::string SoundingAnimation( int stillFrames )
+// A 15-pixel picture of the game's in two frames of frameMs, each holding wrapped besides (""
+// for nothing more), then stillFrames frames that change nothing.
+std::string TwoFrameAnimation( int frameMs, const std::string& wrapped, int stillFrames )
 {
-    const std::string sound = "data/sfx/" + std::string( worst_sound_name_chars, 'x' ) + ".wav";
     std::string frames;
     for( const char* left : { "0", "15" } )
         frames += "<Frame type=\"frame_rect\">\n<Rect x=\"" + std::string( left ) +
-                  "\" y=\"0\" w=\"15\" h=\"15\"/>\n<FrameLength>1</FrameLength>\n"
-                  "<Wrapped type=\"frame_sound\" sound_file=\"" +
-                  sound + "\"/>\n</Frame>\n";
+                  "\" y=\"0\" w=\"15\" h=\"15\"/>\n<FrameLength>" + std::to_string( frameMs ) + "</FrameLength>\n" +
+                  wrapped + "</Frame>\n";
     for( int i = 0; i < stillFrames; ++i )
         frames += "<Frame type=\"frame_rect\"/>\n";
     return "<Sprite type=\"sprite_animated\">\n<ImageFilename>data/gfx/pin_04.png</ImageFilename>\n"
            "<ImageRect x=\"0\" y=\"0\" w=\"15\" h=\"15\"/>\n<CurrentAnimation>a</CurrentAnimation>\n<Play>1</Play>\n"
            "<Animation name=\"a\" loop=\"1\">\n" +
            frames + "</Animation>\n</Sprite>\n";
+}
+
+// The sounding animation: two frames of 1 ms, each playing an effect of a name
+// worst_sound_name_chars long, in the game's data, that is not there, then stillFrames frames.
+std::string SoundingAnimation( int stillFrames )
+{
+    const std::string sound = "data/sfx/" + std::string( worst_sound_name_chars, 'x' ) + ".wav";
+    return TwoFrameAnimation( 1, "<Wrapped type=\"frame_sound\" sound_file=\"" + sound + "\"/>\n", stillFrames );
 }
 
 // Elements of a collection of one sprite file's sprites, as many as a level keeps alive.
@@ -987,6 +1006,338 @@ std::vector<CWorstLevel> MillionSprites( CWriter& out )
     return PinAndTwin( out, "million_sprites", worst_pin_elements, "worst_tiny_collection.xml" );
 }
 
+// The complexity table's writers: each writes the level (or the player's files) of count items
+// of its kind as the file name and returns its row.
+
+// Places spread over the screen's upper part (metres), clear of the ball and the ground: 25
+// across, rows half a metre apart.
+CPoint SpreadPlace( int i )
+{
+    return CPoint{ -13.5f + 1.1f * static_cast<float>( i % 25 ), -11.0f + 0.5f * static_cast<float>( i / 25 ) };
+}
+
+// The level text written as the file name, and its row.
+CWorstLevel Row( CWriter& out, const std::string& name, const std::string& text )
+{
+    out.Text( name, text );
+    return CWorstLevel{ name, name };
+}
+
+// count bodies of one box each, drawn, standing in 28 columns on the ground.
+CWorstLevel ManyBodies( CWriter& out, const std::string& name, int count )
+{
+    std::string bodies = Ground();
+    for( int i = 0; i < count; ++i )
+    {
+        const float x = -13.5f + static_cast<float>( i % 28 );
+        const float y = 4.0f - static_cast<float>( i / 28 );
+        bodies += Body( x, y, { CBox{ 0.0f, 0.0f, 0.25f, 0.5f } }, true,
+                        Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, 0.25f, 0.5f ) ) );
+    }
+    return Row( out, name, Level( "", "", bodies ) );
+}
+
+// count shapes shared by 16 bodies standing on the ground right of the ball, each body's a
+// grid of small boxes.
+CWorstLevel ManyShapes( CWriter& out, const std::string& name, int count )
+{
+    const int bodies = 16;
+    const float pitch = 0.16f;
+    const float half = 4.0f * pitch;
+    std::string text = Ground();
+    for( int b = 0; b < bodies; ++b )
+    {
+        const float x = -10.0f + 1.45f * static_cast<float>( b );
+        const float y = ground_top_m - half;
+        std::vector<CBox> boxes;
+        for( int s = 0; s < count / bodies + ( b < count % bodies ? 1 : 0 ); ++s )
+            boxes.push_back( CBox{ pitch * ( static_cast<float>( s % 8 ) - 3.5f ), pitch * ( static_cast<float>( s / 8 ) - 3.5f ),
+                                   0.5f * pitch, 0.5f * pitch } );
+        text += Body( x, y, boxes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, half, half ) ) );
+    }
+    return Row( out, name, Level( "", "", text ) );
+}
+
+// count small boxes standing side by side on the ground, complexity_boxes_per_body a body,
+// each touching the ground at two points; the ground's collision listener given whole.
+std::string BoxesOnTheGround( int count, const std::string& listener )
+{
+    const float pitch = 28.0f / static_cast<float>( complexity_contact_boxes );
+    const float hx = 0.4f * pitch;
+    const float hy = 0.2f;
+    std::string bodies = Ground( listener );
+    for( int first = 0; first < count; first += complexity_boxes_per_body )
+    {
+        const int boxes = std::min( complexity_boxes_per_body, count - first );
+        const float x = -14.0f + pitch * ( static_cast<float>( first ) + 0.5f * static_cast<float>( boxes ) );
+        const float y = ground_top_m - hy;
+        std::vector<CBox> shapes;
+        for( int s = 0; s < boxes; ++s )
+            shapes.push_back( CBox{ pitch * ( static_cast<float>( s ) - 0.5f * static_cast<float>( boxes - 1 ) ), 0.0f, hx, hy } );
+        const float half = 0.5f * pitch * static_cast<float>( boxes );
+        // Removable: a listener's entries look only at removable bodies.
+        bodies += Body( x, y, shapes, true, Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, half, hy ) ),
+                        "removeable" );
+    }
+    return bodies;
+}
+
+CWorstLevel GroundContacts( CWriter& out, const std::string& name, int count )
+{
+    return Row( out, name, Level( "", "", BoxesOnTheGround( count, "" ) ) );
+}
+
+// The ground's listener of count entries of entry, under the boxes of the contacts case at
+// its most.
+CWorstLevel ListenerOf( CWriter& out, const std::string& name, int count, const std::string& entry )
+{
+    std::string listener = "<CollisionListener type=\"scripted\">\n";
+    for( int i = 0; i < count; ++i )
+        listener += entry;
+    listener += "</CollisionListener>\n";
+    return Row( out, name, Level( "", "", BoxesOnTheGround( complexity_contact_boxes, listener ) ) );
+}
+
+// Entries that never fire: an impact above any a contact makes.
+CWorstLevel SilentEntries( CWriter& out, const std::string& name, int count )
+{
+    return ListenerOf( out, name, count, "<OnCollision limit_type=\"3\" max_impact=\"1000000\"/>\n" );
+}
+
+// Entries that fire at every contact point, each a line of one command.
+CWorstLevel FiringEntries( CWriter& out, const std::string& name, int count )
+{
+    return ListenerOf( out, name, count, "<OnCollision limit_type=\"0\">\n<ExecuteScript>Not(1)</ExecuteScript>\n</OnCollision>\n" );
+}
+
+// count of the player's pins at spread places (pins of the game's picture).
+std::string Pins( int count )
+{
+    std::string pins;
+    for( int i = 0; i < count; ++i )
+        pins += "<UserPin gfx_file=\"data/gfx/game_pin_01.xml\" removeable=\"0\">\n<Position x=\"" +
+                Number( SpreadPlace( i ).x ) + "\" y=\"" + Number( SpreadPlace( i ).y ) + "\"/>\n<Radius>0.5</Radius>\n</UserPin>\n";
+    return pins;
+}
+
+// count ropes, each hanging 0.4 m from a pin of its own at a spread place (ropes left free to
+// fall pile up on the ground past what the world's pair storage holds).
+CWorstLevel ManyRopes( CWriter& out, const std::string& name, int count )
+{
+    std::string ropes;
+    for( int i = 0; i < count; ++i )
+    {
+        const CPoint at = SpreadPlace( i );
+        ropes += "<RopeBody game_specific=\"da_rope_" + std::to_string( i ) +
+                 "\">\n<Color a=\"255\" b=\"140\" g=\"190\" r=\"214\"/>\n<RopeData>\n<Vertices>" + Number( at.x ) + "," +
+                 Number( at.y ) + ";" + Number( at.x ) + "," + Number( at.y + 0.4f ) + ";</Vertices>\n</RopeData>\n</RopeBody>\n";
+    }
+    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), Pins( count ), ropes ) );
+}
+
+CWorstLevel ManyPins( CWriter& out, const std::string& name, int count )
+{
+    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), Pins( count ) ) );
+}
+
+CWorstLevel ManyStars( CWriter& out, const std::string& name, int count )
+{
+    return Row( out, name, Level( "", "", Ground(), "", Stars( count, SpreadPlace, "data/gfx/collectable.xml" ) ) );
+}
+
+CWorstLevel ManyElements( CWriter& out, const std::string& name, int count )
+{
+    std::string elements;
+    for( int i = 0; i < count; ++i )
+        elements += "<BackgroundElement id=\"e" + std::to_string( i ) +
+                    "\" type=\"show_always\">\n<BackgroundFile>data/gfx/collectable.xml</BackgroundFile>\n"
+                    "</BackgroundElement>\n";
+    return Row( out, name, Level( "", elements, Ground() ) );
+}
+
+// A collection file of count entries of the sprite each makes of its number, each as short as
+// it may be: every element of it is charged to the level's budget, which the largest rows fill.
+std::string ShortestCollection( int count, const std::function<std::string( int )>& sprite )
+{
+    std::string entries;
+    for( int i = 0; i < count; ++i )
+        entries += "<SpriteEntry><Sprite" + sprite( i ) + "</Sprite></SpriteEntry>\n";
+    return "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n";
+}
+
+// One element picturing the collection written as name's collection.
+CWorstLevel ElementOfCollection( CWriter& out, const std::string& name, const std::string& collection )
+{
+    out.Text( "collection_" + name, collection );
+    return CWorstLevel{ name, CollectionElements( out, name, 1, "show_always", "", "collection_" + name ) };
+}
+
+// One element of a collection of count sprites of one small picture of the game's.
+CWorstLevel CollectionSprites( CWriter& out, const std::string& name, int count )
+{
+    return ElementOfCollection( out, name, ShortestCollection( count, []( int ) {
+                                    return std::string( "><ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename>" );
+                                } ) );
+}
+
+// One element of a collection of count sprites, each of its own 1 x 1 picture file.
+CWorstLevel DistinctPictures( CWriter& out, const std::string& name, int count )
+{
+    const std::vector<uint8_t> pixel = { 200, 120, 40, 255 };
+    for( int i = 0; i < count; ++i )
+    {
+        const std::string picture = "p" + std::to_string( i ) + ".png";
+        out.Check( picture, platform::SaveRgbaAsPng( out.Path( picture ), 1, 1, pixel.data(), pixel.size(), "",
+                                                     platform::EPngEncoding::fastest ) );
+    }
+    return ElementOfCollection( out, name, ShortestCollection( count, []( int i ) {
+                                    return "><ImageFilename>p" + std::to_string( i ) + ".png</ImageFilename>";
+                                } ) );
+}
+
+// The three tint characters of tint number i (the untinted 888 skipped), or of one tint for
+// all: complexity_tint_levels values a channel, none of them the line's separator.
+std::string TintOf( int i, bool oneTint )
+{
+    const char* const values = "0123456789ABCDEF";
+    static_assert( complexity_tint_levels == 16, "a value a character of values" );
+    const int levels = complexity_tint_levels;
+    const int index = oneTint ? 0 : i + ( i >= 8 * levels * levels + 8 * levels + 8 ? 1 : 0 );
+    return { values[ index / ( levels * levels ) ], values[ index / levels % levels ], values[ index % levels ] };
+}
+
+// One element of a collection of count text sprites of one glyph, each in a font file of its
+// own (stem and its number) over one 2 x 2 sheet, of a tint of its own or all of one tint.
+CWorstLevel Tints( CWriter& out, const std::string& name, const std::string& stem, int count, bool oneTint )
+{
+    const std::vector<uint8_t> sheet( 4 * 4, 255 );
+    out.Check( "complexity_sheet.png", platform::SaveRgbaAsPng( out.Path( "complexity_sheet.png" ), 2, 2, sheet.data(),
+                                                                sheet.size(), "", platform::EPngEncoding::fastest ) );
+    for( int i = 0; i < count; ++i )
+        out.Text( stem + std::to_string( i ) + ".ogf", "OGF;1;1;2;2;1;" + TintOf( i, oneTint ) + ";W;64;complexity_sheet.png\n" );
+    return ElementOfCollection( out, name, ShortestCollection( count, [&stem]( int i ) {
+                                    return " type=\"sprite_text\"><Text>W</Text><FontFile>" + stem + std::to_string( i ) +
+                                           ".ogf</FontFile>";
+                                } ) );
+}
+
+CWorstLevel DistinctTints( CWriter& out, const std::string& name, int count )
+{
+    return Tints( out, name, "t", count, false );
+}
+
+// Text sprites of count characters, as many as a level keeps alive.
+CWorstLevel TextLength( CWriter& out, const std::string& name, int count )
+{
+    const std::string text = "text_" + name;
+    WriteLongText( out, text, static_cast<size_t>( count ), game_font, 200, 20 );
+    return CWorstLevel{ name, LiveBoundOf( out, name, text ) };
+}
+
+// 100 tags each of count bytes, blanks between its name and its end.
+CWorstLevel WideTags( CWriter& out, const std::string& name, int count )
+{
+    const std::string tag = "<P" + std::string( static_cast<size_t>( count ) - 5, ' ' ) + "/>\n";
+    std::string tail;
+    for( int i = 0; i < 100; ++i )
+        tail += tag;
+    return Row( out, name, Level( "", "", Ground(), tail ) );
+}
+
+// 15 elements of count attributes each, of three-letter names.
+CWorstLevel ManyAttributes( CWriter& out, const std::string& name, int count )
+{
+    std::string element = "<P";
+    for( int i = 0; i < count; ++i )
+        element += std::string( " " ) + static_cast<char>( 'a' + i / 676 % 26 ) + static_cast<char>( 'a' + i / 26 % 26 ) +
+                   static_cast<char>( 'a' + i % 26 ) + "=\"\"";
+    element += "/>\n";
+    std::string tail;
+    for( int i = 0; i < 15; ++i )
+        tail += element;
+    return Row( out, name, Level( "", "", Ground(), tail ) );
+}
+
+// A start-up script of count commands.
+CWorstLevel ScriptLines( CWriter& out, const std::string& name, int count )
+{
+    std::string startup;
+    for( int i = 0; i < count; ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "Not(1)";
+    return Row( out, name, Level( startup, "", Ground() ) );
+}
+
+// count timers of one command, each run every step.
+CWorstLevel ManyTimers( CWriter& out, const std::string& name, int count )
+{
+    return Row( out, name, Level( RepeatingTimers( "Not(1)", static_cast<size_t>( count ) ), "", Ground() ) );
+}
+
+// A level as large as a level file may be, its stars and padding of elements of a long text.
+std::string LargestLevelCopy()
+{
+    const std::string empty = Level( "", "", Ground() );
+    const std::string pad = "<P>" + std::string( 1000, 'x' ) + "</P>\n";
+    std::string tail;
+    tail.reserve( quillo::max_level_file_bytes );
+    while( empty.size() + tail.size() + pad.size() <= quillo::max_level_file_bytes )
+        tail += pad;
+    return Level( "", "", Ground(), tail );
+}
+
+// The player's copies of levels 02 on, count of them, as large as a level file may be, linked
+// in from one written file before each play and given a new time of writing, so that the star
+// total reads them anew; the copies of the others removed, and all of them after the play.
+CWorstLevel LevelCopies( CWriter& out, const std::string& name, int count )
+{
+    out.Text( "complexity_level_copy.xml", LargestLevelCopy() );
+    const std::string original = out.Path( "complexity_level_copy.xml" );
+    CWorstLevel row{ name, "" };
+    row.starTotal = true;
+    row.aroundPlay = [original, count]( bool start ) {
+        static int plays = 0;
+        ++plays;
+        for( int level = 2; level <= 50; ++level )
+        {
+            char file[ 64 ];
+            std::snprintf( file, sizeof( file ), "data/levels/level%02d.xml", level );
+            const std::string copy = ceng::XmlSavePath( file );
+            std::error_code error;
+            std::filesystem::remove( copy, error );
+            if( !start || level - 1 > count )
+                continue;
+            std::filesystem::create_hard_link( original, copy, error );
+            std::filesystem::last_write_time( copy, std::filesystem::file_time_type::clock::now() +
+                                                        std::chrono::seconds( plays ), error );
+        }
+    };
+    return row;
+}
+
+// Stars of the level's own two-frame animation (or the same picture still), as many as a
+// level holds, beside complexity_scenery_sprites tiny sprites.
+CWorstLevel StarsBesideScenery( CWriter& out, const std::string& name, bool animated )
+{
+    const std::string star = name + "_star.xml";
+    out.Text( star, animated ? TwoFrameAnimation( 100, "", 0 )
+                             : "<Sprite type=\"sprite_base\">\n<ImageFilename>data/gfx/pin_04.png</ImageFilename>\n"
+                               "<ImageRect x=\"0\" y=\"0\" w=\"15\" h=\"15\"/>\n</Sprite>\n" );
+    WriteCollection( out, "complexity_scenery.xml", "data/gfx/ballkick_bar_fill.png", 4, 4 );
+    std::string elements;
+    for( int i = 0; i < complexity_scenery_sprites / worst_collection_sprites; ++i )
+        elements += "<BackgroundElement id=\"s" + std::to_string( i ) +
+                    "\" type=\"show_always\">\n<BackgroundFile>complexity_scenery.xml</BackgroundFile>\n</BackgroundElement>\n";
+    return Row( out, name, Level( "", elements, Ground(), "", Stars( complexity_animated_stars, SpreadPlace, star ) ) );
+}
+
+// One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
+struct CItemKind
+{
+    const char* kind;
+    int n;
+    std::function<CWorstLevel( CWriter&, const std::string& name, int count )> write;
+};
+
 } // namespace
 
 bool WriteNoisePicture( const std::string& path, int side )
@@ -1052,6 +1403,63 @@ std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder )
     };
     for( std::vector<CWorstLevel> pinned : { ScreenPictures( out ), MillionSprites( out ) } )
         levels.insert( levels.end(), pinned.begin(), pinned.end() );
+    if( !out.AllWritten() )
+        levels.clear();
+    return levels;
+}
+
+std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
+{
+    CWriter out( folder );
+    const int bodies = static_cast<int>( quillo::max_level_bodies ) / complexity_growth;
+    const int records = static_cast<int>( quillo::max_level_records ) / complexity_growth;
+    const std::vector<CItemKind> kinds = {
+        { "bodies", bodies - 1, ManyBodies },
+        { "shapes", static_cast<int>( quillo::max_level_shapes ) / complexity_growth - 1, ManyShapes },
+        { "contacts", complexity_contact_boxes / complexity_growth, GroundContacts },
+        { "listener_entries", complexity_silent_entries / complexity_growth, SilentEntries },
+        { "ropes", records, ManyRopes },
+        { "pins", records, ManyPins },
+        { "stars", records - 1, ManyStars },
+        { "elements", records, ManyElements },
+        { "collection_sprites", complexity_game_picture_sprites / complexity_growth, CollectionSprites },
+        { "distinct_pictures", complexity_collection_sprites / complexity_growth, DistinctPictures },
+        { "distinct_tints", complexity_distinct_tints / complexity_growth, DistinctTints },
+        { "text_length", static_cast<int>( ceng::CTextSprite::max_text_bytes ) / complexity_growth, TextLength },
+        { "tag_width", static_cast<int>( ceng::max_xml_tag_bytes ) / complexity_growth - 64, WideTags },
+        { "attributes", 2000, ManyAttributes },
+        { "script_lines", static_cast<int>( quillo::max_script_calls_per_step ) / 3 / complexity_growth - 10, ScriptLines },
+        { "timers", static_cast<int>( worst_timer_count ) / complexity_growth, ManyTimers },
+        { "level_copies", complexity_level_copies / complexity_growth, LevelCopies },
+    };
+    std::vector<CWorstLevel> levels;
+    for( const CItemKind& kind : kinds )
+        for( const int count : { kind.n, complexity_growth * kind.n } )
+        {
+            CWorstLevel row = kind.write( out, "complexity_" + std::string( kind.kind ) + "_" + std::to_string( count ) + ".xml", count );
+            row.bound = std::string( kind.kind ) + "/" + std::to_string( count );
+            row.kind = kind.kind;
+            row.items = count;
+            levels.push_back( row );
+        }
+    // Rows of particular sizes, of the same writers.
+    CWorstLevel firing = FiringEntries( out, "complexity_firing_entries.xml", complexity_firing_entries );
+    firing.bound = "listeners_firing";
+    CWorstLevel oneTint = Tints( out, "complexity_one_tint.xml", "u", complexity_distinct_tints, true );
+    oneTint.bound = "tints_one";
+    CWorstLevel tints = DistinctTints( out, "complexity_tints.xml", complexity_distinct_tints );
+    tints.bound = "tints_distinct";
+    tints.twin = oneTint.bound;
+    tints.after = "data/levels/level01.xml";
+    CWorstLevel copies = LevelCopies( out, "", complexity_level_copies );
+    copies.bound = "star_total_copies";
+    CWorstLevel still = StarsBesideScenery( out, "complexity_still_stars.xml", false );
+    still.bound = "stars_still_scenery";
+    CWorstLevel animated = StarsBesideScenery( out, "complexity_animated_stars.xml", true );
+    animated.bound = "stars_animated_scenery";
+    animated.twin = still.bound;
+    for( const CWorstLevel& row : { firing, oneTint, tints, copies, still, animated } )
+        levels.push_back( row );
     if( !out.AllWritten() )
         levels.clear();
     return levels;

@@ -252,6 +252,39 @@ constexpr size_t worst_attribute_value_bytes = size_t( 15 ) << 20;
 // its text passes its bound, so the level's lines stop and the file gives nothing.
 constexpr size_t worst_named_camera_bytes = size_t( 5 ) << 20;
 
+// The complexity table: for each kind of item a level (or the player's folder) can multiply,
+// a level of n items and one of 4n, 4n at or near the item's bound, so that a figure growing
+// faster than the items shows in its ratio. The kinds and their n are in WriteComplexityLevels.
+constexpr int complexity_growth = 4;
+
+// Contacts: small boxes, 64 a body (the most shapes a body has), each standing on the ground
+// with its two corners; complexity_contact_boxes of them, 15 bodies, are about 1,900 contact
+// points with the ground, under the level's 1,000 shapes.
+constexpr int complexity_boxes_per_body = 64;
+constexpr int complexity_contact_boxes = 15 * complexity_boxes_per_body;
+// Collision-listener entries on the ground under those boxes: silent ones (an impact above
+// what any contact makes) and firing ones (always, a line of one command).
+constexpr int complexity_silent_entries = 10000;
+constexpr int complexity_firing_entries = 1000;
+// Sprites of one collection file, each entry as short as it may be: every element and attribute
+// of the file is charged to the level's budget (6 MiB), which holds about this many; of one
+// picture, or each of its own 1 x 1 picture file.
+constexpr int complexity_collection_sprites = 7000;
+// Of a picture of the game's the budget holds fewer, its longer name charged to each.
+constexpr int complexity_game_picture_sprites = 6000;
+// Distinct tints: text sprites each in a font file of its own tint of one 2 x 2 sheet, as many
+// as the budget holds of such entries; a tint is three characters, each of
+// complexity_tint_levels values.
+constexpr int complexity_tint_levels = 16;
+constexpr int complexity_distinct_tints = 4050;
+// The player's copies of the game's levels 02 to 50, each as large as a level file may be,
+// read for the star total the New Game tap shows.
+constexpr int complexity_level_copies = 49;
+// Stars of the level's own two-frame animation, as many as a level holds, beside scenery
+// sprites (elements of collections of worst_collection_sprites tiny sprites).
+constexpr int complexity_animated_stars = static_cast<int>( quillo::max_level_records );
+constexpr int complexity_scenery_sprites = 9000;
+
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is
 /// measured then is the cost of finding that out); eachStep, when set, is done before each
@@ -270,6 +303,18 @@ struct CWorstLevel
     std::function<void( int step, quillo::CPhysicsTask& task )> playerStep{};
     std::string twin{};
     bool starDisplay = false;
+    /// For a row of the complexity table: the kind of item and how many the level holds.
+    std::string kind{};
+    int items = 0;
+    /// Done before each play (start true) and after it (false), outside its time: the player's
+    /// copies put in place anew, so that the star total reads them again, and taken away.
+    std::function<void( bool start )> aroundPlay{};
+    /// The play is the star total the New Game tap counts (every level's file, the player's
+    /// copies first), not a level's: its load is the count.
+    bool starTotal = false;
+    /// A level played after each play of this one in the same process, its peak memory
+    /// reported beside this one's ("" for none).
+    std::string after{};
 };
 
 /// Writes a square picture of side px of random opaque pixels as PNG: it barely compresses,
@@ -281,6 +326,10 @@ bool WriteNoisePicture( const std::string& path, int side );
 /// levels in the order of the bounds above; empty, with an "[ERROR]" line, when a file cannot
 /// be written.
 std::vector<CWorstLevel> WriteWorstLevels( const std::string& folder );
+
+/// Writes the complexity table's levels (every kind at n and at 4n, in that order) and the
+/// specific rows built from the same writers into folder, as WriteWorstLevels does.
+std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder );
 
 /// The text of a level file as the worst cases write theirs: the start-up script ("" for
 /// none), the background elements and the bodies after the ball, for other benchmarks to build
