@@ -52,17 +52,33 @@ IDirect3DTexture9* CreateTextureFromFile( const std::string& file )
     return texture;
 }
 
-// What loading a picture file of w x h pixels holds: the whole file decoded, 4 bytes a
-// pixel, and beside it the texture made from it, of the power-of-two sides the device gives
-// it (at most its largest texture's). A size no memory could hold comes to the most a size_t
-// counts.
-size_t PictureBytes( unsigned w, unsigned h )
+// How a picture is made: decoded from its file, or made from another picture's pixels (a
+// recolouring), which no file holds.
+enum class EPictureMade
+{
+    decoded,
+    derived
+};
+
+// What a w x h picture makes the game hold: its texture, of the power-of-two sides the device
+// gives it (at most its largest texture's), 4 bytes a pixel; beside it a decoded picture's whole
+// file decoded, 4 bytes a pixel, and a derived picture's record (d3d_derived_picture_record_bytes).
+// A size no memory could hold comes to the most a size_t counts.
+size_t PictureBytes( unsigned w, unsigned h, EPictureMade made )
 {
     const size_t texture = static_cast<size_t>( calcTextureSize( w ) ) * calcTextureSize( h ) * 4u;
+    if( made == EPictureMade::derived )
+        return texture + d3d_derived_picture_record_bytes;
     const size_t most = std::numeric_limits<size_t>::max();
     if( w != 0 && h > ( most - texture ) / 4u / w )
         return most;
     return static_cast<size_t>( w ) * h * 4u + texture;
+}
+
+// PictureBytes of a record's picture.
+size_t PictureBytes( const CD3DTexture& record, EPictureMade made )
+{
+    return PictureBytes( static_cast<unsigned>( record.myWidth ), static_cast<unsigned>( record.myHeight ), made );
 }
 
 // A new record of an image file, with its texture when that can be made; null when the
@@ -77,7 +93,7 @@ CD3DTexture* ReadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
         return nullptr;
     }
-    if( !LoadBudgetAllows( file, PictureBytes( info.Width, info.Height ) ) )
+    if( !LoadBudgetAllows( file, PictureBytes( info.Width, info.Height, EPictureMade::decoded ) ) )
         return nullptr;
     return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
@@ -222,8 +238,7 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
     }
     // A picture cached already costs a load what it would cost uncached, so whether a level
     // loads whole does not depend on what was shown before it.
-    else if( !LoadBudgetAllows( file, PictureBytes( static_cast<unsigned>( record->myWidth ),
-                                                    static_cast<unsigned>( record->myHeight ) ) ) )
+    else if( !LoadBudgetAllows( file, PictureBytes( *record, EPictureMade::decoded ) ) )
     {
         Cache().ReleasePointer( record );
         return IPixel::CreateNull();
@@ -241,9 +256,8 @@ IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& re
     if( record != nullptr )
     {
         // Shared or made, a load is charged alike: the file, then what it was made into.
-        const size_t bytes =
-            PictureBytes( static_cast<unsigned>( record->myWidth ), static_cast<unsigned>( record->myHeight ) );
-        if( !LoadBudgetAllows( file, bytes ) || !LoadBudgetAllows( recolouring.askedBy, bytes ) )
+        if( !LoadBudgetAllows( file, PictureBytes( *record, EPictureMade::decoded ) ) ||
+            !LoadBudgetAllows( recolouring.askedBy, PictureBytes( *record, EPictureMade::derived ) ) )
         {
             Cache().ReleasePointer( record );
             return IPixel::CreateNull();
@@ -257,8 +271,7 @@ IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& re
     if( picture == nullptr || picture->IsEmpty() )
         return IPixel::CreateNull();
     const CD3DTexture& from = *picture->GetTextureRecord();
-    const size_t bytes = PictureBytes( static_cast<unsigned>( from.myWidth ), static_cast<unsigned>( from.myHeight ) );
-    if( !LoadBudgetAllows( recolouring.askedBy, bytes ) )
+    if( !LoadBudgetAllows( recolouring.askedBy, PictureBytes( from, EPictureMade::derived ) ) )
         return IPixel::CreateNull();
     record = RecolouredRecord( from, recolouring );
     if( record == nullptr )

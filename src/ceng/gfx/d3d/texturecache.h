@@ -5,6 +5,7 @@
 // shared by every surface that shows it, and the rebuilding of all textures around a device
 // reset. The device comes from the global graphics-device state. Engine thread only.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct CRecolouring;
 
 /// The cache of file textures.
 typedef CTextureManager<CD3DTexture*, CD3DTextureReleaser> CD3DTextureCache;
+
+/// What a picture made from another (D3D_LoadRecolouredImage) holds beside its texture's
+/// pixels, in bytes: its record, its device texture with the GL texture object behind it, its
+/// cache entry and its surface, about 2.9 KB measured with a screen (800 bytes without one).
+/// Charged with the texture, so that content asking for thousands of tiny derived pictures is
+/// bounded by what they hold, not by their few pixels.
+constexpr size_t d3d_derived_picture_record_bytes = 3072;
 
 /// A new surface on the file's texture, loaded on first use and shared after that (one more
 /// use counted). The colour key is not applied: transparency is the image's own alpha. The
@@ -36,9 +44,9 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
 /// size kept in the cache by file and recolouring name, and shared by every surface of that
 /// name while one lives (one more use counted). The file's own texture is never written.
 /// Inside a load budget's scope, made or shared, the file is charged as D3D_LoadImage charges
-/// it and the recolouring's askedBy a picture of the same size (its decoded pixels and its
-/// texture); refused, the null surface. The null surface too when the file gives no picture
-/// or the device refuses the buffer.
+/// it and the recolouring's askedBy what the made picture holds: its texture (power-of-two
+/// sides, 4 bytes a pixel) and d3d_derived_picture_record_bytes; refused, the null surface.
+/// The null surface too when the file gives no picture or the device refuses the buffer.
 IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
 /// The size in pixels an image file's header gives (the file is not decoded); false when it
 /// cannot be read.

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ceng/designpatterns/singleton.h"
@@ -11,7 +12,9 @@ namespace ceng {
 
 /// Shares one texture per image file among its users. Each file has an entry with the held
 /// pointer T, a use count and a keep flag; R disposes of a pointer once nothing uses it.
-/// The count is the number of users plus one for a preload.
+/// The count is the number of users plus one for a preload. Entries are found by file name
+/// and by pointer in constant or logarithmic time, so a load of thousands of distinct pictures
+/// does not search every entry for each one.
 template <class T, class R>
 class CTextureManager : public CSingleton<CTextureManager<T, R> >
 {
@@ -55,9 +58,9 @@ public:
     /// it (the new pointer is neither stored nor disposed of).
     void AddNew( const std::string& file, T pointer, bool keep )
     {
-        if( HasFile( file ) )
-            return;
-        myEntries[ file ] = CTextureHelpStruct{ pointer, 1, keep };
+        const auto added = myEntries.emplace( file, CTextureHelpStruct{ pointer, 1, keep } );
+        if( added.second )
+            myByPointer.emplace( pointer, added.first );
     }
 
     /// The file's pointer with one more use counted; null (T()) when the file has no entry.
@@ -73,13 +76,11 @@ public:
     /// One more use of a pointer the cache holds; false, nothing counted, for any other.
     bool AddUse( T pointer )
     {
-        for( auto& entry : myEntries )
-            if( entry.second.pointer == pointer )
-            {
-                ++entry.second.count;
-                return true;
-            }
-        return false;
+        const auto entry = EntryOf( pointer );
+        if( entry == myEntries.end() )
+            return false;
+        ++entry->second.count;
+        return true;
     }
 
     /// One use of pointer ends: at a count of 0 the pointer is disposed of and its entry
@@ -89,13 +90,12 @@ public:
     {
         if( !pointer )
             return;
-        for( auto entry = myEntries.begin(); entry != myEntries.end(); ++entry )
+        const auto entry = EntryOf( pointer );
+        if( entry != myEntries.end() )
         {
-            if( entry->second.pointer != pointer )
-                continue;
             if( --entry->second.count <= 0 && !entry->second.keep )
             {
-                myEntries.erase( entry );
+                Erase( entry );
                 R()( pointer );
             }
             return;
@@ -123,7 +123,7 @@ public:
         if( entry->second.count == 0 )
         {
             const T pointer = entry->second.pointer;
-            myEntries.erase( entry );
+            Erase( entry );
             R()( pointer );
         }
     }
@@ -139,6 +139,33 @@ public:
     bool myReport;
 
 private:
+    using CEntries = std::map<std::string, CTextureHelpStruct>;
+
+    // The entry holding pointer; the first in name order when several do (a caller may add one
+    // pointer under two names). End when none does.
+    typename CEntries::iterator EntryOf( T pointer )
+    {
+        auto found = myEntries.end();
+        const auto holders = myByPointer.equal_range( pointer );
+        for( auto holder = holders.first; holder != holders.second; ++holder )
+            if( found == myEntries.end() || holder->second->first < found->first )
+                found = holder->second;
+        return found;
+    }
+
+    // Erases the entry and its pointer's index of it.
+    void Erase( typename CEntries::iterator entry )
+    {
+        const auto holders = myByPointer.equal_range( entry->second.pointer );
+        for( auto holder = holders.first; holder != holders.second; ++holder )
+            if( holder->second == entry )
+            {
+                myByPointer.erase( holder );
+                break;
+            }
+        myEntries.erase( entry );
+    }
+
     // Pointers of destroyed caches with the uses still out, so that two users of one
     // pointer do not both dispose of it. Never deleted: a cache deleted at exit writes into it
     // after every static made later than the cache's slot is gone.
@@ -148,7 +175,9 @@ private:
         return *orphans;
     }
 
-    std::map<std::string, CTextureHelpStruct> myEntries;
+    CEntries myEntries;
+    // Each entry by its pointer (map iterators stay valid while their entry lives).
+    std::unordered_multimap<T, typename CEntries::iterator> myByPointer;
 };
 
 } // namespace ceng

@@ -6,6 +6,29 @@
 
 namespace ceng {
 
+namespace {
+
+// The font file at path read and parsed; null, with the reason in problem, when it cannot be.
+std::shared_ptr<const COgfFontFile> ReadFontFile( const std::string& path, std::string& problem )
+{
+    std::string text;
+    if( !platform::ReadRegularFile( path, COgfFontCache::max_font_file_bytes, text, problem ) )
+        return nullptr;
+    // The first line (a carriage return stays in it).
+    const std::string line = text.substr( 0, text.find( '\n' ) );
+    if( line.empty() )
+    {
+        problem = "its first line is empty";
+        return nullptr;
+    }
+    COgfFontDescription parsed;
+    if( !parsed.Parse( line, problem ) )
+        return nullptr;
+    return std::make_shared<const COgfFontFile>( parsed );
+}
+
+} // namespace
+
 COgfFontFile::COgfFontFile( const COgfFontDescription& description ) : myDescription( description ) {}
 
 CGlyphRects COgfFontFile::GetGlyphRects( int pitchX, int pitchY ) const
@@ -30,7 +53,14 @@ std::shared_ptr<const COgfFontFile> COgfFontCache::Get( const std::string& file,
         return nullptr;
     }
 
-    // An edited file is read again: a font file of the player's folder may change between loads.
+    // Only the game's own files are kept: the player's folder may hold any number of them.
+    if( !IsGameDataPath( path ) )
+    {
+        ++myParseCount;
+        return ReadFontFile( path, problem );
+    }
+
+    // An edited file is read again (the game's data may be a developer's working copy).
     platform::CFileVersion version;
     const bool present = platform::FileVersionOf( path, version );
     std::lock_guard<std::mutex> lock( myMutex );
@@ -39,29 +69,15 @@ std::shared_ptr<const COgfFontFile> COgfFontCache::Get( const std::string& file,
         return found->second.file;
     if( found != myFiles.end() )
         myFiles.erase( found );
-
     ++myParseCount;
-    std::string text;
-    if( !platform::ReadRegularFile( path, max_font_file_bytes, text, problem ) )
-        return nullptr;
-    // The first line (a carriage return stays in it).
-    const std::string line = text.substr( 0, text.find( '\n' ) );
-    if( line.empty() )
-    {
-        problem = "its first line is empty";
-        return nullptr;
-    }
-    COgfFontDescription parsed;
-    if( !parsed.Parse( line, problem ) )
-        return nullptr;
-    std::shared_ptr<const COgfFontFile> read = std::make_shared<const COgfFontFile>( parsed );
-    myFiles.emplace( path, CKept{ version, read } );
+    std::shared_ptr<const COgfFontFile> read = ReadFontFile( path, problem );
+    if( read != nullptr )
+        myFiles.emplace( path, CKept{ version, read } );
     return read;
 }
 
 int COgfFontCache::GetParseCount() const
 {
-    std::lock_guard<std::mutex> lock( myMutex );
     return myParseCount;
 }
 

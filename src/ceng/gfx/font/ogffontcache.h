@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_FONT_OGFFONTCACHE_H
 #define CENG_GFX_FONT_OGFFONTCACHE_H
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -36,21 +37,24 @@ private:
     mutable std::map<std::pair<int, int>, CGlyphRects> myGlyphRects;
 };
 
-/// The parsed first lines of text font files, by full path: every text sprite of a screen
-/// names the same few fonts, so each file is read and parsed once per process while it stays
-/// as it is; a file changed since (another version, platform::FileVersionOf) is read again. A
-/// file that cannot be read or parsed is not kept: the next ask tries again. Safe from any
-/// thread once made (the first GetSingletonPtr is not).
+/// The parsed first lines of the game's own text font files (IsGameDataPath), by full path:
+/// every text sprite of a screen names the same few fonts, so each is read and parsed once per
+/// process while it stays as it is; a file changed since (another version,
+/// platform::FileVersionOf) is read again. A font file of the player's folder is read and
+/// parsed at each ask and kept by no one but its asker (a load's COgfFontFace), so that content
+/// naming thousands of them leaves nothing behind once its load and fonts are gone. A file that
+/// cannot be read or parsed is not kept: the next ask tries again. Safe from any thread once
+/// made (the first GetSingletonPtr is not).
 class COgfFontCache : public CStaticSingleton<COgfFontCache>
 {
 public:
     /// The largest font file read, in bytes: the description is one line of a few hundred.
     static constexpr size_t max_font_file_bytes = 64 * 1024;
 
-    /// The kept font file of file (a name of the game's data or the player's folder, see
-    /// ceng::ContainedFilePath), read and parsed on its first ask and shared after, until the
-    /// file changes. Null, with
-    /// the reason in problem, when the file is refused, is no regular file of at most
+    /// The font file of file (a name of the game's data or the player's folder, see
+    /// ceng::ContainedFilePath): one of the game's data read and parsed on its first ask and
+    /// shared after, until the file changes; one of the player's folder read and parsed anew.
+    /// Null, with the reason in problem, when the file is refused, is no regular file of at most
     /// max_font_file_bytes, cannot be read, its first line is empty or it does not parse (see
     /// COgfFontDescription::Parse).
     std::shared_ptr<const COgfFontFile> Get( const std::string& file, std::string& problem );
@@ -71,9 +75,9 @@ private:
         std::shared_ptr<const COgfFontFile> file;
     };
 
-    mutable std::mutex myMutex;
+    std::mutex myMutex;
     std::map<std::string, CKept> myFiles;
-    int myParseCount = 0;
+    std::atomic<int> myParseCount{ 0 };
 };
 
 } // namespace ceng

@@ -167,6 +167,83 @@ TEST( TextureCache, AnOpenLoadBudgetIsChargedEachPictureOnceCachedOrNotAndRefuse
     Gfx::FreeImage( title );
 }
 
+// A tint of a picture asked for by a font file of the player's folder.
+ceng::CRecolouring Tint( int index, const std::string& askedBy )
+{
+    ceng::CRecolouring tint;
+    tint.name = "tint " + std::to_string( index );
+    for( auto& channel : tint.channels )
+        for( int value = 0; value < 256; ++value )
+            channel[ value ] = static_cast<unsigned char>( value * ( index % 256 ) / 255 );
+    tint.askedBy = askedBy;
+    return tint;
+}
+
+// A picture made from another (a tinted font's sheet) holds its texture, as the device rounds
+// it, and its record, device texture and surface beside it: the font file asking for it is
+// charged that, however few its pixels; the picture's file as a picture.
+TEST( TextureCache, ARecolouredPictureIsChargedWhatItHolds )
+{
+    CSurfaceTestBed bed;
+    const struct
+    {
+        int w;
+        int h;
+        int64_t texture;
+    } cases[] = {
+        { 2, 2, 2 * 2 * 4 },         // a few pixels: its record is most of what it holds
+        { 40, 20, 64 * 32 * 4 },     // the texture's sides grow to powers of two
+        { 600, 300, 1024 * 512 * 4 },
+    };
+    for( const auto& c : cases )
+    {
+        const std::string file =
+            bed.WritePng( "sheet" + std::to_string( c.w ) + ".png", c.w, c.h, []( int, int ) { return red; } );
+        const std::string font = ( bed.Documents() / "tinted.ogf" ).string();
+        ceng::CLoadBudget budget( size_t( 64 ) << 20 );
+        budget.Reset( "Level \"tinted.xml\"" );
+        const int64_t memory = d3dTextureMemoryBytes();
+        IPixel* tinted = nullptr;
+        {
+            const ceng::CLoadBudgetScope scope( &budget );
+            tinted = Gfx::LoadRecolouredImage( file, Tint( 128, font ) );
+        }
+        ASSERT_FALSE( tinted->IsEmpty() ) << c.w;
+        EXPECT_EQ( d3dTextureMemoryBytes() - memory, c.texture ) << c.w << ": the picture read is let go of";
+        const size_t picture = static_cast<size_t>( c.w * c.h * 4 + c.texture );
+        EXPECT_EQ( budget.GetChargedBytes(), picture + c.texture + ceng::d3d_derived_picture_record_bytes ) << c.w;
+        Gfx::FreeImage( tinted );
+    }
+}
+
+// Content may tint one tiny picture thousands of ways: the tints a level's budget cannot hold
+// are refused, with one warning, whatever few pixels each has.
+TEST( TextureCache, TintsPastALevelsBudgetAreRefused )
+{
+    CSurfaceTestBed bed;
+    const std::string file = bed.WritePng( "sheet.png", 2, 2, []( int, int ) { return red; } );
+    const size_t bound = size_t( 1 ) << 20;
+    ceng::CLoadBudget budget( bound );
+    budget.Reset( "Level \"tints.xml\"" );
+    testsupport::CLogCapture log;
+    std::vector<IPixel*> tints;
+    {
+        const ceng::CLoadBudgetScope scope( &budget );
+        for( int i = 0; i < 1000; ++i )
+            tints.push_back( Gfx::LoadRecolouredImage(
+                file, Tint( i, ( bed.Documents() / ( "tint" + std::to_string( i ) + ".ogf" ) ).string() ) ) );
+    }
+    const size_t each = 2 * 2 * 4 + ceng::d3d_derived_picture_record_bytes;
+    const size_t fit = ( bound - ( 2 * 2 * 4 * 2 ) ) / each;
+    const size_t made = static_cast<size_t>(
+        std::count_if( tints.begin(), tints.end(), []( IPixel* tint ) { return !tint->IsEmpty(); } ) );
+    EXPECT_EQ( made, fit ) << "the tints that fit, the rest refused";
+    EXPECT_LE( budget.GetChargedBytes(), bound );
+    EXPECT_EQ( log.lines.size(), 1u ) << "one warning a load";
+    for( IPixel* tint : tints )
+        Gfx::FreeImage( tint );
+}
+
 TEST( TextureCache, AnImageFilesSizeIsReadFromItsHeader )
 {
     CSurfaceTestBed bed;

@@ -88,6 +88,60 @@ TEST_F( TextureManager, UsersOfADestroyedCacheDisposeOfTheirPointerOnce )
     EXPECT_EQ( theDisposed, std::vector<int*>{ &a } );
 }
 
+// A level of thousands of distinct pictures: each use and release finds its own entry among
+// all the others, whatever order they come in.
+TEST_F( TextureManager, ManyDistinctEntriesEachCountAndGoOnTheirOwn )
+{
+    const int entries = 3000;
+    std::vector<int> records( entries );
+    auto name = []( int i ) { return "picture" + std::to_string( i ) + ".png"; };
+    for( int i = 0; i < entries; ++i )
+        Cache().AddNew( name( i ), &records[ i ], i % 7 == 0 );
+    // Every third entry gets a second user; released from the last entry back to the first,
+    // each entry once.
+    for( int i = 0; i < entries; i += 3 )
+        EXPECT_TRUE( Cache().AddUse( &records[ i ] ) ) << i;
+    std::vector<int*> gone;
+    size_t stay = 0;
+    for( int i = entries - 1; i >= 0; --i )
+    {
+        Cache().ReleasePointer( &records[ i ] );
+        const bool used = i % 3 == 0;
+        const bool kept = i % 7 == 0;
+        if( !used && !kept )
+            gone.push_back( &records[ i ] );
+        else
+            ++stay;
+        ASSERT_EQ( Cache().GetCount( name( i ) ), used ? 1 : 0 ) << i;
+        ASSERT_EQ( Cache().HasFile( name( i ) ), used || kept ) << i;
+        if( i > 0 )
+        {
+            ASSERT_EQ( Cache().GetCount( name( i - 1 ) ), ( i - 1 ) % 3 == 0 ? 2 : 1 ) << i << ": a neighbour untouched";
+        }
+    }
+    EXPECT_EQ( theDisposed, gone ) << "each disposed of at its own last release, in release order";
+    EXPECT_FALSE( Cache().AddUse( gone.front() ) ) << "a disposed entry is not found by its pointer";
+    EXPECT_EQ( Cache().Files().size(), stay );
+}
+
+// One pointer added under two names: uses and releases count on the first entry in name
+// order, and on the second once the first has gone.
+TEST_F( TextureManager, APointerUnderTwoNamesCountsOnTheFirstInNameOrder )
+{
+    Cache().AddNew( "b.png", &a, false );
+    Cache().AddNew( "a.png", &a, false );
+    EXPECT_TRUE( Cache().AddUse( &a ) );
+    EXPECT_EQ( Cache().GetCount( "a.png" ), 2 );
+    EXPECT_EQ( Cache().GetCount( "b.png" ), 1 );
+    Cache().ReleasePointer( &a );
+    Cache().ReleasePointer( &a );
+    EXPECT_FALSE( Cache().HasFile( "a.png" ) );
+    EXPECT_EQ( Cache().GetCount( "b.png" ), 1 );
+    Cache().ReleasePointer( &a );
+    EXPECT_FALSE( Cache().HasFile( "b.png" ) );
+    EXPECT_EQ( theDisposed, ( std::vector<int*>{ &a, &a } ) );
+}
+
 // The exit's own deletion of the cache is what is looked at: the process must end cleanly.
 TEST( TextureManagerAtExit, ACacheStillInUseHandsItsUsesOverAfterAnEarlierCacheDid )
 {

@@ -13,6 +13,7 @@
 #include "ceng/gfx/d3d/d3dtexture.h"
 #include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/d3d/surface_testbed.h"
+#include "ceng/gfx/d3d/texturecache.h"
 #include "ceng/gfx/font/cogffontloader.h"
 #include "ceng/gfx/font/csystemfontloader.h"
 #include "ceng/gfx/gfx.h"
@@ -251,13 +252,14 @@ TEST_F( TintedFontFrame, ALevelIsChargedTheTintedSheetOnceAndRefusedItPastItsBud
 {
     bed.WritePng( "documents/sheet.png", 40, 20, []( int, int ) { return platform::CRgba{ 255, 255, 255, 255 }; } );
     const std::string file = TintedFont( "tinted.ogf", "sheet.png", 40, 20 );
-    // The picture of the player's folder and its tinted copy, each 40 x 20 decoded and a
-    // 64 x 32 texture, 4 bytes a pixel.
+    // The picture of the player's folder, 40 x 20 decoded and a 64 x 32 texture, 4 bytes a
+    // pixel; its tinted copy the texture and the record beside it.
     const size_t picture_bytes = ( 40 * 20 + 64 * 32 ) * 4;
+    const size_t tinted_bytes = 64 * 32 * 4 + ceng::d3d_derived_picture_record_bytes;
     struct Case { size_t budget; size_t charged; bool loaded; const char* why; };
     const Case cases[] = {
-        { 2 * picture_bytes, 2 * picture_bytes, true, "the picture and its tinted copy, once" },
-        { 2 * picture_bytes - 1, picture_bytes, false, "no room for the tinted copy" },
+        { picture_bytes + tinted_bytes, picture_bytes + tinted_bytes, true, "the picture and its tinted copy, once" },
+        { picture_bytes + tinted_bytes - 1, picture_bytes, false, "no room for the tinted copy" },
     };
     for( const Case& c : cases )
     {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/font/cogffontloader.h"
+#include "ceng/gfx/font/ogffontface.h"
 #include "ceng/gfx/font/ogffontcache.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "support/log_capture.h"
@@ -42,10 +44,11 @@ protected:
     testsupport::CLogCapture log;
 };
 
-TEST_F( OgfFontCacheTest, EachFileIsParsedOnceHoweverManyFontsLoadIt )
+TEST_F( OgfFontCacheTest, EachFileIsParsedOnceALoadHoweverManyFontsLoadIt )
 {
-    // A screen's text sprites each load their font: seven of the same on the title.
+    // A level's text sprites each load their font: seven of the same.
     const std::string file = folder.Write( "title.ogf", std::string( four_glyphs ) + "\n" ).string();
+    const ceng::CXmlLoadScope load( "Level \"title.xml\"" );
     CFont first;
     COgfFontLoader( &first, file );
     for( int font = 1; font < 7; ++font )
@@ -60,7 +63,7 @@ TEST_F( OgfFontCacheTest, EachFileIsParsedOnceHoweverManyFontsLoadIt )
     }
     EXPECT_EQ( Parses(), 1 );
     EXPECT_EQ( first.mySpaceWidth, 5 );
-    EXPECT_EQ( factory.myMade.size(), 7u );
+    EXPECT_EQ( factory.myMade.size(), 8u ) << "the load's sheet and a surface on it for each font";
 
     CFont other;
     COgfFontLoader( &other, folder.Write( "other.ogf", "OGF;1;1;8;30;1;888;a;64;sheet.png\n" ).string() );
@@ -90,7 +93,7 @@ TEST_F( OgfFontCacheTest, AFileThatFailsIsNotKeptAndIsReadAgain )
 }
 
 // A level's font file may be edited between two of its loads: each load reads what the file
-// holds as it begins, and keeps it for every font it loads after.
+// holds as it begins, and keeps it for every font it loads after, no longer.
 TEST_F( OgfFontCacheTest, AFileEditedBetweenTwoLoadsIsReadAgainAndALoadKeepsWhatItRead )
 {
     const std::string file = folder.Write( "edited.ogf", "OGF;1;1;8;20;1;888;a;64;sheet.png\n" ).string();
@@ -109,9 +112,9 @@ TEST_F( OgfFontCacheTest, AFileEditedBetweenTwoLoadsIsReadAgainAndALoadKeepsWhat
         { "OGF;1;1;8;300;1;888;a;64;sheet.png\n", same_load, 20, 1, "the load keeps what it read" },
         { nullptr, next_load, 300, 2, "the next load reads the edited file" },
         { nullptr, same_load, 300, 2, "and keeps it" },
-        { nullptr, next_load, 300, 2, "a file left as it is is not read again" },
-        { nullptr, no_load, 300, 2, "nor outside a load" },
-        { "OGF;1;1;8;4000;1;888;a;64;sheet.png\n", no_load, 4000, 3, "outside a load an edited file is read again" },
+        { nullptr, next_load, 300, 3, "a file of the player's is read again by each load, edited or not" },
+        { nullptr, no_load, 300, 4, "and at each naming outside a load" },
+        { "OGF;1;1;8;4000;1;888;a;64;sheet.png\n", no_load, 4000, 5, "outside a load the edited file is read" },
     };
     std::unique_ptr<ceng::CXmlLoadScope> load;
     for( const Step& step : steps )
@@ -128,6 +131,57 @@ TEST_F( OgfFontCacheTest, AFileEditedBetweenTwoLoadsIsReadAgainAndALoadKeepsWhat
         EXPECT_EQ( Parses(), step.parses ) << step.why;
     }
     EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
+}
+
+// Content may name thousands of font files of the player's folder: what a load read of them
+// goes with its load and fonts, and the next load reads the files again.
+TEST_F( OgfFontCacheTest, FontFilesOfThePlayersFolderGoWithTheLoadAndFontsThatReadThem )
+{
+    const int files = 200;
+    std::vector<std::string> names;
+    for( int i = 0; i < files; ++i )
+        names.push_back( folder.Write( "font" + std::to_string( i ) + ".ogf", std::string( four_glyphs ) + "\n" ).string() );
+    for( int load = 0; load < 2; ++load )
+    {
+        std::vector<std::unique_ptr<CFont> > fonts;
+        {
+            const ceng::CXmlLoadScope scope( "Level \"fonts.xml\"" );
+            for( const std::string& name : names )
+                for( int naming = 0; naming < 2; ++naming )
+                {
+                    fonts.push_back( std::make_unique<CFont>() );
+                    COgfFontLoader( fonts.back().get(), name );
+                    ASSERT_EQ( fonts.back()->myLineHeight, 20 ) << name;
+                }
+        }
+        EXPECT_EQ( Parses(), ( load + 1 ) * files ) << "each file once a load";
+        // What a font file was made into holds the file; nothing else does.
+        std::vector<std::weak_ptr<const ceng::COgfFontFace> > faces;
+        for( const std::unique_ptr<CFont>& font : fonts )
+            faces.push_back( font->GetFace() );
+        fonts.clear();
+        for( const auto& face : faces )
+            ASSERT_TRUE( face.expired() ) << "nothing of a player's font file outlives its load and fonts";
+    }
+}
+
+// The game's own fonts (its text sprites on every screen) are read once for the process, in a
+// load or outside one, while their files stay as they are.
+TEST_F( OgfFontCacheTest, TheGamesOwnFontFilesAreReadOnceForTheProcess )
+{
+    testsupport::CTempFolder bundle;
+    bundle.Write( "data/fonts/f.ogf", "OGF;1;1;8;20;1;888;a;64;sheet.png\n" );
+    testsupport::CScopedEnv scoped( "QUILLO_BUNDLE", bundle.Path().c_str() );
+    for( int load = 0; load < 3; ++load )
+    {
+        std::unique_ptr<ceng::CXmlLoadScope> scope;
+        if( load > 0 )
+            scope = std::make_unique<ceng::CXmlLoadScope>( "Level \"game.xml\"" );
+        CFont font;
+        COgfFontLoader( &font, "data/fonts/f.ogf" );
+        EXPECT_EQ( font.myLineHeight, 20 ) << load;
+    }
+    EXPECT_EQ( Parses(), 1 );
 }
 
 TEST_F( OgfFontCacheTest, TheSameBundleNameInAnotherBundleIsAnotherFile )
