@@ -29,10 +29,14 @@ void RemoveScratch()
         std::filesystem::remove_all( theScratch, ignored );
 }
 
-// What one input leaves behind that the next would otherwise find: the files saves put in the
-// player's folder (copies, files moved aside as unreadable) and the engine's caches of parsed
-// files, which are keyed by path and every input is written to the same path.
-void ForgetEarlierInputs()
+// What one input leaves behind, released as it ends: the files saves put in the player's
+// folder (copies, files moved aside as unreadable) and the engine's caches of parsed files,
+// which are keyed by path while every input is written to the same path. The next input would
+// otherwise find them; and the caches' memory (brush masks with the turns a stroke gave them at
+// random, brush file trees, fonts) is released with the input that made it, so that no input
+// ends holding more than it began with: libFuzzer takes such an input for a possible leak, and
+// after a thousand of them stops looking for leaks at all.
+void ForgetInput()
 {
     std::error_code ignored;
     for( const auto& entry : std::filesystem::directory_iterator( theScratch + "/documents", ignored ) )
@@ -141,16 +145,18 @@ extern "C" int LLVMFuzzerInitialize( int*, char*** )
         static ceng::CLogListenerForFile toStandardError;
     fuzz::theTimesTold = std::getenv( "QUILLO_FUZZ_CPU_TIME" ) != nullptr;
     fuzz::Prepare();
+    // The first input starts as every later one does.
+    fuzz::ForgetInput();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
     const fuzz::CInputTimes start = fuzz::theTimesTold ? fuzz::TimesNow() : fuzz::CInputTimes();
-    fuzz::ForgetEarlierInputs();
     makeAutoreleasePool();
     fuzz::OneInput( data, size );
     releaseAutoreleasePool();
+    fuzz::ForgetInput();
     if( fuzz::theTimesTold )
     {
         const fuzz::CInputTimes end = fuzz::TimesNow();

@@ -10,10 +10,10 @@
 // the first input it makes a scratch folder that serves as the bundle (its "data" a copy of the
 // repository's bundle/data, so inputs may name the project's own files) and as the player's
 // folder, and sends sound nowhere. Each input then runs as one pass of the engine's loop
-// would: inside a release pool of the device layer, drained afterwards. Each input starts
-// with an empty player's folder and without the engine's caches of parsed fonts and brushes,
-// so that it is read as if it were the first (a target whose reader keeps other state by a
-// fixed name clears that itself). The engine's log stays silent (the on-screen log is
+// would: inside a release pool of the device layer, drained afterwards. Each input ends by
+// emptying the player's folder and releasing the engine's caches of parsed fonts and brushes,
+// so that the next is read as if it were the first and no input ends holding more memory than
+// it began with (a target whose reader keeps other state by a fixed name clears that itself). The engine's log stays silent (the on-screen log is
 // detached) unless QUILLO_FUZZ_LOG is set (then it goes to standard error, for reproducing a
 // finding). QUILLO_FUZZ_DATA names another folder to copy as the scratch bundle's "data" (the
 // check of the seeds is tested with an empty one). QUILLO_FUZZ_CPU_TIME tells on standard

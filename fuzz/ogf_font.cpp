@@ -1,6 +1,7 @@
 // The text font reader: a font file ("fuzz.ogf" in the bundle) over one of the bundle's
 // pictures as its glyph sheet (resized and tinted as the file says), then text measured and
-// written with each alignment.
+// written with each alignment, and once more by a copy of the font (CFont::Clone).
+#include <memory>
 #include <string>
 
 #include "ceng/gfx/cfont.h"
@@ -28,4 +29,6 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
         font.SetAlign( static_cast<ceng::IFontAlign::font_alignment>( alignment ) );
         font.WriteTo( screen, text, ceng::CRect<int>( 10, 10, 200, 100 ) );
     }
+    const std::unique_ptr<ceng::CFont> copy( font.Clone() );
+    copy->WriteTo( screen, text, ceng::CRect<int>( 10, 10, 200, 100 ) );
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
 #include "mq/mq_autorelease.h"
 #include "platform/file_replace.h"
@@ -192,7 +193,8 @@ void createFile( const char* path )
     // Replaced, not opened for writing: a link planted there is not written through.
     std::string problem;
     if( !platform::ReplaceFileContents( full, std::string(), problem ) )
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the file %s: %s\n", full.c_str(), problem.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the file %s: %s\n",
+                                              ceng::QuotedFileName( full ).c_str(), problem.c_str() );
 }
 
 bool getRetinaFilePathIfExists( std::string& out, const char* path )

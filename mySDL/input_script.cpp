@@ -55,7 +55,8 @@ bool CInputScript::Load( const std::string& path )
     std::string problem;
     if( !platform::ReadRegularFile( path, max_input_script_bytes, text, problem ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Input script %s not read: %s.\n", path.c_str(), problem.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Input script %s not read: %s.\n",
+                                              ceng::QuotedFileName( path ).c_str(), problem.c_str() );
         return false;
     }
     Parse( text, path );

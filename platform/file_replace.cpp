@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ceng/utils/string/string_utils.h"
 #include "platform/file_descriptor.h"
 #include "platform/platform_files.h"
 
@@ -80,9 +81,10 @@ EFolderRemade RemakePlayersFolder( const std::string& target, std::string& why )
     // Made meanwhile by someone else will do as well.
     if( made == 0 || fs::is_directory( folder, error ) )
         return EFolderRemade::made;
-    why = "the player's folder \"" + folder.string() + "\" is gone and cannot be made anew" +
-          ( place != folder ? " where its link points, \"" + place.string() + "\"" : std::string() ) + " (" +
-          Reason( made ) + ")";
+    const std::string link =
+        place != folder ? " where its link points, " + ceng::QuotedFileName( place.string() ) : std::string();
+    why = "the player's folder " + ceng::QuotedFileName( folder.string() ) + " is gone and cannot be made anew" + link +
+          " (" + Reason( made ) + ")";
     return EFolderRemade::notMade;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "ceng/utils/string/string_utils.h"
 #include "platform/platform_files.h"
 #include "platform/regular_file.h"
 
@@ -146,7 +147,8 @@ std::string CFolderLayout::Problem() const
         const std::string folder = myImpl->bundle + "/" + shipped;
         if( In( myImpl->realDocuments, myImpl->realBundle + "/" + shipped ) ||
             In( myImpl->realDocuments, RealFolder( folder ) ) )
-            return "the player's folder " + myImpl->documents + " lies inside the game's data " + folder +
+            return "the player's folder " + ceng::QuotedFileName( myImpl->documents ) +
+                   " lies inside the game's data " + ceng::QuotedFileName( folder ) +
                    ", so the player's files could not be told from the game's";
     }
     return std::string();

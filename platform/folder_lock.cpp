@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ceng/utils/string/string_utils.h"
+
 namespace platform {
 
 const char* const CFolderLock::lock_file = "quillo.lock";
@@ -43,7 +45,8 @@ CFolderLock::CFolderLock( const std::string& folder ) :
     struct stat info;
     if( lstat( path.c_str(), &info ) == 0 && !S_ISREG( info.st_mode ) )
     {
-        myProblem = path + ": it is " + std::string( KindOf( info.st_mode ) ) + ", not a regular file";
+        myProblem =
+            ceng::QuotedFileName( path ) + ": it is " + std::string( KindOf( info.st_mode ) ) + ", not a regular file";
         return;
     }
     // Close-on-exec: a program the game starts must not carry the lock on after the game ends.
@@ -52,7 +55,7 @@ CFolderLock::CFolderLock( const std::string& folder ) :
     const int fd = open( path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644 );
     if( fd >= 0 && ( fstat( fd, &info ) != 0 || !S_ISREG( info.st_mode ) ) )
     {
-        myProblem = path + ": it is not a regular file";
+        myProblem = ceng::QuotedFileName( path ) + ": it is not a regular file";
         close( fd );
         return;
     }
@@ -62,7 +65,7 @@ CFolderLock::CFolderLock( const std::string& folder ) :
         // Refused while no lock file is there: the folder takes no new file.
         myFolderUnwritable = error == EROFS || ( ( error == EACCES || error == EPERM ) &&
                                                  lstat( path.c_str(), &info ) != 0 && errno == ENOENT );
-        myProblem = path + ": " + std::strerror( error );
+        myProblem = ceng::QuotedFileName( path ) + ": " + std::strerror( error );
         return;
     }
     int result;
@@ -72,7 +75,8 @@ CFolderLock::CFolderLock( const std::string& folder ) :
     if( result != 0 )
     {
         myHeldElsewhere = errno == EWOULDBLOCK;
-        myProblem = path + ": " + ( myHeldElsewhere ? std::string( "already held" ) : std::strerror( errno ) );
+        myProblem = ceng::QuotedFileName( path ) + ": " +
+                    ( myHeldElsewhere ? std::string( "already held" ) : std::strerror( errno ) );
         close( fd );
         return;
     }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "platform/gl_layer.h"
 
 namespace platform {
@@ -47,7 +48,8 @@ CGlfwCalls LoadGlfw()
     void* library = dlopen( glfw_library, RTLD_NOW | RTLD_LOCAL );
     if( library == nullptr )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s cannot be loaded (%s); no window\n", glfw_library, dlerror() );
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s cannot be loaded (%s); no window\n",
+                                              ceng::QuotedFileName( glfw_library ).c_str(), dlerror() );
         return calls;
     }
     const char* missing = nullptr;
@@ -59,7 +61,8 @@ CGlfwCalls LoadGlfw()
 #undef QUILLO_GLFW_RESOLVE
     if( missing != nullptr )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s has no %s; no window\n", glfw_library, missing );
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] %s has no %s; no window\n",
+                                              ceng::QuotedFileName( glfw_library ).c_str(), missing );
         return calls;
     }
     calls.loaded = true;

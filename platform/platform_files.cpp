@@ -13,6 +13,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
 #include "platform/regular_file.h"
 #include "platform/strings_file.h"
 
@@ -124,7 +125,7 @@ std::string FindDocumentsFolder( const char* chosen, const char* dataHome, const
         fs::create_directories( normalised, error );
         if( error )
             ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot create the player's folder %s: %s\n",
-                                                  normalised.c_str(), error.message().c_str() );
+                                                  ceng::QuotedFileName( normalised ).c_str(), error.message().c_str() );
     }
     return normalised;
 }
@@ -232,7 +233,8 @@ bool LocalizedString( const std::string& key, std::string& text )
         // A bundle without the table is a game without translations; anything else is broken.
         std::error_code error;
         if( std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) )
-            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The strings table %s is not read: %s.\n", path.c_str(),
+            ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The strings table %s is not read: %s.\n",
+                                                  ceng::QuotedFileName( path ).c_str(),
                                                   problem.c_str() );
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/strings_file.h"
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace platform {
 
@@ -26,8 +27,8 @@ public:
                 continue;
             }
             ceng::CLog::GetSingletonPtr()->Write(
-                "[WARNING] %s:%d: expected \"key\" = \"value\"; - the entry is skipped\n",
-                mySource.c_str(), entryLine );
+                "[WARNING] %s line %d: expected \"key\" = \"value\"; - the entry is skipped\n",
+                ceng::QuotedFileName( mySource ).c_str(), entryLine );
             // Resume on the line after the entry's first, so one broken line costs one entry.
             myPos = entryPos;
             myLine = entryLine;

@@ -24,20 +24,27 @@ mkdir -p "$DIR"
 QUILLO_FUZZ_LOG=1 "$TARGET" -runs=1 -timeout=60 "${files[@]}" > "$DIR/log" 2>&1 ||
   { echo "the run of the seeds failed, see $DIR/log"; exit 0; }
 
-# Every name in double quotes on a warning or error line, once each.
+# Every name in double quotes on a warning or error line: log lines name each file so
+# (ceng::QuotedFileName), whatever they say of it.
 named=()
 mapfile -t named < <(grep -aE '\[(WARNING|ERROR)\]' "$DIR/log" | grep -ao '"[^"]*"' | tr -d '"' | sort -u)
+# The bundle's files among them, each once: a file named by its full path in the scratch bundle
+# and by its name below it is one file.
 failed=()
-for file in "${named[@]}"; do
-  # A full path into the scratch bundle names the bundle's file below it. A name that climbs
-  # with ".." names no file of the bundle as the game sees it (it is refused by design).
-  file=$(sed 's|^/.*/quillo-fuzz-[^/]*/||' <<< "$file")
-  if [[ -n "$file" && "$file" != /* && "/$file/" != */../* && -f "$BUNDLE/$file" ]]; then
-    failed+=("$file")
-  fi
-done
+mapfile -t failed < <(
+  for file in "${named[@]}"; do
+    # A full path into the scratch bundle names the bundle's file below it. A name that climbs
+    # with ".." names no file of the bundle as the game sees it (it is refused by design).
+    file=$(sed 's|^/.*/quillo-fuzz-[^/]*/||' <<< "$file")
+    [[ -n "$file" && "$file" != /* && "/$file/" != */../* ]] || continue
+    # "data/./gfx//a.png" is "data/gfx/a.png".
+    file=$(realpath -m -s --relative-to=/ "/$file")
+    [[ -f "$BUNDLE/$file" ]] && echo "$file"
+  done | sort -u)
 if [[ ${#failed[@]} -gt 0 ]]; then
   line=$(grep -a -m 1 -F "${failed[0]}\"" "$DIR/log" || true)
-  echo "the seeds' reading fails on ${#failed[@]} files the game ships (${failed[*]:0:3} ...;" \
+  files=files
+  [[ ${#failed[@]} -eq 1 ]] && files=file
+  echo "the seeds' reading fails on ${#failed[@]} $files the game ships (${failed[*]:0:3} ...;" \
     "\"${line}\"), see $DIR/log"
 fi

@@ -4,13 +4,15 @@
 #include "ceng/gfx/font/ogffontdescription.h"
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 
 namespace {
 
 void Warn( const std::string& file, const std::string& problem )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The shell's font %s is not used: %s\n", file.c_str(),
+    ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The shell's font %s is not used: %s\n",
+                                          ceng::QuotedFileName( file ).c_str(),
                                           problem.c_str() );
 }
 

@@ -9,6 +9,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 #include "mySDL/input_script.h"
 #include "platform/file_replace.h"
@@ -61,15 +62,15 @@ std::string ScriptProblem( const std::string& script )
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status( path, error );
     if( std::filesystem::is_directory( status ) )
-        return "is a folder, not a file (" + path + ")";
+        return "is a folder, not a file (" + ceng::QuotedFileName( path ) + ")";
     std::string problem;
     if( platform::OpenRegularFile( path, problem ).Get() >= 0 )
         return std::string();
     if( std::filesystem::exists( status ) )
-        return "cannot be read (" + path + ")";
+        return "cannot be read (" + ceng::QuotedFileName( path ) + ")";
     if( !script.empty() && script[ 0 ] == '/' )
         return "does not exist";
-    return "does not exist in the bundle folder " + platform::BundleFolder()
+    return "does not exist in the bundle folder " + ceng::QuotedFileName( platform::BundleFolder() )
            + " (QUILLO_BUNDLE chooses another) nor in the current folder";
 }
 
@@ -219,7 +220,8 @@ int VoRunEngineHost( int argc, char** argv )
     const std::string scriptProblem = ScriptProblem( options.script );
     if( !scriptProblem.empty() )
     {
-        log->Write( "[ERROR] The start-up script %s %s.\n", options.script.c_str(), scriptProblem.c_str() );
+        log->Write( "[ERROR] The start-up script %s %s.\n", ceng::QuotedFileName( options.script ).c_str(),
+                    scriptProblem.c_str() );
         return exit_missing_file;
     }
 
@@ -235,14 +237,14 @@ int VoRunEngineHost( int argc, char** argv )
         log->Write( "[ERROR] Another game is already running on the player's folder %s; this one ends so that neither "
                     "overwrites the other's progress. Close the other game, or choose another folder with "
                     "QUILLO_DOCUMENTS.\n",
-                    documents.c_str() );
+                    ceng::QuotedFileName( documents ).c_str() );
         return exit_folder_unusable;
     }
     if( folderLock.IsFolderUnwritable() )
     {
         log->Write( "[ERROR] The player's folder %s cannot be written (%s): the game could save nothing there. Give "
                     "yourself write permission on it, or choose another folder with QUILLO_DOCUMENTS.\n",
-                    documents.c_str(), folderLock.GetProblem().c_str() );
+                    ceng::QuotedFileName( documents ).c_str(), folderLock.GetProblem().c_str() );
         return exit_folder_unusable;
     }
     if( !folderLock.IsHeld() )
@@ -251,7 +253,8 @@ int VoRunEngineHost( int argc, char** argv )
         log->Write( "[ERROR] The player's folder %s cannot be locked (%s), so another game on it would not be noticed; "
                     "this one ends so that neither overwrites the other's progress. Move away what stands at %s "
                     "there, or choose another folder with QUILLO_DOCUMENTS.\n",
-                    documents.c_str(), folderLock.GetProblem().c_str(), platform::CFolderLock::lock_file );
+                    ceng::QuotedFileName( documents ).c_str(), folderLock.GetProblem().c_str(),
+                    ceng::QuotedFileName( platform::CFolderLock::lock_file ).c_str() );
         return exit_folder_unusable;
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "platform/frame_image.h"
 #include "platform/gl_layer.h"
 
@@ -34,7 +35,8 @@ bool VoFrameCapture::Prepare() const
     std::filesystem::create_directories( myFolder, error );
     if( std::filesystem::is_directory( myFolder, error ) )
         return true;
-    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The capture folder %s cannot be made.\n", myFolder.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The capture folder %s cannot be made.\n",
+                                          ceng::QuotedFileName( myFolder ).c_str() );
     return false;
 }
 
@@ -75,6 +77,6 @@ bool VoFrameCapture::PrintSummary() const
     if( myNotSaved == 0 )
         return true;
     ceng::CLog::GetSingletonPtr()->Write( "%s %ld frames could not be saved into %s\n", ceng::error_prefix, myNotSaved,
-                                          myFolder.c_str() );
+                                          ceng::QuotedFileName( myFolder ).c_str() );
     return false;
 }

@@ -100,7 +100,7 @@ TEST_F( Engine, AMissingScriptLeavesNothingToRun )
     char program[] = "quillo", missing[] = "missing.txt";
     char* argv[] = { program, missing, nullptr };
     ceng::Ceng engine( 2, argv );
-    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script missing.txt not run: it cannot be opened: No such file or directory.\n" } )
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script \"missing.txt\" not run: it cannot be opened: No such file or directory.\n" } )
         << "a start without its script is no silent start";
     EXPECT_FALSE( engine.SingleLoop() );
 }

@@ -156,7 +156,7 @@ TEST_F( InputScript, LoadsAFileAndReportsAMissingOne )
     EXPECT_EQ( script.GetCount(), 2 );
     const std::string missing = ( folder.Path() / "missing.txt" ).string();
     EXPECT_FALSE( script.Load( missing ) );
-    EXPECT_TRUE( myLog.Contains( "[ERROR] Input script " + missing + " not read: it cannot be opened: No such file or directory." ) );
+    EXPECT_TRUE( myLog.Contains( "[ERROR] Input script \"" + missing + "\" not read: it cannot be opened: No such file or directory." ) );
 }
 
 // Files no script can be: each is refused with an error naming it and why, without reading
@@ -178,10 +178,10 @@ TEST_F( InputScript, FoldersDevicesPipesAndHugeFilesAreRefused )
         std::string error;
     };
     const std::vector<Case> cases = {
-        { "/dev/zero", "[ERROR] Input script /dev/zero not read: it is not a regular file (a folder, device or pipe)." },
-        { pipe, "[ERROR] Input script " + pipe + " not read: it is not a regular file" },
+        { "/dev/zero", "[ERROR] Input script \"/dev/zero\" not read: it is not a regular file (a folder, device or pipe)." },
+        { pipe, "[ERROR] Input script \"" + pipe + "\" not read: it is not a regular file" },
         { folder.Path().string(), "not read: it is not a regular file" },
-        { huge, "[ERROR] Input script " + huge + " not read: it is more than 16777216 bytes, the most read for it." },
+        { huge, "[ERROR] Input script \"" + huge + "\" not read: it is more than 16777216 bytes, the most read for it." },
     };
     for( const Case& c : cases )
     {

@@ -48,9 +48,9 @@ TEST( FolderLayout, OnlyAPlayersFolderInsideTheShippedFoldersIsAProblem )
             documents.pop_back();
         const platform::CFolderLayout layout( bundle.string(), documents );
         const std::string expected = c.shipped.empty() ? std::string()
-                                                       : "the player's folder " + documents +
-                                                             " lies inside the game's data " + bundle.string() + "/" +
-                                                             c.shipped + ", so the player's files could not be told "
+                                                       : "the player's folder \"" + documents +
+                                                             "\" lies inside the game's data \"" + bundle.string() +
+                                                             "/" + c.shipped + "\", so the player's files could not be told "
                                                                          "from the game's";
         EXPECT_EQ( layout.Problem(), expected ) << c.documents;
     }

@@ -94,7 +94,7 @@ TEST( FolderLock, AFolderThatCannotBeWrittenSaysSo )
         EXPECT_FALSE( lock.IsHeld() );
         EXPECT_FALSE( lock.IsHeldElsewhere() );
         EXPECT_TRUE( lock.IsFolderUnwritable() );
-        EXPECT_NE( lock.GetProblem().find( "quillo.lock: Permission denied" ), std::string::npos ) << lock.GetProblem();
+        EXPECT_NE( lock.GetProblem().find( "quillo.lock\": Permission denied" ), std::string::npos ) << lock.GetProblem();
         EXPECT_TRUE( CFolderLock( used.Path().string() ).IsHeld() );
     }
     testsupport::CTempFolder other;
@@ -132,7 +132,7 @@ TEST( FolderLock, AnythingButARegularFileAtTheLockFilesNameIsRefusedUnopened )
         EXPECT_FALSE( refused.IsHeld() ) << c.kind;
         EXPECT_FALSE( refused.IsHeldElsewhere() ) << c.kind;
         EXPECT_FALSE( refused.IsFolderUnwritable() ) << c.kind;
-        EXPECT_EQ( refused.GetProblem(), lock.string() + ": it is " + c.kind + ", not a regular file" );
+        EXPECT_EQ( refused.GetProblem(), "\"" + lock.string() + "\": it is " + c.kind + ", not a regular file" );
         EXPECT_EQ( std::filesystem::symlink_status( lock ).type(), before ) << c.kind << " is left as it was";
         if( before == std::filesystem::file_type::fifo )
         {

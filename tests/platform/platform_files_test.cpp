@@ -121,8 +121,8 @@ TEST( PlatformFiles, LocalizedStringsAreNotReadFromAPipeOrAFolder )
         std::string text = "unchanged";
         EXPECT_FALSE( platform::LocalizedString( "Hello", text ) );
         EXPECT_EQ( text, "unchanged" );
-        EXPECT_TRUE( log.Contains( "[WARNING] The strings table " + table.string() +
-                                   " is not read: it is not a regular file" ) );
+        EXPECT_TRUE( log.Contains( "[WARNING] The strings table \"" + table.string() +
+                                   "\" is not read: it is not a regular file" ) );
     }
 }
 
@@ -151,10 +151,10 @@ TEST( StringsFile, MalformedEntriesAreReportedAndSkipped )
 {
     struct Case { const char* reason; const char* text; std::map<std::string, std::string> entries; const char* warning; };
     const Case cases[] = {
-        { "missing semicolon", "\"a\" = \"1\"\n\"b\" = \"2\";", { { "b", "2" } }, "t.strings:1:" },
-        { "unquoted key", "\"a\" = \"1\";\nkey = \"2\";\n\"c\" = \"3\";", { { "a", "1" }, { "c", "3" } }, "t.strings:2:" },
-        { "unterminated value", "\"a\" = \"1\";\n\n\"b\" = \"never closed", { { "a", "1" } }, "t.strings:3:" },
-        { "missing equals", "\"a\" \"1\";", {}, "t.strings:1:" },
+        { "missing semicolon", "\"a\" = \"1\"\n\"b\" = \"2\";", { { "b", "2" } }, "\"t.strings\" line 1:" },
+        { "unquoted key", "\"a\" = \"1\";\nkey = \"2\";\n\"c\" = \"3\";", { { "a", "1" }, { "c", "3" } }, "\"t.strings\" line 2:" },
+        { "unterminated value", "\"a\" = \"1\";\n\n\"b\" = \"never closed", { { "a", "1" } }, "\"t.strings\" line 3:" },
+        { "missing equals", "\"a\" \"1\";", {}, "\"t.strings\" line 1:" },
         { "unterminated comment", "\"a\" = \"1\"; /* open", { { "a", "1" } }, nullptr },
     };
     for( const Case& c : cases )

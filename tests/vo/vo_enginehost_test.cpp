@@ -233,12 +233,12 @@ TEST_F( EngineHost, AScriptThatIsNoReadableFileIsReportedWithWhereItWasLookedFor
         std::string error;
     };
     const Case cases[] = {
-        { "missing.txt", "[ERROR] The start-up script missing.txt does not exist in the bundle folder " + bundle
-                             + " (QUILLO_BUNDLE chooses another) nor in the current folder.\n" },
-        { "scripts", "[ERROR] The start-up script scripts is a folder, not a file (" + bundle + "/scripts).\n" },
-        { bundle + "/scripts", "[ERROR] The start-up script " + bundle + "/scripts is a folder, not a file (" + bundle
-                                   + "/scripts).\n" },
-        { "/nonexistent/s.txt", "[ERROR] The start-up script /nonexistent/s.txt does not exist.\n" },
+        { "missing.txt", "[ERROR] The start-up script \"missing.txt\" does not exist in the bundle folder \"" + bundle
+                             + "\" (QUILLO_BUNDLE chooses another) nor in the current folder.\n" },
+        { "scripts", "[ERROR] The start-up script \"scripts\" is a folder, not a file (\"" + bundle + "/scripts\").\n" },
+        { bundle + "/scripts", "[ERROR] The start-up script \"" + bundle + "/scripts\" is a folder, not a file (\"" + bundle
+                                   + "/scripts\").\n" },
+        { "/nonexistent/s.txt", "[ERROR] The start-up script \"/nonexistent/s.txt\" does not exist.\n" },
     };
     for( const Case& c : cases )
     {
@@ -342,9 +342,9 @@ TEST_F( EngineHost, AnEventsFileThatCannotBeReadIsReportedWithAFailure )
         std::string error;
     };
     const Case cases[] = {
-        { "/nonexistent/events.txt", "[ERROR] Input script /nonexistent/events.txt not read: it cannot be opened: No such file or directory." },
-        { "/dev/zero", "[ERROR] Input script /dev/zero not read: it is not a regular file (a folder, device or pipe)." },
-        { pipe, "[ERROR] Input script " + pipe + " not read: it is not a regular file" },
+        { "/nonexistent/events.txt", "[ERROR] Input script \"/nonexistent/events.txt\" not read: it cannot be opened: No such file or directory." },
+        { "/dev/zero", "[ERROR] Input script \"/dev/zero\" not read: it is not a regular file (a folder, device or pipe)." },
+        { pipe, "[ERROR] Input script \"" + pipe + "\" not read: it is not a regular file" },
     };
     for( const Case& c : cases )
     {
@@ -383,8 +383,8 @@ TEST_F( EngineHost, ASecondGameOnThePlayersFolderSaysSoAndRunsNothing )
         ASSERT_TRUE( first.IsHeld() );
         const CHostRun second( { "--headless", "--passes", "2" } );
         EXPECT_EQ( second.exitCode, 4 );
-        EXPECT_NE( second.err.find( "[ERROR] Another game is already running on the player's folder " +
-                                    myDocuments.Path().string() ),
+        EXPECT_NE( second.err.find( "[ERROR] Another game is already running on the player's folder \"" +
+                                    myDocuments.Path().string() + "\"" ),
                    std::string::npos )
             << second.err;
         EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Second" ), nullptr ) << "nothing ran";
@@ -420,11 +420,11 @@ TEST_F( EngineHost, AGameThatCannotLockThePlayersFolderSaysWhyAndRunsNothing )
             continue;
         const CHostRun run( { "--headless", "--passes", "2" } );
         EXPECT_EQ( run.exitCode, 4 ) << run.err;
-        EXPECT_NE( run.err.find( "[ERROR] The player's folder " + myDocuments.Path().string() + " cannot be locked (" +
-                                 lock.string() + ": " ),
+        EXPECT_NE( run.err.find( "[ERROR] The player's folder \"" + myDocuments.Path().string() + "\" cannot be locked (\"" +
+                                 lock.string() + "\": " ),
                    std::string::npos )
             << run.err;
-        EXPECT_NE( run.err.find( "Move away what stands at quillo.lock there" ), std::string::npos ) << run.err;
+        EXPECT_NE( run.err.find( "Move away what stands at \"quillo.lock\" there" ), std::string::npos ) << run.err;
         EXPECT_EQ( ceng::CTaskFactory::GetSingletonPtr()->GetTaskByName( "Unlocked" ), nullptr ) << "nothing ran";
     }
     EXPECT_FALSE( std::filesystem::exists( elsewhere.Path() / "lock" ) ) << "no lock file is made through the link";
@@ -438,7 +438,7 @@ TEST_F( EngineHost, AGameOnAPlayersFolderThatCannotBeWrittenSaysSoAndRunsNothing
     const testsupport::CReadOnlyFolder unwritable( myDocuments.Path() );
     const CHostRun run( { "--headless", "--passes", "2" } );
     EXPECT_EQ( run.exitCode, 4 ) << run.err;
-    EXPECT_NE( run.err.find( "[ERROR] The player's folder " + myDocuments.Path().string() + " cannot be written (" ),
+    EXPECT_NE( run.err.find( "[ERROR] The player's folder \"" + myDocuments.Path().string() + "\" cannot be written (" ),
                std::string::npos )
         << run.err;
     EXPECT_EQ( run.err.find( "Move away" ), std::string::npos ) << run.err;
@@ -461,9 +461,9 @@ TEST_F( EngineHost, APlayersFolderInsideTheGamesDataIsRefusedAtStartTheBundleIts
         {
             const CHostRun run( args );
             EXPECT_EQ( run.exitCode, 4 ) << run.err;
-            EXPECT_NE( run.err.find( "[ERROR] The game cannot start: the player's folder " + saves +
-                                     " lies inside the game's data " + myBundle.Path().string() +
-                                     "/data, so the player's files could not be told from the game's. Choose" ),
+            EXPECT_NE( run.err.find( "[ERROR] The game cannot start: the player's folder \"" + saves +
+                                     "\" lies inside the game's data \"" + myBundle.Path().string() +
+                                     "/data\", so the player's files could not be told from the game's. Choose" ),
                        std::string::npos )
                 << run.err;
         }

@@ -157,7 +157,7 @@ TEST_F( FrameCapture, FramesThatCannotBeWrittenFailTheRunAndLeaveNoFile )
         EXPECT_EQ( status, 1 ) << c.why << ": " << myErr;
         if( c.fault == EFault::readOnlyFolder )
         {
-            EXPECT_NE( myErr.find( "[ERROR] 3 frames could not be saved into " + Frames( c.folder ).string() ),
+            EXPECT_NE( myErr.find( "[ERROR] 3 frames could not be saved into \"" + Frames( c.folder ).string() + "\"" ),
                        std::string::npos )
                 << c.why << ": " << myErr;
         }

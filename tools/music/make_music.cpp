@@ -109,7 +109,7 @@ int main( int argc, char** argv )
         std::string error;
         if( !tools::WriteM4a( path, samples, sample_rate_hz, bit_rate, error ) )
         {
-            std::fprintf( stderr, "[ERROR] %s: %s\n", path.c_str(), error.c_str() );
+            std::fprintf( stderr, "[ERROR] \"%s\": %s\n", path.c_str(), error.c_str() );
             return 1;
         }
         std::printf( "wrote %s (%.1f s)\n", path.c_str(), double( samples.size() ) / sample_rate_hz );

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -75,7 +76,7 @@ bool CCameraAnimator::LoadAnimation( const std::string& file )
     {
         ceng::CLog::GetSingletonPtr()->Write(
             "%s Camera animation %s not played: a target is no number or beyond what the view can show\n",
-            ceng::warning_prefix, file.c_str() );
+            ceng::warning_prefix, ceng::QuotedFileName( file ).c_str() );
         return false;
     }
     myImpl->myAnimation = std::move( animation );

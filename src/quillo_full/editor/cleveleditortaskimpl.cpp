@@ -139,7 +139,7 @@ public:
         std::string file;
         FirstString( params, file );
         if( !myEditor->SaveObjectToFile( file ) )
-            return "Error: ExportObject( file ) - \"" + ceng::PrintableText( file ) + "\" could not be written";
+            return "Error: ExportObject( file ) - " + ceng::QuotedFileName( file ) + " could not be written";
         return std::string();
     }
 };

@@ -102,7 +102,8 @@ std::string ReadRecordingText( const std::string& name )
     const std::string path = ceng::XmlSavePath( name );
     std::error_code error;
     if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) ||
-        !ceng::XmlStaysInPlayerFolder( path, "The recording \"" + name + "\"", "and nothing is played from it" ) )
+        !ceng::XmlStaysInPlayerFolder( path, "The recording " + ceng::QuotedFileName( name ),
+                                       "and nothing is played from it" ) )
         return std::string();
     std::string text;
     std::string problem;
@@ -137,7 +138,7 @@ void CPlaybackPlayer::LoadFromFile( const std::string& name )
 
 void CPlaybackPlayer::LoadFromTmp( const std::string& name )
 {
-    const std::string owner = "Recording \"" + name + "\"";
+    const std::string owner = "Recording " + ceng::QuotedFileName( name );
     std::istringstream file( ReadRecordingText( name ) );
     std::string line;
     if( !std::getline( file, line ) || line.empty() )

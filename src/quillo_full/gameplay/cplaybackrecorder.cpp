@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/file_replace.h"
 #include "quillo_full/drawing/cmousepath.h"
@@ -152,7 +153,7 @@ void CPlaybackRecorder::OnMouseDrawing( CMousePath* path )
     const std::string file = mouse_path_prefix + std::to_string( myPathCounter ) + ".xml";
     // A recording that lacks a stroke's file would replay another game: it is not written.
     if( path && !ceng::XmlSaveToFile( *path, file, "MousePath" ) && !myTemporaryFile.empty() )
-        StopRunningFile( "the stroke file \"" + file + "\" it names could not be written" );
+        StopRunningFile( "the stroke file " + ceng::QuotedFileName( file ) + " it names could not be written" );
     AddAction( CPlaybackPlayer::action_stroke, myTick, ceng::CPoint<int>( 0, 0 ), file );
 }
 

@@ -1,5 +1,6 @@
 #include "quillo_full/options/cglobaloptions.h"
 
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
 #include "platform/file_replace.h"
@@ -30,7 +31,7 @@ CGlobalOptions::CGlobalOptions() :
     // An existing defaults file is never overwritten, even when it does not parse: the loader
     // reports it and the built-in defaults stay. A link leading out of the player's folder is
     // taken for no file.
-    const std::string subject = std::string( "The gameplay option defaults \"" ) + defaults_file + "\"";
+    const std::string subject = "The gameplay option defaults " + ceng::QuotedFileName( defaults_file );
     if( isExistFile( defaults_file, 1 ) &&
         ceng::XmlStaysInPlayerFolder( ceng::XmlSavePath( defaults_file ), subject,
                                       "and the built-in defaults are used and written in its place" ) )

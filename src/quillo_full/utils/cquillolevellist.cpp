@@ -146,8 +146,8 @@ CQuilloLevelList::CQuilloLevelList()
     {
         // Results belong to the game's levels; without them the file is kept for a later start.
         myPlayerFileNotApplied = true;
-        Warn( "the game's level list \"" + std::string( game_list_file ) +
-              "\" names no levels, so the results are not read and the file is not saved over" );
+        Warn( "the game's level list " + ceng::QuotedFileName( game_list_file ) +
+              " names no levels, so the results are not read and the file is not saved over" );
     }
     else
         ceng::CPlayerFile::ReadInto( player.get(), *this );

@@ -89,10 +89,15 @@ bool IsFinitePoint( const ceng::math::CVector2<float>& point )
     return std::isfinite( point.x ) && std::isfinite( point.y );
 }
 
+std::string LevelOwner( const std::string& source )
+{
+    return source.empty() ? std::string( "Level" ) : "Level " + ceng::QuotedFileName( source );
+}
+
 void WarnLevel( const std::string& source, const std::string& what )
 {
-    const std::string level = source.empty() ? "Level" : "Level \"" + source + "\"";
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, level.c_str(), what.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, LevelOwner( source ).c_str(),
+                                          what.c_str() );
 }
 
 bool IsContainedFileName( const std::string& owner, const std::string& name )

@@ -62,7 +62,11 @@ private:
 /// True when both components are finite numbers.
 bool IsFinitePoint( const ceng::math::CVector2<float>& point );
 
-/// Logs "[WARNING] Level \"source\": what." ("Level: what." for a tree in memory, source "").
+/// The name a level's messages begin with: "Level \"source\"" (source as log lines name a file,
+/// ceng::QuotedFileName), or "Level" for a tree in memory (source "").
+std::string LevelOwner( const std::string& source );
+
+/// Logs "[WARNING] Level \"source\": what." (LevelOwner, then what).
 void WarnLevel( const std::string& source, const std::string& what );
 
 /// True when name, a file named inside a level or a recording, stays in the bundle or the

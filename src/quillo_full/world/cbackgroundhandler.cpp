@@ -100,7 +100,8 @@ void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
             file = LevelFileName( "Background element \"" + ceng::PrintableText( id, 40 ) + "\"", file );
             if( !file.empty() && !AddABackgroundElement( file, id ) )
                 ceng::CLog::GetSingletonPtr()->Write( "%s Background element \"%s\" not added: its file %s cannot be read\n",
-                                                      ceng::warning_prefix, id.c_str(), file.c_str() );
+                                                      ceng::warning_prefix, id.c_str(),
+                                                      ceng::QuotedFileName( file ).c_str() );
         }
     }
 }

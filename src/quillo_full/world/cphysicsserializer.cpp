@@ -497,7 +497,7 @@ void CPhysicsWorldSerializer::Serialize( ceng::CXmlFileSys* fs )
     if( fs == nullptr || fs->GetCurrentNode() == nullptr || myWorld == nullptr )
         return;
     // Warnings name the level: "level \"x.xml\", body 3".
-    const std::string prefix = mySource.empty() ? "Level, " : "Level \"" + mySource + "\", ";
+    const std::string prefix = LevelOwner( mySource ) + ", ";
     CBodiesSerializer bodies( myWorld, myFactory, prefix, myKept );
     ceng::XmlBindChild( fs, "Bodies", bodies );
 }

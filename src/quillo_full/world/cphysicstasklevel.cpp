@@ -115,7 +115,7 @@ private:
     void Read( ceng::CXmlFileSys* fs )
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        const std::string owner = mySource.empty() ? std::string( "Level" ) : "Level \"" + mySource + "\"";
+        const std::string owner = LevelOwner( mySource );
         for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "RopeBody", max_level_records, owner ) )
         {
             CRopeSerializer rope;
@@ -163,8 +163,7 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
     if( reading )
     {
         Clear();
-        CLevelWork::GetSingletonPtr()->SetOwner( myLevelSource.empty() ? std::string( "Level" )
-                                                                      : "Level \"" + ceng::PrintableText( myLevelSource ) + "\"" );
+        CLevelWork::GetSingletonPtr()->SetOwner( LevelOwner( myLevelSource ) );
         if( version.compare( oldest_current_level_version ) < 0 )
         {
             ReadOlderLevel( fs, version );
@@ -243,7 +242,7 @@ void CPhysicsTaskImpl::DrawPlayersThingsFirst()
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // Every file the level names is read once, and the bytes they come to are bounded.
-    const std::string owner = "Level \"" + ceng::PrintableText( file ) + "\"";
+    const std::string owner = LevelOwner( file );
     const ceng::CXmlLoadScope load( owner );
     // A bad record repeated through a file is told once, with its count.
     const ceng::CLogRepeatFold repeats;

@@ -171,7 +171,7 @@ TEST( BasicCommands, LoadRunsTheFileInTheApplicationConsole )
 
     CLogCapture log;
     EXPECT_EQ( App()->Execute( "load( \"nosuch.txt\" )", false ), "" );
-    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script nosuch.txt not run: it cannot be opened: No such file or directory.\n" } );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script \"nosuch.txt\" not run: it cannot be opened: No such file or directory.\n" } );
 }
 
 TEST( BasicCommands, QuitEmptiesTheKernelAtTheEndOfThePass )

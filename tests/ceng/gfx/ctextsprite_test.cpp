@@ -178,8 +178,8 @@ TEST_F( TextSpriteTest, ABackdropFileThatNamesItselfIsRefused )
     ASSERT_NE( text, nullptr );
     ASSERT_NE( text->GetBackdrop(), nullptr );
     EXPECT_EQ( text->GetBackdrop()->GetType(), ceng::CSprite::sprite_base ) << "a plain stand-in that draws nothing";
-    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Sprite file " + self
-                                                    + " not read: it includes itself; it draws nothing\n" } );
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Sprite file \"" + self
+                                                    + "\" not read: it includes itself; it draws nothing\n" } );
 }
 
 TEST_F( TextSpriteTest, SavesOnlyWhatItHas )

@@ -465,7 +465,7 @@ TEST_F( ConsoleFile, AFileThatCannotBeReadRunsNothingWithAnErrorNamingIt )
         testsupport::CLogCapture log;
         EXPECT_EQ( myFixture.console.ExecuteFile( c.name ), "" ) << c.why;
         EXPECT_EQ( myFixture.TakeCalls(), "" ) << c.why;
-        EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script " + c.name + " not run: it cannot be opened: " +
+        EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script \"" + c.name + "\" not run: it cannot be opened: " +
                                                         c.reason + ".\n" } )
             << c.why;
     }
@@ -481,7 +481,7 @@ TEST_F( ConsoleFile, AScriptThatLoadsItselfStopsWithAnError )
     EXPECT_EQ( myFixture.console.ExecuteFile( "self.txt" ), "" );
     EXPECT_EQ( calls.size(), 16u ); // once per level of nesting
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script self.txt not run: scripts nested more than 16 deep.\n" );
+    EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script \"self.txt\" not run: scripts nested more than 16 deep.\n" );
     calls.clear();
 
     // The console is usable again afterwards.
@@ -501,8 +501,8 @@ TEST_F( ConsoleFile, AScriptThatLoadsItselfSeveralTimesALineStopsAfter256Loads )
     myFixture.console.ExecuteFile( "self.txt" );
     EXPECT_EQ( calls.size(), 256u ); // once per script loaded
     ASSERT_EQ( log.lines.size(), 2u ) << "each kind of refusal is said once";
-    EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script self.txt not run: scripts nested more than 16 deep.\n" );
-    EXPECT_EQ( log.lines[ 1 ], "[ERROR] Script self.txt not run: one script loaded more than 256 scripts.\n" );
+    EXPECT_EQ( log.lines[ 0 ], "[ERROR] Script \"self.txt\" not run: scripts nested more than 16 deep.\n" );
+    EXPECT_EQ( log.lines[ 1 ], "[ERROR] Script \"self.txt\" not run: one script loaded more than 256 scripts.\n" );
     calls.clear();
 
     // The count starts anew with the next outermost script.
@@ -524,7 +524,7 @@ TEST_F( ConsoleFile, ScriptsLoadedByAScriptStopAfterAMegabyte )
     myFixture.console.ExecuteFile( "outer.txt" );
     EXPECT_EQ( calls.size(), ( 1u << 20 ) / 64 + 1 ) << "every line up to the megabyte, then the outer script's own";
     EXPECT_EQ( calls.back(), "f(N2)" );
-    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script big.txt not run on: the scripts one script loaded "
+    EXPECT_EQ( log.lines, std::vector<std::string>{ "[ERROR] Script \"big.txt\" not run on: the scripts one script loaded "
                                                     "hold more than 1048576 bytes.\n" } );
 }
 
@@ -549,7 +549,7 @@ TEST_F( ConsoleFile, ANameThatIsNoFileRunsNothingWithAnError )
         EXPECT_EQ( myFixture.TakeCalls(), "" );
         ASSERT_EQ( log.lines.size(), 1u ) << name;
         EXPECT_EQ( log.lines[ 0 ],
-                   "[ERROR] Script " + name + " not run: it is not a regular file (a folder, device or pipe).\n" );
+                   "[ERROR] Script \"" + name + "\" not run: it is not a regular file (a folder, device or pipe).\n" );
     }
 }
 

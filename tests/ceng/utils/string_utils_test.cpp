@@ -96,6 +96,22 @@ TEST( StringUtils, PrintableTextShowsControlBytesAndCutsLongTexts )
     EXPECT_EQ( ceng::PrintableText( "abc", 3 ), "abc" );
 }
 
+TEST( StringUtils, QuotedFileNameKeepsTheNameBetweenTwoQuotes )
+{
+    const struct
+    {
+        std::string name;
+        std::string quoted;
+    } cases[] = {
+        { "data/gfx/a.png", "\"data/gfx/a.png\"" },
+        { "", "\"\"" },
+        { "say \"hi\".xml", "\"say \\x22hi\\x22.xml\"" },
+        { std::string( "a\nb", 3 ), "\"a\\x0Ab\"" },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( ceng::QuotedFileName( c.name ), c.quoted ) << c.name;
+}
+
 TEST( StringUtils, CaseFolding )
 {
     EXPECT_EQ( ceng::Uppercase( "SetTimeout_1" ), "SETTIMEOUT_1" );

@@ -342,7 +342,7 @@ TEST_F( LevelFile, AFileTheLevelNamesManyTimesIsReadOnceAndWhatTheLevelReadsIsBo
     for( const std::string& line : log.lines )
     {
         refused += line.find( "[WARNING] Level \"level.xml\": the file \"big.xml\" is not loaded" ) == 0;
-        leftOut += line.find( "not added: its file big.xml cannot be read" ) != std::string::npos;
+        leftOut += line.find( "not added: its file \"big.xml\" cannot be read" ) != std::string::npos;
     }
     EXPECT_EQ( refused, 1u ) << "once a load: " << testing::PrintToString( log.lines );
     EXPECT_EQ( leftOut, 5u );

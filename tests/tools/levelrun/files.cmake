@@ -90,10 +90,10 @@ run(record_without_running_file 1
     "\\[ERROR\\] No recording written to \"@CASE@/rec\\.xml\": its running file \"data/recordings/temp/current_recording\\.tmp\" could not be written during the play \\(it is a folder\\)"
     ${saved} folder:datarecordingstempcurrent_recording.tmp
     ${LEVELRUN} data/levels/level01.xml --frames 1 --record @CASE@/rec.xml)
-run(capture_into_read_only_folder 1 "0 frames captured into @CASE@/readonly\n@AND@\\[ERROR\\] 2 frames could not be saved into @CASE@/readonly"
+run(capture_into_read_only_folder 1 "0 frames captured into @CASE@/readonly\n@AND@\\[ERROR\\] 2 frames could not be saved into \"@CASE@/readonly\""
     - readonly:readonly ${LEVELRUN} ${LEVEL} --frames 2 --capture @CASE@/readonly)
 run(game_capture_into_read_only_folder 1
-    "0 frames captured into @CASE@/readonly\n@AND@\\[ERROR\\] 2 frames could not be saved into @CASE@/readonly"
+    "0 frames captured into @CASE@/readonly\n@AND@\\[ERROR\\] 2 frames could not be saved into \"@CASE@/readonly\""
     - readonly:readonly ${QUILLO} --headless --frames 2 --capture @CASE@/readonly)
 run(copy_linked_out 0
     "\\[WARNING\\] The player's copy \"datalevelslevel01\\.xml\" of \"data/levels/level01\\.xml\" is a link to a file outside the player's folder; it is not read, and the game's own file is read instead\\.\n@AND@level data/levels/level01\\.xml: [1-9][0-9]* bodies"

@@ -220,7 +220,8 @@ void CBrush::SerializeSettings( CXmlFileSys* fs )
 
 void CBrush::CheckSettings()
 {
-    const std::string brush = mySourceName.empty() ? std::string( "Brush" ) : "Brush \"" + mySourceName + "\":";
+    const std::string brush =
+        mySourceName.empty() ? std::string( "Brush" ) : "Brush " + QuotedFileName( mySourceName ) + ":";
     const auto warn = [&]( const char* setting, float value, const char* reason, const char* fallback ) {
         CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.c_str(), setting, value,
                                         reason, fallback );

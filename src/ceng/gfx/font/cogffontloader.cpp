@@ -4,6 +4,7 @@
 #include "ceng/gfx/font/ogffontdescription.h"
 #include "ceng/gfx/font/ogffontface.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -38,7 +39,8 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
     const std::shared_ptr<const COgfFontFace> face = COgfFontFace::Of( file, sheet, problem );
     if( sheet == nullptr )
     {
-        Warn( file, face != nullptr ? "its glyph sheet \"" + face->GetImageFile() + "\" cannot be loaded" : problem );
+        Warn( file, face != nullptr ? "its glyph sheet " + QuotedFileName( face->GetImageFile() ) + " cannot be loaded"
+                                    : problem );
         return;
     }
     const COgfFontDescription& description = face->GetDescription();

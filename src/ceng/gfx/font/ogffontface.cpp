@@ -5,6 +5,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "mq/mq_paths.h"
 
@@ -81,7 +82,7 @@ std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, I
         return nullptr;
     const COgfFontDescription& description = read->GetDescription();
     // The glyph sheet comes from the game's data or the player's folder too.
-    std::string imageFile = ContainedFileName( "Font file \"" + file + "\"", description.myImageFile );
+    std::string imageFile = ContainedFileName( "Font file " + QuotedFileName( file ), description.myImageFile );
     float contentsScale = 1.0f;
     if( isRetina() )
     {
@@ -93,7 +94,7 @@ std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, I
     IPixel* loaded = Loaded( LoadSheet( imageFile, description, file ) );
     if( loaded == nullptr )
     {
-        problem = "its glyph sheet \"" + imageFile + "\" cannot be loaded";
+        problem = "its glyph sheet " + QuotedFileName( imageFile ) + " cannot be loaded";
         return nullptr;
     }
     sheet = StatedSize( loaded, description, contentsScale );

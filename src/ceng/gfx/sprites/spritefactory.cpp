@@ -279,7 +279,7 @@ const CSpritePathNames& NamesOf( const std::string& path )
     {
         last.path = path;
         last.plainPath = std::filesystem::path( path ).lexically_normal().string();
-        last.loadOwner = "Sprite file \"" + PrintableText( path ) + "\"";
+        last.loadOwner = "Sprite file " + QuotedFileName( path );
     }
     return last;
 }
@@ -360,7 +360,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
         // otherwise say it a thousand times.
         if( !theNesting.loopRefusalSaid )
             CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: it includes itself; it draws nothing\n",
-                                            path.c_str() );
+                                            QuotedFileName( path ).c_str() );
         theNesting.loopRefusalSaid = true;
         ++theNesting.bounded;
     }
@@ -370,7 +370,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
         if( !theNesting.filesRefusalSaid )
             CLog::GetSingletonPtr()->Write( "[ERROR] Sprite file %s not read: one sprite read more than %d sprite "
                                             "files; it draws nothing\n",
-                                            path.c_str(), max_sprite_files );
+                                            QuotedFileName( path ).c_str(), max_sprite_files );
         theNesting.filesRefusalSaid = true;
         ++theNesting.bounded;
     }

@@ -11,6 +11,7 @@
 #include "ceng/tasks/task_sdl_mixer/audio_music.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mySDL/sdl_mixer.h"
 
 namespace ceng {
@@ -240,7 +241,7 @@ bool IsUsableSoundName( const std::string& file )
     if( file.find( '"' ) == std::string::npos )
         return true;
     CLog::GetSingletonPtr()->Write( "[WARNING] The sound file name %s holds a double quote; it is not used.\n",
-                                    file.c_str() );
+                                    QuotedFileName( file ).c_str() );
     return false;
 }
 

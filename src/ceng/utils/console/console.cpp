@@ -79,7 +79,8 @@ void RefuseScript( unsigned int kind, const std::string& file, const char* notRu
     if( theNesting.refusalsSaid & kind )
         return;
     theNesting.refusalsSaid |= kind;
-    CLog::GetSingletonPtr()->Write( "[ERROR] Script %s %s: %s.\n", file.c_str(), notRun, why.c_str() );
+    CLog::GetSingletonPtr()->Write( "[ERROR] Script %s %s: %s.\n", QuotedFileName( file ).c_str(), notRun,
+                                    why.c_str() );
 }
 
 std::string TooManyBytes()
@@ -191,7 +192,8 @@ std::string CConsole::ExecuteFile( const std::string& file )
     std::string problem;
     if( !platform::ReadRegularFile( path, max_script_file_bytes, text, problem ) )
     {
-        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: %s.\n", file.c_str(), problem.c_str() );
+        CLog::GetSingletonPtr()->Write( "[ERROR] Script %s not run: %s.\n", QuotedFileName( file ).c_str(),
+                                        problem.c_str() );
         return std::string();
     }
     std::istringstream stream( text );

@@ -266,6 +266,19 @@ std::string PrintableText( const std::string& text, size_t maxBytes )
     return result;
 }
 
+std::string QuotedFileName( const std::string& name )
+{
+    std::string quoted = "\"";
+    for( char c : PrintableText( name ) )
+    {
+        if( c == '"' )
+            quoted += "\\x22";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
 bool IsNumericString( const std::string& text )
 {
     return !text.empty() && text.find_first_not_of( "0123456789.+-" ) == std::string::npos;

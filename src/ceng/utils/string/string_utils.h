@@ -74,6 +74,11 @@ std::string Uppercase( const std::string& text );
 /// replaced by "...". Bytes from 128 up (UTF-8) stay as they are.
 std::string PrintableText( const std::string& text, size_t maxBytes = 200 );
 
+/// A file or folder name as every log line names one: PrintableText of it in double quotes,
+/// with each double quote inside written "\x22", so that a reader of the log (the fuzz seeds'
+/// check) finds the whole name between the first quote and the next.
+std::string QuotedFileName( const std::string& name );
+
 /// True when text is non-empty and made only of "0123456789.+-".
 bool IsNumericString( const std::string& text );
 

@@ -150,7 +150,7 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
     const std::string path = XmlLoadPath( fileName );
     // A name of the player's folder may be a link planted there, leading anywhere.
     if( IsPlayerFolderName( fileName ) &&
-        !XmlStaysInPlayerFolder( path, "The file \"" + PrintableText( fileName ) + "\"",
+        !XmlStaysInPlayerFolder( path, "The file " + QuotedFileName( fileName ),
                                  "and nothing is loaded from it" ) )
         return nullptr;
     std::string problem;
@@ -158,7 +158,7 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
     std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxHeldBytes, prepaidWork, heldBytes, stop );
     if( stop == EXmlStop::held_bytes || stop == EXmlStop::work )
         return nullptr;
-    return Accepted( std::move( tree ), problem, "\"" + fileName + "\"" );
+    return Accepted( std::move( tree ), problem, QuotedFileName( fileName ) );
 }
 
 } // namespace
@@ -287,7 +287,7 @@ std::string XmlSavedCopyOrName( const std::string& fileName )
     const std::string copy = XmlSavePath( fileName );
     const std::string copyName = std::filesystem::path( copy ).filename().string();
     const std::string subject =
-        "The player's copy \"" + PrintableText( copyName ) + "\" of \"" + PrintableText( fileName ) + "\"";
+        "The player's copy " + QuotedFileName( copyName ) + " of " + QuotedFileName( fileName );
     return XmlStaysInPlayerFolder( copy, subject, "and the game's own file is read instead" ) ? copy : fileName;
 }
 

@@ -169,7 +169,7 @@ TEST( SoundFrame, ANameWithADoubleQuoteIsRefusedWithAWarningWhenRead )
     testsupport::CLogCapture log;
     const std::unique_ptr<IFrame> frame = Frame( "<Frame type=\"frame_sound\" sound_file=\"a&quot;b.wav\"/>" );
     EXPECT_TRUE( log.Contains( "[WARNING]" ) );
-    EXPECT_TRUE( log.Contains( "a\"b.wav" ) );
+    EXPECT_TRUE( log.Contains( "\"a\\x22b.wav\"" ) ) << "named in quotes, its own quote written as a code";
     EXPECT_NE( testsupport::WrittenXml( *frame, "Frame" ).find( "sound_file=\"\"" ), std::string::npos )
         << "the frame keeps no name";
 }

@@ -230,11 +230,11 @@ TEST( SpriteFactory, SpritesThatIncludeThemselvesOrNestTooDeepAreRefused )
         std::string error;
     };
     const Case cases[] = {
-        { a, "[ERROR] Sprite file " + a + " not read: it includes itself; it draws nothing\n" },
-        { c, "[ERROR] Sprite file " + c + " not read: it includes itself; it draws nothing\n" },
+        { a, "[ERROR] Sprite file \"" + a + "\" not read: it includes itself; it draws nothing\n" },
+        { c, "[ERROR] Sprite file \"" + c + "\" not read: it includes itself; it draws nothing\n" },
         { d, "[ERROR] Sprite <Sprite> not read: sprites nested more than 32 deep; it draws nothing\n" },
-        { e, "[ERROR] Sprite file " + eDotted + " not read: it includes itself; it draws nothing\n" },
-        { f, "[ERROR] Sprite file " + fDotted + " not read: it includes itself; it draws nothing\n" },
+        { e, "[ERROR] Sprite file \"" + eDotted + "\" not read: it includes itself; it draws nothing\n" },
+        { f, "[ERROR] Sprite file \"" + fDotted + "\" not read: it includes itself; it draws nothing\n" },
     };
     for( const Case& k : cases )
     {
