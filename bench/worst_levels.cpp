@@ -1120,8 +1120,10 @@ std::string Pins( int count )
     return pins;
 }
 
-// count ropes, each hanging 0.4 m from a pin of its own at a spread place (ropes left free to
-// fall pile up on the ground past what the world's pair storage holds).
+// count ropes of one piece each (a rope piece is 1 m: a shorter rope makes none), each hanging
+// from a pin of its own at a spread place, its free end in the gap between the pins below so
+// that it joins no other (ropes left free to fall pile up on the ground past what the world's
+// pair storage holds).
 CWorstLevel ManyRopes( CWriter& out, const std::string& name, int count )
 {
     std::string ropes;
@@ -1130,7 +1132,7 @@ CWorstLevel ManyRopes( CWriter& out, const std::string& name, int count )
         const CPoint at = SpreadPlace( i );
         ropes += "<RopeBody game_specific=\"da_rope_" + std::to_string( i ) +
                  "\">\n<Color a=\"255\" b=\"140\" g=\"190\" r=\"214\"/>\n<RopeData>\n<Vertices>" + Number( at.x ) + "," +
-                 Number( at.y ) + ";" + Number( at.x ) + "," + Number( at.y + 0.4f ) + ";</Vertices>\n</RopeData>\n</RopeBody>\n";
+                 Number( at.y ) + ";" + Number( at.x + 0.55f ) + "," + Number( at.y + 1.25f ) + ";</Vertices>\n</RopeData>\n</RopeBody>\n";
     }
     return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), Pins( count ), ropes ) );
 }
