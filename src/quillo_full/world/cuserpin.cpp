@@ -64,7 +64,8 @@ CUserPin::CUserPin( physics::CPhysicsWorld* world ) :
     myRadius( Gameplay().userPinInGameRadius ),
     myWorld( world ),
     myInitialized( false ),
-    myRemoveable( true )
+    myRemoveable( true ),
+    myWarnedFull( false )
 {
 }
 
@@ -139,6 +140,14 @@ void CUserPin::AddBodyAndCreateJoint( b2Body* body )
 {
     if( !myBaseBody || !body )
         return;
+    if( myBodies.size() >= max_pin_bodies )
+    {
+        if( !myWarnedFull )
+            ceng::CLog::GetSingletonPtr()->Write( "%s Pin at (%g, %g): it joins %zu bodies at most; the rest are left free.\n",
+                                                  ceng::warning_prefix, myPosition.x, myPosition.y, max_pin_bodies );
+        myWarnedFull = true;
+        return;
+    }
     CreateJoint( myBaseBody, body, myPosition );
     AddBody( body );
 }

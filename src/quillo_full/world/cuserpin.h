@@ -25,6 +25,10 @@ namespace physics {
 class CPhysicsWorld;
 }
 
+/// Bodies one pin joins at most: each joined body stops touching every body already there, so
+/// a pin's work grows with the square of its bodies and the broad phase's next pass with the cube.
+constexpr size_t max_pin_bodies = 32;
+
 /// The picture of a pin set by the player.
 constexpr const char* user_pin_sprite_file = "data/gfx/game_pin_00.xml";
 /// The picture of every other pin: game pins, pins read from a level, replacement pins.
@@ -64,7 +68,8 @@ public:
     /// refuses it (a missing body, the same body twice).
     b2Joint* CreateJoint( b2Body* body1, b2Body* body2, const ceng::math::CVector2<float>& anchor );
     /// With a base body: joins body to it at the pin's position and adds it (AddBody).
-    /// Nothing for a pin without a base body.
+    /// Nothing for a pin without a base body, nor for one that holds max_pin_bodies already
+    /// (one warning a pin).
     void AddBodyAndCreateJoint( b2Body* body );
     /// AddBodyAndCreateJoint for a pin that is set; a pin not set yet (one read with a level)
     /// keeps body and joins it once it is set. The ends of a rope read with a level wait so.
@@ -134,6 +139,7 @@ private:
     physics::CPhysicsWorld* myWorld;
     bool myInitialized;
     bool myRemoveable;
+    bool myWarnedFull;
 };
 
 /// The user pins and game pins of a level, kept by the physics task next to its world, in

@@ -103,6 +103,34 @@ TEST_F( UserPins, APlankOnAPinSwingsAboutItAndBodiesOnOnePinStopTouchingEachOthe
     EXPECT_FALSE( ceng::physics::myCollisionMap.DoCollide( plank, box ) );
 }
 
+TEST_F( UserPins, APinJoinsUpToItsBoundThenWarnsOnceAndLeavesTheRestFree )
+{
+    Ledge( 0.0f, 0.5f, 6.0f, 1.0f );
+    ASSERT_TRUE( Tap( Vec( 0.0f, 0.0f ) ) );
+    CUserPin* pin = PinAt( Vec( 0.0f, 0.0f ) );
+    ASSERT_NE( pin, nullptr );
+    testsupport::CLogCapture log;
+    std::vector<b2Body*> bodies;
+    for( size_t i = 0; i < quillo::max_pin_bodies + 3; ++i )
+        bodies.push_back( Drawn( 0.0f, -0.2f, 0.6f, 0.6f ) );
+
+    ASSERT_EQ( pin->GetBodies().size(), quillo::max_pin_bodies );
+    EXPECT_EQ( pin->GetJoints().size(), quillo::max_pin_bodies );
+    const int bound = static_cast<int>( quillo::max_pin_bodies );
+    EXPECT_EQ( pin->GetSuppressionCount(), bound * ( bound - 1 ) / 2 ) << "each pair of joined bodies, once";
+    for( size_t i = quillo::max_pin_bodies; i < bodies.size(); ++i )
+        EXPECT_EQ( bodies[ i ]->GetJointList(), nullptr ) << "body " << i << " past the bound is left free";
+    int warnings = 0;
+    for( const std::string& line : log.lines )
+        warnings += line.find( "bodies at most" ) != std::string::npos ? 1 : 0;
+    EXPECT_EQ( warnings, 1 );
+
+    // Room made by a body leaving is taken by the next one drawn.
+    pin->RemoveBody( bodies.front() );
+    b2Body* late = Drawn( 0.0f, -0.2f, 0.6f, 0.6f );
+    EXPECT_EQ( pin->GetBodies().back(), late );
+}
+
 TEST_F( UserPins, ABodyDrawnAcrossTwoPinsIsJoinedToBothInPinOrder )
 {
     b2Body* ledge = Ledge( 0.0f, 0.5f, 8.0f, 1.0f );
