@@ -84,6 +84,12 @@ CPhysicsTaskImpl::~CPhysicsTaskImpl()
 void CPhysicsTaskImpl::Clear()
 {
     ClearConstantForces();
+    // The pins, the suppressions and the timers go whole first, so that releasing each body
+    // finds nothing of them to walk.
+    if( myUserPins )
+        myUserPins->Clear();
+    myScriptedEvents.ClearTimed();
+    ceng::physics::myCollisionMap.Clear();
     if( myWorld )
     {
         for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
