@@ -83,6 +83,7 @@ void CScriptedEvents::Clear()
 {
     myEventScripts.clear();
     myTimedScripts.clear();
+    myBodyTimers = 0;
     myQueueFullReported = false;
     myScriptsStopped = false;
     myTime = 0;
@@ -94,13 +95,24 @@ void CScriptedEvents::Clear()
 void CScriptedEvents::ClearTimed()
 {
     myTimedScripts.clear();
+    myBodyTimers = 0;
     myQueueFullReported = false;
 }
 
 void CScriptedEvents::ClearScriptsForBody( void* body )
 {
+    if( myBodyTimers == 0 || !body )
+        return;
     for( auto entry = myTimedScripts.begin(); entry != myTimedScripts.end(); )
-        entry = entry->second.body == body ? myTimedScripts.erase( entry ) : std::next( entry );
+    {
+        if( entry->second.body != body )
+        {
+            ++entry;
+            continue;
+        }
+        entry = myTimedScripts.erase( entry );
+        --myBodyTimers;
+    }
 }
 
 void CScriptedEvents::ClearScriptForEvent( const std::string& name )
@@ -193,6 +205,8 @@ void CScriptedEvents::Insert( TimeoutElements entry )
     // A multimap inserts after the entries of an equal key: scripts due at the same time
     // keep the order they were queued in.
     const unsigned int time = entry.time;
+    if( entry.body )
+        ++myBodyTimers;
     myTimedScripts.emplace( time, std::move( entry ) );
 }
 
@@ -210,6 +224,8 @@ void CScriptedEvents::Update( unsigned int dtMs )
     {
         TimeoutElements due = std::move( myTimedScripts.begin()->second );
         myTimedScripts.erase( myTimedScripts.begin() );
+        if( due.body )
+            --myBodyTimers;
         const std::string script = due.script;
         const bool fromGame = due.fromGame;
         if( due.everyMs > 0 && FitsOnClock( myTime, due.everyMs ) )

@@ -69,7 +69,7 @@ public:
     void Clear();
     /// Empties the queue; the clock runs on.
     void ClearTimed();
-    /// Drops the queued scripts tied to the body (a b2Body) that is going away.
+    /// Drops the queued scripts tied to the body (a b2Body) that is going away; nothing for null.
     void ClearScriptsForBody( void* body );
     /// The event's script becomes empty (an empty one is made when there was none); a name
     /// that is no event changes nothing.
@@ -155,6 +155,9 @@ private:
 
     std::map<int, std::string> myEventScripts;
     TimedQueue myTimedScripts;
+    // How many of the queued scripts are tied to a body: a body going away walks the queue
+    // only when some are.
+    size_t myBodyTimers = 0;
     unsigned int myTime;
     // Whether a full queue has been reported since it was last emptied.
     bool myQueueFullReported = false;

@@ -232,6 +232,20 @@ TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
     events.ClearScriptsForBody( &body );
     events.Update( 17 );
     EXPECT_EQ( probe.calls, ( Calls{ "level" } ) );
+
+    // A body's script that has run leaves the others' still tied to their bodies.
+    int other = 0;
+    CScriptedEvents::myTimeoutPhysicsBody = &body;
+    events.StartTimeout( ProbeLine( "ran" ), 10 );
+    CScriptedEvents::myTimeoutPhysicsBody = &other;
+    events.StartTimeout( ProbeLine( "other" ), 100 );
+    CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+    events.Update( 17 );
+    events.ClearScriptsForBody( &body );
+    events.ClearScriptsForBody( &other );
+    events.Update( 200 );
+    EXPECT_EQ( probe.calls, ( Calls{ "level", "ran" } ) );
+    EXPECT_TRUE( events.GetTimedScripts().empty() );
 }
 
 TEST_F( ScriptedEvents, EventScriptsRunOnStartUpAndOnDrawing )
