@@ -1,5 +1,5 @@
 // The star total's pass at the title, the map and a new game (CQuilloLevelList::
-// CountLevelStars, as the star display is built) over the player's edited copies of levels 2
+// CountStarTotal, as the star display is built) over the player's edited copies of levels 2
 // to 50, each 8 MiB: the game's level with stroke-like text records added after its stars
 // (--stars-last: before them), next to the same pass reading each file whole as a tree
 // (--whole-files) and to a load of one game's level (--load=N; with --wide-tags the player's
@@ -24,6 +24,7 @@
 #include "quillo_full/utils/cquillolevellist.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/levelstars.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
 
@@ -122,7 +123,7 @@ int main( int argc, char** argv )
             stars += quillo::ChildrenNamed( lists.empty() ? nullptr : lists.front(), "Collectable" ).size();
         }
     else
-        stars = static_cast<size_t>( list->CountLevelStars() );
+        stars = static_cast<size_t>( quillo::CountStarTotal( *list ) );
     CALLGRIND_STOP_INSTRUMENTATION;
     std::printf( "%s pass, stars %s: %zu stars, %.2f ms CPU\n", wholeFiles ? "whole-file" : "star total",
                  starsLast ? "last" : "first", stars, CpuMs() - start );

@@ -50,6 +50,7 @@
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/physics/physicsbroke.h"
+#include "quillo_full/world/levelstars.h"
 #include "support/fresh_options.h"
 #include "vo/vo_levelstage.h"
 #include "worst_levels.h"
@@ -156,7 +157,7 @@ CPlay PlayOnce( const benchsupport::CWorstLevel& level, VoStageClock& clock, con
     if( level.starTotal )
     {
         const double start = ProcessCpuMs();
-        play.loaded = quillo::CQuilloLevelList::GetSingletonPtr()->CountLevelStars() > 0;
+        play.loaded = quillo::CountStarTotal( *quillo::CQuilloLevelList::GetSingletonPtr() ) > 0;
         play.loadMs = ProcessCpuMs() - start;
         play.stepping = true;
         return play;

@@ -14,7 +14,6 @@
 #include "platform/file_replace.h"
 #include "platform/md5_digest.h"
 #include "quillo_full/utils/levelxml.h"
-#include "quillo_full/world/levelstars.h"
 
 namespace quillo {
 
@@ -403,16 +402,6 @@ void CQuilloLevelList::AddNewLevel( const std::string& file )
     if( myRecords.empty() )
         myRecords.emplace_back();
     myRecords.emplace_back( file, false );
-}
-
-int CQuilloLevelList::CountLevelStars() const
-{
-    int total = 0;
-    // The placeholder names no file.
-    for( const CQuilloLevelFile& record : myRecords )
-        if( !record.filename.empty() )
-            total += CountLevelFileStars( record.filename );
-    return total;
 }
 
 std::string CQuilloLevelList::GetTimeString( float seconds )

@@ -163,12 +163,6 @@ public:
     /// Appends a record for file (not completed) when no record has that name; a list without
     /// records first gets its placeholder, so the level becomes level 1.
     void AddNewLevel( const std::string& file );
-    /// The stars the player can collect in the list's levels, each level's file counted
-    /// (CountLevelFileStars: the stars its load keeps, at most the stars_per_level the
-    /// progress records): the whole the player's star count is out of. Looks at every level
-    /// file and reads the start of those not counted before or changed since: for a screen's
-    /// start, not for every frame.
-    int CountLevelStars() const;
 
     /// The time as "mm:ss" of the whole seconds (truncated); minutes are not capped
     /// (3600 gives "60:00"). "--:--" for a time that is negative, beyond a day or not a number.

@@ -12,6 +12,7 @@
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
+#include "quillo_full/utils/cquillolevellist.h"
 #include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/collectable.h"
@@ -227,6 +228,19 @@ void KnowSavedLevelStars( const std::string& fileName, const ceng::CXmlNode* lev
     const ceng::CXmlNode* list = lists.empty() ? nullptr : lists.front();
     const std::string path = ceng::XmlSavePath( fileName );
     KnowLevelFileStars( path, LevelFileIdentity( path ), CountKeptStars( list ) );
+}
+
+int CountStarTotal( const CQuilloLevelList& levels )
+{
+    int total = 0;
+    // Record 0 is the list's placeholder and names no file.
+    for( int level = 1; level < levels.GetNumberOfLevels(); ++level )
+    {
+        const std::string file = levels.GetLevelFile( level );
+        if( !file.empty() )
+            total += CountLevelFileStars( file );
+    }
+    return total;
 }
 
 } // namespace quillo

@@ -12,6 +12,8 @@ class CXmlNode;
 
 namespace quillo {
 
+class CQuilloLevelList;
+
 /// The most bytes of a level file read to count its stars for the star total (64 KiB): its
 /// stars come before its bodies, within 5.4 KB of the start in the game's levels, so the
 /// count stops once their list has closed, and the title, the map and a new game cost the same
@@ -45,6 +47,12 @@ CLevelFileIdentity LevelFileIdentity( const std::string& path );
 /// level_star_scan_bytes, and only until its stars' list closes; a count is kept with the
 /// file's identity and used again until the file changes. Engine thread only.
 int CountLevelFileStars( const std::string& file );
+
+/// The stars the player can collect in the list's levels, each level's file counted
+/// (CountLevelFileStars): the whole the player's star count is out of. Looks at every level
+/// file and reads the start of those not counted before or changed since: for a screen's
+/// start, not for every frame.
+int CountStarTotal( const CQuilloLevelList& levels );
 
 /// A load of the level file at path found keptStars stars that it keeps, the file being
 /// identity: the star total counts the file so (capped at stars_per_level) while it stays so,

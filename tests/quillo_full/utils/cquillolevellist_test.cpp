@@ -18,6 +18,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "platform/platform_files.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "quillo_full/world/levelstars.h"
 #include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/recording_view.h"
@@ -719,10 +720,10 @@ TEST_F( LevelList, TheStarsOfItsLevelsAreCountedInTheirFiles )
     myBundle.Write( LevelName( 2 ), level( 0 ) );
     myBundle.Write( LevelName( 3 ), level( 3 ) );
     CQuilloLevelList* list = Start();
-    EXPECT_EQ( list->CountLevelStars(), 5 );
+    EXPECT_EQ( quillo::CountStarTotal( *list ), 5 );
     list->AddNewLevel( "data/levels/added.xml" );
     myBundle.Write( "data/levels/added.xml", level( 4 ) );
-    EXPECT_EQ( list->CountLevelStars(), 9 ) << "a level the list gains counts";
+    EXPECT_EQ( quillo::CountStarTotal( *list ), 9 ) << "a level the list gains counts";
 }
 
 // The player's folder given as a link whose target is removed while the game runs: the next
@@ -829,7 +830,7 @@ TEST( LevelListBundle, TheGamesStarsAreThoseItsLevelFilesHold )
             ++tags;
     }
     EXPECT_GT( tags, list->GetNumberOfLevels() - 1 ) << "a star or more a level";
-    EXPECT_EQ( list->CountLevelStars(), tags );
+    EXPECT_EQ( quillo::CountStarTotal( *list ), tags );
     ceng::CSingleton<CQuilloLevelList>::Delete();
 }
 

@@ -8,6 +8,7 @@
 #include "ceng/utils/timer/globalapptimer.h"
 #include "quillo_full/ui/levelmap/simpleanimations.h"
 #include "quillo_full/utils/cquillolevellist.h"
+#include "quillo_full/world/levelstars.h"
 
 namespace quillo {
 
@@ -86,7 +87,7 @@ CStarDisplay::CStarDisplay() :
     myCloseTime( 0 ),
     myFlashEnd( 0 ),
     myStarCount( LevelList()->stars.GetStarCount() ),
-    myStarTotal( LevelList()->CountLevelStars() ),
+    myStarTotal( CountStarTotal( *LevelList() ) ),
     myOpenState( state_closed ),
     myWaitFilterA( wait_fraction ),
     myWaitFilterB( wait_fraction ),
