@@ -119,7 +119,8 @@ TEST_F( DesktopBallKick, TheLeftButtonKicksRightTheRightButtonLeftAndADoubleClic
         // The left button kicks as it goes down, the right one as it comes up.
         { "left button press and release", { { 1, true, 0 }, { 1, false, 60 } }, { 1, 1 }, 1, false },
         { "right button click", { { 2, true, 0 }, { 2, false, 60 } }, { 0, 1 }, -1, false },
-        { "left double click", { { 1, true, 0 }, { 1, false, 60 }, { 1, true, 150 }, { 1, false, 60 } }, { 1, 1, 1, 1 }, 1, true },
+        // A quick double click: its second press still lands on the ball the first one kicked.
+        { "left double click", { { 1, true, 0 }, { 1, false, 30 }, { 1, true, 50 }, { 1, false, 30 } }, { 1, 1, 1, 1 }, 1, true },
     };
     for( const Case& c : cases )
     {

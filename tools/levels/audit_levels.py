@@ -10,7 +10,7 @@ bundle/data/level_list.xml (or the ones named) it plays, headless through the le
 program (many runs a process, each as levelrun plays it):
 - drop: its solution (tests/quillo_full/data/solutions) with one action left out, for every
   action the solution does not mark optional;
-- cross (levels 11 on): every other level's solution;
+- cross (levels 11 on): every other level's solution, played as long as the longest solution;
 - generic (levels 11 on): a few moves that ignore the layout, placed next to the ball: a box
   dropped on either side of it, a ramp under it sloping either way, a long flat line either
   way from under it, a line from under it to each star, a tap and a double tap on it;
@@ -70,10 +70,13 @@ FIRST_PUZZLE_LEVEL = 11
 # for more than a stroke and a kick aimed at its star.
 FIRST_PAIRED_LEVEL = 21
 # How long a run lasts, in frames of 17 ms: a solution's own runs are allowed 3000 frames; a
-# foreign solution and a generic move get the time after their last input that any of the
-# game's levels needs to roll out, 15 s.
+# generic move gets the time after its last input that any of the game's levels needs to roll
+# out, 15 s. Another level's solution plays as long as the longest solution's input lasts and
+# rolls out, and never less than CROSS_MIN_FRAMES: a layout that moves by itself (a lift, a
+# ferry, a vent) may carry the ball home long after the last stroke.
 DROP_FRAMES = 3000
 SETTLE_FRAMES = 900
+CROSS_MIN_FRAMES = 3000
 # The kinds of runs, all played unless fewer are asked for.
 KINDS = ("drop", "cross", "generic", "paired", "robustness", "look", "timing")
 
@@ -286,12 +289,11 @@ def cases_for(level, levels, kinds, kicked=()):
             out.append(Case(level, "its solution without action %d (%s)" % (i + 1, kind), kept, DROP_FRAMES))
     puzzle = int(re.sub(r"\D", "", level) or 0) >= FIRST_PUZZLE_LEVEL
     if "cross" in kinds and puzzle:
+        solutions = {other: [line for a in read_solution(other)[1] for line in a[2]] for other in levels}
+        frames = max([CROSS_MIN_FRAMES] + [last_frame(lines) + SETTLE_FRAMES for lines in solutions.values()])
         for other in levels:
-            if other == level:
-                continue
-            lines = [line for a in read_solution(other)[1] for line in a[2]]
-            out.append(Case(level, "the solution of %s" % other, lines,
-                            min(DROP_FRAMES, last_frame(lines) + SETTLE_FRAMES)))
+            if other != level:
+                out.append(Case(level, "the solution of %s" % other, solutions[other], frames))
     if "generic" in kinds and puzzle:
         ball = ball_position(level)
         for name, lines in generic_moves(ball, star_positions(level)) if ball else []:

@@ -1,26 +1,35 @@
 #!/usr/bin/env python3
-"""Checks what a level shows in its first frame: the ball, the stars and the lesson plate stay
-clear of the level's corner display (star count, level number, record and time at the top
-left), of the menu tab (top right, dropped as far as it goes under the pointer) and of each
+"""Checks what a level shows and what its player does under the game's HUD: the ball, the stars,
+the switches, the pins and the lesson plate stay clear of the level's corner display (star
+count, level number, record and time at the top left) and of the menu tab (top right, dropped
+as far as it goes under the pointer), and so do the strokes of the level's recorded solutions,
+with the pencil's reach; the ball, the stars and the lesson plate stay clear of each
 other, and the lesson plate lies inside the screen and stays there whatever the zoom (its
 sprite is fixed to the screen).
 
     python3 tools/levels/first_frame.py [level07 ...]
 
-It reads the committed files only (bundle/data): the level (ball, stars, its lesson's sprite
-file), the corner display's sprite files and the game's font, whose glyph widths give each of
-the display's texts its width at the widest it can read. The ball and a star are their
-sprites, centred on their places. Every level of the list is checked when none is named; one
-line is printed for each overlap, and the exit status is 1 when there is any.
+It reads committed files only: the level (ball, stars, switches, pins, its lesson's sprite
+file), its solutions (tests/quillo_full/data/solutions/levelNN.txt and levelNN_*.txt), the
+corner display's sprite files and the game's font, whose glyph widths give each of the
+display's texts its width at the widest it can read, and the menu tab's layout in its source
+(src/quillo_full/ui/menus/copenmenubutton.cpp). The ball and a star are their sprites, centred
+on their places; a switch is the box around its shapes, a pin the box around its reach. Every
+level of the list is checked when none is named; one line is printed for each overlap, and the
+exit status is 1 when there is any.
 """
 
+import glob
+import math
 import os
 import re
 import sys
 
 sys.dont_write_bytecode = True
 
-from levelkit import to_screen  # noqa: E402 (after the byte-code switch)
+import brushes  # noqa: E402 (after the byte-code switch)
+from audit_outlines import shape_polygons  # noqa: E402
+from levelkit import BRUSH, segment_distance, to_screen  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "devart"))
 from make_menu_art import text_width  # noqa: E402 (the font's glyph widths, as the menu art reads them)
@@ -28,11 +37,13 @@ from make_menu_art import text_width  # noqa: E402 (the font's glyph widths, as 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DATA = os.path.join(ROOT, "bundle", "data")
+SOLUTIONS = os.path.join(ROOT, "tests", "quillo_full", "data", "solutions")
+MENU_TAB_SOURCE = os.path.join(ROOT, "src", "quillo_full", "ui", "menus", "copenmenubutton.cpp")
 
 SCREEN = (0, 0, 480, 320)
-# The menu tab at its lowest (it drops to y 0 while the pointer is over it), over the
-# widest its slide takes it.
-MENU_TAB = (414, 0, 56, 39)
+# A stroke is followed in steps of this many pixels, its paint reaching the pencil's reach
+# (the player draws with the pencil) from each.
+STROKE_STEP_PX = 1.0
 # The corner display's pieces: sprite file under data/gfx/ui, and the widest text it shows
 # (None: the sprite keeps its width, its text being stretched to fit); {stars} is the stars
 # the listed levels hold, which the count reads out of.
@@ -72,6 +83,26 @@ def corner_display():
     return pieces
 
 
+def menu_tab():
+    """The menu tab at its lowest (it drops to its hover place while the pointer is over it),
+    over the widest its slide takes it, as (x, y, w, h): read from the tab's own layout."""
+    source = read(MENU_TAB_SOURCE)
+    number = r"(-?[0-9.]+)f?"
+    found = re.search(r"widget_rect\( *%s, *%s, *%s, *%s *\)" % ((r"(-?\d+)",) * 4), source)
+    x, _, w, h = (int(v) for v in found.groups())
+    xs = [x] + [int(float(re.search(r"\b%s = %s;" % (name, number), source).group(1)))
+                for name in ("start_x", "shown_x")]
+    lowest = int(float(re.search(r"\bover_y = %s;" % number, source).group(1)))
+    return (min(xs), lowest, max(xs) + w - min(xs), h)
+
+
+def hud():
+    """The HUD's pieces as {name: (x, y, w, h)}: the corner display's and the menu tab."""
+    pieces = {"the corner display's " + name: rect for name, rect in corner_display().items()}
+    pieces["the menu tab"] = menu_tab()
+    return pieces
+
+
 def centred(point, size):
     x, y = to_screen(point)
     w, h = size
@@ -104,6 +135,65 @@ def first_frame(level_xml):
     return shown
 
 
+def switches_and_pins(level_xml):
+    """[(name, rect)] of the level's switches (the box around each one's shapes) and pins (the
+    box around each one's reach), in screen pixels."""
+    import xml.etree.ElementTree as ET
+    found = []
+    bodies = re.findall(r"<Body\b.*?</Body>", level_xml, re.S)
+    for body in (ET.fromstring(text) for text in bodies if "<GameSpecificData>switch</GameSpecificData>" in text):
+        polygons, _ = shape_polygons(body)
+        xs = [p[0] for polygon in polygons for p in polygon]
+        ys = [p[1] for polygon in polygons for p in polygon]
+        found.append(("switch", (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))))
+    for kind, x, y, radius in re.findall(r'<(WallPin|UserPin)\b[^>]*>\s*<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>'
+                                         r'\s*<Radius>([-0-9.e]+)</Radius>', level_xml):
+        x0, y0 = to_screen((float(x) - float(radius), float(y) - float(radius)))
+        x1, y1 = to_screen((float(x) + float(radius), float(y) + float(radius)))
+        found.append(("wall pin" if kind == "WallPin" else "pin", (x0, y0, x1 - x0, y1 - y0)))
+    return found
+
+
+def strokes(solution_text):
+    """The strokes in a solution's events: [(first frame, [screen points])], the pointer's way
+    while a button is down, for each press that moves. A tap (a press that does not move) draws
+    nothing: it goes to the ball, wherever the ball has gone."""
+    out = []
+    points = None
+    for line in solution_text.splitlines():
+        word = line.split()
+        if len(word) < 4 or not word[0].startswith("p"):
+            continue
+        here = (float(word[2]), float(word[3]))
+        if word[1] == "down":
+            points = [here]
+            out.append((int(word[0][1:]), points))
+        elif word[1] == "motion" and points is not None:
+            points.append(here)
+        elif word[1] == "up":
+            points = None
+    return [(frame, points) for frame, points in out if len(set(points)) > 1]
+
+
+def rect_distance(p, rect):
+    """How far the point p lies from the rectangle (x, y, w, h); 0 inside it."""
+    dx = max(rect[0] - p[0], 0.0, p[0] - rect[0] - rect[2])
+    dy = max(rect[1] - p[1], 0.0, p[1] - rect[1] - rect[3])
+    return math.hypot(dx, dy)
+
+
+def stroke_reaches(points, rect, reach):
+    """True when the paint of a stroke through the points, reach pixels around its way, falls
+    into the rectangle."""
+    for a, b in zip(points, points[1:] + points[-1:]):
+        steps = max(1, int(math.ceil(math.hypot(b[0] - a[0], b[1] - a[1]) / STROKE_STEP_PX)))
+        for i in range(steps + 1):
+            p = (a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps)
+            if rect_distance(p, rect) < reach:
+                return True
+    return False
+
+
 def lesson_file(level_xml):
     """The lesson's sprite file below the data folder, or None."""
     found = re.search(r'<BackgroundElement id="lesson"[^>]*>\s*<BackgroundFile>data/([^<]+)</BackgroundFile>',
@@ -111,17 +201,17 @@ def lesson_file(level_xml):
     return found.group(1) if found else None
 
 
-def problems(level_xml, corner=None):
-    """The overlaps and misplacements of a level's first frame, one text each."""
-    corner = corner if corner is not None else corner_display()
+def problems(level_xml, pieces=None, solutions=()):
+    """The overlaps and misplacements of a level's first frame and of its solutions' strokes
+    (solutions: [(name, events text)]) under the HUD (pieces, as hud() gives them), one text
+    each."""
+    pieces = pieces if pieces is not None else hud()
     shown = first_frame(level_xml)
     found = []
-    for name, rect in shown:
-        for piece, place in sorted(corner.items()):
+    for name, rect in shown + switches_and_pins(level_xml):
+        for piece, place in sorted(pieces.items()):
             if overlap(rect, place):
-                found.append("the %s lies under the corner display's %s" % (name, piece))
-        if overlap(rect, MENU_TAB):
-            found.append("the %s lies under the menu tab" % name)
+                found.append("the %s lies under %s" % (name, piece))
         if name == "lesson" and not inside(rect, SCREEN):
             found.append("the lesson plate %s reaches out of the screen" % (rect,))
         if name == "lesson" and "<Zoomable>0</Zoomable>" not in read(os.path.join(DATA, lesson_file(level_xml))):
@@ -130,7 +220,19 @@ def problems(level_xml, corner=None):
         for other, place in shown[i + 1:]:
             if overlap(rect, place):
                 found.append("the %s and the %s lie on each other" % (name, other))
+    reach = brushes.reach(BRUSH)
+    for solution, text in solutions:
+        for frame, points in strokes(text):
+            for piece, place in sorted(pieces.items()):
+                if stroke_reaches(points, place, reach):
+                    found.append("%s draws under %s (the press at frame %d)" % (solution, piece, frame))
     return found
+
+
+def solutions_of(level):
+    """[(file name, events text)] of the level's recorded solutions."""
+    names = glob.glob(os.path.join(SOLUTIONS, level + ".txt")) + glob.glob(os.path.join(SOLUTIONS, level + "_*.txt"))
+    return [(os.path.basename(name), read(name)) for name in sorted(names)]
 
 
 def listed_levels():
@@ -143,10 +245,11 @@ def star_total():
 
 
 def main(names):
-    corner = corner_display()
+    pieces = hud()
     failed = False
     for level in names or listed_levels():
-        for problem in problems(read(os.path.join(DATA, "levels", level + ".xml")), corner):
+        level_xml = read(os.path.join(DATA, "levels", level + ".xml"))
+        for problem in problems(level_xml, pieces, solutions_of(level)):
             print("%s: %s" % (level, problem))
             failed = True
     return 1 if failed else 0

@@ -13,7 +13,8 @@ def push():
     L.star(11, 3.3)
     s = L.solution
     s.note("A box dropped by the ball pushes it over the edge of the hill.")
-    s.box(5, -13.6, -10, -10.4, -7)
+    # Below the corner display.
+    s.box(5, -13.6, -9, -10.4, -7)
     return L
 
 
@@ -33,7 +34,7 @@ def bridge():
 
 def kick():
     L = Level("Kick")
-    L.teach("Tap the ball to give it a kick.")
+    L.teach("Bridge the gap, then tap the ball to kick it.")
     L.terrain([(-16, 3), (-3, 3)])
     L.terrain([(2, 3), (16, 3)])
     L.ball(-12, 2.25)
@@ -128,7 +129,8 @@ def wheel():
     L.star(10, -1)
     s = L.solution
     s.note("A wheel drawn on the slope rolls down and knocks the ball up the other side.")
-    s.circle(5, (-13, -10.5), 1.6)
+    # Clear of the corner display.
+    s.circle(5, (-8.6, -8.8), 1.6)
     return L
 
 

@@ -126,18 +126,19 @@ def three_stars():
 
 def boulder():
     L = Level("Boulder")
-    # The boulder rests on the flat, clear of the curve into the slope, until pushed.
-    L.terrain([(-16, -8), (-9, -8), (-3, 1), (1, 1)])
+    # The boulder rests on the flat, clear of the curve into the slope, until pushed; both lie
+    # low, below the corner display, so the box that pushes it falls clear of it.
+    L.terrain([(-16, -2.6), (-7, -2.6), (-3, 1), (1, 1)])
     L.terrain([(4, 1), (16, 1)])
     L.block(4.6, 0.85, 5.4, 1, "curb")
     L.block(-0.4, -4, 1.2, -0.9, "roof")
-    L.boulder(-12, -9.6, 1.6)
+    L.boulder(-10, -4.2, 1.6)
     L.ball(-1.2, 0.25)
     L.star(11, 0)
     s = L.solution
     s.note("A bridge over the gap; a box pushes the boulder down the hill into the ball.")
     f = s.line(5, (0.2, 0.7), (4.5, 0.7))
-    s.box(f + 2, -14.8, -15, -11.8, -12)
+    s.box(f + 2, -12.6, -9.1, -9.8, -6.6)
     return L
 
 

@@ -41,7 +41,8 @@ def switch():
     s = L.solution
     s.note("A bridge over the gap, then a box dropped on the orange switch blows the ball out of its cup.")
     f = s.line(5, (-5, -4.3), (4, -4.3))
-    s.box(f + 2, 13.2, -11, 15.9, -8)
+    # Below the corner display, once mirrored.
+    s.box(f + 2, 13.2, -9, 15.9, -7)
     # The switch and the cup are on the other sides from the Hard island's cup escape.
     L.mirror()
     return L
@@ -238,7 +239,8 @@ def relay():
     s.note("A bridge over the gap; the pad throws the ball onto the tower, where a wall behind the")
     s.note("vent sends it back into the notch.")
     f = s.line(5, (-8, -3.3), (-1, -3.3))
-    s.box(f + 2, 11.7, -16, 13.9, -12.1)
+    # Below the menu tab.
+    s.box(f + 2, 11.7, -14.8, 13.9, -10.9)
     return L
 
 

@@ -11,11 +11,12 @@ def switchback():
     # under the slope turns it round to the floor. Without the double tap the ball stays in
     # the rope; without the ramp it falls into the pit.
     L.teach("Double-click a rope to take it away.")
-    # The rope sags too deep for a kick to lift the ball out.
-    L.block(-12.05, -12.3, -11.25, -10.9, "bracket")
-    L.block(-8.55, -12.3, -7.75, -10.9, "bracket")
-    L.rope([(-11.65, -11.3), (-9.9, -10.1), (-8.15, -11.3)], "hammock")
-    L.ball(-9.9, -11.7)
+    # The rope sags too deep for a kick to lift the ball out. It hangs clear of the corner
+    # display.
+    L.block(-10.05, -12.3, -9.25, -10.9, "bracket")
+    L.block(-6.55, -12.3, -5.75, -10.9, "bracket")
+    L.rope([(-9.65, -11.3), (-7.9, -10.1), (-6.15, -11.3)], "hammock")
+    L.ball(-7.9, -11.7)
     # Out of the rope the ball rolls down to the right and leaves the slope over a pit.
     L.plank((-16, -6.5), (5, -1.5), 0.6, "slope")
     L.block(8, -3, 16, 6.5, "tower")
@@ -27,7 +28,7 @@ def switchback():
     s.note("lets the ball out: it rolls down the slope to the right, off the tower's face and back")
     s.note("along the ramp.")
     f = s.line(5, (7.8, 2.3), (-4, 4.3))
-    s.double_tap(f + 10, (-9.9, -10.1))
+    s.double_tap(f + 10, (-7.9, -10.1))
     return L
 
 
@@ -59,6 +60,9 @@ def lift_hop():
     L.lift(-4, 2, 0, 2.8, 3, 2000, hold_ms=2000, rest_ms=2667)
     L.block(0.1, -3.2, 6, 6.5, "shelf")
     L.block(10, -3.2, 16, 6.5, "shelf")
+    # A roof over the far shelf: the star is reached rolling over the bridge, not by a ball
+    # that a stroke tossed about by the lift throws high across the screen.
+    L.block(7, -6.2, 16, -5.6, "roof")
     L.ball(-8, 1.25)
     L.star(13, -4.2)
     # The kicks come in the middles of the lift's waits; a player who looks first draws the
@@ -88,7 +92,8 @@ def cup_escape():
     s.note("A wall on the pillar, then a box dropped on the orange switch blows the ball out of its")
     s.note("cup; the wall stops it over the star.")
     f = s.box(5, 2.5, -12, 6, -1.1)
-    s.box(f + 2, 12.5, -15, 15.5, -12)
+    # Below the menu tab.
+    s.box(f + 2, 12.5, -14.7, 15.5, -11.7)
     return L
 
 
@@ -98,9 +103,11 @@ def lift_and_vent():
     L.lift(-4, 2, 0, 2.8, 2, 3000, hold_ms=2000)
     L.block(0.1, -3.2, 4, 6.5, "shelf")
     # The vent's notch is hardly wider than the ball, so a ball that drops in soon rests over
-    # the vent's middle and is thrown straight up, whenever it came.
+    # the vent's middle and is thrown straight up. The blasts come 0.8 s into the vent's
+    # period, so a ball kicked off the lift up to half a second early or late has come to rest
+    # in the notch before the next one, not still rolling in as it blows.
     L.terrain([(8, -3.2), (11.4, -3.2), (11.4, -2.2)])
-    L.vent(11.4, 13, -2.2, 3000, 1500, reach=1.2)
+    L.vent(11.4, 13, -2.2, 3000, 1500, reach=1.2, delay_ms=800)
     L.terrain([(13, -2.2), (13, -3.2), (16, -3.2)])
     L.ball(-2, 1.25)
     L.star(12.2, -12)

@@ -88,8 +88,10 @@ def lift_and_timed_bridge():
     s = L.solution
     s.note("At the top of the lift a tap rolls the ball on; a bridge over the gap drawn after the")
     s.note("vent has blown, before the ball gets there.")
-    s.tap(185, (1.2, -4.7))
-    s.line(305, (11, -3.5), (5, -3.5))
+    # The ball is kicked once it has settled at the top, so the kick is whole and its roll
+    # takes the same time whenever the hand comes; the bridge follows the blast closely.
+    s.tap(230, (1.2, -4.7))
+    s.line(270, (11, -3.5), (5, -3.5))
     return L
 
 
@@ -119,9 +121,9 @@ def cup_hop():
     s.note("waits below again kicks it off the ledge into the ferry, which carries it through the")
     s.note("second star onto the lift; a box on the switch calls the lift; at its top a tap rolls")
     s.note("the ball onto the shelf and the third star.")
-    for play, first, back_at in ((s, 5, -6.83), (Solution(), 150, -7.67)):
-        # A player who looks first makes the first kick later, harder: the ball rolls back
-        # further by the ferry's next wait, whose times stay.
+    for play, first, back_at in ((s, 5, -8.4), (Solution(), 150, -7.67)):
+        # A player who looks first makes the first kick later: the ball has rolled back less far
+        # by the ferry's next wait, whose times stay.
         play.tap(first, (-7.5, -5.75))
         # Early in the ferry's wait below, so a late double tap still finds it there.
         play.double_tap(760, (back_at, -5.75))
@@ -133,6 +135,7 @@ def cup_hop():
 
 def hot_switchback():
     L = Level("Hot Ferry")
+    L.teach("The orange switch calls the ferry.")
     # Two stars whose order the vent sets: the ball rides in a ferry that waits until a box
     # lands on its switch; the ride alone leaves it on the far dock with the second star and no
     # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
@@ -141,9 +144,10 @@ def hot_switchback():
     # blast throws the ball there from some 2 m of the ride, but reaches little higher than a
     # ball in the ferry, so a box drawn in about 1.5 s of every 4 calls the ferry in time; one as
     # the level starts, as most strokes would be, throws the ball into the pit.
+    # The switch's ledge hangs clear of the corner display, and so does the box dropped on it.
     L.block(-16, -2.4, -13.6, 6.5, "cliff")
-    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-16, -11.1, -13.4, -10.4))
-    L.block(-16, -10.4, -12.6, -9.6, "ledge")
+    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-10, -11.1, -7.4, -10.4))
+    L.block(-10, -10.4, -6.6, -9.6, "ledge")
     L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
     L.vent_cap(-3.8, 1.4, -2.2, 2.0)
     L.blast(-3, 1.7, 4000, 1750, 4.8)
@@ -157,7 +161,7 @@ def hot_switchback():
     s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
     s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
     s.note("then down to the dock and the second.")
-    s.box(357, -15.8, -15, -13.6, -12)
+    s.box(357, -9.8, -15, -7.6, -12)
     return L
 
 
@@ -188,25 +192,30 @@ def lift_to_pad():
 def hot_relay():
     L = Level("Hot Relay")
     L.block(-16, 2, -12.2, 6.5, "ledge")
-    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000)
+    # The lifts are heavy, so that the ball's weight hardly sinks them between the resets of
+    # their speed: the ball lies still through their waits at the top, and a tap there always
+    # kicks it alike.
+    L.lift(-12, 2, -8, 2.8, 2, 3000, hold_ms=2000, density=60.0)
     L.block(-7.9, -3.2, -4.2, 6.5, "shelf")
-    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 3000, (12.5, -9.2, 15.5, -8.4), ident="lift_two")
+    L.called_lift(-4, -3.2, 1, -2.4, 2, 3000, 5000, (12.5, -9.2, 15.5, -8.4), ident="lift_two", density=60.0,
+                  keep_angle=True)
     L.block(1.1, -8.4, 5, -7.4, "shelf")
     L.block(1.1, -7.4, 2, 6.5, "shelf")
     L.block(8, -8.4, 16, -7.4, "shelf")
     L.vent_cap(8, -7.4, 8.6, -6.8)
-    # It blows every 6 s, once some 2 s before the ball comes down from the second lift: the
+    # It blows every 8 s, once shortly before the ball is kicked off the second lift: the
     # bridge drawn after that blast stands until the ball has crossed over the vent.
-    L.blast(8, -7.1, 6000, 400, 3, delay_ms=2705)
+    L.blast(8, -7.1, 8000, 400, 3, delay_ms=5600)
     L.ball(-10, 1.25)
     L.star(11, -9.5)
     s = L.solution
     s.note("At the top of the first lift a tap rolls the ball onto the second; a box on the switch")
     s.note("calls it; at its top a second tap, and a bridge drawn after the vent has blown.")
-    s.tap(200, (-10, -4.7))
+    # In the middle of the first lift's wait at the top, where the ball lies still.
+    s.tap(235, (-10, -4.7))
     s.box(520, 12.5, -14, 15.5, -11)
-    s.tap(800, (-0.2, -9.8))
-    s.line(915, (9, -8.7), (4, -8.7))
+    s.tap(805, (-1.6, -9.8))
+    s.line(865, (9, -8.7), (4, -8.7))
     return L
 
 
@@ -218,8 +227,10 @@ def vent_ladder():
     L.terrain([(-16, 1), (-9.5, 1), (-9.5, 3.2), (-8.9, 3.2)])
     L.vent_cap(-9.5, 2.6, -8.9, 3.2)
     L.blast(-9.45, 2.55, 3000, 1700, 0.6)
-    # Low ground that leads whatever falls on it back into the notch.
-    L.terrain([(-8.9, 2.6), (-7, 1), (4.64, 0)])
+    # Low ground that leads whatever falls on it back into the notch. It steepens before the
+    # pillar, so a tall stroke that lands on end there topples back at once, not later into
+    # the ball's arc.
+    L.terrain([(-8.9, 2.6), (-7, 1), (1.8, 0.5), (4.64, -0.6)])
     # The magenta pad at the bottom of a cup, which holds the ball in one spot on it. The arc
     # from the notch passes over the cup: only a wall on the block beyond it drops the ball in.
     # A pillar before the cup stops the lower arcs of a ball that the blast caught still

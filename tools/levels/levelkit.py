@@ -731,11 +731,11 @@ class Level:
         for ms, line in steps:
             self.script_start('SetTimeout("%s", %d, %d)' % (line, STEP_MS + ms, period_ms))
 
-    def vent(self, x0, x1, y, period_ms, force, reach=3.0, ident="vent"):
+    def vent(self, x0, x1, y, period_ms, force, reach=3.0, ident="vent", delay_ms=0):
         """A grate in the floor from x0 to x1 whose top is at y; every period_ms a blast from
-        under its middle throws up whatever lies on it."""
+        under its middle throws up whatever lies on it, the first delay_ms after the start."""
         self.vent_cap(x0, y, x1, y + 0.6, ident)
-        self.blast((x0 + x1) / 2, y + 0.6, period_ms, force, reach)
+        self.blast((x0 + x1) / 2, y + 0.6, period_ms, force, reach, delay_ms)
 
     def vent_cap(self, x0, y0, x1, y1, ident="vent"):
         """The grate of a vent, from corner (x0, y0) to (x1, y1); blast() makes it blow."""
@@ -777,8 +777,8 @@ class Level:
     def float_level(self, ident, weight, keep_angle=True):
         """A platform the level's timers move floats against its weight (newtons) and, with
         keep_angle, keeps its angle, so that no load can tip it off its path (a lift turned on
-        end would drop between its stops). A called lift turns as before: the solutions of the
-        levels with one (28, 47) were timed with it so."""
+        end would drop between its stops). Level 28's called lift turns as before: its solution
+        was timed with it so."""
         self.script_start("Game::PhysicsAddConstantForce(%s, 0, %s, 0, 0, 0, 0)" % (ident, num(-weight)))
         if keep_angle:
             self.script_start("Game::PhysicsSetProperty(%s, fixedRotation, 1)" % ident)
@@ -795,14 +795,16 @@ class Level:
             steps.append((t, "Game::PhysicsSetProperty(%s, linearVelocity, 0, %s)" % (ident, num(v))))
         return steps
 
-    def called_lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, switch_at, ident="lift", density=15.0):
+    def called_lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, switch_at, ident="lift", density=15.0,
+                    keep_angle=False):
         """A lift as above that waits on its stops until something drawn touches the switch
-        (x0, y0, x1, y1 of switch_at), then makes one trip."""
+        (x0, y0, x1, y1 of switch_at), then makes one trip; it turns under a load unless
+        keep_angle (see float_level)."""
         weight = (x1 - x0) * (y1 - y0) * density * 10.0
         self.bodies.append(Body(ident, [Shape(rect(x0, y0, x1, y1))], CRATE, density, 0.6, angular_damping=1.0))
         self.block(x0, y1, x0 + 0.6, y1 + 0.6, "stop", STONE)
         self.block(x1 - 0.6, y1, x1, y1 + 0.6, "stop", STONE)
-        self.float_level(ident, weight, keep_angle=False)
+        self.float_level(ident, weight, keep_angle)
         sx0, sy0, sx1, sy1 = switch_at
         self.switch(sx0, sy0, sx1, sy1, timed_script(self.lift_trip(ident, speed, travel_ms, hold_ms)),
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))

@@ -313,7 +313,8 @@ void CPhysicsTaskImpl::AddBallClickForce( const Vec& push, float spin )
     // The kick tops the ball up to the push and spin rather than adding to what it has.
     const float turning = ball->GetAngularVelocity();
     const float moving = ball->GetMass() * ball->GetLinearVelocity().x / myTimeStep;
-    const bool wasAwake = ball->IsAwake();
+    const bool wasMoving = ball->GetLinearVelocity().Length() >= ball_still_speed ||
+                           std::fabs( turning ) >= ball_still_turning;
     ball->SetAwake( true );
 
     float p = push.x;
@@ -328,7 +329,8 @@ void CPhysicsTaskImpl::AddBallClickForce( const Vec& push, float spin )
         spin -= turning;
         kick = true;
     }
-    if( wasAwake )
+    // A ball already in motion gets half.
+    if( wasMoving )
     {
         p *= 0.5f;
         spin *= 0.5f;

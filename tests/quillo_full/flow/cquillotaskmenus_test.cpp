@@ -19,6 +19,7 @@
 #include "quillo_full/gameplay/cmousecontroller.h"
 #include "quillo_full/level_task_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/ui/cblackfader.h"
 #include "quillo_full/ui/menus/cgamemenu.h"
 #include "quillo_full/ui/menus/cloadlevelwidget.h"
 #include "quillo_full/ui/menus/copenmenubutton.h"
@@ -479,6 +480,40 @@ TEST_F( LevelMenus, TheLessonOnTheScreenGoesWithItsLevelWhenTheMapOpens )
     impl()->SetLevelMap( std::unique_ptr<quillo::ILevelMap>( new CFakeLevelMap ) );
     impl()->OpenMap( "", false );
     EXPECT_EQ( impl()->GetTutorialRunner(), nullptr ) << "no lesson and no note over the map";
+}
+
+TEST_F( LevelMenus, TheFirstLevelsLessonIsGoneBeforeTheNextLevelShowsItsOwn )
+{
+    StartOnBox();
+    ceng::CAnimationUpdator* animations = ceng::CAnimationUpdator::GetSingletonPtr();
+    const auto PassAndAnimate = [ this, animations ] {
+        Pass();
+        animations->Update( clock.Now() );
+    };
+    impl()->StartTutorial();
+    quillo::CTutorialRunner* runner = impl()->GetTutorialRunner();
+    ASSERT_NE( runner, nullptr );
+    for( int i = 0; i < 300 && !( runner->GetText().Get() && runner->GetText()->GetAlpha() == 255 ); ++i )
+        PassAndAnimate();
+    const ceng::CSmartPtr<ceng::CSprite> text = runner->GetText();
+    ASSERT_NE( text.Get(), nullptr );
+    ASSERT_EQ( text->GetAlpha(), 255 ) << "the lesson is up";
+
+    // The level fades out under the cover, the next one loads and fades in, its lesson's plate
+    // with it (as much as the cover lets through): frame by frame, never beside the first's.
+    task.Execute( "LoadNextLevel()" );
+    ASSERT_TRUE( impl()->IsLevelEnding() );
+    int uncoveredFrames = 0;
+    for( int frame = 0; frame < 240; ++frame )
+    {
+        PassAndAnimate();
+        if( impl()->IsLevelEnding() || quillo::GetUncoveredAlpha() == 0 )
+            continue;
+        ++uncoveredFrames;
+        EXPECT_EQ( text->GetAlpha(), 0 ) << "frame " << frame << ": the next level shows at "
+                                         << int( quillo::GetUncoveredAlpha() );
+    }
+    EXPECT_GT( uncoveredFrames, 60 ) << "the next level faded in";
 }
 
 TEST_F( LevelMenus, TheTutorialHearsTheReleasesAndEscAnswersItsLastLesson )

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -442,7 +443,7 @@ TEST_F( DrawnBodies, ADoubleTapOnAnyPieceOfARopeRemovesTheWholeRope )
     EXPECT_EQ( task.GetObjectWithId( "removeable_da_rope_2" ), Impl()->GetWorld()->GetFirstBody() );
 }
 
-TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallWasAwake )
+TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallMoves )
 {
     task.AddBallClickForce( Vec( 500, 0 ), 4.95f ); // no ball: nothing
     task.AddTheBall( Vec( 0, -10 ), false );
@@ -456,6 +457,10 @@ TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallWas
     const Case cases[] = {
         { "at rest: the full values", false, 0, 0, Vec( 500, 0 ), 4.95f, 500.0f, 4.95f },
         { "at rest to the left", false, 0, 0, Vec( -500, 0 ), 4.95f, -500.0f, 4.95f },
+        { "awake but still: the full values", true, 0, 0, Vec( 500, 0 ), 4.95f, 500.0f, 4.95f },
+        { "awake, creeping below the still speed: nearly the full values", true, 0.5f * quillo::ball_still_speed,
+          0.5f * quillo::ball_still_turning, Vec( 500, 0 ), 4.95f,
+          500.0f - mass * 0.5f * quillo::ball_still_speed / step_seconds, 4.95f - 0.5f * quillo::ball_still_turning },
         { "awake and moving: half of the rest", true, 2.0f, 1.0f, Vec( 500, 0 ), 4.95f, 0.5f * topped, 0.5f * 3.95f },
         // Either part starts the kick, which then carries the other part as it was given.
         { "already faster: the spin kicks with the whole push", true, 40.0f, 0, Vec( 500, 0 ), 4.95f, 250.0f,
@@ -480,5 +485,85 @@ TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallWas
         EXPECT_NEAR( ball->GetLinearVelocity().x, c.vx + c.force / mass * step_seconds, 1e-3f );
         EXPECT_NEAR( ball->GetAngularVelocity(), c.w + c.torque / inertia * step_seconds, 1e-3f );
         EXPECT_NEAR( ball->GetLinearVelocity().y, vy + 10.0f * step_seconds, 1e-3f ) << "pushed at its centre";
+    }
+}
+
+// Box2D keeps a ball awake for half a second after it appears, is put back or comes to rest;
+// a still ball gets the whole kick all the same, only a moving one half of it.
+TEST_F( DrawnBodies, AStillBallGetsTheWholeKickHoweverItCameToRestAMovingBallHalf )
+{
+    const float ground_top = 0.5f;
+    const float radius = 0.32f;
+    const Vec on_ground( 0.0f, ground_top - radius );
+    const auto fixed = [this]( const Vec& at, float angle, const Vec& size ) {
+        return task.AddObject( at, angle, size, 0, ceng::CSmartPtr<ceng::CSprite>(), 1, false, false );
+    };
+    // Flat ground, and far from it a plank sloping down to the right into a wall.
+    b2Body* ground = fixed( Vec( 0, ground_top + 0.5f ), 0.0f, Vec( 12, 1 ) );
+    b2Body* plank = fixed( Vec( 13, 1 ), 0.2f, Vec( 6, 0.5f ) );
+    b2Body* wall = fixed( Vec( 16, 0 ), 0.0f, Vec( 0.5f, 3 ) );
+    ASSERT_TRUE( ground && plank && wall );
+    task.AddTheBall( on_ground, false );
+    task.ResetRestableObjects();
+    b2Body* ball = Impl()->GetBallPhysicsObject();
+    ASSERT_NE( ball, nullptr );
+    quillo::physics::CPhysicsWorld& world = *Impl()->GetWorld();
+
+    const auto still = [ball]() {
+        return ball->GetLinearVelocity().Length() < quillo::ball_still_speed &&
+               std::fabs( ball->GetAngularVelocity() ) < quillo::ball_still_turning;
+    };
+    const auto place = [&]( const Vec& at, const b2Vec2& velocity, float turning ) {
+        world.SetTransform( ball, b2Vec2( at.x, at.y ), 0.0f );
+        world.SetVelocity( ball, velocity, turning );
+    };
+    struct Case { const char* what; std::function<void()> setUp; float push; bool halved; };
+    const Case cases[] = {
+        { "just placed on the ground", [] {}, 500.0f, false },
+        { "just put back after falling off the map",
+          [&] {
+              place( Vec( 0, 20 ), b2Vec2( 3, 12 ), 5.0f );
+              task.Update( play_dt );
+              ASSERT_NEAR( ball->GetPosition().x, on_ground.x, 1e-4f );
+              ASSERT_NEAR( ball->GetPosition().y, on_ground.y, 1e-4f );
+          },
+          500.0f, false },
+        { "just rolled to a stop against the wall",
+          [&] {
+              place( Vec( 12, 0.1f ), b2Vec2( 0, 0 ), 0.0f );
+              // Still for a few steps in a row: not the top of a bounce back up the slope.
+              int stillSteps = 0;
+              for( int i = 0; i < 1000 && stillSteps < 5; ++i )
+              {
+                  task.Update( play_dt );
+                  stillSteps = still() ? stillSteps + 1 : 0;
+              }
+              ASSERT_EQ( stillSteps, 5 );
+              ASSERT_GT( ball->GetPosition().x, 14.5f ) << "at the foot of the slope, by the wall";
+          },
+          -500.0f, false },
+        { "rolling on the ground", [&] { place( on_ground, b2Vec2( 2, 0 ), 2.0f / radius ); }, 500.0f, true },
+        { "rolling slower than a kick would leave it",
+          [&] { place( on_ground, b2Vec2( -0.3f, 0 ), -0.3f / radius ); }, -500.0f, true },
+        { "falling",
+          [&] {
+              place( Vec( -3, -6 ), b2Vec2( 0, 0 ), 0.0f );
+              for( int i = 0; i < 10; ++i )
+                  task.Update( play_dt );
+          },
+          500.0f, true },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        c.setUp();
+        ASSERT_TRUE( ball->IsAwake() ) << "Box2D has not let it sleep yet";
+        const float vx = ball->GetLinearVelocity().x;
+        const float topped = c.push - ball->GetMass() * vx / step_seconds;
+        task.AddBallClickForce( Vec( c.push, 0 ), 4.95f );
+        task.Update( play_dt );
+        // Friction on the ground takes far less than the half that tells the cases apart.
+        const float expected = vx + ( c.halved ? 0.5f : 1.0f ) * topped / ball->GetMass() * step_seconds;
+        EXPECT_NEAR( ball->GetLinearVelocity().x, expected, 1.0f );
     }
 }

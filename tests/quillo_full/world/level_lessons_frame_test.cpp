@@ -146,7 +146,7 @@ TEST_P( LevelLessonFrame, ThePlateHoldsItsTextWithAMarginOverSky )
 }
 
 // Every level of the game that teaches something on a plate.
-const std::vector<int> lesson_levels = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 19, 21, 22, 23, 24, 31, 32, 36, 37, 39 };
+const std::vector<int> lesson_levels = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 19, 21, 22, 23, 24, 31, 32, 36, 37, 39, 45 };
 
 INSTANTIATE_TEST_SUITE_P( GamesLevels, LevelLessonFrame, ::testing::ValuesIn( lesson_levels ),
                           []( const ::testing::TestParamInfo<int>& info ) {

@@ -110,6 +110,7 @@ const CLessonLevel lesson_levels[] = {
     { 36, EClearOf::everything, "" },
     { 37, EClearOf::nothing, "no place in the sky misses the ball's arc, the dropped weight and the caught ball's rise" },
     { 39, EClearOf::everything, "" },
+    { 45, EClearOf::everything, "" },
 };
 
 INSTANTIATE_TEST_SUITE_P( GamesLevels, LevelLessonPath, ::testing::ValuesIn( lesson_levels ),

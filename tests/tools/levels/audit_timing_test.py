@@ -101,7 +101,7 @@ class AuditTimingTest(unittest.TestCase):
     def programs(self, folder, fails_kick_at):
         levelrun = os.path.join(folder, "levelrun")
         with open(levelrun, "w") as f:
-            f.write("#!/bin/sh\necho 'frame 185: ball kicked (kicks 1), velocity (2.33, 0.06) m/s'\n")
+            f.write("#!/bin/sh\necho 'frame 230: ball kicked (kicks 1), velocity (4.74, 0.06) m/s'\n")
         levelaudit = os.path.join(folder, "levelaudit")
         with open(levelaudit, "w") as f:
             f.write(textwrap.dedent('''\
@@ -117,12 +117,12 @@ class AuditTimingTest(unittest.TestCase):
         return levelaudit, levelrun
 
     def test_a_variant_that_does_not_finish_fails_the_level(self):
-        # Level 43's solution taps the ball at frame 185: its variants kick at the tap's new
+        # Level 43's solution taps the ball at frame 230: its variants kick at the tap's new
         # frames. (what the stand-in fails, exit status, words of the output)
         cases = [("none", 0, "level43: timing 20 of 20 variants of its solution finish it"),
-                 ("214r", 1, "level43: not finished by its solution with action 1 (tap) 0.49 s late"),
-                 ("214r", 1, "level43: timing 19 of 20 variants of its solution finish it, each must"),
-                 ("214r", 1, "1 levels with a timing variant that does not finish them")]
+                 ("259r", 1, "level43: not finished by its solution with action 1 (tap) 0.49 s late"),
+                 ("259r", 1, "level43: timing 19 of 20 variants of its solution finish it, each must"),
+                 ("259r", 1, "1 levels with a timing variant that does not finish them")]
         for fails, status, words in cases:
             with self.subTest(fails=fails, words=words), tempfile.TemporaryDirectory() as folder:
                 levelaudit, levelrun = self.programs(folder, fails)

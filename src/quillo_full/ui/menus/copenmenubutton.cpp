@@ -10,10 +10,14 @@ namespace quillo {
 
 namespace {
 
+// The tab's layout, in screen pixels; tools/levels/first_frame.py reads it from here to keep the
+// levels clear of the tab, so each stays a plain literal.
 const ceng::CRect<int> widget_rect( 416, -13, 54, 39 );
 const char* const background_sprite = "data/gfx/ui/openmenu_background.xml";
 const char* const button_sprite = "data/gfx/ui/openmenu_menu_button.xml";
 
+const float start_x = 416.052f;
+const float shown_x = 414.648f;
 const float hidden_y = -46.8f;
 const float shown_y = -13.104f;
 const float over_y = 0.0f;
@@ -27,8 +31,8 @@ const float settle_distance_sq = 0.5f;
 COpenMenuButton::CMenuButtonWidget::CMenuButtonWidget( ceng::ui::CWidget* parent, const std::string& name ) :
     CWidget( parent, widget_rect, false, name, background_sprite ),
     myClicked( false ),
-    myPosition( 416.052f, hidden_y ),
-    myTarget( 414.648f, shown_y ),
+    myPosition( start_x, hidden_y ),
+    myTarget( shown_x, shown_y ),
     myIsMoving( true ),
     myButton( new ceng::ui::CButtonWidget( this, ceng::CRect<int>( 0, 0, widget_rect.w, widget_rect.h ), true,
                                            "budget_button", button_sprite, 1 ) )

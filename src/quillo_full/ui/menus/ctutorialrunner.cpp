@@ -85,8 +85,9 @@ void CTutorialRunner::EndLessons()
     myAdvanceWhenDue = false;
     if( myText.Get() == nullptr )
         return;
-    StartAlphaFade( myText.Get(), 0, text_fade_ms );
-    ceng::KillSpriteSlowly( myText, retire_ms );
+    // The level it taught is left under the cover: its text goes at once, never beside the next
+    // level's lesson as that one fades in.
+    myText->SetAlpha( 0 );
     myText = nullptr;
 }
 

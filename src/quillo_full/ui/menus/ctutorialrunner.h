@@ -53,8 +53,8 @@ public:
 
     /// Ends the lessons: from now on only the note is ever shown.
     void SetFinished() { myFinished = true; }
-    /// Ends the lessons of a level that is left: the text up fades out over 1400 ms and no
-    /// other follows; the note may still show.
+    /// Ends the lessons of a level that is left: the text up goes at once (the next level's
+    /// lesson may stand in its place) and no other follows; the note may still show.
     void EndLessons();
     /// Holds (true) or lets run the lesson clock, so that a lesson waits while the level is
     /// paused.

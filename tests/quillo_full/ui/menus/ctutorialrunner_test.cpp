@@ -173,12 +173,16 @@ TEST_F( TutorialRunnerTest, TheNoteTakesTheTextsPlaceAndFreezesTheLesson )
 
 } // namespace
 
-TEST_F( TutorialRunnerTest, EndedLessonsFadeTheirTextAndShowNoOther )
+TEST_F( TutorialRunnerTest, EndedLessonsTakeTheirTextAtOnceAndShowNoOther )
 {
-    At( 2001 );
-    ASSERT_NE( runner->GetText().Get(), nullptr );
+    At( 4000 );
+    ceng::CAnimationUpdator::GetSingletonPtr()->Update( clock.Now() );
+    const ceng::CSmartPtr<ceng::CSprite> text = runner->GetText();
+    ASSERT_NE( text.Get(), nullptr );
+    ASSERT_EQ( text->GetAlpha(), 255 ) << "faded in";
     runner->EndLessons();
     EXPECT_EQ( runner->GetText().Get(), nullptr );
+    EXPECT_EQ( text->GetAlpha(), 0 ) << "gone at once, not fading beside the next level's lesson";
     EXPECT_TRUE( runner->IsFinished() );
     // However long the next level runs, no lesson of the first comes back.
     for( unsigned int ms : { 4000u, 20000u, 60000u } )
