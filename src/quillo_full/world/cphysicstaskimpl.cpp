@@ -167,11 +167,8 @@ void CPhysicsTaskImpl::SimulationLoop( float dt )
 
     b2World* world = myWorld->GetB2World();
     for( b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext() )
-        if( joint->GetType() == e_revoluteJoint && joint->GetUserData().pointer )
-        {
-            const b2Vec2 anchor = joint->GetAnchorA();
-            reinterpret_cast<CWallPin*>( joint->GetUserData().pointer )->SetPhysicsPosition( ToVector( anchor ) );
-        }
+        if( CWallPin* pin = CWallPin::OfJoint( joint ) )
+            pin->SetPhysicsPosition( ToVector( joint->GetAnchorA() ) );
     if( myUserPins )
         myUserPins->Update();
 }
@@ -298,7 +295,8 @@ void CPhysicsTaskImpl::NotifyJointDestroyed( b2Joint* joint )
 {
     if( myUserPins )
         myUserPins->ForgetJoint( joint );
-    for( CWallPin* pin : myWallPins )
+    // A wall pin's joint carries its pin (CheckForPins): no walk over the wall pins.
+    if( CWallPin* pin = CWallPin::OfJoint( joint ) )
         pin->ForgetJoint( joint );
 }
 
