@@ -1,6 +1,7 @@
 #include "quillo_full/world/cwallpin.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include <box2d/b2_joint.h>
