@@ -449,7 +449,7 @@ public:
         if( !body2 )
             return "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: " + id2;
         const bool collide = params->GetNum( 2 ) != 0;
-        const CCheckCollision& apart = ceng::physics::myCollisionMap;
+        const CCheckCollision& apart = ceng::physics::CollisionMap();
         if( !collide && !apart.HasPair( body1, body2 ) )
         {
             const std::string refused = RefusedAtBound( "PhysicsSetCollisionBetween", apart.GetPairCount(),

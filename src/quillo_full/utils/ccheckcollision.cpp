@@ -52,11 +52,15 @@ void CCheckCollision::Clear()
 namespace ceng {
 namespace physics {
 
-quillo::CCheckCollision myCollisionMap;
+quillo::CCheckCollision& CollisionMap()
+{
+    static quillo::CCheckCollision map;
+    return map;
+}
 
 CollisionHelper::~CollisionHelper()
 {
-    myCollisionMap.DecCollision( first, second );
+    CollisionMap().DecCollision( first, second );
 }
 
 void ResetProxies( b2World* world, b2Body* body )
@@ -69,7 +73,7 @@ void ResetProxies( b2World* world, b2Body* body )
 
 CollisionHelper* RemoveCollisionWithTracker( b2World* world, b2Body* a, b2Body* b )
 {
-    myCollisionMap.AddCollision( a, b );
+    CollisionMap().AddCollision( a, b );
     ResetProxies( world, a );
     ResetProxies( world, b );
     return new CollisionHelper( a, b );
@@ -77,14 +81,14 @@ CollisionHelper* RemoveCollisionWithTracker( b2World* world, b2Body* a, b2Body* 
 
 void RemoveCollisionBetweenBodies( b2World* world, b2Body* a, b2Body* b )
 {
-    myCollisionMap.SetCollide( a, b, false );
+    CollisionMap().SetCollide( a, b, false );
     ResetProxies( world, a );
     ResetProxies( world, b );
 }
 
 void RemoveCollisionRemover( b2World*, b2Body* a, b2Body* b )
 {
-    myCollisionMap.SetCollide( a, b, true );
+    CollisionMap().SetCollide( a, b, true );
 }
 
 } // namespace physics

@@ -56,8 +56,10 @@ private:
 namespace ceng {
 namespace physics {
 
-/// The process-wide collision map; the physics task empties it with each new world.
-extern quillo::CCheckCollision myCollisionMap;
+/// The process-wide collision map; the physics task empties it with each new world. Made at
+/// its first use: a physics task made while the program's statics are still being made (a
+/// task registered at start-up) finds it ready.
+quillo::CCheckCollision& CollisionMap();
 
 /// The token of one tracked reason: deleting it takes the reason away again.
 class CollisionHelper

@@ -89,7 +89,7 @@ void CPhysicsTaskImpl::Clear()
     if( myUserPins )
         myUserPins->Clear();
     myScriptedEvents.ClearTimed();
-    ceng::physics::myCollisionMap.Clear();
+    ceng::physics::CollisionMap().Clear();
     if( myWorld )
     {
         for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
@@ -123,7 +123,7 @@ void CPhysicsTaskImpl::Clear()
     myRopeRecords.clear();
     myScriptedEvents.Clear();
     LevelXmlFiles().reset();
-    ceng::physics::myCollisionMap.Clear();
+    ceng::physics::CollisionMap().Clear();
     myBackground.Clear();
     myStars.clear();
 }
@@ -302,7 +302,7 @@ void CPhysicsTaskImpl::NotifyJointDestroyed( b2Joint* joint )
 
 bool CPhysicsTaskImpl::ShouldCollide( b2Fixture* a, b2Fixture* b )
 {
-    if( !ceng::physics::myCollisionMap.DoCollide( a->GetBody(), b->GetBody() ) )
+    if( !ceng::physics::CollisionMap().DoCollide( a->GetBody(), b->GetBody() ) )
         return false;
     return b2ContactFilter::ShouldCollide( a, b );
 }
@@ -327,7 +327,7 @@ void CPhysicsTaskImpl::ReleaseBody( b2Body* body, bool )
         myWalkBridges.push_back( std::move( bridge ) );
     bridge.reset();
     myWorld->DestroyBody( body );
-    ceng::physics::myCollisionMap.BodyDied( body );
+    ceng::physics::CollisionMap().BodyDied( body );
 }
 
 void CPhysicsTaskImpl::RemoveBodiesWithId( const std::string& id, bool clean )

@@ -583,7 +583,7 @@ TEST_F( GameplayCommands, WhatRepeatingScriptsMakeStopsAtItsBoundWithOneWarning 
 // keeps a pair apart by script.
 TEST_F( GameplayCommands, PairsKeptApartStopAtTheirBoundWithOneWarning )
 {
-    quillo::CCheckCollision& apart = ceng::physics::myCollisionMap;
+    quillo::CCheckCollision& apart = ceng::physics::CollisionMap();
     // The map holds identities only: the rest of the bound is taken by pairs of stand-ins.
     std::vector<char> others( quillo::max_collision_pairs + 1 );
     for( size_t i = 0; apart.GetPairCount() < quillo::max_collision_pairs; ++i )

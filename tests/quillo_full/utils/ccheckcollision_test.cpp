@@ -176,10 +176,10 @@ TEST( CheckCollision, ATrackedReasonSeparatesTouchingBodiesAtTheNextStep )
         task.Update( 0.016f );
     EXPECT_GT( box->GetPosition().y, 5.0f ) << "one of two pins still keeps them apart";
     second.reset();
-    EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( slab, box ) );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( slab, box ) );
 
     // Releasing a body takes its entries with it.
-    ceng::physics::myCollisionMap.AddCollision( slab, box );
+    ceng::physics::CollisionMap().AddCollision( slab, box );
     task.GetImpl()->ReleaseBody( box, false );
-    EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( slab, box ) );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( slab, box ) );
 }
