@@ -175,10 +175,10 @@ std::string Stars( int count, float x, float y )
 }
 
 // A level: its start-up script, its background elements, its bodies after the ball, anything
-// else just before its end, its stars, its pins and its ropes.
+// else just before its end, its stars, its pins, its ropes and its wall pins.
 std::string Level( const std::string& startup, const std::string& elements, const std::string& bodies,
                    const std::string& tail = "", const std::string& stars = Stars( 1, 12.0f, -8.5f ),
-                   const std::string& pins = "", const std::string& ropes = "" )
+                   const std::string& pins = "", const std::string& ropes = "", const std::string& wallPins = "" )
 {
     std::string text = "<Level version=\"1.6.1\">\n";
     if( !startup.empty() )
@@ -189,7 +189,8 @@ std::string Level( const std::string& startup, const std::string& elements, cons
             "</BackgroundHandler>\n</Background>\n<Collectables>\n" +
             stars +
             "</Collectables>\n"
-            "<WallPins>\n</WallPins>\n<UserPins>\n" +
+            "<WallPins>\n" +
+            wallPins + "</WallPins>\n<UserPins>\n" +
             pins + "</UserPins>\n<World>\n<Bodies>\n" + Ball() + bodies + "</Bodies>\n</World>\n<Ropes>\n" + ropes +
             "</Ropes>\n" + tail + "</Level>\n";
     return text;
@@ -1332,6 +1333,118 @@ CWorstLevel StarsBesideScenery( CWriter& out, const std::string& name, bool anim
     return Row( out, name, Level( "", elements, Ground(), "", Stars( complexity_animated_stars, SpreadPlace, star ) ) );
 }
 
+// count small boxes falling side by side from complexity_fall_from_m (ids of ids( i ), each
+// box's collision listener's element given whole), spread across the world, or in twins, one
+// box on the other, touching.
+std::string FallingBoxes( int count, const std::function<std::string( int )>& ids, const std::string& listener, bool twins )
+{
+    std::string bodies = Ground();
+    const float half = 0.1f;
+    const int columns = twins ? count / 2 : count;
+    for( int i = 0; i < count; ++i )
+    {
+        const int column = twins ? i / 2 : i;
+        const float x = -40.0f + 80.0f * static_cast<float>( column ) / static_cast<float>( columns - 1 );
+        const float y = complexity_fall_from_m - ( twins && i % 2 == 1 ? 2.0f * half : 0.0f );
+        bodies += Body( x, y, { CBox{ 0.0f, 0.0f, half, half } }, true, "", ids( i ), listener );
+    }
+    return bodies;
+}
+
+// count pairs of the falling boxes kept apart by the level's timers' lines, complexity_pair_lines
+// a step from the first on; the boxes leave the world with their pairs.
+CWorstLevel KeptApartPairs( CWriter& out, const std::string& name, int count )
+{
+    const auto id = []( int i ) { return "k" + std::to_string( i ); };
+    std::vector<std::string> lines( 1 );
+    int made = 0;
+    for( int a = 0; a < complexity_apart_bodies && made < count; ++a )
+        for( int b = a + 1; b < complexity_apart_bodies && made < count; ++b, ++made )
+        {
+            const std::string piece = "Game::PhysicsSetCollisionBetween(" + id( a ) + "," + id( b ) + ",0)";
+            if( lines.back().size() + 1 + piece.size() > quillo::max_timed_line_chars )
+                lines.emplace_back();
+            lines.back() += ( lines.back().empty() ? "" : ";" ) + piece;
+        }
+    std::string startup;
+    for( size_t i = 0; i < lines.size(); ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "SetTimeAt(\"" + lines[ i ] + "\", " +
+                   std::to_string( 17 * ( 1 + i / complexity_pair_lines ) ) + ")";
+    return Row( out, name, Level( startup, "", FallingBoxes( complexity_apart_bodies, id, "", false ) ) );
+}
+
+// count falling boxes in touching twins, each box's listener queuing a timer tied to it at each
+// contact point until the queue is full; the boxes leave the world together.
+CWorstLevel BodyTimers( CWriter& out, const std::string& name, int count )
+{
+    const std::string listener = "<CollisionListener type=\"scripted\">\n<OnCollision limit_type=\"0\">\n<ExecuteScript>"
+                                 "SetTimeout(\"Not(1)\", " +
+                                 std::to_string( complexity_body_timer_delay_ms ) +
+                                 ")</ExecuteScript>\n</OnCollision>\n</CollisionListener>\n";
+    // Removable: a listener's entries look only at removable bodies.
+    return Row( out, name,
+                Level( "", "", FallingBoxes( count, []( int ) { return std::string( "removeable" ); }, listener, true ) ) );
+}
+
+// count wall pins at spread places, each holding a small box of its own to the scenery (a pin
+// the player cannot remove shown at each).
+CWorstLevel ManyWallPins( CWriter& out, const std::string& name, int count )
+{
+    std::string bodies = Ground();
+    std::string wallPins;
+    for( int i = 0; i < count; ++i )
+    {
+        const CPoint at = SpreadPlace( i );
+        bodies += Body( at.x, at.y, { CBox{ 0.0f, 0.0f, 0.2f, 0.2f } }, true, "" );
+        wallPins += "<WallPin gfx_file=\"data/gfx/pin_02.xml\">\n<Position x=\"" + Number( at.x ) + "\" y=\"" +
+                    Number( at.y ) + "\"/>\n<Radius>0.5</Radius>\n</WallPin>\n";
+    }
+    return Row( out, name, Level( "", "", bodies, "", Stars( 1, 12.0f, -8.5f ), "", "", wallPins ) );
+}
+
+// Where the rope of the rope pieces' rows begins, on the slab: its pin, and the player's tap.
+const CPoint rope_start_m{ -39.0f, 12.0f };
+
+// The player taps the rope away at worst_pin_step, at its pinned end.
+void TapTheRope( int step, quillo::CPhysicsTask& task )
+{
+    if( step == worst_pin_step )
+        task.RemoveObject( ceng::math::CVector2<float>( rope_start_m.x, rope_start_m.y ) );
+}
+
+// One rope of count pieces winding in rows of 78 m a metre apart inside a fixed slab below the
+// ground, its start on a pin the player cannot remove: the pin, set on the slab, keeps every
+// piece apart from it. The player taps the rope away at worst_pin_step.
+CWorstLevel RopePieces( CWriter& out, const std::string& name, int count )
+{
+    const float row = 78.0f;
+    // Half a piece over the pieces' length: what is left makes none.
+    float left = static_cast<float>( count ) + 0.5f;
+    std::string vertices = Number( rope_start_m.x ) + "," + Number( rope_start_m.y ) + ";";
+    CPoint at = rope_start_m;
+    for( int r = 0; left > 0.0f; ++r )
+    {
+        const float along = std::min( row, left );
+        at.x += r % 2 == 0 ? along : -along;
+        vertices += Number( at.x ) + "," + Number( at.y ) + ";";
+        left -= along + 1.0f;
+        if( left <= 0.0f )
+            break;
+        at.y += 1.0f;
+        vertices += Number( at.x ) + "," + Number( at.y ) + ";";
+    }
+    const std::string rope = "<RopeBody game_specific=\"removeable_da_rope_complexity\">\n<Color a=\"255\" b=\"140\" "
+                             "g=\"190\" r=\"214\"/>\n<RopeData>\n<Vertices>" +
+                             vertices + "</Vertices>\n</RopeData>\n</RopeBody>\n";
+    const std::string pin = "<UserPin gfx_file=\"data/gfx/game_pin_01.xml\" removeable=\"0\">\n<Position x=\"" +
+                            Number( rope_start_m.x ) + "\" y=\"" + Number( rope_start_m.y ) +
+                            "\"/>\n<Radius>0.5</Radius>\n</UserPin>\n";
+    const std::string slab = Body( 0.0f, 29.0f, { CBox{ 0.0f, 0.0f, 45.0f, 19.0f } }, false, "", "slab" );
+    CWorstLevel level = Row( out, name, Level( "", "", Ground() + slab, "", Stars( 1, 12.0f, -8.5f ), pin, rope ) );
+    level.playerStep = TapTheRope;
+    return level;
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1433,6 +1546,10 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "script_lines", static_cast<int>( quillo::max_script_calls_per_step ) / 3 / complexity_growth - 10, ScriptLines },
         { "timers", static_cast<int>( worst_timer_count ) / complexity_growth, ManyTimers },
         { "level_copies", complexity_level_copies / complexity_growth, LevelCopies },
+        { "kept_apart_pairs", static_cast<int>( quillo::max_collision_pairs ) / complexity_growth, KeptApartPairs },
+        { "body_timers", bodies - 1, BodyTimers },
+        { "wall_pins", records - 1, ManyWallPins },
+        { "rope_pieces", complexity_rope_pieces / complexity_growth, RopePieces },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )

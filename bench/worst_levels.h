@@ -18,6 +18,7 @@
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
+#include "quillo_full/utils/ccheckcollision.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
 #include "quillo_full/world/clevelwork.h"
@@ -284,6 +285,25 @@ constexpr int complexity_level_copies = 49;
 // sprites (elements of collections of worst_collection_sprites tiny sprites).
 constexpr int complexity_animated_stars = static_cast<int>( quillo::max_level_records );
 constexpr int complexity_scenery_sprites = 9000;
+// Bodies released in play: small boxes falling from complexity_fall_from_m, low in the world,
+// leave it together about a second in, each release dropping what is tied to its body. Pairs
+// kept apart: the timers' lines pair complexity_apart_bodies of them, as few as give
+// quillo::max_collision_pairs pairs, complexity_pair_lines a step (lines as long as a timer's
+// may be, each about 730 calls, within the step's 8,000).
+constexpr float complexity_fall_from_m = 44.5f;
+constexpr int complexity_apart_bodies = 142;
+static_assert( complexity_apart_bodies * ( complexity_apart_bodies - 1 ) / 2 >= static_cast<int>( quillo::max_collision_pairs ),
+               "as many pairs as the bound" );
+constexpr int complexity_pair_lines = 8;
+// Timers tied to bodies: the falling boxes in touching twins, each twin's listeners queuing a
+// timer that never falls due at every step, tied to its box: about 3,700 timers at n by the
+// time they fall out, the queue full (quillo::max_timed_scripts, 10,000) at 4n.
+constexpr unsigned int complexity_body_timer_delay_ms = 100000;
+// Rope pieces: one rope lying in a fixed slab it may not touch, its end on a pin set on the
+// slab, so that each piece is kept apart from the slab by the pin; the player taps the rope
+// away at worst_pin_step. A rope of complexity_rope_pieces pieces, the most the object limit
+// lets one rope have beside the level's other bodies.
+constexpr int complexity_rope_pieces = 480;
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is

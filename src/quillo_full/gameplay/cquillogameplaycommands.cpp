@@ -29,6 +29,7 @@
 #include "quillo_full/gameplay/cplaybackrecorder.h"
 #include "quillo_full/gameplay/iquillogameplayinterface.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/ccheckcollision.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/clevelconsole.h"
@@ -447,9 +448,18 @@ public:
         b2Body* body2 = FindBody( id2 );
         if( !body2 )
             return "Error - PhysicsSetCollisionBetween( object_id1, object_id2, collide ) couldn't find object with id: " + id2;
+        const bool collide = params->GetNum( 2 ) != 0;
+        const CCheckCollision& apart = ceng::physics::CollisionMap();
+        if( !collide && !apart.HasPair( body1, body2 ) )
+        {
+            const std::string refused = RefusedAtBound( "PhysicsSetCollisionBetween", apart.GetPairCount(),
+                                                        max_collision_pairs, "pairs of bodies kept apart" );
+            if( !refused.empty() )
+                return refused;
+        }
         // Both bodies' shapes are filtered anew.
         if( Level().ChargeShapes( ShapeCount( body1 ) + ShapeCount( body2 ) ) )
-            PhysicsTask()->SetCollisionBetween( body1, body2, params->GetNum( 2 ) != 0 );
+            PhysicsTask()->SetCollisionBetween( body1, body2, collide );
         return std::string();
     }
     using CGameplayCommandWithArgs::Execute;

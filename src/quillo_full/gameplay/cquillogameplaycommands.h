@@ -23,8 +23,9 @@ class IQuilloGameplayInterface;
 /// script clock (quillo::script_clock_end_ms), refuses the call.
 ///
 /// What a level's repeating scripts could pile up without end is bounded: constant forces
-/// (quillo::max_level_constant_forces), saved cursor states (quillo::max_script_cursor_states)
-/// and background elements (quillo::max_level_records). Past a bound, and for a refused
+/// (quillo::max_level_constant_forces), saved cursor states (quillo::max_script_cursor_states),
+/// pairs of bodies kept apart (quillo::max_collision_pairs) and background elements
+/// (quillo::max_level_records). Past a bound, and for a refused
 /// time, the call is refused with a "[WARNING]" naming the level and the call, given once a
 /// level (CScriptedEvents::WarnOnce).
 ///

@@ -7,55 +7,44 @@
 
 namespace quillo {
 
-CCheckCollision::Key CCheckCollision::CreateHash( const void* a, const void* b ) const
-{
-    return std::less<const void*>()( a, b ) ? Key( a, b ) : Key( b, a );
-}
-
-bool CCheckCollision::CheckHash( const Key& key, const void* body ) const
-{
-    return key.first == body || key.second == body;
-}
-
 bool CCheckCollision::DoCollide( const void* a, const void* b ) const
 {
-    const auto found = myCounts.find( CreateHash( a, b ) );
-    return found == myCounts.end() || found->second < 1;
+    const short* count = myCounts.Find( a, b );
+    return count == nullptr || *count < 1;
 }
 
 void CCheckCollision::AddCollision( const void* a, const void* b )
 {
     // A level's repeating script may add a reason at every step: the count stops at its top
     // instead of wrapping round to a negative count, which would let the pair touch.
-    short& count = myCounts[ CreateHash( a, b ) ];
+    short& count = myCounts.Get( a, b );
     if( count < SHRT_MAX )
         ++count;
 }
 
 void CCheckCollision::DecCollision( const void* a, const void* b )
 {
-    short& count = myCounts[ CreateHash( a, b ) ];
-    if( count > 0 )
-        --count;
+    short* count = myCounts.Find( a, b );
+    if( count != nullptr && --*count < 1 )
+        myCounts.Erase( a, b );
 }
 
 void CCheckCollision::SetCollide( const void* a, const void* b, bool collide )
 {
     if( collide )
-        myCounts[ CreateHash( a, b ) ] = 0;
+        myCounts.Erase( a, b );
     else
         AddCollision( a, b );
 }
 
 void CCheckCollision::BodyDied( const void* body )
 {
-    for( auto i = myCounts.begin(); i != myCounts.end(); )
-        i = CheckHash( i->first, body ) ? myCounts.erase( i ) : std::next( i );
+    myCounts.EraseBody( body, []( short ) {} );
 }
 
 void CCheckCollision::Clear()
 {
-    myCounts.clear();
+    myCounts.Clear();
 }
 
 } // namespace quillo
@@ -63,11 +52,15 @@ void CCheckCollision::Clear()
 namespace ceng {
 namespace physics {
 
-quillo::CCheckCollision myCollisionMap;
+quillo::CCheckCollision& CollisionMap()
+{
+    static quillo::CCheckCollision map;
+    return map;
+}
 
 CollisionHelper::~CollisionHelper()
 {
-    myCollisionMap.DecCollision( first, second );
+    CollisionMap().DecCollision( first, second );
 }
 
 void ResetProxies( b2World* world, b2Body* body )
@@ -80,7 +73,7 @@ void ResetProxies( b2World* world, b2Body* body )
 
 CollisionHelper* RemoveCollisionWithTracker( b2World* world, b2Body* a, b2Body* b )
 {
-    myCollisionMap.AddCollision( a, b );
+    CollisionMap().AddCollision( a, b );
     ResetProxies( world, a );
     ResetProxies( world, b );
     return new CollisionHelper( a, b );
@@ -88,14 +81,14 @@ CollisionHelper* RemoveCollisionWithTracker( b2World* world, b2Body* a, b2Body* 
 
 void RemoveCollisionBetweenBodies( b2World* world, b2Body* a, b2Body* b )
 {
-    myCollisionMap.SetCollide( a, b, false );
+    CollisionMap().SetCollide( a, b, false );
     ResetProxies( world, a );
     ResetProxies( world, b );
 }
 
 void RemoveCollisionRemover( b2World*, b2Body* a, b2Body* b )
 {
-    myCollisionMap.SetCollide( a, b, true );
+    CollisionMap().SetCollide( a, b, true );
 }
 
 } // namespace physics

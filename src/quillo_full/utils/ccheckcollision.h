@@ -1,17 +1,26 @@
 #ifndef QUILLO_UTILS_CCHECKCOLLISION_H
 #define QUILLO_UTILS_CCHECKCOLLISION_H
 
-#include <map>
+#include <cstddef>
 #include <utility>
+
+#include "quillo_full/utils/bodypairs.h"
 
 class b2Body;
 class b2World;
 
 namespace quillo {
 
+/// Most pairs of bodies kept apart at once, by pins and a level's scripts together: a script
+/// that would keep one more pair apart (PhysicsSetCollisionBetween) is refused past it. Its
+/// repeating lines could otherwise pair every two of a level's bodies, a quarter of a million
+/// pairs held and looked up at every contact.
+constexpr size_t max_collision_pairs = 10000;
+
 /// Counts, for each pair of bodies, the reasons why the two must not touch (a user pin joins
-/// them, a script switched their contact off). The world's contact filter asks it first.
-/// Bodies are identities only; nothing here reads them. Engine thread only.
+/// them, a script switched their contact off). The world's contact filter asks it first. Only
+/// pairs with a reason are held, found by either body (CBodyPairs). Bodies are identities
+/// only; nothing here reads them. Engine thread only.
 class CCheckCollision
 {
 public:
@@ -22,22 +31,24 @@ public:
     bool DoCollide( const void* a, const void* b ) const;
     /// One more reason (an absent pair starts at 0); the count stops at SHRT_MAX.
     void AddCollision( const void* a, const void* b );
-    /// One reason less, never below 0 (an absent pair is entered with 0).
+    /// One reason less, never below 0; the pair's entry goes with its last reason.
     void DecCollision( const void* a, const void* b );
-    /// collide true: the count becomes 0 whatever it was; false: one more reason.
+    /// collide true: the count becomes 0 (the entry goes) whatever it was; false: one more reason.
     void SetCollide( const void* a, const void* b, bool collide );
-    /// Removes every entry that names the body.
+    /// Removes every entry that names the body, at the cost of its own entries.
     void BodyDied( const void* body );
     /// Removes every entry.
     void Clear();
+    /// How many pairs have a reason.
+    size_t GetPairCount() const { return myCounts.Size(); }
+    /// True when the pair has an entry (a reason).
+    bool HasPair( const void* a, const void* b ) const { return myCounts.Find( a, b ) != nullptr; }
 
     /// The key of a pair; (a, b) and (b, a) give the same.
-    Key CreateHash( const void* a, const void* b ) const;
-    /// True when the body is one of the key's two bodies.
-    bool CheckHash( const Key& key, const void* body ) const;
+    Key CreateHash( const void* a, const void* b ) const { return CBodyPairs<short>::KeyOf( a, b ); }
 
 private:
-    std::map<Key, short> myCounts;
+    CBodyPairs<short> myCounts;
 };
 
 } // namespace quillo
@@ -45,8 +56,10 @@ private:
 namespace ceng {
 namespace physics {
 
-/// The process-wide collision map; the physics task empties it with each new world.
-extern quillo::CCheckCollision myCollisionMap;
+/// The process-wide collision map; the physics task empties it with each new world. Made at
+/// its first use: a physics task made while the program's statics are still being made (a
+/// task registered at start-up) finds it ready.
+quillo::CCheckCollision& CollisionMap();
 
 /// The token of one tracked reason: deleting it takes the reason away again.
 class CollisionHelper

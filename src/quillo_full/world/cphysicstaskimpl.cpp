@@ -89,7 +89,7 @@ void CPhysicsTaskImpl::Clear()
     if( myUserPins )
         myUserPins->Clear();
     myScriptedEvents.ClearTimed();
-    ceng::physics::myCollisionMap.Clear();
+    ceng::physics::CollisionMap().Clear();
     if( myWorld )
     {
         for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
@@ -123,7 +123,7 @@ void CPhysicsTaskImpl::Clear()
     myRopeRecords.clear();
     myScriptedEvents.Clear();
     LevelXmlFiles().reset();
-    ceng::physics::myCollisionMap.Clear();
+    ceng::physics::CollisionMap().Clear();
     myBackground.Clear();
     myStars.clear();
 }
@@ -167,11 +167,8 @@ void CPhysicsTaskImpl::SimulationLoop( float dt )
 
     b2World* world = myWorld->GetB2World();
     for( b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext() )
-        if( joint->GetType() == e_revoluteJoint && joint->GetUserData().pointer )
-        {
-            const b2Vec2 anchor = joint->GetAnchorA();
-            reinterpret_cast<CWallPin*>( joint->GetUserData().pointer )->SetPhysicsPosition( ToVector( anchor ) );
-        }
+        if( CWallPin* pin = CWallPin::OfJoint( joint ) )
+            pin->SetPhysicsPosition( ToVector( joint->GetAnchorA() ) );
     if( myUserPins )
         myUserPins->Update();
 }
@@ -298,13 +295,14 @@ void CPhysicsTaskImpl::NotifyJointDestroyed( b2Joint* joint )
 {
     if( myUserPins )
         myUserPins->ForgetJoint( joint );
-    for( CWallPin* pin : myWallPins )
+    // A wall pin's joint carries its pin (CheckForPins): no walk over the wall pins.
+    if( CWallPin* pin = CWallPin::OfJoint( joint ) )
         pin->ForgetJoint( joint );
 }
 
 bool CPhysicsTaskImpl::ShouldCollide( b2Fixture* a, b2Fixture* b )
 {
-    if( !ceng::physics::myCollisionMap.DoCollide( a->GetBody(), b->GetBody() ) )
+    if( !ceng::physics::CollisionMap().DoCollide( a->GetBody(), b->GetBody() ) )
         return false;
     return b2ContactFilter::ShouldCollide( a, b );
 }
@@ -329,7 +327,7 @@ void CPhysicsTaskImpl::ReleaseBody( b2Body* body, bool )
         myWalkBridges.push_back( std::move( bridge ) );
     bridge.reset();
     myWorld->DestroyBody( body );
-    ceng::physics::myCollisionMap.BodyDied( body );
+    ceng::physics::CollisionMap().BodyDied( body );
 }
 
 void CPhysicsTaskImpl::RemoveBodiesWithId( const std::string& id, bool clean )

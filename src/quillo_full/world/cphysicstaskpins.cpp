@@ -33,7 +33,6 @@ const char* const ball_id = "da_ball";
 // One wall pin of a CheckForPins pass that holds a single body to the scenery.
 struct PairHelperThing
 {
-    b2Body* body;
     b2Joint* joint;
     CWallPin* wallPin;
 };
@@ -174,7 +173,8 @@ void CPhysicsTaskImpl::CheckForPins()
     const options::COptionsGameplay& options = Gameplay();
     const bool showOnlySingle = options.showOnlySinglePointWallpins;
     std::map<b2Body*, int> heldAlone;
-    std::vector<PairHelperThing> singles;
+    // By the body each holds: a body held by a second pin finds the first without a walk.
+    std::map<b2Body*, PairHelperThing> singles;
     for( CWallPin* wallPin : myWallPins )
     {
         const std::vector<b2Body*> under =
@@ -207,13 +207,15 @@ void CPhysicsTaskImpl::CheckForPins()
             ceng::physics::SetBodyAsStatic( myWorld.get(), held );
             if( showOnlySingle )
                 wallPin->SetSingleRotationPoint( false );
-            SwapRemoveWhere( singles, [held]( const PairHelperThing& single ) { return single.body == held; },
-                             [this, showOnlySingle]( const PairHelperThing& single ) {
-                                 myWorld->DestroyJoint( single.joint );
-                                 single.wallPin->SetJoint( nullptr );
-                                 if( showOnlySingle )
-                                     single.wallPin->SetSingleRotationPoint( false );
-                             } );
+            const auto single = singles.find( held );
+            if( single != singles.end() )
+            {
+                myWorld->DestroyJoint( single->second.joint );
+                single->second.wallPin->SetJoint( nullptr );
+                if( showOnlySingle )
+                    single->second.wallPin->SetSingleRotationPoint( false );
+                singles.erase( single );
+            }
             continue;
         }
 
@@ -222,10 +224,9 @@ void CPhysicsTaskImpl::CheckForPins()
         wallPin->SetJoint( joint );
         if( !joint )
             continue;
-        joint->GetUserData().pointer = reinterpret_cast<uintptr_t>( wallPin );
         if( partner == fixedPartner )
         {
-            singles.push_back( PairHelperThing{ held, joint, wallPin } );
+            singles[ held ] = PairHelperThing{ joint, wallPin };
             if( showOnlySingle )
                 wallPin->SetSingleRotationPoint( true );
         }

@@ -83,7 +83,7 @@ void CScriptedEvents::Clear()
 {
     myEventScripts.clear();
     myTimedScripts.clear();
-    myBodyTimers = 0;
+    myBodyTimers.clear();
     myQueueFullReported = false;
     myScriptsStopped = false;
     myTime = 0;
@@ -95,24 +95,18 @@ void CScriptedEvents::Clear()
 void CScriptedEvents::ClearTimed()
 {
     myTimedScripts.clear();
-    myBodyTimers = 0;
+    myBodyTimers.clear();
     myQueueFullReported = false;
 }
 
 void CScriptedEvents::ClearScriptsForBody( void* body )
 {
-    if( myBodyTimers == 0 || !body )
+    const auto tied = myBodyTimers.find( body );
+    if( !body || tied == myBodyTimers.end() )
         return;
-    for( auto entry = myTimedScripts.begin(); entry != myTimedScripts.end(); )
-    {
-        if( entry->second.body != body )
-        {
-            ++entry;
-            continue;
-        }
-        entry = myTimedScripts.erase( entry );
-        --myBodyTimers;
-    }
+    for( const TimedQueue::iterator entry : tied->second )
+        myTimedScripts.erase( entry );
+    myBodyTimers.erase( tied );
 }
 
 void CScriptedEvents::ClearScriptForEvent( const std::string& name )
@@ -205,9 +199,19 @@ void CScriptedEvents::Insert( TimeoutElements entry )
     // A multimap inserts after the entries of an equal key: scripts due at the same time
     // keep the order they were queued in.
     const unsigned int time = entry.time;
-    if( entry.body )
-        ++myBodyTimers;
-    myTimedScripts.emplace( time, std::move( entry ) );
+    const TimedQueue::iterator queued = myTimedScripts.emplace( time, std::move( entry ) );
+    if( queued->second.body )
+        myBodyTimers[ queued->second.body ].insert( queued );
+}
+
+void CScriptedEvents::Untie( TimedQueue::iterator entry )
+{
+    const auto tied = myBodyTimers.find( entry->second.body );
+    if( tied == myBodyTimers.end() )
+        return;
+    tied->second.erase( entry );
+    if( tied->second.empty() )
+        myBodyTimers.erase( tied );
 }
 
 void CScriptedEvents::Update( unsigned int dtMs )
@@ -222,10 +226,9 @@ void CScriptedEvents::Update( unsigned int dtMs )
     // the queue first.
     while( !myTimedScripts.empty() && myTimedScripts.begin()->first <= myTime )
     {
+        Untie( myTimedScripts.begin() );
         TimeoutElements due = std::move( myTimedScripts.begin()->second );
         myTimedScripts.erase( myTimedScripts.begin() );
-        if( due.body )
-            --myBodyTimers;
         const std::string script = due.script;
         const bool fromGame = due.fromGame;
         if( due.everyMs > 0 && FitsOnClock( myTime, due.everyMs ) )

@@ -3,9 +3,11 @@
 
 #include <climits>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace ceng {
 class CXmlFileSys;
@@ -152,12 +154,23 @@ private:
     bool Queue( const std::string& script, unsigned int delayMs, bool fromGame, unsigned int everyMs = 0 );
     bool QueueAt( const std::string& script, unsigned int timeMs, bool fromGame, unsigned int everyMs = 0 );
     void Insert( TimeoutElements entry );
+    // Takes the queued script out of its body's list, before it leaves the queue.
+    void Untie( TimedQueue::iterator entry );
+
+    // Queued scripts in the order of where they are held: a set of them needs no other order.
+    struct CByPlace
+    {
+        bool operator()( TimedQueue::iterator a, TimedQueue::iterator b ) const
+        {
+            return std::less<const TimeoutElements*>()( &a->second, &b->second );
+        }
+    };
 
     std::map<int, std::string> myEventScripts;
     TimedQueue myTimedScripts;
-    // How many of the queued scripts are tied to a body: a body going away walks the queue
-    // only when some are.
-    size_t myBodyTimers = 0;
+    // The queued scripts tied to each body: a body going away finds its own, however long the
+    // queue.
+    std::unordered_map<void*, std::set<TimedQueue::iterator, CByPlace>> myBodyTimers;
     unsigned int myTime;
     // Whether a full queue has been reported since it was last emptied.
     bool myQueueFullReported = false;

@@ -73,8 +73,16 @@ CUserPin::~CUserPin()
 {
     for( b2Joint* joint : myJoints )
         DestroyJoint( joint );
-    for( ceng::physics::CollisionHelper* suppression : mySuppressions )
-        delete suppression;
+    mySuppressions.ForEach( []( std::vector<ceng::physics::CollisionHelper*>& pair ) {
+        for( ceng::physics::CollisionHelper* suppression : pair )
+            delete suppression;
+    } );
+}
+
+void CUserPin::Keep( ceng::physics::CollisionHelper* suppression )
+{
+    mySuppressions.Get( suppression->first, suppression->second ).push_back( suppression );
+    ++mySuppressionCount;
 }
 
 void CUserPin::Set( b2Body* body, const Vec& position, const ceng::CSmartPtr<ceng::CSprite>& sprite )
@@ -171,7 +179,7 @@ void CUserPin::AddBody( b2Body* body )
     for( size_t i = 0; i < myBodies.size() && !b2GetPhysicsBroke(); ++i )
     {
         b2Body* other = myBodies[ i ];
-        mySuppressions.push_back( ceng::physics::RemoveCollisionWithTracker( world, body, other ) );
+        Keep( ceng::physics::RemoveCollisionWithTracker( world, body, other ) );
         if( IsRopePiece( body ) )
             RopeRemoveCollision( body, other );
         else if( IsRopePiece( other ) )
@@ -195,10 +203,11 @@ void CUserPin::RemoveBody( b2Body* body )
     SwapRemoveWhere(
         myJoints, [body]( b2Joint* j ) { return j->GetBodyA() == body || j->GetBodyB() == body; },
         [this]( b2Joint* j ) { DestroyJoint( j ); } );
-    SwapRemoveWhere(
-        mySuppressions,
-        [body]( ceng::physics::CollisionHelper* s ) { return s->first == body || s->second == body; },
-        []( ceng::physics::CollisionHelper* s ) { delete s; } );
+    mySuppressions.EraseBody( body, [this]( std::vector<ceng::physics::CollisionHelper*>& pair ) {
+        mySuppressionCount -= pair.size();
+        for( ceng::physics::CollisionHelper* suppression : pair )
+            delete suppression;
+    } );
 }
 
 void CUserPin::RopeRemoveCollision( b2Body* ropeBody, b2Body* other )
@@ -224,8 +233,7 @@ void CUserPin::RopeRemoveCollision( b2Body* ropeBody, b2Body* other )
 void CUserPin::IfCollideRemoveCollision( b2Body* a, b2Body* b )
 {
     if( a && b && a != b && Touch( a, b ) )
-        mySuppressions.push_back(
-            ceng::physics::RemoveCollisionWithTracker( myWorld ? myWorld->GetB2World() : nullptr, a, b ) );
+        Keep( ceng::physics::RemoveCollisionWithTracker( myWorld ? myWorld->GetB2World() : nullptr, a, b ) );
 }
 
 void CUserPin::ForgetJoint( b2Joint* joint )

@@ -6,6 +6,7 @@
 
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/utils/bodypairs.h"
 #include "quillo_full/world/levelowner.h"
 
 class b2Body;
@@ -111,7 +112,7 @@ public:
     const std::vector<b2Body*>& GetBodies() const { return myBodies; }
     const std::vector<b2Joint*>& GetJoints() const { return myJoints; }
     /// How many collision suppressions the pin holds.
-    int GetSuppressionCount() const { return static_cast<int>( mySuppressions.size() ); }
+    int GetSuppressionCount() const { return static_cast<int>( mySuppressionCount ); }
     const ceng::CSmartPtr<ceng::CSprite>& GetSprite() const { return mySprite; }
     physics::CPhysicsWorld* GetWorld() const { return myWorld; }
     /// True once the pin has been set (Set); false for game pins and pins read from a level.
@@ -124,6 +125,8 @@ private:
     void ShowSprite( const ceng::CSmartPtr<ceng::CSprite>& sprite );
     void CenterSprite();
     void DestroyJoint( b2Joint* joint );
+    // Holds the suppression, found by its pair of bodies.
+    void Keep( ceng::physics::CollisionHelper* suppression );
 
     ceng::math::CVector2<float> myLocalAnchor;
     b2Body* myBaseBody;
@@ -132,7 +135,10 @@ private:
     std::vector<b2Body*> myBodies;
     std::vector<b2Body*> myWaitingBodies;
     std::vector<b2Joint*> myJoints;
-    std::vector<ceng::physics::CollisionHelper*> mySuppressions;
+    // Owned; a body going away drops its own (RemoveBody), not a walk over them all: a rope
+    // lying across a pin's bodies holds a suppression for each piece on each.
+    CBodyPairs<std::vector<ceng::physics::CollisionHelper*>> mySuppressions;
+    size_t mySuppressionCount = 0;
     // The content the pin was made or read for, charged its picture.
     CLevelOwner myOwner;
     ceng::CSmartPtr<ceng::CSprite> mySprite;

@@ -1,7 +1,10 @@
 #include "quillo_full/world/cwallpin.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+
+#include <box2d/b2_joint.h>
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
@@ -120,6 +123,21 @@ bool CWallPin::IsAtPosition( const ceng::math::CVector2<float>& p, float extraRa
 {
     const float reach = extraRadius + myRadius;
     return ( myPhysicsPosition - p ).LengthSquared() < reach * reach;
+}
+
+void CWallPin::SetJoint( b2Joint* joint )
+{
+    myJoint = joint;
+    if( joint )
+        joint->GetUserData().pointer = reinterpret_cast<uintptr_t>( this );
+}
+
+CWallPin* CWallPin::OfJoint( b2Joint* joint )
+{
+    // Only a wall pin's joint carries user data among the level's revolute joints.
+    if( !joint || joint->GetType() != e_revoluteJoint )
+        return nullptr;
+    return reinterpret_cast<CWallPin*>( joint->GetUserData().pointer );
 }
 
 void CWallPin::ForgetJoint( b2Joint* joint )

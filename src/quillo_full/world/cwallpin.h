@@ -79,9 +79,13 @@ public:
 
     /// The joint made for this pin, or null.
     b2Joint* GetJoint() const { return myJoint; }
-    void SetJoint( b2Joint* joint ) { myJoint = joint; }
+    /// The pin's joint from now on; a joint (not null) carries the pin as its user data.
+    void SetJoint( b2Joint* joint );
     /// Forgets the joint when it is this pin's (Box2D destroys it with one of its bodies).
     void ForgetJoint( b2Joint* joint );
+    /// The wall pin whose joint this is (SetJoint); null for any other joint: a joint finds
+    /// its pin without a walk over the pins.
+    static CWallPin* OfJoint( b2Joint* joint );
 
 private:
     void ShowSprite( const std::string& file );

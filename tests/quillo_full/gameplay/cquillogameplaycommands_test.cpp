@@ -17,6 +17,7 @@
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/drawing/cmousecursor.h"
 #include "quillo_full/script_fixture.h"
+#include "quillo_full/utils/ccheckcollision.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cphysicsconstantforce.h"
@@ -574,6 +575,38 @@ TEST_F( GameplayCommands, WhatRepeatingScriptsMakeStopsAtItsBoundWithOneWarning 
     }
     commands->Clear();
     EXPECT_EQ( cursor->GetSavedStateCount(), 0 );
+}
+
+// Pairs kept apart pile up only to their bound, pins' and scripts' together: past it a script
+// that would keep one more pair apart is refused with one warning a level, while letting a
+// pair touch, or one more reason for a pair already apart, still works. No level of the game
+// keeps a pair apart by script.
+TEST_F( GameplayCommands, PairsKeptApartStopAtTheirBoundWithOneWarning )
+{
+    quillo::CCheckCollision& apart = ceng::physics::CollisionMap();
+    // The map holds identities only: the rest of the bound is taken by pairs of stand-ins.
+    std::vector<char> others( quillo::max_collision_pairs + 1 );
+    for( size_t i = 0; apart.GetPairCount() < quillo::max_collision_pairs; ++i )
+        apart.AddCollision( &others[ i ], &others[ i + 1 ] );
+    Events().SetLevelName( "levels/apart.xml" );
+    testsupport::CLogCapture log;
+    const std::string refused = "PhysicsSetCollisionBetween: the level already holds 10000 pairs of bodies kept apart, "
+                                "the most a level may have; the call is refused";
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(crate, wall, 0)" ), "Error - " + refused );
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(wall, crate, 0)" ), "Error - " + refused );
+    EXPECT_TRUE( apart.DoCollide( crate, wall ) );
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(crate, wall, 1)" ), "" );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/apart.xml\": " + refused ), 0u ) << log.lines[ 0 ];
+
+    // Room again: the pair is kept apart, and counts once however many reasons it has.
+    apart.SetCollide( &others[ 0 ], &others[ 1 ], true );
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(crate, wall, 0)" ), "" );
+    EXPECT_EQ( Game( "PhysicsSetCollisionBetween(crate, wall, 0)" ), "" );
+    EXPECT_FALSE( apart.DoCollide( crate, wall ) );
+    EXPECT_EQ( apart.GetPairCount(), quillo::max_collision_pairs );
+    EXPECT_EQ( log.lines.size(), 1u );
+    apart.Clear();
 }
 
 // A call counts its work too: over a level of the most bodies a level makes, 800 lines of a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -71,10 +72,50 @@ TEST( CheckCollision, ReasonsAreCountedPerUnorderedPairAndNeverBelowZero )
     EXPECT_TRUE( map.DoCollide( a, b ) );
     EXPECT_TRUE( map.DoCollide( c, a ) );
     EXPECT_FALSE( map.DoCollide( b, c ) );
-    EXPECT_TRUE( map.CheckHash( map.CreateHash( c, b ), b ) );
-    EXPECT_FALSE( map.CheckHash( map.CreateHash( c, b ), a ) );
     map.Clear();
     EXPECT_TRUE( map.DoCollide( b, c ) );
+}
+
+// Only pairs with a reason are held, and a body going away takes its own pairs and no other,
+// whichever of the pair's two it is (a body paired with itself too).
+TEST( CheckCollision, OnlyPairsWithAReasonAreHeldAndABodyTakesItsOwnAlong )
+{
+    CCheckCollision map;
+    map.AddCollision( a, b );
+    map.AddCollision( b, a );
+    map.DecCollision( c, a );
+    map.SetCollide( b, c, true );
+    EXPECT_EQ( map.GetPairCount(), 1u ) << "neither a reason taken from nothing nor contact allowed holds a pair";
+    map.DecCollision( a, b );
+    EXPECT_TRUE( map.HasPair( b, a ) );
+    map.DecCollision( b, a );
+    EXPECT_FALSE( map.HasPair( a, b ) ) << "the pair goes with its last reason";
+    map.SetCollide( c, b, false );
+    map.SetCollide( b, c, true );
+    EXPECT_EQ( map.GetPairCount(), 0u );
+
+    // A hub paired with each of a chain whose neighbours are paired too.
+    std::vector<char> chain( 100 );
+    for( size_t i = 0; i < chain.size(); ++i )
+    {
+        map.AddCollision( a, &chain[ i ] );
+        if( i > 0 )
+            map.AddCollision( &chain[ i ], &chain[ i - 1 ] );
+    }
+    map.AddCollision( b, b );
+    map.AddCollision( b, a );
+    EXPECT_EQ( map.GetPairCount(), 2 * chain.size() + 1 );
+    map.BodyDied( a );
+    EXPECT_EQ( map.GetPairCount(), chain.size() );
+    EXPECT_TRUE( map.DoCollide( &chain[ 5 ], a ) );
+    EXPECT_FALSE( map.DoCollide( &chain[ 5 ], &chain[ 4 ] ) );
+    map.BodyDied( &chain[ 5 ] );
+    EXPECT_TRUE( map.DoCollide( &chain[ 5 ], &chain[ 6 ] ) );
+    EXPECT_FALSE( map.DoCollide( &chain[ 6 ], &chain[ 7 ] ) );
+    EXPECT_FALSE( map.DoCollide( b, b ) );
+    map.BodyDied( b );
+    EXPECT_TRUE( map.DoCollide( b, b ) );
+    EXPECT_EQ( map.GetPairCount(), chain.size() - 3 );
 }
 
 // A level's script switching a pair's contact off at every step for hours: the count stops at
@@ -135,10 +176,10 @@ TEST( CheckCollision, ATrackedReasonSeparatesTouchingBodiesAtTheNextStep )
         task.Update( 0.016f );
     EXPECT_GT( box->GetPosition().y, 5.0f ) << "one of two pins still keeps them apart";
     second.reset();
-    EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( slab, box ) );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( slab, box ) );
 
     // Releasing a body takes its entries with it.
-    ceng::physics::myCollisionMap.AddCollision( slab, box );
+    ceng::physics::CollisionMap().AddCollision( slab, box );
     task.GetImpl()->ReleaseBody( box, false );
-    EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( slab, box ) );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( slab, box ) );
 }

@@ -343,7 +343,7 @@ TEST_F( PhysicsTask, ReleasingABodyDropsItsBridgeForcesAndCollisionEntries )
 
     Impl()->RemoveBodiesWithId( "removeable", true );
     EXPECT_EQ( forcesAlive, 1 );
-    EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( a, c ) );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( a, c ) );
     EXPECT_EQ( Impl()->GetWorld()->GetBodyCount(), 1 );
     EXPECT_EQ( Impl()->GetWorld()->GetB2World()->GetBodyCount(), 2 );
     EXPECT_EQ( Impl()->GetWorld()->GetFirstBody(), c );
@@ -408,7 +408,7 @@ TEST_F( PhysicsTask, ACollisionSwitchedOffLetsABoxFallThroughTheSlab )
     Steps( 30 );
     EXPECT_GT( box->GetPosition().y, 5.0f );
     task.SetCollisionBetween( slab, box, true );
-    EXPECT_TRUE( ceng::physics::myCollisionMap.DoCollide( slab, box ) );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( slab, box ) );
 }
 
 TEST_F( PhysicsTask, TheLevelAsDrawingDataHoldsBackgroundBodiesAndTheFramesCorners )

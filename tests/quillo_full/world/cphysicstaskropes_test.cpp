@@ -275,7 +275,7 @@ TEST_F( Ropes, ARopeBetweenTwoPinsHangsFromThemAndKeepsClearOfWhatTheyAreSetOn )
     // The second piece still lies on the ledge where the first is pinned.
     const quillo::CUserPin* leftPin = task.GetUserPinAtPosition( Vec( -5.5f, 0.0f ), 0.0f );
     EXPECT_EQ( leftPin->GetSuppressionCount(), 1 );
-    EXPECT_FALSE( ceng::physics::myCollisionMap.DoCollide( pieces[ 1 ], left ) );
+    EXPECT_FALSE( ceng::physics::CollisionMap().DoCollide( pieces[ 1 ], left ) );
 
     task.AddTheBall( Vec( 0.0f, -2.0f ), false );
     Steps( 180 );

@@ -246,6 +246,30 @@ TEST_F( ScriptedEvents, ScriptsQueuedForABodyGoWithIt )
     events.Update( 200 );
     EXPECT_EQ( probe.calls, ( Calls{ "level", "ran" } ) );
     EXPECT_TRUE( events.GetTimedScripts().empty() );
+
+    // Bodies' scripts due at one time: a body going away takes its own, the rest keep their
+    // order; once the queue is emptied a body finds nothing of its own left.
+    int bodies[ 3 ] = {};
+    for( int round = 0; round < 2; ++round )
+        for( int i = 0; i < 3; ++i )
+        {
+            CScriptedEvents::myTimeoutPhysicsBody = &bodies[ i ];
+            events.StartTimeout( ProbeLine( std::to_string( i ) + "/" + std::to_string( round ) ), 10 );
+        }
+    CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+    events.ClearScriptsForBody( &bodies[ 1 ] );
+    events.ClearScriptsForBody( &bodies[ 1 ] );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "level", "ran", "0/0", "2/0", "0/1", "2/1" } ) );
+    CScriptedEvents::myTimeoutPhysicsBody = &bodies[ 0 ];
+    events.StartTimeout( ProbeLine( "emptied" ), 10 );
+    CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+    events.ClearTimed();
+    events.ClearScriptsForBody( &bodies[ 0 ] );
+    events.StartTimeout( ProbeLine( "after" ), 10 );
+    events.ClearScriptsForBody( &bodies[ 0 ] );
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls.back(), "after" );
 }
 
 TEST_F( ScriptedEvents, EventScriptsRunOnStartUpAndOnDrawing )

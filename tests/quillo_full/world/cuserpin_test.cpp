@@ -100,7 +100,7 @@ TEST_F( UserPins, APlankOnAPinSwingsAboutItAndBodiesOnOnePinStopTouchingEachOthe
     b2Body* box = Drawn( 3.2f, -0.6f, 0.8f, 0.8f );
     ASSERT_EQ( pin->GetBodies(), ( std::vector<b2Body*>{ plank, box } ) );
     EXPECT_EQ( pin->GetSuppressionCount(), 1 );
-    EXPECT_FALSE( ceng::physics::myCollisionMap.DoCollide( plank, box ) );
+    EXPECT_FALSE( ceng::physics::CollisionMap().DoCollide( plank, box ) );
 }
 
 TEST_F( UserPins, APinJoinsUpToItsBoundThenWarnsOnceAndLeavesTheRestFree )
@@ -125,10 +125,16 @@ TEST_F( UserPins, APinJoinsUpToItsBoundThenWarnsOnceAndLeavesTheRestFree )
         warnings += line.find( "bodies at most" ) != std::string::npos ? 1 : 0;
     EXPECT_EQ( warnings, 1 );
 
-    // Room made by a body leaving is taken by the next one drawn.
+    // A body leaving takes its own suppressions and no other; its room is taken by the next
+    // one drawn.
     pin->RemoveBody( bodies.front() );
+    EXPECT_EQ( pin->GetSuppressionCount(), ( bound - 1 ) * ( bound - 2 ) / 2 );
+    EXPECT_TRUE( ceng::physics::CollisionMap().DoCollide( bodies[ 0 ], bodies[ 1 ] ) );
+    EXPECT_FALSE( ceng::physics::CollisionMap().DoCollide( bodies[ 1 ], bodies[ 2 ] ) );
+    EXPECT_EQ( ceng::physics::CollisionMap().GetPairCount(), static_cast<size_t>( ( bound - 1 ) * ( bound - 2 ) / 2 ) );
     b2Body* late = Drawn( 0.0f, -0.2f, 0.6f, 0.6f );
     EXPECT_EQ( pin->GetBodies().back(), late );
+    EXPECT_EQ( pin->GetSuppressionCount(), bound * ( bound - 1 ) / 2 );
 }
 
 TEST_F( UserPins, ABodyDrawnAcrossTwoPinsIsJoinedToBothInPinOrder )

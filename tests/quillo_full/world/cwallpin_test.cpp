@@ -256,6 +256,32 @@ TEST_F( WallPins, RemovingAWallPinOrEveryJointOfABodyTakesTheJointsDownFirst )
     EXPECT_GT( plank->GetPosition().y, y + 1.0f );
 }
 
+// A released body takes its wall pin's joint with it: that pin, found by its joint, forgets
+// it; the other pins keep theirs and the joints go on carrying their own pins.
+TEST_F( WallPins, AReleasedBodysWallPinForgetsItsJointAndNoOtherDoes )
+{
+    std::vector<b2Body*> planks;
+    std::vector<CWallPin*> pins;
+    for( int i = 0; i < 4; ++i )
+    {
+        const float x = -6.0f + 4.0f * static_cast<float>( i );
+        planks.push_back( Drawn( x + 1.5f, -5.0f, 4.0f, 0.4f ) );
+        pins.push_back( AddWallPin( Vec( x, -5.0f ) ) );
+    }
+    task.CheckForPins();
+    for( CWallPin* pin : pins )
+    {
+        ASSERT_NE( pin->GetJoint(), nullptr );
+        EXPECT_EQ( CWallPin::OfJoint( pin->GetJoint() ), pin );
+    }
+    Impl()->ReleaseBody( planks[ 2 ], false );
+    Steps( 2 );
+    for( size_t i = 0; i < pins.size(); ++i )
+        EXPECT_EQ( pins[ i ]->GetJoint() == nullptr, i == 2 ) << "pin " << i;
+    EXPECT_EQ( CWallPin::OfJoint( pins[ 3 ]->GetJoint() ), pins[ 3 ] );
+    EXPECT_EQ( CWallPin::OfJoint( nullptr ), nullptr );
+}
+
 TEST_F( WallPins, ADraggedPinIsDrawnInFrontAndFollowsThePointer )
 {
     CWallPin pin( ceng::CPoint<int>( 100, 100 ), 3 );
