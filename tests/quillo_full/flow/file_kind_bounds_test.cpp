@@ -54,7 +54,7 @@ std::vector<std::string> Warnings( const testsupport::CLogCapture& log )
     std::vector<std::string> warnings;
     for( const std::string& warning : leveltest::Warnings( log ) )
         if( warning.find( "[WARNING] Brush image" ) == std::string::npos &&
-            warning.find( "its glyph sheet" ) == std::string::npos )
+            warning.find( "glyph sheet" ) == std::string::npos )
             warnings.push_back( warning );
     return warnings;
 }

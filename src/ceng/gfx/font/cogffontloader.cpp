@@ -4,7 +4,6 @@
 #include "ceng/gfx/font/ogffontdescription.h"
 #include "ceng/gfx/font/ogffontface.h"
 #include "ceng/utils/logger/logger.h"
-#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -39,8 +38,10 @@ void COgfFontLoader::LoadFont( CFont* font, const std::string& file )
     const std::shared_ptr<const COgfFontFace> face = COgfFontFace::Of( file, sheet, problem );
     if( sheet == nullptr )
     {
-        Warn( file, face != nullptr ? "its glyph sheet " + QuotedFileName( face->GetImageFile() ) + " cannot be loaded"
-                                    : problem );
+        if( face != nullptr )
+            COgfFontFace::WarnSheetNotLoaded( face->GetImageFile() );
+        else if( !problem.empty() )
+            Warn( file, problem );
         return;
     }
     const COgfFontDescription& description = face->GetDescription();

@@ -5,6 +5,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/utils/files/containedfile.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 #include "mq/mq_paths.h"
@@ -67,6 +68,12 @@ IPixel* Loaded( IPixel* sheet )
 
 } // namespace
 
+void COgfFontFace::WarnSheetNotLoaded( const std::string& imageFile )
+{
+    CLog::GetSingletonPtr()->Write( "%s Fonts not loaded: their glyph sheet %s cannot be loaded.\n", warning_prefix,
+                                    QuotedFileName( imageFile ).c_str() );
+}
+
 std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, IPixel*& sheet, std::string& problem )
 {
     sheet = nullptr;
@@ -94,7 +101,7 @@ std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, I
     IPixel* loaded = Loaded( LoadSheet( imageFile, description, file ) );
     if( loaded == nullptr )
     {
-        problem = "its glyph sheet " + QuotedFileName( imageFile ) + " cannot be loaded";
+        WarnSheetNotLoaded( imageFile );
         return nullptr;
     }
     sheet = StatedSize( loaded, description, contentsScale );

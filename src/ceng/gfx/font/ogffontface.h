@@ -26,9 +26,14 @@ public:
     /// The face of the font file (a name of the game's data or the player's folder), the one
     /// the open load keeps or one made now (and kept by the open load), and in sheet a new
     /// surface on its glyph sheet for one font (owned by the caller). Null, with the reason in
-    /// problem, when the file cannot be read or parsed (COgfFontCache::Get) or its glyph sheet
-    /// cannot be loaded (sheet then null); a failure is not kept, so each naming tries again.
+    /// problem, when the file cannot be read or parsed (COgfFontCache::Get); null with problem
+    /// empty when its glyph sheet cannot be loaded, which WarnSheetNotLoaded has told (sheet
+    /// then null). A failure is not kept, so each naming tries again.
     static std::shared_ptr<const COgfFontFace> Of( const std::string& file, IPixel*& sheet, std::string& problem );
+    /// Tells that the fonts on the glyph sheet imageFile are not loaded, by the sheet's name
+    /// alone: a load's many font files on one sheet that cannot be loaded (past the level's
+    /// budget, say) fold into one line of its log, not a line each.
+    static void WarnSheetNotLoaded( const std::string& imageFile );
 
     /// Gives the sheet back.
     ~COgfFontFace();

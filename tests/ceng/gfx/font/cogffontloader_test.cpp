@@ -4,6 +4,7 @@
 
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/font/cogffontloader.h"
+#include "ceng/utils/logger/logger.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
 #include "support/own_process.h"
@@ -99,13 +100,14 @@ TEST_F( OgfFontLoaderTest, AFontWithoutASpaceHasNoSpaceWidth )
 TEST_F( OgfFontLoaderTest, LeavesTheFontAsItWasWhenTheFileIsBad )
 {
     factory.AddImage( "data/sheet.png", 8, 20, Color( 255, 255, 255, 255 ) );
-    struct Case { std::string line; const char* why; };
+    // told: what the warning says, where it is not the font file's name.
+    struct Case { std::string line; const char* why; const char* told; };
     const Case cases[] = {
-        { "ogf;1;1;8;20;1;888;a;64;data/sheet.png", "lower-case magic" },
-        { "OGF;1;1;8;20;1;888;a;6;data/sheet.png", "2N - 1 width digits" },
-        { "OGF;1;1;8;20;1;888;a;64;data/sheet.png\r", "a carriage return ends up in the image name" },
-        { "OGF;1;1;8;20;1;888;a;64;data/missing.png", "a missing sheet" },
-        { "", "an empty first line" },
+        { "ogf;1;1;8;20;1;888;a;64;data/sheet.png", "lower-case magic", nullptr },
+        { "OGF;1;1;8;20;1;888;a;6;data/sheet.png", "2N - 1 width digits", nullptr },
+        { "OGF;1;1;8;20;1;888;a;64;data/sheet.png\r", "a carriage return ends up in the image name",
+          "[WARNING] Fonts not loaded: their glyph sheet \"data/sheet.png" },
+        { "", "an empty first line", nullptr },
     };
     for( const Case& c : cases )
     {
@@ -119,12 +121,32 @@ TEST_F( OgfFontLoaderTest, LeavesTheFontAsItWasWhenTheFileIsBad )
         EXPECT_EQ( font.myLineHeight, 3 ) << c.why;
         EXPECT_EQ( font.myCharRects[ 'a' ], Rect( 1, 2, 3, 4 ) ) << c.why;
         EXPECT_EQ( font.GetPixelData(), nullptr ) << c.why;
-        EXPECT_TRUE( log.Contains( "[WARNING] Font file \"" + file + "\" not loaded" ) ) << c.why;
+        EXPECT_TRUE( log.Contains( c.told ? c.told : "[WARNING] Font file \"" + file + "\" not loaded" ) ) << c.why;
     }
     CFont font;
     COgfFontLoader( &font, folder.Path().string() + "/no_such.ogf" );
     EXPECT_TRUE( log.Contains( "no_such.ogf\" not loaded" ) );
     COgfFontLoader( nullptr, FontFile( "OGF;1;1;8;20;1;888;a;64;data/sheet.png" ) );
+}
+
+// A load may name many font files on one sheet that cannot be loaded (past its budget, say):
+// the sheet is told by its own name, so its lines fold into one and its count.
+TEST_F( OgfFontLoaderTest, FontsOnASheetThatCannotBeLoadedAreToldOnceByTheSheet )
+{
+    const std::string line = "OGF;1;1;8;20;1;888;a;64;data/missing.png";
+    {
+        const ceng::CLogRepeatFold repeats;
+        for( int i = 0; i < 3; ++i )
+        {
+            CFont font;
+            COgfFontLoader( &font, FontFile( line ) );
+            EXPECT_EQ( font.GetPixelData(), nullptr );
+        }
+    }
+    const std::string told = "[WARNING] Fonts not loaded: their glyph sheet \"data/missing.png\" cannot be loaded.\n";
+    ASSERT_EQ( log.lines.size(), 2u );
+    EXPECT_EQ( log.lines[ 0 ], told );
+    EXPECT_NE( log.lines[ 1 ].find( "(3 times)" ), std::string::npos ) << log.lines[ 1 ];
 }
 
 TEST_F( OgfFontLoaderTest, TakesTheDoubleResolutionSheetOnADoubleResolutionScreen )
