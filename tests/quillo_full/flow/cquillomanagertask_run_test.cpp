@@ -177,8 +177,12 @@ void CheckSelectLevelPageCoversTheLevel( const std::vector<testsupport::CSavedFr
 void CheckKickShowsNoCannotKickIcon( const std::vector<testsupport::CSavedFrame>& frames )
 {
     for( const testsupport::CSavedFrame& frame : frames )
+    {
         if( frame.pass * 17 > 80050 && frame.pass * 17 <= 80450 )
+        {
             EXPECT_EQ( testsupport::CannotKickIcon( frame.image ), 0 ) << "the icon in frame " << frame.number;
+        }
+    }
 }
 
 class NewcomerTour : public testsupport::CHostFrameRun

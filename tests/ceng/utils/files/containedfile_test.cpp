@@ -137,7 +137,7 @@ TEST_F( ContainedFiles, InALoadEachNameIsLookedUpOnceItsLooksChargedAndItsRefusa
         // A meter that refuses every look: a name that needs one gives nothing, said or
         // remembered.
         testsupport::CFakeWorkMeter spent( 0, testsupport::CFakeWorkMeter::unbounded, { ceng::EWork::file_call } );
-        for( const std::string& name : { "mine.png", "link.png" } )
+        for( const char* name : { "mine.png", "link.png" } )
             EXPECT_EQ( ceng::ContainedFilePath( "Sprite", name ), "" ) << name;
         EXPECT_TRUE( log.lines.empty() );
     }

@@ -79,9 +79,13 @@ TEST( RectSerialize, PixelAttributesReadTheirLeadingNumberWithinTheBound )
                 ceng::xml_detail::BindPixels( &reading, "x", floatValue );
             const char* warning = isInt ? c.intWarning : c.floatWarning;
             if( isInt )
+            {
                 EXPECT_EQ( intValue, c.asInt ) << '"' << c.text << '"';
+            }
             else
+            {
                 EXPECT_EQ( floatValue, c.asFloat ) << '"' << c.text << '"';
+            }
             ASSERT_EQ( log.lines.size(), warning != nullptr ? 1u : 0u ) << '"' << c.text << "\" as " << ( isInt ? "int" : "float" );
             if( warning != nullptr )
                 EXPECT_TRUE( log.Contains( warning ) ) << log.lines.front();

@@ -494,7 +494,9 @@ TEST( XmlParser, ATextOrATagPastItsBoundStopsTheReadThere )
         const std::unique_ptr<CXmlNode> root = ceng::XmlParseText( c.xml, problem );
         EXPECT_EQ( problem, parser.GetStopReason() ) << c.why;
         if( c.stop == ceng::EXmlStop::none )
+        {
             EXPECT_NE( root, nullptr ) << c.why;
+        }
     }
     testsupport::CLogCapture log;
     EXPECT_EQ( ceng::XmlLoadTreeFromText( "<a>" + std::string( text + 1, 't' ) + "</a>" ), nullptr );
