@@ -217,7 +217,9 @@ TEST_F( FileKindBounds, APlayersFilePastItsBoundIsRefusedAndKeptAsideWholeByTheN
             const std::vector<std::string> warnings = Warnings( log );
             ASSERT_EQ( warnings.size(), past ? 1u : 0u ) << size << ( warnings.empty() ? "" : warnings.front() );
             if( past )
+            {
                 EXPECT_EQ( warnings.front().compare( 0, c.warning.size(), c.warning ), 0 ) << warnings.front();
+            }
             EXPECT_EQ( flowtest::FileBytes( path ), text ) << size << ": reading leaves the file as it was";
             if( !past )
                 continue;
