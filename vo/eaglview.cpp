@@ -206,32 +206,18 @@ void EAGLView::drawView()
     soundControl();
     UpdateLoadingOverlay();
 
-    if( !IsEngineThreadRunning() && cengStatus( 0 ) == status_run )
+    // On the game's own time the main loop makes the passes (StepGame).
+    if( !myEngine.IsOnGameTime() && !IsEngineThreadRunning() && cengStatus( 0 ) == status_run )
     {
         if( th.joinable() )
             th.join();
         // One pass here first, then the thread; a run that is over ends the application.
-        bool more = false;
-        if( !myEngineOver )
-        {
-            more = EnginePass();
-            myWindow.Layer().ReleaseCurrent();
-        }
-        if( mySoundAfterFirstPass )
-        {
-            // The music's command word may already hold what the first pass asked for.
-            mySoundAfterFirstPass = false;
-            StartMusic();
-        }
+        const bool more = MainThreadPass();
+        myWindow.Layer().ReleaseCurrent();
         if( more )
         {
             myThreadFinished = false;
             th = std::thread( &EAGLView::cengRun, this );
-        }
-        else
-        {
-            myEngineOver = true;
-            EngineEnded();
         }
     }
 
@@ -241,6 +227,29 @@ void EAGLView::drawView()
     if( !nowLoadingFlag )
         myTouches.AutoScrollTick();
     releaseAutoreleasePool();
+}
+
+void EAGLView::StepGame()
+{
+    if( myEngine.IsOnGameTime() && cengStatus( 0 ) == status_run )
+        MainThreadPass();
+}
+
+bool EAGLView::MainThreadPass()
+{
+    const bool more = !myEngineOver && EnginePass();
+    if( mySoundAfterFirstPass )
+    {
+        // The music's command word may already hold what the first pass asked for.
+        mySoundAfterFirstPass = false;
+        StartMusic();
+    }
+    if( !more )
+    {
+        myEngineOver = true;
+        EngineEnded();
+    }
+    return more;
 }
 
 void EAGLView::EngineEnded()
@@ -289,8 +298,9 @@ void EAGLView::updateOverlays()
     platform::AudioQueuePump();
     achievementNoticeView.Update( myLoop.Now() );
     PublishOverlay();
-    // While the engine draws nothing, the overlays are shown here.
-    if( !IsEngineThreadRunning() )
+    // While the engine draws nothing, the overlays are shown here; on the game's own time the
+    // passes draw them.
+    if( !IsEngineThreadRunning() && !myEngine.IsOnGameTime() )
         myWindow.Redraw();
     releaseAutoreleasePool();
 }

@@ -26,7 +26,8 @@ class QuilloSound;
 /// second timer animates the view's own overlays (notices, prompt) and, while the engine
 /// thread is stopped, shows them; a third reads the device's tilt 15 times a second. While
 /// the run status is "run" the engine thread makes passes, sleeping between them until the
-/// next frame or timed work is due.
+/// next frame or timed work is due; on the game's own time the main loop makes them instead
+/// (StepGame).
 /// It attaches itself as the receiver of the game's shell hooks (eaglview_hooks.h); hooks
 /// called on the engine thread only leave flags and jobs for the main thread. Main thread,
 /// except where a call says otherwise.
@@ -73,6 +74,11 @@ public:
     double getAnimationInterval() const { return animationInterval; }
     /// The frame tick (what the frame timer calls).
     void drawView();
+    /// On the game's own time (IEngineRunner::IsOnGameTime), the engine's pass of the main
+    /// loop's turn, made here while the run status is "run"; no engine thread runs then, and
+    /// the loop's timers run on the engine's clock, so what they show (a notice's slide, the
+    /// loading dots) meets the same passes on any machine. Does nothing on the wall clock.
+    void StepGame();
     /// The overlay tick: posted main-thread jobs, the music's queue, the notice animation, and
     /// the overlays shown while the engine thread is stopped.
     void updateOverlays();
@@ -175,6 +181,9 @@ private:
     void cengRun();
     // One engine pass, on the thread running the engine, after the jobs posted for it.
     bool EnginePass();
+    // A pass on this thread (none once the run is over), then the music when it waits for the
+    // first pass; a run found over ends the application. False when the run is over.
+    bool MainThreadPass();
     // startSound without clearing the music's command word.
     void StartMusic();
     // Replaces bits 1, 2 and 4 of the music word by bit, keeping bit 8.

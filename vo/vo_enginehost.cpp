@@ -280,17 +280,25 @@ int VoRunEngineHost( int argc, char** argv )
         passes.steppedClock = passes.events != nullptr && !window.Layer().IsWindow();
         CEngineRunner engine( passes );
 
-        CRunLoop loop;
+        // On the game's own time the shell's timers (the notices, the loading overlay, the
+        // main thread's jobs) run on the engine's clock, and each turn of the loop makes one
+        // pass: what they show meets the same passes on any machine.
+        const bool onGameTime = engine.IsOnGameTime();
+        CRunLoop loop = onGameTime ? CRunLoop( [ &engine ] { return engine.GameSeconds(); } ) : CRunLoop();
         EAGLView glView( window, loop, engine );
         glView.SetOnEngineEnded( [ &loop ] { loop.Stop(); } );
         QuilloPhysicsAppDelegate application( window, glView, loop );
         application.applicationDidFinishLaunching();
         while( !loop.IsStopped() )
         {
-            window.Layer().WaitEvents( loop.TimeToNextTimer() );
+            // The game's clock moves only with the passes: waiting would bring nothing due.
+            const bool stepping = onGameTime && glView.cengStatus( 0 ) == EAGLView::status_run;
+            window.Layer().WaitEvents( stepping ? 0.0 : loop.TimeToNextTimer() );
             // Ctrl+C or a kill ends the game as closing its window does.
             if( CQuitSignals::IsQuitAsked() )
                 application.CloseRequested();
+            else
+                glView.StepGame();
             loop.FireDue();
         }
         // The player's quit ends the game within a second, even while the engine is busy.

@@ -50,7 +50,10 @@ std::string VoHostUsage();
 /// platform::CInputScript for the format). Headless with an events file, the engine runs on a
 /// stepped clock (CEngineRunner::COptions::steppedClock): one 17 ms gameplay step a pass and
 /// no waiting between passes, so pass N (and the run's ms) is the same moment of the game on
-/// any machine and the run takes only as long as its passes need. After each pass a newly presented frame is counted
+/// any machine and the run takes only as long as its passes need. The main loop then makes
+/// the passes itself, one a turn (EAGLView::StepGame), and its timers run on the engine's
+/// clock, so that what the shell shows over the game (a notice, the loading overlay) stands
+/// the same in pass N on any machine. After each pass a newly presented frame is counted
 /// and, with --capture, saved (see VoFrameCapture); --frames ends the run once that many
 /// frames were presented. Returns the process exit code: 0 after a normal end or --help, 1
 /// when the script is no readable file (the "[ERROR]" line names where it was looked for),

@@ -55,6 +55,11 @@ unsigned int CEngineRunner::ElapsedMs() const
     return SDL_GetTicks() - myStartMs;
 }
 
+double CEngineRunner::GameSeconds() const
+{
+    return mySteppedClock != nullptr ? mySteppedClock->GetTime() / 1000.0 : 0.0;
+}
+
 void CEngineRunner::CreateEngine()
 {
     if( ceng_engine )

@@ -27,6 +27,10 @@ public:
     /// Ms to wait before the next pass: until the next frame or timed work is due, at most
     /// one frame; 0 when a pass is due now.
     virtual int MsUntilNextPass() = 0;
+    /// Whether the engine runs on the game's own time (a stepped clock that moves only with
+    /// the passes): the main loop then makes every pass itself and times its own work on the
+    /// engine's clock (EAGLView::StepGame).
+    virtual bool IsOnGameTime() const { return false; }
 };
 
 /// The quillo program's engine: the process-wide ceng::Ceng on a start-up script, with the
@@ -66,6 +70,9 @@ public:
     bool SingleLoop() override;
     bool SingleLoopOnlyGfx() override;
     int MsUntilNextPass() override;
+    bool IsOnGameTime() const override { return mySteppedClock != nullptr; }
+    /// Where the game's own time stands, in seconds (IsOnGameTime); 0 on the wall clock.
+    double GameSeconds() const;
 
     /// Passes made so far.
     long GetPassCount() const { return myPasses; }

@@ -373,6 +373,46 @@ TEST_F( EAGLViewTest, NoticesFromAnyThreadShowOnTheStripAtTheNextOverlayTick )
     EXPECT_TRUE( myView->GetOverlay().GetState().noticeShown );
 }
 
+// On the game's own time the main loop makes every pass, one a turn, and its timers run on the
+// game's clock: a notice the game asks for shows from the turn of its pass and slides in over
+// the game's time, however fast the machine (the notice of a failed save ended with the run).
+TEST_F( EAGLViewTest, OnTheGamesOwnTimeTheLoopMakesEveryPassAndTheNoticeSlidesOnTheGamesClock )
+{
+    const double step = 0.017;
+    const int noticePass = 3;
+    myEngine.onGameTime = true;
+    myEngine.duringMainPass = [ this, step, noticePass ] {
+        myNow += step;
+        if( myEngine.mainPasses == noticePass )
+            EAGLViewAddMessageToAhivementNotice( std::string( "WEBTO-NO" ) );
+    };
+    myView->startAnimation();
+    const AchievementNoticeView& notice = myView->GetNoticeView();
+    const double slideEnds = noticePass * step + AchievementNoticeView::slide_in_delay + AchievementNoticeView::slide_in_duration;
+    for( int turn = 1; turn <= 60; ++turn )
+    {
+        myView->StepGame();
+        myLoop.FireDue();
+        ASSERT_EQ( myEngine.mainPasses, turn );
+        EXPECT_EQ( notice.IsHidden(), turn < noticePass ) << "turn " << turn;
+        if( myNow < slideEnds )
+            EXPECT_LT( notice.GetSlide(), AchievementNoticeView::slide_distance ) << "turn " << turn;
+        else
+            EXPECT_FLOAT_EQ( notice.GetSlide(), AchievementNoticeView::slide_distance ) << "turn " << turn;
+    }
+    EXPECT_EQ( myEngine.passes, 60 );
+    EXPECT_FALSE( myView->IsEngineThreadRunning() ) << "no engine thread on the game's own time";
+
+    // A run found over ends the application once, and no pass is made after it.
+    bool ended = false;
+    myView->SetOnEngineEnded( [ &ended ] { ended = true; } );
+    myEngine.endAtPass = 61;
+    myView->StepGame();
+    myView->StepGame();
+    EXPECT_TRUE( ended );
+    EXPECT_EQ( myEngine.passes, 61 );
+}
+
 TEST_F( EAGLViewTest, HooksForTheTimerAndTheScreenWaitForTheMainThread )
 {
     EAGLViewStartAnimation();

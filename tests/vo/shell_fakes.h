@@ -56,6 +56,7 @@ public:
         return true;
     }
     int MsUntilNextPass() override { return waitMs; }
+    bool IsOnGameTime() const override { return onGameTime; }
 
     /// Holds the engine thread's next pass until Release.
     void Hold()
@@ -85,6 +86,8 @@ public:
     std::function<void()> duringMainPass;
     /// What the engine says it may wait between passes, in ms.
     std::atomic<int> waitMs{ 1 };
+    /// Whether it runs on the game's own time (set before the passes begin).
+    bool onGameTime = false;
 
 private:
     std::thread::id myMainThread = std::this_thread::get_id();

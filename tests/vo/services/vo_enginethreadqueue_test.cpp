@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,21 +94,29 @@ TEST( EngineThreadQueue, AQueueAJobDestroysRunsNothingMoreAndOneAJobMakesWaitsFo
 {
     bool lateRan = false;
     bool madeRan = false;
+    bool madeInPlaceRan = false;
     CEngineThreadQueue closer;
     std::unique_ptr<CEngineThreadQueue> closed( new CEngineThreadQueue );
+    // A queue made where a destroyed one was, at its very address, is a new queue all the same.
+    std::optional<CEngineThreadQueue> replaced( std::in_place );
     std::unique_ptr<CEngineThreadQueue> made;
     closer.Post( [&]() {
         closed.reset();
         made.reset( new CEngineThreadQueue );
         made->Post( [&]() { madeRan = true; } );
+        replaced.reset();
+        replaced.emplace();
+        replaced->Post( [&]() { madeInPlaceRan = true; } );
     } );
     closed->Post( [&]() { lateRan = true; } );
 
     EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 1 );
     EXPECT_FALSE( lateRan );
     EXPECT_FALSE( madeRan );
-    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 1 );
+    EXPECT_FALSE( madeInPlaceRan );
+    EXPECT_EQ( CEngineThreadQueue::RunAllQueues(), 2 );
     EXPECT_TRUE( madeRan );
+    EXPECT_TRUE( madeInPlaceRan );
 }
 
 } // namespace

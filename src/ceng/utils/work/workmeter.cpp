@@ -71,50 +71,100 @@ void CDrawnArea::Readmit()
     ++myReadmissions;
     myCovered = 0;
     myWaiting = 0;
-    for( const auto& entry : myShares )
+    const auto takes = [this]( size_t pixels ) {
+        if( pixels > myBound - myCovered )
+            return false;
+        myCovered += pixels;
+        return true;
+    };
+    // The ranked shares come first in the order: they hold their room by rank, whatever they
+    // held before.
+    auto rest = myShares.begin();
+    for( ; rest != myShares.end() && rest->first.first != CDrawnShare::unranked; ++rest )
     {
-        CDrawnShare& share = *entry.second;
-        share.myHeld = share.myPixels <= myBound - myCovered;
-        if( share.myHeld )
-            myCovered += share.myPixels;
-        else
-            ++myWaiting;
+        CDrawnShare& share = *rest->second;
+        share.myHolds = takes( share.myPixels ) ? share.myPixels : 0;
     }
+    // What is held keeps what it holds, as far as it still covers it, while the room the
+    // ranked left allows: the shares shown last give way.
+    for( auto entry = rest; entry != myShares.end(); ++entry )
+    {
+        CDrawnShare& share = *entry->second;
+        const size_t kept = std::min( share.myHolds, share.myPixels );
+        if( share.myHolds > 0 )
+            share.myHolds = takes( kept ) ? kept : 0;
+    }
+    // What grew takes more only from the room left; one that finds none gives its room back.
+    for( auto entry = rest; entry != myShares.end(); ++entry )
+    {
+        CDrawnShare& share = *entry->second;
+        if( share.myHolds == 0 || share.myHolds == share.myPixels )
+            continue;
+        if( takes( share.myPixels - share.myHolds ) )
+            share.myHolds = share.myPixels;
+        else
+        {
+            myCovered -= share.myHolds;
+            share.myHolds = 0;
+        }
+    }
+    // What waits takes what is left, in its order.
+    for( auto entry = rest; entry != myShares.end(); ++entry )
+    {
+        CDrawnShare& share = *entry->second;
+        if( share.myHolds == 0 && takes( share.myPixels ) )
+            share.myHolds = share.myPixels;
+    }
+    for( const auto& entry : myShares )
+        myWaiting += entry.second->myHolds == 0 ? 1 : 0;
     if( myWaiting > 0 )
         Refuse();
 }
 
-void CDrawnArea::Hold( CDrawnShare& share )
+void CDrawnArea::Admit( CDrawnShare& share )
 {
-    share.myHeld = share.myPixels <= myBound - myCovered;
-    if( share.myHeld )
+    // A look due decides for every change since the last one, in the shares' order.
+    if( myReadmitDue )
+        return;
+    const size_t holds = share.myHolds;
+    if( share.myPixels <= myBound - myCovered + holds )
     {
-        myCovered += share.myPixels;
+        myCovered = myCovered - holds + share.myPixels;
+        share.myHolds = share.myPixels;
+        if( holds == 0 )
+            --myWaiting;
+        else if( share.myPixels < holds )
+            myReadmitDue = myWaiting > 0;
         return;
     }
-    ++myWaiting;
     // A ranked share takes its room from those after it at the next look, however many ask
     // before that: one walk of the shares serves them all.
     if( share.myPlace.first != CDrawnShare::unranked )
+    {
         myReadmitDue = true;
-    else
-        Refuse();
+        return;
+    }
+    if( holds > 0 )
+    {
+        // It waits as a whole, and what waited may fit in the room it gives back.
+        share.myHolds = 0;
+        myCovered -= holds;
+        myReadmitDue = myWaiting > 0;
+        ++myWaiting;
+    }
+    Refuse();
 }
 
 void CDrawnArea::Release( CDrawnShare& share )
 {
-    if( !share.myHeld )
-    {
+    if( share.myHolds == 0 )
         --myWaiting;
-        return;
+    else
+    {
+        myCovered -= share.myHolds;
+        share.myHolds = 0;
+        myReadmitDue = myReadmitDue || myWaiting > 0;
     }
-    GiveBack( share.myPixels );
-}
-
-void CDrawnArea::GiveBack( size_t pixels )
-{
-    myCovered -= pixels;
-    myReadmitDue = myReadmitDue || myWaiting > 0;
 }
 
 CDrawnShare::~CDrawnShare()
@@ -131,18 +181,9 @@ void CDrawnShare::Cover( size_t pixels )
     }
     if( myEntered && pixels == myPixels )
         return;
-    if( myEntered && myHeld && pixels < myPixels )
-    {
-        myArea.GiveBack( myPixels - pixels );
-        myPixels = pixels;
-        return;
-    }
-    // More than it holds, or waiting: it asks for the whole again, in its place.
-    if( myEntered )
-        myArea.Release( *this );
-    myPixels = pixels;
     Enter();
-    myArea.Hold( *this );
+    myPixels = pixels;
+    myArea.Admit( *this );
 }
 
 void CDrawnShare::Rank( size_t rank )
@@ -158,7 +199,8 @@ void CDrawnShare::Rank( size_t rank )
     myPlace.first = rank;
     entry.key() = myPlace;
     myArea.myShares.insert( std::move( entry ) );
-    if( !myHeld )
+    // A share moved in the order may find room, or leave room, before what waits.
+    if( myArea.myWaiting > 0 )
         myArea.myReadmitDue = true;
 }
 
@@ -172,6 +214,8 @@ void CDrawnShare::Enter()
     // Unranked shares, most of them, come last in the order: the end is tried first.
     myArea.myShares.emplace_hint( myArea.myShares.end(), myPlace, this );
     myEntered = true;
+    // It waits until it is admitted.
+    ++myArea.myWaiting;
 }
 
 void CDrawnShare::Leave()
@@ -181,7 +225,6 @@ void CDrawnShare::Leave()
     myArea.Release( *this );
     myArea.myShares.erase( myPlace );
     myEntered = false;
-    myHeld = true;
     myPixels = 0;
 }
 

@@ -47,7 +47,10 @@ class CDrawnShare;
 /// it shrinks, is hidden or dies; each quad drawn onto the screen for the content is counted
 /// against the same bound in the frame, as the camera shows it (ceng::CFillScope). What the
 /// content draws first (a ranked share, PutFirst) is admitted before the rest in both, in rank
-/// order, whenever it is ranked. Engine thread only.
+/// order, whenever it is ranked. Of the rest, what is drawn stays drawn while the room allows,
+/// and what waits (shown late, or grown past the room) takes only the room left, in the order
+/// shown: an animation at the bound never takes the room of what stands beside it. Engine
+/// thread only.
 class CDrawnArea
 {
 public:
@@ -67,10 +70,10 @@ public:
         Settle();
         return myCovered;
     }
-    /// How many times every share was admitted anew in its place's order: a change that asks
-    /// for it (a ranked share not held that needs room, room given back while a share waits
-    /// for it) only marks it due, and it is done as what is held is next looked at (a frame's
-    /// draw), once however many changes came before.
+    /// How many times every share was admitted anew: a change that asks for it (a ranked share
+    /// that needs room, room given back or an order changed while a share waits) only marks it
+    /// due, and it is done as what is held is next looked at (a frame's draw), once however
+    /// many changes came before.
     unsigned long GetReadmissions() const { return myReadmissions; }
     /// Names the content in the warning from now on.
     void SetOwner( const std::string& owner ) { myOwner = owner; }
@@ -120,9 +123,9 @@ private:
 
     // Refuses pixels past the bound, saying so once.
     bool Refuse();
-    // Admits every share anew in its place's order while it fits: a ranked share then holds
-    // its room whatever came before it, and what waited for room takes what is left. The one
-    // warning for any left out.
+    // Admits every share anew: the ranked in rank order; then what the rest held, as far as
+    // the room allows; then their growth, from the room left; then what waits, from what is
+    // left; each step in the shares' order. The one warning for any left out.
     void Readmit();
     // Readmits when a change asked for it since the last time.
     void Settle()
@@ -130,13 +133,13 @@ private:
         if( myReadmitDue )
             Readmit();
     }
-    // Holds the share's pixels where they fit; otherwise it waits for room, and a ranked one
-    // asks for the room of those after it.
-    void Hold( CDrawnShare& share );
-    // Gives back what the share holds, or ends its wait.
+    // Decides the share after a change of what it covers, as Readmit would for that change
+    // alone: it holds it where the room left (and its own) allows; otherwise a ranked one asks
+    // for the room of those after it and one of the rest waits. Left to the look due, if one is.
+    void Admit( CDrawnShare& share );
+    // Gives back what the share holds (what waits is admitted anew at the next look, as it may
+    // fit now), or ends its wait.
     void Release( CDrawnShare& share );
-    // Pixels held no more: what waits is admitted anew at the next look, as it may fit now.
-    void GiveBack( size_t pixels );
 
     static inline unsigned long theFrame = 0;
     size_t myBound;
@@ -147,7 +150,7 @@ private:
     double myFrameZoom = 1.0;
     bool myFirstMeasured = false;
     bool myBoundSaid = false;
-    // The shares not held, waiting for room.
+    // The shares that hold nothing, waiting for room.
     size_t myWaiting = 0;
     bool myReadmitDue = false;
     unsigned long myReadmissions = 0;
@@ -159,10 +162,11 @@ private:
 };
 
 /// One shown thing's share of its content's drawn area (a sprite's): the pixels it covers,
-/// held while they fit. A share of the rest is admitted first come, first served; a ranked one
-/// (what the content draws first) before every share of a higher rank and the rest, which
-/// lose their hold where it needs the room and are not drawn until room comes back for them
-/// (all waiting are admitted anew, in order, as it does).
+/// held while they fit. A share of the rest keeps its hold while it does not grow past the
+/// room left, and waits as a whole when it does; a ranked one (what the content draws first)
+/// comes before every share of a higher rank and the rest, which lose their hold where it
+/// needs the room and are not drawn until room comes back for them (what waits is admitted
+/// anew, in order, as it does).
 class CDrawnShare
 {
 public:
@@ -187,7 +191,7 @@ public:
     bool IsHeld() const
     {
         myArea.Settle();
-        return myHeld;
+        return myHolds == myPixels;
     }
     /// The pixels it covers (held or not).
     size_t GetPixels() const { return myPixels; }
@@ -204,7 +208,9 @@ private:
 
     CDrawnArea& myArea;
     size_t myPixels = 0;
-    bool myHeld = true;
+    // What it holds of the area: its pixels, or what it held before a change the look due
+    // has yet to decide; 0 while it waits.
+    size_t myHolds = 0;
     bool myEntered = false;
     CDrawnArea::CPlace myPlace{ unranked, 0 };
 };

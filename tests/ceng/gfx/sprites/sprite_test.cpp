@@ -735,6 +735,61 @@ TEST( SpriteWork, TheSharesAreAdmittedAnewAtMostOnceAFrame )
     }
 }
 
+// An animation at the bound that outgrows the room left waits as a whole in its large frames
+// (for good where what waited took the room it gave back); the sprites beside it keep what they
+// show frame after frame (one first in the order made two after it swap, every frame).
+TEST( SpriteWork, AnAnimationAtTheBoundLeavesTheSpritesBesideItAsTheyAre )
+{
+    // Sides of 10, 20 and 30 cover 1,124, 1,424 and 1,924 pixels with their setup.
+    const size_t bound = 4500;
+    const int small_side = 10;
+    const int large_side = 30;
+    const struct
+    {
+        const char* why;
+        std::vector<int> steadySides; // shown in this order, the animation among them at animatedAt
+        size_t animatedAt;
+        std::vector<bool> steadyShown; // in every frame of the animation
+        bool shownSmall, shownLarge;
+    } cases[] = {
+        { "shown first, two after it at the bound, a small one waiting: that one takes the room it gives back",
+          { 20, 20, 10 }, 0, { true, true, true }, false, false },
+        { "shown between two, a large one waiting", { 20, 20, 30 }, 1, { true, true, false }, true, false },
+        { "shown last", { 20, 20 }, 2, { true, true }, true, false },
+        { "room for both its sizes", { 20 }, 0, { true }, true, true },
+    };
+    for( const auto& c : cases )
+    {
+        CDrawnAreaBed bed( bound, "Level \"animated\"" );
+        std::vector<std::unique_ptr<CSprite> > steady;
+        std::unique_ptr<CSprite> animated;
+        for( size_t i = 0; i <= c.steadySides.size(); ++i )
+        {
+            if( i == c.animatedAt )
+            {
+                animated = std::make_unique<CSprite>( bed.gfx.NewSurface( small_side, small_side ) );
+                animated->SetSpriteLayer( &bed.layer );
+            }
+            if( i < c.steadySides.size() )
+            {
+                steady.push_back( std::make_unique<CSprite>( bed.gfx.NewSurface( c.steadySides[ i ], c.steadySides[ i ] ) ) );
+                steady.back()->SetSpriteLayer( &bed.layer );
+            }
+        }
+        for( int frame = 0; frame < 8; ++frame )
+        {
+            const bool large = frame % 2 == 0;
+            animated->Resize( large ? large_side : small_side, large ? large_side : small_side );
+            std::vector<bool> shown;
+            for( const std::unique_ptr<CSprite>& sprite : steady )
+                shown.push_back( sprite->IsWithinDrawnArea() );
+            EXPECT_EQ( shown, c.steadyShown ) << c.why << ", frame " << frame;
+            EXPECT_EQ( animated->IsWithinDrawnArea(), large ? c.shownLarge : c.shownSmall ) << c.why << ", frame " << frame;
+            EXPECT_LE( bed.meter.area->GetCovered(), bound ) << c.why;
+        }
+    }
+}
+
 // The device's surfaces keep their size when resized and draw at a scale: a sprite grown so
 // (as a sprite file's Resize grows a small picture) covers its grown area.
 TEST( SpriteWork, ASpriteGrownByItsSurfacesScaleCoversItsGrownArea )
