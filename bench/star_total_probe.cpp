@@ -24,6 +24,7 @@
 #include "quillo_full/utils/cquillolevellist.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/levelstarplace.h"
 #include "quillo_full/world/levelstars.h"
 #include "support/fake_clock.h"
 #include "support/fresh_options.h"
@@ -119,8 +120,7 @@ int main( int argc, char** argv )
         {
             const std::string path = ceng::XmlLoadPath( ceng::XmlSavedCopyOrName( list->GetLevelFile( level ) ) );
             const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlLoadTree( path, quillo::max_level_file_bytes );
-            const std::vector<ceng::CXmlNode*> lists = quillo::ChildrenNamed( tree.get(), "Collectables" );
-            stars += quillo::ChildrenNamed( lists.empty() ? nullptr : lists.front(), "Collectable" ).size();
+            stars += quillo::ChildrenNamed( quillo::LevelStarList( tree.get() ), quillo::star_element ).size();
         }
     else
         stars = static_cast<size_t>( quillo::CountStarTotal( *list ) );

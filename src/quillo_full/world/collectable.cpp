@@ -9,6 +9,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/utils/levelxml.h"
+#include "quillo_full/world/levelstarplace.h"
 
 namespace quillo {
 
@@ -92,7 +93,7 @@ bool Collectable::IsKept( const ceng::CXmlNode* element )
 
 size_t CountKeptStars( const ceng::CXmlNode* list )
 {
-    const std::vector<ceng::CXmlNode*> stars = ChildrenNamed( list, "Collectable" );
+    const std::vector<ceng::CXmlNode*> stars = ChildrenNamed( list, star_element );
     const size_t read = std::min( stars.size(), max_level_records );
     return static_cast<size_t>( std::count_if( stars.begin(), stars.begin() + static_cast<std::ptrdiff_t>( read ),
                                                []( const ceng::CXmlNode* star ) { return Collectable::IsKept( star ); } ) );
@@ -106,13 +107,13 @@ void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
     if( fs->IsWriting() )
     {
         for( Collectable& star : myStars )
-            node->AddChild( ceng::XmlConvertFrom( star, "Collectable" ) );
+            node->AddChild( ceng::XmlConvertFrom( star, star_element ) );
         return;
     }
     myStars.clear();
     int number = 0;
     const std::string owner = LevelOwner( mySource );
-    for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "Collectable", max_level_records, owner ) )
+    for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, star_element, max_level_records, owner ) )
     {
         ++number;
         if( !Collectable::IsKept( child ) )

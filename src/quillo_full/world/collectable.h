@@ -74,20 +74,16 @@ public:
     CLevelOwner owner;
 };
 
-/// The level edition whose stars are the root's own "Collectable" children; every other
-/// edition keeps them in the root's first "Collectables".
-constexpr char stars_under_root_edition[] = "1.1";
-
-/// How many stars a load keeps of a level's list of stars (its "Collectables", or the root of
-/// the oldest levels; null for none): of its first max_level_records "Collectable" children,
-/// those Collectable::IsKept. Nothing is logged.
+/// How many stars a load keeps of a level's list of stars (LevelStarList: its "Collectables",
+/// or the root of the oldest levels; null for none): of its first max_level_records
+/// "Collectable" children, those Collectable::IsKept. Nothing is logged.
 size_t CountKeptStars( const ceng::CXmlNode* list );
 
-/// A level's list of stars: the children "Collectable" of the current element (the level's
-/// "Collectables", or the root of the oldest levels), one per star in list order. Reading
-/// empties the list, then appends every "Collectable" in document order, numbered by its
-/// place; a star whose position or radius is not a number (or whose radius is negative) is
-/// left out with a warning (Collectable::IsKept).
+/// A level's list of stars: the children "Collectable" of the current element (where the level
+/// keeps them, BindLevelStars), one per star in list order. Reading empties the list, then
+/// appends every "Collectable" in document order, numbered by its place; a star whose position
+/// or radius is not a number (or whose radius is negative) is left out with a warning
+/// (Collectable::IsKept).
 class CCollectablesSerializer
 {
 public:

@@ -21,6 +21,7 @@
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/cwallpin.h"
 #include "quillo_full/world/idraggableinterface.h"
+#include "quillo_full/world/levelstarplace.h"
 #include "quillo_full/world/physics_utils.h"
 
 namespace quillo {
@@ -146,7 +147,7 @@ public:
         if( !star )
             return;
         BindType( fs, GetType() );
-        ceng::XmlBindChild( fs, "Collectable", *star );
+        ceng::XmlBindChild( fs, star_element, *star );
         // Reading a star forgets its place in the list.
         star->index = myIndex;
     }

@@ -78,13 +78,15 @@ public:
     /// the background's fades (when dt > 0), collisions, the finish test.
     void Update( float dt );
     /// Reads or writes the "Level" element. Writing: the attribute "version" ("1.6.1") and
-    /// the children Events, Background, Collectables, WallPins, UserPins, World and Ropes, in
-    /// this order, always all seven. Reading: the version (a missing one is the current), then
-    /// Clear(); a version below "1.3.0" goes to the older reader; otherwise each child present
-    /// is read in that same order but for Background, read last, so that what the player
-    /// plays with is made before the scenery (a bad star, body, shape or rope is left out with
-    /// a warning), the ball's shapes of restitution 0 get the option's, and with automatic pin
-    /// initialisation every rest record takes its body's pose and the pins are joined.
+    /// the children Collectables, Events, Background, WallPins, UserPins, World and Ropes, in
+    /// this order, always all seven: the stars first, where the star total finds them early.
+    /// Reading: the version (a missing one is the current), then Clear(); a version below
+    /// "1.3.0" goes to the older reader; otherwise each child present, found by its name
+    /// wherever it stands, is read in that same order but for Background, read last, so that
+    /// what the player plays with is made before the scenery (a bad star, body, shape or rope
+    /// is left out with a warning), the ball's shapes of restitution 0 get the option's, and
+    /// with automatic pin initialisation every rest record takes its body's pose and the pins
+    /// are joined.
     void Serialize( ceng::CXmlFileSys* filesys );
     /// Loads the level file. Path rules: "/..." as it is; "data/..." from the bundle, unless
     /// the player's folder holds a copy saved under that name, which wins; any other name

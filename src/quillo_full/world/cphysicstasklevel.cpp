@@ -26,6 +26,7 @@
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/levelbudget.h"
+#include "quillo_full/world/levelstarplace.h"
 #include "quillo_full/world/levelstars.h"
 #include "quillo_full/world/cwallpin.h"
 
@@ -172,13 +173,13 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
         }
     }
 
-    // Written always, in this order; read only when present, so that a missing child leaves
-    // that part of the level empty. The background is read last: what the player plays with
-    // (stars, pins, bodies, ropes) is made first, whatever of the level's bounds its scenery
-    // would take.
-    ceng::XmlBindChild( fs, "Events", myScriptedEvents );
-    if( !reading )
-        ceng::XmlBindChild( fs, "Background", myBackground );
+    // Written always, in this order; read only when present, each by its name, so that a
+    // missing child leaves that part of the level empty and a file of another order (earlier
+    // saves put the stars after the scripts and the background) reads the same. The stars come
+    // first, so that the star total, which reads a file only up to its stars, finds them near
+    // its start however long the scripts and the scenery are. The background is read last:
+    // what the player plays with (stars, pins, bodies, ropes) is made first, whatever of the
+    // level's bounds its scenery would take.
     // The ball and the ground are made whatever the records read before them make (the stars,
     // pins and bodies listed first): their live sprites are kept from here on.
     std::optional<CLevelWork::CKeptSprites> kept;
@@ -186,7 +187,10 @@ void CPhysicsTaskImpl::Serialize( ceng::CXmlFileSys* fs )
         kept.emplace( CPhysicsWorldSerializer::CountPlayersBodies(
             fs->HasChildNamed( "World" ) ? fs->FindChildByName( "World" ) : nullptr ) );
     CCollectablesSerializer stars( myStars, myLevelSource );
-    ceng::XmlBindChild( fs, "Collectables", stars );
+    BindLevelStars( fs, version, stars );
+    ceng::XmlBindChild( fs, "Events", myScriptedEvents );
+    if( !reading )
+        ceng::XmlBindChild( fs, "Background", myBackground );
     CWallPinsSerializer wallPins( myWallPins );
     ceng::XmlBindChild( fs, "WallPins", wallPins );
     ceng::XmlBindChild( fs, "UserPins", *myUserPins );
@@ -252,9 +256,9 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     const std::string name = ceng::XmlSavedCopyOrName( file );
     const std::string path = ceng::XmlLoadPath( name );
     const CLevelFileIdentity identity = LevelFileIdentity( path );
-    if( identity.known && identity.bytes > max_level_file_bytes )
+    if( identity.known && identity.version.size > max_level_file_bytes )
     {
-        WarnLevel( file, "the file is " + std::to_string( identity.bytes ) + " bytes, more than the " +
+        WarnLevel( file, "the file is " + std::to_string( identity.version.size ) + " bytes, more than the " +
                              std::to_string( max_level_file_bytes ) + " a level file may hold; it is not loaded" );
         return false;
     }

@@ -35,6 +35,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/cwallpin.h"
+#include "quillo_full/world/levelstarplace.h"
 
 namespace quillo {
 
@@ -42,7 +43,6 @@ namespace {
 
 using Vec2 = ceng::math::CVector2<float>;
 
-const char* const edition_1_1 = "1.1";
 const char* const first_background_handler_edition = "1.2.1";
 
 // The old records' shape kinds.
@@ -190,7 +190,7 @@ public:
         // until the world is read.
         myKept.emplace( COldFakeWorldSerializer::CountPlayersBodies(
             fs->HasChildNamed( "World" ) ? fs->FindChildByName( "World" ) : nullptr ) );
-        if( myVersion == edition_1_1 )
+        if( myVersion == oldest_level_edition )
         {
             SerializeV1_1( fs );
             return;
@@ -199,7 +199,7 @@ public:
         if( !handler )
             ReadBackgroundFile( fs );
         CCollectablesSerializer stars( myTask.myStars, myTask.myLevelSource );
-        ceng::XmlBindChild( fs, "Collectables", stars );
+        BindLevelStars( fs, myVersion, stars );
         CWallPinsSerializer wallPins( myTask.myWallPins );
         ceng::XmlBindChild( fs, "WallPins", wallPins );
         ceng::XmlBindChild( fs, "UserPins", *myTask.myUserPins );
@@ -220,7 +220,7 @@ private:
         ReadBackgroundFile( fs );
         // The stars are the root's own "Collectable" children; pins came later.
         CCollectablesSerializer stars( myTask.myStars, myTask.myLevelSource );
-        stars.Serialize( fs );
+        BindLevelStars( fs, myVersion, stars );
         ReadWorld( fs );
     }
 

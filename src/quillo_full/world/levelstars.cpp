@@ -1,21 +1,21 @@
 #include "quillo_full/world/levelstars.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlhandler.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "ceng/utils/xml/xmlparser.h"
+#include "platform/regular_file_stream.h"
 #include "quillo_full/utils/cquillolevellist.h"
 #include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/collectable.h"
+#include "quillo_full/world/levelstarplace.h"
 
 namespace quillo {
 
@@ -41,10 +41,10 @@ int Counting( size_t keptStars )
     return static_cast<int>( std::min( keptStars, static_cast<size_t>( stars_per_level ) ) );
 }
 
-// Builds a level's list of stars alone as its file is read: the root's first "Collectables",
-// or the root's own "Collectable" children in the edition that keeps them there, into a tree
-// of their own, and wants nothing more once that list has closed (or the root, when it has
-// none). The rest of the file is passed over unbuilt.
+// Builds a level's list of stars alone as its file is read, from where the level keeps them
+// (StarsUnderRoot: the root's own "Collectable" children, or its first "Collectables"), into a
+// tree of their own, and wants nothing more once that list has closed (or the root, when it
+// has none). The rest of the file is passed over unbuilt.
 class CStarListReader : public ceng::CXmlHandlerInterface
 {
 public:
@@ -71,7 +71,7 @@ public:
         if( myDepth == 1 )
         {
             myIsLevel = name == "Level";
-            myStarsUnderRoot = myIsLevel && Version( attributes ) == stars_under_root_edition;
+            myStarsUnderRoot = myIsLevel && StarsUnderRoot( Version( attributes ) );
             myFinished = !myIsLevel;
             if( myStarsUnderRoot )
             {
@@ -81,7 +81,7 @@ public:
             return;
         }
         if( !myCopying && myDepth == 2 &&
-            ( myStarsUnderRoot ? name == "Collectable" : !myListSeen && name == "Collectables" ) )
+            ( myStarsUnderRoot ? name == star_element : !myListSeen && name == star_list_element ) )
         {
             myCopying = true;
             myListSeen = true;
@@ -145,43 +145,46 @@ private:
     bool myFinished;
 };
 
-// The stars of the level file at path that count, read from its start.
-int ReadLevelFileStars( const std::string& file, const std::string& path, const CLevelFileIdentity& identity )
+// The stars of the level file at path that count, read from its start as far as they are;
+// none when the open work meter refused the read (nothing known of the file).
+std::optional<int> ReadLevelFileStars( const std::string& file, const std::string& path,
+                                       const CLevelFileIdentity& identity )
 {
-    if( !identity.known || !std::filesystem::is_regular_file( path ) )
+    if( !identity.known )
     {
         WarnLevel( file, "the file cannot be read; it counts no stars" );
         return 0;
     }
-    if( identity.bytes > max_level_file_bytes )
+    if( identity.version.size > max_level_file_bytes )
     {
-        WarnLevel( file, "the file is " + std::to_string( identity.bytes ) + " bytes, more than the " +
+        WarnLevel( file, "the file is " + std::to_string( identity.version.size ) + " bytes, more than the " +
                              std::to_string( max_level_file_bytes ) + " a level file may hold; it counts no stars" );
         return 0;
     }
-    std::ifstream in( path, std::ios::binary );
-    if( !in )
+    platform::CRegularFileStream in( path, max_level_file_bytes );
+    if( !in.IsOpen() )
     {
-        WarnLevel( file, "the file cannot be read; it counts no stars" );
+        WarnLevel( file, "the file cannot be read (" + in.GetProblem() + "); it counts no stars" );
         return 0;
     }
-    std::string start( static_cast<size_t>( std::min<std::uintmax_t>( identity.bytes, level_star_scan_bytes ) ), '\0' );
-    in.read( start.data(), static_cast<std::streamsize>( start.size() ) );
-    start.resize( static_cast<size_t>( in.gcount() ) );
-
     CStarListReader reader;
     ceng::CXmlParser parser;
     parser.SetHandler( &reader );
-    parser.ParseText( start );
-    // Past a bound of the reader the file gives no level: a load reads nothing of it.
+    parser.ParseStream( in );
+    // Not read now is not unreadable: the meter's owner says why its work stopped.
     const ceng::EXmlStop stop = parser.GetStop();
-    if( stop != ceng::EXmlStop::none && stop != ceng::EXmlStop::work )
+    if( stop == ceng::EXmlStop::work )
+        return std::nullopt;
+    // Past a bound of the reader the file gives no level: a load reads nothing of it.
+    if( stop != ceng::EXmlStop::none )
         return 0;
     if( reader.IsFinished() )
         return Counting( reader.KeptStars() );
-    if( start.size() < identity.bytes || stop == ceng::EXmlStop::work )
-        WarnLevel( file, "its stars lie past the first " + std::to_string( level_star_scan_bytes ) +
-                             " bytes the star total reads; it counts none until the level is loaded or saved" );
+    if( in.IsPastBound() )
+        WarnLevel( file, "the file grew past the " + std::to_string( max_level_file_bytes ) +
+                             " bytes a level file may hold while it was read; it counts no stars" );
+    else if( !in.GetProblem().empty() )
+        WarnLevel( file, "the file cannot be read (" + in.GetProblem() + "); it counts no stars" );
     else
         WarnLevel( file, "the file ends before its stars do; it counts no stars" );
     return 0;
@@ -192,25 +195,25 @@ int ReadLevelFileStars( const std::string& file, const std::string& path, const 
 CLevelFileIdentity LevelFileIdentity( const std::string& path )
 {
     CLevelFileIdentity identity;
-    std::error_code error;
-    identity.bytes = std::filesystem::file_size( path, error );
-    if( !error )
-        identity.written = std::filesystem::last_write_time( path, error );
-    identity.known = !error;
+    identity.known = platform::FileVersionOf( path, identity.version );
     return identity;
 }
 
 int CountLevelFileStars( const std::string& file )
 {
     const std::string path = ceng::XmlLoadPath( ceng::XmlSavedCopyOrName( file ) );
+    // Looked at before the read: a file changed while it is read is read again at the next
+    // count, never kept as it was.
     const CLevelFileIdentity identity = LevelFileIdentity( path );
     const auto known = Counted().find( path );
     if( known != Counted().end() && known->second.identity == identity )
         return known->second.stars;
-    const int stars = ReadLevelFileStars( file, path, identity );
+    const std::optional<int> stars = ReadLevelFileStars( file, path, identity );
+    if( !stars )
+        return 0;
     if( identity.known )
-        Counted()[ path ] = CCountedStars{ identity, stars };
-    return stars;
+        Counted()[ path ] = CCountedStars{ identity, *stars };
+    return *stars;
 }
 
 void KnowLevelFileStars( const std::string& path, const CLevelFileIdentity& identity, size_t keptStars )
@@ -223,11 +226,8 @@ void KnowSavedLevelStars( const std::string& fileName, const ceng::CXmlNode* lev
 {
     if( level == nullptr || level->GetName() != "Level" )
         return;
-    // The game writes the current edition: the stars are in the root's first "Collectables".
-    const std::vector<ceng::CXmlNode*> lists = ChildrenNamed( level, "Collectables" );
-    const ceng::CXmlNode* list = lists.empty() ? nullptr : lists.front();
     const std::string path = ceng::XmlSavePath( fileName );
-    KnowLevelFileStars( path, LevelFileIdentity( path ), CountKeptStars( list ) );
+    KnowLevelFileStars( path, LevelFileIdentity( path ), CountKeptStars( LevelStarList( level ) ) );
 }
 
 int CountStarTotal( const CQuilloLevelList& levels )

@@ -2,9 +2,9 @@
 #define QUILLO_WORLD_LEVELSTARS_H
 
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
 #include <string>
+
+#include "platform/file_version.h"
 
 namespace ceng {
 class CXmlNode;
@@ -14,25 +14,18 @@ namespace quillo {
 
 class CQuilloLevelList;
 
-/// The most bytes of a level file read to count its stars for the star total (64 KiB): its
-/// stars come before its bodies, within 5.4 KB of the start in the game's levels, so the
-/// count stops once their list has closed, and the title, the map and a new game cost the same
-/// whatever size the player's copies of the levels have. A file whose stars lie further on
-/// is counted by its load or the editor's save of it (KnowLevelFileStars); until then it
-/// counts none, with one warning.
-constexpr size_t level_star_scan_bytes = size_t( 64 ) << 10;
-
-/// What a file is as the star total knows it: its size and time of writing. A count is used
-/// for the file only while both are unchanged.
+/// What a level file is as the star total knows it (platform::CFileVersion): the file itself,
+/// its size and its change time, which moves with every write and rename and with a time of
+/// writing set back (a copy that keeps its old time), and which no program can set. A count is
+/// used for the file only while all are unchanged.
 struct CLevelFileIdentity
 {
-    std::uintmax_t bytes = 0;
-    std::filesystem::file_time_type written;
+    platform::CFileVersion version;
     bool known = false;
 
     bool operator==( const CLevelFileIdentity& other ) const
     {
-        return known && other.known && bytes == other.bytes && written == other.written;
+        return known && other.known && version == other.version;
     }
 };
 
@@ -40,12 +33,16 @@ struct CLevelFileIdentity
 CLevelFileIdentity LevelFileIdentity( const std::string& path );
 
 /// The stars of the level file that count towards the star total: those a load of it keeps
-/// (quillo::CountKeptStars) that the player's progress records, at most stars_per_level. The
-/// player's copy is read where the editor saved one, as a load does
-/// (ceng::XmlSavedCopyOrName). 0 for a file that gives no level (missing, unreadable, larger
-/// than max_level_file_bytes, of another root). A file is read at most up to
-/// level_star_scan_bytes, and only until its stars' list closes; a count is kept with the
-/// file's identity and used again until the file changes. Engine thread only.
+/// (quillo::CountKeptStars, where the level keeps them: LevelStarList) that the player's
+/// progress records, at most stars_per_level. The player's copy is read where the editor saved
+/// one, as a load does (ceng::XmlSavedCopyOrName). 0 for a file that gives no level (missing,
+/// unreadable, larger than max_level_file_bytes, of another root). A file is opened as the
+/// player's files are (platform::OpenRegularFile) and read only until its stars' list closes:
+/// the game writes the stars first, so a few kilobytes; a file that keeps them further on
+/// (written before they came first, or by hand) is read as far as they are, at most the
+/// max_level_file_bytes a load reads. A count is kept with the file's identity, in memory for
+/// the process (nothing is stored), and used again until the file changes; one the open work
+/// meter cut short is not kept. Engine thread only.
 int CountLevelFileStars( const std::string& file );
 
 /// The stars the player can collect in the list's levels, each level's file counted

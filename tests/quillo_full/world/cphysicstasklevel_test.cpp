@@ -108,7 +108,7 @@ TEST_F( LevelFile, AWrittenLevelHasTheCurrentVersionAndAllSevenChildrenInOrder )
     EXPECT_EQ( empty->GetName(), "Level" );
     EXPECT_EQ( empty->GetAttributeValue( "version" ).GetValue(), "1.6.1" );
     EXPECT_EQ( leveltest::ChildNames( empty.get() ),
-               ( std::vector<std::string>{ "Events", "Background", "Collectables", "WallPins", "UserPins", "World", "Ropes" } ) );
+               ( std::vector<std::string>{ "Collectables", "Events", "Background", "WallPins", "UserPins", "World", "Ropes" } ) );
     EXPECT_EQ( leveltest::ChildNames( Child( empty.get(), "World" ) ), std::vector<std::string>{ "Bodies" } );
 
     // A reader looks children up by name: their order in the file does not matter.

@@ -38,6 +38,18 @@ std::string CurrentLevel( const std::string& stars, const std::string& before = 
     return "<Level version=\"1.6.1\">\n" + before + "<Collectables>\n" + stars + "</Collectables>\n</Level>\n";
 }
 
+// A level's scripts with a start-up script of about 91 KB, the background after them: as
+// earlier saves wrote a level, its stars would follow, past the first 64 KiB of the file.
+std::string LongScriptAndBackground()
+{
+    std::string script;
+    while( script.size() < 91000 )
+        script += "Not(1); ";
+    return "<Events>\n<OnEvent event=\"event_startup\">\n<ExecuteScript>" + script +
+           "</ExecuteScript>\n</OnEvent>\n</Events>\n<Background>\n<BackgroundHandler>\n</BackgroundHandler>\n"
+           "</Background>\n";
+}
+
 // The game's folders in a fresh place, a level task to load levels with.
 class LevelStars : public ::testing::Test
 {
@@ -87,6 +99,9 @@ TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
     myDocuments.Write( "datalevelsedited.xml", CurrentLevel( StarEntries( 4 ) + nan_star + StarEntries( 2 ) ) );
     myBundle.Write( "data/levels/recording.xml", "<Recording>\n<Collectables>\n" + StarEntries( 2 ) + "</Collectables>\n</Recording>\n" );
     myBundle.Write( "data/levels/broken.xml", "<Level version=\"1.6.1\">\n<Collectables>\n" + StarEntries( 2 ) );
+    const std::string oldOrder = CurrentLevel( StarEntries( 3 ), LongScriptAndBackground() );
+    ASSERT_GT( oldOrder.find( "<Collectables>" ), size_t( 64 ) << 10 );
+    myBundle.Write( "data/levels/old_order.xml", oldOrder );
 
     const struct
     {
@@ -104,6 +119,7 @@ TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
         { "data/levels/no_list.xml", 0, false, "no list" },
         { "data/levels/edited.xml", quillo::stars_per_level, false, "the player's copy of more than five" },
         { "data/levels/recording.xml", 0, false, "no level" },
+        { "data/levels/old_order.xml", 3, false, "stars after a long script and the background, as saved before" },
         { "data/levels/broken.xml", 0, true, "a file cut off in its stars" },
         { "data/levels/missing.xml", 0, true, "a missing file" },
     };
@@ -118,59 +134,77 @@ TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
     }
 }
 
-// A file is read only as far as its stars: one whose stars lie past the bound counts none, with
-// one warning, until a load of it tells what it holds; a file's count is used again while the
-// file is unchanged, read again once its size or time of writing changes.
-TEST_F( LevelStars, ACountIsKeptForTheFileAsItIsAndReadAgainOnceItChanges )
+// A count is used again while its file is unchanged, and read again once the file changes,
+// whatever its size and time of writing say: rewritten in place at the same size with its old
+// time set back (unzip, rsync --inplace -t), or replaced by a copy that keeps its old time
+// (cp -p, rsync -t).
+TEST_F( LevelStars, ACountIsKeptWhileItsFileIsUnchangedAndReadAgainOnceTheFileChanges )
 {
     const std::string file = "data/levels/level.xml";
-    const std::filesystem::path path = myBundle.Write( file, CurrentLevel( StarEntries( 2 ) ) );
-    EXPECT_EQ( quillo::CountLevelFileStars( file ), 2 );
-
-    // Same size, same time of writing: the count is not read again.
-    const auto written = std::filesystem::last_write_time( path );
-    myBundle.Write( file, CurrentLevel( StarEntries( 1 ) + std::string( valid_star.size(), ' ' ) ) );
-    std::filesystem::last_write_time( path, written );
-    EXPECT_EQ( quillo::CountLevelFileStars( file ), 2 ) << "an unchanged file is not read again";
-    std::filesystem::last_write_time( path, written + std::chrono::seconds( 1 ) );
-    EXPECT_EQ( quillo::CountLevelFileStars( file ), 1 ) << "a file written anew is counted anew";
-    myBundle.Write( file, CurrentLevel( StarEntries( 3 ) ) );
-    std::filesystem::last_write_time( path, written + std::chrono::seconds( 1 ) );
-    EXPECT_EQ( quillo::CountLevelFileStars( file ), 3 ) << "a file of another size is counted anew";
-
-    const std::string far = "data/levels/far.xml";
-    const std::string padding = "<Notes>" + std::string( quillo::level_star_scan_bytes, 'x' ) + "</Notes>\n";
-    myBundle.Write( far, CurrentLevel( StarEntries( 2 ), padding ) );
+    const std::string twoStars = CurrentLevel( StarEntries( 2 ) );
+    const std::string oneStar = CurrentLevel( StarEntries( 1 ) + std::string( valid_star.size(), ' ' ) );
+    ASSERT_EQ( oneStar.size(), twoStars.size() );
+    const auto oldTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours( 24 );
+    const struct
     {
-        CLogCapture log;
-        EXPECT_EQ( quillo::CountLevelFileStars( far ), 0 );
-        EXPECT_EQ( quillo::CountLevelFileStars( far ), 0 );
-        ASSERT_EQ( log.lines.size(), 1u ) << "told once";
-        EXPECT_TRUE( log.Contains( "its stars lie past the first 65536 bytes" ) ) << log.lines.front();
+        const char* why;
+        bool replaced; // by a copy renamed over it, else rewritten in place
+    } cases[] = {
+        { "rewritten in place, its time set back", false },
+        { "replaced by a copy that keeps its time", true },
+    };
+    for( const auto& c : cases )
+    {
+        const std::filesystem::path path = myBundle.Write( file, twoStars );
+        std::filesystem::last_write_time( path, oldTime );
+        EXPECT_EQ( quillo::CountLevelFileStars( file ), 2 ) << c.why;
+        if( c.replaced )
+        {
+            const std::filesystem::path copy = myBundle.Write( "copy.xml", oneStar );
+            std::filesystem::last_write_time( copy, oldTime );
+            std::filesystem::rename( copy, path );
+        }
+        else
+        {
+            myBundle.Write( file, oneStar );
+            std::filesystem::last_write_time( path, oldTime );
+        }
+        ASSERT_EQ( std::filesystem::file_size( path ), twoStars.size() ) << c.why;
+        EXPECT_EQ( quillo::CountLevelFileStars( file ), 1 ) << c.why;
     }
-    EXPECT_EQ( Collectable( far ), 2 );
-    EXPECT_EQ( quillo::CountLevelFileStars( far ), 2 ) << "counted by its load";
+
+    // Unchanged, the file is not read again: one that warns as it is read warns once.
+    const std::string broken = "data/levels/broken.xml";
+    myBundle.Write( broken, "<Level version=\"1.6.1\">\n<Collectables>\n" + StarEntries( 2 ) );
+    CLogCapture log;
+    EXPECT_EQ( quillo::CountLevelFileStars( broken ), 0 );
+    EXPECT_EQ( quillo::CountLevelFileStars( broken ), 0 );
+    ASSERT_EQ( log.lines.size(), 1u ) << "told once";
+    EXPECT_TRUE( log.Contains( "the file ends before its stars do" ) ) << log.lines.front();
 }
 
-// A level saved counts the stars it was saved with, however far into its file they lie.
-TEST_F( LevelStars, ALevelSavedCountsTheStarsItWasSavedWith )
+// A level the game saves with a long start-up script keeps its stars ahead of its scripts and
+// background, and a count that has nothing kept for the file (a new process) finds them.
+TEST_F( LevelStars, ALevelSavedWithALongScriptCountsItsStarsWhereNothingWasCounted )
 {
     const std::string file = "data/levels/level.xml";
-    myBundle.Write( file, CurrentLevel( StarEntries( 1 ) ) );
+    myBundle.Write( file, CurrentLevel( StarEntries( 3 ), LongScriptAndBackground() ) );
     quillo::CPhysicsTask task;
     ASSERT_TRUE( task.LoadFromFile( file, false ) );
-    for( int star = 0; star < 3; ++star )
-        task.AddCollectable( ceng::math::CVector2<float>( static_cast<float>( star ), 0.0f ), false );
     ASSERT_TRUE( task.SaveToFile( file ) );
-    // The player's copy, read from now on: its bytes blanked, its size and time of writing kept,
-    // the count is the save's.
-    const std::filesystem::path copy = myDocuments.Path() / "datalevelslevel.xml";
-    const auto written = std::filesystem::last_write_time( copy );
-    myDocuments.Write( "datalevelslevel.xml", std::string( std::filesystem::file_size( copy ), ' ' ) );
-    std::filesystem::last_write_time( copy, written );
-    EXPECT_EQ( quillo::CountLevelFileStars( file ), 4 ) << "counted by the save, the file not read";
-    std::filesystem::last_write_time( copy, written + std::chrono::seconds( 1 ) );
-    EXPECT_EQ( quillo::CountLevelFileStars( file ), 0 ) << "the blank file, read once changed";
+    EXPECT_EQ( quillo::CountLevelFileStars( file ), 3 ) << "the level saved";
+
+    const std::string saved = testsupport::ReadText( myDocuments.Path() / "datalevelslevel.xml" );
+    ASSERT_GT( saved.size(), 91000u ) << "the script is saved";
+    EXPECT_LT( saved.find( "<Collectables>" ), saved.find( "<Events>" ) );
+    EXPECT_LT( saved.find( "<Collectables>" ), saved.find( "<Background>" ) );
+    // The saved file where no count was kept.
+    const std::string fresh = "data/levels/fresh.xml";
+    myBundle.Write( fresh, saved );
+    CLogCapture log;
+    EXPECT_EQ( quillo::CountLevelFileStars( fresh ), 3 );
+    EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
+    EXPECT_EQ( Collectable( fresh ), 3 );
 }
 
 } // namespace
