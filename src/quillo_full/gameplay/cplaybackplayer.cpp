@@ -109,8 +109,8 @@ std::string ReadRecordingText( const std::string& name )
     std::string problem;
     if( platform::ReadRegularFile( path, max_running_file_bytes, text, problem ) )
         return text;
-    ceng::CLog::GetSingletonPtr()->Write( "%s Recording \"%s\" is not read: %s.\n", ceng::warning_prefix, name.c_str(),
-                                          problem.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "%s Recording %s is not read: %s.\n", ceng::warning_prefix,
+                                          ceng::QuotedFileName( name ).c_str(), problem.c_str() );
     return std::string();
 }
 

@@ -107,9 +107,9 @@ bool IsContainedFileName( const std::string& owner, const std::string& name )
         parent = parent || component == "..";
     if( !parent && ( name.empty() || name[ 0 ] != '/' ) )
         return true;
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: the file name \"%s\" is refused; names here must stay inside the "
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: the file name %s is refused; names here must stay inside the "
                                           "game's data or the player's folder (no \"/\" at the start, no \"..\").\n",
-                                          ceng::warning_prefix, owner.c_str(), ceng::PrintableText( name ).c_str() );
+                                          ceng::warning_prefix, owner.c_str(), ceng::QuotedFileName( name ).c_str() );
     return false;
 }
 

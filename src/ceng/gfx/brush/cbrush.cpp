@@ -102,9 +102,9 @@ private:
         const float side = max_brush_image_side * scale;
         if( w <= side && h <= side )
             return false;
-        CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" is %d x %d pixels, more than %d a side; the brush "
+        CLog::GetSingletonPtr()->Write( "%s Brush image %s is %d x %d pixels, more than %d a side; the brush "
                                         "goes without it.\n",
-                                        warning_prefix, PrintableText( file ).c_str(), w, h, max_brush_image_side );
+                                        warning_prefix, QuotedFileName( file ).c_str(), w, h, max_brush_image_side );
         refused.insert( file );
         return true;
     }
@@ -183,8 +183,8 @@ void CBrush::Serialize( CXmlFileSys* fs )
         }
         if( image == nullptr )
         {
-            CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" cannot be loaded; the brush goes without it.\n",
-                                            warning_prefix, file.c_str() );
+            CLog::GetSingletonPtr()->Write( "%s Brush image %s cannot be loaded; the brush goes without it.\n",
+                                            warning_prefix, QuotedFileName( file ).c_str() );
             continue;
         }
         // A load budget is charged the mask (and its turned copy) of each picture once, shared

@@ -25,8 +25,8 @@ const size_t read_file_calls = 3;
 
 void Refuse( const std::string& owner, const std::string& name, const std::string& verb, const std::string& why )
 {
-    CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is %s: %s.\n", warning_prefix, owner.c_str(),
-                                    PrintableText( name ).c_str(), verb.c_str(), why.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s %s: the file %s is %s: %s.\n", warning_prefix, owner.c_str(),
+                                    QuotedFileName( name ).c_str(), verb.c_str(), why.c_str() );
 }
 
 // The bundle's file for a relative name it holds; "" when it holds none.

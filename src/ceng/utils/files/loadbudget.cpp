@@ -37,9 +37,10 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
     if( bytes > myMaxBytes - myChargedBytes )
     {
         if( !myRefusalSaid )
-            CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is not loaded: the files it names would hold "
+            CLog::GetSingletonPtr()->Write( "%s %s: the file %s is not loaded: the files it names would hold "
                                             "more than %zu bytes in all.\n",
-                                            warning_prefix, myOwner.c_str(), PrintableText( file ).c_str(), myMaxBytes );
+                                            warning_prefix, myOwner.c_str(), QuotedFileName( file ).c_str(),
+                                            myMaxBytes );
         myRefusalSaid = true;
         myRefused.insert( file );
         return false;

@@ -208,9 +208,9 @@ bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::stri
     const std::string problem = XmlReadBackProblem( text, maxBytes );
     if( problem.empty() )
         return true;
-    CLog::GetSingletonPtr()->Write( "%s Not saved \"%s\": the game could not read it back (%s); the file there is "
+    CLog::GetSingletonPtr()->Write( "%s Not saved %s: the game could not read it back (%s); the file there is "
                                     "kept as it was\n",
-                                    error_prefix, path.c_str(), problem.c_str() );
+                                    error_prefix, QuotedFileName( path ).c_str(), problem.c_str() );
     return false;
 }
 
@@ -232,8 +232,8 @@ bool XmlWriteTextFile( const std::string& text, const std::string& path, platfor
     std::string problem;
     if( platform::ReplaceFileContents( path, text, problem, before_rename_hook, failure ) )
         return true;
-    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\": %s\n", error_prefix, path.c_str(),
-                                    problem.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file %s: %s\n", error_prefix,
+                                    QuotedFileName( path ).c_str(), problem.c_str() );
     return false;
 }
 
@@ -333,12 +333,13 @@ bool XmlKeepUnreadableFile( const std::string& fileName )
     }
     if( !made )
     {
-        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file \"%s\": %s\n", error_prefix,
-                                        fileName.c_str(), taken ? "all its copy names are in use" : problem.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file %s: %s\n", error_prefix,
+                                        QuotedFileName( fileName ).c_str(),
+                                        taken ? "all its copy names are in use" : problem.c_str() );
         return false;
     }
-    CLog::GetSingletonPtr()->Write( "%s The unreadable file \"%s\" is kept as \"%s\"\n", warning_prefix,
-                                    fileName.c_str(), kept.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s The unreadable file %s is kept as %s\n", warning_prefix,
+                                    QuotedFileName( fileName ).c_str(), QuotedFileName( kept ).c_str() );
     return true;
 }
 

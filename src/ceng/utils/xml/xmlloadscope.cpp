@@ -95,9 +95,9 @@ bool Takes( CXmlLoad& load, const std::string& fileName, size_t bytes )
         return true;
     }
     if( !load.pastBound )
-        CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is not read: the names and files it reads come to "
+        CLog::GetSingletonPtr()->Write( "%s %s: the file %s is not read: the names and files it reads come to "
                                         "more than %zu bytes.\n",
-                                        warning_prefix, load.owner.c_str(), PrintableText( fileName ).c_str(),
+                                        warning_prefix, load.owner.c_str(), QuotedFileName( fileName ).c_str(),
                                         load.maxBytes );
     load.pastBound = true;
     return false;
