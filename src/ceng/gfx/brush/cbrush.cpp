@@ -15,6 +15,7 @@
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/rect/rect.h"
@@ -220,11 +221,11 @@ void CBrush::SerializeSettings( CXmlFileSys* fs )
 
 void CBrush::CheckSettings()
 {
-    const std::string brush =
-        mySourceName.empty() ? std::string( "Brush" ) : "Brush " + QuotedFileName( mySourceName ) + ":";
+    const CLogSubject brush =
+        mySourceName.empty() ? CLogSubject( "Brush" ) : CLogSubject( "Brush", mySourceName ).Then( ":" );
     const auto warn = [&]( const char* setting, float value, const char* reason, const char* fallback ) {
-        CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.c_str(), setting, value,
-                                        reason, fallback );
+        CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.Text().c_str(), setting,
+                                        value, reason, fallback );
     };
     // NaN fails every comparison, so each test is written to hold only for a usable value.
     if( !( mySpacing > 0.0f ) || !std::isfinite( mySpacing ) )

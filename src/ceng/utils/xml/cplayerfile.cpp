@@ -52,8 +52,7 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
         return nullptr;
     // A link to a file elsewhere holds nothing of the player's: it is not read, and the first
     // save replaces the link itself.
-    const std::string subject = "The " + myWhat + " " + QuotedFileName( myFileName );
-    if( !XmlStaysInPlayerFolder( path, subject, "and the next save replaces the link" ) )
+    if( !XmlStaysInPlayerFolder( path, CLogSubject( "The " + myWhat, myFileName ), "and the next save replaces the link" ) )
         return nullptr;
     // One warning says what is wrong with the file, and what becomes of it.
     std::string problem;
