@@ -496,7 +496,7 @@ TEST_F( CollisionListeners, AListenerReadsAtMostItsBoundOfEntriesWithOneWarning 
     ASSERT_EQ( listener->GetScripts().size(), quillo::max_listener_entries );
     EXPECT_EQ( listener->GetScripts().back().script, "Probe(e" + std::to_string( quillo::max_listener_entries - 1 ) + ")" );
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level: a collision listener: " + std::to_string( count ) +
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level, a collision listener: " + std::to_string( count ) +
                                    " \"OnCollision\" entries, more than the " +
                                    std::to_string( quillo::max_listener_entries ) + " read; the rest are left out.\n" );
 
