@@ -1,6 +1,8 @@
 // A level's drawings ("DrawingData": a collection of strokes, each naming its brush) read as a
 // body's or the background's are, painted, rubbed by the eraser, scaled, jittered and written
-// back.
+// back. Beside them in the player's folder lies a normal-alpha brush,
+// "fuzz_normal_alpha_brush.xml" (the game ships none), so that strokes reach each of the three
+// mixers: the game's eraser brush, that brush and the pencil brushes.
 #include <string>
 
 #include "ceng/utils/xml/cxmlfile.h"
@@ -9,6 +11,14 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 
+namespace {
+
+const char* const normal_alpha_brush = "<Brush type=\"brush_normal_alpha\">\n"
+                                       "<BrushImage image_file=\"data/gfx/draggable_collectable.png\"/>\n"
+                                       "<Repeat>3</Repeat>\n</Brush>\n";
+
+} // namespace
+
 void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
@@ -16,6 +26,8 @@ void fuzz::Prepare()
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
+    fuzz::WriteScratch( "documents/fuzz_normal_alpha_brush.xml", reinterpret_cast<const uint8_t*>( normal_alpha_brush ),
+                        std::char_traits<char>::length( normal_alpha_brush ) );
     fuzz::WriteScratch( "documents/fuzz_drawing.xml", data, size );
     quillo::CQuilloDrawingDataCollection drawings;
     ceng::XmlLoadFromFile( drawings, "fuzz_drawing.xml", "DrawingData" );

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 using platform::AudioQueueBuffer;
 using platform::AudioStreamBasicDescription;
@@ -57,7 +58,8 @@ void Report( const char* what, OSStatus status, const std::string& path = std::s
     if( path.empty() )
         ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s\n", ceng::error_prefix, what, why.c_str() );
     else
-        ceng::CLog::GetSingletonPtr()->Write( "%s %s \"%s\": %s\n", ceng::error_prefix, what, path.c_str(), why.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s %s %s: %s\n", ceng::error_prefix, what,
+                                              ceng::QuotedFileName( path ).c_str(), why.c_str() );
 }
 
 bool VaryingPackets( const AudioStreamBasicDescription& format )

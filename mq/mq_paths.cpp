@@ -65,7 +65,8 @@ CLookup FindBundleResource( const std::string& name, std::string& full )
     if( HasParentComponent( name ) )
     {
         ceng::CLog::GetSingletonPtr()->Write(
-            "[WARNING] The resource name \"%s\" climbs out of its folder; it is not looked up.\n", name.c_str() );
+            "[WARNING] The resource name %s climbs out of its folder; it is not looked up.\n",
+            ceng::QuotedFileName( name ).c_str() );
         return CLookup::refused;
     }
     // The resource is named by the last component; a name ending in "/" names none.
@@ -123,7 +124,8 @@ bool DocumentsPath( const char* path, std::string& full )
     if( joined == ".." )
     {
         ceng::CLog::GetSingletonPtr()->Write(
-            "[WARNING] The file name \"%s\" names the folder above the player's folder; it is not used.\n", path );
+            "[WARNING] The file name %s names the folder above the player's folder; it is not used.\n",
+            ceng::QuotedFileName( path ).c_str() );
         return false;
     }
     full = platform::DocumentsFolder() + "/" + ( path[ 0 ] == '/' ? "/" : "" ) + joined;

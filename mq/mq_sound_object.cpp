@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_al_handles.h"
 #include "mq/mq_bytes.h"
 #include "mq/mq_paths.h"
@@ -144,8 +145,8 @@ std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, uns
     const std::string given = name ? name : "";
     if( type != data_wav && type != data_gzip_wav )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" has the unknown type %u.\n", given.c_str(),
-                                              type );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file %s has the unknown type %u.\n",
+                                              ceng::QuotedFileName( given ).c_str(), type );
         return MqWavData::initWithData( nullptr );
     }
     // Copied at once: the resolved text lives only as long as the caller's release pool.
@@ -162,8 +163,8 @@ std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, uns
         if( !error && size > mq_max_sound_bytes )
             why = ": it holds " + std::to_string( size ) + " bytes, more than the " +
                   std::to_string( mq_max_sound_bytes >> 20 ) + " MiB a sound file may";
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be read%s.\n", given.c_str(),
-                                              why.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file %s cannot be read%s.\n",
+                                              ceng::QuotedFileName( given ).c_str(), why.c_str() );
         return MqWavData::initWithData( nullptr );
     }
     std::unique_ptr<MqWavData> data;
@@ -174,14 +175,15 @@ std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, uns
         const std::unique_ptr<MqBytes> unpacked = MqUtilArchive::decompressGzip( &bytes );
         if( !unpacked )
         {
-            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" is not gzip-packed sound data.\n",
-                                                  given.c_str() );
+            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file %s is not gzip-packed sound data.\n",
+                                                  ceng::QuotedFileName( given ).c_str() );
             return MqWavData::initWithData( nullptr );
         }
         data = MqWavData::initWithData( unpacked.get() );
     }
     if( data->isError() )
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file \"%s\" cannot be played: %s.\n", given.c_str(),
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The sound file %s cannot be played: %s.\n",
+                                              ceng::QuotedFileName( given ).c_str(),
                                               MqWavErrorText( data->getError() ) );
     return data;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace {
 
@@ -180,8 +181,8 @@ std::unique_ptr<MqBytes> MqUtilArchive::decompressGzipFromPath( const char* path
     MqBytes bytes;
     if( !MqReadFileBytes( path, bytes ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The gzip-packed file \"%s\" cannot be read.\n",
-                                              path ? path : "" );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The gzip-packed file %s cannot be read.\n",
+                                              ceng::QuotedFileName( path ? path : "" ).c_str() );
         return nullptr;
     }
     return decompressGzip( &bytes );

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 #include "mq/mq_sound_object.h"
 #include "mq/mq_wav_data.h"
@@ -231,7 +232,8 @@ Mix_Chunk* Mix_LoadWAV2( const char* file )
     Mix_Chunk* chunk = new Mix_Chunk;
     chunk->data = MqWavData::initWithFilePath( path.empty() ? nullptr : path.c_str() );
     if( chunk->data->isError() )
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The effect \"%s\" cannot be played: %s.\n", name.c_str(),
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The effect %s cannot be played: %s.\n",
+                                              ceng::QuotedFileName( name ).c_str(),
                                               MqWavErrorText( chunk->data->getError() ) );
     return chunk;
 }
@@ -323,8 +325,8 @@ Mix_Music* Mix_LoadMUS( const char* file )
     TakePendingDevice();
     if( !Mixer().audioInitialised )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The music \"%s\" is not loaded: audio is off.\n",
-                                              file ? file : "" );
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] The music %s is not loaded: audio is off.\n",
+                                              ceng::QuotedFileName( file ? file : "" ).c_str() );
         return nullptr;
     }
     std::unique_ptr<Mix_Music> music( new Mix_Music );
@@ -332,7 +334,8 @@ Mix_Music* Mix_LoadMUS( const char* file )
     music->object->updataWithResName( file, MqSoundObject::data_gzip_wav, music_slot );
     if( music->object->isError() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The music \"%s\" cannot be played.\n", file ? file : "" );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The music %s cannot be played.\n",
+                                              ceng::QuotedFileName( file ? file : "" ).c_str() );
         return nullptr;
     }
     return music.release();

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "platform/file_replace.h"
 
 namespace platform {
@@ -160,7 +161,8 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
     if( widthPx <= 0 || heightPx <= 0 || rgba == nullptr ||
         byteCount < static_cast<size_t>( widthPx ) * static_cast<size_t>( heightPx ) * 4 )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot save an empty picture as \"%s\"\n", path.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot save an empty picture as %s\n",
+                                              ceng::QuotedFileName( path ).c_str() );
         return false;
     }
     std::string problem;
@@ -171,8 +173,8 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
         const auto write = [ & ]( int fd ) { return WriteQuickPng( fd, widthPx, heightPx, rgba, comment ); };
         if( ReplaceFileWith( path, write, problem, EFlush::toSystem ) )
             return true;
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),
-                                              problem.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file %s: %s\n",
+                                              ceng::QuotedFileName( path ).c_str(), problem.c_str() );
         return false;
     }
     lodepng::State state;
@@ -187,8 +189,8 @@ bool SaveRgbaAsPng( const std::string& path, int widthPx, int heightPx, const ui
     problem = error != 0 ? lodepng_error_text( error ) : "";
     if( error == 0 && ReplaceFileContents( path, std::string( encoded.begin(), encoded.end() ), problem ) )
         return true;
-    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file \"%s\": %s\n", path.c_str(),
-                                          problem.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Cannot write the PNG file %s: %s\n",
+                                          ceng::QuotedFileName( path ).c_str(), problem.c_str() );
     return false;
 }
 

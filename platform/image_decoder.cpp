@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "platform/image_reader.h"
 #include "platform/jpeg_structure.h"
 #include "platform/png_structure.h"
@@ -29,8 +30,8 @@ bool IsPng( const std::vector<uint8_t>& bytes )
 
 bool Refuse( const std::string& name, const std::string& problem )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file \"%s\": %s\n", name.c_str(),
-                                          problem.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot decode the image file %s: %s\n",
+                                          ceng::QuotedFileName( name ).c_str(), problem.c_str() );
     return false;
 }
 
@@ -108,8 +109,8 @@ bool DecodeImageFile( const std::string& path, CDecodedImage& image )
     std::string problem = "it is empty";
     if( !ReadRegularFile( path, max_image_file_bytes, bytes, problem ) || bytes.empty() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image file \"%s\": %s\n", path.c_str(),
-                                              problem.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image file %s: %s\n",
+                                              ceng::QuotedFileName( path ).c_str(), problem.c_str() );
         return false;
     }
     return DecodeImageBytes( bytes, path, image );

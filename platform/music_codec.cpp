@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "platform/platform_files.h"
 
 #ifndef QUILLO_MUSIC_MODULE
@@ -19,9 +20,9 @@ using CodecEntry = IMusicCodec* (*)( int version );
 
 void LogFailure( const std::string& path, const std::string& why )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The music decoder \"%s\" cannot be used (%s); the music stays "
+    ceng::CLog::GetSingletonPtr()->Write( "[ERROR] The music decoder %s cannot be used (%s); the music stays "
                                           "silent.\n",
-                                          path.c_str(), why.c_str() );
+                                          ceng::QuotedFileName( path ).c_str(), why.c_str() );
 }
 
 } // namespace

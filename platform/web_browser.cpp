@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 extern char** environ;
 
@@ -28,7 +29,8 @@ bool OpenInBrowser( const std::string& url )
     ceng::CLog* log = ceng::CLog::GetSingletonPtr();
     if( !IsSafeWebAddress( url ) )
     {
-        log->Write( "[WARNING] Not opening \"%s\" in the browser: only plain https addresses are opened\n", url.c_str() );
+        log->Write( "[WARNING] Not opening %s in the browser: only plain https addresses are opened\n",
+                    ceng::QuotedFileName( url ).c_str() );
         return false;
     }
     std::string program = "xdg-open";

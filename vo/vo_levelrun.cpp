@@ -13,6 +13,7 @@
 #include <box2d/b2_fixture.h>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccamera.h"
@@ -157,8 +158,8 @@ int VoRunLevel( const VoLevelRunOptions& options )
         level = player->GetLevel();
         if( level.empty() )
         {
-            ceng::CLog::GetSingletonPtr()->Write( "%s The recording \"%s\" cannot be read or names no level\n",
-                                                  ceng::error_prefix, options.replay.c_str() );
+            ceng::CLog::GetSingletonPtr()->Write( "%s The recording %s cannot be read or names no level\n",
+                                                  ceng::error_prefix, ceng::QuotedFileName( options.replay ).c_str() );
             return exit_failed;
         }
     }
@@ -167,10 +168,11 @@ int VoRunLevel( const VoLevelRunOptions& options )
     const std::string recordedLevel = quillo::StoredFileName( level );
     if( !options.record.empty() && !recordedLevel.empty() && recordedLevel[ 0 ] == '/' )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Nothing recorded: the level \"%s\" lies outside the game's data and the "
-                                              "player's folder %s, and a recording can name only a level from there. Copy "
-                                              "the level into the player's folder and record it by its name.\n",
-                                              ceng::error_prefix, level.c_str(), platform::DocumentsFolder().c_str() );
+        ceng::CLog::GetSingletonPtr()->Write(
+            "%s Nothing recorded: the level %s lies outside the game's data and the "
+            "player's folder %s, and a recording can name only a level from there. Copy "
+            "the level into the player's folder and record it by its name.\n",
+            ceng::error_prefix, ceng::QuotedFileName( level ).c_str(), platform::DocumentsFolder().c_str() );
         return exit_failed;
     }
     // The gameplay loads the level, once, as a new level starts in the game; an attached
@@ -184,7 +186,8 @@ int VoRunLevel( const VoLevelRunOptions& options )
         gameplay.LoadFromFile( level );
     if( !gameplay.IsLevelLoaded() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s The level \"%s\" cannot be read\n", ceng::error_prefix, level.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s The level %s cannot be read\n", ceng::error_prefix,
+                                              ceng::QuotedFileName( level ).c_str() );
         return exit_failed;
     }
     if( !options.record.empty() )

@@ -31,6 +31,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
+#include "ceng/utils/string/string_utils.h"
 #include "vo/vo_levelrun.h"
 #include "vo/vo_movingboxes.h"
 
@@ -101,8 +102,8 @@ int main( int argc, char** argv )
     {
         if( !out )
         {
-            ceng::CLog::GetSingletonPtr()->Write( "%s The boxes file \"%s\" cannot be written\n", ceng::error_prefix,
-                                                  boxes.c_str() );
+            ceng::CLog::GetSingletonPtr()->Write( "%s The boxes file %s cannot be written\n", ceng::error_prefix,
+                                                  ceng::QuotedFileName( boxes ).c_str() );
             return exit_failed;
         }
         options.afterFrame = [ &out ]( long frame, const quillo::CPhysicsTask& level ) {
@@ -114,8 +115,8 @@ int main( int argc, char** argv )
     const int status = VoRunLevel( options );
     if( out && ( std::fflush( out.get() ) != 0 || std::ferror( out.get() ) ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s The boxes file \"%s\" could not be written whole\n",
-                                              ceng::error_prefix, boxes.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s The boxes file %s could not be written whole\n", ceng::error_prefix,
+                                              ceng::QuotedFileName( boxes ).c_str() );
         return exit_failed;
     }
     return status;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 
 namespace platform {
@@ -163,11 +164,11 @@ void CLocalGameService::Serialize( ceng::CXmlFileSys* filesys )
         else
             RaiseAchievement( myAchievements, achievement.identifier, achievement.percent );
     if( refused > 0 )
-        ceng::CLog::GetSingletonPtr()->Write( "%s The score store \"%s\": %zu entries without a name, with a name "
+        ceng::CLog::GetSingletonPtr()->Write( "%s The score store %s: %zu entries without a name, with a name "
                                               "longer than %zu bytes or beyond the first %zu of their kind are not "
                                               "kept.\n",
-                                              ceng::warning_prefix, store_file, refused, longest_identifier,
-                                              most_entries );
+                                              ceng::warning_prefix, ceng::QuotedFileName( store_file ).c_str(), refused,
+                                              longest_identifier, most_entries );
 }
 
 int CLocalGameService::Store()

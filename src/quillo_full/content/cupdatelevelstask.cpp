@@ -3,6 +3,7 @@
 #include "ceng/taskfactory.h"
 #include "ceng/utils/dirlist/dirlist.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/world/cphysicstask.h"
 
@@ -56,8 +57,8 @@ bool ResaveLevel( const std::string& level )
     world.SetCheckForGamePins( false );
     if( !world.LoadFromFile( level, true ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Level update: \"%s\" cannot be read as a level; it is left as it is\n",
-                                              ceng::error_prefix, level.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Level update: %s cannot be read as a level; it is left as it is\n",
+                                              ceng::error_prefix, ceng::QuotedFileName( level ).c_str() );
         return false;
     }
     return world.SaveToFile( level );

@@ -8,6 +8,7 @@
 
 #include "ceng/gfx/ipixel.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
 #include "quillo_full/camera/ccamera.h"
@@ -118,8 +119,8 @@ bool SavePicture( CQuilloDrawingData* picture, int width, int height, const std:
     ceng::IPixel* surface = sprite.Get() != nullptr ? sprite->GetPixelData( sprite.Get() ) : nullptr;
     if( surface == nullptr || surface->IsNull() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Thumbnails: the picture \"%s\" cannot be drawn\n", ceng::error_prefix,
-                                              file.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Thumbnails: the picture %s cannot be drawn\n", ceng::error_prefix,
+                                              ceng::QuotedFileName( file ).c_str() );
         return false;
     }
     const float scale = getMainScreenScale();
@@ -130,8 +131,8 @@ bool SavePicture( CQuilloDrawingData* picture, int width, int height, const std:
     surface->SetState( ceng::IPixel::state_save_height, ceng::CAnyContainer( height ) );
     if( surface->SaveTo( file ) )
         return true;
-    ceng::CLog::GetSingletonPtr()->Write( "%s Thumbnails: the picture \"%s\" cannot be saved\n", ceng::error_prefix,
-                                          file.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "%s Thumbnails: the picture %s cannot be saved\n", ceng::error_prefix,
+                                          ceng::QuotedFileName( file ).c_str() );
     return false;
 }
 
@@ -184,8 +185,8 @@ bool CreateThumbnail( const std::string& level, const std::string& drawingFile, 
     if( !world.LoadFromFile( level, false ) )
     {
         ceng::CLog::GetSingletonPtr()->Write(
-            "%s Thumbnails: the level \"%s\" cannot be read; its drawing and pictures are left as they were\n",
-            ceng::error_prefix, level.c_str() );
+            "%s Thumbnails: the level %s cannot be read; its drawing and pictures are left as they were\n",
+            ceng::error_prefix, ceng::QuotedFileName( level ).c_str() );
         return false;
     }
     // Puts every body's sprite where its body is, without a step.

@@ -1,6 +1,7 @@
 #include "quillo_full/drawing/cxmlresourcemanager.h"
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace quillo {
 
@@ -49,7 +50,8 @@ bool CXmlResourceManager::WriteOut( ceng::CXmlNode* node, const std::string& nam
 {
     if( node == nullptr )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Nothing to write to \"%s\"\n", ceng::error_prefix, name.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Nothing to write to %s\n", ceng::error_prefix,
+                                              ceng::QuotedFileName( name ).c_str() );
         return false;
     }
     return ceng::XmlWriteFile( node, ceng::XmlSavePath( name ) );

@@ -5,6 +5,7 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "quillo_full/editor/cleveleditor.h"
 #include "quillo_full/editor/cleveleditortaskimpl.h"
 #include "quillo_full/subtaskswitch.h"
@@ -62,9 +63,9 @@ void CLevelEditorTask::Update()
     const std::string line = SubTaskSwitchLine( "Game", file );
     if( line.empty() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Editor: the level \"%s\" cannot be played: the name holds a double "
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Editor: the level %s cannot be played: the name holds a double "
                                               "quote\n",
-                                              file.c_str() );
+                                              ceng::QuotedFileName( file ).c_str() );
         myImpl->ClearSwapRequest();
         return;
     }

@@ -10,6 +10,7 @@
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/flow/cquillotask.h"
@@ -331,9 +332,9 @@ void Impl::FinishWithLevel( const std::string& file )
 {
     if( !IsSafeInLine( file ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Menu: the level \"%s\" cannot be started: its name is empty or "
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] Menu: the level %s cannot be started: its name is empty or "
                                               "holds '\"', ';' or ')'\n",
-                                              file.c_str() );
+                                              ceng::QuotedFileName( file ).c_str() );
         return;
     }
     Finish( "Game::StartSubTask( Game, \"" + file + "\");" );

@@ -5,6 +5,7 @@
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/console/parameterlist.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "quillo_full/flow/cquillotaskimpl.h"
 #include "quillo_full/subtaskswitch.h"
 
@@ -69,9 +70,9 @@ void CQuilloTask::Update()
         const std::string line = SubTaskSwitchLine( "Editor", myImpl->GetLevelFile() );
         if( line.empty() )
         {
-            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Game: the editor cannot open \"%s\": the name holds a double "
+            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Game: the editor cannot open %s: the name holds a double "
                                                   "quote\n",
-                                                  myImpl->GetLevelFile().c_str() );
+                                                  ceng::QuotedFileName( myImpl->GetLevelFile() ).c_str() );
             myImpl->ClearSwitchRequest();
             return;
         }

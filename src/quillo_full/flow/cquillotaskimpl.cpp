@@ -8,6 +8,7 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globalapptimer.h"
 #include "mySDL/sdl_events.h"
 #include "quillo_full/camera/ccamera.h"
@@ -284,9 +285,9 @@ void CQuilloTask::CQuilloTaskImpl::Reset()
         if( !myGameplay.LoadFromFile( myLevelFile ) )
         {
             // An empty world with the clock running would wait for ever; the loader said why.
-            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Game: the level \"%s\" could not be loaded; back to the "
+            ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Game: the level %s could not be loaded; back to the "
                                                   "title\n",
-                                                  myLevelFile.c_str() );
+                                                  ceng::QuotedFileName( myLevelFile ).c_str() );
             mySwitchRequest = switch_to_menu;
         }
         myRestorationPointValid = physics->CreateRestorationPoint() != 0;

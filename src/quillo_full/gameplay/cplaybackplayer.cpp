@@ -102,15 +102,14 @@ std::string ReadRecordingText( const std::string& name )
     const std::string path = ceng::XmlSavePath( name );
     std::error_code error;
     if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) ||
-        !ceng::XmlStaysInPlayerFolder( path, "The recording " + ceng::QuotedFileName( name ),
-                                       "and nothing is played from it" ) )
+        !ceng::XmlStaysInPlayerFolder( path, ceng::CLogSubject( "The recording", name ), "and nothing is played from it" ) )
         return std::string();
     std::string text;
     std::string problem;
     if( platform::ReadRegularFile( path, max_running_file_bytes, text, problem ) )
         return text;
-    ceng::CLog::GetSingletonPtr()->Write( "%s Recording \"%s\" is not read: %s.\n", ceng::warning_prefix, name.c_str(),
-                                          problem.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "%s Recording %s is not read: %s.\n", ceng::warning_prefix,
+                                          ceng::QuotedFileName( name ).c_str(), problem.c_str() );
     return std::string();
 }
 
@@ -138,7 +137,7 @@ void CPlaybackPlayer::LoadFromFile( const std::string& name )
 
 void CPlaybackPlayer::LoadFromTmp( const std::string& name )
 {
-    const std::string owner = "Recording " + ceng::QuotedFileName( name );
+    const ceng::CLogSubject owner( "Recording", name );
     std::istringstream file( ReadRecordingText( name ) );
     std::string line;
     if( !std::getline( file, line ) || line.empty() )
@@ -176,7 +175,7 @@ void CPlaybackPlayer::LoadFromTmp( const std::string& name )
         }
         if( pieces.size() > 4 )
         {
-            if( !IsContainedFileName( owner + ", line " + std::to_string( number ), pieces[ 4 ] ) )
+            if( !IsContainedFileName( owner.Then( ", line " + std::to_string( number ) ), pieces[ 4 ] ) )
                 continue;
             record.stroke.reset( new CMousePath );
             ceng::XmlLoadFromFile( *record.stroke, ceng::XmlSavedCopyOrName( pieces[ 4 ] ), "MousePath" );

@@ -82,9 +82,10 @@ bool CPlaybackRecorder::RunningFileTakes( size_t bytes )
 
 void CPlaybackRecorder::StopRunningFile( const std::string& problem )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "%s The recording's running file \"%s\" cannot be written (%s); what "
+    ceng::CLog::GetSingletonPtr()->Write( "%s The recording's running file %s cannot be written (%s); what "
                                           "follows is not recorded there\n",
-                                          ceng::warning_prefix, myTemporaryFile.c_str(), problem.c_str() );
+                                          ceng::warning_prefix, ceng::QuotedFileName( myTemporaryFile ).c_str(),
+                                          problem.c_str() );
     myRunningFileProblem = problem;
     myTemporaryFile.clear();
 }
@@ -123,9 +124,10 @@ bool CPlaybackRecorder::SaveRecording( const std::string& path ) const
 {
     if( !myRunningFileProblem.empty() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s No recording written to \"%s\": its running file \"%s\" could not be "
+        ceng::CLog::GetSingletonPtr()->Write( "%s No recording written to %s: its running file %s could not be "
                                               "written during the play (%s).\n",
-                                              ceng::error_prefix, path.c_str(), temporary_file,
+                                              ceng::error_prefix, ceng::QuotedFileName( path ).c_str(),
+                                              ceng::QuotedFileName( temporary_file ).c_str(),
                                               myRunningFileProblem.c_str() );
         return false;
     }
@@ -133,9 +135,10 @@ bool CPlaybackRecorder::SaveRecording( const std::string& path ) const
     scratch.LoadFromFile( myTemporaryFile );
     if( scratch.GetLevel().empty() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s No recording written to \"%s\": it would name no level (the level "
-                                              "\"%s\" is not one of the game's data or the player's folder).\n",
-                                              ceng::error_prefix, path.c_str(), myLevel.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s No recording written to %s: it would name no level (the level "
+                                              "%s is not one of the game's data or the player's folder).\n",
+                                              ceng::error_prefix, ceng::QuotedFileName( path ).c_str(),
+                                              ceng::QuotedFileName( myLevel ).c_str() );
         return false;
     }
     std::unique_ptr<ceng::CXmlNode> tree( ceng::XmlConvertFrom( scratch, "Playback" ) );

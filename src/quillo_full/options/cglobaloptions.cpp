@@ -31,7 +31,7 @@ CGlobalOptions::CGlobalOptions() :
     // An existing defaults file is never overwritten, even when it does not parse: the loader
     // reports it and the built-in defaults stay. A link leading out of the player's folder is
     // taken for no file.
-    const std::string subject = "The gameplay option defaults " + ceng::QuotedFileName( defaults_file );
+    const ceng::CLogSubject subject( "The gameplay option defaults", defaults_file );
     if( isExistFile( defaults_file, 1 ) &&
         ceng::XmlStaysInPlayerFolder( ceng::XmlSavePath( defaults_file ), subject,
                                       "and the built-in defaults are used and written in its place" ) )

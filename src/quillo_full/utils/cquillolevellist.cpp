@@ -46,8 +46,8 @@ std::set<std::string> GameListStars()
 
 void Warn( const std::string& what )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "%s The player's level list \"%s\": %s.\n", ceng::warning_prefix,
-                                          player_list_file, what.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "%s The player's level list %s: %s.\n", ceng::warning_prefix,
+                                          ceng::QuotedFileName( player_list_file ).c_str(), what.c_str() );
 }
 
 std::string HashText( const CQuilloLevelList::CQuilloLevelFile& record )
@@ -480,9 +480,10 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
                 const std::string withResults = record.hash;
                 record.Reset();
                 if( record.hash != withResults )
-                    ceng::CLog::GetSingletonPtr()->Write( "%s The results of level %d (\"%s\") fail their checksum and "
+                    ceng::CLog::GetSingletonPtr()->Write( "%s The results of level %d (%s) fail their checksum and "
                                                           "are reset\n",
-                                                          ceng::warning_prefix, position, record.filename.c_str() );
+                                                          ceng::warning_prefix, position,
+                                                          ceng::QuotedFileName( record.filename ).c_str() );
             }
             if( !IsSaneClearTime( record.clearTime ) )
             {

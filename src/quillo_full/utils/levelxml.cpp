@@ -41,13 +41,14 @@ std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const st
 }
 
 std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, const std::string& name, size_t maxCount,
-                                                const std::string& owner )
+                                                const ceng::CLogSubject& owner )
 {
     std::vector<ceng::CXmlNode*> children = ChildrenNamed( node, name );
     if( children.size() <= maxCount )
         return children;
     ceng::CLog::GetSingletonPtr()->Write( "%s %s: %zu \"%s\" entries, more than the %zu read; the rest are left out.\n",
-                                          ceng::warning_prefix, owner.c_str(), children.size(), name.c_str(), maxCount );
+                                          ceng::warning_prefix, owner.Text().c_str(), children.size(), name.c_str(),
+                                          maxCount );
     children.resize( maxCount );
     return children;
 }
@@ -89,27 +90,27 @@ bool IsFinitePoint( const ceng::math::CVector2<float>& point )
     return std::isfinite( point.x ) && std::isfinite( point.y );
 }
 
-std::string LevelOwner( const std::string& source )
+ceng::CLogSubject LevelOwner( const std::string& source )
 {
-    return source.empty() ? std::string( "Level" ) : "Level " + ceng::QuotedFileName( source );
+    return source.empty() ? ceng::CLogSubject( "Level" ) : ceng::CLogSubject( "Level", source );
 }
 
 void WarnLevel( const std::string& source, const std::string& what )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, LevelOwner( source ).c_str(),
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, LevelOwner( source ).Text().c_str(),
                                           what.c_str() );
 }
 
-bool IsContainedFileName( const std::string& owner, const std::string& name )
+bool IsContainedFileName( const ceng::CLogSubject& owner, const std::string& name )
 {
     bool parent = false;
     for( const std::string& component : ceng::Split( "/", name ) )
         parent = parent || component == "..";
     if( !parent && ( name.empty() || name[ 0 ] != '/' ) )
         return true;
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: the file name \"%s\" is refused; names here must stay inside the "
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: the file name %s is refused; names here must stay inside the "
                                           "game's data or the player's folder (no \"/\" at the start, no \"..\").\n",
-                                          ceng::warning_prefix, owner.c_str(), ceng::PrintableText( name ).c_str() );
+                                          ceng::warning_prefix, owner.Text().c_str(), ceng::QuotedFileName( name ).c_str() );
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/math/vector2.h"
 
 namespace ceng {
@@ -32,7 +33,7 @@ std::vector<ceng::CXmlNode*> ChildrenNamed( const ceng::CXmlNode* node, const st
 /// logs one "[WARNING] owner: N \"name\" entries, more than the M read; the rest are left
 /// out." so that a file of a million entries costs no more than maxCount.
 std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, const std::string& name, size_t maxCount,
-                                                const std::string& owner );
+                                                const ceng::CLogSubject& owner );
 
 // Numbers of a level file are checked before they reach the physics world. The engine's
 // reader turns a text that is no number into 0, which would pass every check; these readers
@@ -64,7 +65,7 @@ bool IsFinitePoint( const ceng::math::CVector2<float>& point );
 
 /// The name a level's messages begin with: "Level \"source\"" (source as log lines name a file,
 /// ceng::QuotedFileName), or "Level" for a tree in memory (source "").
-std::string LevelOwner( const std::string& source );
+ceng::CLogSubject LevelOwner( const std::string& source );
 
 /// Logs "[WARNING] Level \"source\": what." (LevelOwner, then what).
 void WarnLevel( const std::string& source, const std::string& what );
@@ -73,7 +74,7 @@ void WarnLevel( const std::string& source, const std::string& what );
 /// player's folder: it is not absolute and has no ".." component. Such files travel between
 /// players, so they must not reach the rest of the machine. Otherwise logs
 /// "[WARNING] owner: the file name \"name\" is refused ..." and returns false.
-bool IsContainedFileName( const std::string& owner, const std::string& name );
+bool IsContainedFileName( const ceng::CLogSubject& owner, const std::string& name );
 
 /// The name a level stores for a picture whose sprite names it by its full path: a file of
 /// the game's data (ceng::IsGameDataPath) becomes its bundle name ("data/gfx/star.xml") and

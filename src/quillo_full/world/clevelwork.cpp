@@ -42,10 +42,15 @@ void CLevelWork::StartLevel()
     myDrawnArea = std::make_shared<ceng::CDrawnArea>( max_level_drawn_px, myOwner );
 }
 
-void CLevelWork::SetOwner( const std::string& owner )
+void CLevelWork::SetOwner( const ceng::CLogSubject& owner )
 {
     myOwner = owner;
     myDrawnArea->SetOwner( owner );
+}
+
+void CLevelWork::Warn( const std::string& what ) const
+{
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", ceng::warning_prefix, myOwner.Text().c_str(), what.c_str() );
 }
 
 void CLevelWork::TellRepeats()
@@ -63,7 +68,7 @@ void CLevelWork::TellRepeats()
         log->Write( "%s (and %zu more like this)\n", line.substr( 0, line.size() - 1 ).c_str(), lines.at( line ) );
     if( leftOut > 0 )
         log->Write( "%s %s: %zu more lines of its were not written (%zu different lines at most a level).\n",
-                    ceng::warning_prefix, myOwner.c_str(), leftOut, max_level_log_lines );
+                    ceng::warning_prefix, myOwner.Text().c_str(), leftOut, max_level_log_lines );
 }
 
 bool CLevelWork::ChargeWork( ceng::EWork work, size_t count )
@@ -93,7 +98,7 @@ std::shared_ptr<size_t> CLevelWork::TakeLiveSprite()
     if( !mySpriteBoundSaid )
         ceng::CLog::GetSingletonPtr()->Write( "%s %s: it keeps %zu sprites alive, the most a level may; later sprites "
                                               "are not made.\n",
-                                              ceng::warning_prefix, myOwner.c_str(), max_level_sprites );
+                                              ceng::warning_prefix, myOwner.Text().c_str(), max_level_sprites );
     mySpriteBoundSaid = true;
     return nullptr;
 }

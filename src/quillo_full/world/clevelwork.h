@@ -66,7 +66,11 @@ public:
     /// sprites and lines count from nothing.
     void StartLevel();
     /// Names the level in the meter's warnings ("Level \"data/levels/level01.xml\"").
-    void SetOwner( const std::string& owner );
+    void SetOwner( const ceng::CLogSubject& owner );
+    /// The level the meter's warnings name ("Level" before a load names its file).
+    const ceng::CLogSubject& GetOwner() const { return myOwner; }
+    /// Logs "[WARNING] <owner>: what." about the level loaded or playing.
+    void Warn( const std::string& what ) const;
     /// Tells each line the level repeated, "<line> (and N more like this)", and how many
     /// lines past max_level_log_lines were not written; then counts lines anew.
     void TellRepeats();
@@ -120,7 +124,7 @@ private:
     friend class ceng::CStaticSingleton<CLevelWork>;
     CLevelWork() = default;
 
-    std::string myOwner = "Level";
+    ceng::CLogSubject myOwner{ "Level" };
     std::shared_ptr<size_t> myLiveSprites = std::make_shared<size_t>( 0 );
     // Live sprites kept for the player's things (CKeptSprites): the rest take what is left.
     size_t myKept = 0;

@@ -112,7 +112,7 @@ void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
     }
     myStars.clear();
     int number = 0;
-    const std::string owner = LevelOwner( mySource );
+    const ceng::CLogSubject owner = LevelOwner( mySource );
     for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, star_element, max_level_records, owner ) )
     {
         ++number;

@@ -497,7 +497,7 @@ void CPhysicsWorldSerializer::Serialize( ceng::CXmlFileSys* fs )
     if( fs == nullptr || fs->GetCurrentNode() == nullptr || myWorld == nullptr )
         return;
     // Warnings name the level: "level \"x.xml\", body 3".
-    const std::string prefix = LevelOwner( mySource ) + ", ";
+    const std::string prefix = LevelOwner( mySource ).Text() + ", ";
     CBodiesSerializer bodies( myWorld, myFactory, prefix, myKept );
     ceng::XmlBindChild( fs, "Bodies", bodies );
 }

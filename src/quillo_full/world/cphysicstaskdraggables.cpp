@@ -10,6 +10,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/utils/levelxml.h"
@@ -325,8 +326,8 @@ IDraggableInterface* CPhysicsTaskImpl::LoadDraggableObject( const std::string& f
                            : type == type_star   ? "a usable star"
                            : type == type_body   ? "a usable body"
                                                  : "an object of type 1, 2 or 3";
-        ceng::CLog::GetSingletonPtr()->Write( "%s Draggable file \"%s\" holds no %s; nothing is placed.\n", ceng::warning_prefix,
-                                              file.c_str(), what );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Draggable file %s holds no %s; nothing is placed.\n",
+                                              ceng::warning_prefix, ceng::QuotedFileName( file ).c_str(), what );
         return nullptr;
     }
     draggable->DragTo( Camera().ConvertPhysicsToScreen( point ) );

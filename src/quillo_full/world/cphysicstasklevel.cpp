@@ -116,7 +116,7 @@ private:
     void Read( ceng::CXmlFileSys* fs )
     {
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        const std::string owner = LevelOwner( mySource );
+        const ceng::CLogSubject owner = LevelOwner( mySource );
         for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, "RopeBody", max_level_records, owner ) )
         {
             CRopeSerializer rope;
@@ -246,7 +246,7 @@ void CPhysicsTaskImpl::DrawPlayersThingsFirst()
 bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
 {
     // Every file the level names is read once, and the bytes they come to are bounded.
-    const std::string owner = LevelOwner( file );
+    const ceng::CLogSubject owner = LevelOwner( file );
     const ceng::CXmlLoadScope load( owner );
     // A bad record repeated through a file is told once, with its count.
     const ceng::CLogRepeatFold repeats;

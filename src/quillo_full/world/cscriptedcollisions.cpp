@@ -12,6 +12,7 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelconsole.h"
+#include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/physics_utils.h"
 #include "quillo_full/world/scripting_utils.h"
@@ -98,7 +99,7 @@ void CScriptedCollisions::CScriptHelper::Serialize( ceng::CXmlFileSys* fs )
         if( fs->GetCurrentNode()->HasAttribute( "time_out" ) && !ReadTimeOut( fs, timeOutMs ) )
         {
             refused = true;
-            WarnLevel( "", "a collision script's time_out \"" +
+            CLevelWork::GetSingletonPtr()->Warn( "a collision script's time_out \"" +
                                ceng::PrintableText( fs->GetCurrentNode()->GetAttributeValue( "time_out" ).GetValue(), 40 ) +
                                "\" is no whole number of milliseconds from 0 to " + std::to_string( script_clock_end_ms ) +
                                "; the script \"" + ceng::PrintableText( script, 60 ) + "\" is left out" );
@@ -217,7 +218,8 @@ void CScriptedCollisions::Serialize( ceng::CXmlFileSys* fs )
     }
     Clear();
     for( ceng::CXmlNode* child :
-         ChildrenNamedUpTo( fs->GetCurrentNode(), "OnCollision", max_listener_entries, "Level: a collision listener" ) )
+         ChildrenNamedUpTo( fs->GetCurrentNode(), "OnCollision", max_listener_entries,
+                            CLevelWork::GetSingletonPtr()->GetOwner().Then( ", a collision listener" ) ) )
     {
         CScriptHelper entry;
         ceng::XmlConvertTo( child, entry );

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "support/log_capture.h"
 
@@ -152,3 +153,22 @@ TEST_F( LogTest, ARepeatFoldWritesARepeatedWarningOnceAndItsCountAtTheEnd )
 }
 
 } // namespace
+
+// A subject names a file as every log line does, whatever the file's name holds.
+TEST( LogSubject, NamesItsFileQuotedAfterItsLabel )
+{
+    const struct
+    {
+        ceng::CLogSubject subject;
+        const char* text;
+    } cases[] = {
+        { "Slider", "Slider" },
+        { ceng::CLogSubject( "Sprite file", "data/gfx/a.xml" ), "Sprite file \"data/gfx/a.xml\"" },
+        { ceng::CLogSubject( "", "say \"hi\"\\.xml" ), "\"say \\x22hi\\x22\\x5C.xml\"" },
+        { ceng::CLogSubject( "Level", "a.xml" ).Then( ", a collision listener" ),
+          "Level \"a.xml\", a collision listener" },
+        { ceng::CLogSubject( "Level" ).Then( ", body 3" ), "Level, body 3" },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( c.subject.Text(), c.text );
+}

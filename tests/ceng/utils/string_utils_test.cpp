@@ -107,9 +107,17 @@ TEST( StringUtils, QuotedFileNameKeepsTheNameBetweenTwoQuotes )
         { "", "\"\"" },
         { "say \"hi\".xml", "\"say \\x22hi\\x22.xml\"" },
         { std::string( "a\nb", 3 ), "\"a\\x0Ab\"" },
+        // A backslash of the name's own is told from the escapes' own.
+        { "C:\\x22.png", "\"C:\\x5Cx22.png\"" },
+        { "a\\\n", "\"a\\x5C\\x0A\"" },
     };
     for( const auto& c : cases )
         EXPECT_EQ( ceng::QuotedFileName( c.name ), c.quoted ) << c.name;
+    // A long name is cut by its own bytes, never inside an escape.
+    std::string escaped;
+    for( size_t i = 0; i < ceng::printable_text_bytes; ++i )
+        escaped += "\\x5C";
+    EXPECT_EQ( ceng::QuotedFileName( std::string( 300, '\\' ) ), "\"" + escaped + "...\"" );
 }
 
 TEST( StringUtils, CaseFolding )

@@ -14,7 +14,9 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/script_fixture.h"
+#include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/ccannoncollision.h"
+#include "quillo_full/world/clevelwork.h"
 #include "support/log_capture.h"
 
 using ceng::math::CVector2;
@@ -390,6 +392,26 @@ TEST_F( CollisionListeners, AnEntryWhoseTimeOutIsNoWholeNumberOfMsIsLeftOutWithA
     }
 }
 
+// Read in a level's load, a listener's warnings name the level's file, quoted as every log line
+// quotes a file: a bad time out, and entries past the bound.
+TEST_F( CollisionListeners, AListenerReadInALevelsLoadNamesTheLevelsFileInItsWarnings )
+{
+    quillo::CLevelWork& work = *quillo::CLevelWork::GetSingletonPtr();
+    work.SetOwner( quillo::LevelOwner( "levels/say \"cave\".xml" ) );
+    std::string entries = Entry( "time_out=\"soon\"", "Probe(timed)" );
+    for( size_t i = 0; i <= quillo::max_listener_entries; ++i )
+        entries += Entry( "", "Probe(kept)" );
+    testsupport::CLogCapture log;
+    ListenOnSlab( entries );
+    work.SetOwner( quillo::LevelOwner( "" ) );
+    ASSERT_EQ( log.lines.size(), 2u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"levels/say \\x22cave\\x22.xml\", a collision listener: 66 \"OnCollision\" "
+                               "entries, more than the 64 read; the rest are left out.\n" );
+    EXPECT_EQ( log.lines[ 1 ], "[WARNING] Level \"levels/say \\x22cave\\x22.xml\": a collision script's time_out \"soon\" is no "
+                               "whole number of milliseconds from 0 to 4294967295; the script \"Probe(timed)\" is left "
+                               "out.\n" );
+}
+
 // Each entry fires at a contact when its impact test passes; a listener of them all fires them
 // in file order at each contact point. The box resting on the slab meets it at two points, each
 // with an impact of about 0.
@@ -474,7 +496,7 @@ TEST_F( CollisionListeners, AListenerReadsAtMostItsBoundOfEntriesWithOneWarning 
     ASSERT_EQ( listener->GetScripts().size(), quillo::max_listener_entries );
     EXPECT_EQ( listener->GetScripts().back().script, "Probe(e" + std::to_string( quillo::max_listener_entries - 1 ) + ")" );
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level: a collision listener: " + std::to_string( count ) +
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level, a collision listener: " + std::to_string( count ) +
                                    " \"OnCollision\" entries, more than the " +
                                    std::to_string( quillo::max_listener_entries ) + " read; the rest are left out.\n" );
 

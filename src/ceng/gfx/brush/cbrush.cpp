@@ -15,6 +15,7 @@
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/rect/rect.h"
@@ -102,9 +103,9 @@ private:
         const float side = max_brush_image_side * scale;
         if( w <= side && h <= side )
             return false;
-        CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" is %d x %d pixels, more than %d a side; the brush "
+        CLog::GetSingletonPtr()->Write( "%s Brush image %s is %d x %d pixels, more than %d a side; the brush "
                                         "goes without it.\n",
-                                        warning_prefix, PrintableText( file ).c_str(), w, h, max_brush_image_side );
+                                        warning_prefix, QuotedFileName( file ).c_str(), w, h, max_brush_image_side );
         refused.insert( file );
         return true;
     }
@@ -183,8 +184,8 @@ void CBrush::Serialize( CXmlFileSys* fs )
         }
         if( image == nullptr )
         {
-            CLog::GetSingletonPtr()->Write( "%s Brush image \"%s\" cannot be loaded; the brush goes without it.\n",
-                                            warning_prefix, file.c_str() );
+            CLog::GetSingletonPtr()->Write( "%s Brush image %s cannot be loaded; the brush goes without it.\n",
+                                            warning_prefix, QuotedFileName( file ).c_str() );
             continue;
         }
         // A load budget is charged the mask (and its turned copy) of each picture once, shared
@@ -220,11 +221,11 @@ void CBrush::SerializeSettings( CXmlFileSys* fs )
 
 void CBrush::CheckSettings()
 {
-    const std::string brush =
-        mySourceName.empty() ? std::string( "Brush" ) : "Brush " + QuotedFileName( mySourceName ) + ":";
+    const CLogSubject brush =
+        mySourceName.empty() ? CLogSubject( "Brush" ) : CLogSubject( "Brush", mySourceName ).Then( ":" );
     const auto warn = [&]( const char* setting, float value, const char* reason, const char* fallback ) {
-        CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.c_str(), setting, value,
-                                        reason, fallback );
+        CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.Text().c_str(), setting,
+                                        value, reason, fallback );
     };
     // NaN fails every comparison, so each test is written to hold only for a usable value.
     if( !( mySpacing > 0.0f ) || !std::isfinite( mySpacing ) )

@@ -13,6 +13,7 @@
 #include "ceng/gfx/d3d/pixeld3d.h"
 #include "ceng/gfx/icolormixer.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 
 namespace ceng {
@@ -103,8 +104,8 @@ CArray2D<CColor<unsigned char> > CPixelD3D::GetPixelData()
     const RECT whole = { 0, 0, myTexture->myWidth, myTexture->myHeight };
     const bool readable = myTexture->myTexture->LockRect( 0, &locked, &whole, D3DLOCK_READONLY ) == D3D_OK;
     if( !readable )
-        CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the pixels of the image \"%s\"\n",
-                                        GetFilename().c_str() );
+        CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the pixels of the image %s\n",
+                                        QuotedFileName( GetFilename() ).c_str() );
     const int heldWidth = readable ? myTexture->GetHeldWidth() : 0;
     const int heldHeight = readable ? myTexture->GetHeldHeight() : 0;
     for( int y = 0; y < pixels.GetHeight(); ++y )

@@ -13,6 +13,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlloadscope.h"
 
@@ -90,7 +91,7 @@ CD3DTexture* ReadRecord( const std::string& file )
     if( D3DXGetImageInfoFromFileA( file.c_str(), &info ) != D3D_OK )
     {
         if( Gfx::ReportErrors_WhenLoadFailed )
-            CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image \"%s\"\n", file.c_str() );
+            CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image %s\n", QuotedFileName( file ).c_str() );
         return nullptr;
     }
     if( !LoadBudgetAllows( file, PictureBytes( info.Width, info.Height, EPictureMade::decoded ) ) )

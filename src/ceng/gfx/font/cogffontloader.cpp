@@ -4,6 +4,7 @@
 #include "ceng/gfx/font/ogffontdescription.h"
 #include "ceng/gfx/font/ogffontface.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 
@@ -11,7 +12,7 @@ namespace {
 
 void Warn( const std::string& file, const std::string& problem )
 {
-    CLog::GetSingletonPtr()->Write( "%s Font file \"%s\" not loaded: %s.\n", warning_prefix, file.c_str(),
+    CLog::GetSingletonPtr()->Write( "%s Font file %s not loaded: %s.\n", warning_prefix, QuotedFileName( file ).c_str(),
                                     problem.c_str() );
 }
 

@@ -89,7 +89,7 @@ std::shared_ptr<const COgfFontFace> COgfFontFace::Of( const std::string& file, I
         return nullptr;
     const COgfFontDescription& description = read->GetDescription();
     // The glyph sheet comes from the game's data or the player's folder too.
-    std::string imageFile = ContainedFileName( "Font file " + QuotedFileName( file ), description.myImageFile );
+    std::string imageFile = ContainedFileName( CLogSubject( "Font file", file ), description.myImageFile );
     float contentsScale = 1.0f;
     if( isRetina() )
     {

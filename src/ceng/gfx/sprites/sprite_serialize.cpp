@@ -8,6 +8,7 @@
 #include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "mq/mq_paths.h"
 
@@ -99,9 +100,9 @@ void CSprite::Serialize( CXmlFileSys* filesys )
         // would make them nonsense, a tiny one too large for an int.
         if( !( myContentsScale >= min_contents_scale ) )
         {
-            CLog::GetSingletonPtr()->Write( "[WARNING] The sprite of \"%s\" has a ContentsScale below %g; the "
+            CLog::GetSingletonPtr()->Write( "[WARNING] The sprite of %s has a ContentsScale below %g; the "
                                             "screen's scale is used\n",
-                                            file.c_str(), static_cast<double>( min_contents_scale ) );
+                                            QuotedFileName( file ).c_str(), static_cast<double>( min_contents_scale ) );
             myContentsScale = getMainScreenScale();
         }
     }

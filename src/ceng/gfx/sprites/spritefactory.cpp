@@ -15,6 +15,7 @@
 #include "ceng/gfx/sprites/spritelayer.h"
 #include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/rect/crect_serialize.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
@@ -269,17 +270,17 @@ struct CSpritePathNames
     // The path in its plain form: "a/./b.xml" and "a/x/../b.xml" are "a/b.xml".
     std::string plainPath;
     // The owner named in the messages of a load the file opens.
-    std::string loadOwner;
+    CLogSubject loadOwner{ "" };
 };
 
 const CSpritePathNames& NamesOf( const std::string& path )
 {
     thread_local CSpritePathNames last;
-    if( last.loadOwner.empty() || last.path != path )
+    if( last.plainPath.empty() || last.path != path )
     {
         last.path = path;
         last.plainPath = std::filesystem::path( path ).lexically_normal().string();
-        last.loadOwner = "Sprite file " + QuotedFileName( path );
+        last.loadOwner = CLogSubject( "Sprite file", path );
     }
     return last;
 }

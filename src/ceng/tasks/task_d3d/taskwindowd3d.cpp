@@ -7,6 +7,7 @@
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "ceng/utils/console/console.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 #include "mySDL/sdl_video.h"
 
@@ -242,15 +243,16 @@ void CTaskWindowD3D::SetWindowIcon( const std::string& file )
     SDL_Surface* icon = SDL_LoadBMP2( path.c_str() );
     if( icon == nullptr )
     {
-        CLog::GetSingletonPtr()->Write( "[WARNING] Window icon \"%s\" not set: the image cannot be read\n",
-                                        file.c_str() );
+        CLog::GetSingletonPtr()->Write( "[WARNING] Window icon %s not set: the image cannot be read\n",
+                                        QuotedFileName( file ).c_str() );
         return;
     }
     if( icon->w <= max_icon_size && icon->h <= max_icon_size )
         SDL_WM_SetIcon( icon, nullptr );
     else
-        CLog::GetSingletonPtr()->Write( "[WARNING] Window icon \"%s\" not set: it is %d x %d pixels, more than %d x %d\n",
-                                        file.c_str(), icon->w, icon->h, max_icon_size, max_icon_size );
+        CLog::GetSingletonPtr()->Write( "[WARNING] Window icon %s not set: it is %d x %d pixels, more than %d x %d\n",
+                                        QuotedFileName( file ).c_str(), icon->w, icon->h, max_icon_size,
+                                        max_icon_size );
     // The window keeps its own copy of an icon.
     SDL_FreeSurface( icon );
 }

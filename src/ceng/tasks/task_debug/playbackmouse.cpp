@@ -123,16 +123,16 @@ void CPlaybackMouse::Load( const std::string& path )
     std::string problem;
     if( !platform::ReadRegularFile( path, max_input_recording_bytes, text, problem ) )
     {
-        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording \"%s\": %s\n", warning_prefix,
-                                        myFile.c_str(), problem.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording %s: %s\n", warning_prefix,
+                                        QuotedFileName( myFile ).c_str(), problem.c_str() );
         return;
     }
     std::istringstream in( text );
     std::string line;
     if( !std::getline( in, line ) )
     {
-        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording \"%s\": it is empty\n", warning_prefix,
-                                        myFile.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s Could not read the input recording %s: it is empty\n", warning_prefix,
+                                        QuotedFileName( myFile ).c_str() );
         return;
     }
     LGMRandom::SetSeed( static_cast<double>( CastFromString<long long>( line ) ) );
@@ -146,8 +146,8 @@ void CPlaybackMouse::Load( const std::string& path )
         if( ParseEvent( line, event, problem ) )
             myEvents.push_back( event );
         else
-            CLog::GetSingletonPtr()->Write( "%s Input recording \"%s\" line %d skipped: %s\n", warning_prefix,
-                                            myFile.c_str(), number, problem.c_str() );
+            CLog::GetSingletonPtr()->Write( "%s Input recording %s line %d skipped: %s\n", warning_prefix,
+                                            QuotedFileName( myFile ).c_str(), number, problem.c_str() );
     }
 }
 

@@ -22,8 +22,9 @@ std::string InputRecordingPath( const std::string& name )
 {
     if( name.empty() || name[ 0 ] == '/' || HasParentComponent( name ) )
     {
-        CLog::GetSingletonPtr()->Write( "%s Input recording \"%s\" refused: give a plain file name in the player's folder\n",
-                                        warning_prefix, name.c_str() );
+        CLog::GetSingletonPtr()->Write(
+            "%s Input recording %s refused: give a plain file name in the player's folder\n", warning_prefix,
+            QuotedFileName( name ).c_str() );
         return std::string();
     }
     // The returned C string lives until the pool ends, so it is copied first.

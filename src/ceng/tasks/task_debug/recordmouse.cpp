@@ -7,6 +7,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/random/random.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/timer/globaltimer.h"
 #include "platform/file_replace.h"
 
@@ -33,8 +34,8 @@ CRecordMouse::CRecordMouse( const std::string& file ) : myFile( file ), myPath( 
         std::string problem;
         if( !platform::ReplaceFileContents( myPath, std::to_string( seed ) + "\n", problem ) )
         {
-            CLog::GetSingletonPtr()->Write( "%s Could not create the input recording \"%s\": %s\n", warning_prefix,
-                                            myFile.c_str(), problem.c_str() );
+            CLog::GetSingletonPtr()->Write( "%s Could not create the input recording %s: %s\n", warning_prefix,
+                                            QuotedFileName( myFile ).c_str(), problem.c_str() );
             myPath.clear();
         }
     }

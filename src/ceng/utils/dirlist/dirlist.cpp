@@ -104,9 +104,9 @@ void CDirList::ReadDirsAndFiles( std::string path, bool flag )
     }
     if( error )
     {
-        CLog::GetSingletonPtr()->Write( "%s CDirList: cannot list the %s of \"%s\": %s\n",
-            warning_prefix, flag ? "files" : "folders", folder.c_str(),
-            error.message().c_str() );
+        CLog::GetSingletonPtr()->Write( "%s CDirList: cannot list the %s of %s: %s\n", warning_prefix,
+                                        flag ? "files" : "folders", QuotedFileName( folder ).c_str(),
+                                        error.message().c_str() );
         found.clear();
     }
     std::sort( found.begin(), found.end() );

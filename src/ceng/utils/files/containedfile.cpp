@@ -23,10 +23,10 @@ const char* const path_kind = "contained path";
 // Opening a file, looking at what it is and reading it.
 const size_t read_file_calls = 3;
 
-void Refuse( const std::string& owner, const std::string& name, const std::string& verb, const std::string& why )
+void Refuse( const CLogSubject& owner, const std::string& name, const std::string& verb, const std::string& why )
 {
-    CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is %s: %s.\n", warning_prefix, owner.c_str(),
-                                    PrintableText( name ).c_str(), verb.c_str(), why.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s %s: the file %s is %s: %s.\n", warning_prefix, owner.Text().c_str(),
+                                    QuotedFileName( name ).c_str(), verb.c_str(), why.c_str() );
 }
 
 // The bundle's file for a relative name it holds; "" when it holds none.
@@ -39,7 +39,7 @@ std::string BundlePath( const std::string& name )
 
 // Where name is read (ContainedFilePath); "" for a refused name, said, or when the work
 // meter refuses a look, unsaid.
-std::string LookUpPath( const std::string& owner, const std::string& name )
+std::string LookUpPath( const CLogSubject& owner, const std::string& name )
 {
     for( const std::string& component : Split( "/", name ) )
         if( component == ".." )
@@ -172,7 +172,7 @@ size_t PlayerFolderCheckCalls( const std::string& path )
     return 1 + ( components + 1 ) + components;
 }
 
-std::string ContainedFilePath( const std::string& owner, const std::string& name )
+std::string ContainedFilePath( const CLogSubject& owner, const std::string& name )
 {
     if( name.empty() )
         return std::string();
@@ -185,7 +185,7 @@ std::string ContainedFilePath( const std::string& owner, const std::string& name
     return path;
 }
 
-std::string ContainedFileName( const std::string& owner, const std::string& name )
+std::string ContainedFileName( const CLogSubject& owner, const std::string& name )
 {
     const std::string path = ContainedFilePath( owner, name );
     // A "data/..." name, or a relative one the bundle holds, is the bundle's name for the file;
@@ -195,7 +195,7 @@ std::string ContainedFileName( const std::string& owner, const std::string& name
     return path.empty() || !bundleName ? path : name;
 }
 
-bool ReadContainedFile( const std::string& owner, const std::string& name, size_t maxBytes, std::string& contents )
+bool ReadContainedFile( const CLogSubject& owner, const std::string& name, size_t maxBytes, std::string& contents )
 {
     contents.clear();
     const std::string path = ContainedFilePath( owner, name );

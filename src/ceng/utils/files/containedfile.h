@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "ceng/utils/logger/logsubject.h"
+
 namespace ceng {
 
 // Files that game content names (a sprite file's picture, a drawing's brush, a text sprite's
@@ -22,13 +24,13 @@ namespace ceng {
 /// refused, the name gives "" unsaid. In an open load (ceng::CXmlLoadScope) a name is looked
 /// up once: later namings give the same answer, the refusal unsaid, with no look at the file
 /// system (ceng::XmlLoadRecalls).
-std::string ContainedFilePath( const std::string& owner, const std::string& name );
+std::string ContainedFilePath( const CLogSubject& owner, const std::string& name );
 
 /// The name to hand a loader for name, asked for by owner: a name of the bundle ("data/..."
 /// or another relative name it holds) unchanged (its loader finds it in the bundle, as the
 /// texture cache and the other users of that name do), any other the path ContainedFilePath
 /// gives; "" when that refuses it (with its warning).
-std::string ContainedFileName( const std::string& owner, const std::string& name );
+std::string ContainedFileName( const CLogSubject& owner, const std::string& name );
 
 /// The one test of whether a file is the game's own: true when the file that path names where
 /// the path rules read it (a full path as it is, a "data/..." name in the bundle; any other
@@ -51,7 +53,7 @@ size_t PlayerFolderCheckCalls( const std::string& path );
 /// Reads the file name names (ContainedFilePath) into contents when it is a regular file of
 /// at most maxBytes. Returns false with contents empty, and for a refused, missing or
 /// unreadable file a "[WARNING] owner: the file \"name\" is not read: <why>." line.
-bool ReadContainedFile( const std::string& owner, const std::string& name, size_t maxBytes, std::string& contents );
+bool ReadContainedFile( const CLogSubject& owner, const std::string& name, size_t maxBytes, std::string& contents );
 
 } // namespace ceng
 

@@ -15,7 +15,7 @@ thread_local CLoadBudget* theBudget = nullptr;
 
 CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx ) : myMaxBytes( maxBytes ), myMaxStrokePx( maxStrokePx ) {}
 
-void CLoadBudget::Reset( const std::string& owner )
+void CLoadBudget::Reset( const CLogSubject& owner )
 {
     myOwner = owner;
     myChargedBytes = 0;
@@ -37,9 +37,10 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
     if( bytes > myMaxBytes - myChargedBytes )
     {
         if( !myRefusalSaid )
-            CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is not loaded: the files it names would hold "
+            CLog::GetSingletonPtr()->Write( "%s %s: the file %s is not loaded: the files it names would hold "
                                             "more than %zu bytes in all.\n",
-                                            warning_prefix, myOwner.c_str(), PrintableText( file ).c_str(), myMaxBytes );
+                                            warning_prefix, myOwner.Text().c_str(), QuotedFileName( file ).c_str(),
+                                            myMaxBytes );
         myRefusalSaid = true;
         myRefused.insert( file );
         return false;
@@ -67,7 +68,7 @@ bool CLoadBudget::ChargeStroke( double lengthPx )
     if( myRefusedStrokes == 0 )
         CLog::GetSingletonPtr()->Write( "%s %s: its drawings would paint more than %g pixels of stroke in all; the "
                                         "drawing that passes it and every later one are left out.\n",
-                                        warning_prefix, myOwner.c_str(), myMaxStrokePx );
+                                        warning_prefix, myOwner.Text().c_str(), myMaxStrokePx );
     ++myRefusedStrokes;
     return false;
 }

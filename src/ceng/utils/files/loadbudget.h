@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "ceng/utils/logger/logsubject.h"
+
 namespace ceng {
 
 // Each file a level names is bounded on its own, but a level may name hundreds of them. A
@@ -27,7 +29,7 @@ public:
 
     /// Starts over for a new load: nothing charged, no file known, no refusal said. owner
     /// names it in the refusals ("Level \"data/levels/level01.xml\"").
-    void Reset( const std::string& owner );
+    void Reset( const CLogSubject& owner );
 
     /// Charges the file's bytes, the first time the file is named since Reset (a file named
     /// again, shown again or read again costs nothing more). False, with nothing charged, when
@@ -57,7 +59,7 @@ public:
     size_t GetRefusedStrokes() const { return myRefusedStrokes; }
 
 private:
-    std::string myOwner;
+    CLogSubject myOwner{ "" };
     size_t myMaxBytes;
     double myMaxStrokePx;
     size_t myChargedBytes = 0;

@@ -4,7 +4,7 @@
 
 namespace ceng {
 
-CWarningLimit::CWarningLimit( const std::string& owner, int maxShown ) : myOwner( owner ), myMaxShown( maxShown < 1 ? 1 : maxShown )
+CWarningLimit::CWarningLimit( const CLogSubject& owner, int maxShown ) : myOwner( owner ), myMaxShown( maxShown < 1 ? 1 : maxShown )
 {
 }
 
@@ -12,13 +12,13 @@ CWarningLimit::~CWarningLimit()
 {
     if( myCount > myMaxShown )
         CLog::GetSingletonPtr()->Write( "%s %s: %d more warnings like these were not shown.\n", warning_prefix,
-                                        myOwner.c_str(), myCount - myMaxShown );
+                                        myOwner.Text().c_str(), myCount - myMaxShown );
 }
 
 void CWarningLimit::Warn( const std::string& what )
 {
     if( ++myCount <= myMaxShown )
-        CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", warning_prefix, myOwner.c_str(), what.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s %s: %s.\n", warning_prefix, myOwner.Text().c_str(), what.c_str() );
 }
 
 } // namespace ceng

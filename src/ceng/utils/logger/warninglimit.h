@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "ceng/utils/logger/logsubject.h"
+
 namespace ceng {
 
 /// Bounds the warnings of one kind that reading one file prints: a hostile file with a
@@ -14,7 +16,7 @@ class CWarningLimit
 public:
     /// owner names the file in every line ("Events file \"x.txt\""); maxShown warnings are
     /// written in full (at least 1).
-    explicit CWarningLimit( const std::string& owner, int maxShown = 10 );
+    explicit CWarningLimit( const CLogSubject& owner, int maxShown = 10 );
     /// Writes "[WARNING] owner: N more warnings were not shown." when any were held back.
     ~CWarningLimit();
     CWarningLimit( const CWarningLimit& ) = delete;
@@ -26,7 +28,7 @@ public:
     int GetCount() const { return myCount; }
 
 private:
-    std::string myOwner;
+    CLogSubject myOwner;
     int myMaxShown;
     int myCount = 0;
 };

@@ -247,35 +247,41 @@ std::string Uppercase( const std::string& text )
     return result;
 }
 
-std::string PrintableText( const std::string& text, size_t maxBytes )
+namespace {
+
+// PrintableText appended to result, with each byte of alsoEscaped written "\xNN" too.
+void AppendPrintable( std::string& result, const std::string& text, size_t maxBytes, const char* alsoEscaped )
 {
     static const char* const hex = "0123456789ABCDEF";
-    std::string result;
     const size_t shown = std::min( text.size(), maxBytes );
-    result.reserve( shown );
+    result.reserve( result.size() + shown + 2 );
     for( size_t i = 0; i < shown; ++i )
     {
         const unsigned char byte = static_cast<unsigned char>( text[ i ] );
-        if( byte < 32 || byte == 127 )
+        if( byte < 32 || byte == 127 || ( byte != 0 && std::strchr( alsoEscaped, byte ) != nullptr ) )
             result.append( "\\x" ).append( 1, hex[ byte >> 4 ] ).append( 1, hex[ byte & 15 ] );
         else
             result += static_cast<char>( byte );
     }
     if( shown < text.size() )
         result += "...";
+}
+
+} // namespace
+
+std::string PrintableText( const std::string& text, size_t maxBytes )
+{
+    std::string result;
+    AppendPrintable( result, text, maxBytes, "" );
     return result;
 }
 
 std::string QuotedFileName( const std::string& name )
 {
+    // A quote inside would end the name early, and a backslash of the name's own could not be
+    // told from one that begins an escape.
     std::string quoted = "\"";
-    for( char c : PrintableText( name ) )
-    {
-        if( c == '"' )
-            quoted += "\\x22";
-        else
-            quoted += c;
-    }
+    AppendPrintable( quoted, name, printable_text_bytes, "\"\\" );
     return quoted + "\"";
 }
 

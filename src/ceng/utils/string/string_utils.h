@@ -69,14 +69,18 @@ std::string Lowercase( const std::string& text );
 /// A copy with every ASCII letter made upper case, other bytes as they are.
 std::string Uppercase( const std::string& text );
 
+/// The bytes of a text or file name a log line shows at most.
+constexpr size_t printable_text_bytes = 200;
+
 /// Text read from a file, fit to stand in a log line: each control byte (NUL, line ends, tabs
 /// and the like) written as "\xNN", and anything beyond maxBytes of the text cut off and
 /// replaced by "...". Bytes from 128 up (UTF-8) stay as they are.
-std::string PrintableText( const std::string& text, size_t maxBytes = 200 );
+std::string PrintableText( const std::string& text, size_t maxBytes = printable_text_bytes );
 
 /// A file or folder name as every log line names one: PrintableText of it in double quotes,
-/// with each double quote inside written "\x22", so that a reader of the log (the fuzz seeds'
-/// check) finds the whole name between the first quote and the next.
+/// with each double quote inside written "\x22" and each backslash "\x5C", so that a reader of
+/// the log (the fuzz seeds' check) finds the whole name between the first quote and the next
+/// and can undo every escape. Build it only for a line that is written.
 std::string QuotedFileName( const std::string& name );
 
 /// True when text is non-empty and made only of "0123456789.+-".

@@ -60,7 +60,7 @@ bool CDrawnArea::Refuse()
     if( !myBoundSaid )
         CLog::GetSingletonPtr()->Write( "%s %s: its sprites would cover more than %zu pixels of the screen at once, the "
                                         "most it may draw; those past it are not shown.\n",
-                                        warning_prefix, myOwner.c_str(), myBound );
+                                        warning_prefix, myOwner.Text().c_str(), myBound );
     myBoundSaid = true;
     return false;
 }

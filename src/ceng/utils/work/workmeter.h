@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ceng/utils/logger/logsubject.h"
+
 namespace ceng {
 
 // Content (a level and its scripts) makes the engine work in ways its authors never counted:
@@ -60,7 +62,7 @@ public:
     static constexpr size_t pixels_per_sprite = 1024;
 
     /// Covers nothing; bound in pixels; owner names the content in the warning.
-    CDrawnArea( size_t bound, std::string owner ) : myBound( bound ), myOwner( std::move( owner ) ) {}
+    CDrawnArea( size_t bound, CLogSubject owner ) : myBound( bound ), myOwner( std::move( owner ) ) {}
     CDrawnArea( const CDrawnArea& ) = delete;
     CDrawnArea& operator=( const CDrawnArea& ) = delete;
 
@@ -76,7 +78,7 @@ public:
     /// many changes came before.
     unsigned long GetReadmissions() const { return myReadmissions; }
     /// Names the content in the warning from now on.
-    void SetOwner( const std::string& owner ) { myOwner = owner; }
+    void SetOwner( const CLogSubject& owner ) { myOwner = owner; }
 
     /// A frame begins to be drawn: each content's fill in it counts from nothing.
     static void StartFrame() { ++theFrame; }
@@ -143,7 +145,7 @@ private:
 
     static inline unsigned long theFrame = 0;
     size_t myBound;
-    std::string myOwner;
+    CLogSubject myOwner;
     size_t myCovered = 0;
     unsigned long myFrame = 0;
     size_t myFrameFill = 0;

@@ -33,10 +33,10 @@ bool CPlayerFile::IsBlocked()
     if( !myBlockedReported )
     {
         myBlockedReported = true;
-        CLog::GetSingletonPtr()->Write( "%s The %s cannot be saved: \"%s\" is %s, not a file. Nothing is saved "
+        CLog::GetSingletonPtr()->Write( "%s The %s cannot be saved: %s is %s, not a file. Nothing is saved "
                                         "there until it is moved away; what this session changes is kept and saved "
                                         "at the first save after that\n",
-                                        error_prefix, myWhat.c_str(), path.c_str(),
+                                        error_prefix, myWhat.c_str(), QuotedFileName( path ).c_str(),
                                         std::filesystem::is_directory( status ) ? "a folder" : "something else" );
     }
     return true;
@@ -52,8 +52,7 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
         return nullptr;
     // A link to a file elsewhere holds nothing of the player's: it is not read, and the first
     // save replaces the link itself.
-    const std::string subject = "The " + myWhat + " " + QuotedFileName( myFileName );
-    if( !XmlStaysInPlayerFolder( path, subject, "and the next save replaces the link" ) )
+    if( !XmlStaysInPlayerFolder( path, CLogSubject( "The " + myWhat, myFileName ), "and the next save replaces the link" ) )
         return nullptr;
     // One warning says what is wrong with the file, and what becomes of it.
     std::string problem;
@@ -76,9 +75,10 @@ std::unique_ptr<CXmlNode> CPlayerFile::Load( const std::string& rootName )
     if( tree == nullptr )
     {
         myUnreadable = true;
-        CLog::GetSingletonPtr()->Write( "%s The %s \"%s\" could not be read%s; the game goes on without it and "
+        CLog::GetSingletonPtr()->Write( "%s The %s %s could not be read%s; the game goes on without it and "
                                         "keeps the file\n",
-                                        warning_prefix, myWhat.c_str(), myFileName.c_str(), why.c_str() );
+                                        warning_prefix, myWhat.c_str(), QuotedFileName( myFileName ).c_str(),
+                                        why.c_str() );
     }
     return tree;
 }

@@ -76,11 +76,12 @@ std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem
     return tree.Take();
 }
 
-std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::string& problem, const std::string& source )
+std::unique_ptr<CXmlNode> Accepted( std::unique_ptr<CXmlNode> tree, const std::string& problem, const CLogSubject& source )
 {
     if( problem.empty() )
         return tree;
-    CLog::GetSingletonPtr()->Write( "%s Nothing loaded from %s: %s\n", warning_prefix, source.c_str(), problem.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s Nothing loaded from %s: %s\n", warning_prefix, source.Text().c_str(),
+                                    problem.c_str() );
     return nullptr;
 }
 
@@ -150,15 +151,14 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
     const std::string path = XmlLoadPath( fileName );
     // A name of the player's folder may be a link planted there, leading anywhere.
     if( IsPlayerFolderName( fileName ) &&
-        !XmlStaysInPlayerFolder( path, "The file " + QuotedFileName( fileName ),
-                                 "and nothing is loaded from it" ) )
+        !XmlStaysInPlayerFolder( path, CLogSubject( "The file", fileName ), "and nothing is loaded from it" ) )
         return nullptr;
     std::string problem;
     EXmlStop stop = EXmlStop::none;
     std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxHeldBytes, prepaidWork, heldBytes, stop );
     if( stop == EXmlStop::held_bytes || stop == EXmlStop::work )
         return nullptr;
-    return Accepted( std::move( tree ), problem, QuotedFileName( fileName ) );
+    return Accepted( std::move( tree ), problem, CLogSubject( "", fileName ) );
 }
 
 } // namespace
@@ -208,9 +208,9 @@ bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::stri
     const std::string problem = XmlReadBackProblem( text, maxBytes );
     if( problem.empty() )
         return true;
-    CLog::GetSingletonPtr()->Write( "%s Not saved \"%s\": the game could not read it back (%s); the file there is "
+    CLog::GetSingletonPtr()->Write( "%s Not saved %s: the game could not read it back (%s); the file there is "
                                     "kept as it was\n",
-                                    error_prefix, path.c_str(), problem.c_str() );
+                                    error_prefix, QuotedFileName( path ).c_str(), problem.c_str() );
     return false;
 }
 
@@ -232,8 +232,8 @@ bool XmlWriteTextFile( const std::string& text, const std::string& path, platfor
     std::string problem;
     if( platform::ReplaceFileContents( path, text, problem, before_rename_hook, failure ) )
         return true;
-    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file \"%s\": %s\n", error_prefix, path.c_str(),
-                                    problem.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s Could not write the XML file %s: %s\n", error_prefix,
+                                    QuotedFileName( path ).c_str(), problem.c_str() );
     return false;
 }
 
@@ -291,14 +291,14 @@ std::string XmlSavedCopyOrName( const std::string& fileName )
     return XmlStaysInPlayerFolder( copy, subject, "and the game's own file is read instead" ) ? copy : fileName;
 }
 
-bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject, const std::string& instead )
+bool XmlStaysInPlayerFolder( const std::string& path, const CLogSubject& subject, const std::string& instead )
 {
     std::error_code error;
     if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) ||
         platform::LiesInFolder( path, platform::DocumentsFolder() ) )
         return true;
     CLog::GetSingletonPtr()->Write( "%s %s is a link to a file outside the player's folder; it is not read, %s.\n",
-                                    warning_prefix, subject.c_str(), instead.c_str() );
+                                    warning_prefix, subject.Text().c_str(), instead.c_str() );
     return false;
 }
 
@@ -333,12 +333,13 @@ bool XmlKeepUnreadableFile( const std::string& fileName )
     }
     if( !made )
     {
-        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file \"%s\": %s\n", error_prefix,
-                                        fileName.c_str(), taken ? "all its copy names are in use" : problem.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s Could not keep a copy of the unreadable file %s: %s\n", error_prefix,
+                                        QuotedFileName( fileName ).c_str(),
+                                        taken ? "all its copy names are in use" : problem.c_str() );
         return false;
     }
-    CLog::GetSingletonPtr()->Write( "%s The unreadable file \"%s\" is kept as \"%s\"\n", warning_prefix,
-                                    fileName.c_str(), kept.c_str() );
+    CLog::GetSingletonPtr()->Write( "%s The unreadable file %s is kept as %s\n", warning_prefix,
+                                    QuotedFileName( fileName ).c_str(), QuotedFileName( kept ).c_str() );
     return true;
 }
 

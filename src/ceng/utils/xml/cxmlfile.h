@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/xml/xmlnode.h"
 
@@ -92,7 +93,7 @@ std::string XmlSavedCopyOrName( const std::string& fileName );
 /// "[WARNING] <subject> is a link to a file outside the player's folder; it is not read,
 /// <instead>." (subject: "The player's gameplay options \"datadevgameplayoptions.xml\"";
 /// instead: what the caller does in its place, "and the next save replaces the link").
-bool XmlStaysInPlayerFolder( const std::string& path, const std::string& subject, const std::string& instead );
+bool XmlStaysInPlayerFolder( const std::string& path, const CLogSubject& subject, const std::string& instead );
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
 /// log line; something other than a regular file (a device, a pipe, a folder) or a file

@@ -49,7 +49,7 @@ struct CCallerRead
 class CXmlLoad
 {
 public:
-    std::string owner;
+    CLogSubject owner{ "" };
     size_t maxBytes = 0;
     size_t takenBytes = 0;
     // Once a naming has passed the bound (said once), nothing new is looked up.
@@ -95,9 +95,9 @@ bool Takes( CXmlLoad& load, const std::string& fileName, size_t bytes )
         return true;
     }
     if( !load.pastBound )
-        CLog::GetSingletonPtr()->Write( "%s %s: the file \"%s\" is not read: the names and files it reads come to "
+        CLog::GetSingletonPtr()->Write( "%s %s: the file %s is not read: the names and files it reads come to "
                                         "more than %zu bytes.\n",
-                                        warning_prefix, load.owner.c_str(), PrintableText( fileName ).c_str(),
+                                        warning_prefix, load.owner.Text().c_str(), QuotedFileName( fileName ).c_str(),
                                         load.maxBytes );
     load.pastBound = true;
     return false;
@@ -196,7 +196,7 @@ std::shared_ptr<CXmlNode> LookUpTree( CXmlLoad* load, bool gameData, const std::
 
 } // namespace
 
-CXmlLoadScope::CXmlLoadScope( const std::string& owner, size_t maxBytes ) : myOutermost( theLoad == nullptr )
+CXmlLoadScope::CXmlLoadScope( const CLogSubject& owner, size_t maxBytes ) : myOutermost( theLoad == nullptr )
 {
     if( !myOutermost )
         return;

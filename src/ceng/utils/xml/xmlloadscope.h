@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/xml/xmlnode.h"
 
 namespace ceng {
@@ -38,7 +39,7 @@ class CXmlLoadScope
 {
 public:
     /// owner names the load in its messages ("Level \"data/levels/level01.xml\"").
-    explicit CXmlLoadScope( const std::string& owner, size_t maxBytes = xml_max_load_bytes );
+    explicit CXmlLoadScope( const CLogSubject& owner, size_t maxBytes = xml_max_load_bytes );
     /// Opens a kept load again while it lives, in place of any open load (which is back when
     /// this closes): what it has looked up comes back without a look at the file system, and
     /// new names go on counting against its bound. Null opens none: files are read anew, as

@@ -236,8 +236,8 @@ void CXmlParser::ParseFile( const std::string& fileName )
         return;
     }
     if( !fileName.empty() )
-        CLog::GetSingletonPtr()->Write( "%s Could not read the XML file \"%s\": %s\n", warning_prefix, fileName.c_str(),
-                                        problem.c_str() );
+        CLog::GetSingletonPtr()->Write( "%s Could not read the XML file %s: %s\n", warning_prefix,
+                                        QuotedFileName( fileName ).c_str(), problem.c_str() );
     if( myHandler != nullptr )
     {
         myHandler->StartDocument();

@@ -1,6 +1,7 @@
 #include "quillo_full/ui/levelmap/ccameramanager.h"
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "quillo_full/drawing/cxmlresourcemanager.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/ui/levelmap/cballroller.h"
@@ -31,8 +32,9 @@ void CCameraManager::LoadIsland( int island )
     const std::string file = GetCameraFilenameForIsland( island );
     if( file.empty() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Map camera: island %d has no camera file in \"%s\"\n",
-                                              ceng::warning_prefix, island, islands_and_cameras_file );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Map camera: island %d has no camera file in %s\n",
+                                              ceng::warning_prefix, island,
+                                              ceng::QuotedFileName( islands_and_cameras_file ).c_str() );
         return;
     }
     myCamera.LoadFromFile( file );

@@ -7,6 +7,7 @@
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/ui/desktopwidget.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
@@ -509,7 +510,8 @@ void CQuilloLevelMap::CQuilloLevelMapImpl::CalculateCameraPositions()
     std::ofstream out( ceng::XmlSavePath( map_camera_notes_file ) );
     if( !out )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Level map: cannot write \"%s\"\n", map_camera_notes_file );
+        ceng::CLog::GetSingletonPtr()->Write( "[ERROR] Level map: cannot write %s\n",
+                                              ceng::QuotedFileName( map_camera_notes_file ).c_str() );
         return;
     }
     for( int island = 0; island < island_slots; ++island )

@@ -2,6 +2,7 @@
 
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cquillolevellist.h"
@@ -91,8 +92,8 @@ void CLevelMapData::Serialize( ceng::CXmlFileSys* fs )
         if( node.id < map_node_id_min || node.id > map_node_id_max )
         {
             ceng::CLog::GetSingletonPtr()->Write(
-                "%s Map data: the \"%s\" \"%s\" has the id %d, outside %d .. %d; it is left out\n",
-                ceng::warning_prefix, node_element, node.LevelFilename.c_str(), node.id, map_node_id_min,
+                "%s Map data: the \"%s\" %s has the id %d, outside %d .. %d; it is left out\n", ceng::warning_prefix,
+                node_element, ceng::QuotedFileName( node.LevelFilename ).c_str(), node.id, map_node_id_min,
                 map_node_id_max );
             continue;
         }
