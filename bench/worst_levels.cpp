@@ -1455,8 +1455,10 @@ CWorstLevel RopePieces( CWriter& out, const std::string& name, int count )
 
 // count fixed small boxes with a rest record resting below the play box, inside the world, so
 // that each is put back at every step, beside as many of the player's pins and of constant
-// forces on the ground as the bodies scaled to the records' bound (the start-up script adds the
-// forces, a call each).
+// forces as the bodies scaled to the records' bound. The start-up script adds the forces, a
+// call each, to a fixed box made last: a script's body is looked for in the world's order,
+// the newest first, so each call finds it at once (ids looked up through many bodies are the
+// long ids' case).
 CWorstLevel PutBackBodies( CWriter& out, const std::string& name, int count )
 {
     const int links = count * static_cast<int>( quillo::max_level_records ) /
@@ -1465,9 +1467,10 @@ CWorstLevel PutBackBodies( CWriter& out, const std::string& name, int count )
     for( int i = 0; i < count; ++i )
         bodies += Body( AcrossTheWorld( i, count ), complexity_put_back_y_m, { CBox{ 0.0f, 0.0f, 0.1f, 0.1f } }, false, "",
                         "put_back", "", true );
+    bodies += Body( 12.0f, 4.0f, { CBox{ 0.0f, 0.0f, 0.2f, 0.2f } }, false, "", "pushed" );
     std::string startup;
     for( int i = 0; i < links; ++i )
-        startup += std::string( i == 0 ? "" : ";" ) + "Game::PhysicsAddConstantForce(ground, 0, 0)";
+        startup += std::string( i == 0 ? "" : ";" ) + "Game::PhysicsAddConstantForce(pushed, 0, 0)";
     return Row( out, name, Level( startup, "", bodies, "", Stars( 1, 12.0f, -8.5f ), Pins( links ) ) );
 }
 
