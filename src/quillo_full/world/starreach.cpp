@@ -11,6 +11,8 @@ namespace {
 
 typedef ceng::math::CVector2<float> Vec;
 
+// Up to this many balls each star looks at every ball: a grid costs more than that.
+const size_t max_balls_walked = 16;
 // Metres: about a ball's or a star's width, so that each covers a few cells.
 const double cell_m = 2.0;
 // A box covering more cells than this is not kept in the grid.
@@ -60,26 +62,33 @@ bool Reaches( const Vec& ball, float ballRadius, const Collectable& star )
 void CStarReach::Clear()
 {
     myBalls.clear();
-    myCells.clear();
-    myWideBalls.clear();
 }
 
 void CStarReach::AddBall( const Vec& centre, float radius )
 {
-    const uint32_t ball = static_cast<uint32_t>( myBalls.size() );
     myBalls.push_back( CBall{ centre, radius } );
-    CCellBox box;
-    if( !CellBoxOf( centre, radius, box ) )
-    {
-        myWideBalls.push_back( ball );
-        return;
-    }
-    for( int64_t x = box.x0; x <= box.x1; ++x )
-        for( int64_t y = box.y0; y <= box.y1; ++y )
-            myCells.emplace_back( CellKey( x, y ), ball );
 }
 
-size_t CStarReach::FirstReaching( const Collectable& star ) const
+void CStarReach::FillGrid()
+{
+    myCells.clear();
+    myWideBalls.clear();
+    for( uint32_t ball = 0; ball < myBalls.size(); ++ball )
+    {
+        CCellBox box;
+        if( !CellBoxOf( myBalls[ ball ].centre, myBalls[ ball ].radius, box ) )
+        {
+            myWideBalls.push_back( ball );
+            continue;
+        }
+        for( int64_t x = box.x0; x <= box.x1; ++x )
+            for( int64_t y = box.y0; y <= box.y1; ++y )
+                myCells.emplace_back( CellKey( x, y ), ball );
+    }
+    std::sort( myCells.begin(), myCells.end() );
+}
+
+size_t CStarReach::FirstReaching( const Collectable& star, bool grid ) const
 {
     size_t first = myBalls.size();
     const auto consider = [this, &star, &first]( size_t ball ) {
@@ -87,7 +96,7 @@ size_t CStarReach::FirstReaching( const Collectable& star ) const
             first = ball;
     };
     CCellBox box;
-    if( !CellBoxOf( star.position, star.radius, box ) )
+    if( !grid || !CellBoxOf( star.position, star.radius, box ) )
     {
         for( size_t ball = 0; ball < myBalls.size(); ++ball )
             consider( ball );
@@ -111,13 +120,15 @@ void CStarReach::FindReached( const std::vector<Collectable>& stars, std::vector
     reached.clear();
     if( myBalls.empty() )
         return;
-    std::sort( myCells.begin(), myCells.end() );
+    const bool grid = myBalls.size() > max_balls_walked;
+    if( grid )
+        FillGrid();
     myReached.clear();
     for( size_t i = 0; i < stars.size(); ++i )
     {
         if( stars[ i ].collected )
             continue;
-        const size_t ball = FirstReaching( stars[ i ] );
+        const size_t ball = FirstReaching( stars[ i ], grid );
         if( ball < myBalls.size() )
             myReached.emplace_back( ball, i );
     }

@@ -15,9 +15,9 @@ class Collectable;
 /// The balls of one physics step and the stars they reach. A ball reaches a star when the sum
 /// of their radii, squared, is strictly above their centres' distance squared (in floats).
 /// Each star not collected goes to the first ball, in the order the balls were added, that
-/// reaches it. The balls are kept in a grid, so that a star looks only at the balls near it:
-/// many bodies named as the ball beside many stars cost the sum of both, not their product
-/// (a ball or star wider than a few cells is looked at by every star or ball).
+/// reaches it. Beyond a few balls they are kept in a grid, so that a star looks only at the
+/// balls near it: many bodies named as the ball beside many stars cost the sum of both, not
+/// their product (a ball or star wider than a few cells is looked at by every star or ball).
 class CStarReach
 {
 public:
@@ -38,11 +38,14 @@ private:
         ceng::math::CVector2<float> centre;
         float radius;
     };
-    // The first ball (by index) that reaches the star; myBalls.size() for none.
-    size_t FirstReaching( const Collectable& star ) const;
+    // Puts each ball in the cells its box covers, or among the wide balls.
+    void FillGrid();
+    // The first ball (by index) that reaches the star, looked for among all balls or, with
+    // grid, among those near it; myBalls.size() for none.
+    size_t FirstReaching( const Collectable& star, bool grid ) const;
 
     std::vector<CBall> myBalls;
-    // (cell, ball) for each cell a ball's box covers; sorted by FindReached.
+    // (cell, ball) for each cell a ball's box covers, sorted.
     std::vector<std::pair<uint64_t, uint32_t>> myCells;
     // Balls covering too many cells to be kept in them: every star looks at these.
     std::vector<uint32_t> myWideBalls;

@@ -99,11 +99,16 @@ TEST( StarReach, FindsWhatTheWalkOverEveryBallAndStarCollectsInItsOrder )
           { Star( 0, 0, 1 ), Star( 1.0e10f, 0, 1 ) },
           { 0, 1 } },
     };
+    // Balls after the case's, far from every star, so that the case's are kept in the grid.
+    const std::vector<CBall> idle( 20, CBall{ CVector2<float>( 1.0e7f, 1.0e7f ), 0.0f } );
     for( const auto& c : cases )
     {
         SCOPED_TRACE( c.what );
         EXPECT_EQ( Walked( c.balls, c.stars ), c.expected ) << "the case itself";
-        EXPECT_EQ( Indexed( c.balls, c.stars ), c.expected );
+        EXPECT_EQ( Indexed( c.balls, c.stars ), c.expected ) << "a few balls";
+        std::vector<CBall> many = c.balls;
+        many.insert( many.end(), idle.begin(), idle.end() );
+        EXPECT_EQ( Indexed( many, c.stars ), c.expected ) << "in the grid";
     }
 }
 
