@@ -105,8 +105,10 @@ struct CBox
 
 // A body at (x, y) metres of boxes, dynamic or fixed, pictured by the given drawings, its
 // collision listener's element ("" for none) given whole.
+// With putBack the body has a rest record: put back to where it starts once it leaves the
+// play box.
 std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic, const std::string& drawings,
-                  const std::string& id = "", const std::string& listener = "" )
+                  const std::string& id = "", const std::string& listener = "", bool putBack = false )
 {
     std::string text = "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( x ) + "\" y=\"" +
                        Number( y ) + "\"/>\n<Rotation>0</Rotation>\n<Shapes>\n";
@@ -121,23 +123,23 @@ std::string Body( float x, float y, const std::vector<CBox>& boxes, bool dynamic
             text += "<Vertex x=\"" + Number( corner[ 0 ] * box.hx ) + "\" y=\"" + Number( corner[ 1 ] * box.hy ) + "\"/>\n";
         text += "</Vertices>\n</Shape>\n";
     }
-    text += "</Shapes>\n<Gfx type=\"drawing_collection\">\n<GameSpecificData>" + id + "</GameSpecificData>\n" +
+    text += "</Shapes>\n<Gfx " + std::string( putBack ? "reset_phys_pos=\"1\" " : "" ) +
+            "type=\"drawing_collection\">\n<GameSpecificData>" + id + "</GameSpecificData>\n" +
             listener + "<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
             "<DrawingData>\n<MoveBy x=\"0\" y=\"0\"/>\n" +
             drawings + "</DrawingData>\n</Gfx>\n</Body>\n";
     return text;
 }
 
-// A body in the game's ball picture at (x, y) metres, of one circle of the ball's size: the
-// ball itself, or a fixed one of another id.
-std::string Ball( float x = ball_start_x_m, float y = ball_start_y_m, const std::string& id = "da_ball" )
+// A body in the game's ball picture at (x, y) metres, of one circle of the ball's size, of the
+// id given, dynamic or fixed.
+std::string Ball( float x, float y, const std::string& id, bool dynamic )
 {
-    const bool ball = id == "da_ball";
     return "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( x ) + "\" y=\"" + Number( y ) +
            "\"/>\n<Rotation>0</Rotation>\n"
            "<Shapes>\n<Shape shape_type=\"0\">\n<LocalPosition x=\"0\" y=\"0\"/>\n<LocalRotation>0</LocalRotation>\n"
            "<Friction>0.3</Friction>\n<Restitution>0</Restitution>\n<Density>" +
-           std::string( ball ? "1" : "0" ) + "</Density>\n<Radius>0.75</Radius>\n</Shape>\n</Shapes>\n<Gfx reset_phys_pos=\"1\" type=\"file\">\n<GameSpecificData>" +
+           std::string( dynamic ? "1" : "0" ) + "</Density>\n<Radius>0.75</Radius>\n</Shape>\n</Shapes>\n<Gfx reset_phys_pos=\"1\" type=\"file\">\n<GameSpecificData>" +
            id + "</GameSpecificData>\n<InitialRotation>0</InitialRotation>\n<CenterPoint x=\"0.5\" y=\"0.5\"/>\n"
            "<GfxFilename>data/gfx/the_ball.xml</GfxFilename>\n</Gfx>\n</Body>\n";
 }
@@ -191,7 +193,7 @@ std::string Level( const std::string& startup, const std::string& elements, cons
             "</Collectables>\n"
             "<WallPins>\n" +
             wallPins + "</WallPins>\n<UserPins>\n" +
-            pins + "</UserPins>\n<World>\n<Bodies>\n" + Ball() + bodies + "</Bodies>\n</World>\n<Ropes>\n" + ropes +
+            pins + "</UserPins>\n<World>\n<Bodies>\n" + Ball( ball_start_x_m, ball_start_y_m, "da_ball", true ) + bodies + "</Bodies>\n</World>\n<Ropes>\n" + ropes +
             "</Ropes>\n" + tail + "</Level>\n";
     return text;
 }
@@ -699,7 +701,7 @@ std::string BallsZoomed( CWriter& out )
 {
     std::string balls;
     for( int i = 1; i < worst_zoomed_pictures; ++i )
-        balls += Ball( screen_middle_x_m, screen_middle_y_m, "ball_picture" );
+        balls += Ball( screen_middle_x_m, screen_middle_y_m, "ball_picture", false );
     out.Text( "worst_balls_zoomed.xml", Level( ZoomedAtTheMiddle( out ), "", Ground() + balls ) );
     return "worst_balls_zoomed.xml";
 }
@@ -1333,6 +1335,12 @@ CWorstLevel StarsBesideScenery( CWriter& out, const std::string& name, bool anim
     return Row( out, name, Level( "", elements, Ground(), "", Stars( complexity_animated_stars, SpreadPlace, star ) ) );
 }
 
+// The x (metres) of the i-th of count items spread evenly across the world's middle 80 m.
+float AcrossTheWorld( int i, int count )
+{
+    return -40.0f + 80.0f * static_cast<float>( i ) / static_cast<float>( count - 1 );
+}
+
 // count small boxes falling side by side from complexity_fall_from_m (ids of ids( i ), each
 // box's collision listener's element given whole), spread across the world, or in twins, one
 // box on the other, touching.
@@ -1344,7 +1352,7 @@ std::string FallingBoxes( int count, const std::function<std::string( int )>& id
     for( int i = 0; i < count; ++i )
     {
         const int column = twins ? i / 2 : i;
-        const float x = -40.0f + 80.0f * static_cast<float>( column ) / static_cast<float>( columns - 1 );
+        const float x = AcrossTheWorld( column, columns );
         const float y = complexity_fall_from_m - ( twins && i % 2 == 1 ? 2.0f * half : 0.0f );
         bodies += Body( x, y, { CBox{ 0.0f, 0.0f, half, half } }, true, "", ids( i ), listener );
     }
@@ -1443,6 +1451,37 @@ CWorstLevel RopePieces( CWriter& out, const std::string& name, int count )
     CWorstLevel level = Row( out, name, Level( "", "", Ground() + slab, "", Stars( 1, 12.0f, -8.5f ), pin, rope ) );
     level.playerStep = TapTheRope;
     return level;
+}
+
+// count fixed small boxes with a rest record resting below the play box, inside the world, so
+// that each is put back at every step, beside as many of the player's pins and of constant
+// forces as the bodies scaled to the records' bound. The start-up script adds the forces, a
+// call each, to a fixed box made last: a script's body is looked for in the world's order,
+// the newest first, so each call finds it at once (ids looked up through many bodies are the
+// long ids' case).
+CWorstLevel PutBackBodies( CWriter& out, const std::string& name, int count )
+{
+    const int links = count * static_cast<int>( quillo::max_level_records ) /
+                      ( static_cast<int>( quillo::max_level_bodies ) - complexity_growth );
+    std::string bodies = Ground();
+    for( int i = 0; i < count; ++i )
+        bodies += Body( AcrossTheWorld( i, count ), complexity_put_back_y_m, { CBox{ 0.0f, 0.0f, 0.1f, 0.1f } }, false, "",
+                        "put_back", "", true );
+    bodies += Body( 12.0f, 4.0f, { CBox{ 0.0f, 0.0f, 0.2f, 0.2f } }, false, "", "pushed" );
+    std::string startup;
+    for( int i = 0; i < links; ++i )
+        startup += std::string( i == 0 ? "" : ";" ) + "Game::PhysicsAddConstantForce(pushed, 0, 0)";
+    return Row( out, name, Level( startup, "", bodies, "", Stars( 1, 12.0f, -8.5f ), Pins( links ) ) );
+}
+
+// count fixed circles of the ball's size named as the ball, in a row above count stars spread
+// over the screen, out of their reach.
+CWorstLevel BallNamedBodies( CWriter& out, const std::string& name, int count )
+{
+    std::string bodies = Ground();
+    for( int i = 0; i < count; ++i )
+        bodies += Ball( AcrossTheWorld( i, count ), complexity_named_balls_y_m, "da_ball", false );
+    return Row( out, name, Level( "", "", bodies, "", Stars( count, SpreadPlace, "data/gfx/collectable.xml" ) ) );
 }
 
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
@@ -1550,6 +1589,8 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "body_timers", bodies - 1, BodyTimers },
         { "wall_pins", records - 1, ManyWallPins },
         { "rope_pieces", complexity_rope_pieces / complexity_growth, RopePieces },
+        { "put_back_bodies", bodies - 1, PutBackBodies },
+        { "ball_named_bodies", records - 1, BallNamedBodies },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )

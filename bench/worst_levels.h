@@ -304,6 +304,13 @@ constexpr unsigned int complexity_body_timer_delay_ms = 100000;
 // away at worst_pin_step. A rope of complexity_rope_pieces pieces, the most the object limit
 // lets one rope have beside the level's other bodies.
 constexpr int complexity_rope_pieces = 480;
+// Put-back bodies: fixed small boxes with a rest record resting below the play box, inside the
+// world, so that each is put back at every step, beside the player's pins and constant forces
+// on the ground, as many of each as the bodies scaled to the records' bound (500 beside 496).
+constexpr float complexity_put_back_y_m = 20.0f;
+// Ball-named bodies: fixed circles of the ball's size named as the ball, in a row above the
+// stars, out of their reach, so that no star is collected and every one is looked at.
+constexpr float complexity_named_balls_y_m = -20.0f;
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is

@@ -21,8 +21,9 @@ public:
 
     /// Pushes the body for one step of dt seconds.
     virtual void Update( float dt ) = 0;
-    /// True when the force acts on the body (a b2Body).
-    virtual bool HasBody( void* body ) const = 0;
+    /// The body the force acts on (a b2Body); null for none. The task finds a body's forces
+    /// by it.
+    virtual void* GetBody() const = 0;
     /// A new copy, owned by the caller.
     virtual IPhysicsConstantForce* Clone() const = 0;
 };
@@ -43,8 +44,7 @@ public:
     /// Wakes the body and pushes it once; dt is not used (the push is per step). Nothing
     /// without a body.
     void Update( float dt ) override;
-    /// True when body is the body pushed.
-    bool HasBody( void* body ) const override { return body == myBody; }
+    void* GetBody() const override { return myBody; }
     /// A force on the same body with the same force, torque, point and relative flag.
     IPhysicsConstantForce* Clone() const override;
 

@@ -155,15 +155,17 @@ void CPhysicsTaskImpl::SimulationLoop( float dt )
     }
 
     myWorld->Step( myTimeStep, solver_iterations );
+    myStepBalls.Clear();
     for( b2Body* body = myWorld->GetFirstBody(); body; body = myWorld->GetNextBody( body ) )
     {
         if( CQuilloGraphicsBridge* bridge = GetGraphicsBridge( body ) )
         {
             bridge->UpdatePosition( ToVector( body->GetPosition() ), body->GetAngle(), no_velocity );
-            TrackBallAndStars( body, *bridge );
+            TrackBall( body, *bridge );
         }
         CheckBodyLeak( body );
     }
+    CollectReachedStars();
 
     b2World* world = myWorld->GetB2World();
     for( b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext() )
@@ -173,7 +175,7 @@ void CPhysicsTaskImpl::SimulationLoop( float dt )
         myUserPins->Update();
 }
 
-void CPhysicsTaskImpl::TrackBallAndStars( b2Body* body, const CQuilloGraphicsBridge& bridge )
+void CPhysicsTaskImpl::TrackBall( b2Body* body, const CQuilloGraphicsBridge& bridge )
 {
     if( !IsBall( &bridge ) || !body->GetFixtureList() )
         return;
@@ -187,16 +189,16 @@ void CPhysicsTaskImpl::TrackBallAndStars( b2Body* body, const CQuilloGraphicsBri
         ball = myBallPosition;
         radius = shape->m_radius;
     }
-    for( size_t i = 0; i < myStars.size(); ++i )
-    {
-        const Collectable& star = myStars[ i ];
-        if( star.collected )
-            continue;
-        const float reach = radius + star.radius;
-        const ceng::math::CVector2<float> d = star.position - ball;
-        if( reach * reach > d.LengthSquared() )
-            RemoveCollectable( static_cast<int>( i ), false );
-    }
+    myStepBalls.AddBall( ball, radius );
+}
+
+void CPhysicsTaskImpl::CollectReachedStars()
+{
+    // Nothing between the walk over the bodies and here reads or changes the stars, so they
+    // are collected as the walk would have, in its order.
+    myStepBalls.FindReached( myStars, myReachedStars );
+    for( const size_t star : myReachedStars )
+        RemoveCollectable( static_cast<int>( star ), false );
 }
 
 void CPhysicsTaskImpl::CheckBodyLeak( b2Body* body )
@@ -479,36 +481,29 @@ bool CPhysicsTaskImpl::RemoveCollectableAtPosition( const ceng::math::CVector2<f
 
 void CPhysicsTaskImpl::AddConstantForce( IPhysicsConstantForce* force )
 {
-    if( force )
-        myConstantForces.push_back( force );
+    if( !force )
+        return;
+    myConstantForces.PushBack( force );
+    myConstantForces.Tie( force, force->GetBody() );
 }
 
 void CPhysicsTaskImpl::UpdateConstantForces( float dt )
 {
-    for( IPhysicsConstantForce* force : myConstantForces )
+    for( IPhysicsConstantForce* force : myConstantForces.Elements() )
         force->Update( dt );
 }
 
 void CPhysicsTaskImpl::RemoveConstantForceBasedOnBody( b2Body* body )
 {
-    for( size_t i = 0; i < myConstantForces.size(); )
-    {
-        if( !myConstantForces[ i ]->HasBody( body ) )
-        {
-            ++i;
-            continue;
-        }
-        delete myConstantForces[ i ];
-        myConstantForces[ i ] = myConstantForces.back();
-        myConstantForces.pop_back();
-    }
+    myConstantForces.RemoveTiedTo(
+        body, []( IPhysicsConstantForce* ) { return true; }, []( IPhysicsConstantForce* force ) { delete force; } );
 }
 
 void CPhysicsTaskImpl::ClearConstantForces()
 {
-    for( IPhysicsConstantForce* force : myConstantForces )
+    for( IPhysicsConstantForce* force : myConstantForces.Elements() )
         delete force;
-    myConstantForces.clear();
+    myConstantForces.Clear();
 }
 
 void CPhysicsTaskImpl::ClearWallPins()

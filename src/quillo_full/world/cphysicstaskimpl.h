@@ -11,12 +11,14 @@
 #include "ceng/utils/math/color.h"
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
+#include "quillo_full/utils/bodytiedlist.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/collectable.h"
 #include "quillo_full/world/cquillographicsbridge.h"
 #include "quillo_full/world/cscriptedevents.h"
 #include "quillo_full/world/physics/cphysicsworld.h"
 #include "quillo_full/world/physics/iworldlistener.h"
+#include "quillo_full/world/starreach.h"
 
 class b2Body;
 
@@ -268,10 +270,11 @@ public:
     /// Takes over the force and applies it at every step.
     void AddConstantForce( IPhysicsConstantForce* force );
     /// How many forces are applied at every step.
-    size_t GetConstantForceCount() const { return myConstantForces.size(); }
+    size_t GetConstantForceCount() const { return myConstantForces.Size(); }
     /// Updates every force for dt seconds, in list order.
     void UpdateConstantForces( float dt );
-    /// Deletes every force on the body (the last force takes each freed slot).
+    /// Deletes every force on the body (the last force takes each freed slot), found by the
+    /// body.
     void RemoveConstantForceBasedOnBody( b2Body* body );
     /// Deletes every force.
     void ClearConstantForces();
@@ -318,7 +321,11 @@ private:
     static b2Body* KeepBridge( b2Body* body, CQuilloGraphicsBridge* bridge );
 
     void SimulationLoop( float dt );
-    void TrackBallAndStars( b2Body* body, const CQuilloGraphicsBridge& bridge );
+    // A body named as the ball: its place joins the step's balls (the first circle's, else the
+    // origin with no radius) and, for a circle, becomes the ball position.
+    void TrackBall( b2Body* body, const CQuilloGraphicsBridge& bridge );
+    // Collects the stars the step's balls reach, by their first ball, then in list order.
+    void CollectReachedStars();
     void CheckBodyLeak( b2Body* body );
     void HandleCollisions();
     void DispatchContact( const physics::CContact& contact, bool debugBoxes );
@@ -347,6 +354,10 @@ private:
     CBackgroundHandler myBackground;
     CScriptedEvents myScriptedEvents;
     ceng::math::CVector2<float> myBallPosition;
+    // The bodies named as the ball in this step, and the stars they reach (kept to spare
+    // allocations at each step).
+    CStarReach myStepBalls;
+    std::vector<size_t> myReachedStars;
     // The ball as last looked for, in this world at this bridge change count (the kick's
     // reach asks for it every step).
     mutable b2Body* myBall = nullptr;
@@ -361,7 +372,8 @@ private:
     std::map<std::string, CRopeRecord> myRopeRecords;
     // Names the level being read in warnings; empty for a tree in memory.
     std::string myLevelSource;
-    std::vector<IPhysicsConstantForce*> myConstantForces;
+    // Owned; each tied to its body.
+    CBodyTiedList<IPhysicsConstantForce*> myConstantForces;
     CPhysicsTask* myOwner;
     bool myEndBallGone;
     // The contacts of the last step, kept to spare an allocation per step. Collision scripts

@@ -83,6 +83,37 @@ void CUserPin::Keep( ceng::physics::CollisionHelper* suppression )
 {
     mySuppressions.Get( suppression->first, suppression->second ).push_back( suppression );
     ++mySuppressionCount;
+    Tie( suppression->first );
+    Tie( suppression->second );
+}
+
+void CUserPin::Tie( const b2Body* body )
+{
+    if( myHolder && body )
+        myHolder->Tie( this, body );
+}
+
+void CUserPin::TellBodiesTo( CBodyTiedList<CUserPin*>* list )
+{
+    myHolder = list;
+    if( !list )
+        return;
+    Tie( myBaseBody );
+    for( const std::vector<b2Body*>* bodies : { &myBodies, &myWaitingBodies } )
+        for( const b2Body* body : *bodies )
+            Tie( body );
+    for( b2Joint* joint : myJoints )
+    {
+        Tie( joint->GetBodyA() );
+        Tie( joint->GetBodyB() );
+    }
+    mySuppressions.ForEach( [this]( const std::vector<ceng::physics::CollisionHelper*>& pair ) {
+        for( const ceng::physics::CollisionHelper* suppression : pair )
+        {
+            Tie( suppression->first );
+            Tie( suppression->second );
+        }
+    } );
 }
 
 void CUserPin::Set( b2Body* body, const Vec& position, const ceng::CSmartPtr<ceng::CSprite>& sprite )
@@ -92,6 +123,7 @@ void CUserPin::Set( b2Body* body, const Vec& position, const ceng::CSmartPtr<cen
     {
         myLocalAnchor = ToVec( body->GetLocalPoint( ToB2( position ) ) );
         myBaseBody = body;
+        Tie( body );
     }
     myPosition = position;
     ShowSprite( sprite );
@@ -134,7 +166,11 @@ b2Joint* CUserPin::CreateJoint( b2Body* body1, b2Body* body2, const Vec& anchor 
     def.collideConnected = false;
     b2Joint* joint = myWorld->CreateJoint( def );
     if( joint )
+    {
         myJoints.push_back( joint );
+        Tie( body1 );
+        Tie( body2 );
+    }
     return joint;
 }
 
@@ -165,7 +201,10 @@ void CUserPin::JoinWhenSet( b2Body* body )
     if( myInitialized )
         AddBodyAndCreateJoint( body );
     else if( body )
+    {
         myWaitingBodies.push_back( body );
+        Tie( body );
+    }
 }
 
 bool CUserPin::IsWaiting( const b2Body* body ) const
@@ -194,6 +233,7 @@ void CUserPin::AddBody( b2Body* body )
             RopeRemoveCollision( myBaseBody, body );
     }
     myBodies.push_back( body );
+    Tie( body );
 }
 
 void CUserPin::RemoveBody( b2Body* body )
@@ -300,7 +340,7 @@ void CUserPinsManager::CheckUserPinsForNewBody( b2Body* body )
     if( !body )
         return;
     std::vector<CUserPin*> near;
-    for( CUserPin* pin : myPins )
+    for( CUserPin* pin : GetPins() )
         if( pin->GetRadius() > ceng::physics::FindClosestDistanceForBody( pin->GetAnchorPosition(), body ) )
             near.push_back( pin );
     for( CUserPin* pin : near )
@@ -312,15 +352,18 @@ void CUserPinsManager::CheckUserPinsForBodyRemove( b2Body* body )
     if( !body )
         return;
     std::vector<std::unique_ptr<CUserPin> > orphans;
-    SwapRemoveWhere(
-        myPins,
+    myPins.RemoveTiedTo(
+        body,
         [body]( CUserPin* pin ) {
             if( pin->GetBaseBody() == body )
                 return true;
             pin->RemoveBody( body );
             return false;
         },
-        [&orphans]( CUserPin* pin ) { orphans.emplace_back( pin ); } );
+        [&orphans]( CUserPin* pin ) {
+            pin->TellBodiesTo( nullptr );
+            orphans.emplace_back( pin );
+        } );
 
     // Each orphan moves to the first other body joined to it and takes the rest along.
     for( const std::unique_ptr<CUserPin>& orphan : orphans )
@@ -336,7 +379,7 @@ void CUserPinsManager::CheckUserPinsForBodyRemove( b2Body* body )
             continue;
         CUserPin* pin = new CUserPin( orphan->GetWorld() );
         pin->Set( heir, orphan->GetPosition(), orphan->GetSprite() );
-        myPins.push_back( pin );
+        AddPin( pin );
         for( b2Joint* joint : orphan->GetJoints() )
             for( b2Body* other : { joint->GetBodyA(), joint->GetBodyB() } )
                 if( other != body && other != heir )
@@ -346,7 +389,7 @@ void CUserPinsManager::CheckUserPinsForBodyRemove( b2Body* body )
 
 void CUserPinsManager::InitializeUserPins()
 {
-    for( CUserPin* pin : myPins )
+    for( CUserPin* pin : GetPins() )
     {
         if( pin->IsInitialized() )
             continue;
@@ -361,7 +404,7 @@ void CUserPinsManager::InitializeUserPins()
 
 CUserPin* CUserPinsManager::GetUserPinAtPosition( const Vec& p, float extraRadius ) const
 {
-    for( CUserPin* pin : myPins )
+    for( CUserPin* pin : GetPins() )
         if( pin->IsAtPosition( p, extraRadius ) )
             return pin;
     return nullptr;
@@ -369,39 +412,40 @@ CUserPin* CUserPinsManager::GetUserPinAtPosition( const Vec& p, float extraRadiu
 
 bool CUserPinsManager::RemoveUserPinAtPosition( const Vec& p )
 {
-    return SwapRemoveFirst(
-        myPins, [&p]( CUserPin* pin ) { return pin->IsRemoveable() && pin->IsAtPosition( p, 0.0f ); },
-        []( CUserPin* pin ) { delete pin; } );
+    return myPins.RemoveFirst( [&p]( CUserPin* pin ) { return pin->IsRemoveable() && pin->IsAtPosition( p, 0.0f ); },
+                               []( CUserPin* pin ) { delete pin; } );
 }
 
 void CUserPinsManager::AddPin( CUserPin* pin )
 {
-    if( pin )
-        myPins.push_back( pin );
+    if( !pin )
+        return;
+    myPins.PushBack( pin );
+    pin->TellBodiesTo( &myPins );
 }
 
 bool CUserPinsManager::HasPin( const CUserPin* pin ) const
 {
-    return pin && std::find( myPins.begin(), myPins.end(), pin ) != myPins.end();
+    return pin && std::find( GetPins().begin(), GetPins().end(), pin ) != GetPins().end();
 }
 
 void CUserPinsManager::ForgetJoint( b2Joint* joint )
 {
-    for( CUserPin* pin : myPins )
+    for( CUserPin* pin : GetPins() )
         pin->ForgetJoint( joint );
 }
 
 void CUserPinsManager::Update()
 {
-    for( CUserPin* pin : myPins )
+    for( CUserPin* pin : GetPins() )
         pin->Update();
 }
 
 void CUserPinsManager::Clear()
 {
-    for( CUserPin* pin : myPins )
+    for( CUserPin* pin : GetPins() )
         delete pin;
-    myPins.clear();
+    myPins.Clear();
 }
 
 void CUserPinsManager::Serialize( ceng::CXmlFileSys* fs )
@@ -411,7 +455,7 @@ void CUserPinsManager::Serialize( ceng::CXmlFileSys* fs )
     ceng::CXmlNode* node = fs->GetCurrentNode();
     if( fs->IsWriting() )
     {
-        for( CUserPin* pin : myPins )
+        for( CUserPin* pin : GetPins() )
             node->AddChild( ceng::XmlConvertFrom( *pin, "UserPin" ) );
         return;
     }
@@ -427,7 +471,7 @@ void CUserPinsManager::Serialize( ceng::CXmlFileSys* fs )
                                                   ceng::warning_prefix, number );
             continue;
         }
-        myPins.push_back( pin.release() );
+        AddPin( pin.release() );
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ceng/utils/math/vector2.h"
 #include "ceng/utils/smartptr/smartptr.h"
 #include "quillo_full/utils/bodypairs.h"
+#include "quillo_full/utils/bodytiedlist.h"
 #include "quillo_full/world/levelowner.h"
 
 class b2Body;
@@ -99,6 +100,11 @@ public:
     /// True when p (metres) lies strictly within radius + extraRadius of the pin's position.
     bool IsAtPosition( const ceng::math::CVector2<float>& p, float extraRadius ) const;
 
+    /// Tells list (the list holding the pin; null for none) of every body the pin holds in
+    /// any way (its base body, bodies, waiting bodies, joints' bodies and suppressions' bodies),
+    /// now and as it comes to hold more, so that a body going away finds the pins holding it.
+    void TellBodiesTo( CBodyTiedList<CUserPin*>* list );
+
     /// Reads or writes the "UserPin" element (the cursor's current element). After reading,
     /// the pin is unset with the named sprite (default "data/gfx/game_pin_01.xml") centred on
     /// its position.
@@ -127,6 +133,8 @@ private:
     void DestroyJoint( b2Joint* joint );
     // Holds the suppression, found by its pair of bodies.
     void Keep( ceng::physics::CollisionHelper* suppression );
+    // The pin has come to hold the body (null: nothing).
+    void Tie( const b2Body* body );
 
     ceng::math::CVector2<float> myLocalAnchor;
     b2Body* myBaseBody;
@@ -143,6 +151,8 @@ private:
     CLevelOwner myOwner;
     ceng::CSmartPtr<ceng::CSprite> mySprite;
     physics::CPhysicsWorld* myWorld;
+    // Told of each body the pin comes to hold; null for none.
+    CBodyTiedList<CUserPin*>* myHolder = nullptr;
     bool myInitialized;
     bool myRemoveable;
     bool myWarnedFull;
@@ -167,9 +177,10 @@ public:
     /// pin's radius (ceng::physics::FindClosestDistanceForBody), in list order. Pins without a
     /// base body join nothing.
     void CheckUserPinsForNewBody( b2Body* body );
-    /// A body goes: every pin takes it out (RemoveBody); a pin whose base body it is moves to
-    /// the first other body joined to it, keeping the rest, or goes when nothing else is
-    /// joined to it.
+    /// A body goes (or is put back): every pin holding it takes it out (RemoveBody); a pin
+    /// whose base body it is moves to the first other body joined to it, keeping the rest, or
+    /// goes when nothing else is joined to it. The pins holding the body are found by the body,
+    /// and the list ends in the order a walk over every pin would leave it.
     void CheckUserPinsForBodyRemove( b2Body* body );
     /// Sets every pin not set yet on the first body containing its position (static ones
     /// included; not a body waiting for the pin), or on the world's ground body, with the picture "data/gfx/game_pin_01.xml".
@@ -194,11 +205,12 @@ public:
     /// is not a pair of finite numbers is left out with a warning.
     void Serialize( ceng::CXmlFileSys* fs );
 
-    const std::vector<CUserPin*>& GetPins() const { return myPins; }
+    const std::vector<CUserPin*>& GetPins() const { return myPins.Elements(); }
     physics::CPhysicsWorld* GetWorld() const { return myWorld; }
 
 private:
-    std::vector<CUserPin*> myPins;
+    // Every pin, each tied to the bodies it holds.
+    CBodyTiedList<CUserPin*> myPins;
     physics::CPhysicsWorld* myWorld;
 };
 

@@ -118,8 +118,7 @@ TEST_F( RelativeForce, ACloneActsOnTheSameBodyAsTheOriginal )
 {
     CPhysicsRelativeForce force( body, Vec( 0, -4 ), 0.0f, Vec( 0, 0 ), false );
     std::unique_ptr<quillo::IPhysicsConstantForce> clone( force.Clone() );
-    EXPECT_TRUE( clone->HasBody( body ) );
-    EXPECT_FALSE( clone->HasBody( nullptr ) );
+    EXPECT_EQ( clone->GetBody(), body );
     body->SetAwake( false );
     clone->Update( step_seconds );
     EXPECT_TRUE( body->IsAwake() );
@@ -128,7 +127,7 @@ TEST_F( RelativeForce, ACloneActsOnTheSameBodyAsTheOriginal )
 
     CPhysicsRelativeForce nobody( nullptr, Vec( 1, 1 ), 1.0f, Vec( 0, 0 ), true );
     nobody.Update( step_seconds );
-    EXPECT_FALSE( nobody.HasBody( body ) );
+    EXPECT_EQ( nobody.GetBody(), nullptr );
 }
 
 TEST( RelativeForceInTheTask, TheTaskPushesAtEveryStepUntilTheBodyGoes )

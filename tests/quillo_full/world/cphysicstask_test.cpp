@@ -65,7 +65,7 @@ public:
     CountingForce( void* body, int* alive ) : myBody( body ), myAlive( alive ) { ++*myAlive; }
     ~CountingForce() override { --*myAlive; }
     void Update( float dt ) override { seconds += dt; }
-    bool HasBody( void* body ) const override { return body == myBody; }
+    void* GetBody() const override { return myBody; }
     IPhysicsConstantForce* Clone() const override { return new CountingForce( myBody, myAlive ); }
 
     float seconds = 0.0f;
@@ -146,6 +146,38 @@ TEST_F( PhysicsTask, TheBallFallingOntoAStarCollectsItAndFinishesTheLevel )
     Steps( 20 );
     EXPECT_EQ( listener.indices.size(), 1u );
     EXPECT_TRUE( task.IsLevelFinished() );
+}
+
+// Every body named as the ball collects the stars it reaches; the listener hears them as a walk
+// over the bodies, each over the stars in list order, collects them, each star once.
+TEST_F( PhysicsTask, EveryBodyNamedAsTheBallCollectsTheStarsItReachesInTheWalksOrder )
+{
+    CStarListener listener;
+    CBodyDef def;
+    CShapeDef circle;
+    circle.type = CShapeDef::type_circle;
+    circle.radius = 0.75f;
+    def.shapes.push_back( circle );
+    def.position.Set( -10.0f, 0.0f );
+    b2Body* left = AddBody( def, "da_ball" );
+    def.position.Set( 10.0f, 0.0f );
+    b2Body* right = AddBody( def, "da_ball" );
+    for( const float x : { 10.5f, -10.5f, 0.0f, 9.5f, -9.5f } )
+        task.AddCollectable( CVector2<float>( x, 0.0f ), false );
+    // The star between them is out of either's reach.
+    const std::vector<int> leftStars{ 1, 4 };
+    const std::vector<int> rightStars{ 0, 3 };
+    std::vector<int> expected;
+    for( b2Body* body = Impl()->GetWorld()->GetFirstBody(); body; body = Impl()->GetWorld()->GetNextBody( body ) )
+        if( body == left || body == right )
+            expected.insert( expected.end(), ( body == left ? leftStars : rightStars ).begin(),
+                             ( body == left ? leftStars : rightStars ).end() );
+
+    task.Update( play_dt );
+    EXPECT_EQ( listener.indices, expected );
+    Steps( 5 );
+    EXPECT_EQ( listener.indices, expected ) << "each star is collected once";
+    EXPECT_FALSE( task.IsLevelFinished() );
 }
 
 // The ball is kept at hand between looks (the kick's reach asks for it every step): after
