@@ -356,8 +356,8 @@ TEST( SpriteFactory, MissingSpriteFilesOfALoadAreToldInOneLineWithTheirCount )
             EXPECT_EQ( static_cast<ceng::CSpriteCollection*>( sprite.Get() )->GetSprites().size(),
                        static_cast<size_t>( c.entries + 1 ) );
         }
-        const std::string told = std::string( "[WARNING] Sprite files not found (the first \"" ) + c.stem +
-                                 "0.xml\"); they draw nothing.";
+        const std::string told = "[WARNING] Sprite files not found (the first \"" + folder.Path().string() + "/" +
+                                 c.stem + "0.xml\"); they draw nothing.";
         ASSERT_EQ( log.lines.size(), c.count ? 2u : 1u ) << c.stem;
         EXPECT_EQ( log.lines[ 0 ], told + "\n" );
         if( c.count )
