@@ -13,6 +13,7 @@
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/logger/logger.h"
 #include "platform/frame_image.h"
+#include "platform/platform_files.h"
 #include "quillo_full/options/cglobaloptions.h"
 
 namespace benchsupport {
@@ -1484,6 +1485,83 @@ CWorstLevel BallNamedBodies( CWriter& out, const std::string& name, int count )
     return Row( out, name, Level( "", "", bodies, "", Stars( count, SpreadPlace, "data/gfx/collectable.xml" ) ) );
 }
 
+// The game's own pictures (every PNG and JPEG file of its data, by name), for levels that name
+// them.
+std::vector<std::string> GamePictures()
+{
+    std::vector<std::string> pictures;
+    const std::filesystem::path data = std::filesystem::path( platform::BundleFolder() ) / "data";
+    std::error_code error;
+    for( std::filesystem::recursive_directory_iterator entry( data, error ), end; !error && entry != end;
+         entry.increment( error ) )
+    {
+        std::string extension = entry->path().extension().string();
+        std::transform( extension.begin(), extension.end(), extension.begin(),
+                        []( unsigned char c ) { return static_cast<char>( std::tolower( c ) ); } );
+        if( extension == ".png" || extension == ".jpg" || extension == ".jpeg" )
+            pictures.push_back( "data/" + entry->path().lexically_relative( data ).generic_string() );
+    }
+    std::sort( pictures.begin(), pictures.end() );
+    return pictures;
+}
+
+// count elements shown from the start, each a sprite file of the player's folder showing one of
+// the game's own pictures resized to 4 x 4: spread over the first complexity_game_pictures of
+// them (by name), so that n and 4n name pictures of alike sizes.
+CWorstLevel GamePicturesNamed( CWriter& out, const std::string& name, int count )
+{
+    const std::vector<std::string> pictures = GamePictures();
+    out.Check( "the game's pictures", !pictures.empty() );
+    std::string elements;
+    for( int i = 0; i < count && !pictures.empty(); ++i )
+    {
+        const size_t picture = static_cast<size_t>( i ) * complexity_game_pictures / static_cast<size_t>( count ) %
+                               pictures.size();
+        const std::string sprite = "game_picture_" + std::to_string( picture ) + ".xml";
+        out.Text( sprite, "<Sprite>\n<ImageFilename>" + pictures[ picture ] +
+                              "</ImageFilename>\n<Resize size_x=\"4\" size_y=\"4\"/>\n</Sprite>\n" );
+        elements += "<BackgroundElement id=\"g" + std::to_string( i ) +
+                    "\" type=\"show_always\">\n<BackgroundFile>" + sprite + "</BackgroundFile>\n</BackgroundElement>\n";
+    }
+    return Row( out, name, Level( "", elements, Ground() ) );
+}
+
+// count sprite files of the player's folder (stem and their number), named by elements shown
+// from the start, each a collection of complexity_files_per_collection of them (a level holds
+// 500 elements, and one sprite reads at most 1,000 files); each file a sprite of a small
+// picture of the game's, or not written at all.
+CWorstLevel SpriteFilesNamed( CWriter& out, const std::string& name, const std::string& stem, int count, bool written )
+{
+    std::string elements;
+    for( int element = 0; element * complexity_files_per_collection < count; ++element )
+    {
+        std::string entries;
+        for( int i = element * complexity_files_per_collection;
+             i < std::min( count, ( element + 1 ) * complexity_files_per_collection ); ++i )
+        {
+            const std::string file = stem + std::to_string( i ) + ".xml";
+            entries += "<SpriteEntry><SpriteFile>" + file + "</SpriteFile></SpriteEntry>\n";
+            if( written )
+                out.Text( file, "<Sprite><ImageFilename>data/gfx/ballkick_bar_fill.png</ImageFilename></Sprite>\n" );
+        }
+        const std::string collection = name + "_" + std::to_string( element ) + ".xml";
+        out.Text( collection, "<Sprite type=\"sprite_collection\">\n" + entries + "</Sprite>\n" );
+        elements += "<BackgroundElement id=\"f" + std::to_string( element ) +
+                    "\" type=\"show_always\">\n<BackgroundFile>" + collection + "</BackgroundFile>\n</BackgroundElement>\n";
+    }
+    return Row( out, name, Level( "", elements, Ground() ) );
+}
+
+CWorstLevel DistinctSpriteFiles( CWriter& out, const std::string& name, int count )
+{
+    return SpriteFilesNamed( out, name, "sprite_file_", count, true );
+}
+
+CWorstLevel MissingSpriteFiles( CWriter& out, const std::string& name, int count )
+{
+    return SpriteFilesNamed( out, name, "absent_sprite_file_", count, false );
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1579,6 +1657,9 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "collection_sprites", complexity_game_picture_sprites / complexity_growth, CollectionSprites },
         { "distinct_pictures", complexity_collection_sprites / complexity_growth, DistinctPictures },
         { "distinct_tints", complexity_distinct_tints / complexity_growth, DistinctTints },
+        { "game_pictures", complexity_game_pictures / complexity_growth, GamePicturesNamed },
+        { "distinct_sprite_files", complexity_sprite_files / complexity_growth, DistinctSpriteFiles },
+        { "missing_sprite_files", complexity_sprite_files / complexity_growth, MissingSpriteFiles },
         { "text_length", static_cast<int>( ceng::CTextSprite::max_text_bytes ) / complexity_growth, TextLength },
         { "tag_width", static_cast<int>( ceng::max_xml_tag_bytes ) / complexity_growth - 64, WideTags },
         { "attributes", 2000, ManyAttributes },

@@ -278,6 +278,13 @@ constexpr int complexity_game_picture_sprites = 6000;
 // complexity_tint_levels values.
 constexpr int complexity_tint_levels = 16;
 constexpr int complexity_distinct_tints = 4050;
+// The game's own pictures named by a level: elements each a 4 x 4 sprite of one of them, as
+// many as the game's data holds, near enough (it holds 122 PNG files).
+constexpr int complexity_game_pictures = 120;
+// Sprite files of the player's folder named by a level: each its own file, written (a sprite
+// of a small picture of the game's) or missing, complexity_files_per_collection to an element.
+constexpr int complexity_sprite_files = 2500;
+constexpr int complexity_files_per_collection = 5;
 // The player's copies of the game's levels 02 to 50, each as large as a level file may be,
 // read for the star total the New Game tap shows.
 constexpr int complexity_level_copies = 49;

@@ -106,15 +106,51 @@ std::string RealPath( const std::string& path )
 
 bool LiesInFolder( const std::string& path, const std::string& folder )
 {
-    if( path.empty() || folder.empty() )
+    return !folder.empty() && CFolderCheck( folder ).Holds( path );
+}
+
+CFolderCheck::CFolderCheck( const std::string& folder )
+{
+    if( folder.empty() )
+        return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute( folder, error );
+    if( error )
+        return;
+    myFolder = absolute.lexically_normal().string();
+    while( myFolder.size() > 1 && myFolder.back() == '/' )
+        myFolder.pop_back();
+    myRealFolder = RealPath( myFolder );
+}
+
+bool CFolderCheck::NamesAFileDirectlyIn( const std::string& path, const std::string& folder )
+{
+    if( folder.empty() || path.size() <= folder.size() + 1 || path.compare( 0, folder.size(), folder ) != 0 ||
+        path[ folder.size() ] != '/' )
         return false;
+    const size_t name = folder.size() + 1;
+    return path.find( '/', name ) == std::string::npos && path.compare( name, std::string::npos, "." ) != 0 &&
+           path.compare( name, std::string::npos, ".." ) != 0;
+}
+
+bool CFolderCheck::Holds( const std::string& path ) const
+{
+    if( path.empty() || myRealFolder.empty() )
+        return false;
+    // A file directly in the folder lies in it unless it is a link (which may lead anywhere):
+    // readlink fails with EINVAL for any other file, ENOENT for a missing one.
+    if( NamesAFileDirectlyIn( path, myFolder ) || NamesAFileDirectlyIn( path, myRealFolder ) )
+    {
+        char target = 0;
+        if( readlink( path.c_str(), &target, 1 ) < 0 && ( errno == EINVAL || errno == ENOENT ) )
+            return true;
+    }
     const std::filesystem::path file = RealPath( path );
-    const std::filesystem::path root = RealPath( folder );
-    if( file.empty() || root.empty() )
+    if( file.empty() )
         return false;
     // Compared component by component: "/a/bc" does not lie in "/a/b".
     auto at = file.begin();
-    for( const std::filesystem::path& part : root )
+    for( const std::filesystem::path& part : std::filesystem::path( myRealFolder ) )
     {
         if( part.empty() )
             continue;

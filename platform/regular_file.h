@@ -36,8 +36,33 @@ std::string RealPath( const std::string& path );
 
 /// True when path, once every symbolic link in it is followed, lies inside folder (both made
 /// absolute first; a missing file is judged by the folders above it). False for an empty path
-/// or folder.
+/// or folder. CFolderCheck( folder ).Holds( path ).
 bool LiesInFolder( const std::string& path, const std::string& folder );
+
+/// A folder with its links followed once, to ask of many paths whether they lie in it: a load
+/// may name thousands of files of the player's folder. A file named directly in the folder (as
+/// it is written or with its links followed), a name other than "." or "..", costs one look
+/// at the file system, at whether it is a link itself; a link, and any other path, is resolved
+/// whole (RealPath). The folder's own links are taken as they were when the check was made.
+class CFolderCheck
+{
+public:
+    explicit CFolderCheck( const std::string& folder );
+
+    /// True when path, once every symbolic link in it is followed, lies inside the folder (as
+    /// LiesInFolder); false for an empty path, or when the folder could not be resolved.
+    bool Holds( const std::string& path ) const;
+    /// The folder as it was given, absolute and lexically normal.
+    const std::string& Folder() const { return myFolder; }
+
+    /// True when path is folder + "/" + a name that is neither "." nor ".." (no look at the
+    /// file system): the one look Holds takes for it.
+    static bool NamesAFileDirectlyIn( const std::string& path, const std::string& folder );
+
+private:
+    std::string myFolder;
+    std::string myRealFolder;
+};
 
 } // namespace platform
 

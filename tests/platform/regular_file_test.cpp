@@ -59,34 +59,59 @@ TEST_F( RegularFile, ReadsOnlyARegularFileWithinItsBoundAndNeverWaitsOnAPipe )
     EXPECT_EQ( std::string( bytes.begin(), bytes.end() ), "twelve bytes" );
 }
 
+// Asked of each path alone (LiesInFolder) and of one check made once for many paths
+// (CFolderCheck, the folder's links followed once), spelled through the folder as written, a
+// link to it, and its links followed: a name directly in the folder costs one look at the
+// file itself, so a link there must still be followed.
 TEST_F( RegularFile, AFileLiesInAFolderOnlyWhenItsLinksLeadThere )
 {
     const fs::path inside = myFolder.Write( "player/save.xml", "x" );
     const fs::path outside = myFolder.Write( "elsewhere/secret.txt", "x" );
-    fs::create_symlink( outside, myFolder.Path() / "player/link.txt" );
+    const fs::path player = myFolder.Path() / "player";
+    fs::create_symlink( outside, player / "link.txt" );
     fs::create_symlink( inside, myFolder.Path() / "elsewhere/back.txt" );
-    fs::create_symlink( myFolder.Path() / "elsewhere", myFolder.Path() / "player/away" );
-    const std::string player = ( myFolder.Path() / "player" ).string();
+    fs::create_symlink( myFolder.Path() / "elsewhere", player / "away" );
+    fs::create_symlink( inside, player / "same.xml" );
+    fs::create_symlink( "../elsewhere/secret.txt", player / "relative.txt" );
+    fs::create_symlink( player, myFolder.Path() / "linked_player" );
+    const fs::path linked = myFolder.Path() / "linked_player";
     const struct
     {
         fs::path path;
         bool inside;
     } cases[] = {
         { inside, true },
-        { myFolder.Path() / "player/not_there_yet.xml", true },
-        { myFolder.Path() / "player/../player/save.xml", true },
+        { player / "not_there_yet.xml", true },
+        { player / "../player/save.xml", true },
+        { player / ".", true },
+        { player / "..", false },
         { outside, false },
-        { myFolder.Path() / "player/link.txt", false },
-        { myFolder.Path() / "player/away/secret.txt", false },
+        { player / "link.txt", false },
+        { player / "relative.txt", false },
+        { player / "away", false },
+        { player / "away/secret.txt", false },
+        { player / "same.xml", true },
         { myFolder.Path() / "elsewhere/back.txt", true },
-        { myFolder.Path() / "player/../elsewhere/secret.txt", false },
+        { player / "../elsewhere/secret.txt", false },
         { myFolder.Path() / "playerish/save.xml", false }, // a folder whose name only begins alike
+        { linked / "save.xml", true },
+        { linked / "link.txt", false },
+        { linked / "away/secret.txt", false },
+        { linked / "..", false },
         { "/etc/passwd", false },
         { "", false },
     };
-    for( const auto& c : cases )
-        EXPECT_EQ( platform::LiesInFolder( c.path.string(), player ), c.inside ) << c.path;
+    for( const fs::path& folder : { player, linked, player / "sub/.." } )
+    {
+        const platform::CFolderCheck once( folder.string() );
+        for( const auto& c : cases )
+        {
+            EXPECT_EQ( platform::LiesInFolder( c.path.string(), folder.string() ), c.inside ) << c.path << " in " << folder;
+            EXPECT_EQ( once.Holds( c.path.string() ), c.inside ) << c.path << " in " << folder;
+        }
+    }
     EXPECT_FALSE( platform::LiesInFolder( inside.string(), "" ) );
+    EXPECT_FALSE( platform::CFolderCheck( "" ).Holds( inside.string() ) );
 }
 
 } // namespace

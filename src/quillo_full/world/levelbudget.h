@@ -31,8 +31,10 @@ constexpr double level_stroke_px = 45000.0;
 /// warning naming the level and the first file left out, and its drawings from the one that
 /// passes level_stroke_px on with one warning naming the level (a body with them). What the
 /// game loads for itself (the title, the map, the menus) is never charged, nor is any file of
-/// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's pictures and
-/// brushes), whoever names it: only the level's own files, from the player's folder, are.
+/// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's brushes and
+/// XML files), whoever names it, but for its pictures: those the level names are charged as
+/// its own files, from the player's folder, are, save those the game itself shows already
+/// (ceng::LoadBudgetAllowsPicture).
 /// Engine thread only.
 ceng::CLoadBudget& LevelBudget();
 

@@ -348,10 +348,12 @@ TEST_F( LevelBudgetTest, StoredStampsCountAPixelEachAgainstTheLevelsStrokeBoundW
     }
 }
 
-TEST_F( LevelBudgetTest, EveryLevelOfTheGameIsChargedNothingForTheGamesFilesAndPaintsLessThanAQuarterOfTheBudget )
+TEST_F( LevelBudgetTest, EveryLevelOfTheGameIsChargedItsPicturesWellWithinTheBudgetAndPaintsLessThanAQuarterOfIt )
 {
-    // The game's levels name only the game's own files, which no level pays for; the stroke
-    // budget is a few times the longest level's, so a load never refuses any of its drawings.
+    // The game's levels name only the game's own files, of which a level pays for the pictures
+    // (here the game shows none of them itself): the budget is a few times the largest level's,
+    // as the stroke budget is the longest level's, so a load never refuses any of its files
+    // or drawings.
     testsupport::CLogCapture log;
     size_t largest = 0;
     std::string largestLevel;
@@ -379,7 +381,8 @@ TEST_F( LevelBudgetTest, EveryLevelOfTheGameIsChargedNothingForTheGamesFilesAndP
         }
     }
     EXPECT_GE( levels, 50 );
-    EXPECT_EQ( largest, 0u ) << largestLevel;
+    EXPECT_GT( largest, 0u ) << largestLevel;
+    EXPECT_LT( largest, quillo::level_budget_bytes / 3 ) << largestLevel;
     EXPECT_LT( longest, quillo::level_stroke_px / 4 ) << longestLevel;
     EXPECT_EQ( Said( log, "is not loaded" ), 0u );
     EXPECT_EQ( Said( log, "pixels of stroke in all" ), 0u );

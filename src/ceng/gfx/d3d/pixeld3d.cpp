@@ -170,20 +170,23 @@ CPixelD3D::CPixelD3D( CD3DTexture* record )
       myScaleY( 1.0f ),
       myZoomable( true ),
       mySaveWidth( 0 ),
-      mySaveHeight( 0 )
+      mySaveHeight( 0 ),
+      myGameUse( false )
 {
     for( int i = 0; i < myTint.Size(); ++i )
         myTint[ i ] = 1.0f;
 }
 
-CPixelD3D::CPixelD3D( CD3DTexture* record, CColor<unsigned char>, const std::string& file ) : CPixelD3D( record )
+CPixelD3D::CPixelD3D( CD3DTexture* record, CColor<unsigned char>, const std::string& file, bool gameUse )
+    : CPixelD3D( record )
 {
     myFilename = file;
+    myGameUse = gameUse;
 }
 
 CPixelD3D::~CPixelD3D()
 {
-    D3D_ReleaseTexture( myTexture );
+    D3D_ReleaseTexture( myTexture, myGameUse );
 }
 
 bool CPixelD3D::HasDeviceTexture() const
@@ -224,7 +227,7 @@ IPixel* CPixelD3D::SetAlpha( unsigned char alpha )
 
 IPixel* CPixelD3D::Clone() const
 {
-    if( !D3D_AddTextureUse( myTexture ) )
+    if( !D3D_AddTextureUse( myTexture, myGameUse ) )
         return const_cast<CPixelD3D*>( this );
     return new CPixelD3D( *this );
 }

@@ -33,8 +33,10 @@ public:
     CPixelD3D();
     /// A surface showing the whole picture of record (owned through the texture cache).
     explicit CPixelD3D( CD3DTexture* record );
-    /// As above, remembering the file; the colour key is not used.
-    CPixelD3D( CD3DTexture* record, CColor<unsigned char> colourKey, const std::string& file );
+    /// As above, remembering the file; the colour key is not used. gameUse: the surface is the
+    /// game's own use of the cached picture (loaded outside any load budget), counted so in the
+    /// texture cache, as are its clones.
+    CPixelD3D( CD3DTexture* record, CColor<unsigned char> colourKey, const std::string& file, bool gameUse = false );
     /// Hands the record back to the texture cache.
     ~CPixelD3D() override;
     CPixelD3D& operator=( const CPixelD3D& ) = delete;
@@ -121,6 +123,7 @@ protected:
     /// The size SaveTo gives the picture; 0 keeps the image's own.
     int mySaveWidth;
     int mySaveHeight;
+    bool myGameUse;
 
 private:
     // Memberwise: only Clone makes one, once it has counted the record's use.

@@ -82,6 +82,19 @@ size_t PictureBytes( const CD3DTexture& record, EPictureMade made )
     return PictureBytes( static_cast<unsigned>( record.myWidth ), static_cast<unsigned>( record.myHeight ), made );
 }
 
+// Whether the open load budget lets a load hold the cached or uncached picture file of w x h
+// pixels: the game's pictures are charged as content's own are, unless the game holds the
+// file already.
+bool BudgetAllowsPicture( const std::string& file, unsigned w, unsigned h )
+{
+    return LoadBudgetAllowsPicture( file, PictureBytes( w, h, EPictureMade::decoded ), Cache().IsHeldByGame( file ) );
+}
+
+bool BudgetAllowsPicture( const std::string& file, const CD3DTexture& record )
+{
+    return BudgetAllowsPicture( file, static_cast<unsigned>( record.myWidth ), static_cast<unsigned>( record.myHeight ) );
+}
+
 // A new record of an image file, with its texture when that can be made; null when the
 // file's size cannot be read or the open load budget refuses what it holds (read from the
 // file's header, before it is decoded).
@@ -94,7 +107,7 @@ CD3DTexture* ReadRecord( const std::string& file )
             CLog::GetSingletonPtr()->Write( "[WARNING] Cannot read the image %s\n", QuotedFileName( file ).c_str() );
         return nullptr;
     }
-    if( !LoadBudgetAllows( file, PictureBytes( info.Width, info.Height, EPictureMade::decoded ) ) )
+    if( !BudgetAllowsPicture( file, info.Width, info.Height ) )
         return nullptr;
     return new CD3DTexture( CreateTextureFromFile( file ), static_cast<int>( info.Width ),
                             static_cast<int>( info.Height ), file );
@@ -229,22 +242,25 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
 {
     if( file.empty() )
         return IPixel::CreateNull();
-    CD3DTexture* record = Cache().GetPointer( file );
+    // Loaded outside every budget, the surface is the game's own: a level may share the
+    // picture at no charge while the game holds it.
+    const bool gameUse = !LoadBudgetIsOpen();
+    CD3DTexture* record = Cache().GetPointer( file, gameUse );
     if( record == nullptr )
     {
         record = LoadRecord( file );
         if( record == nullptr )
             return IPixel::CreateNull();
-        Cache().AddNew( file, record, false );
+        Cache().AddNew( file, record, false, gameUse );
     }
-    // A picture cached already costs a load what it would cost uncached, so whether a level
-    // loads whole does not depend on what was shown before it.
-    else if( !LoadBudgetAllows( file, PictureBytes( *record, EPictureMade::decoded ) ) )
+    // A picture cached already costs a load what it would cost uncached (unless the game
+    // holds it), so whether a level loads whole does not depend on what was shown before it.
+    else if( !BudgetAllowsPicture( file, *record ) )
     {
-        Cache().ReleasePointer( record );
+        Cache().ReleasePointer( record, gameUse );
         return IPixel::CreateNull();
     }
-    return new CPixelD3D( record, colourKey, file );
+    return new CPixelD3D( record, colourKey, file, gameUse );
 }
 
 IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring )
@@ -257,7 +273,7 @@ IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& re
     if( record != nullptr )
     {
         // Shared or made, a load is charged alike: the file, then what it was made into.
-        if( !LoadBudgetAllows( file, PictureBytes( *record, EPictureMade::decoded ) ) ||
+        if( !BudgetAllowsPicture( file, *record ) ||
             !LoadBudgetAllows( recolouring.askedBy, PictureBytes( *record, EPictureMade::derived ) ) )
         {
             Cache().ReleasePointer( record );
@@ -313,14 +329,14 @@ void D3D_UnloadImage( const std::string& file )
     Cache().UnloadFile( file );
 }
 
-bool D3D_AddTextureUse( CD3DTexture* texture )
+bool D3D_AddTextureUse( CD3DTexture* texture, bool gameUse )
 {
-    return texture != nullptr && Cache().AddUse( texture );
+    return texture != nullptr && Cache().AddUse( texture, gameUse );
 }
 
-void D3D_ReleaseTexture( CD3DTexture* texture )
+void D3D_ReleaseTexture( CD3DTexture* texture, bool gameUse )
 {
-    Cache().ReleasePointer( texture );
+    Cache().ReleasePointer( texture, gameUse );
 }
 
 IPixel* D3D_NewBuffer( int w, int h )

@@ -33,8 +33,11 @@ constexpr size_t d3d_derived_picture_record_bytes = 3072;
 /// null surface for an empty name or an unreadable file (logged as a warning); a surface
 /// whose texture could not be made draws nothing until the textures are recreated. Inside a
 /// load budget's scope (ceng::CLoadBudgetScope) the picture is charged its texture's bytes
-/// (power-of-two sides of at most 1024 pixels, 4 bytes a pixel), cached or not, and a picture
-/// the budget refuses gives the null surface without being decoded. Reading a file not
+/// (power-of-two sides of at most 1024 pixels, 4 bytes a pixel) and its decoded file, cached
+/// or not, a picture of the game's data too, unless the game itself holds it (a surface on it
+/// was loaded outside any such scope, or a preload keeps it: ceng::LoadBudgetAllowsPicture);
+/// a picture the budget refuses gives the null surface without being decoded. A surface
+/// loaded outside any such scope is the game's own use of the picture. Reading a file not
 /// cached charges the open work meter its file-system calls (ceng::WorkAllows; refused, the
 /// null surface); in an open load (ceng::CXmlLoadScope) a file that gave the null surface is
 /// remembered and gives it again unread and unsaid.
@@ -44,7 +47,7 @@ IPixel* D3D_LoadImage( const std::string& file, const CColor<unsigned char>& col
 /// size kept in the cache by file and recolouring name, and shared by every surface of that
 /// name while one lives (one more use counted). The file's own texture is never written.
 /// Inside a load budget's scope, made or shared, the file is charged as D3D_LoadImage charges
-/// it and the recolouring's askedBy what the made picture holds: its texture (power-of-two
+/// it (nothing when the game holds it) and the recolouring's askedBy what the made picture holds: its texture (power-of-two
 /// sides, 4 bytes a pixel) and d3d_derived_picture_record_bytes; refused, the null surface.
 /// The null surface too when the file gives no picture or the device refuses the buffer.
 IPixel* D3D_LoadRecolouredImage( const std::string& file, const CRecolouring& recolouring );
@@ -60,11 +63,12 @@ void D3D_UnloadImage( const std::string& file );
 /// A new surface on each cached file's texture (one more use counted for each), which keeps
 /// the file cached while the surface lives.
 std::vector<IPixel*> D3D_HoldCachedImages();
-/// One more use of a cached record counted, for a second surface on it; false for a record the
-/// cache does not hold (an off-screen buffer's).
-bool D3D_AddTextureUse( CD3DTexture* texture );
-/// One use of the record ends (a surface is destroyed); an uncached record is disposed of.
-void D3D_ReleaseTexture( CD3DTexture* texture );
+/// One more use of a cached record counted, for a second surface on it (the game's own use
+/// when gameUse); false for a record the cache does not hold (an off-screen buffer's).
+bool D3D_AddTextureUse( CD3DTexture* texture, bool gameUse = false );
+/// One use of the record ends (a surface is destroyed; gameUse as it was counted); an
+/// uncached record is disposed of.
+void D3D_ReleaseTexture( CD3DTexture* texture, bool gameUse = false );
 /// A new off-screen surface of w x h pixels (transparent), not cached. The null surface when
 /// the device refuses the texture, or for a negative size (logged as a warning).
 IPixel* D3D_NewBuffer( int w, int h );

@@ -12,7 +12,9 @@ namespace ceng {
 
 /// Shares one texture per image file among its users. Each file has an entry with the held
 /// pointer T, a use count and a keep flag; R disposes of a pointer once nothing uses it.
-/// The count is the number of users plus one for a preload. Entries are found by file name
+/// The count is the number of users plus one for a preload; of the users, those that are the
+/// game's own (a use counted with gameUse) are counted apart too, so that content can be
+/// told whether the game holds a file already. Entries are found by file name
 /// and by pointer in constant or logarithmic time, so a load of thousands of distinct pictures
 /// does not search every entry for each one.
 template <class T, class R>
@@ -26,6 +28,8 @@ public:
         int count;
         /// Set by a preload: the entry stays when its count reaches 0.
         bool keep;
+        /// The uses of count that are the game's own.
+        int gameCount;
     };
 
     CTextureManager() : myReport( true ) {}
@@ -54,46 +58,57 @@ public:
     /// True when the file has an entry.
     bool HasFile( const std::string& file ) const { return myEntries.find( file ) != myEntries.end(); }
 
-    /// Adds {pointer, count 1, keep} for a file without an entry; a file that has one keeps
-    /// it (the new pointer is neither stored nor disposed of).
-    void AddNew( const std::string& file, T pointer, bool keep )
+    /// Adds {pointer, count 1, keep} for a file without an entry, that use the game's own when
+    /// gameUse; a file that has one keeps it (the new pointer is neither stored nor disposed of).
+    void AddNew( const std::string& file, T pointer, bool keep, bool gameUse = false )
     {
-        const auto added = myEntries.emplace( file, CTextureHelpStruct{ pointer, 1, keep } );
+        const auto added = myEntries.emplace( file, CTextureHelpStruct{ pointer, 1, keep, gameUse ? 1 : 0 } );
         if( added.second )
             myByPointer.emplace( pointer, added.first );
     }
 
-    /// The file's pointer with one more use counted; null (T()) when the file has no entry.
-    T GetPointer( const std::string& file )
+    /// The file's pointer with one more use counted (the game's own when gameUse); null (T())
+    /// when the file has no entry.
+    T GetPointer( const std::string& file, bool gameUse = false )
     {
         const auto entry = myEntries.find( file );
         if( entry == myEntries.end() )
             return T();
-        ++entry->second.count;
+        Count( entry->second, 1, gameUse );
         return entry->second.pointer;
     }
 
-    /// One more use of a pointer the cache holds; false, nothing counted, for any other.
-    bool AddUse( T pointer )
+    /// One more use of a pointer the cache holds (the game's own when gameUse); false, nothing
+    /// counted, for any other.
+    bool AddUse( T pointer, bool gameUse = false )
     {
         const auto entry = EntryOf( pointer );
         if( entry == myEntries.end() )
             return false;
-        ++entry->second.count;
+        Count( entry->second, 1, gameUse );
         return true;
     }
 
-    /// One use of pointer ends: at a count of 0 the pointer is disposed of and its entry
-    /// erased, unless the entry is kept. A pointer the cache does not hold is disposed of at
-    /// once. Null does nothing.
-    void ReleasePointer( T pointer )
+    /// True when the game itself holds the file: a use of it is the game's own, or a preload
+    /// keeps it.
+    bool IsHeldByGame( const std::string& file ) const
+    {
+        const auto entry = myEntries.find( file );
+        return entry != myEntries.end() && ( entry->second.gameCount > 0 || entry->second.keep );
+    }
+
+    /// One use of pointer ends (the game's own when gameUse, as it was counted): at a count of
+    /// 0 the pointer is disposed of and its entry erased, unless the entry is kept. A pointer
+    /// the cache does not hold is disposed of at once. Null does nothing.
+    void ReleasePointer( T pointer, bool gameUse = false )
     {
         if( !pointer )
             return;
         const auto entry = EntryOf( pointer );
         if( entry != myEntries.end() )
         {
-            if( --entry->second.count <= 0 && !entry->second.keep )
+            Count( entry->second, -1, gameUse );
+            if( entry->second.count <= 0 && !entry->second.keep )
             {
                 Erase( entry );
                 R()( pointer );
@@ -151,6 +166,13 @@ private:
             if( found == myEntries.end() || holder->second->first < found->first )
                 found = holder->second;
         return found;
+    }
+
+    static void Count( CTextureHelpStruct& entry, int uses, bool gameUse )
+    {
+        entry.count += uses;
+        if( gameUse )
+            entry.gameCount += uses;
     }
 
     // Erases the entry and its pointer's index of it.

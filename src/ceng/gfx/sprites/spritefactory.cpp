@@ -22,6 +22,7 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlmissingfilescope.h"
 #include "mq/mq_paths.h"
 
 namespace ceng {
@@ -285,6 +286,35 @@ const CSpritePathNames& NamesOf( const std::string& path )
     return last;
 }
 
+// The first sprite file an open load found missing.
+class CMissingSpriteFiles : public CXmlLoadKeeping
+{
+public:
+    std::string first;
+};
+
+// The tree of a sprite file. A load may name thousands of sprite files that are missing: each
+// is told by the same line, naming the load's first, so that they fold into one line and its
+// count (CLogRepeatFold).
+std::shared_ptr<CXmlNode> SpriteFileTree( const std::string& path )
+{
+    std::shared_ptr<CXmlNode> tree;
+    bool missing = false;
+    {
+        const CXmlMissingFileScope told;
+        tree = XmlLoadSharedTree( path );
+        missing = told.Missed();
+    }
+    if( !missing )
+        return tree;
+    CMissingSpriteFiles* kept = XmlLoadKeepingOf<CMissingSpriteFiles>();
+    if( kept != nullptr && kept->first.empty() )
+        kept->first = path;
+    CLog::GetSingletonPtr()->Write( "%s Sprite files not found (the first %s); they draw nothing.\n", warning_prefix,
+                                    QuotedFileName( kept != nullptr ? kept->first : path ).c_str() );
+    return tree;
+}
+
 // The sprite's own elements, then the factory's: "Resize" and "Zoomable".
 void ReadSprite( CSprite& sprite, CXmlNode* node )
 {
@@ -378,7 +408,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
     else
     {
         ++theNesting.files;
-        tree = XmlLoadSharedTree( path );
+        tree = SpriteFileTree( path );
     }
 
     const COpenSpriteFile reading( plainPath );

@@ -61,7 +61,7 @@ std::string LookUpPath( const CLogSubject& owner, const std::string& name )
         return path;
     if( !WorkAllows( EWork::file_call, PlayerFolderCheckCalls( path ) ) )
         return std::string();
-    if( !platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+    if( !LiesInPlayerFolder( path ) )
     {
         Refuse( owner, name, "refused", "it lies outside the game's data and the player's folder" );
         return std::string();
@@ -140,7 +140,25 @@ std::shared_ptr<const platform::CFolderLayout> LayoutNow()
     return kept->layout;
 }
 
+// The player's folder an open load checks paths against, its links followed once a load.
+class CLoadPlayerFolder : public CXmlLoadKeeping
+{
+public:
+    std::unique_ptr<platform::CFolderCheck> check;
+};
+
 } // namespace
+
+bool LiesInPlayerFolder( const std::string& path )
+{
+    const std::string folder = platform::DocumentsFolder();
+    CLoadPlayerFolder* kept = XmlLoadKeepingOf<CLoadPlayerFolder>();
+    if( kept == nullptr )
+        return platform::LiesInFolder( path, folder );
+    if( kept->check == nullptr || kept->check->Folder() != folder )
+        kept->check = std::make_unique<platform::CFolderCheck>( folder );
+    return kept->check->Holds( path );
+}
 
 bool IsGameDataPath( const std::string& name )
 {
@@ -165,6 +183,8 @@ bool IsGameDataPath( const std::string& name )
 
 size_t PlayerFolderCheckCalls( const std::string& path )
 {
+    if( platform::CFolderCheck::NamesAFileDirectlyIn( path, platform::DocumentsFolder() ) )
+        return 1;
     // The folder is taken to hold the file: a component fewer than its path.
     size_t components = 0;
     for( const std::string& component : Split( "/", path ) )

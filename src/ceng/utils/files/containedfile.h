@@ -44,10 +44,16 @@ std::string ContainedFileName( const CLogSubject& owner, const std::string& name
 /// file system.
 bool IsGameDataPath( const std::string& path );
 
-/// The file-system calls finding whether the file at path lies in the player's folder takes
-/// (platform::LiesInFolder with platform::DocumentsFolder): a look at the folder, then a look
-/// at each component of the file's path and of the folder's, and at each whole path, as their
-/// links are followed.
+/// True when the file at path, once every link is followed, lies in the player's folder
+/// (platform::LiesInFolder with platform::DocumentsFolder). In an open load (ceng::CXmlLoadScope)
+/// the folder's links are followed once for the load, not once a file (platform::CFolderCheck):
+/// a load may name thousands of the player's files.
+bool LiesInPlayerFolder( const std::string& path );
+
+/// The file-system calls LiesInPlayerFolder takes for path: one, a look at whether the file is
+/// a link, for a file directly in the player's folder; otherwise a look at the folder, then a
+/// look at each component of the file's path and of the folder's, and at each whole path, as
+/// their links are followed.
 size_t PlayerFolderCheckCalls( const std::string& path );
 
 /// Reads the file name names (ContainedFilePath) into contents when it is a regular file of

@@ -88,6 +88,16 @@ bool LoadBudgetAllows( const std::string& file, size_t bytes )
     return theBudget == nullptr || IsGameDataPath( file ) || theBudget->Charge( file, bytes );
 }
 
+bool LoadBudgetAllowsPicture( const std::string& file, size_t bytes, bool heldByGame )
+{
+    return theBudget == nullptr || ( heldByGame && IsGameDataPath( file ) ) || theBudget->Charge( file, bytes );
+}
+
+bool LoadBudgetIsOpen()
+{
+    return theBudget != nullptr;
+}
+
 size_t LoadBudgetBytesLeftFor( const std::string& file )
 {
     return theBudget == nullptr || IsGameDataPath( file ) ? std::numeric_limits<size_t>::max()

@@ -14,9 +14,11 @@ namespace ceng {
 // budget bounds what one owner's files (a level's: its pictures, brushes and XML files, and
 // those of the files they name) make the game hold in all. The loaders charge it while a
 // CLoadBudgetScope is open on their thread; outside one nothing is charged, so the title,
-// the map and the menus load what they need whatever a level took, and the game's own data
-// (IsGameDataPath) is never charged, whoever names it. The same budget bounds
-// the painting its drawings cost: the pixels of stroke they paint in all.
+// the map and the menus load what they need whatever a level took. The game's own data
+// (IsGameDataPath) is never charged, whoever names it, but for its pictures: a level may name
+// every picture the game has, so those it names are charged as its own are, save those the
+// game itself holds already for the screen, which it shares at no charge. The same budget
+// bounds the painting its drawings cost: the pixels of stroke they paint in all.
 
 /// The bytes one owner's files may make the game hold, and the stroke its drawings may paint.
 /// Engine thread only.
@@ -89,6 +91,17 @@ private:
 /// the game's data (IsGameDataPath: the game's own, whoever names it), else the open budget's
 /// Charge( file, bytes ).
 bool LoadBudgetAllows( const std::string& file, size_t bytes );
+
+/// What the texture cache asks before it holds a picture file's bytes: true outside a scope,
+/// and for a picture of the game's data (IsGameDataPath) the game itself holds already for the
+/// screen (heldByGame: its texture has a user that loaded it outside any scope, the menus',
+/// the map's), which costs the load nothing more; else the open budget's Charge( file, bytes ),
+/// whether the file is the game's or not.
+bool LoadBudgetAllowsPicture( const std::string& file, size_t bytes, bool heldByGame );
+
+/// True while a scope with a budget is open on this thread: what is loaded now is charged to
+/// some content, not the game's own.
+bool LoadBudgetIsOpen();
 
 /// What a loader may still charge for the file before it reads it, so that it can stop a
 /// read that would pass the bound: the largest size_t outside a scope and for a file of the

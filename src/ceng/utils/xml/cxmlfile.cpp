@@ -7,10 +7,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlhandler.h"
+#include "ceng/utils/xml/xmlmissingfilescope.h"
 #include "ceng/utils/xml/xmlparser.h"
 #include "ceng/utils/xml/xmlstreamhandler.h"
 #include "mq/mq_paths.h"
@@ -19,6 +21,13 @@
 #include "platform/regular_file.h"
 
 namespace ceng {
+
+// Notes a missing file in a scope (its one writer).
+class CXmlMissingFileNote
+{
+public:
+    static void Note( CXmlMissingFileScope& scope ) { scope.myMissed = true; }
+};
 
 namespace {
 
@@ -89,6 +98,11 @@ void ( *before_rename_hook )( const std::string& ) = nullptr;
 
 std::atomic<size_t> files_read( 0 );
 
+const char* const missing_file_problem = "the file cannot be opened (it is missing or may not be read)";
+
+// The innermost missing-file scope of the thread.
+thread_local CXmlMissingFileScope* theMissingFileScope = nullptr;
+
 std::string NotNull( const char* text )
 {
     return text != nullptr ? std::string( text ) : std::string();
@@ -133,8 +147,7 @@ std::unique_ptr<CXmlNode> ParseFile( const std::string& path, std::string& probl
     if( !read )
     {
         // "it is ..." reads "the file is ..." in the caller's sentence.
-        problem = opened ? "the file " + readProblem.substr( 3 )
-                         : "the file cannot be opened (it is missing or may not be read)";
+        problem = opened ? "the file " + readProblem.substr( 3 ) : missing_file_problem;
         return nullptr;
     }
     ++files_read;
@@ -158,10 +171,25 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
     std::unique_ptr<CXmlNode> tree = ParseFile( path, problem, maxBytes, maxHeldBytes, prepaidWork, heldBytes, stop );
     if( stop == EXmlStop::held_bytes || stop == EXmlStop::work )
         return nullptr;
+    if( theMissingFileScope != nullptr && problem == missing_file_problem )
+    {
+        CXmlMissingFileNote::Note( *theMissingFileScope );
+        return nullptr;
+    }
     return Accepted( std::move( tree ), problem, CLogSubject( "", fileName ) );
 }
 
 } // namespace
+
+CXmlMissingFileScope::CXmlMissingFileScope() : myOuter( theMissingFileScope )
+{
+    theMissingFileScope = this;
+}
+
+CXmlMissingFileScope::~CXmlMissingFileScope()
+{
+    theMissingFileScope = myOuter;
+}
 
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes,
                                        EXmlStop* stop )
@@ -295,7 +323,7 @@ bool XmlStaysInPlayerFolder( const std::string& path, const CLogSubject& subject
 {
     std::error_code error;
     if( !std::filesystem::exists( std::filesystem::symlink_status( path, error ) ) ||
-        platform::LiesInFolder( path, platform::DocumentsFolder() ) )
+        LiesInPlayerFolder( path ) )
         return true;
     CLog::GetSingletonPtr()->Write( "%s %s is a link to a file outside the player's folder; it is not read, %s.\n",
                                     warning_prefix, subject.Text().c_str(), instead.c_str() );

@@ -167,6 +167,64 @@ TEST( TextureCache, AnOpenLoadBudgetIsChargedEachPictureOnceCachedOrNotAndRefuse
     Gfx::FreeImage( title );
 }
 
+// A level may name every picture the game has: those it names are charged to it as its own
+// are, and refused past its budget with one warning, but for those the game itself holds for
+// the screen (loaded outside any budget, as the menus load theirs), which it shares at no
+// charge while the game holds them.
+TEST( TextureCache, TheGamesPicturesAreChargedToALevelThatNamesThemButThoseTheGameHolds )
+{
+    CSurfaceTestBed bed;
+    // 480 x 320 pixels each: 614,400 bytes decoded, a 512 x 512 texture of 1,048,576.
+    const size_t each = 480 * 320 * 4 + 512 * 512 * 4;
+    const std::string title = "data/gfx/title_background.png";
+    const std::string logo = "data/gfx/logo_background.png";
+    const std::string help = "data/gfx/ui/helpmenu_background.png";
+    const std::string board = "data/gfx/ui/service_board.png";
+    ceng::CLoadBudget budget( 2 * each + 100 );
+    testsupport::CLogCapture log;
+    std::vector<IPixel*> level;
+    IPixel* menu = Load( help );
+    ASSERT_FALSE( menu->IsEmpty() );
+    {
+        budget.Reset( "Level \"pictures.xml\"" );
+        const ceng::CLoadBudgetScope scope( &budget );
+        level.push_back( Load( help ) );
+        EXPECT_FALSE( level.back()->IsEmpty() );
+        EXPECT_EQ( budget.GetChargedBytes(), 0u ) << "held by the game: shared at no charge";
+        level.push_back( Load( title ) );
+        level.push_back( Load( logo ) );
+        EXPECT_EQ( budget.GetChargedBytes(), 2 * each ) << "the game's pictures the game does not hold";
+        level.push_back( Load( board ) );
+        EXPECT_TRUE( level.back()->IsNull() ) << "past the budget";
+        EXPECT_FALSE( Cache().HasFile( board ) ) << "not decoded";
+        level.push_back( Load( "data/gfx/ui/loadmenu_background.png" ) );
+        EXPECT_TRUE( level.back()->IsNull() );
+    }
+    ASSERT_EQ( log.lines.size(), 1u ) << "one warning a load";
+    EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Level \"pictures.xml\": the file \"" + board + "\" is not loaded", 0 ),
+               0u )
+        << log.lines[ 0 ];
+
+    // Once the game lets go of its picture, a level's load is charged it, though the last
+    // level's surface keeps it cached; a clone of the game's surface is the game's too.
+    IPixel* clone = menu->Clone();
+    Gfx::FreeImage( menu );
+    for( const bool gameHolds : { true, false } )
+    {
+        if( !gameHolds )
+            Gfx::FreeImage( clone );
+        budget.Reset( "Level \"again.xml\"" );
+        const ceng::CLoadBudgetScope scope( &budget );
+        IPixel* again = Load( help );
+        EXPECT_FALSE( again->IsEmpty() ) << gameHolds;
+        EXPECT_EQ( budget.GetChargedBytes(), gameHolds ? 0u : each ) << gameHolds;
+        Gfx::FreeImage( again );
+    }
+    for( IPixel* image : level )
+        Gfx::FreeImage( image );
+    EXPECT_FALSE( Cache().HasFile( help ) );
+}
+
 // A tint of a picture asked for by a font file of the player's folder.
 ceng::CRecolouring Tint( int index, const std::string& askedBy )
 {

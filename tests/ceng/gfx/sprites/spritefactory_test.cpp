@@ -14,6 +14,7 @@
 #include "ceng/gfx/sprites/slidersprite.h"
 #include "ceng/gfx/sprites/spritecollection.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/logger/logger.h"
 #include "ceng/utils/smartptr/smartptr.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "mq/mq_paths.h"
@@ -318,6 +319,50 @@ TEST( SpriteFactory, ACollectionReadsAFileItsEntriesNameOnceAndABoundedAmountInA
     for( const std::string& line : log.lines )
         refusals += line.find( refusal ) != std::string::npos ? 1 : 0;
     EXPECT_EQ( refusals, 1u ) << ( log.lines.empty() ? "" : log.lines.back() );
+}
+
+// A load may name thousands of sprite files that are missing: each is told by one line naming
+// the load's first, so that a load's fold (a level's) gives one line and the count, each load
+// its own first.
+TEST( SpriteFactory, MissingSpriteFilesOfALoadAreToldInOneLineWithTheirCount )
+{
+    CFakeGfx gfx;
+    CTempFolder folder;
+    testsupport::CScopedEnv documents( "QUILLO_DOCUMENTS", folder.Path().c_str() );
+    folder.Write( "rock.xml", "<S><Rect x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></S>" );
+    const auto collection = [&folder]( const std::string& stem, int missing ) {
+        std::string entries = "<SpriteEntry><SpriteFile>rock.xml</SpriteFile></SpriteEntry>";
+        for( int i = 0; i < missing; ++i )
+            entries += "<SpriteEntry><SpriteFile>" + stem + std::to_string( i % 250 ) + ".xml</SpriteFile></SpriteEntry>";
+        return folder.Write( stem + "s.xml", "<S type=\"sprite_collection\">" + entries + "</S>" ).string();
+    };
+    const struct
+    {
+        const char* stem;
+        int entries;  // naming 250 distinct missing files at most, each once a load
+        const char* count;
+    } cases[] = {
+        { "gone", 500, " (250 times)\n" },
+        { "lost", 1, nullptr },
+    };
+    for( const auto& c : cases )
+    {
+        const std::string file = collection( c.stem, c.entries );
+        CLogCapture log;
+        {
+            const ceng::CLogRepeatFold repeats;
+            CSmartPtr<CSprite> sprite( Factory()->GetSprite( file ) );
+            ASSERT_EQ( sprite->GetType(), CSprite::sprite_collection ) << c.stem;
+            EXPECT_EQ( static_cast<ceng::CSpriteCollection*>( sprite.Get() )->GetSprites().size(),
+                       static_cast<size_t>( c.entries + 1 ) );
+        }
+        const std::string told = "[WARNING] Sprite files not found (the first \"" + folder.Path().string() + "/" +
+                                 c.stem + "0.xml\"); they draw nothing.";
+        ASSERT_EQ( log.lines.size(), c.count ? 2u : 1u ) << c.stem;
+        EXPECT_EQ( log.lines[ 0 ], told + "\n" );
+        if( c.count )
+            EXPECT_EQ( log.lines[ 1 ], told + c.count );
+    }
 }
 
 // While content's work meter is open, every sprite the factory makes is the content's: one the

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,21 +65,29 @@ TEST_F( ContainedFiles, NamesResolveToTheGamesDataOrThePlayersFolderAndNothingEl
         { "link.png", "" },
         { documents + "/link.png", "" },
         { documents + "/away/secret.txt", "" },
+        { "away", "" },
+        { "inner.png", documents + "/inner.png" }, // a link that stays in the folder
     };
+    fs::create_symlink( myDocuments.Path() / "mine.png", myDocuments.Path() / "inner.png" );
     myElsewhere.Write( "data/gfx/here.png", "the working folder's" );
     fs::current_path( myElsewhere.Path() ); // put back after the test
-    for( const auto& c : cases )
+    // Alone, and in a load, which follows the player's folder's links once for all its names.
+    for( const bool inLoad : { false, true } )
     {
-        testsupport::CLogCapture log;
-        EXPECT_EQ( ceng::ContainedFilePath( "Sprite", c.name ), c.path ) << c.name;
-        if( c.path.empty() )
+        std::unique_ptr<ceng::CXmlLoadScope> load( inLoad ? new ceng::CXmlLoadScope( "Level" ) : nullptr );
+        for( const auto& c : cases )
         {
-            ASSERT_EQ( log.lines.size(), 1u ) << c.name;
-            EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Sprite: the file \"" + c.name + "\" is refused: ", 0 ), 0u )
-                << log.lines[ 0 ];
+            testsupport::CLogCapture log;
+            EXPECT_EQ( ceng::ContainedFilePath( "Sprite", c.name ), c.path ) << c.name << ( inLoad ? " in a load" : "" );
+            if( c.path.empty() )
+            {
+                ASSERT_EQ( log.lines.size(), 1u ) << c.name;
+                EXPECT_EQ( log.lines[ 0 ].rfind( "[WARNING] Sprite: the file \"" + c.name + "\" is refused: ", 0 ), 0u )
+                    << log.lines[ 0 ];
+            }
+            else
+                EXPECT_TRUE( log.lines.empty() ) << c.name;
         }
-        else
-            EXPECT_TRUE( log.lines.empty() ) << c.name;
     }
     EXPECT_EQ( ceng::ContainedFilePath( "Sprite", "" ), "" );
     EXPECT_EQ( ceng::ContainedFileName( "Sprite", "data/gfx/ball.png" ), "data/gfx/ball.png" )
