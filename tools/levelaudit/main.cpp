@@ -11,7 +11,10 @@
 // --events takes it (none: no input; "-" for none before KICKS). KICKS are taps on the ball
 // wherever it is at the time, as a player follows it: comma-separated, each a frame and "r"
 // (a kick to the right) or "l" (to the left), such as "120r,280l"; each presses at its frame
-// and lets go at the next. Files on disk named by relative paths are found from the RUNS
+// and lets go at the next. "R" and "L" kick as a player who waits for the ball to lie still:
+// from their frame on, at the first frame the ball moves slower than rest_speed against what
+// it lies on (or after waiting max_rest_wait frames), and the wait delays every later kick
+// and the run's end alike. Files on disk named by relative paths are found from the RUNS
 // file's folder. "#" starts a comment line. Each run plays as levelrun plays it:
 // the same fake clock from the same start, the same random seeds, its own world, gameplay and
 // input (vo/vo_levelstage.h). One line a run, in order:
@@ -38,6 +41,7 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/camera/ccameraanimator.h"
 #include "quillo_full/gameplay/cquillogameplay.h"
+#include "quillo_full/world/ballmotion.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "vo/vo_levelstage.h"
@@ -50,12 +54,20 @@ const int exit_usage = 2;
 
 const char* const usage = "usage: levelaudit RUNS\n";
 
-// A tap on the ball where it is at frame (from 1), with the button that kicks it its way.
+// A tap on the ball where it is at frame (from 1), with the button that kicks it its way;
+// one that waits for the ball to lie still comes at the first frame from then on that it does.
 struct CKick
 {
     long frame = 0;
     unsigned int button = 0;
+    bool waitsForRest = false;
 };
+
+// A ball slower than this (m/s) against what it lies on is at rest for a player waiting to
+// kick it: a hand does not wait for the last creep of a roll.
+const float rest_speed = 0.3f;
+// The longest a kick waits for the ball to lie still (frames, 10 s); then it kicks anyway.
+const long max_rest_wait = 600;
 
 struct CRun
 {
@@ -86,9 +98,11 @@ bool ReadKicks( const std::string& field, std::vector<CKick>& kicks )
         {
             return false;
         }
-        if( kick.frame < 1 || used + 1 != item.size() || ( item[ used ] != 'r' && item[ used ] != 'l' ) )
+        const std::string ways = "rlRL";
+        if( kick.frame < 1 || used + 1 != item.size() || ways.find( item[ used ] ) == std::string::npos )
             return false;
-        kick.button = item[ used ] == 'r' ? kick_right_button : kick_left_button;
+        kick.button = item[ used ] == 'r' || item[ used ] == 'R' ? kick_right_button : kick_left_button;
+        kick.waitsForRest = item[ used ] == 'R' || item[ used ] == 'L';
         if( !kicks.empty() && kick.frame <= kicks.back().frame + 1 )
             return false;
         kicks.push_back( kick );
@@ -204,6 +218,16 @@ void TapTheBall( quillo::CPhysicsTask& task, quillo::CQuilloGameplay& gameplay, 
         gameplay.MouseButtonUp( button );
 }
 
+// True when the ball lies still enough for a player waiting to kick it (no ball: never).
+bool IsBallAtRest( quillo::CPhysicsTask& task )
+{
+    const b2Body* ball = task.GetImpl()->GetBallPhysicsObject();
+    if( ball == nullptr )
+        return false;
+    const quillo::CBallMotion motion = quillo::GetBallMotionOnSupport( *task.GetImpl()->GetWorld(), *ball );
+    return motion.velocity.Length() < rest_speed;
+}
+
 // Plays one run as levelrun plays it; frames is set to the frames played and ballAt to where
 // the ball ended (metres).
 EOutcome PlayRun( const CRun& run, VoStageClock& clock, CRunLeftovers& leftovers, long& frames, b2Vec2& ballAt )
@@ -226,13 +250,32 @@ EOutcome PlayRun( const CRun& run, VoStageClock& clock, CRunLeftovers& leftovers
     {
         outcome = EOutcome::unfinished;
         std::vector<CKick>::const_iterator kick = run.kicks.begin();
-        while( frames < run.frames && outcome == EOutcome::unfinished )
+        // Frames the kicks have waited for the ball so far: later kicks and the end move on.
+        long waited = 0;
+        long waitedForThisKick = 0;
+        long pressedAt = 0;
+        while( frames < run.frames + waited && outcome == EOutcome::unfinished )
         {
             input.BeforeFrame( ++frames );
-            if( kick != run.kicks.end() && kick->frame == frames )
-                TapTheBall( task, gameplay, kick->button, true );
-            else if( kick != run.kicks.end() && kick->frame + 1 == frames )
+            if( kick != run.kicks.end() && pressedAt == 0 && kick->frame + waited <= frames )
+            {
+                if( kick->waitsForRest && !IsBallAtRest( task ) && waitedForThisKick < max_rest_wait )
+                {
+                    ++waited;
+                    ++waitedForThisKick;
+                }
+                else
+                {
+                    TapTheBall( task, gameplay, kick->button, true );
+                    pressedAt = frames;
+                    waitedForThisKick = 0;
+                }
+            }
+            else if( pressedAt != 0 && pressedAt + 1 == frames )
+            {
                 TapTheBall( task, gameplay, ( kick++ )->button, false );
+                pressedAt = 0;
+            }
             clock.Advance( vo_stage_frame_ms );
             gameplay.Update();
             ceng::CSingletonPtr<quillo::CCameraAnimator>::GetSingletonPtr()->Update();

@@ -50,6 +50,19 @@ BRIDGE_DEPTHS = (0.1,)
 BRIDGE_SPANS = ((1.5, 2), (4, 6))
 BRIDGE_KICKS = range(4)
 
+# The whole kick: every generic family's stroke, then WHOLE_KICKS kicks towards the star, timed
+# as a player does: each as soon as the ball's rest allows (it may still roll), or each once
+# the ball lies still. Five kicks also play every shorter run of kicks: a level that one of
+# them finishes ends before the next. A few placements a family keep the audit's cost down.
+WHOLE_KICKS = 5
+# Ramps from just behind and under the ball to the screen's edge towards the star: rising
+# towards it, as a run-up over what stands in the way, or falling towards it.
+WHOLE_RAMP_RISES = (0.1, 0.15, 0.2, 0.3)
+WHOLE_RAMP_FALLS = (0.1,)
+WHOLE_RAMP_START = (1.5, 0.25)
+WHOLE_WALL_GAPS = (0.9, 3.0)
+WHOLE_BOX_GAPS = (0.9,)
+
 
 def far_first(corners, ball):
     """A closed outline's corners, starting at the one farthest from the ball."""
@@ -69,9 +82,11 @@ class Move(Solution):
         super().__init__()
         self.kicks = []
 
-    def kick(self, frame, sign, count):
-        """count kicks towards sign (1 right, -1 left), KICK_GAP frames apart from frame on."""
-        self.kicks += [(frame + i * KICK_GAP, "r" if sign > 0 else "l") for i in range(count)]
+    def kick(self, frame, sign, count, at_rest=False):
+        """count kicks towards sign (1 right, -1 left), KICK_GAP frames apart from frame on;
+        with at_rest, each waits from there until the ball lies still, delaying the rest."""
+        way = "r" if sign > 0 else "l"
+        self.kicks += [(frame + i * KICK_GAP, way.upper() if at_rest else way) for i in range(count)]
 
     def line(self, frame, a, b):
         """A straight stroke as a hand draws it, bent BEND_PX off true at its middle: one
@@ -245,6 +260,59 @@ def drawable(move, ball):
               if kind not in ("tap", "double tap")]
     bx, by = to_screen(ball)
     return all(math.hypot((int(x) - bx) / SCALE_X, (int(y) - by) / SCALE_Y) > KICK_REACH for x, y in starts)
+
+
+def whole_kick_strokes(ball, stars):
+    """One stroke of each generic family at a few placements, as (name, sign towards the star
+    it aims at, draw): ramps under the ball either way, flat lines at its bottom, upright boxes
+    past each star and boxes dropped either side of the ball."""
+    x, y = ball
+    sign = first_sign(ball, stars)
+    under = y + BALL_RADIUS + CLEARANCE
+    out = []
+    behind, below = WHOLE_RAMP_START
+    near = clamp((x - sign * behind, under + below))
+    for slopes, way, way_name in ((WHOLE_RAMP_RISES, -1, "up"), (WHOLE_RAMP_FALLS, 1, "down")):
+        for slope in slopes:
+            run = WORLD_X[1] - sign * near[0]
+            far = clamp((near[0] + sign * run, near[1] + way * slope * run))
+            out.append(("a ramp sloping %g %s from behind the ball to the screen's edge towards star 1" % (
+                slope, way_name), sign, lambda s, f, a=far, b=near: s.line(f, a, b)))
+    ly = y + BALL_RADIUS + BRIDGE_DEPTHS[0]
+    out.append(("a flat line under the ball's bottom across the whole screen", sign,
+                lambda s, f: s.line(f, clamp((WORLD_X[1] * sign, ly)), clamp((WORLD_X[0] * sign, ly)))))
+    for n, (sx, sy) in enumerate(stars, 1):
+        to = 1 if sx >= x else -1
+        behind_ball, past = BRIDGE_SPANS[0]
+        out.append(("a flat line under the ball's bottom to %g m past star %d" % (past, n), to,
+                    lambda s, f, a=clamp((sx + to * past, ly)), b=clamp((x - to * behind_ball, ly)): s.line(f, a, b)))
+        width, height = WALL_SIZES[0]
+        for gap in WHOLE_WALL_GAPS:
+            x0, x1 = sorted((sx + to * gap, sx + to * (gap + width)))
+            (x0, y0), (x1, y1) = clamp((x0, sy - height / 2)), clamp((x1, sy + height / 2))
+            outline = far_first(rect(x0, y0, x1, y1), ball)
+            out.append(("an upright %g x %g m box %g m past star %d" % (width, height, gap, n), to,
+                        lambda s, f, c=outline: s.polygon(f, c)))
+    for gap in WHOLE_BOX_GAPS:
+        for side, side_name in ((-sign, "behind"), (sign, "ahead of")):
+            x0, x1 = sorted((x + side * gap, x + side * (gap + 3)))
+            box = far_first([clamp(p) for p in rect(x0, y - 4.5, x1, y - 1.5)], ball)
+            out.append(("a 3 m box dropped %g m %s the ball" % (gap, side_name), sign,
+                        lambda s, f, c=box: s.polygon(f, c)))
+    return out
+
+
+def whole_kick_moves(ball, stars):
+    """Every generic family's stroke then WHOLE_KICKS kicks towards its star, both as soon as
+    the ball's rest allows and each once the ball lies still, as (name, Move)."""
+    moves = []
+    for name, sign, draw in whole_kick_strokes(ball, stars):
+        for at_rest, timing in ((False, "as soon as it may"), (True, "each once the ball lies still")):
+            s = Move()
+            s.kick(draw(s, 5) + 5, sign, WHOLE_KICKS, at_rest)
+            if drawable(s, ball):
+                moves.append(("%s, then %d kicks %s" % (name, WHOLE_KICKS, timing), s))
+    return moves
 
 
 def family_moves(ball, stars):

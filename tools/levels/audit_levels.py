@@ -6,14 +6,18 @@
                                          [--kinds drop,cross,generic,paired,robustness,look,timing] [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
-bundle/data/level_list.xml (or the ones named) it plays, headless through the levelaudit
+bundle/data/level_list.xml (or the ones named; a name ending in .xml is a level file on disk,
+its solution beside it, named as it with .txt) it plays, headless through the levelaudit
 program (many runs a process, each as levelrun plays it):
 - drop: its solution (tests/quillo_full/data/solutions) with one action left out, for every
   action the solution does not mark optional;
 - cross (levels 11 on): every other level's solution, played as long as the longest solution;
 - generic (levels 11 on): a few moves that ignore the layout, placed next to the ball: a box
   dropped on either side of it, a ramp under it sloping either way, a long flat line either
-  way from under it, a line from under it to each star, a tap and a double tap on it;
+  way from under it, a line from under it to each star, a tap and a double tap on it; and
+  (levels 21 on, as the paired moves) one stroke of each generic family (ramps, flat lines, upright boxes, dropped boxes) followed by
+  five whole kicks towards the star, kicked as soon as the ball's rest allows or each once the
+  ball lies still (audit_families.whole_kick_moves);
 - paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
   (a flat line at the ball's or a star's height out past the star, a ramp under the ball or a
   gentle one from behind it, a line from the ball to a star, a ledge under a star, a wall
@@ -54,7 +58,7 @@ import tempfile
 sys.dont_write_bytecode = True
 
 from levelkit import BALL_RADIUS, LOOK_FIRST_FRAME, circle_points  # noqa: E402 (after the byte-code switch)
-from audit_families import WORLD_X, Move, aimed, clamp, family_moves  # noqa: E402
+from audit_families import WORLD_X, Move, aimed, clamp, family_moves, whole_kick_moves  # noqa: E402
 import audit_robustness  # noqa: E402
 import audit_timing  # noqa: E402
 
@@ -108,10 +112,39 @@ def listed_levels():
         return re.findall(r'filename="data/levels/([a-z0-9_]+)\.xml"', f.read())
 
 
+def is_level_file(level):
+    """True for a level named by its file on disk (a path ending in .xml), not one of the game's."""
+    return level.endswith(".xml")
+
+
+def level_path(level):
+    """The level's file: the game's levelNN.xml in the bundle, or the file named."""
+    return level if is_level_file(level) else os.path.join(BUNDLE, "data", "levels", level + ".xml")
+
+
+def runner_level(level):
+    """The level as the runners name it: by the game's path rules, or its file's full path."""
+    return os.path.abspath(level) if is_level_file(level) else "data/levels/%s.xml" % level
+
+
+def solution_path(level, name=None):
+    """A solution file of the level: the game's in SOLUTIONS, or beside a level file on disk
+    (its name with .txt for .xml)."""
+    if is_level_file(level):
+        return os.path.join(os.path.dirname(os.path.abspath(level)), name or os.path.basename(level)[:-4] + ".txt")
+    return os.path.join(SOLUTIONS, name or level + ".txt")
+
+
+def level_number(level):
+    """The level's number (22 for level22 or a file level22_copy.xml), 0 without one."""
+    digits = re.match(r"\D*(\d+)", os.path.basename(level))
+    return int(digits.group(1)) if digits else 0
+
+
 def read_solution(level, name=None):
     """The solution's lines before its first action, and its actions as (kind, optional
     reason or None, event lines); name is another solution file of the level's."""
-    with open(os.path.join(SOLUTIONS, name or level + ".txt")) as f:
+    with open(solution_path(level, name)) as f:
         lines = f.read().splitlines()
     head, actions = [], []
     for line in lines:
@@ -146,7 +179,7 @@ def look_first_solution(level):
 
 def ball_position(level):
     """Where the level's ball starts (metres), read from its file."""
-    with open(os.path.join(BUNDLE, "data", "levels", level + ".xml")) as f:
+    with open(level_path(level)) as f:
         text = f.read()
     body = re.search(r'<Body [^>]*>\n<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>(?:(?!</Body>).)*'
                      r"<GameSpecificData>da_ball</GameSpecificData>", text, re.S)
@@ -157,7 +190,7 @@ def ball_position(level):
 
 def star_positions(level):
     """The level's stars (metres), in the order of its file."""
-    with open(os.path.join(BUNDLE, "data", "levels", level + ".xml")) as f:
+    with open(level_path(level)) as f:
         text = f.read()
     return [(float(x), float(y)) for x, y in
             re.findall(r'<Collectable [^>]*>\n<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>', text)]
@@ -287,7 +320,7 @@ def cases_for(level, levels, kinds, kicked=()):
                 continue
             kept = [line for j, a in enumerate(actions) if j != i for line in a[2]]
             out.append(Case(level, "its solution without action %d (%s)" % (i + 1, kind), kept, DROP_FRAMES))
-    puzzle = int(re.sub(r"\D", "", level) or 0) >= FIRST_PUZZLE_LEVEL
+    puzzle = level_number(level) >= FIRST_PUZZLE_LEVEL
     if "cross" in kinds and puzzle:
         solutions = {other: [line for a in read_solution(other)[1] for line in a[2]] for other in levels}
         frames = max([CROSS_MIN_FRAMES] + [last_frame(lines) + SETTLE_FRAMES for lines in solutions.values()])
@@ -296,8 +329,13 @@ def cases_for(level, levels, kinds, kicked=()):
                 out.append(Case(level, "the solution of %s" % other, solutions[other], frames))
     if "generic" in kinds and puzzle:
         ball = ball_position(level)
-        for name, lines in generic_moves(ball, star_positions(level)) if ball else []:
+        stars = star_positions(level)
+        for name, lines in generic_moves(ball, stars) if ball else []:
             out.append(Case(level, "a %s" % name, lines, last_frame(lines) + SETTLE_FRAMES))
+        # The whole kick's moves pair a stroke with kicks, which the introduction's and the
+        # Easy island's levels may fall to, as to the paired moves.
+        if level_number(level) >= FIRST_PAIRED_LEVEL:
+            out += [move_case(level, name, move) for name, move in (whole_kick_moves(ball, stars) if ball else [])]
     if "robustness" in kinds:
         for name, lines in audit_robustness.variants(actions):
             out.append(Case(level, "its solution with %s" % name, lines, DROP_FRAMES, variant=True))
@@ -312,14 +350,19 @@ def cases_for(level, levels, kinds, kicked=()):
             lines = []
         out.append(Case(level, "its solution for a player who looks first", lines, DROP_FRAMES,
                         look=(name, min(event_frames(lines) or [0]))))
-    if "paired" in kinds and int(re.sub(r"\D", "", level) or 0) >= FIRST_PAIRED_LEVEL:
+    if "paired" in kinds and level_number(level) >= FIRST_PAIRED_LEVEL:
         ball = ball_position(level)
         stars = star_positions(level)
-        for name, move in paired_moves(ball, stars) + family_moves(ball, stars) if ball else []:
-            lines = move.lines()
-            last = max([last_frame(lines)] + [frame + 1 for frame, _ in move.kicks])
-            out.append(Case(level, name, lines, last + SETTLE_FRAMES, kicks=move.kicks))
+        out += [move_case(level, name, move) for name, move in
+                (paired_moves(ball, stars) + family_moves(ball, stars) if ball else [])]
     return out
+
+
+def move_case(level, name, move):
+    """The run of a move with kicks: played until SETTLE_FRAMES after its last input."""
+    lines = move.lines()
+    last = max([last_frame(lines)] + [frame + 1 for frame, _ in move.kicks])
+    return Case(level, name, lines, last + SETTLE_FRAMES, kicks=move.kicks)
 
 
 def environment(folder):
@@ -334,8 +377,8 @@ def solution_kicks(levelrun, level):
     the runner fails."""
     folder = tempfile.mkdtemp(prefix="quillo_audit_")
     try:
-        done = subprocess.run([levelrun, "data/levels/%s.xml" % level, "--frames", str(DROP_FRAMES), "--events",
-                               os.path.join(SOLUTIONS, level + ".txt")], env=environment(folder),
+        done = subprocess.run([levelrun, runner_level(level), "--frames", str(DROP_FRAMES), "--events",
+                               solution_path(level)], env=environment(folder),
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         return audit_timing.kick_frames(done.stdout) if done.returncode == 0 else None
     except OSError:
@@ -356,7 +399,7 @@ def run_batch(levelaudit, cases):
             with open(events, "w") as f:
                 f.write("\n".join(case.events) + "\n")
             kicks = ",".join("%d%s" % kick for kick in case.kicks)
-            runs.append(("data/levels/%s.xml %d %s %s" % (case.level, case.frames, events, kicks)).rstrip())
+            runs.append(("%s %d %s %s" % (runner_level(case.level), case.frames, events, kicks)).rstrip())
         listing = os.path.join(folder, "runs.txt")
         with open(listing, "w") as f:
             f.write("\n".join(runs) + "\n")

@@ -30,7 +30,9 @@ def switch():
     L.teach("Drop something on the orange switch.")
     L.block(-16, -4, -10, -3, "cup")
     L.block(-16, -7, -15.4, -4, "cup")
-    L.block(-10.6, -6, -10, -4, "cup")
+    # The cup's low side stands 3 m tall: a ramp drawn out of it over its rim is too steep
+    # for kicks to carry the ball up.
+    L.block(-10.6, -7, -10, -4, "cup")
     L.ball(-14.2, -4.75)
     L.terrain([(-10, -4), (-4, -4)], bottom=-3)
     L.terrain([(3, -4), (5, -4), (14, 3), (16, 3)])

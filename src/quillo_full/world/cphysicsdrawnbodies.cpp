@@ -13,6 +13,7 @@
 #include "hgrd/src/hgrd.h"
 #include "quillo_full/drawing/cshape.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/world/ballmotion.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cuserpin.h"
@@ -310,11 +311,12 @@ void CPhysicsTaskImpl::AddBallClickForce( const Vec& push, float spin )
     b2Body* ball = GetBallPhysicsObject();
     if( !ball )
         return;
-    // The kick tops the ball up to the push and spin rather than adding to what it has.
-    const float turning = ball->GetAngularVelocity();
-    const float moving = ball->GetMass() * ball->GetLinearVelocity().x / myTimeStep;
-    const bool wasMoving = ball->GetLinearVelocity().Length() >= ball_still_speed ||
-                           std::fabs( turning ) >= ball_still_turning;
+    // The kick tops the ball up to the push and spin rather than adding to what it has, both
+    // judged against what it lies on: a ball a lift carries still is as still as on the ground.
+    const CBallMotion motion = GetBallMotionOnSupport( *myWorld, *ball );
+    const float turning = motion.turning;
+    const float moving = ball->GetMass() * motion.velocity.x / myTimeStep;
+    const bool wasMoving = !IsStill( motion );
     ball->SetAwake( true );
 
     float p = push.x;

@@ -26,8 +26,8 @@ const int max_object_shapes = 500;
 /// level files store as 1024 x 768 units.
 constexpr float level_picture_width_px = 480.0f;
 constexpr float level_picture_height_px = 320.0f;
-/// A ball moving slower than this (m/s) and turning slower than this (rad/s) is still: a kick
-/// gives it the whole push and spin. Box2D keeps a still ball awake for half a second after it
+/// A ball moving slower than this (m/s) and turning slower than this (rad/s) against what it
+/// lies on is still: a kick gives it the whole push and spin. Box2D keeps a still ball awake for half a second after it
 /// appears, is put back or stops, so being awake does not tell a moving ball.
 constexpr float ball_still_speed = 0.05f;
 constexpr float ball_still_turning = 0.15f;
@@ -168,7 +168,8 @@ public:
     int AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
     /// Kicks the ball: push.x (newtons; push.y is not used) and spin (N·m) are topped up
     /// against what the ball already has, halved when the ball was moving (not still: see
-    /// ball_still_speed). Nothing without a ball.
+    /// ball_still_speed), both judged against the body it lies on (GetBallMotionOnSupport):
+    /// a ball lying on a moving lift gets the whole kick. Nothing without a ball.
     void AddBallClickForce( const ceng::math::CVector2<float>& push, float spin );
     /// Adds a star at position (metres), then UpdateUndoState(); the flag has no effect.
     void AddCollectable( const ceng::math::CVector2<float>& position, bool );

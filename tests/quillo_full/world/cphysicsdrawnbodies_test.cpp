@@ -17,6 +17,7 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/script_fixture.h"
+#include "quillo_full/world/cphysicsconstantforce.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "support/fake_clock.h"
@@ -485,6 +486,64 @@ TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallMov
         EXPECT_NEAR( ball->GetLinearVelocity().x, c.vx + c.force / mass * step_seconds, 1e-3f );
         EXPECT_NEAR( ball->GetAngularVelocity(), c.w + c.torque / inertia * step_seconds, 1e-3f );
         EXPECT_NEAR( ball->GetLinearVelocity().y, vy + 10.0f * step_seconds, 1e-3f ) << "pushed at its centre";
+    }
+}
+
+// Still means still against what the ball lies on: a ball a lift or a ferry carries gets the
+// whole kick, topped up against its motion on the platform, not against the world.
+TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
+{
+    const float radius = 0.32f;
+    const Vec lift_at( 0.0f, 0.0f );
+    const Vec lift_size( 6.0f, 0.5f );
+    const Vec on_lift( lift_at.x, lift_at.y - 0.5f * lift_size.y - radius );
+    b2Body* lift = task.AddObject( lift_at, 0.0f, lift_size, 0, ceng::CSmartPtr<ceng::CSprite>(), 0, false, false );
+    ASSERT_NE( lift, nullptr );
+    quillo::physics::CPhysicsWorld& world = *Impl()->GetWorld();
+    // As a level's lift: it floats against its weight, stays level and keeps the speed it is set.
+    task.AddConstantForce( new quillo::CPhysicsRelativeForce( lift, Vec( 0.0f, -10.0f * lift->GetMass() ), 0.0f,
+                                                              Vec( 0, 0 ), false ) );
+    ASSERT_TRUE( world.SetFixedRotation( lift, true ) );
+    task.AddTheBall( on_lift, false );
+    b2Body* ball = Impl()->GetBallPhysicsObject();
+    ASSERT_NE( ball, nullptr );
+    const float mass = ball->GetMass();
+
+    // along: how fast the ball rolls along the platform, which the kick tops up against.
+    struct Case { const char* what; b2Vec2 platform; Vec ballAt; float along; int steps; float push; bool halved; };
+    const Case cases[] = {
+        { "lying on a rising lift", b2Vec2( 0, -1 ), on_lift, 0, 30, 500, false },
+        { "lying on a descending lift", b2Vec2( 0, 1.5f ), on_lift, 0, 30, 500, false },
+        { "lying on a stopped lift", b2Vec2( 0, 0 ), on_lift, 0, 30, -500, false },
+        { "carried by a platform driving right", b2Vec2( 2, 0 ), on_lift, 0, 30, 500, false },
+        { "carried by a platform driving left, kicked right", b2Vec2( -2, 0 ), on_lift, 0, 30, 500, false },
+        { "rolling along a rising lift", b2Vec2( 0, -1 ), on_lift, 2, 1, 500, true },
+        { "rolling back along a platform driving right", b2Vec2( 2, 0 ), on_lift, -1, 1, 500, true },
+        { "in the air above a rising lift", b2Vec2( 0, -1 ), Vec( 0, -6 ), 0, 5, 500, true },
+    };
+    for( const Case& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        ASSERT_TRUE( world.SetTransform( lift, b2Vec2( lift_at.x, lift_at.y ), 0.0f ) );
+        ASSERT_TRUE( world.SetTransform( ball, b2Vec2( c.ballAt.x, c.ballAt.y ), 0.0f ) );
+        const b2Vec2 rolling( c.along, 0 );
+        ASSERT_TRUE( world.SetVelocity( ball, c.platform + rolling, c.along / radius ) );
+        // The platform is set going before each step, as a level's timer sets its lift; after
+        // the step the two move as the contact left them.
+        for( int i = 0; i < c.steps; ++i )
+        {
+            world.SetVelocity( lift, c.platform, 0.0f );
+            task.Update( play_dt );
+        }
+        const float vx = ball->GetLinearVelocity().x;
+        const float ownX = vx - c.platform.x;
+        ASSERT_NEAR( ownX, c.ballAt.y < on_lift.y ? 0.0f : c.along, 0.1f ) << "moving along as the case says";
+        task.AddBallClickForce( Vec( c.push, 0 ), 4.95f );
+        task.Update( play_dt );
+        const float topped = c.push - mass * ownX / step_seconds;
+        const float expected = vx + ( c.halved ? 0.5f : 1.0f ) * topped / mass * step_seconds;
+        // The halves lie some 5 m/s apart; friction on the platform takes far less.
+        EXPECT_NEAR( ball->GetLinearVelocity().x, expected, 1.0f );
     }
 }
 

@@ -159,5 +159,43 @@ class FamilyPlacementTest(unittest.TestCase):
                     self.assertLess(xs[0], x)
 
 
+class WholeKickTest(unittest.TestCase):
+    """Each generic family's stroke, then five kicks towards its star in both timings."""
+
+    def test_every_family_is_kicked_five_times_towards_its_star_both_ways_of_timing(self):
+        for why, ball, stars in LAYOUTS:
+            moves = F.whole_kick_moves(ball, stars)
+            for family in ("a ramp sloping", "a flat line", "an upright", "box dropped"):
+                self.assertTrue(any(family in name for name, _ in moves), (why, family))
+            for name, move in moves:
+                n = int(name.split("past star ")[1][0]) if "past star " in name else 1
+                towards = "r" if stars[n - 1][0] >= ball[0] else "l"
+                with self.subTest(why=why, move=name):
+                    for points in strokes(move):
+                        self.assertGreater(math.dist(points[0], ball), KICK_REACH)
+                    frames = [frame for frame, _ in move.kicks]
+                    self.assertEqual(len(frames), F.WHOLE_KICKS)
+                    self.assertGreater(frames[0], max(int(line.split()[0][1:]) for line in move.lines()))
+                    self.assertEqual([b - a for a, b in zip(frames, frames[1:])], [F.KICK_GAP] * (len(frames) - 1))
+                    # Lower case at their frames, upper case each waiting for the ball to lie still.
+                    self.assertEqual({way for _, way in move.kicks},
+                                     {towards.upper() if "lies still" in name else towards})
+
+    def test_ramps_run_from_behind_the_ball_to_the_screens_edge_at_their_slope(self):
+        ball, star = (-10.0, -2.0), (8.0, -9.0)
+        x, y = ball
+        ramps = [(name, strokes(move)[0]) for name, move in F.whole_kick_moves(ball, [star]) if "ramp" in name]
+        self.assertEqual(len(ramps), 2 * (len(F.WHOLE_RAMP_RISES) + len(F.WHOLE_RAMP_FALLS)))
+        for name, line in ramps:
+            slope = float(name.split("sloping ")[1].split()[0])
+            xs = sorted(p[0] for p in line)
+            with self.subTest(name):
+                self.assertAlmostEqual(xs[0], x - F.WHOLE_RAMP_START[0], delta=0.1)
+                self.assertAlmostEqual(xs[-1], F.WORLD_X[1], delta=0.1)
+                self.assertGreater(height_at(line, x), y + BALL_RADIUS)
+                self.assertAlmostEqual(height_at(line, x + 1) - height_at(line, x),
+                                       -slope if " up " in name else slope, delta=0.03)
+
+
 if __name__ == "__main__":
     unittest.main()

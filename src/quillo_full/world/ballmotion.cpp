@@ -1,0 +1,64 @@
+#include "quillo_full/world/ballmotion.h"
+
+#include <cmath>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include "quillo_full/world/cphysicstask.h"
+#include "quillo_full/world/physics/cphysicsworld.h"
+
+namespace quillo {
+
+CBallMotion GetBallMotionOnSupport( const physics::CPhysicsWorld& world, const b2Body& ball )
+{
+    CBallMotion motion;
+    motion.velocity = ball.GetLinearVelocity();
+    motion.turning = ball.GetAngularVelocity();
+
+    b2Vec2 down = world.GetB2World()->GetGravity();
+    if( down.Normalize() <= 0.0f )
+        return motion;
+    const b2Body* support = nullptr;
+    b2Vec2 supportPoint( 0.0f, 0.0f );
+    float lowest = 0.0f;
+    for( const b2ContactEdge* edge = ball.GetContactList(); edge; edge = edge->next )
+    {
+        b2Contact* contact = edge->contact;
+        if( !contact->IsTouching() || !contact->IsEnabled() || contact->GetFixtureA()->IsSensor() ||
+            contact->GetFixtureB()->IsSensor() || world.IsPendingDestruction( edge->other ) )
+            continue;
+        const int count = contact->GetManifold()->pointCount;
+        if( count <= 0 )
+            continue;
+        b2WorldManifold manifold;
+        contact->GetWorldManifold( &manifold );
+        // Box2D's normal points from fixture A to fixture B; turn it to point away from the ball.
+        const b2Vec2 away = contact->GetFixtureA()->GetBody() == &ball ? manifold.normal : -manifold.normal;
+        const float below = b2Dot( away, down );
+        if( below <= lowest )
+            continue;
+        lowest = below;
+        support = edge->other;
+        supportPoint = manifold.points[ 0 ];
+        for( int i = 1; i < count; ++i )
+            supportPoint += manifold.points[ i ];
+        supportPoint *= 1.0f / static_cast<float>( count );
+    }
+    if( support )
+    {
+        motion.velocity -= support->GetLinearVelocityFromWorldPoint( supportPoint );
+        motion.turning -= support->GetAngularVelocity();
+    }
+    return motion;
+}
+
+bool IsStill( const CBallMotion& motion )
+{
+    return motion.velocity.Length() < ball_still_speed && std::fabs( motion.turning ) < ball_still_turning;
+}
+
+} // namespace quillo
