@@ -85,15 +85,19 @@ def cup_escape():
     L.ball(-14.2, -4.75)
     L.block(-16, 4.6, -9, 6.5, "floor")
     L.block(-1, -1, 6, 6.5, "pillar")
-    L.block(12, -9, 16, 6.5, "tower")
-    L.switch(12.5, -9.8, 15.5, -9, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1650)")
+    # The switch lies at the bottom of a narrow well down the tower: a long stroke drawn
+    # from the cup through the tower is pushed up out of it and comes to lie across the
+    # well's mouth, so only something drawn small enough to fall down the well, or drawn in
+    # it, sets the switch off.
+    L.terrain([(12, -9), (13, -9), (13, 1), (15.4, 1), (15.4, -9), (16, -9)], ident="tower")
+    L.switch(13, 0.2, 15.4, 1, "Game::PhysicsAddExplosion(-15, -3.6, 3, 1650)")
     L.star(0.5, -2)
     s = L.solution
-    s.note("A wall on the pillar, then a box dropped on the orange switch blows the ball out of its")
-    s.note("cup; the wall stops it over the star.")
+    s.note("A wall on the pillar, then a box dropped down the well on the orange switch blows the")
+    s.note("ball out of its cup; the wall stops it over the star.")
     f = s.box(5, 2.5, -12, 6, -1.1)
-    # Below the menu tab.
-    s.box(f + 2, 12.5, -14.7, 15.5, -11.7)
+    # Below the menu tab, small enough to fall down the well without jamming.
+    s.box(f + 2, 13.5, -11, 14.9, -9.6)
     return L
 
 
