@@ -464,7 +464,7 @@ TEST_F( GameplayCommands, TimesThatAreNoNumberOrFallDueBeyondTheScriptClockAreRe
         // The warning after the call's text; "" when the call is taken.
         std::string why;
         // The call as the warning shows it, when not as written.
-        const char* shown;
+        const char* shown = nullptr;
     } cases[] = {
         { "SetTimeout(\"Probe(x)\", 100, 4294967295)", beyond },
         { "SetTimeAt(\"Probe(x)\", 100, 4294967200)", beyond },

@@ -130,7 +130,9 @@ TEST_P( LevelLessonFrame, ThePlateHoldsItsTextWithAMarginOverSky )
         EXPECT_FALSE( Same( frame, without, edge.x + 2 * dx, edge.y + 2 * dy ) ) << "the plate at its " << edge.where;
         const int outX = edge.x - 2 * dx, outY = edge.y - 2 * dy;
         if( outX >= 0 && outX < 480 && outY >= 0 && outY < 320 )
+        {
             EXPECT_TRUE( Same( frame, without, outX, outY ) ) << "nothing of the plate past its " << edge.where;
+        }
     }
 
     const std::pair<int, int> ink = InkColumns( frame, plate );

@@ -230,7 +230,9 @@ TEST_F( LevelXmlFilesTest, FilesTheLinesNameAtEveryStepAreLookedUpOnceALoadTheLo
             Step();
             calls.push_back( quillo::CLevelConsole::GetSingletonPtr()->GetStepCalls() );
             if( step > 0 )
+            {
                 EXPECT_TRUE( c.acted() ) << "step " << step;
+            }
         }
         EXPECT_EQ( ceng::XmlFilesRead() - before, c.reads );
         EXPECT_FALSE( quillo::CLevelConsole::GetSingletonPtr()->HasStopped() ) << "the level plays on";

@@ -177,9 +177,11 @@ TEST_F( BrushTest, AMaskWiderOrHigherThanTheBoundIsLeftOutWithOneWarningAndUndec
             said += line.find( "more than " + std::to_string( side ) + " a side" ) != std::string::npos;
         EXPECT_EQ( said, c.kept ? 0u : 1u ) << file;
         if( !c.kept )
+        {
             EXPECT_TRUE( log.Contains( "[WARNING] Brush image \"" + file + "\" is " + std::to_string( c.w ) + " x " +
                                        std::to_string( c.h ) + " pixels, more than " + std::to_string( side ) +
                                        " a side; the brush goes without it.\n" ) );
+        }
         EXPECT_FALSE( log.Contains( "cannot be loaded" ) ) << file;
         const bool decoded = std::count( factory.myLoads.begin(), factory.myLoads.end(), file ) > 0;
         EXPECT_EQ( decoded, c.kept || !c.tellsSize ) << file << ": a known size is refused before decoding";

@@ -361,7 +361,9 @@ TEST( SpriteFactory, MissingSpriteFilesOfALoadAreToldInOneLineWithTheirCount )
         ASSERT_EQ( log.lines.size(), c.count ? 2u : 1u ) << c.stem;
         EXPECT_EQ( log.lines[ 0 ], told + "\n" );
         if( c.count )
+        {
             EXPECT_EQ( log.lines[ 1 ], told + c.count );
+        }
     }
 }
 

@@ -88,7 +88,9 @@ TEST( RectSerialize, PixelAttributesReadTheirLeadingNumberWithinTheBound )
             }
             ASSERT_EQ( log.lines.size(), warning != nullptr ? 1u : 0u ) << '"' << c.text << "\" as " << ( isInt ? "int" : "float" );
             if( warning != nullptr )
+            {
                 EXPECT_TRUE( log.Contains( warning ) ) << log.lines.front();
+            }
         }
     }
 }
