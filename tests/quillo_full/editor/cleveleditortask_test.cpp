@@ -265,7 +265,7 @@ TEST_F( EditorTask, ANameWithADoubleQuoteIsNotPlayed )
     Pass();
     ASSERT_NE( impl(), nullptr ) << "the editor stays";
     EXPECT_TRUE( gameLines.empty() );
-    EXPECT_TRUE( log.Contains( "[ERROR] Editor: the level \"bad\".xml\" cannot be played" ) );
+    EXPECT_TRUE( log.Contains( "[ERROR] Editor: the level \"bad\\x22.xml\" cannot be played" ) );
     Pass();
     EXPECT_NE( impl(), nullptr ) << "and the request is forgotten";
 }

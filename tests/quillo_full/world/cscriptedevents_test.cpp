@@ -710,7 +710,6 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
     testsupport::CTempFolder folder;
     const std::string file = ( folder.Path() / "hostile.xml" ).string();
     const std::string named = "[WARNING] Level \"" + file + "\": ";
-    const std::string unnamed = "[WARNING] Level: ";
     // Far from every body: it pushes nothing.
     const std::string explosion = "Game::PhysicsAddExplosion(50, 50, 1, 1)";
     const std::string property = "Game::PhysicsSetProperty(slab, linearVelocity, 0, 0);";
@@ -745,10 +744,10 @@ TEST_F( LevelScriptBounds, AHostileLevelsScriptsAreStoppedOrRefusedAndTheGameRun
           "the period 0.5 is no whole number of milliseconds; the call is refused.", 1, false },
         { "a NaN time", ScriptedLevel( "SetTimeout(\"" + explosion + "\", nan)", "" ), named,
           "the time \"nan\" is no number of milliseconds", 1, false },
-        { "a negative time_out", ScriptedLevel( "", OnCollision( "-5", "Probe(t)" ) ), unnamed,
+        { "a negative time_out", ScriptedLevel( "", OnCollision( "-5", "Probe(t)" ) ), named,
           timeOut + "-5" + badTimeOut, 1, false },
         // Repeated identical warnings of one load: told once, then once more with their count.
-        { "a repeated warning", ScriptedLevel( "", Repeat( OnCollision( "nan", "Probe(t)" ), listenerEntries ) ), unnamed,
+        { "a repeated warning", ScriptedLevel( "", Repeat( OnCollision( "nan", "Probe(t)" ), listenerEntries ) ), named,
           timeOut + "nan" + badTimeOut, 2, false },
     };
     for( const auto& c : cases )
