@@ -53,7 +53,9 @@ def switch():
 def vent():
     L = Level("Vent")
     L.teach("Yellow vents blow once their lines rise.", top=285)
-    L.terrain([(-16, 1), (-7, 1)])
+    # The gap is wide enough that a long ramp drawn from behind the ball, pushed up out of the
+    # ground, has its middle over the gap and tips into it instead of lying on as a bridge.
+    L.terrain([(-16, 1), (-9.5, 1)])
     L.terrain([(-3, 1), (-1, 1), (-1, 2)])
     # A wall hangs over the gap down to just over a ball rolling across it: a ramp drawn under
     # the ball is pushed up out of the ground with the ball on it, into the wall, so only a
@@ -66,7 +68,7 @@ def vent():
     s = L.solution
     s.note("A bridge over the gap; a kick rolls the ball over it, under the hanging wall, into the")
     s.note("notch of the yellow vent; the next blast throws it up.")
-    f = s.line(5, (-7.7, 0.7), (-2.3, 0.7))
+    f = s.line(5, (-10.2, 0.7), (-2.3, 0.7))
     s.tap(f + 2, (-12, 0.25))
     L.look = s.later(180)
     return L
