@@ -235,10 +235,12 @@ def relay():
     L.block(-0.8, -1.4, -0.08, 6.5)
     L.land([(-0.08, -2), (2.42, -4.5), (6, -4.5), (6, 6.5), (-0.08, 6.5)])
     L.terrain([(7, -12), (9.5, -12), (9.5, -11)], ident="tower")
-    L.vent(9.5, 11.5, -11, 3000, 900, reach=1.4)
+    # The star hangs over the pad's highest throw, even one off a drawn line lying in the cup;
+    # only the vent, blowing hard enough, lifts the ball to it.
+    L.vent(9.5, 11.5, -11, 3000, 1100, reach=1.4)
     L.terrain([(11.5, -11), (11.5, -12), (16, -12)], ident="tower")
     L.ball(-14.8, -8.7)
-    L.star(10.5, -16.3)
+    L.star(10.5, -17)
     s = L.solution
     s.note("A bridge over the gap; the pad throws the ball onto the tower, where a wall behind the")
     s.note("vent sends it back into the notch.")
