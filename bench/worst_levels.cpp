@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -1027,13 +1028,26 @@ CWorstLevel Row( CWriter& out, const std::string& name, const std::string& text 
     return CWorstLevel{ name, name };
 }
 
+// The x of the column-th of the columns a metre apart on the ground, in metres: the ground's
+// places a metre apart (from its left end), but for those whose half-metre-wide box the ball
+// overlaps, so that every stack stands on its own and comes to rest (28 of the 30 are free).
+float ColumnClearOfTheBall( int column )
+{
+    const float ball_radius_m = 0.75f;
+    const float half_width_m = 0.25f;
+    float x = -14.5f;
+    for( int free = -1;; x += 1.0f )
+        if( std::fabs( x - ball_start_x_m ) >= ball_radius_m + half_width_m && ++free == column )
+            return x;
+}
+
 // count bodies of one box each, drawn, standing in 28 columns on the ground.
 CWorstLevel ManyBodies( CWriter& out, const std::string& name, int count )
 {
     std::string bodies = Ground();
     for( int i = 0; i < count; ++i )
     {
-        const float x = -13.5f + static_cast<float>( i % 28 );
+        const float x = ColumnClearOfTheBall( i % 28 );
         const float y = 4.0f - static_cast<float>( i / 28 );
         bodies += Body( x, y, { CBox{ 0.0f, 0.0f, 0.25f, 0.5f } }, true,
                         Drawing( "data/gfx/quillo_brush.xml", Outline( x, y, 0.25f, 0.5f ) ) );
