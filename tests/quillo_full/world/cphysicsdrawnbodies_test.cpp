@@ -494,7 +494,11 @@ TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallMov
 // world.
 TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
 {
-    const float radius = 0.32f;
+    task.AddTheBall( Vec( 0, -6 ), false );
+    b2Body* ball = Impl()->GetBallPhysicsObject();
+    ASSERT_NE( ball, nullptr );
+    const float mass = ball->GetMass();
+    const float radius = ball->GetFixtureList()->GetShape()->m_radius;
     const Vec lift_at( 0.0f, 0.0f );
     const Vec lift_size( 6.0f, 0.5f );
     const Vec on_lift( lift_at.x, lift_at.y - 0.5f * lift_size.y - radius );
@@ -506,14 +510,10 @@ TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
     task.AddConstantForce( new quillo::CPhysicsRelativeForce( lift, Vec( 0.0f, -10.0f * lift->GetMass() ), 0.0f,
                                                               Vec( 0, 0 ), false ) );
     ASSERT_TRUE( world.SetFixedRotation( lift, true ) );
-    task.AddTheBall( on_lift, false );
-    b2Body* ball = Impl()->GetBallPhysicsObject();
-    ASSERT_NE( ball, nullptr );
-    const float mass = ball->GetMass();
 
     // turn: the platform's turn about its middle (rad/s); along: how fast the ball rolls
     // along the platform, which the kick tops up against. A plank turning at 0.5 rad/s moves
-    // its top 0.16 m/s slower than the centre of a ball it carries, well past the still speed.
+    // its top 0.375 m/s slower than the centre of a ball it carries, well past the still speed.
     struct Case
     {
         const char* what;
