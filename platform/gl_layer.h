@@ -181,9 +181,16 @@ bool HasDisplay();
 /// context made by CreateContext. Needs no display and no GPU.
 std::unique_ptr<CGLLayer> CreateHeadlessLayer();
 
+/// CreateWindowLayer's scale that fits the window to the screen.
+const int window_scale_fit_screen = 0;
+
 /// A layer in a GLFW window of 480 x 320 times windowScale pixels (landscape) with an OpenGL ES
-/// 1.1 context. Main thread only. Null (and a warning in the log) when no window can be opened.
-std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale = 2, const std::string& title = "Quillo" );
+/// 1.1 context; window_scale_fit_screen (or any scale below 1) takes the largest that fits the
+/// primary monitor's work area (FitWindowScale). GetWindowScale maps the pointer back through
+/// the scale the window got. Main thread only. Null (and a warning in the log) when no window
+/// can be opened.
+std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale = window_scale_fit_screen,
+                                             const std::string& title = "Quillo" );
 
 } // namespace platform
 

@@ -1,4 +1,5 @@
-// The window GL layer: a GLFW window, landscape 480 x 320 times an integer scale, whose
+// The window GL layer: a GLFW window, landscape 480 x 320 times a whole scale (by default the
+// largest that fits the primary monitor's work area, see FitWindowScale), whose
 // OpenGL ES 1.1 context (made through EGL) is the device's context. The device renders into
 // its own portrait framebuffer object; presenting draws that picture turned over the whole
 // window with the shell's overlay (CLandscapeTurn puts back every piece of state it touches)
@@ -15,6 +16,7 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/string/string_utils.h"
 #include "platform/gl_layer.h"
+#include "platform/window_fit.h"
 
 namespace platform {
 
@@ -24,11 +26,12 @@ namespace {
 // the first window is made, so a headless run never loads it.
 #define QUILLO_GLFW_CALLS( X )                                                                          \
     X( CreateWindow ) X( DefaultWindowHints ) X( DestroyWindow ) X( GetCurrentContext )                 \
-    X( GetFramebufferSize ) X( GetTime ) X( GetWindowSize ) X( GetWindowUserPointer ) X( Init )         \
-    X( MakeContextCurrent ) X( PollEvents ) X( SetCursorPosCallback ) X( SetErrorCallback )             \
-    X( SetKeyCallback ) X( SetMouseButtonCallback ) X( SetScrollCallback ) X( SetWindowCloseCallback )  \
-    X( SetWindowFocusCallback ) X( SetWindowIconifyCallback ) X( SetWindowUserPointer ) X( SwapBuffers ) \
-    X( Terminate ) X( WindowHint ) X( WindowShouldClose )
+    X( GetFramebufferSize ) X( GetMonitorWorkarea ) X( GetPrimaryMonitor ) X( GetTime )                 \
+    X( GetWindowSize ) X( GetWindowUserPointer ) X( Init ) X( MakeContextCurrent ) X( PollEvents )      \
+    X( SetCursorPosCallback ) X( SetErrorCallback ) X( SetKeyCallback ) X( SetMouseButtonCallback )     \
+    X( SetScrollCallback ) X( SetWindowCloseCallback ) X( SetWindowFocusCallback )                      \
+    X( SetWindowIconifyCallback ) X( SetWindowUserPointer ) X( SwapBuffers ) X( Terminate )             \
+    X( WindowHint ) X( WindowShouldClose )
 
 const char* const glfw_library = "libglfw.so.3";
 
@@ -94,6 +97,19 @@ int KeepDriver( dl_phdr_info* info, size_t, void* )
 void KeepGraphicsDriversLoaded()
 {
     dl_iterate_phdr( KeepDriver, nullptr );
+}
+
+// The scale that fits the primary monitor's work area; GLFW must be ready. Without a monitor
+// the work area stays unknown (0 x 0).
+int FitPrimaryMonitor()
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if( GLFWmonitor* monitor = Glfw().GetPrimaryMonitor() )
+        Glfw().GetMonitorWorkarea( monitor, &x, &y, &width, &height );
+    return FitWindowScale( width, height );
 }
 
 /// GLFW itself: initialised on construction, terminated (closing every window) on destruction.
@@ -304,7 +320,7 @@ std::unique_ptr<CGLLayer> CreateWindowLayer( int windowScale, const std::string&
         ceng::CLog::GetSingletonPtr()->Write( "[WARNING] GLFW could not start; no window\n" );
         return nullptr;
     }
-    const int scale = windowScale >= 1 ? windowScale : 1;
+    const int scale = windowScale >= 1 ? windowScale : FitPrimaryMonitor();
     Glfw().DefaultWindowHints();
     Glfw().WindowHint( GLFW_CLIENT_API, GLFW_OPENGL_ES_API );
     Glfw().WindowHint( GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API );

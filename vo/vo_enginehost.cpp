@@ -34,7 +34,6 @@ const int exit_missing_file = 1;
 const int exit_not_captured = 1;
 const int exit_usage = 2;
 const int exit_folder_unusable = 4;
-const int window_scale = 2;
 // A replay stops after this many frames (51 s of play) unless --frames says otherwise.
 const long replay_frames = 3000;
 
@@ -79,7 +78,7 @@ std::unique_ptr<platform::CGLLayer> MakeViewLayer( bool headless )
 {
     std::unique_ptr<platform::CGLLayer> layer;
     if( !headless && platform::HasDisplay() )
-        layer = platform::CreateWindowLayer( window_scale );
+        layer = platform::CreateWindowLayer( platform::window_scale_fit_screen );
     if( !layer )
         layer = platform::CreateHeadlessLayer();
     return layer;

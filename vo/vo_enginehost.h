@@ -35,7 +35,9 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
 std::string VoHostUsage();
 
 /// Runs the application: writes the log to standard error, makes the application window (a
-/// window of 960 x 640 when a display is present and --headless is not given, else headless)
+/// window of the largest whole scale of 480 x 320 that fits the screen, see
+/// platform::FitWindowScale, when a display is present and --headless is not given, else
+/// headless)
 /// and hands its GL layer to the device layer, makes the game view (which builds ceng::Ceng
 /// with the start-up script) and the application delegate, and launches: the intro splash
 /// (first windowed start only), the music, and the frame timer, which runs the engine on its

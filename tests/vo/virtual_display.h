@@ -48,7 +48,8 @@ inline int IgnoreXError( Display*, XErrorEvent* )
 class CVirtualDisplay
 {
 public:
-    CVirtualDisplay()
+    /// screen: the screen's size and depth, as Xvfb takes it ("WIDTHxHEIGHTxDEPTH").
+    explicit CVirtualDisplay( const std::string& screen = "1280x800x24" )
     {
         const char* candidates[] = { "/usr/bin/Xvfb", "/usr/local/bin/Xvfb" };
         std::string server;
@@ -64,7 +65,7 @@ public:
             if( std::filesystem::exists( "/tmp/.X" + std::to_string( number ) + "-lock" ) )
                 continue;
             myName = ":" + std::to_string( number );
-            std::vector<std::string> args = { server, myName, "-screen", "0", "1280x800x24", "-nolisten", "tcp" };
+            std::vector<std::string> args = { server, myName, "-screen", "0", screen, "-nolisten", "tcp" };
             std::vector<char*> argv;
             for( std::string& arg : args )
                 argv.push_back( arg.data() );

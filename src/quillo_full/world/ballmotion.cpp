@@ -23,7 +23,6 @@ CBallMotion GetBallMotionOnSupport( const physics::CPhysicsWorld& world, const b
     if( down.Normalize() <= 0.0f )
         return motion;
     const b2Body* support = nullptr;
-    b2Vec2 supportPoint( 0.0f, 0.0f );
     float lowest = 0.0f;
     for( const b2ContactEdge* edge = ball.GetContactList(); edge; edge = edge->next )
     {
@@ -31,8 +30,7 @@ CBallMotion GetBallMotionOnSupport( const physics::CPhysicsWorld& world, const b
         if( !contact->IsTouching() || !contact->IsEnabled() || contact->GetFixtureA()->IsSensor() ||
             contact->GetFixtureB()->IsSensor() || world.IsPendingDestruction( edge->other ) )
             continue;
-        const int count = contact->GetManifold()->pointCount;
-        if( count <= 0 )
+        if( contact->GetManifold()->pointCount <= 0 )
             continue;
         b2WorldManifold manifold;
         contact->GetWorldManifold( &manifold );
@@ -43,14 +41,13 @@ CBallMotion GetBallMotionOnSupport( const physics::CPhysicsWorld& world, const b
             continue;
         lowest = below;
         support = edge->other;
-        supportPoint = manifold.points[ 0 ];
-        for( int i = 1; i < count; ++i )
-            supportPoint += manifold.points[ i ];
-        supportPoint *= 1.0f / static_cast<float>( count );
     }
     if( support )
     {
-        motion.velocity -= support->GetLinearVelocityFromWorldPoint( supportPoint );
+        // The support's velocity at the ball's centre, as if that point were part of it: a ball
+        // carried rigidly by a turning plank then reads still. At the contact point it would
+        // read the turn times the radius, a motion the ball does not have against the plank.
+        motion.velocity -= support->GetLinearVelocityFromWorldPoint( ball.GetWorldCenter() );
         motion.turning -= support->GetAngularVelocity();
     }
     return motion;

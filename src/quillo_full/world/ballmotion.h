@@ -11,12 +11,13 @@ namespace physics {
 class CPhysicsWorld;
 }
 
-/// How the ball moves against what it lies on: a ball carried still by a lift, a ferry or a
-/// box is at rest, one rolling along it or falling is not. The ball's kick judges it by this
-/// alone, both how much to top up and whether to halve.
+/// How the ball moves against what it lies on: a ball carried still by a lift, a ferry, a box
+/// or a turning plank is at rest, one rolling along it or falling is not. The ball's kick
+/// judges it by this alone, both how much to top up and whether to halve.
 struct CBallMotion
 {
-    /// The ball centre's velocity less its support's at the contact point (m/s).
+    /// The ball centre's velocity less the support's at that point, as a point of the support
+    /// (m/s).
     b2Vec2 velocity = b2Vec2( 0.0f, 0.0f );
     /// The ball's angular velocity less its support's (rad/s).
     float turning = 0.0f;

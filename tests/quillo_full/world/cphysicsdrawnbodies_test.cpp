@@ -489,54 +489,73 @@ TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallMov
     }
 }
 
-// Still means still against what the ball lies on: a ball a lift or a ferry carries gets the
-// whole kick, topped up against its motion on the platform, not against the world.
+// Still means still against what the ball lies on: a ball a lift, a ferry or a turning plank
+// carries gets the whole kick, topped up against its motion on the platform, not against the
+// world.
 TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
 {
-    const float radius = 0.32f;
+    task.AddTheBall( Vec( 0, -6 ), false );
+    b2Body* ball = Impl()->GetBallPhysicsObject();
+    ASSERT_NE( ball, nullptr );
+    const float mass = ball->GetMass();
+    const float radius = ball->GetFixtureList()->GetShape()->m_radius;
     const Vec lift_at( 0.0f, 0.0f );
     const Vec lift_size( 6.0f, 0.5f );
     const Vec on_lift( lift_at.x, lift_at.y - 0.5f * lift_size.y - radius );
     b2Body* lift = task.AddObject( lift_at, 0.0f, lift_size, 0, ceng::CSmartPtr<ceng::CSprite>(), 0, false, false );
     ASSERT_NE( lift, nullptr );
     quillo::physics::CPhysicsWorld& world = *Impl()->GetWorld();
-    // As a level's lift: it floats against its weight, stays level and keeps the speed it is set.
+    // As a level's lift: it floats against its weight and keeps the speed and turn it is set,
+    // whatever lies on it (fixed rotation: no contact changes its turn).
     task.AddConstantForce( new quillo::CPhysicsRelativeForce( lift, Vec( 0.0f, -10.0f * lift->GetMass() ), 0.0f,
                                                               Vec( 0, 0 ), false ) );
     ASSERT_TRUE( world.SetFixedRotation( lift, true ) );
-    task.AddTheBall( on_lift, false );
-    b2Body* ball = Impl()->GetBallPhysicsObject();
-    ASSERT_NE( ball, nullptr );
-    const float mass = ball->GetMass();
 
-    // along: how fast the ball rolls along the platform, which the kick tops up against.
-    struct Case { const char* what; b2Vec2 platform; Vec ballAt; float along; int steps; float push; bool halved; };
+    // turn: the platform's turn about its middle (rad/s); along: how fast the ball rolls
+    // along the platform, which the kick tops up against. A plank turning at 0.5 rad/s moves
+    // its top 0.375 m/s slower than the centre of a ball it carries, well past the still speed.
+    struct Case
+    {
+        const char* what;
+        b2Vec2 platform;
+        float turn;
+        Vec ballAt;
+        float along;
+        int steps;
+        float push;
+        bool halved;
+    };
     const Case cases[] = {
-        { "lying on a rising lift", b2Vec2( 0, -1 ), on_lift, 0, 30, 500, false },
-        { "lying on a descending lift", b2Vec2( 0, 1.5f ), on_lift, 0, 30, 500, false },
-        { "lying on a stopped lift", b2Vec2( 0, 0 ), on_lift, 0, 30, -500, false },
-        { "carried by a platform driving right", b2Vec2( 2, 0 ), on_lift, 0, 30, 500, false },
-        { "carried by a platform driving left, kicked right", b2Vec2( -2, 0 ), on_lift, 0, 30, 500, false },
-        { "rolling along a rising lift", b2Vec2( 0, -1 ), on_lift, 2, 1, 500, true },
-        { "rolling back along a platform driving right", b2Vec2( 2, 0 ), on_lift, -1, 1, 500, true },
-        { "in the air above a rising lift", b2Vec2( 0, -1 ), Vec( 0, -6 ), 0, 5, 500, true },
+        { "lying on a rising lift", b2Vec2( 0, -1 ), 0, on_lift, 0, 30, 500, false },
+        { "lying on a descending lift", b2Vec2( 0, 1.5f ), 0, on_lift, 0, 30, 500, false },
+        { "lying on a stopped lift", b2Vec2( 0, 0 ), 0, on_lift, 0, 30, -500, false },
+        { "carried by a platform driving right", b2Vec2( 2, 0 ), 0, on_lift, 0, 30, 500, false },
+        { "carried by a platform driving left, kicked right", b2Vec2( -2, 0 ), 0, on_lift, 0, 30, 500, false },
+        { "carried by a turning plank", b2Vec2( 0, 0 ), 0.5f, on_lift, 0, 2, 500, false },
+        { "carried by a plank turning the other way, kicked left", b2Vec2( 0, 0 ), -0.5f, on_lift, 0, 2, -500,
+          false },
+        { "rolling along a rising lift", b2Vec2( 0, -1 ), 0, on_lift, 2, 1, 500, true },
+        { "rolling back along a platform driving right", b2Vec2( 2, 0 ), 0, on_lift, -1, 1, 500, true },
+        { "rolling along a turning plank", b2Vec2( 0, 0 ), 0.5f, on_lift, 2, 1, 500, true },
+        { "in the air above a rising lift", b2Vec2( 0, -1 ), 0, Vec( 0, -6 ), 0, 5, 500, true },
     };
     for( const Case& c : cases )
     {
         SCOPED_TRACE( c.what );
         ASSERT_TRUE( world.SetTransform( lift, b2Vec2( lift_at.x, lift_at.y ), 0.0f ) );
         ASSERT_TRUE( world.SetTransform( ball, b2Vec2( c.ballAt.x, c.ballAt.y ), 0.0f ) );
-        const b2Vec2 rolling( c.along, 0 );
-        ASSERT_TRUE( world.SetVelocity( ball, c.platform + rolling, c.along / radius ) );
+        // Carried along with the platform, turn included, and rolling on it.
+        const b2Vec2 carried = c.platform + b2Cross( c.turn, b2Vec2( c.ballAt.x - lift_at.x, c.ballAt.y - lift_at.y ) );
+        ASSERT_TRUE( world.SetVelocity( ball, carried + b2Vec2( c.along, 0 ), c.turn + c.along / radius ) );
         // The platform is set going before each step, as a level's timer sets its lift; after
         // the step the two move as the contact left them.
         for( int i = 0; i < c.steps; ++i )
         {
-            world.SetVelocity( lift, c.platform, 0.0f );
+            world.SetVelocity( lift, c.platform, c.turn );
             task.Update( play_dt );
         }
         const float vx = ball->GetLinearVelocity().x;
-        const float ownX = vx - c.platform.x;
+        const float ownX = vx - lift->GetLinearVelocityFromWorldPoint( ball->GetWorldCenter() ).x;
         ASSERT_NEAR( ownX, c.ballAt.y < on_lift.y ? 0.0f : c.along, 0.1f ) << "moving along as the case says";
         task.AddBallClickForce( Vec( c.push, 0 ), 4.95f );
         task.Update( play_dt );
