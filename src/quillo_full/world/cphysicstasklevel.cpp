@@ -25,6 +25,7 @@
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
+#include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/levelbudget.h"
 #include "quillo_full/world/levelstarplace.h"
