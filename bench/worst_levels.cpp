@@ -1603,9 +1603,10 @@ CWorstLevel StampText( CWriter& out, const std::string& name, int kib )
     return Row( out, name, Level( "", "", Ground() + Body( 0.0f, 0.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, drawing ) ) );
 }
 
-// Falling boxes, as the timers tied to bodies' row, whose listeners queue timers of lines of
-// chars characters each (a command and blanks) until the queue is full: it holds the longest
-// lines of all.
+// 100 falling boxes in touching twins, as the timers tied to bodies' row, whose listeners queue
+// timers of lines of chars characters each (a command and blanks), about 200 a step (4,600 of a
+// step's 8,000 calls at 2,000 characters): the queue holds about 10,000 of them as the boxes
+// leave the world, where nothing bounded the characters of them all.
 CWorstLevel TimerLines( CWriter& out, const std::string& name, int chars )
 {
     const std::string line = "Not(1)" + std::string( static_cast<size_t>( chars ) - 6, ' ' );
@@ -1613,9 +1614,8 @@ CWorstLevel TimerLines( CWriter& out, const std::string& name, int chars )
                                  "SetTimeout(\"" +
                                  line + "\", " + std::to_string( complexity_body_timer_delay_ms ) +
                                  ")</ExecuteScript>\n</OnCollision>\n</CollisionListener>\n";
-    const int boxes = static_cast<int>( quillo::max_level_bodies ) - 4;
     return Row( out, name,
-                Level( "", "", FallingBoxes( boxes, []( int ) { return std::string( "removeable" ); }, listener, true ) ) );
+                Level( "", "", FallingBoxes( 100, []( int ) { return std::string( "removeable" ); }, listener, true ) ) );
 }
 
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
