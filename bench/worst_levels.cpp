@@ -1576,6 +1576,62 @@ CWorstLevel MissingSpriteFiles( CWriter& out, const std::string& name, int count
     return SpriteFilesNamed( out, name, "absent_sprite_file_", count, false );
 }
 
+// A point text of about kib KiB: the points point( i ) gives, i from 0 on, "x,y;" each.
+std::string PointText( int kib, const std::function<std::string( int )>& point )
+{
+    const size_t bytes = static_cast<size_t>( kib ) << 10;
+    std::string text;
+    text.reserve( bytes + 32 );
+    for( int i = 0; text.size() < bytes; ++i )
+        text += point( i );
+    return text;
+}
+
+// One rope whose stroke text is kib KiB long: a stroke winding in rows 0.05 m a step over the
+// screen, the piece bound (the object limit) passed within its first 170 KiB.
+CWorstLevel RopeStrokeText( CWriter& out, const std::string& name, int kib )
+{
+    const std::string vertices = PointText( kib, []( int i ) {
+        const int column = i % 1200;
+        const int row = i / 1200 % 40;
+        const float x = -30.0f + 0.05f * static_cast<float>( row % 2 == 0 ? column : 1199 - column );
+        return Number( x ) + "," + Number( -10.0f + 0.5f * static_cast<float>( row ) ) + ";";
+    } );
+    const std::string rope = "<RopeBody game_specific=\"da_rope_text\">\n<Color a=\"255\" b=\"140\" g=\"190\" "
+                             "r=\"214\"/>\n<RopeData>\n<Vertices>" +
+                             vertices + "</Vertices>\n</RopeData>\n</RopeBody>\n";
+    return Row( out, name, Level( "", "", Ground(), "", Stars( 1, 12.0f, -8.5f ), "", rope ) );
+}
+
+// One drawing, on a small box, whose stamp text is kib KiB long: stamps a pixel apart in rows
+// over a 100 pixels square, the stamps' bound (20,000) passed within its first 200 KiB.
+CWorstLevel StampText( CWriter& out, const std::string& name, int kib )
+{
+    const CPoint middle = UnitsOfMetres( 0.0f, 0.0f );
+    const int x0 = static_cast<int>( middle.x / units_per_px_x ) - 50;
+    const int y0 = static_cast<int>( middle.y / units_per_px_y ) - 50;
+    const std::string stamps = PointText( kib, [ x0, y0 ]( int i ) {
+        return std::to_string( x0 + i % 100 ) + "," + std::to_string( y0 + i / 100 % 100 ) + ";";
+    } );
+    const std::string drawing = Drawing( "data/gfx/quillo_brush.xml", Outline( 0.0f, 0.0f, 0.5f, 0.5f ), stamps );
+    return Row( out, name, Level( "", "", Ground() + Body( 0.0f, 0.0f, { CBox{ 0.0f, 0.0f, 0.5f, 0.5f } }, false, drawing ) ) );
+}
+
+// 100 falling boxes in touching twins, as the timers tied to bodies' row, whose listeners queue
+// timers of lines of chars characters each (a command and blanks), about 200 a step (4,600 of a
+// step's 8,000 calls at 2,000 characters): the queue holds about 10,000 of them as the boxes
+// leave the world, where nothing bounded the characters of them all.
+CWorstLevel TimerLines( CWriter& out, const std::string& name, int chars )
+{
+    const std::string line = "Not(1)" + std::string( static_cast<size_t>( chars ) - 6, ' ' );
+    const std::string listener = "<CollisionListener type=\"scripted\">\n<OnCollision limit_type=\"0\">\n<ExecuteScript>"
+                                 "SetTimeout(\"" +
+                                 line + "\", " + std::to_string( complexity_body_timer_delay_ms ) +
+                                 ")</ExecuteScript>\n</OnCollision>\n</CollisionListener>\n";
+    return Row( out, name,
+                Level( "", "", FallingBoxes( 100, []( int ) { return std::string( "removeable" ); }, listener, true ) ) );
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1686,6 +1742,9 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "rope_pieces", complexity_rope_pieces / complexity_growth, RopePieces },
         { "put_back_bodies", bodies - 1, PutBackBodies },
         { "ball_named_bodies", records - 1, BallNamedBodies },
+        { "rope_stroke_kib", complexity_point_text_kib, RopeStrokeText },
+        { "stamp_text_kib", complexity_point_text_kib, StampText },
+        { "timer_line_chars", static_cast<int>( quillo::max_timed_line_chars ) / complexity_growth, TimerLines },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )

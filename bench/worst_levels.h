@@ -311,6 +311,9 @@ constexpr unsigned int complexity_body_timer_delay_ms = 100000;
 // away at worst_pin_step. A rope of complexity_rope_pieces pieces, the most the object limit
 // lets one rope have beside the level's other bodies.
 constexpr int complexity_rope_pieces = 480;
+/// The point text rows' n, in KiB (a rope's stroke, a drawing's stamps): 4n is a quarter of
+/// the largest level file.
+constexpr int complexity_point_text_kib = 500;
 // Put-back bodies: fixed small boxes with a rest record resting below the play box, inside the
 // world, so that each is put back at every step, beside the player's pins and constant forces
 // on the ground, as many of each as the bodies scaled to the records' bound (500 beside 496).

@@ -10,11 +10,11 @@
 #include "ceng/utils/math/geometry.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/string/cast.h"
-#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/logger/logger.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/pointtext.h"
 
 namespace quillo {
 
@@ -51,8 +51,9 @@ void AddToList( std::vector<Vec>& list, const Vec& p, float plot, float change, 
         list.push_back( p );
 }
 
-// One point list as the element "PData" whose text is x,y; per point. Reading appends the
-// pieces that have at least two numbers and skips the rest.
+// One point list as the element "PData" whose text is x,y; per point. Reading appends a point
+// for each piece of at least two parts (a part that is no number reads as 0), up to the first
+// past the most a stroke keeps: nothing after it could be kept.
 class CPDataSerializer
 {
 public:
@@ -69,12 +70,12 @@ public:
         ceng::XmlBindChild( fs, "PData", text );
         if( fs->IsWriting() )
             return;
-        for( const std::string& piece : ceng::Split( ";", text ) )
-        {
-            const std::vector<std::string> parts = ceng::Split( ",", piece );
-            if( parts.size() >= 2 )
-                myPoints.push_back( Vec( ceng::CastFromString<float>( parts[ 0 ] ), ceng::CastFromString<float>( parts[ 1 ] ) ) );
-        }
+        ReadPointText( text, EPointForm::leading_floats, [ this ]( const CPointPiece& piece ) {
+            if( piece.kind != CPointPiece::point && piece.kind != CPointPiece::not_numbers )
+                return true;
+            myPoints.push_back( Vec( static_cast<float>( piece.x ), static_cast<float>( piece.y ) ) );
+            return myPoints.size() <= max_drawing_points;
+        } );
     }
 
 private:

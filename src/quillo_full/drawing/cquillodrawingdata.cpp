@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 #include "ceng/utils/files/loadbudget.h"
@@ -18,6 +17,7 @@
 #include "quillo_full/drawing/cslowdrawer.h"
 #include "quillo_full/utils/cpointserializer.h"
 #include "quillo_full/utils/cvertexserializer.h"
+#include "quillo_full/utils/pointtext.h"
 
 namespace quillo {
 
@@ -50,8 +50,6 @@ float PixelsY( float fileUnits )
 // pixels, "DrawData" pairs in file units.
 constexpr int oldest_offset_x = 112;
 constexpr int oldest_offset_y = 84;
-// The number text of a "DrawData" pair keeps at most this many characters.
-constexpr size_t number_buffer_size = 20;
 // A stored number is made whole within this range, so that no text can overflow an int.
 constexpr double largest_file_number = 2.0e9;
 
@@ -63,19 +61,42 @@ bool IsWithinDrawingRange( const Vec2& p )
     return std::fabs( p.x ) <= max_drawing_coordinate_px && std::fabs( p.y ) <= max_drawing_coordinate_px;
 }
 
-// Leaves out the points that are not numbers or lie beyond max_drawing_coordinate_px, with
-// one warning naming what (the element) when there were any.
-void LeaveOutPointsOutOfRange( std::vector<Vec2>& points, const char* what )
+// Says that count points that are not numbers or lie beyond max_drawing_coordinate_px were
+// left out of what (the element), when there were any.
+void SayPointsOutOfRange( size_t count, const char* what )
 {
-    const size_t before = points.size();
-    points.erase( std::remove_if( points.begin(), points.end(), []( const Vec2& p ) { return !IsWithinDrawingRange( p ); } ),
-                  points.end() );
-    if( points.size() != before )
+    if( count > 0 )
         ceng::CLog::GetSingletonPtr()->Write( "%s %s: %d points that are not numbers or lie beyond %g pixels were left "
                                               "out.\n",
-                                              ceng::warning_prefix, what, static_cast<int>( before - points.size() ),
+                                              ceng::warning_prefix, what, static_cast<int>( count ),
                                               max_drawing_coordinate_px );
 }
+
+// Keeps the points a text gives that lie within range, up to the first one past most kept:
+// what a read of a bounded list hands each point to. The rest of the text is not read.
+class CPointsWithinRange
+{
+public:
+    CPointsWithinRange( std::vector<Vec2>& points, size_t most ) : myPoints( points ), myMost( most ) {}
+
+    bool Take( const Vec2& p )
+    {
+        if( !IsWithinDrawingRange( p ) )
+        {
+            ++myLeftOut;
+            return true;
+        }
+        myPoints.push_back( p );
+        return myPoints.size() <= myMost;
+    }
+
+    size_t GetLeftOut() const { return myLeftOut; }
+
+private:
+    std::vector<Vec2>& myPoints;
+    size_t myMost;
+    size_t myLeftOut = 0;
+};
 
 // A "DrawData" number as it is stored and read: made whole towards 0 within the range; 0
 // for what is not a number.
@@ -86,40 +107,17 @@ int WholeFileUnits( double value )
     return static_cast<int>( ceng::math::Clamp( value, -largest_file_number, largest_file_number ) );
 }
 
-// A "DrawData" number: as the C conversion reads it (no digits give 0), made whole.
-int WholeFileNumber( const std::string& text )
+// Hands take the points of one "DrawData" text: "x,y;" pairs in file units (quillo::ReadPointText's
+// last_two_fields), each number made whole, moved by offset (file units) and scaled to
+// pixels. take returns false to stop the read after a point.
+template <class Take>
+void ReadFileUnitPairs( const std::string& text, const Vec2& offset, Take take )
 {
-    return WholeFileUnits( std::strtod( text.c_str(), nullptr ) );
-}
-
-// Appends the points of one "DrawData" text: "x,y;" pairs in file units, moved by offset
-// (file units) and scaled to pixels.
-void ReadFileUnitPairs( const std::string& text, const Vec2& offset, std::vector<Vec2>& points )
-{
-    std::string number;
-    bool haveX = false;
-    int x = 0;
-    for( char c : text )
-    {
-        if( c == ',' )
-        {
-            x = WholeFileNumber( number );
-            haveX = true;
-            number.clear();
-        }
-        else if( c == ';' )
-        {
-            const int y = WholeFileNumber( number );
-            if( haveX )
-                points.emplace_back( PixelsX( static_cast<float>( x ) + offset.x ), PixelsY( static_cast<float>( y ) + offset.y ) );
-            haveX = false;
-            number.clear();
-        }
-        else if( number.size() < number_buffer_size )
-        {
-            number += c;
-        }
-    }
+    ReadPointText( text, EPointForm::last_two_fields, [ & ]( const CPointPiece& piece ) {
+        const float x = static_cast<float>( WholeFileUnits( piece.x ) );
+        const float y = static_cast<float>( WholeFileUnits( piece.y ) );
+        return take( Vec2( PixelsX( x + offset.x ), PixelsY( y + offset.y ) ) );
+    } );
 }
 
 // The text of "Points"'s "DrawData": the points in whole file units, as they are read back,
@@ -162,28 +160,31 @@ public:
         }
         std::vector<Vec2>& points = myDrawing->myPoints;
         points.clear();
+        // Read up to the first point past the most a drawing keeps: nothing after it could be.
+        CPointsWithinRange kept( points, max_drawing_points );
+        bool more = true;
         ceng::CXmlNode* node = fs->GetCurrentNode();
-        for( int i = 0; i < node->GetChildCount(); ++i )
+        for( int i = 0; i < node->GetChildCount() && more; ++i )
         {
             ceng::CXmlNode* child = node->GetChild( i );
             if( child->GetName() == "DrawData" )
-                ReadFileUnitPairs( child->GetContent(), myOffset, points );
+                ReadFileUnitPairs( child->GetContent(), myOffset, [ & ]( const Vec2& p ) { return more = kept.Take( p ); } );
             else if( child->GetName() == "P" )
-                ReadOldestPoint( child, points );
+                more = kept.Take( ReadOldestPoint( child ) );
         }
-        LeaveOutPointsOutOfRange( points, "Drawing \"Points\"" );
+        SayPointsOutOfRange( kept.GetLeftOut(), "Drawing \"Points\"" );
         BoundDrawingPoints( points, "Drawing \"Points\"" );
         myDrawing->FindRect();
     }
 
 private:
     // The oldest form: one "P" element per point, in pixels, moved by the offset unscaled.
-    void ReadOldestPoint( ceng::CXmlNode* child, std::vector<Vec2>& points ) const
+    Vec2 ReadOldestPoint( ceng::CXmlNode* child ) const
     {
         Vec2 p( 0.0f, 0.0f );
         CPointSerializer<Vec2> serializer( &p, myOffset );
         ceng::XmlConvertTo( child, serializer );
-        points.push_back( p );
+        return p;
     }
 
     CQuilloDrawingData* myDrawing;
@@ -327,21 +328,21 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
     }
     CQuilloDrawingDataVectorSerializer points( this, pointOffset );
     ceng::XmlBindChild( fs, "Points", points );
+    // The stamps are read up to the first one past the most a drawing keeps.
+    CPointsWithinRange stamps( myUncompressedPoints, max_drawing_stamps );
     if( !oldest )
     {
-        CVertexSerializer<Vec2> stamps( &myUncompressedPoints );
-        ceng::XmlBindChild( fs, "UncompressedPoints", stamps );
+        CVertexSerializer<Vec2> serializer( &myUncompressedPoints, [ &stamps ]( const Vec2& p ) { return stamps.Take( p ); } );
+        ceng::XmlBindChild( fs, "UncompressedPoints", serializer );
     }
     if( !fs->IsReading() )
         return;
-    LeaveOutPointsOutOfRange( myUncompressedPoints, "Drawing \"UncompressedPoints\"" );
+    SayPointsOutOfRange( stamps.GetLeftOut(), "Drawing \"UncompressedPoints\"" );
     if( myUncompressedPoints.size() > max_drawing_stamps )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"UncompressedPoints\": %d stamps beyond the first %d were left "
-                                              "out.\n",
-                                              ceng::warning_prefix,
-                                              static_cast<int>( myUncompressedPoints.size() - max_drawing_stamps ),
-                                              static_cast<int>( max_drawing_stamps ) );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Drawing \"UncompressedPoints\": the stamps beyond the first %d were "
+                                              "left out.\n",
+                                              ceng::warning_prefix, static_cast<int>( max_drawing_stamps ) );
         myUncompressedPoints.resize( max_drawing_stamps );
     }
     // Each drawing read is painted, from its stamps when it has them: the open load budget (a
@@ -372,7 +373,10 @@ void CQuilloDrawingData::MoveBy( const Vec2& d )
 void CQuilloDrawingData::KeepPointsAsStored()
 {
     std::vector<Vec2> stored;
-    ReadFileUnitPairs( WriteFileUnitPairs( myPoints ), Vec2( 0.0f, 0.0f ), stored );
+    ReadFileUnitPairs( WriteFileUnitPairs( myPoints ), Vec2( 0.0f, 0.0f ), [ &stored ]( const Vec2& p ) {
+        stored.push_back( p );
+        return true;
+    } );
     myPoints.swap( stored );
     FindRect();
 }

@@ -1,24 +1,9 @@
 #include "quillo_full/utils/cvertexserializer.h"
 
-#include <cctype>
-
 #include "ceng/utils/logger/logger.h"
-#include "ceng/utils/string/cast.h"
-#include "ceng/utils/string/string_utils.h"
+#include "quillo_full/utils/pointtext.h"
 
 namespace quillo {
-
-namespace {
-
-bool IsBlank( const std::string& text )
-{
-    for( char c : text )
-        if( !std::isspace( static_cast<unsigned char>( c ) ) )
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::string VerticesToText( const std::vector<float>& xy )
 {
@@ -36,26 +21,15 @@ std::string VerticesToText( const std::vector<float>& xy )
     return text;
 }
 
-int VerticesFromText( const std::string& text, std::vector<float>& xy )
+int VerticesFromText( std::string_view text, const std::function<bool( float x, float y )>& take )
 {
     int skipped = 0;
-    for( const std::string& piece : ceng::Split( ";", text ) )
-    {
-        const std::vector<std::string> parts = ceng::Split( ",", piece );
-        if( parts.size() < 2 )
-        {
-            skipped += IsBlank( piece ) ? 0 : 1;
-            continue;
-        }
-        float x = 0.0f;
-        float y = 0.0f;
-        if( !ceng::TryCastFromString( parts[ 0 ], x ) || !ceng::TryCastFromString( parts[ 1 ], y ) )
-        {
-            ++skipped;
-            continue;
-        }
-        xy.insert( xy.end(), { x, y } );
-    }
+    ReadPointText( text, EPointForm::leading_floats, [ & ]( const CPointPiece& piece ) {
+        if( piece.kind == CPointPiece::point )
+            return take( static_cast<float>( piece.x ), static_cast<float>( piece.y ) );
+        skipped += piece.kind == CPointPiece::blank ? 0 : 1;
+        return true;
+    } );
     if( skipped > 0 )
         ceng::CLog::GetSingletonPtr()->Write( "%s \"Vertices\": %d pieces are not two numbers and were skipped.\n",
                                               ceng::warning_prefix, skipped );

@@ -20,14 +20,17 @@
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/xmlloadscope.h"
+#include "quillo_full/options/cglobaloptions.h"
 #include "quillo_full/utils/cvertexserializer.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/clevelwork.h"
 #include "quillo_full/world/cphysicsserializer.h"
+#include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cuserpin.h"
 #include "quillo_full/world/levelbudget.h"
 #include "quillo_full/world/levelstarplace.h"
 #include "quillo_full/world/levelstars.h"
+#include "quillo_full/world/ropecut.h"
 #include "quillo_full/world/cwallpin.h"
 
 namespace quillo {
@@ -49,7 +52,13 @@ public:
         ceng::XmlBindAttribute( fs, "game_specific", name );
         ceng::CColorSerializer<ceng::CColor<unsigned char> > colourSerializer( colour );
         ceng::XmlBindChild( fs, "Color", colourSerializer );
-        CVertexSerializer<Vec2> pointSerializer( &points );
+        // The stroke's text is read up to the first point that makes the rope longer than a
+        // rope may be: the rope is refused there, as it would be whole (CreateRopeBodies).
+        CRopeCut cut( Gameplay().ropeExtents.x, static_cast<size_t>( max_object_shapes ) );
+        CVertexSerializer<Vec2> pointSerializer( &points, [ this, &cut ]( const Vec2& p ) {
+            points.push_back( p );
+            return cut.Add( p );
+        } );
         ceng::XmlBindChild( fs, "RopeData", pointSerializer );
         badPoints = pointSerializer.GetSkippedCount();
     }

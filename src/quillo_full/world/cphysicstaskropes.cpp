@@ -18,6 +18,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cuserpin.h"
+#include "quillo_full/world/ropecut.h"
 
 namespace quillo {
 
@@ -40,13 +41,6 @@ const int rope_picture_extra_px = 8;
 // Raised before each drawn rope; the first drawn rope of the process is number 1.
 int theRopeCounter = 0;
 
-// One piece of a rope: from start to end (metres, relative to the rope's position).
-struct RopeResult
-{
-    Vec start;
-    Vec end;
-};
-
 b2Vec2 ToB2( const Vec& v )
 {
     return b2Vec2( v.x, v.y );
@@ -60,38 +54,6 @@ void Warn( const std::string& what )
 bool IsFinite( const Vec& v )
 {
     return std::isfinite( v.x ) && std::isfinite( v.y );
-}
-
-// Cuts the stroke into pieces of length chords: each piece points at the stroke point where
-// the stroke's length since the piece's start reaches length, and the next starts at its end.
-// What is left after the last whole piece makes none. Stops, false, once more than maxPieces
-// were cut: every iteration either moves to the next point or cuts a piece, so the cut always
-// ends, whatever the numbers.
-bool CutRope( const std::vector<Vec>& points, float length, size_t maxPieces, std::vector<RopeResult>& pieces )
-{
-    Vec cursor = points.front();
-    Vec last = cursor;
-    float rest = length;
-    size_t i = 1;
-    while( i < points.size() )
-    {
-        const float step = ( points[ i ] - last ).Length();
-        if( !( rest > 0.0f ) || !( step < rest ) )
-        {
-            const Vec end = cursor + ( points[ i ] - cursor ).Normalise() * length;
-            pieces.push_back( RopeResult{ cursor, end } );
-            if( pieces.size() > maxPieces )
-                return false;
-            cursor = end;
-            last = end;
-            rest = length;
-            continue;
-        }
-        last = points[ i ];
-        rest -= step;
-        ++i;
-    }
-    return true;
 }
 
 // Makes the box, centred at the origin, a hexagon pointed at both ends: each point on the
@@ -223,8 +185,12 @@ std::vector<b2Body*> CPhysicsTaskImpl::CreateRopeBodies( const Vec& position, fl
 
     // No more pieces than the object limit could ever allow are cut, so a huge stroke never
     // allocates beyond that before the limit says no.
-    std::vector<RopeResult> pieces;
-    const bool whole = CutRope( points, length, static_cast<size_t>( max_object_shapes ), pieces );
+    CRopeCut cut( length, static_cast<size_t>( max_object_shapes ) );
+    for( const Vec& p : points )
+        if( !cut.Add( p ) )
+            break;
+    const std::vector<CRopePiece>& pieces = cut.GetPieces();
+    const bool whole = cut.IsWithinBound();
     if( pieces.empty() )
         return bodies;
     const int count = whole ? static_cast<int>( pieces.size() ) : max_object_shapes + 1;
@@ -235,7 +201,7 @@ std::vector<b2Body*> CPhysicsTaskImpl::CreateRopeBodies( const Vec& position, fl
         return bodies;
     }
 
-    for( const RopeResult& piece : pieces )
+    for( const CRopePiece& piece : pieces )
     {
         CShapeDef box;
         box.friction = options.ropeFriction;

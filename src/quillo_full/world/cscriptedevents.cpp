@@ -84,6 +84,7 @@ void CScriptedEvents::Clear()
     myEventScripts.clear();
     myTimedScripts.clear();
     myBodyTimers.clear();
+    myTimedChars = 0;
     myQueueFullReported = false;
     myScriptsStopped = false;
     myTime = 0;
@@ -96,6 +97,7 @@ void CScriptedEvents::ClearTimed()
 {
     myTimedScripts.clear();
     myBodyTimers.clear();
+    myTimedChars = 0;
     myQueueFullReported = false;
 }
 
@@ -105,7 +107,10 @@ void CScriptedEvents::ClearScriptsForBody( void* body )
     if( !body || tied == myBodyTimers.end() )
         return;
     for( const TimedQueue::iterator entry : tied->second )
+    {
+        myTimedChars -= entry->second.script.size();
         myTimedScripts.erase( entry );
+    }
     myBodyTimers.erase( tied );
 }
 
@@ -185,6 +190,17 @@ bool CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bo
         myQueueFullReported = true;
         return false;
     }
+    if( script.size() > max_timed_chars - myTimedChars )
+    {
+        if( !myQueueFullReported )
+            ceng::CLog::GetSingletonPtr()->Write( "%s Level scripts: the queued timed scripts' lines hold %zu characters, "
+                                                  "at most %zu in all; \"%s\" and the timed scripts after it are not "
+                                                  "queued.\n",
+                                                  ceng::warning_prefix, myTimedChars, max_timed_chars,
+                                                  ceng::PrintableText( script, 80 ).c_str() );
+        myQueueFullReported = true;
+        return false;
+    }
     Insert( TimeoutElements{ myTime + delayMs, script, myTimeoutPhysicsBody, fromGame, everyMs } );
     return true;
 }
@@ -199,6 +215,7 @@ void CScriptedEvents::Insert( TimeoutElements entry )
     // A multimap inserts after the entries of an equal key: scripts due at the same time
     // keep the order they were queued in.
     const unsigned int time = entry.time;
+    myTimedChars += entry.script.size();
     const TimedQueue::iterator queued = myTimedScripts.emplace( time, std::move( entry ) );
     if( queued->second.body )
         myBodyTimers[ queued->second.body ].insert( queued );
@@ -229,6 +246,7 @@ void CScriptedEvents::Update( unsigned int dtMs )
         Untie( myTimedScripts.begin() );
         TimeoutElements due = std::move( myTimedScripts.begin()->second );
         myTimedScripts.erase( myTimedScripts.begin() );
+        myTimedChars -= due.script.size();
         const std::string script = due.script;
         const bool fromGame = due.fromGame;
         if( due.everyMs > 0 && FitsOnClock( myTime, due.everyMs ) )

@@ -22,6 +22,13 @@ constexpr size_t max_timed_scripts = 10000;
 /// level's calls are bounded per step (max_script_calls_per_step), and this bounds what
 /// reading each queued line costs besides.
 constexpr size_t max_timed_line_chars = 2000;
+/// Most characters the lines of all queued timed scripts may hold together: the count and the
+/// line bounds alone let a level hold 10,000 lines of 2,000 characters (20 MB). The game's
+/// busiest level queues under a hundred lines of at most 256 characters (under 26,000); a
+/// level keeping 10,000 pairs of bodies apart in timers of the longest lines queues about
+/// 460,000 (docs/developing.md's complexity table). This is four times that: a thousand of the
+/// longest lines.
+constexpr size_t max_timed_chars = 2000000;
 /// The last moment the script clock reaches (ms, about 49.7 days of play): it stops there, and
 /// nothing can fall due later, so due times never wrap round to the clock's start.
 constexpr unsigned int script_clock_end_ms = UINT_MAX;
@@ -82,8 +89,9 @@ public:
     /// in the queue's length. With everyMs above 0 it runs again every everyMs from then on
     /// (see TimeoutElements). False, nothing queued, when it would fall due (or first repeat)
     /// beyond script_clock_end_ms (see FitsOnClock), when the script is longer than
-    /// max_timed_line_chars (see TakesTimedLine), or when max_timed_scripts are queued, which
-    /// logs one "[WARNING]" until the queue is emptied.
+    /// max_timed_line_chars (see TakesTimedLine), or when max_timed_scripts are queued or the
+    /// queued lines would hold more than max_timed_chars, which logs one "[WARNING]" until the
+    /// queue is emptied.
     bool StartTimeout( const std::string& script, unsigned int delayMs, unsigned int everyMs = 0 );
     /// Queues the script to run when the clock reaches timeMs, and with everyMs above 0 every
     /// everyMs after that; a time already passed drops it (true: nothing is wrong). False as
@@ -172,7 +180,10 @@ private:
     // queue.
     std::unordered_map<void*, std::set<TimedQueue::iterator, CByPlace>> myBodyTimers;
     unsigned int myTime;
-    // Whether a full queue has been reported since it was last emptied.
+    // The characters of all queued lines.
+    size_t myTimedChars = 0;
+    // Whether a full queue (by count or by characters) has been reported since it was last
+    // emptied.
     bool myQueueFullReported = false;
     // Whether the level's scripts were stopped (StopScripts) since the last Clear().
     bool myScriptsStopped = false;

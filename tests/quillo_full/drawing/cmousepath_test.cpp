@@ -192,7 +192,8 @@ TEST_F( MousePathTest, AReadStrokeBeyondTheBoundKeepsItsFirstPoints )
                                  "\n</PData>\n</PathPoints>\n</MousePath>\n",
                              "MousePath" );
     EXPECT_EQ( path.GetPathPoints().size(), quillo::max_drawing_points );
-    EXPECT_TRUE( log.Contains( "[WARNING] A stroke's \"PathPoints\": 2 of" ) );
+    // Read up to its first point past the bound: the warning counts what was read.
+    EXPECT_TRUE( log.Contains( "[WARNING] A stroke's \"PathPoints\": 1 of 5001 points left out" ) );
 }
 
 // A stored stroke no finger could draw: the warning names the element and the path is cleared,

@@ -12,6 +12,8 @@
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/drawing_fixture.h"
+#include "quillo_full/utils/pointtext.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -301,12 +303,59 @@ TEST_F( DrawingDataTest, AStoredDrawingBeyondTheBoundsLoadsItsFirstPartWithAWarn
     EXPECT_EQ( drawing.myPoints.size(), quillo::max_drawing_points );
     EXPECT_EQ( drawing.myPoints[ 1 ], Vec( 2.0f * unit_x, 0.0f ) ) << "the first points are kept as stored";
     EXPECT_EQ( drawing.myUncompressedPoints.size(), quillo::max_drawing_stamps );
-    EXPECT_TRUE( log.Contains( "[WARNING] Drawing \"Points\": 7 of" ) );
-    EXPECT_TRUE( log.Contains( "[WARNING] Drawing \"UncompressedPoints\": 3 stamps" ) );
+    // Each list is read up to its first point past the bound: the warnings count what was read.
+    EXPECT_TRUE( log.Contains( "[WARNING] Drawing \"Points\": 1 of 5001 points left out; a drawing keeps at most 5000" ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Drawing \"UncompressedPoints\": the stamps beyond the first 20000 were left out." ) );
 
     CQuilloDrawingData stroke( Zigzag( 3, quillo::max_drawing_length_px ), Color(), CPoint<int>() );
     EXPECT_EQ( stroke.myPoints.size(), 2u ) << "a stroke is bounded as it becomes a drawing";
     EXPECT_TRUE( log.Contains( "[WARNING] A drawn stroke: 1 of 3 points left out" ) );
+}
+
+// A long list is read up to its first point past what a drawing keeps, and charged only so
+// far: a piece that is no point after it is never looked at, so it draws no warning.
+TEST_F( DrawingDataTest, ListsPastTheirBoundsStopThereAndAreChargedOnlySoFar )
+{
+    const auto repeated = []( const std::string& piece, size_t count ) {
+        std::string text;
+        for( size_t i = 0; i < count; ++i )
+            text += piece;
+        return text;
+    };
+    struct Case
+    {
+        const char* list;
+        std::string kept;   // the text read up to the first point past the bound
+        std::string beyond; // what follows, never read
+        size_t points;
+        size_t stamps;
+    };
+    const std::string beyond = "x,y;" + repeated( "3,3;", 200000 );
+    const Case cases[] = {
+        { "stamps", repeated( "1,1;", quillo::max_drawing_stamps + 1 ), beyond, 0, quillo::max_drawing_stamps },
+        { "points", repeated( "2,0;", quillo::max_drawing_points + 1 ), beyond, quillo::max_drawing_points, 0 },
+    };
+    for( const Case& c : cases )
+    {
+        const bool stamps = c.stamps > 0;
+        const std::string xml = "<DrawData version=\"1.3.1\"><Points><DrawData>" + ( stamps ? "" : c.kept + c.beyond ) +
+                                "</DrawData></Points><UncompressedPoints><Vertices>" + ( stamps ? c.kept + c.beyond : "" ) +
+                                "</Vertices></UncompressedPoints></DrawData>";
+        std::string problem;
+        const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlParseText( xml, problem );
+        ASSERT_NE( tree, nullptr ) << problem;
+        bed.log.lines.clear();
+        CQuilloDrawingData drawing;
+        testsupport::CFakeWorkMeter meter;
+        ceng::XmlConvertTo( tree.get(), drawing );
+        EXPECT_EQ( drawing.myPoints.size(), c.points ) << c.list;
+        EXPECT_EQ( drawing.myUncompressedPoints.size(), c.stamps ) << c.list;
+        EXPECT_FALSE( bed.log.Contains( "not two numbers" ) ) << c.list << ": nothing past the bound is read";
+        const size_t charged = meter.charged[ ceng::EWork::parse_bytes ];
+        EXPECT_GE( charged, c.kept.size() ) << c.list;
+        EXPECT_LE( charged, c.kept.size() + quillo::point_text_charge_bytes ) << c.list << ": " << c.beyond.size()
+                                                                              << " bytes past the bound";
+    }
 }
 
 // Numbers no drawing can use: each is named in a warning and the rest of the drawing paints.

@@ -334,6 +334,33 @@ TEST_F( Ropes, RopesAreWrittenAsStrokesAndAStrokeWithABadPointIsLeftOutOfALevel 
 
 } // namespace
 
+// A level's rope stroke is read up to the first point that makes the rope longer than a rope
+// may be, and refused there as it would be whole: a piece that is no point after it is never
+// read, so it draws no warning of its own.
+TEST_F( Ropes, ALevelsRopeTextIsReadUpToThePointThatPassesTheBoundAndRefusedThere )
+{
+    Options().ropeExtents.x = 1.0f;
+    // Each 80 m from one point to the next cuts 80 pieces: the seventh passes the 500 pieces a
+    // rope may have, at the eighth point.
+    std::string stroke;
+    for( int i = 0; i < 8; ++i )
+        stroke += i % 2 == 0 ? "-40,0;" : "40,0;";
+    std::string beyond = "a,b;";
+    for( int i = 0; i < 100000; ++i )
+        beyond += i % 2 == 0 ? "-40,0;" : "40,0;";
+    for( const std::string& text : { stroke, stroke + beyond } )
+    {
+        testsupport::CLogCapture log;
+        leveltest::Load( task, leveltest::Level( "<Ropes><RopeBody game_specific=\"da_rope_1\"><RopeData><Vertices>" + text +
+                                                 "</Vertices></RopeData></RopeBody></Ropes>" ) );
+        EXPECT_TRUE( leveltest::Bodies( task ).empty() ) << text.size();
+        EXPECT_TRUE( log.Contains( "[WARNING] Rope: a rope of more than 500 pieces would pass the object limit; no rope is "
+                                   "made." ) )
+            << text.size();
+        EXPECT_FALSE( log.Contains( "not two numbers" ) ) << text.size() << ": nothing past the bound is read";
+    }
+}
+
 TEST_F( Ropes, ABallRollsFromTheGroundOntoARopePinnedAtTheGapsEdgesAndAcross )
 {
     // A player's pin scribble sits on the ledge or a little above it; the rope is drawn from

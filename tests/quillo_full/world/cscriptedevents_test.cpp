@@ -126,6 +126,35 @@ TEST_F( ScriptedEvents, TheQueueIsBoundedAndKeepsItsOrder )
     EXPECT_EQ( events.GetTimedScripts().size(), 1u );
 }
 
+// Lines as long as a line may be fill the queue's characters long before its count: it stops
+// at its bound in all with one warning, and takes a line again once one has run.
+TEST_F( ScriptedEvents, TheQueuedLinesAreBoundedInAllWithOneWarning )
+{
+    const std::string longest = ProbeLine( "x" ) + std::string( quillo::max_timed_line_chars - 10, ' ' );
+    ASSERT_EQ( longest.size(), quillo::max_timed_line_chars );
+    const size_t fit = quillo::max_timed_chars / quillo::max_timed_line_chars;
+    testsupport::CLogCapture log;
+    size_t queued = 0;
+    for( size_t i = 0; i < 5 * fit; ++i )
+        queued += events.StartTimeout( longest, static_cast<unsigned int>( 17 + i ) ) ? 1 : 0;
+    EXPECT_EQ( queued, fit );
+    EXPECT_EQ( events.GetTimedScripts().size(), fit );
+    int warnings = 0;
+    for( const std::string& line : log.lines )
+        warnings += line.find( "[WARNING] Level scripts: the queued timed scripts' lines hold 2000000 characters, at "
+                               "most 2000000 in all; \"Probe(\"x\")" ) != std::string::npos;
+    EXPECT_EQ( warnings, 1 );
+    EXPECT_EQ( log.lines.size(), 1u );
+
+    events.Update( 17 );
+    EXPECT_EQ( probe.calls, ( Calls{ "x" } ) );
+    EXPECT_TRUE( events.StartTimeout( longest, 5000 ) ) << "the line run gave its room back";
+    EXPECT_FALSE( events.StartTimeout( longest, 5000 ) );
+    EXPECT_EQ( log.lines.size(), 1u ) << "told once until the queue is emptied";
+    events.ClearTimed();
+    EXPECT_TRUE( events.StartTimeout( longest, 5000 ) );
+}
+
 TEST_F( ScriptedEvents, ARepeatingScriptRunsAgainAPeriodAfterEachRunUntilItsQueueOrBodyGoes )
 {
     // 3000 ms from a run at 17 ms is due at 3017, reached in the 177th step after it.
