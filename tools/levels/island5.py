@@ -152,7 +152,10 @@ def hot_switchback():
     L.vent_cap(-3.8, 1.4, -2.2, 2.0)
     L.blast(-3, 1.7, 4000, 1750, 4.8)
     L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
-    L.block(4.3, -1.95, 16, 6.5, "dock")
+    # A kerb stands at the dock's near edge, under the shelf: a line laid over the pit from
+    # the ferry rests on it, so high that a ball rolled along it passes over the vent out of
+    # the blast's reach. Only the ferry carries the ball low enough over the vent.
+    L.terrain([(4.3, -3.4), (5.5, -3.4), (5.5, -1.95), (16, -1.95)], ident="dock", smooth=False)
     L.block(-13.6, 4.6, 4.3, 6.5, "pit")
     L.ball(-11.5, -2.75)
     L.star(4.5, -7.3)
