@@ -673,7 +673,7 @@ private:
     // The call as the level wrote it, for warnings.
     std::string Call( const CParameterList* params ) const
     {
-        std::string call = myName + "(\"" + ceng::PrintableText( params->GetStr( 0 ), 60 ) + "\"";
+        std::string call = myName + "(" + ceng::QuotedText( params->GetStr( 0 ), 60 );
         for( int i = 1; static_cast<size_t>( i ) < Count( params ); ++i )
             call += ", " + ( IsNumber( params, i ) ? NumberText( params->GetNum( i ) )
                                                    : ceng::PrintableText( params->GetStr( i ), 40 ) );
