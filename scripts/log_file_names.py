@@ -43,7 +43,7 @@ NOT_LOG_LINES = {
 STRING = r'"(?:[^"\\\n]|\\.)*"'
 CONVERSION = re.compile(r"%([-+ #0]*)(\*|\d+)?(?:\.(\*|\d+))?(hh|h|ll|l|z|j|t|L)?([diouxXeEfgGaAcspn%])")
 # "...\"" + expression + "\"..." : a value between two quotes, joined by hand.
-JOINED = re.compile(STRING[:-1] + r'\s*\+\s*(?P<value>[^;]+?)\s*\+\s*"\\"')
+JOINED = re.compile(r'"(?:[^"\\\n]|\\.)*\\""\s*\+\s*(?P<value>[^;"]+?)\s*\+\s*"\\"')
 # "... the file " + expression: a value joined after the words that name it, bare. The
 # expression is a name, a member or a call without arguments, perhaps with .c_str().
 BARE_JOINED = re.compile(r'"(?P<text>(?:[^"\\\n]|\\.)*)"\s*\+\s*'

@@ -631,8 +631,8 @@ public:
         for( int i = 1; i < 3 && static_cast<size_t>( i ) < Count( params ); ++i )
         {
             if( !IsNumber( params, i ) )
-                return Refuse( Call( params ) + ": the " + argument[ i ] + " \"" + ceng::PrintableText( params->GetStr( i ), 40 ) +
-                               "\" is no number of milliseconds (digits only: no exponent, no word); the call is refused" );
+                return Refuse( Call( params ) + ": the " + argument[ i ] + " " + ceng::QuotedText( params->GetStr( i ), 40 ) +
+                               " is no number of milliseconds (digits only: no exponent, no word); the call is refused" );
             // A fraction would be cut off without a word: a period of 0.5 would never repeat.
             const double number = params->GetNum( i );
             if( number != std::trunc( number ) )
