@@ -157,7 +157,7 @@ std::unique_ptr<MqWavData> MqSoundObject::createSoundData( const char* name, uns
     {
         // A bundle name that is not found comes back as given: say where it was looked for.
         const bool notInBundle = !given.empty() && given[ 0 ] != '/' && path == given;
-        std::string why = notInBundle ? " (not in the bundle folder " + platform::BundleFolder() + ")" : "";
+        std::string why = notInBundle ? " (not in the bundle folder " + ceng::QuotedFileName( platform::BundleFolder() ) + ")" : "";
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size( path, error );
         if( !error && size > mq_max_sound_bytes )

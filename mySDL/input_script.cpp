@@ -42,7 +42,7 @@ bool InRange( long value, long low, long high )
 std::string Quoted( const std::string& field )
 {
     const size_t shown_bytes = 40;
-    return "\"" + ceng::PrintableText( field, shown_bytes ) + "\"";
+    return ceng::QuotedText( field, shown_bytes );
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "platform/regular_file_stream.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -14,7 +13,7 @@ CRegularFileStream::CBuffer::CBuffer( const std::string& path, size_t maxBytes )
     myMaxBytes( maxBytes ),
     myRead( 0 ),
     myPastBound( false ),
-    myPiece( piece_bytes )
+    myPiece( new char[ piece_bytes ] )
 {
 }
 
@@ -24,11 +23,14 @@ CRegularFileStream::CBuffer::int_type CRegularFileStream::CBuffer::underflow()
         return traits_type::to_int_type( *gptr() );
     if( !IsOpen() || myPastBound || !myProblem.empty() )
         return traits_type::eof();
-    // A byte past the bound is asked for, to tell a file that ends there from one that goes on.
-    const size_t wanted = std::min( piece_bytes, myMaxBytes - myRead + 1 );
+    // A byte past the bound is asked for, to tell a file that ends there from one that goes on;
+    // the left bytes plus that one only when fewer than a piece are left, so that a bound of
+    // SIZE_MAX cannot wrap to a read of nothing.
+    const size_t left = myMaxBytes - myRead;
+    const size_t wanted = left < piece_bytes ? left + 1 : piece_bytes;
     ssize_t n = 0;
     do
-        n = ::read( myFile.Get(), myPiece.data(), wanted );
+        n = ::read( myFile.Get(), myPiece.get(), wanted );
     while( n < 0 && errno == EINTR );
     if( n < 0 )
     {
@@ -36,15 +38,15 @@ CRegularFileStream::CBuffer::int_type CRegularFileStream::CBuffer::underflow()
         return traits_type::eof();
     }
     size_t got = static_cast<size_t>( n );
-    if( got > myMaxBytes - myRead )
+    if( got > left )
     {
         myPastBound = true;
-        got = myMaxBytes - myRead;
+        got = left;
     }
     if( got == 0 )
         return traits_type::eof();
     myRead += got;
-    setg( myPiece.data(), myPiece.data(), myPiece.data() + got );
+    setg( myPiece.get(), myPiece.get(), myPiece.get() + got );
     return traits_type::to_int_type( *gptr() );
 }
 

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 #include "platform/file_descriptor.h"
 
@@ -52,8 +52,9 @@ private:
         size_t myMaxBytes;
         size_t myRead;
         bool myPastBound;
-        // On the heap: a stream is mostly a local of a thread whose stack may be small.
-        std::vector<char> myPiece;
+        // On the heap: a stream is mostly a local of a thread whose stack may be small. Left
+        // unset: a read fills what is used of it, and most files are far smaller than a piece.
+        std::unique_ptr<char[]> myPiece;
     };
 
     CBuffer myBuffer;

@@ -40,7 +40,7 @@ bool OpenInBrowser( const std::string& url )
     const int error = posix_spawnp( &child, program.c_str(), nullptr, nullptr, argv, environ );
     if( error != 0 )
     {
-        log->Write( "[WARNING] Could not start xdg-open to open %s: %s\n", url.c_str(), std::strerror( error ) );
+        log->Write( "[WARNING] Could not start xdg-open to open %s: %s\n", ceng::QuotedFileName( url ).c_str(), std::strerror( error ) );
         return false;
     }
     // Reaped in the background, so the browser's start never holds the game up.

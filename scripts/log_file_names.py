@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Finds log lines that put double quotes around a file name by hand.
+"""Finds log lines that show a value read from a file other than one way.
 
-Every log line names a file one way, ceng::QuotedFileName: a name holding a quote, a backslash
-or a line end would otherwise break the line, and the fuzz seeds' check, which reads the names
-between quotes, with it. This reads the sources' printf-style writes (a call "Write(" whose
-first argument is a format string) and their string concatenations, and lists each "%s" or
-"+ x +" between two double quotes whose value looks like a file: its expression names a file,
-path, folder, picture and the like, or the words just before the quote do ("the image \"%s\"").
-Exits 1 when it lists any, so that a hand-quoted name fails the tests.
+Every log line quotes a text it shows one way, ceng::QuotedText (ceng::QuotedFileName for a
+file name): a value holding a quote, a backslash or a line end would otherwise break the line,
+and the fuzz seeds' check, which reads the names between quotes, with it. This reads the
+sources' printf-style writes (a call "Write(" whose first argument is a format string) and
+their string concatenations, and lists
+  - each "%s" or "+ x +" between two double quotes: a text quoted by hand;
+  - each "%s" or "+ x" outside quotes whose value looks like a file: its expression names a
+    file, path, folder, picture and the like, or the words just before it do ("the image %s"),
+    and it is not quoted by one of the two.
+Exits 1 when it lists any, so that a value quoted by hand or a bare file name fails the tests.
 
     scripts/log_file_names.py          # the whole tree
     scripts/log_file_names.py FILE...  # only these files
@@ -25,20 +28,33 @@ FILE_WORDS = re.compile(
     r"thumbnail|resource",
     re.IGNORECASE)
 # Parts of an expression that say nothing of what it holds.
-PLAIN_WORDS = re.compile(r"\b(c_str|ceng|std|string|PrintableText|str|data|my|get|Get)\b")
-# Values quoted for another reader than the log (a console line the game runs), which keep
-# their own quoting: (file, the expression).
+PLAIN_WORDS = re.compile(r"\b(c_str|ceng|std|string|PrintableText|str|data|my|get|Get|size|empty)\b")
+# Values quoted for another reader than the log (a console line the game runs, an XML file),
+# which keep their own quoting: (file, the expression).
 NOT_LOG_LINES = {
     ("src/quillo_full/subtaskswitch.cpp", "file"),
     ("src/quillo_full/flow/cquillomainmenutaskimpl.cpp", "file"),
     ("src/quillo_full/world/clevelconsole.cpp", "file"),
     ("src/ceng/tasks/task_sdl_mixer/task_audio_sdlmixer.cpp", "file"),
+    # An attribute of an XML file the stream handler writes, XML-escaped.
+    ("src/ceng/utils/xml/xmlstreamhandler.cpp", "XmlEscape( attributes[ i ].value )"),
 }
 
 STRING = r'"(?:[^"\\\n]|\\.)*"'
 CONVERSION = re.compile(r"%([-+ #0]*)(\*|\d+)?(?:\.(\*|\d+))?(hh|h|ll|l|z|j|t|L)?([diouxXeEfgGaAcspn%])")
 # "...\"" + expression + "\"..." : a value between two quotes, joined by hand.
-JOINED = re.compile(STRING[:-1] + r'\s*\+\s*(?P<value>[^;]+?)\s*\+\s*"\\"')
+JOINED = re.compile(r'"(?:[^"\\\n]|\\.)*\\""\s*\+\s*(?P<value>[^;"]+?)\s*\+\s*"\\"')
+# "... the file " + expression: a value joined after the words that name it, bare. The
+# expression is a name, a member or a call without arguments, perhaps with .c_str().
+BARE_JOINED = re.compile(r'"(?P<text>(?:[^"\\\n]|\\.)*)"\s*\+\s*'
+                         r'(?P<value>[A-Za-z_][\w:]*(?:(?:\.|->)[A-Za-z_]\w*)*(?:\(\s*\))?(?:\.c_str\(\))?)'
+                         r'\s*(?=[+;),])')
+# What a name that holds a file word ends in when it is no file: "fileProblem", "pathCount".
+NOT_FILE_NAMES = re.compile(r"(problem|error|reason|message|fault|count|size|lock|bytes)$", re.IGNORECASE)
+# Values quoted already: the two quoting calls, and a log subject's text, which quotes its file.
+QUOTED = re.compile(r"\bQuoted(?:FileName|Text)\s*\(|\bText\s*\(\s*\)")
+# Marks that end the words naming a value: in "the file %s: %s" the second names no file.
+NAME_BREAK = re.compile(r"[:;,.()=<>\[\]]|%[-+ #0-9.*hljztL]*[diouxXeEfgGaAcspn%]")
 
 
 def strip_comments(text):
@@ -101,13 +117,18 @@ def literal_text(expression):
 
 
 def looks_like_file(expression, before):
-    words = PLAIN_WORDS.sub(" ", expression)
-    # The two words before the opening quote: "the image \"%s\"", "Font file \"%s\"".
-    context = " ".join(re.findall(r"[A-Za-z_]+", before)[-2:])
-    return bool(FILE_WORDS.search(words) or FILE_WORDS.search(context))
+    """True when the value, as its expression's last name says, or the two words just before
+    it say it is a file: "the image %s", "levelFile", "DocumentsFolder()"; not "folderLock.GetProblem()"."""
+    names = re.findall(r"[A-Za-z_]\w*", PLAIN_WORDS.sub(" ", re.sub(STRING, " ", expression)))
+    last = names[-1] if names else ""
+    named = bool(FILE_WORDS.search(last)) and not NOT_FILE_NAMES.search(last)
+    context = " ".join(re.findall(r"[A-Za-z_]+", NAME_BREAK.split(before)[-1])[-2:])
+    return named or bool(FILE_WORDS.search(context))
 
 
-def hand_quoted_writes(text):
+def string_conversions(text):
+    """Each "%s" of a printf-style write: where its call starts, its value, whether it stands
+    between two double quotes, and the format's text before it."""
     for call in re.finditer(r"\bWrite\s*\(", text):
         args, _ = arguments(text, call.end() - 1)
         form = literal_text(args[0]) if args else None
@@ -121,30 +142,46 @@ def hand_quoted_writes(text):
                 if part == "*":
                     next(values, None)
             value = next(values, "")
-            quoted = form[:conversion.start()].endswith('\\"') and form[conversion.end():].startswith('\\"')
-            if quoted and conversion.group(5) == "s" and looks_like_file(value, form[:conversion.start() - 2]):
-                yield call.start(), value
+            if conversion.group(5) != "s":
+                continue
+            before = form[:conversion.start()]
+            quoted = before.endswith('\\"') and form[conversion.end():].startswith('\\"')
+            yield call.start(), value, quoted, before[:-2] if quoted else before
 
 
-def hand_joined(text):
+def written(text):
+    """Each value written otherwise than one way: (offset, value, what is wrong)."""
+    for offset, value, quoted, before in string_conversions(text):
+        if quoted:
+            yield offset, value, "quoted by hand"
+        elif not QUOTED.search(value) and not re.search(r"_prefix\b", value) and looks_like_file(value, before):
+            yield offset, value, "a bare file name"
+
+
+def joined(text):
+    """Each value joined into a message otherwise than one way: (offset, value, what is wrong)."""
     for join in JOINED.finditer(text):
         value = join.group("value")
         # The value is one expression, not a run of joins holding other quotes.
-        if '"' in value:
+        if '"' not in value:
+            yield join.start(), value, "quoted by hand"
+    for join in BARE_JOINED.finditer(text):
+        words, value = join.group("text"), join.group("value")
+        # A quote before it is the case above; a path is built, not shown, after a "/".
+        if words.endswith('\\"') or words.endswith("/") or not words.endswith(" ") or QUOTED.search(value):
             continue
-        before = join.group(0)[:join.start("value") - join.start()]
-        if looks_like_file(value, before[:before.rfind('\\"')]):
-            yield join.start(), value
+        if looks_like_file(value, words):
+            yield join.start("value"), value, "a bare file name"
 
 
 def findings(path):
     with open(path, encoding="utf-8", errors="replace") as source:
         text = strip_comments(source.read())
     relative = os.path.relpath(path, ROOT)
-    for offset, value in sorted(list(hand_quoted_writes(text)) + list(hand_joined(text))):
+    for offset, value, fault in sorted(list(written(text)) + list(joined(text))):
         if (relative, value) in NOT_LOG_LINES:
             continue
-        yield relative, text.count("\n", 0, offset) + 1, value
+        yield relative, text.count("\n", 0, offset) + 1, value, fault
 
 
 def source_files():
@@ -158,8 +195,9 @@ def source_files():
 def main(argv):
     paths = [os.path.abspath(path) for path in argv[1:]] or sorted(source_files())
     found = [finding for path in paths for finding in findings(path)]
-    for relative, line, value in found:
-        print(f"{relative}:{line}: a file name quoted by hand ({value}): quote it with ceng::QuotedFileName")
+    for relative, line, value, fault in found:
+        print(f"{relative}:{line}: {fault} ({value}): quote it with ceng::QuotedFileName, "
+              f"or ceng::QuotedText for a value that is no file")
     return 1 if found else 0
 
 

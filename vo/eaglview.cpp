@@ -9,6 +9,7 @@
 #include "Direct3D/screen_direction.h"
 #include "ceng/appbridges/eventbridge.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_paths.h"
 #include "mq/mq_sound_object.h"
 #include "mq/quillo_sound.h"
@@ -577,8 +578,8 @@ void EAGLView::webTo()
     PublishOverlay();
     if( !myWindow.IsWindow() )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] No window to ask \"%s\" in: answered %s\n",
-                                              getLocalizedString( "WEBTO-MESSAGE" ).c_str(),
+        ceng::CLog::GetSingletonPtr()->Write( "[WARNING] No window to ask %s in: answered %s\n",
+                                              ceng::QuotedText( getLocalizedString( "WEBTO-MESSAGE" ) ).c_str(),
                                               getLocalizedString( "WEBTO-NO" ).c_str() );
         clickedButtonAtIndex( 1 );
     }

@@ -41,7 +41,7 @@ bool COverlayFont::Load( const std::string& file )
     if( !platform::DecodeImageFile( sheetPath != nullptr ? std::string( sheetPath ) : std::string(), sheet ) ||
         sheet.bitsPerPixel != 32 )
     {
-        Warn( file, "its glyph sheet " + description.myImageFile + " cannot be decoded" );
+        Warn( file, "its glyph sheet " + ceng::QuotedFileName( description.myImageFile ) + " cannot be decoded" );
         return false;
     }
     ceng::CGlyphRects glyphs;

@@ -150,7 +150,7 @@ bool VoParseHostOptions( int argc, char** argv, VoHostOptions& options, std::str
         }
         else
         {
-            error = "unknown argument \"" + arg + "\"";
+            error = "unknown argument " + ceng::QuotedText( arg );
             return false;
         }
     }

@@ -172,7 +172,8 @@ int VoRunLevel( const VoLevelRunOptions& options )
             "%s Nothing recorded: the level %s lies outside the game's data and the "
             "player's folder %s, and a recording can name only a level from there. Copy "
             "the level into the player's folder and record it by its name.\n",
-            ceng::error_prefix, ceng::QuotedFileName( level ).c_str(), platform::DocumentsFolder().c_str() );
+            ceng::error_prefix, ceng::QuotedFileName( level ).c_str(),
+            ceng::QuotedFileName( platform::DocumentsFolder() ).c_str() );
         return exit_failed;
     }
     // The gameplay loads the level, once, as a new level starts in the game; an attached

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mq/mq_sound_object.h"
+#include "ceng/utils/string/string_utils.h"
 #include "mq/mq_wav_data.h"
 #include "platform/audio_session.h"
 #include "support/log_capture.h"
@@ -200,11 +201,11 @@ TEST( MqSoundData, AFileThatCannotBeUsedIsNamedWithWhereItWasLookedFor )
     };
     const Case cases[] = {
         { "data/sfx/music.wav.gz", MqSoundObject::data_gzip_wav,
-          "[ERROR] The sound file \"data/sfx/music.wav.gz\" cannot be read (not in the bundle folder " + bundleFolder
-              + ").\n" },
+          "[ERROR] The sound file \"data/sfx/music.wav.gz\" cannot be read (not in the bundle folder " +
+              ceng::QuotedFileName( bundleFolder ) + ").\n" },
         { "data/sfx/effect.wav", MqSoundObject::data_wav,
-          "[ERROR] The sound file \"data/sfx/effect.wav\" cannot be read (not in the bundle folder " + bundleFolder
-              + ").\n" },
+          "[ERROR] The sound file \"data/sfx/effect.wav\" cannot be read (not in the bundle folder " +
+              ceng::QuotedFileName( bundleFolder ) + ").\n" },
         { "/nonexistent/music.wav.gz", MqSoundObject::data_gzip_wav,
           "[ERROR] The sound file \"/nonexistent/music.wav.gz\" cannot be read.\n" },
         { "data/sfx/plain.wav", MqSoundObject::data_gzip_wav,

@@ -16,8 +16,18 @@ std::string CConsoleBridge::Execute( const std::string& line, bool echo )
     CLog* log = CApplicationFactory::GetSingletonPtr()->GetLogger();
     log->Write( line + "\n" );
     const std::string result = CConsole::Execute( line, false );
-    if( !result.empty() )
-        log->Write( result + "\n" );
+    if( result.empty() )
+        return result;
+    // An answer of several pieces ("a; b") is a line each: one write per line, as every write
+    // to the log is at most one line.
+    for( size_t start = 0;; )
+    {
+        const size_t end = result.find( '\n', start );
+        log->Write( result.substr( start, end - start ) + "\n" );
+        if( end == std::string::npos )
+            break;
+        start = end + 1;
+    }
     return result;
 }
 

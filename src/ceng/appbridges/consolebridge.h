@@ -17,7 +17,8 @@ public:
     ~CConsoleBridge() override = default;
 
     /// Runs the line as CConsole does. With echo, the line and then its answer (when not
-    /// empty) are written to the log, each as one line; without echo nothing is logged.
+    /// empty) are written to the log: the line as one line, the answer as one line per "\n"
+    /// it holds and one more. Without echo nothing is logged.
     std::string Execute( const std::string& line, bool echo ) override;
 
     /// Hands rest to the task named ns (blanks around it ignored) through the task factory. Answers "" when the task

@@ -469,9 +469,9 @@ std::string CTextSprite::WithinBound( const std::string& text )
             file = CSpriteFactory::GetSingletonPtr()->GetFileBeingRead();
         const std::string name =
             file.empty() ? "A text sprite made in code" : "Text sprite " + QuotedFileName( file );
-        CLog::GetSingletonPtr()->Write( "%s %s: its text of %zu bytes (\"%s\") is longer than the %zu a text sprite "
+        CLog::GetSingletonPtr()->Write( "%s %s: its text of %zu bytes (%s) is longer than the %zu a text sprite "
                                         "holds; the rest is left out.\n",
-                                        warning_prefix, name.c_str(), text.size(), PrintableText( text, 32 ).c_str(),
+                                        warning_prefix, name.c_str(), text.size(), QuotedText( text, 32 ).c_str(),
                                         max_text_bytes );
         myTextCutSaid = true;
     }

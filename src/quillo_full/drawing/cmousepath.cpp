@@ -196,7 +196,7 @@ std::string CMousePath::FindReadFault() const
                                                             { "PLeft", &myPLeft },     { "PRight", &myPRight },
                                                             { "PTop", &myPTop },       { "PBottom", &myPBottom } };
     const auto shown = []( const char* name, const Vec& p ) {
-        return std::string( "\"" ) + name + "\" (" + ceng::CastToString( p.x ) + ", " + ceng::CastToString( p.y ) + ")";
+        return ceng::QuotedText( name ) + " (" + ceng::CastToString( p.x ) + ", " + ceng::CastToString( p.y ) + ")";
     };
     const auto inRange = []( const Vec& p ) {
         return std::fabs( p.x ) <= max_drawing_coordinate_px && std::fabs( p.y ) <= max_drawing_coordinate_px;

@@ -57,11 +57,11 @@ void CPlaybackPlayer::PlaybackData::Serialize( ceng::CXmlFileSys* fs )
         std::string text;
         ceng::XmlBindAttribute( fs, "time", text );
         if( fs->GetCurrentNode()->HasAttribute( "time" ) && !ceng::TryCastWholeString( text, time ) )
-            badNumber = "step \"" + text + "\" is not a whole number of steps from 0 up";
+            badNumber = "step " + ceng::QuotedText( text ) + " is not a whole number of steps from 0 up";
         text.clear();
         ceng::XmlBindAttribute( fs, "action", text );
         if( fs->GetCurrentNode()->HasAttribute( "action" ) && !ceng::TryCastWholeString( text, action ) )
-            badNumber = "action \"" + text + "\" is not a whole number";
+            badNumber = "action " + ceng::QuotedText( text ) + " is not a whole number";
     }
     ceng::XmlBindChild( fs, "Position", position );
     if( fs->IsWriting() )
@@ -161,9 +161,9 @@ void CPlaybackPlayer::LoadFromTmp( const std::string& name )
         // The first field that does not read, named with what it should be.
         std::string bad;
         if( !ceng::TryCastWholeString( pieces[ 0 ], record.action ) )
-            bad = "the action \"" + pieces[ 0 ] + "\" is not a whole number";
+            bad = "the action " + ceng::QuotedText( pieces[ 0 ] ) + " is not a whole number";
         else if( !ceng::TryCastWholeString( pieces[ 1 ], record.time ) )
-            bad = "the step \"" + pieces[ 1 ] + "\" is not a whole number of steps from 0 up";
+            bad = "the step " + ceng::QuotedText( pieces[ 1 ] ) + " is not a whole number of steps from 0 up";
         else if( !ceng::TryCastWholeString( pieces[ 2 ], record.position.x ) ||
                  !ceng::TryCastWholeString( pieces[ 3 ], record.position.y ) )
             bad = "the position \"" + pieces[ 2 ] + "|" + pieces[ 3 ] + "\" is not a pair of whole numbers";

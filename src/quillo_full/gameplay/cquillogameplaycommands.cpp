@@ -631,8 +631,8 @@ public:
         for( int i = 1; i < 3 && static_cast<size_t>( i ) < Count( params ); ++i )
         {
             if( !IsNumber( params, i ) )
-                return Refuse( Call( params ) + ": the " + argument[ i ] + " \"" + ceng::PrintableText( params->GetStr( i ), 40 ) +
-                               "\" is no number of milliseconds (digits only: no exponent, no word); the call is refused" );
+                return Refuse( Call( params ) + ": the " + argument[ i ] + " " + ceng::QuotedText( params->GetStr( i ), 40 ) +
+                               " is no number of milliseconds (digits only: no exponent, no word); the call is refused" );
             // A fraction would be cut off without a word: a period of 0.5 would never repeat.
             const double number = params->GetNum( i );
             if( number != std::trunc( number ) )
@@ -673,7 +673,7 @@ private:
     // The call as the level wrote it, for warnings.
     std::string Call( const CParameterList* params ) const
     {
-        std::string call = myName + "(\"" + ceng::PrintableText( params->GetStr( 0 ), 60 ) + "\"";
+        std::string call = myName + "(" + ceng::QuotedText( params->GetStr( 0 ), 60 );
         for( int i = 1; static_cast<size_t>( i ) < Count( params ); ++i )
             call += ", " + ( IsNumber( params, i ) ? NumberText( params->GetNum( i ) )
                                                    : ceng::PrintableText( params->GetStr( i ), 40 ) );

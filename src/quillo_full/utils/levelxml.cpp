@@ -46,8 +46,9 @@ std::vector<ceng::CXmlNode*> ChildrenNamedUpTo( const ceng::CXmlNode* node, cons
     std::vector<ceng::CXmlNode*> children = ChildrenNamed( node, name );
     if( children.size() <= maxCount )
         return children;
-    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %zu \"%s\" entries, more than the %zu read; the rest are left out.\n",
-                                          ceng::warning_prefix, owner.Text().c_str(), children.size(), name.c_str(),
+    ceng::CLog::GetSingletonPtr()->Write( "%s %s: %zu %s entries, more than the %zu read; the rest are left out.\n",
+                                          ceng::warning_prefix, owner.Text().c_str(), children.size(),
+                                          ceng::QuotedText( name ).c_str(),
                                           maxCount );
     children.resize( maxCount );
     return children;

@@ -97,10 +97,10 @@ void CBackgroundHandler::ReadElements( const ceng::CXmlNode* node )
             ceng::CXmlFileSys entry( child, ceng::CXmlFileSys::reading );
             ceng::XmlBindAttribute( &entry, "filename", file );
             ceng::XmlBindAttribute( &entry, "id", id );
-            file = LevelFileName( "Background element \"" + ceng::PrintableText( id, 40 ) + "\"", file );
+            file = LevelFileName( "Background element " + ceng::QuotedText( id, 40 ), file );
             if( !file.empty() && !AddABackgroundElement( file, id ) )
-                ceng::CLog::GetSingletonPtr()->Write( "%s Background element \"%s\" not added: its file %s cannot be read\n",
-                                                      ceng::warning_prefix, id.c_str(),
+                ceng::CLog::GetSingletonPtr()->Write( "%s Background element %s not added: its file %s cannot be read\n",
+                                                      ceng::warning_prefix, ceng::QuotedText( id ).c_str(),
                                                       ceng::QuotedFileName( file ).c_str() );
         }
     }

@@ -81,7 +81,7 @@ void CBackgroundDrawingDataImage::Serialize( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "BackgroundFile", myFileName );
     if( fs->IsWriting() )
         return;
-    myFileName = LevelFileName( "Background element \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", myFileName );
+    myFileName = LevelFileName( "Background element " + ceng::QuotedText( myId, 40 ) + "'s picture", myFileName );
     myType = TypeOfName( type );
     if( myType == type_show_always || myType == type_hide_after_userpin )
         MakeSprites( false );

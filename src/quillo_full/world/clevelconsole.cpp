@@ -154,11 +154,11 @@ std::string CLevelConsole::Execute( const std::string& line, bool echo )
 std::string CLevelConsole::ExecuteVariable( const std::string& line, const std::string& name )
 {
     if( HasOutsideQuotes( "(", line ) )
-        return Refuse( ceng::RemoveWhiteSpace( name ), "the command \"" + ceng::RemoveWhiteSpace( name ) + "\"" );
+        return Refuse( ceng::RemoveWhiteSpace( name ), "the command " + ceng::QuotedText( ceng::RemoveWhiteSpace( name ) ) );
     if( HasOutsideQuotes( "=", line ) )
     {
         const std::string variable = ceng::RemoveWhiteSpace( line.substr( 0, ceng::StringFind( "=", line, 0 ) ) );
-        return Refuse( variable + " =", "setting \"" + variable + "\"" );
+        return Refuse( variable + " =", "setting " + ceng::QuotedText( variable ) );
     }
     return CConsole::ExecuteVariable( line, name );
 }
@@ -170,7 +170,7 @@ std::string CLevelConsole::ExecuteNamespace( const std::string& ns, const std::s
         return Execute( rest, false );
     if( task == audio_namespace && ceng::RemoveWhiteSpace( GetCommandName( rest ) ) == play_effect )
         return PlayEffect( rest );
-    return Refuse( task + "::", "a line for \"" + task + "\"" );
+    return Refuse( task + "::", "a line for " + ceng::QuotedText( task ) );
 }
 
 std::string CLevelConsole::PlayEffect( const std::string& call )

@@ -134,12 +134,12 @@ private:
             // rope the level can hold.
             if( rope.badPoints > 0 )
             {
-                WarnLevel( mySource, "the rope \"" + rope.name + "\" has a point that is not a pair of numbers; it is left out" );
+                WarnLevel( mySource, "the rope " + ceng::QuotedText( rope.name ) + " has a point that is not a pair of numbers; it is left out" );
                 continue;
             }
             if( !InsideWorld( rope.points ) )
             {
-                WarnLevel( mySource, "the rope \"" + rope.name + "\" lies outside the world; it is left out" );
+                WarnLevel( mySource, "the rope " + ceng::QuotedText( rope.name ) + " lies outside the world; it is left out" );
                 continue;
             }
             myTask.AddRopeObjectImpl( Vec2( 0.0f, 0.0f ), 0.0f, rope.points, ceng::CSmartPtr<ceng::CSprite>(), 0, false,
@@ -283,8 +283,8 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
     // word; keep the level that is there instead.
     if( tree->GetName() != "Level" )
     {
-        WarnLevel( file, "the file's root element is \"" + ceng::PrintableText( tree->GetName(), 40 ) +
-                             "\", not \"Level\": it is no level and is not loaded" );
+        WarnLevel( file, "the file's root element is " + ceng::QuotedText( tree->GetName(), 40 ) +
+                             ", not \"Level\": it is no level and is not loaded" );
         return false;
     }
     // Levels mostly share their pictures (the background, the ball, the stars, the font): the

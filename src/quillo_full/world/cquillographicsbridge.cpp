@@ -266,8 +266,8 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     ceng::XmlBindChild( fs, "InitialRotation", myInitialRotation );
     if( !std::isfinite( myInitialRotation ) )
     {
-        ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": its picture's rotation is not a number; 0 is used.\n",
-                                              ceng::warning_prefix, myId.c_str() );
+        ceng::CLog::GetSingletonPtr()->Write( "%s Body %s: its picture's rotation is not a number; 0 is used.\n",
+                                              ceng::warning_prefix, ceng::QuotedText( myId ).c_str() );
         myInitialRotation = 0.0f;
     }
     ceng::math::CVector2<float> centre( no_centre, no_centre );
@@ -278,7 +278,7 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     {
         std::string file;
         ceng::XmlBindChild( fs, "GfxFilename", file );
-        file = LevelFileName( "Body \"" + ceng::PrintableText( myId, 40 ) + "\"'s picture", file );
+        file = LevelFileName( "Body " + ceng::QuotedText( myId, 40 ) + "'s picture", file );
         if( !file.empty() )
             mySprite = myOwner.Sprite( LevelFilePath( file ) );
     }
@@ -294,9 +294,9 @@ void CQuilloGraphicsBridge::ReadXml( ceng::CXmlFileSys* fs )
     const bool notGiven = centre.x <= no_centre || centre.y <= no_centre;
     const bool usable = std::fabs( centre.x ) <= max_centre_fraction && std::fabs( centre.y ) <= max_centre_fraction;
     if( !usable && !notGiven )
-        ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": its picture's \"CenterPoint\" (%g, %g) is not a fraction of "
+        ceng::CLog::GetSingletonPtr()->Write( "%s Body %s: its picture's \"CenterPoint\" (%g, %g) is not a fraction of "
                                               "its size from -%g to %g; the picture turns about its middle.\n",
-                                              ceng::warning_prefix, ceng::PrintableText( myId, 40 ).c_str(), centre.x,
+                                              ceng::warning_prefix, ceng::QuotedText( myId, 40 ).c_str(), centre.x,
                                               centre.y, max_centre_fraction, max_centre_fraction );
     if( mySprite.Get() && usable )
     {
@@ -327,9 +327,10 @@ void CQuilloGraphicsBridge::ReadCollisionListener( ceng::CXmlFileSys* fs )
         if( listener )
             ceng::XmlConvertTo( node, *listener );
         else
-            ceng::CLog::GetSingletonPtr()->Write( "%s Body \"%s\": a collision listener of the type \"%s\" is not known; "
+            ceng::CLog::GetSingletonPtr()->Write( "%s Body %s: a collision listener of the type %s is not known; "
                                                   "the body has none.\n",
-                                                  ceng::warning_prefix, myId.c_str(), type.c_str() );
+                                                  ceng::warning_prefix, ceng::QuotedText( myId ).c_str(),
+                                                  ceng::QuotedText( type ).c_str() );
     }
     SetCollisionListener( listener );
 }

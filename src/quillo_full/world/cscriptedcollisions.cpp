@@ -99,10 +99,10 @@ void CScriptedCollisions::CScriptHelper::Serialize( ceng::CXmlFileSys* fs )
         if( fs->GetCurrentNode()->HasAttribute( "time_out" ) && !ReadTimeOut( fs, timeOutMs ) )
         {
             refused = true;
-            CLevelWork::GetSingletonPtr()->Warn( "a collision script's time_out \"" +
-                               ceng::PrintableText( fs->GetCurrentNode()->GetAttributeValue( "time_out" ).GetValue(), 40 ) +
-                               "\" is no whole number of milliseconds from 0 to " + std::to_string( script_clock_end_ms ) +
-                               "; the script \"" + ceng::PrintableText( script, 60 ) + "\" is left out" );
+            CLevelWork::GetSingletonPtr()->Warn( "a collision script's time_out " +
+                               ceng::QuotedText( fs->GetCurrentNode()->GetAttributeValue( "time_out" ).GetValue(), 40 ) +
+                               " is no whole number of milliseconds from 0 to " + std::to_string( script_clock_end_ms ) +
+                               "; the script " + ceng::QuotedText( script, 60 ) + " is left out" );
         }
     }
 }

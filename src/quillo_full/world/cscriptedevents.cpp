@@ -147,7 +147,7 @@ bool CScriptedEvents::TakesTimedLine( const std::string& script )
 {
     if( script.size() <= max_timed_line_chars )
         return true;
-    StopScripts( "a timed script's line \"" + ceng::PrintableText( script, 60 ) + "\" is " +
+    StopScripts( "a timed script's line " + ceng::QuotedText( script, 60 ) + " is " +
                  std::to_string( script.size() ) + " characters long, more than the " +
                  std::to_string( max_timed_line_chars ) + " a line may have" );
     return false;
@@ -184,9 +184,9 @@ bool CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bo
     {
         if( !myQueueFullReported )
             ceng::CLog::GetSingletonPtr()->Write( "%s Level scripts: %d timed scripts are queued, the most a level may "
-                                                  "have; \"%s\" and the timed scripts after it are not queued.\n",
+                                                  "have; %s and the timed scripts after it are not queued.\n",
                                                   ceng::warning_prefix, static_cast<int>( max_timed_scripts ),
-                                                  ceng::PrintableText( script, 80 ).c_str() );
+                                                  ceng::QuotedText( script, 80 ).c_str() );
         myQueueFullReported = true;
         return false;
     }

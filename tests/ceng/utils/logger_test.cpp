@@ -9,7 +9,9 @@
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
+#include "ceng/utils/string/string_utils.h"
 #include "support/log_capture.h"
+#include "support/log_text.h"
 
 using ceng::CLog;
 using testsupport::CLogCapture;
@@ -44,12 +46,61 @@ TEST_P( LogLines, CutsWritesIntoLines )
 
 INSTANTIATE_TEST_SUITE_P( Cases, LogLines, ::testing::Values(
     LineCase{ "text without a line end waits for the next write", { "abc", "def\n" }, { "abcdef\n" } },
-    LineCase{ "each newline finishes a line", { "a\nb\n" }, { "a\n", "b\n" } },
-    LineCase{ "two newlines give two empty lines", { "\n\n" }, { "\n", "\n" } },
-    LineCase{ "the pair newline-return is one line end", { "x", "\n\r", "y\n" }, { "x\n", "y\n" } },
-    LineCase{ "return then newline are two line ends", { "x\r\n" }, { "x\n", "\n" } },
-    LineCase{ "a zero character ends a line", { std::string( "a\0b\n", 4 ) }, { "a\n", "b\n" } },
+    LineCase{ "each write's last newline finishes a line", { "a\n", "b\n" }, { "a\n", "b\n" } },
+    LineCase{ "an empty write's newline finishes an empty line", { "\n", "\n" }, { "\n", "\n" } },
+    LineCase{ "a newline inside a write is escaped", { "a\nb\n", "\n\n" }, { "a\\x0Ab\n", "\\x0A\n" } },
+    LineCase{ "a line end in a write without one waits, escaped", { "x", "\n\r", "y\n" }, { "x\\x0A\\x0Dy\n" } },
+    LineCase{ "a return before the newline is escaped", { "x\r\n" }, { "x\\x0D\n" } },
+    LineCase{ "a zero character is escaped", { std::string( "a\0b\n", 4 ) }, { "a\\x00b\n" } },
     LineCase{ "nothing passes without a line end", { "abc" }, {} } ) );
+
+// Whatever a value read from a file holds, the line that shows it is one line: quoted, it
+// decodes back to the value; written raw by a call site that forgot, it still cannot start a
+// line of its own, and decodes back where it holds no backslash.
+TEST_F( LogTest, AValueInALineKeepsItToOneLineThatDecodesBack )
+{
+    const struct
+    {
+        std::string value;
+        const char* reason;
+    } cases[] = {
+        { "b1\n[ERROR] a line the level wrote", "a line feed would start a line of its own" },
+        { "a\r\nb\rc", "carriage returns, alone and before a line feed" },
+        { std::string( "a\0b", 3 ), "a zero character" },
+        { "\x01\x08\t\x0b\x0c\x1b[2J\x1f\x7f", "C0 controls, a terminal's escape and DEL" },
+        { "\xc2\x80\xc2\x85\xc2\x9f", "C1 controls written in UTF-8 (U+0085 ends a line to Unicode readers)" },
+        { "\xe2\x80\xa8\xe2\x80\xa9", "the line and paragraph separators" },
+        { "\x85\xff\xfe\xc0\xaf\xed\xa0\x80\xe2\x80", "bytes of no well-formed UTF-8 character (a Latin-1 NEL among them)" },
+        { "\xc2\xa0\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88 \xe2\x80\xa7", "other UTF-8 stays, next to the separators" },
+        { "say \"hi\"", "quotes" },
+        { "C:\\x22\\", "backslashes, one that looks like an escape" },
+        { "%n%s%%", "printf conversions are text" },
+        { "", "nothing" },
+    };
+    for( const auto& c : cases )
+    {
+        CLogCapture capture;
+        CLog::GetSingletonPtr()->Write( "%s Body %s: no picture\n", ceng::warning_prefix,
+                                        ceng::QuotedText( c.value ).c_str() );
+        CLog::GetSingletonPtr()->Write( std::string( ceng::warning_prefix ) + " Body " + c.value + ": no picture\n" );
+        ASSERT_EQ( capture.lines.size(), 2u ) << c.reason;
+        for( const std::string& line : capture.lines )
+        {
+            EXPECT_TRUE( testsupport::IsOneLogLine( line ) ) << c.reason << ": " << line;
+            EXPECT_EQ( line.rfind( "[WARNING] Body ", 0 ), 0u ) << c.reason;
+            EXPECT_EQ( line.substr( line.size() - 13 ), ": no picture\n" ) << c.reason;
+        }
+        const std::string quoted = capture.lines[ 0 ].substr( 15, capture.lines[ 0 ].size() - 15 - 13 );
+        ASSERT_GE( quoted.size(), 2u );
+        EXPECT_EQ( quoted.find( '"', 1 ), quoted.size() - 1 ) << c.reason << ": the value ends at the next quote";
+        EXPECT_EQ( testsupport::DecodeLogText( quoted.substr( 1, quoted.size() - 2 ) ), c.value ) << c.reason;
+        if( c.value.find( '\\' ) == std::string::npos )
+        {
+            const std::string raw = capture.lines[ 1 ].substr( 15, capture.lines[ 1 ].size() - 15 - 13 );
+            EXPECT_EQ( testsupport::DecodeLogText( raw ), c.value ) << c.reason;
+        }
+    }
+}
 
 TEST_F( LogTest, ListenerAddedTwiceHearsEachLineTwiceUntilRemovedOnce )
 {
@@ -98,7 +149,8 @@ TEST_F( LogTest, FileListenerAppendsLinesAndLeavesOnDestruction )
     {
         ceng::CLogListenerForFile listener( path, false );
         ASSERT_TRUE( listener.IsFileOpen() );
-        CLog::GetSingletonPtr()->Write( "first\nsecond\n" );
+        CLog::GetSingletonPtr()->Write( "first\n" );
+        CLog::GetSingletonPtr()->Write( "second\n" );
     }
     CLog::GetSingletonPtr()->Write( "after\n" );
 

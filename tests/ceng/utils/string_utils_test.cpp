@@ -96,6 +96,29 @@ TEST( StringUtils, PrintableTextShowsControlBytesAndCutsLongTexts )
     EXPECT_EQ( ceng::PrintableText( "abc", 3 ), "abc" );
 }
 
+// Only well-formed UTF-8 that ends no line to any reader stays; every other byte is escaped.
+TEST( StringUtils, PrintableTextEscapesWhatCouldEndALineInUtf8 )
+{
+    const struct
+    {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        { "\xc2\x85|\xc2\x80\xc2\x9f", "\\xC2\\x85|\\xC2\\x80\\xC2\\x9F" }, // C1 controls
+        { "\xc2\xa0\xc2\xbf\xdf\xbf", "\xc2\xa0\xc2\xbf\xdf\xbf" },                 // the characters after them
+        { "\xe2\x80\xa8\xe2\x80\xa9", "\\xE2\\x80\\xA8\\xE2\\x80\\xA9" },     // line and paragraph separators
+        { "\xe2\x80\xa7\xe2\x80\xaa", "\xe2\x80\xa7\xe2\x80\xaa" },                 // their neighbours
+        { "\x85", "\\x85" },                                                            // a Latin-1 NEL
+        { "\xc0\xaf|\xe0\x80\xaf|\xf0\x80\x80\xaf", "\\xC0\\xAF|\\xE0\\x80\\xAF|\\xF0\\x80\\x80\\xAF" }, // overlong
+        { "\xed\xa0\x80|\xf4\x90\x80\x80", "\\xED\\xA0\\x80|\\xF4\\x90\\x80\\x80" }, // a surrogate, past U+10FFFF
+        { "\xe2\x82x\xff", "\\xE2\\x82x\\xFF" },                                      // cut short, never a lead byte
+        { "\xf0\x9f\x8e\x88\xf4\x8f\xbf\xbf", "\xf0\x9f\x8e\x88\xf4\x8f\xbf\xbf" }, // four bytes, the last character
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( ceng::PrintableText( c.text ), c.shown ) << c.shown;
+    EXPECT_EQ( ceng::PrintableText( "a\xe2\x82\xac", 3 ), "a\\xE2\\x82..." ) << "a character cut by the limit is escaped";
+}
+
 TEST( StringUtils, QuotedFileNameKeepsTheNameBetweenTwoQuotes )
 {
     const struct

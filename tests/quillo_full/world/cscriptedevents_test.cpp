@@ -114,7 +114,7 @@ TEST_F( ScriptedEvents, TheQueueIsBoundedAndKeepsItsOrder )
     int warnings = 0;
     for( const std::string& line : log.lines )
         warnings += line.find( "[WARNING] Level scripts: 10000 timed scripts are queued, the most a level may have; "
-                               "\"Probe(\"10000\")\" and the timed scripts after it are not queued." ) != std::string::npos;
+                               "\"Probe(\\x2210000\\x22)\" and the timed scripts after it are not queued." ) != std::string::npos;
     EXPECT_EQ( warnings, 1 );
     events.Update( 98 );
     ASSERT_EQ( probe.calls.size(), quillo::max_timed_scripts / 3 ) << "those due at 98: every third";
@@ -691,7 +691,7 @@ TEST_F( ScriptedEvents, ATimedLineLongerThanItsBoundStopsTheLevelsScripts )
     EXPECT_TRUE( log.lines.empty() );
     EXPECT_FALSE( events.SetTimeAt( longest + " ", 34 ) );
     ASSERT_EQ( log.lines.size(), 1u );
-    EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/long.xml\": a timed script's line \"Probe(\"x\")" ), 0u )
+    EXPECT_EQ( log.lines[ 0 ].find( "[WARNING] Level \"levels/long.xml\": a timed script's line \"Probe(\\x22x\\x22)" ), 0u )
         << log.lines[ 0 ];
     EXPECT_NE( log.lines[ 0 ].find( "\" is 2001 characters long, more than the 2000 a line may have" + stopped ),
                std::string::npos )

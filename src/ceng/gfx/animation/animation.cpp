@@ -3,6 +3,7 @@
 #include "ceng/gfx/animation/animatedsprite.h"
 #include "ceng/gfx/animation/frame.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 
 namespace ceng {
@@ -89,8 +90,8 @@ void CAnimation::Serialize( CXmlFileSys* filesys )
             steps.frames.emplace_back( frame );
     }
     if( steps.frames.empty() )
-        CLog::GetSingletonPtr()->Write( "[WARNING] The animation \"%s\" has no frames; it shows nothing\n",
-                                        steps.name.c_str() );
+        CLog::GetSingletonPtr()->Write( "[WARNING] The animation %s has no frames; it shows nothing\n",
+                                        QuotedText( steps.name ).c_str() );
 }
 
 } // namespace ceng

@@ -224,7 +224,7 @@ void CBrush::CheckSettings()
     const CLogSubject brush =
         mySourceName.empty() ? CLogSubject( "Brush" ) : CLogSubject( "Brush", mySourceName ).Then( ":" );
     const auto warn = [&]( const char* setting, float value, const char* reason, const char* fallback ) {
-        CLog::GetSingletonPtr()->Write( "%s %s \"%s\" of %g is %s; %s.\n", warning_prefix, brush.Text().c_str(), setting,
+        CLog::GetSingletonPtr()->Write( "%s %s %s of %g is %s; %s.\n", warning_prefix, brush.Text().c_str(), QuotedText( setting ).c_str(),
                                         value, reason, fallback );
     };
     // NaN fails every comparison, so each test is written to hold only for a usable value.

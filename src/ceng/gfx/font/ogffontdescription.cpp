@@ -28,7 +28,7 @@ bool COgfFontDescription::Parse( const std::string& line, std::string& problem )
         *numbers[ i ] = CastFromString<int>( fields[ i + 1 ] );
         if( *numbers[ i ] < 1 || *numbers[ i ] > max_field_value )
         {
-            problem = "field " + CastToString( i + 1 ) + " (\"" + fields[ i + 1 ] + "\") is not a number from 1 to "
+            problem = "field " + CastToString( i + 1 ) + " (" + QuotedText( fields[ i + 1 ] ) + ") is not a number from 1 to "
                       + CastToString( max_field_value );
             return false;
         }
@@ -47,7 +47,7 @@ bool COgfFontDescription::Parse( const std::string& line, std::string& problem )
     const std::string& tint = fields[ 6 ];
     if( tint.size() < 3 )
     {
-        problem = "the tint \"" + tint + "\" has fewer than three digits";
+        problem = "the tint " + QuotedText( tint ) + " has fewer than three digits";
         return false;
     }
     for( int i = 0; i < 3; ++i )

@@ -58,14 +58,14 @@ CSprite::sprite_type TypeOf( CXmlNode* node )
     const CSprite::sprite_type type = CSprite::fromString( name );
     if( type == CSprite::sprite_base && name != CSprite::asString( CSprite::sprite_base ) )
     {
-        CLog::GetSingletonPtr()->Write( "[WARNING] Unknown sprite type \"%s\"; a plain sprite is made\n",
-                                        name.c_str() );
+        CLog::GetSingletonPtr()->Write( "[WARNING] Unknown sprite type %s; a plain sprite is made\n",
+                                        QuotedText( name ).c_str() );
     }
     else if( type == CSprite::sprite_screenlayer )
     {
         CLog::GetSingletonPtr()->Write(
-            "[WARNING] A sprite file cannot describe the screen layer (type \"%s\"); a plain sprite is made\n",
-            name.c_str() );
+            "[WARNING] A sprite file cannot describe the screen layer (type %s); a plain sprite is made\n",
+            QuotedText( name ).c_str() );
         return CSprite::sprite_base;
     }
     return type;
@@ -485,8 +485,8 @@ CSprite* CSpriteFactory::NewSprite( CSprite::sprite_type type )
     case CSprite::sprite_animated:
         if( CSprite* sprite = CSingletonFactory<CSprite::sprite_type, CSprite>::GetSingletonPtr()->GetObject( type ) )
             return Made( sprite );
-        CLog::GetSingletonPtr()->Write( "[WARNING] No sprites of type \"%s\" can be made; a plain sprite is made\n",
-                                        CSprite::asString( type ).c_str() );
+        CLog::GetSingletonPtr()->Write( "[WARNING] No sprites of type %s can be made; a plain sprite is made\n",
+                                        QuotedText( CSprite::asString( type ) ).c_str() );
         return Made( new CSprite );
     case CSprite::sprite_slider:
         return Made( new CSliderSprite );

@@ -58,7 +58,7 @@ bool ParseEvent( const std::string& line, CPlaybackMouse::CPlaybackHelper& event
     }
     if( kind != "md" && kind != "mu" )
     {
-        problem = "an unknown kind \"" + kind + "\"";
+        problem = "an unknown kind " + QuotedText( kind );
         return false;
     }
     event.myKind = kind == "md" ? CPlaybackMouse::CPlaybackHelper::press : CPlaybackMouse::CPlaybackHelper::release;

@@ -8,6 +8,7 @@
 #include "ceng/utils/calculator/infixtopostfix.h"
 #include "ceng/utils/calculator/postfix.h"
 #include "ceng/utils/calculator/postfixoperands.h"
+#include "ceng/utils/string/string_utils.h"
 
 namespace ceng {
 namespace test {
@@ -82,7 +83,7 @@ public:
 
 std::string Quoted( const char* text )
 {
-    return std::string( "\"" ) + text + "\"";
+    return QuotedText( text );
 }
 
 } // namespace

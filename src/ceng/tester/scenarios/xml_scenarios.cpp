@@ -5,6 +5,7 @@
 
 #include "ceng/tester/scenarios/scenariocheck.h"
 #include "ceng/utils/rect/crect_serialize.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlfile.h"
 
 namespace ceng {
@@ -64,7 +65,7 @@ std::string XmlFileRoundTripScenario()
 
     CXmlSample loaded;
     XmlLoadFromFile( loaded, file, "Sprite" );
-    check.Expect( loaded == saved, "the sample saved as " + file + " did not load back equal" );
+    check.Expect( loaded == saved, "the sample saved as " + QuotedFileName( file ) + " did not load back equal" );
     CXmlSample renamed;
     XmlLoadFromFile( renamed, file, "gprite" );
     check.Expect( renamed == saved, "the sample loaded with another root name differs" );

@@ -75,23 +75,18 @@ void CLog::Write( const char* format, ... )
 
 void CLog::Write( const std::string& text )
 {
+    // A message is at most one line, whatever its values hold: only its last "\n" ends the
+    // line, and every other line end, control character or separator is escaped.
+    const bool endsLine = !text.empty() && text.back() == '\n';
     std::string& line = LineBuffer();
-    for( size_t i = 0; i < text.size(); ++i )
-    {
-        const char c = text[ i ];
-        if( c != '\n' && c != '\r' && c != '\0' )
-        {
-            line += c;
-            continue;
-        }
-        if( c == '\n' && i + 1 < text.size() && text[ i + 1 ] == '\r' )
-            ++i;
-        // Listeners may write to the log themselves: hand over a finished copy.
-        const std::string finished = line + "\n";
-        line.clear();
-        WriteLine( finished, static_cast<LogType>( myType ) );
-        myType = log_normal;
-    }
+    line += PrintableText( endsLine ? text.substr( 0, text.size() - 1 ) : text, std::string::npos );
+    if( !endsLine )
+        return;
+    // Listeners may write to the log themselves: hand over a finished copy.
+    const std::string finished = line + "\n";
+    line.clear();
+    WriteLine( finished, static_cast<LogType>( myType ) );
+    myType = log_normal;
 }
 
 unsigned long CLog::GetLineCount() const

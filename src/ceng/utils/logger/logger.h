@@ -16,9 +16,11 @@ public:
     virtual void WriteLine( const std::string& line, int type ) = 0;
 };
 
-/// The process-wide log. It stores nothing and adds no prefix: it cuts what is written into
-/// lines and hands each line to its listeners. Severity is part of the text ("[ERROR] ...",
-/// "[WARNING] ..."). Engine thread only.
+/// The process-wide log. It stores nothing and adds no prefix: it joins what is written into
+/// lines and hands each line to its listeners. Each write is at most one line, so a value read
+/// from a file can never start a line of its own: only a write's last "\n" ends a line, and
+/// every other byte that could end one to some reader is written "\xNN" (PrintableText).
+/// Severity is part of the text ("[ERROR] ...", "[WARNING] ..."). Engine thread only.
 class CLog : public CStaticSingleton<CLog>
 {
 public:
@@ -29,11 +31,10 @@ public:
 
     /// printf-style write; a message of any length is kept whole.
     void Write( const char* format, ... ) __attribute__(( format( printf, 2, 3 ) ));
-    /// Appends text to the current line; '\n', '\r', a zero character or the pair "\n\r"
-    /// finish a line. Text after the last line end waits for the next write.
+    /// Appends text to the current line, escaped as PrintableText escapes it; a "\n" at its
+    /// end finishes the line. Text without it waits for the next write. A message of several
+    /// lines is several writes.
     void Write( const std::string& text );
-    /// Hands one line to every listener, in registration order.
-    void WriteLine( const std::string& line, LogType type );
     /// The lines asked to be written since the process began, written or not (a content's
     /// repeat, a folded one): a part that would do a piece of work again without its lines
     /// tells by it whether the piece said anything.
@@ -48,6 +49,9 @@ public:
 
 private:
     friend class CLogRepeatFold;
+    /// Hands one finished line (one "\n", at its end) to every listener, in registration order.
+    void WriteLine( const std::string& line, LogType type );
+
     CLogImpl* myImpl;
     int myType;
 };

@@ -1,5 +1,7 @@
 #include "ceng/utils/logger/loglistenerforfile.h"
 
+#include "ceng/utils/string/string_utils.h"
+
 namespace ceng {
 
 CLogListenerForFile::CLogListenerForFile( const std::string& filePath, bool toStderr )
@@ -9,7 +11,7 @@ CLogListenerForFile::CLogListenerForFile( const std::string& filePath, bool toSt
     {
         myFile.reset( std::fopen( filePath.c_str(), "a" ) );
         if( !myFile )
-            std::fprintf( stderr, "%s Could not open log file %s\n", error_prefix, filePath.c_str() );
+            std::fprintf( stderr, "%s Could not open log file %s\n", error_prefix, QuotedFileName( filePath ).c_str() );
     }
     CLog::GetSingletonPtr()->AddListener( this );
 }

@@ -249,19 +249,74 @@ std::string Uppercase( const std::string& text )
 
 namespace {
 
+bool IsContinuation( unsigned char byte )
+{
+    return ( byte & 0xC0 ) == 0x80;
+}
+
+// The length of the character that starts text when it may stand in a log line as it is: a
+// well-formed UTF-8 character that ends no line in any reader. 0 for a byte to escape: a
+// control character (C0, DEL, C1 as U+0080-U+009F), the separators U+2028 and U+2029, and
+// any byte of no well-formed character (a Latin-1 0x85 is a line end to a Latin-1 reader).
+size_t PrintableCharacterBytes( const unsigned char* text, size_t left )
+{
+    const unsigned char lead = text[ 0 ];
+    if( lead < 0x80 )
+        return lead >= 32 && lead != 127 ? 1 : 0;
+    // The range of the second byte, which rules out overlong forms, surrogates and values
+    // past U+10FFFF; every later byte is a plain continuation.
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if( lead >= 0xC2 && lead <= 0xDF )
+    {
+        length = 2;
+        low = lead == 0xC2 ? 0xA0 : 0x80; // C2 80-9F: the C1 controls
+    }
+    else if( lead >= 0xE0 && lead <= 0xEF )
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if( lead >= 0xF0 && lead <= 0xF4 )
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if( length == 0 || left < length || text[ 1 ] < low || text[ 1 ] > high )
+        return 0;
+    for( size_t i = 2; i < length; ++i )
+        if( !IsContinuation( text[ i ] ) )
+            return 0;
+    if( lead == 0xE2 && text[ 1 ] == 0x80 && ( text[ 2 ] == 0xA8 || text[ 2 ] == 0xA9 ) )
+        return 0;
+    return length;
+}
+
 // PrintableText appended to result, with each byte of alsoEscaped written "\xNN" too.
 void AppendPrintable( std::string& result, const std::string& text, size_t maxBytes, const char* alsoEscaped )
 {
     static const char* const hex = "0123456789ABCDEF";
     const size_t shown = std::min( text.size(), maxBytes );
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>( text.data() );
     result.reserve( result.size() + shown + 2 );
-    for( size_t i = 0; i < shown; ++i )
+    for( size_t i = 0; i < shown; )
     {
-        const unsigned char byte = static_cast<unsigned char>( text[ i ] );
-        if( byte < 32 || byte == 127 || ( byte != 0 && std::strchr( alsoEscaped, byte ) != nullptr ) )
+        const unsigned char byte = bytes[ i ];
+        // A character cut by maxBytes is no whole character: its bytes are escaped.
+        const size_t length = PrintableCharacterBytes( bytes + i, shown - i );
+        if( length == 0 || ( byte != 0 && std::strchr( alsoEscaped, byte ) != nullptr ) )
+        {
             result.append( "\\x" ).append( 1, hex[ byte >> 4 ] ).append( 1, hex[ byte & 15 ] );
+            ++i;
+        }
         else
-            result += static_cast<char>( byte );
+        {
+            result.append( text, i, length );
+            i += length;
+        }
     }
     if( shown < text.size() )
         result += "...";
@@ -276,13 +331,18 @@ std::string PrintableText( const std::string& text, size_t maxBytes )
     return result;
 }
 
-std::string QuotedFileName( const std::string& name )
+std::string QuotedText( const std::string& text, size_t maxBytes )
 {
-    // A quote inside would end the name early, and a backslash of the name's own could not be
+    // A quote inside would end the text early, and a backslash of the text's own could not be
     // told from one that begins an escape.
     std::string quoted = "\"";
-    AppendPrintable( quoted, name, printable_text_bytes, "\"\\" );
+    AppendPrintable( quoted, text, maxBytes, "\"\\" );
     return quoted + "\"";
+}
+
+std::string QuotedFileName( const std::string& name )
+{
+    return QuotedText( name );
 }
 
 bool IsNumericString( const std::string& text )

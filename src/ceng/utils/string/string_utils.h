@@ -72,15 +72,21 @@ std::string Uppercase( const std::string& text );
 /// The bytes of a text or file name a log line shows at most.
 constexpr size_t printable_text_bytes = 200;
 
-/// Text read from a file, fit to stand in a log line: each control byte (NUL, line ends, tabs
-/// and the like) written as "\xNN", and anything beyond maxBytes of the text cut off and
-/// replaced by "...". Bytes from 128 up (UTF-8) stay as they are.
+/// Text read from a file, fit to stand in a log line: each byte that could end a line to some
+/// reader written as "\xNN" (control characters, C0 and C1 alike, the Unicode line and
+/// paragraph separators, and every byte of no well-formed UTF-8 character), and anything
+/// beyond maxBytes of the text cut off and replaced by "...". Other UTF-8 stays as it is.
+/// Undoing each "\xNN" gives the text back, where it holds no "\x" of its own.
 std::string PrintableText( const std::string& text, size_t maxBytes = printable_text_bytes );
 
-/// A file or folder name as every log line names one: PrintableText of it in double quotes,
-/// with each double quote inside written "\x22" and each backslash "\x5C", so that a reader of
-/// the log (the fuzz seeds' check) finds the whole name between the first quote and the next
-/// and can undo every escape. Build it only for a line that is written.
+/// A value read from a file (an id, a type, a field) as every log line shows one: PrintableText
+/// of it in double quotes, with each double quote inside written "\x22" and each backslash
+/// "\x5C", so that a reader of the log finds the whole value between the first quote and the
+/// next and can undo every escape. Build it only for a line that is written.
+std::string QuotedText( const std::string& text, size_t maxBytes = printable_text_bytes );
+
+/// A file or folder name as every log line names one: QuotedText of it (the fuzz seeds' check
+/// reads the names so).
 std::string QuotedFileName( const std::string& name );
 
 /// True when text is non-empty and made only of "0123456789.+-".

@@ -4,6 +4,7 @@
 
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/math/math_utils.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/xml/cxmlfile.h"
@@ -29,8 +30,8 @@ bool Allowed( float value, CValueRule rule )
 
 void RefusedWarning( const char* name, const std::string& value )
 {
-    ceng::CLog::GetSingletonPtr()->Write( "%s Map camera: the \"%s\" %s is refused; the previous value stays\n",
-                                          ceng::warning_prefix, name, value.c_str() );
+    ceng::CLog::GetSingletonPtr()->Write( "%s Map camera: the %s %s is refused; the previous value stays\n",
+                                          ceng::warning_prefix, ceng::QuotedText( name ).c_str(), value.c_str() );
 }
 
 // Binds a vector element; a value read that breaks the rule keeps the old one.

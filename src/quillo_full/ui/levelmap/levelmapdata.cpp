@@ -92,8 +92,8 @@ void CLevelMapData::Serialize( ceng::CXmlFileSys* fs )
         if( node.id < map_node_id_min || node.id > map_node_id_max )
         {
             ceng::CLog::GetSingletonPtr()->Write(
-                "%s Map data: the \"%s\" %s has the id %d, outside %d .. %d; it is left out\n", ceng::warning_prefix,
-                node_element, ceng::QuotedFileName( node.LevelFilename ).c_str(), node.id, map_node_id_min,
+                "%s Map data: the %s %s has the id %d, outside %d .. %d; it is left out\n", ceng::warning_prefix,
+                ceng::QuotedText( node_element ).c_str(), ceng::QuotedFileName( node.LevelFilename ).c_str(), node.id, map_node_id_min,
                 map_node_id_max );
             continue;
         }
@@ -108,9 +108,10 @@ void CLevelMapData::Serialize( ceng::CXmlFileSys* fs )
         filled[ index ] = true;
     }
     if( nodeCount > max_map_entries || edgeCount > max_map_connections )
-        ceng::CLog::GetSingletonPtr()->Write( "%s Map data: %d \"%s\" and %d \"%s\" entries, more than the %d and %d "
+        ceng::CLog::GetSingletonPtr()->Write( "%s Map data: %d %s and %d %s entries, more than the %d and %d "
                                               "read; the rest are left out\n",
-                                              ceng::warning_prefix, nodeCount, node_element, edgeCount, edge_element,
+                                              ceng::warning_prefix, nodeCount, ceng::QuotedText( node_element ).c_str(), edgeCount,
+                                              ceng::QuotedText( edge_element ).c_str(),
                                               max_map_entries, max_map_connections );
     // The gaps are default nodes, completed only in map-editing mode.
     const bool developerMode = MapDeveloperMode();
