@@ -1,6 +1,6 @@
 // A level file's count for the star total (quillo::CountLevelFileStars) beside its load: the
 // count is the stars the load keeps, at most stars_per_level, and none where the load refuses
-// the file. The file lies outside the game's data, as a player's level does, so that the count
+// the file. The file lies in the player's folder, as a player's level does, so that the count
 // judges the whole of it; any disagreement aborts.
 #include <algorithm>
 #include <cstdio>
@@ -17,26 +17,26 @@
 
 namespace {
 
-const char* const level_folder = "fuzz_levels";
+// A second name of the last input's file, outside the player's folder (which is emptied after
+// each input): while it holds the file's inode, the next input's file cannot get the same one.
+const char* const last_input = "fuzz_last_level.xml";
 
 } // namespace
 
 void fuzz::Prepare()
 {
     fuzz::CGraphicsStandIn::Get();
-    std::filesystem::create_directories( fuzz::ScratchFolder() + "/" + level_folder );
 }
 
 void fuzz::OneInput( const uint8_t* data, size_t size )
 {
-    // Written beside the last input and renamed over it, so that each input is a file of its
-    // own (a new inode, whatever the clock's grain): the count of the last one, kept by the
-    // file's identity, is never taken for this one's.
-    const std::string level = fuzz::ScratchFolder() + "/" + level_folder + "/level.xml";
-    std::filesystem::rename( fuzz::WriteScratch( std::string( level_folder ) + "/next.xml", data, size ), level );
-    const int counted = quillo::CountLevelFileStars( level );
+    // In the player's folder, as a player's level lies: the count judges the whole file. Each
+    // input is a file of its own (a new inode, whatever the clock's grain), so the count of the
+    // last one, kept by the file's identity, is never taken for this one's.
+    const std::string level = fuzz::WriteScratch( "documents/fuzz_level.xml", data, size );
+    const int counted = quillo::CountLevelFileStars( "fuzz_level.xml" );
     quillo::CPhysicsTask task;
-    const bool loaded = task.LoadFromFile( level, false );
+    const bool loaded = task.LoadFromFile( "fuzz_level.xml", false );
     const int kept = loaded ? static_cast<int>( std::min( task.GetImpl()->GetCollectables().size(),
                                                           static_cast<size_t>( quillo::stars_per_level ) ) )
                             : 0;
@@ -46,4 +46,8 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
                       loaded ? "" : " (it refused the file)" );
         std::abort();
     }
+    const std::string last = fuzz::ScratchFolder() + "/" + last_input;
+    std::error_code ignored;
+    std::filesystem::remove( last, ignored );
+    std::filesystem::create_hard_link( level, last, ignored );
 }
