@@ -27,6 +27,7 @@
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
 #include "quillo_full/world/cquillographicsbridge.h"
+#include "quillo_full/world/levelstars.h"
 #include "vo/vo_framecapture.h"
 #include "vo/vo_levelstage.h"
 
@@ -207,6 +208,15 @@ int VoRunLevel( const VoLevelRunOptions& options )
     const std::vector<quillo::Collectable>& stars = task.GetImpl()->GetCollectables();
     std::printf( "level %s: %d bodies, %d stars\n", level.c_str(), task.GetImpl()->GetWorld()->GetBodyCount(),
                  static_cast<int>( stars.size() ) );
+    if( options.stars )
+    {
+        for( const quillo::Collectable& star : stars )
+            std::printf( "star %d: at (%g, %g) m, radius %g, picture %s\n", star.index, static_cast<double>( star.position.x ),
+                         static_cast<double>( star.position.y ), static_cast<double>( star.radius ),
+                         ceng::QuotedFileName( star.spriteFile ).c_str() );
+        std::printf( "star total: %d\n", quillo::CountStarTotal( *quillo::CQuilloLevelList::GetSingletonPtr() ) );
+        return exit_ok;
+    }
 
     CStarReporter reporter;
     CCameraReporter camera;

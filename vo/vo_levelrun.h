@@ -30,6 +30,9 @@ struct VoLevelRunOptions
     /// Play this recording (a bundle name such as "data/recordings/level01.xml", or a file on
     /// disk) through a quillo::CPlaybackPlayer instead of a level; "" for none.
     std::string replay;
+    /// Print the stars the level's load keeps and the star total of the game's level list,
+    /// then end the run before its first frame (see VoRunLevel).
+    bool stars = false;
     /// Called after each frame's step with the frame's number (from 1) and the level as it
     /// stands then; empty for none.
     std::function<void( long frame, const quillo::CPhysicsTask& level )> afterFrame;
@@ -45,7 +48,11 @@ const int vo_level_unfinished = 3;
 /// and ended, bodies made and released, kicks, camera animations, and at the end either
 /// "frame N: level finished" and "result: time T s, objects O, kicks K" (what the gameplay
 /// reported to the level list) or how many stars were collected. The run stops at the finish
-/// or after the frame limit.
+/// or after the frame limit. With stars, the level line is followed by one line a star the
+/// load kept, "star N: at (X, Y) m, radius R, picture FILE" (metres; FILE as the level names
+/// its sprite file, "" for none), and "star total: T", the stars the player's count is out of
+/// (quillo::CountStarTotal over the game's level list), and nothing is played: the tools ask
+/// the game's own rule of which stars a level has.
 ///
 /// Every file asked for (the saved level, the recording, the captured frames) is tried; one
 /// that cannot be written is named with its reason in an "[ERROR]" line and gets no "saved"

@@ -4,7 +4,7 @@
 // developer's and the tests' way to see a level work before the game can run it.
 //
 //   levelrun LEVEL [--frames N] [--events FILE] [--record FILE] [--save NAME] [--capture DIR]
-//                  [--capture-every K] [--boxes FILE]
+//                  [--capture-every K] [--boxes FILE] [--stars]
 //
 // LEVEL is a level name by the game's path rules ("data/levels/level01.xml") or a file on
 // disk. Each frame is 17 ms of play: one physics step (the first frame makes none, as the
@@ -21,7 +21,9 @@
 // headless and saves it as DIR/frame_0001.png, ...; --boxes writes, each frame, where the ball and
 // every moving body stand on the screen, one line "FRAME ball|body X Y W H" (pixels) for each of
 // their shapes (vo/vo_movingboxes.h): the paths the lesson plates keep clear of
-// (tools/levels/record_paths.py). Exit status: 0 after the run, 1 when the
+// (tools/levels/record_paths.py); --stars prints the stars the level's load keeps and the star
+// total of the game's list instead of playing (the level tools' one source of a level's
+// stars). Exit status: 0 after the run, 1 when the
 // level or the events file cannot be read or the saved level, the recording, a frame or the
 // boxes cannot be written (an "[ERROR]" line says why), 2 for a usage error.
 #include <cstdio>
@@ -41,7 +43,7 @@ const int exit_failed = 1;
 const int exit_usage = 2;
 
 const char* const usage = "usage: levelrun LEVEL [--frames N] [--events FILE] [--record FILE] [--save NAME]\n"
-                          "                [--capture DIR] [--capture-every K] [--boxes FILE]\n";
+                          "                [--capture DIR] [--capture-every K] [--boxes FILE] [--stars]\n";
 
 bool ParseCount( const char* text, long& count )
 {
@@ -71,6 +73,8 @@ bool ParseOptions( int argc, char** argv, VoLevelRunOptions& options, std::strin
             options.save = argv[ ++i ];
         else if( arg == "--capture" && hasValue )
             options.capture = argv[ ++i ];
+        else if( arg == "--stars" )
+            options.stars = true;
         else if( arg == "--boxes" && hasValue )
             boxes = argv[ ++i ];
         else if( arg.compare( 0, 2, "--" ) != 0 && options.level.empty() )

@@ -37,6 +37,8 @@ must finish it, so that a runner that plays nothing cannot pass the audit.
 - timing (every level): its solution with any one action up to half a second early or late
   (audit_timing.py), each variant of which must finish the level; the levelrun program says
   which of the solution's taps kick the ball, played then as kicks on the ball wherever it is.
+The stars the generic and paired moves aim at are those the game's load keeps, as levelrun
+tells them (levelrun --stars, gamestars.py).
 It prints one line for each run that finishes a level, each level's robustness share, each
 level's look-first run, each timing variant that does not finish its level and each level's
 timing count, and a summary; the exit status is 1 when a run finishes a level, a share is too
@@ -57,6 +59,7 @@ import tempfile
 
 sys.dont_write_bytecode = True
 
+import gamestars  # noqa: E402
 from levelkit import BALL_RADIUS, LOOK_FIRST_FRAME, circle_points  # noqa: E402 (after the byte-code switch)
 from audit_families import WORLD_X, Move, aimed, clamp, family_moves, whole_kick_moves  # noqa: E402
 import audit_robustness  # noqa: E402
@@ -188,12 +191,10 @@ def ball_position(level):
     return float(body.group(1)), float(body.group(2))
 
 
-def star_positions(level):
-    """The level's stars (metres), in the order of its file."""
-    with open(level_path(level)) as f:
-        text = f.read()
-    return [(float(x), float(y)) for x, y in
-            re.findall(r'<Collectable [^>]*>\n<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>', text)]
+def star_positions(levelrun, level):
+    """The level's stars (metres) that the game's load keeps, in its order, as levelrun tells
+    them."""
+    return [(x, y) for x, y, _ in gamestars.ask(levelrun, runner_level(level)).stars]
 
 
 def generic_moves(ball, stars):
@@ -309,9 +310,9 @@ def paired_moves(ball, stars):
     return moves
 
 
-def cases_for(level, levels, kinds, kicked=()):
-    """Every run the audit makes on one level; kicked holds the frames at which its solution
-    kicks the ball (for the timing runs)."""
+def cases_for(level, levels, kinds, levelrun, kicked=()):
+    """Every run the audit makes on one level; levelrun tells its stars, kicked holds the
+    frames at which its solution kicks the ball (for the timing runs)."""
     head, actions = read_solution(level)
     out = [Case(level, "its own solution", [line for a in actions for line in a[2]], DROP_FRAMES, control=True)]
     if "drop" in kinds:
@@ -329,7 +330,7 @@ def cases_for(level, levels, kinds, kicked=()):
                 out.append(Case(level, "the solution of %s" % other, solutions[other], frames))
     if "generic" in kinds and puzzle:
         ball = ball_position(level)
-        stars = star_positions(level)
+        stars = star_positions(levelrun, level)
         for name, lines in generic_moves(ball, stars) if ball else []:
             out.append(Case(level, "a %s" % name, lines, last_frame(lines) + SETTLE_FRAMES))
         # The whole kick's moves pair a stroke with kicks, which the introduction's and the
@@ -352,7 +353,7 @@ def cases_for(level, levels, kinds, kicked=()):
                         look=(name, min(event_frames(lines) or [0]))))
     if "paired" in kinds and level_number(level) >= FIRST_PAIRED_LEVEL:
         ball = ball_position(level)
-        stars = star_positions(level)
+        stars = star_positions(levelrun, level)
         out += [move_case(level, name, move) for name, move in
                 (paired_moves(ball, stars) + family_moves(ball, stars) if ball else [])]
     return out
@@ -444,7 +445,7 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS, levelrun=Non
             if kicked[level] is None:
                 print("%s: levelrun (%s) failed on its solution" % (level, levelrun))
                 broken += 1
-    cases = [case for level in audited for case in cases_for(level, levels, set(kinds), kicked.get(level) or ())]
+    cases = [case for level in audited for case in cases_for(level, levels, set(kinds), levelrun, kicked.get(level) or ())]
     # One process for each job, each with an even share of every level's runs.
     jobs = max(1, min(jobs, len(cases)))
     batches = [cases[i::jobs] for i in range(jobs)]
@@ -498,7 +499,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--levelaudit", required=True, help="the levelaudit program")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runner processes at a time")
-    parser.add_argument("--levelrun", help="the levelrun program, for the timing runs (default: beside levelaudit)")
+    parser.add_argument("--levelrun",
+                        help="the levelrun program, for the timing runs and the levels' stars (default: beside levelaudit)")
     parser.add_argument("--kinds", default=",".join(KINDS),
                         help="which runs: drop, cross, generic, paired, robustness, look, timing")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")

@@ -7,13 +7,15 @@ with the pencil's reach; the ball, the stars and the lesson plate stay clear of 
 other, and the lesson plate lies inside the screen and stays there whatever the zoom (its
 sprite is fixed to the screen).
 
-    python3 tools/levels/first_frame.py [level07 ...]
+    python3 tools/levels/first_frame.py [--levelrun build-test/tools/levelrun] [level07 ...]
 
-It reads committed files only: the level (ball, stars, switches, pins, its lesson's sprite
-file), its solutions (tests/quillo_full/data/solutions/levelNN.txt and levelNN_*.txt), the
+It reads committed files: the level (ball, switches, pins, its lesson's sprite file), its
+solutions (tests/quillo_full/data/solutions/levelNN.txt and levelNN_*.txt), the
 corner display's sprite files and the game's font, whose glyph widths give each of the
 display's texts its width at the widest it can read, and the menu tab's layout in its source
-(src/quillo_full/ui/menus/copenmenubutton.cpp). The ball and a star are their sprites, centred
+(src/quillo_full/ui/menus/copenmenubutton.cpp); the level's stars and the star total the
+count reads out of are the game's, told by the levelrun program (gamestars.py). The ball and a
+star are their sprites, centred
 on their places; a switch is the box around its shapes, a pin the box around its reach. Every
 level of the list is checked when none is named; one line is printed for each overlap, and the
 exit status is 1 when there is any.
@@ -28,6 +30,7 @@ import sys
 sys.dont_write_bytecode = True
 
 import brushes  # noqa: E402 (after the byte-code switch)
+import gamestars  # noqa: E402
 from audit_outlines import shape_polygons  # noqa: E402
 from levelkit import BRUSH, segment_distance, to_screen  # noqa: E402
 
@@ -45,8 +48,8 @@ SCREEN = (0, 0, 480, 320)
 # (the player draws with the pencil) from each.
 STROKE_STEP_PX = 1.0
 # The corner display's pieces: sprite file under data/gfx/ui, and the widest text it shows
-# (None: the sprite keeps its width, its text being stretched to fit); {stars} is the stars
-# the listed levels hold, which the count reads out of.
+# (None: the sprite keeps its width, its text being stretched to fit); {stars} is the star
+# total, which the count reads out of.
 CORNER_PIECES = (
     ("small_display_star", None),
     ("small_display_text", "x {stars} / {stars}"),
@@ -69,14 +72,14 @@ def image_rect(sprite_xml):
 
 
 def sprite_size(name):
-    w, h = image_rect(read(os.path.join(DATA, "gfx", name)))[2:]
+    """The size of the sprite file name, a name of the game's data ("data/gfx/star.xml")."""
+    w, h = image_rect(read(os.path.join(DATA, os.path.relpath(name, "data"))))[2:]
     return w, h
 
 
-def corner_display():
-    """The pieces of the corner display as {name: (x, y, w, h)}."""
+def corner_display(stars):
+    """The pieces of the corner display as {name: (x, y, w, h)}, its count out of stars."""
     pieces = {}
-    stars = star_total()
     for name, widest in CORNER_PIECES:
         x, y, w, h = image_rect(read(os.path.join(DATA, "gfx", "ui", name + ".xml")))
         pieces[name] = (x, y, text_width(DATA, widest.format(stars=stars)) if widest else w, h)
@@ -96,9 +99,10 @@ def menu_tab():
     return (min(xs), lowest, max(xs) + w - min(xs), h)
 
 
-def hud():
-    """The HUD's pieces as {name: (x, y, w, h)}: the corner display's and the menu tab."""
-    pieces = {"the corner display's " + name: rect for name, rect in corner_display().items()}
+def hud(stars):
+    """The HUD's pieces as {name: (x, y, w, h)}: the corner display's, its count out of stars,
+    and the menu tab."""
+    pieces = {"the corner display's " + name: rect for name, rect in corner_display(stars).items()}
     pieces["the menu tab"] = menu_tab()
     return pieces
 
@@ -117,18 +121,17 @@ def inside(a, b):
     return a[0] >= b[0] and a[1] >= b[1] and a[0] + a[2] <= b[0] + b[2] and a[1] + a[3] <= b[1] + b[3]
 
 
-def first_frame(level_xml):
-    """What the level shows at its start: [(name, rect)] for the ball, each star and the lesson
-    plate, in screen pixels."""
+def first_frame(level_xml, stars):
+    """What the level shows at its start: [(name, rect)] for the ball, each of its stars (the
+    game's, [(x, y, sprite file)] as gamestars tells them) and the lesson plate, in screen
+    pixels."""
     shown = []
     ball = re.search(r'<Body[^>]*>\s*<Position x="([-0-9.e]+)" y="([-0-9.e]+)"/>(?:(?!</Body>).)*?'
                      r'<GameSpecificData>da_ball</GameSpecificData>', level_xml, re.S)
     if ball:
-        shown.append(("ball", centred((float(ball.group(1)), float(ball.group(2))), sprite_size("the_ball.xml"))))
-    stars = re.findall(r'<Collectable gfx_file="data/gfx/([^"]+)">\s*<Position x="([-0-9.e]+)" y="([-0-9.e]+)"',
-                       level_xml)
-    for n, (gfx, x, y) in enumerate(stars):
-        shown.append(("star %d" % n, centred((float(x), float(y)), sprite_size(gfx))))
+        shown.append(("ball", centred((float(ball.group(1)), float(ball.group(2))), sprite_size("data/gfx/the_ball.xml"))))
+    for n, (x, y, gfx) in enumerate(stars):
+        shown.append(("star %d" % n, centred((x, y), sprite_size(gfx))))
     lesson = lesson_file(level_xml)
     if lesson:
         shown.append(("lesson", image_rect(read(os.path.join(DATA, lesson)))))
@@ -201,12 +204,11 @@ def lesson_file(level_xml):
     return found.group(1) if found else None
 
 
-def problems(level_xml, pieces=None, solutions=()):
-    """The overlaps and misplacements of a level's first frame and of its solutions' strokes
-    (solutions: [(name, events text)]) under the HUD (pieces, as hud() gives them), one text
-    each."""
-    pieces = pieces if pieces is not None else hud()
-    shown = first_frame(level_xml)
+def problems(level_xml, stars, pieces, solutions=()):
+    """The overlaps and misplacements of a level's first frame (its stars as first_frame takes
+    them) and of its solutions' strokes (solutions: [(name, events text)]) under the HUD
+    (pieces, as hud() gives them), one text each."""
+    shown = first_frame(level_xml, stars)
     found = []
     for name, rect in shown + switches_and_pins(level_xml):
         for piece, place in sorted(pieces.items()):
@@ -239,17 +241,17 @@ def listed_levels():
     return re.findall(r'filename="data/levels/([a-z0-9_]+)\.xml"', read(os.path.join(DATA, "level_list.xml")))
 
 
-def star_total():
-    """The stars the listed levels hold."""
-    return sum(read(os.path.join(DATA, "levels", name + ".xml")).count("<Collectable ") for name in listed_levels())
-
-
-def main(names):
-    pieces = hud()
+def main(args):
+    levelrun = None
+    if args[:1] == ["--levelrun"] and len(args) > 1:
+        levelrun, args = args[1], args[2:]
+    pieces = None
     failed = False
-    for level in names or listed_levels():
+    for level in args or listed_levels():
+        game = gamestars.ask(levelrun, "data/levels/%s.xml" % level)
+        pieces = pieces or hud(game.total)
         level_xml = read(os.path.join(DATA, "levels", level + ".xml"))
-        for problem in problems(level_xml, pieces, solutions_of(level)):
+        for problem in problems(level_xml, game.stars, pieces, solutions_of(level)):
             print("%s: %s" % (level, problem))
             failed = True
     return 1 if failed else 0

@@ -1069,7 +1069,13 @@ class Level:
     # --- the file ----------------------------------------------------------------------------
 
     def xml(self):
-        out = ['<Level version="1.6.1">', '<Events>']
+        # The stars first, as the game writes a level: the star total reads a file's stars
+        # without building the rest of it.
+        out = ['<Level version="1.6.1">', '<Collectables>']
+        for x, y in self.stars:
+            out += ['<Collectable gfx_file="data/gfx/collectable.xml">',
+                    '<Position x="%s" y="%s"/>' % (num(x), num(y)), '<Radius>1</Radius>', '</Collectable>']
+        out += ['</Collectables>', '<Events>']
         for event in sorted(self.scripts):
             out += ['<OnEvent event="%s">' % event,
                     '<ExecuteScript>%s</ExecuteScript>' % self.scripts[event], '</OnEvent>']
@@ -1092,11 +1098,7 @@ class Level:
                          '<BackgroundFile>%s</BackgroundFile>' % self.cue_files[ident], '</BackgroundElement>']
         if elements:
             out += ['<BackgroundHandler>'] + elements + ['</BackgroundHandler>']
-        out += ['</Background>', '<Collectables>']
-        for x, y in self.stars:
-            out += ['<Collectable gfx_file="data/gfx/collectable.xml">',
-                    '<Position x="%s" y="%s"/>' % (num(x), num(y)), '<Radius>1</Radius>', '</Collectable>']
-        out += ['</Collectables>', '<WallPins>']
+        out += ['</Background>', '<WallPins>']
         for x, y in self.wall_pins:
             out += ['<WallPin gfx_file="data/gfx/pin_02.xml">', '<Position x="%s" y="%s"/>' % (num(x), num(y)),
                     '<Radius>0.5</Radius>', '</WallPin>']

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ceng/utils/files/containedfile.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlattributes.h"
 #include "ceng/utils/xml/xmlhandler.h"
@@ -41,23 +42,26 @@ int Counting( size_t keptStars )
     return static_cast<int>( std::min( keptStars, static_cast<size_t>( stars_per_level ) ) );
 }
 
-// Builds a level's list of stars alone as its file is read, from where the level keeps them
-// (StarsUnderRoot: the root's own "Collectable" children, or its first "Collectables"), into a
-// tree of their own, and wants nothing more once that list has closed (or the root, when it
-// has none). The rest of the file is passed over unbuilt.
-class CStarListReader : public ceng::CXmlHandlerInterface
+// Follows a level file as its load reads it, under the same rules of a whole document
+// (ceng::CXmlShapeHandler: one root, every element closed, at most ceng::max_xml_elements), and
+// builds its list of stars alone, from where the level keeps them (StarsUnderRoot: the root's
+// own "Collectable" children, or its first "Collectables"), into a tree of their own; the rest
+// of the file is passed over unbuilt. A file of the game's own (stopsAtStars) is trusted whole,
+// as its load trusts it, and read only until its stars are known: their list has closed, or
+// the root, when it has none.
+class CStarListReader : public ceng::CXmlShapeHandler
 {
 public:
-    CStarListReader() { Reset(); }
+    explicit CStarListReader( bool stopsAtStars ) : myStopsAtStars( stopsAtStars ) { Reset(); }
     ~CStarListReader() override { delete myList.GetRootElement(); }
 
     void StartDocument() override
     {
+        CXmlShapeHandler::StartDocument();
         delete myList.GetRootElement();
         Reset();
         myList.StartDocument();
     }
-    void EndDocument() override {}
 
     void Characters( std::string_view text ) override
     {
@@ -67,6 +71,8 @@ public:
 
     void StartElement( std::string_view name, ceng::CXmlAttributes& attributes ) override
     {
+        if( !OpenElement( name ) )
+            return;
         ++myDepth;
         if( myDepth == 1 )
         {
@@ -92,6 +98,8 @@ public:
 
     void EndElement( std::string_view name ) override
     {
+        if( !CloseElement( name ) )
+            return;
         if( myCopying )
         {
             myList.EndElement( name );
@@ -107,13 +115,11 @@ public:
                 myList.EndElement( name );
             myFinished = true;
         }
-        myDepth = std::max( myDepth - 1, 0 );
+        --myDepth;
     }
 
-    bool IsDone() const override { return myFinished || myList.IsDone(); }
+    bool IsDone() const override { return CXmlShapeHandler::IsDone() || ( myStopsAtStars && myFinished ); }
 
-    /// True once what the stars are is known: their list has closed, or the root.
-    bool IsFinished() const { return myFinished; }
     /// The stars a load keeps; 0 for a file of another root.
     size_t KeptStars() const { return myIsLevel ? CountKeptStars( myList.GetRootElement() ) : 0; }
 
@@ -136,6 +142,7 @@ private:
         myFinished = false;
     }
 
+    const bool myStopsAtStars;
     ceng::CXmlHandler myList;
     int myDepth;
     bool myIsLevel;
@@ -145,8 +152,8 @@ private:
     bool myFinished;
 };
 
-// The stars of the level file at path that count, read from its start as far as they are;
-// none when the open work meter refused the read (nothing known of the file).
+// The stars of the level file at path that count: none for a file its load would refuse; none
+// known (nullopt) when the open work meter refused the read.
 std::optional<int> ReadLevelFileStars( const std::string& file, const std::string& path,
                                        const CLevelFileIdentity& identity )
 {
@@ -167,27 +174,32 @@ std::optional<int> ReadLevelFileStars( const std::string& file, const std::strin
         WarnLevel( file, "the file cannot be read (" + in.GetProblem() + "); it counts no stars" );
         return 0;
     }
-    CStarListReader reader;
+    CStarListReader reader( ceng::IsGameDataPath( path ) );
     ceng::CXmlParser parser;
     parser.SetHandler( &reader );
     parser.ParseStream( in );
     // Not read now is not unreadable: the meter's owner says why its work stopped.
-    const ceng::EXmlStop stop = parser.GetStop();
-    if( stop == ceng::EXmlStop::work )
+    if( parser.GetStop() == ceng::EXmlStop::work )
         return std::nullopt;
-    // Past a bound of the reader the file gives no level: a load reads nothing of it.
-    if( stop != ceng::EXmlStop::none )
-        return 0;
-    if( reader.IsFinished() )
-        return Counting( reader.KeptStars() );
     if( in.IsPastBound() )
+    {
         WarnLevel( file, "the file grew past the " + std::to_string( max_level_file_bytes ) +
                              " bytes a level file may hold while it was read; it counts no stars" );
-    else if( !in.GetProblem().empty() )
+        return 0;
+    }
+    if( !in.GetProblem().empty() )
+    {
         WarnLevel( file, "the file cannot be read (" + in.GetProblem() + "); it counts no stars" );
-    else
-        WarnLevel( file, "the file ends before its stars do; it counts no stars" );
-    return 0;
+        return 0;
+    }
+    // Judged as its load judges it: a file the load refuses gives no level, and no stars.
+    const std::string problem = ceng::XmlDocumentProblem( parser, reader );
+    if( !problem.empty() )
+    {
+        WarnLevel( file, "a load reads no level from it (" + problem + "); it counts no stars" );
+        return 0;
+    }
+    return Counting( reader.KeptStars() );
 }
 
 } // namespace

@@ -35,14 +35,17 @@ CLevelFileIdentity LevelFileIdentity( const std::string& path );
 /// The stars of the level file that count towards the star total: those a load of it keeps
 /// (quillo::CountKeptStars, where the level keeps them: LevelStarList) that the player's
 /// progress records, at most stars_per_level. The player's copy is read where the editor saved
-/// one, as a load does (ceng::XmlSavedCopyOrName). 0 for a file that gives no level (missing,
-/// unreadable, larger than max_level_file_bytes, of another root). A file is opened as the
-/// player's files are (platform::OpenRegularFile) and read only until its stars' list closes:
-/// the game writes the stars first, so a few kilobytes; a file that keeps them further on
-/// (written before they came first, or by hand) is read as far as they are, at most the
-/// max_level_file_bytes a load reads. A count is kept with the file's identity, in memory for
-/// the process (nothing is stored), and used again until the file changes; one the open work
-/// meter cut short is not kept. Engine thread only.
+/// one, as a load does (ceng::XmlSavedCopyOrName). 0, with one warning, for a file that gives
+/// no level (missing, unreadable, larger than max_level_file_bytes), and for one its load
+/// refuses: the whole document is judged by the rules of every load (ceng::XmlDocumentProblem:
+/// the parser's bounds, one root, every element closed, at most ceng::max_xml_elements),
+/// wherever its stars lie; 0 without one for a file of another root. A file is opened as the
+/// player's files are (platform::OpenRegularFile) and parsed as it is read, building nothing
+/// but the stars' list; a file of the game's own (ceng::IsGameDataPath), trusted whole as its
+/// load trusts it, is read only until its stars are known: the game writes them first, so a
+/// few hundred bytes. A count is kept with the file's identity, in memory for the process
+/// (nothing is stored), and used again until the file changes; one the open work meter cut
+/// short is not kept. Engine thread only.
 int CountLevelFileStars( const std::string& file );
 
 /// The stars the player can collect in the list's levels, each level's file counted

@@ -134,6 +134,42 @@ TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
     }
 }
 
+// A player's file counts the stars its load keeps, and none where the load refuses the file:
+// the whole document is judged as the load judges it, however soon the stars come.
+TEST_F( LevelStars, AFileTheLoadRefusesCountsNoStarsWhereverItsStarsLie )
+{
+    const std::string stars = "<Collectables>\n" + StarEntries( 3 ) + "</Collectables>\n";
+    const std::string rest = LongScriptAndBackground() + "<World>\n<Bodies>\n</Bodies>\n</World>\n";
+    const std::string head = "<Level version=\"1.6.1\">\n";
+    std::string manyElements;
+    for( int i = 0; i < 140000; ++i )
+        manyElements += "<P/>\n";
+    const struct
+    {
+        const char* file;
+        std::string text;
+        int stars;
+        const char* why;
+    } cases[] = {
+        { "whole.xml", head + stars + rest + "</Level>\n", 3, "a whole level, its stars first" },
+        { "stars_last.xml", head + rest + stars + "</Level>\n", 3, "a whole level, its stars last" },
+        { "cut_after_stars.xml", head + stars, 0, "cut off right after its stars' list" },
+        { "unclosed.xml", head + stars + rest, 0, "its root left open" },
+        { "second_root.xml", head + stars + "</Level>\n" + head + "</Level>\n", 0, "a second root" },
+        { "stray_end.xml", head + stars + "</Level>\n</Level>\n", 0, "an end tag after its root" },
+        { "many_elements.xml", head + stars + manyElements + "</Level>\n", 0,
+          "more elements after its stars than a file may hold" },
+    };
+    for( const auto& c : cases )
+    {
+        myDocuments.Write( c.file, c.text );
+        CLogCapture log;
+        EXPECT_EQ( quillo::CountLevelFileStars( c.file ), c.stars ) << c.why;
+        EXPECT_EQ( log.lines.size(), c.stars == 0 ? 1u : 0u ) << c.why << ": told once when it counts none";
+        EXPECT_EQ( Collectable( c.file ), c.stars ) << c.why << ": what its load keeps";
+    }
+}
+
 // A count is used again while its file is unchanged, and read again once the file changes,
 // whatever its size and time of writing say: rewritten in place at the same size with its old
 // time set back (unzip, rsync --inplace -t), or replaced by a copy that keeps its old time
@@ -180,7 +216,7 @@ TEST_F( LevelStars, ACountIsKeptWhileItsFileIsUnchangedAndReadAgainOnceTheFileCh
     EXPECT_EQ( quillo::CountLevelFileStars( broken ), 0 );
     EXPECT_EQ( quillo::CountLevelFileStars( broken ), 0 );
     ASSERT_EQ( log.lines.size(), 1u ) << "told once";
-    EXPECT_TRUE( log.Contains( "the file ends before its stars do" ) ) << log.lines.front();
+    EXPECT_TRUE( log.Contains( "element <Collectables> is not closed" ) ) << log.lines.front();
 }
 
 // A level the game saves with a long start-up script keeps its stars ahead of its scripts and

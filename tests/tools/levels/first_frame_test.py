@@ -13,9 +13,14 @@ sys.dont_write_bytecode = True
 import first_frame  # noqa: E402
 
 
+# The star total the corner display's count is read out of in these checks.
+STAR_TOTAL = 64
+
+
 def level(ball, stars=(), lesson=None, switch=None, pin=None):
-    """A level file's text with the ball and stars at their places (metres), a lesson, a switch
-    (x0, y0, x1, y1, metres) and a pin of the level's (metres)."""
+    """A level file's text with the ball at its place (metres), a lesson, a switch (x0, y0, x1,
+    y1, metres) and a pin of the level's (metres), and its stars at their places (metres) as the
+    game tells them (gamestars)."""
     out = []
     if pin:
         out += ['<UserPins>', '<UserPin gfx_file="data/gfx/pin_02.xml">', '<Position x="%s" y="%s"/>' % pin,
@@ -30,13 +35,10 @@ def level(ball, stars=(), lesson=None, switch=None, pin=None):
     if lesson:
         out += ['<BackgroundElement id="lesson" type="show_always">',
                 '<BackgroundFile>data/gfx/%s</BackgroundFile>' % lesson, '</BackgroundElement>']
-    for x, y in stars:
-        out += ['<Collectable gfx_file="data/gfx/collectable.xml">', '<Position x="%s" y="%s"/>' % (x, y),
-                '<Radius>1</Radius>', '</Collectable>']
     out += ['<Body angularDamping="0" linearDamping="0">', '<Position x="%s" y="%s"/>' % ball,
             '<Gfx reset_phys_pos="1" type="file">', '<GameSpecificData>da_ball</GameSpecificData>', '</Gfx>',
             '</Body>']
-    return "\n".join(out)
+    return "\n".join(out), [(x, y, "data/gfx/collectable.xml") for x, y in stars]
 
 
 def solution(*presses):
@@ -52,8 +54,8 @@ def solution(*presses):
 
 class FirstFrameTest(unittest.TestCase):
     def test_the_corner_display_holds_its_widest_texts(self):
-        corner = first_frame.corner_display()
-        # "x 64 / 64" (the levels' stars) is wider than "level 50", and the record's and time's
+        corner = first_frame.corner_display(STAR_TOTAL)
+        # "x 64 / 64" is wider than "level 50", and the record's and time's
         # sprites keep theirs.
         self.assertGreater(corner["small_display_text"][2], corner["display_stage_text"][2])
         self.assertEqual(corner["display_time_text"], (8, 94, 72, 22))
@@ -90,9 +92,10 @@ class FirstFrameTest(unittest.TestCase):
              solution((1, [(300, 100), (340, 100)]), (1, [(409, 10), (409, 60)]))),
             ("taps go to the ball wherever it is", level((0, 0)), [], solution((1, [(40, 100)]), (3, [(440, 20)]))),
         ]
-        for why, text, expected, *solutions in cases:
+        pieces = first_frame.hud(STAR_TOTAL)
+        for why, (text, stars), expected, *solutions in cases:
             with self.subTest(why):
-                found = first_frame.problems(text, solutions=solutions[0] if solutions else ())
+                found = first_frame.problems(text, stars, pieces, solutions=solutions[0] if solutions else ())
                 self.assertEqual(len(found), len(expected), found)
                 for problem, words in zip(found, expected):
                     self.assertIn(words, problem)
@@ -100,7 +103,7 @@ class FirstFrameTest(unittest.TestCase):
     def test_the_menu_tab_is_read_from_its_layout(self):
         # At its lowest, from where its slide starts to where it rests.
         self.assertEqual(first_frame.menu_tab(), (414, 0, 56, 39))
-        self.assertIn("the menu tab", first_frame.hud())
+        self.assertIn("the menu tab", first_frame.hud(STAR_TOTAL))
 
     def test_every_listed_level_is_checked(self):
         levels = first_frame.listed_levels()

@@ -58,13 +58,6 @@ private:
     bool myTaken;
 };
 
-// Why a document read by parser into handler is not one complete element, in the reader's
-// words: where the parser stopped, else what the handler found; "" when it is.
-std::string ProblemOf( const CXmlParser& parser, const CXmlShapeHandler& handler )
-{
-    return parser.GetStop() != EXmlStop::none ? parser.GetStopReason() : handler.GetProblem();
-}
-
 // Runs one document through a fresh parser and the tree-building handler, the tree holding at
 // most maxHeldBytes (see CXmlParser::GetHeldBytes), its parse drawing first on prepaidWork;
 // heldBytes receives what it holds, past maxHeldBytes when the parse stopped there; stop where
@@ -81,7 +74,7 @@ std::unique_ptr<CXmlNode> ParseText( std::string_view text, std::string& problem
     parser.ParseText( text );
     heldBytes = parser.GetHeldBytes();
     stop = parser.GetStop();
-    problem = ProblemOf( parser, handler );
+    problem = XmlDocumentProblem( parser, handler );
     return tree.Take();
 }
 
@@ -191,6 +184,11 @@ CXmlMissingFileScope::~CXmlMissingFileScope()
     theMissingFileScope = myOuter;
 }
 
+std::string XmlDocumentProblem( const CXmlParser& parser, const CXmlShapeHandler& handler )
+{
+    return parser.GetStop() != EXmlStop::none ? parser.GetStopReason() : handler.GetProblem();
+}
+
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem, size_t maxBytes,
                                        EXmlStop* stop )
 {
@@ -228,7 +226,7 @@ std::string XmlReadBackProblem( const std::string& text, size_t maxBytes )
     CXmlShapeHandler shape;
     parser.SetHandler( &shape );
     parser.ParseText( text );
-    return ProblemOf( parser, shape );
+    return XmlDocumentProblem( parser, shape );
 }
 
 bool XmlTextReadsBack( const std::string& text, size_t maxBytes, const std::string& path )

@@ -15,6 +15,8 @@ enum class EWriteFailure;
 
 namespace ceng {
 
+class CXmlParser;
+class CXmlShapeHandler;
 enum class EXmlStop;
 
 // Whole trees and whole objects to and from XML files and text. Loading is all or nothing: a
@@ -34,6 +36,12 @@ constexpr size_t xml_max_file_bytes = size_t( 16 ) << 20;
 /// (ceng::EXmlStop::none when it read the whole file, or none of it).
 std::unique_ptr<CXmlNode> XmlParseFile( const std::string& path, std::string& problem,
                                        size_t maxBytes = xml_max_file_bytes, EXmlStop* stop = nullptr );
+/// Why the document parser read into handler is not one complete element, in the words of
+/// every load: where the parser stopped (CXmlParser::GetStopReason), else what the handler's
+/// rules found (CXmlShapeHandler::GetProblem); "" when it is. The one judgement of a whole
+/// document: the loads of files and text, the read-back check of what the game writes, and a
+/// reader of its own that follows a whole file (the star total's) all ask it.
+std::string XmlDocumentProblem( const CXmlParser& parser, const CXmlShapeHandler& handler );
 /// How many files XmlParseFile, which every file load goes through, has read whole since the
 /// program started: tests and benchmarks count reads with it.
 size_t XmlFilesRead();

@@ -37,24 +37,33 @@ size_t HeapBytes( size_t length )
 }
 
 // How many "<" (each may open a tag) and "=" (each may make an attribute) stand in text, and
-// how many line ends: one plain pass, counted in bytes for each block of at most 255 bytes,
-// which the compiler turns into a vector loop.
+// how many line ends: one plain pass, counted in bytes for each block of 64 bytes. A loop of a
+// fixed length is one the compiler turns into a vector loop even at -O2 (one of a length known
+// only at run time it leaves byte by byte, about ten instructions a byte: most of a long
+// text's parse); the bytes past the last whole block are counted one by one.
 void CountMarks( std::string_view text, size_t& marks, size_t& lineEnds )
 {
+    const size_t block_bytes = 64;
     marks = 0;
     lineEnds = 0;
-    for( size_t pos = 0; pos < text.size(); pos += 255 )
+    size_t pos = 0;
+    for( ; pos + block_bytes <= text.size(); pos += block_bytes )
     {
-        const size_t end = std::min( text.size(), pos + 255 );
+        const char* block = text.data() + pos;
         unsigned char blockMarks = 0;
         unsigned char blockLineEnds = 0;
-        for( size_t i = pos; i < end; ++i )
+        for( size_t i = 0; i < block_bytes; ++i )
         {
-            blockMarks = static_cast<unsigned char>( blockMarks + ( text[ i ] == '<' || text[ i ] == '=' ? 1 : 0 ) );
-            blockLineEnds = static_cast<unsigned char>( blockLineEnds + ( text[ i ] == '\n' ? 1 : 0 ) );
+            blockMarks = static_cast<unsigned char>( blockMarks + ( block[ i ] == '<' || block[ i ] == '=' ? 1 : 0 ) );
+            blockLineEnds = static_cast<unsigned char>( blockLineEnds + ( block[ i ] == '\n' ? 1 : 0 ) );
         }
         marks += blockMarks;
         lineEnds += blockLineEnds;
+    }
+    for( ; pos < text.size(); ++pos )
+    {
+        marks += text[ pos ] == '<' || text[ pos ] == '=' ? 1 : 0;
+        lineEnds += text[ pos ] == '\n' ? 1 : 0;
     }
 }
 
