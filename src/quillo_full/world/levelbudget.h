@@ -25,6 +25,13 @@ constexpr size_t level_budget_bytes = size_t( 6 ) << 20;
 /// one may keep.
 constexpr double level_stroke_px = 45000.0;
 
+/// The most drawings a level reads (its bodies', its background's and its elements' strokes,
+/// each child of a collection one): each reads its brush and is painted. The game's busiest
+/// level holds 56; a level the editor saves at every bound, a drawing for each of its 500
+/// bodies; this is four times those bodies. Past it a drawing is read as empty, with one
+/// warning naming the level.
+constexpr size_t level_drawings = 2000;
+
 /// The budget of the level last loaded: each level load (a file, or a tree of the editor's)
 /// starts a new one, charged by the load and then by the level's own script lines, so a
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one

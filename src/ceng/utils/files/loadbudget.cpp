@@ -13,7 +13,12 @@ thread_local CLoadBudget* theBudget = nullptr;
 
 } // namespace
 
-CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx ) : myMaxBytes( maxBytes ), myMaxStrokePx( maxStrokePx ) {}
+CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx, size_t maxDrawings ) :
+    myMaxBytes( maxBytes ),
+    myMaxStrokePx( maxStrokePx ),
+    myMaxDrawings( maxDrawings )
+{
+}
 
 void CLoadBudget::Reset( const CLogSubject& owner )
 {
@@ -21,6 +26,7 @@ void CLoadBudget::Reset( const CLogSubject& owner )
     myChargedBytes = 0;
     myChargedStrokePx = 0.0;
     myRefusedStrokes = 0;
+    myDrawings = 0;
     myRefusalSaid = false;
     myCharged.clear();
     myRefused.clear();
@@ -36,18 +42,42 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
         return false;
     if( bytes > myMaxBytes - myChargedBytes )
     {
-        if( !myRefusalSaid )
-            CLog::GetSingletonPtr()->Write( "%s %s: the file %s is not loaded: the files it names would hold "
-                                            "more than %zu bytes in all.\n",
-                                            warning_prefix, myOwner.Text().c_str(), QuotedFileName( file ).c_str(),
-                                            myMaxBytes );
-        myRefusalSaid = true;
+        SayRefusal( "the file " + QuotedFileName( file ) + " is not loaded: the files it names would hold" );
         myRefused.insert( file );
         return false;
     }
     myChargedBytes += bytes;
     myCharged.insert( file );
     return true;
+}
+
+bool CLoadBudget::ChargeSurface( const std::string& what, size_t bytes )
+{
+    if( bytes > myMaxBytes - myChargedBytes )
+    {
+        SayRefusal( what + " is not made: its drawings and the files it names would hold" );
+        return false;
+    }
+    myChargedBytes += bytes;
+    return true;
+}
+
+void CLoadBudget::SayRefusal( const std::string& refusal )
+{
+    if( !myRefusalSaid )
+        CLog::GetSingletonPtr()->Write( "%s %s: %s more than %zu bytes in all.\n", warning_prefix,
+                                        myOwner.Text().c_str(), refusal.c_str(), myMaxBytes );
+    myRefusalSaid = true;
+}
+
+bool CLoadBudget::ChargeDrawing()
+{
+    if( ++myDrawings <= myMaxDrawings )
+        return true;
+    if( myDrawings == myMaxDrawings + 1 )
+        CLog::GetSingletonPtr()->Write( "%s %s: it holds more than %zu drawings; the later ones are left out.\n",
+                                        warning_prefix, myOwner.Text().c_str(), myMaxDrawings );
+    return false;
 }
 
 size_t CLoadBudget::BytesLeftFor( const std::string& file ) const
@@ -102,6 +132,16 @@ size_t LoadBudgetBytesLeftFor( const std::string& file )
 {
     return theBudget == nullptr || IsGameDataPath( file ) ? std::numeric_limits<size_t>::max()
                                                           : theBudget->BytesLeftFor( file );
+}
+
+bool LoadBudgetAllowsSurface( const std::string& what, size_t bytes )
+{
+    return theBudget == nullptr || theBudget->ChargeSurface( what, bytes );
+}
+
+bool LoadBudgetAllowsDrawing()
+{
+    return theBudget == nullptr || theBudget->ChargeDrawing();
 }
 
 bool LoadBudgetAllowsStroke( double lengthPx )

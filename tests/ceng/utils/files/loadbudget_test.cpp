@@ -121,9 +121,46 @@ TEST( LoadBudget, RefusesTheStrokeThatPassesTheBoundAndEveryLaterOneWithOneWarni
     EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 1u );
 }
 
+TEST( LoadBudget, CountsDrawingsAndRefusesThosePastTheBoundWithOneWarning )
+{
+    testsupport::CLogCapture log;
+    CLoadBudget budget( 100, 1000.0, 2 );
+    budget.Reset( "Level \"a\"" );
+    const CLoadBudgetScope charged( &budget );
+    const bool expected[] = { true, true, false, false };
+    for( const bool allowed : expected )
+        EXPECT_EQ( ceng::LoadBudgetAllowsDrawing(), allowed );
+    EXPECT_EQ( budget.GetDrawings(), 4u );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"a\": it holds more than 2 drawings; the later ones are left out.\n" );
+    budget.Reset( "Level \"b\"" );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsDrawing() ) << "a new load counts anew";
+}
+
+// A surface is charged each time it is made, as no file holds it; the budget's one refusal of a
+// load is said of whatever passes it first, a file or a surface.
+TEST( LoadBudget, ChargesEachSurfaceItsBytesAgainstTheBoundTheFilesShare )
+{
+    testsupport::CLogCapture log;
+    CLoadBudget budget( 100 );
+    budget.Reset( "Level \"a\"" );
+    const CLoadBudgetScope charged( &budget );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing of 3 x 5 pixels", 60 ) );
+    EXPECT_FALSE( ceng::LoadBudgetAllowsSurface( "a drawing of 3 x 5 pixels", 60 ) ) << "the same again: 120 bytes";
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing of 2 x 5 pixels", 40 ) ) << "a smaller one still fits";
+    EXPECT_FALSE( LoadBudgetAllows( "b.png", 1 ) );
+    EXPECT_EQ( budget.GetChargedBytes(), 100u );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"a\": a drawing of 3 x 5 pixels is not made: its drawings and the "
+                               "files it names would hold more than 100 bytes in all.\n" );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsDrawing() ) << "drawings are not counted by default";
+}
+
 TEST( LoadBudget, OutsideAScopeEveryStrokeIsAllowed )
 {
     EXPECT_TRUE( ceng::LoadBudgetAllowsStroke( 1.0e12 ) );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing", 1u << 30 ) );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsDrawing() );
     EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 0u );
     EXPECT_EQ( ceng::LoadBudgetBytesLeftFor( "any.png" ), std::numeric_limits<size_t>::max() );
 }
