@@ -36,7 +36,10 @@ constexpr size_t level_drawings = 2000;
 /// starts a new one, charged by the load and then by the level's own script lines, so a
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one
 /// warning naming the level and the first file left out, and its drawings from the one that
-/// passes level_stroke_px on with one warning naming the level (a body with them). What the
+/// passes level_stroke_px on with one warning naming the level (a body with them), as are its
+/// drawings past level_drawings and the surfaces of its drawings past the bytes (each charged
+/// 4 bytes a pixel, as a picture is: a drawing collection's surface spans its children however
+/// short their strokes). What the
 /// game loads for itself (the title, the map, the menus) is never charged, nor is any file of
 /// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's brushes and
 /// XML files), whoever names it, but for its pictures: those the level names are charged as

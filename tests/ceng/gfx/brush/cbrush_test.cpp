@@ -368,7 +368,8 @@ TEST_F( BrushTest, InALoadEachBrushNameIsLookedUpOnceAndMissingFilesAreToldInOne
 {
     testsupport::CTempFolder documents;
     testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
-    documents.Write( "brush.xml", "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n</Brush>\n" );
+    documents.Write( "brush.xml", "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n<Repeat>\n2\n"
+                                  "</Repeat>\n</Brush>\n" );
     const size_t reads = ceng::XmlFilesRead();
     testsupport::CFakeWorkMeter meter;
     const auto drawings = [&]( int count ) {
