@@ -350,7 +350,7 @@ TEST_F( CreateDrawingTest, ADrawingSpanningMoreThan1024ScreenPixelsASideIsLeftOu
 
 // A drawing holds its surface while its content plays, as a picture holds its pixels: a
 // collection's surface spans its children however short their strokes, so the surface, 4 bytes
-// a pixel, is charged to the open load budget and one past it is not made.
+// a pixel, is charged to the open load budget's surfaces and one past them is not made.
 TEST_F( CreateDrawingTest, ACollectionsSurfaceIsChargedToTheLoadBudgetAndOnePastItIsLeftOut )
 {
     // Two dots 990 pixels apart: a surface of 1000 x 10 pixels, 40,000 bytes.
@@ -361,7 +361,7 @@ TEST_F( CreateDrawingTest, ACollectionsSurfaceIsChargedToTheLoadBudgetAndOnePast
         collection->AddDrawing( Drawing( { Vec( 1000.0f, 10.0f ), Vec( 1000.0f, 10.0f ) }, CPoint<int>() ) );
         return collection;
     };
-    ceng::CLoadBudget budget( 100000 );
+    ceng::CLoadBudget budget( 100000, 1000000.0, 100, 100000 );
     budget.Reset( "Level \"a\"" );
     const ceng::CLoadBudgetScope charged( &budget );
     const bool painted[] = { true, true, false };
@@ -370,11 +370,11 @@ TEST_F( CreateDrawingTest, ACollectionsSurfaceIsChargedToTheLoadBudgetAndOnePast
         std::unique_ptr<CQuilloDrawingDataCollection> collection = wide();
         EXPECT_EQ( quillo::CreateDrawing( collection.get(), false, 1.0f ).Get() != nullptr, expected );
     }
-    EXPECT_EQ( budget.GetChargedBytes(), 80000u );
+    EXPECT_EQ( budget.GetSurfaceBytes(), 80000u );
     EXPECT_EQ( bed.factory.myBuffers.size(), 2u ) << "no surface made for the one refused";
     EXPECT_EQ( bed.log.lines, std::vector<std::string>{ "[WARNING] Level \"a\": a drawing of 1000 x 10 pixels is "
-                                                        "not made: its drawings and the files it names would hold "
-                                                        "more than 100000 bytes in all.\n" } );
+                                                        "not made: its drawings' surfaces would hold more than "
+                                                        "100000 bytes in all.\n" } );
 }
 
 TEST_F( CreateDrawingTest, ACollectionIsPaintedMovedByItsOffsetWithoutMovingItsChildren )

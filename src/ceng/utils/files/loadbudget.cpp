@@ -13,10 +13,11 @@ thread_local CLoadBudget* theBudget = nullptr;
 
 } // namespace
 
-CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx, size_t maxDrawings ) :
+CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx, size_t maxDrawings, size_t maxSurfaceBytes ) :
     myMaxBytes( maxBytes ),
     myMaxStrokePx( maxStrokePx ),
-    myMaxDrawings( maxDrawings )
+    myMaxDrawings( maxDrawings ),
+    myMaxSurfaceBytes( maxSurfaceBytes )
 {
 }
 
@@ -27,6 +28,8 @@ void CLoadBudget::Reset( const CLogSubject& owner )
     myChargedStrokePx = 0.0;
     myRefusedStrokes = 0;
     myDrawings = 0;
+    mySurfaceBytes = 0;
+    mySurfaceRefusalSaid = false;
     myRefusalSaid = false;
     myCharged.clear();
     myRefused.clear();
@@ -42,7 +45,12 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
         return false;
     if( bytes > myMaxBytes - myChargedBytes )
     {
-        SayRefusal( "the file " + QuotedFileName( file ) + " is not loaded: the files it names would hold" );
+        if( !myRefusalSaid )
+            CLog::GetSingletonPtr()->Write( "%s %s: the file %s is not loaded: the files it names would hold "
+                                            "more than %zu bytes in all.\n",
+                                            warning_prefix, myOwner.Text().c_str(), QuotedFileName( file ).c_str(),
+                                            myMaxBytes );
+        myRefusalSaid = true;
         myRefused.insert( file );
         return false;
     }
@@ -53,21 +61,17 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
 
 bool CLoadBudget::ChargeSurface( const std::string& what, size_t bytes )
 {
-    if( bytes > myMaxBytes - myChargedBytes )
+    if( bytes > myMaxSurfaceBytes - mySurfaceBytes )
     {
-        SayRefusal( what + " is not made: its drawings and the files it names would hold" );
+        if( !mySurfaceRefusalSaid )
+            CLog::GetSingletonPtr()->Write( "%s %s: %s is not made: its drawings' surfaces would hold more than %zu "
+                                            "bytes in all.\n",
+                                            warning_prefix, myOwner.Text().c_str(), what.c_str(), myMaxSurfaceBytes );
+        mySurfaceRefusalSaid = true;
         return false;
     }
-    myChargedBytes += bytes;
+    mySurfaceBytes += bytes;
     return true;
-}
-
-void CLoadBudget::SayRefusal( const std::string& refusal )
-{
-    if( !myRefusalSaid )
-        CLog::GetSingletonPtr()->Write( "%s %s: %s more than %zu bytes in all.\n", warning_prefix,
-                                        myOwner.Text().c_str(), refusal.c_str(), myMaxBytes );
-    myRefusalSaid = true;
 }
 
 bool CLoadBudget::ChargeDrawing()

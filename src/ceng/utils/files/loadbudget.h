@@ -26,10 +26,12 @@ namespace ceng {
 class CLoadBudget
 {
 public:
-    /// A budget of maxBytes, maxStrokePx pixels of stroke and maxDrawings drawings (both
-    /// unbounded by default), owned by nobody until Reset names its owner.
+    /// A budget of maxBytes of files, maxStrokePx pixels of stroke, maxDrawings drawings and
+    /// maxSurfaceBytes of drawing surfaces (the last three unbounded by default), owned by
+    /// nobody until Reset names its owner.
     explicit CLoadBudget( size_t maxBytes, double maxStrokePx = std::numeric_limits<double>::infinity(),
-                          size_t maxDrawings = std::numeric_limits<size_t>::max() );
+                          size_t maxDrawings = std::numeric_limits<size_t>::max(),
+                          size_t maxSurfaceBytes = std::numeric_limits<size_t>::max() );
 
     /// Starts over for a new load: nothing charged, no file or drawing known, no refusal said. owner
     /// names it in the refusals ("Level \"data/levels/level01.xml\"").
@@ -48,10 +50,10 @@ public:
     size_t BytesLeftFor( const std::string& file ) const;
 
     /// Charges a surface content paints into (a drawing's), held while content plays: bytes,
-    /// each time, as a picture file's are charged the first time. False, with nothing charged,
-    /// when they would take the total past the bound: the first refusal of a load, of a file or
-    /// a surface, names it ("[WARNING] <owner>: <what> is not made: its drawings and the files it
-    /// names would hold more than <bound> bytes in all."), later ones are silent.
+    /// each time, as a picture file's are charged the first time, against maxSurfaceBytes.
+    /// False, with nothing charged, when they would take the surfaces' total past it: the
+    /// first such refusal of a load names it ("[WARNING] <owner>: <what> is not made: its
+    /// drawings' surfaces would hold more than <bound> bytes in all."), later ones are silent.
     bool ChargeSurface( const std::string& what, size_t bytes );
 
     /// Counts one drawing read (each is read with its brush and painted). False from the first
@@ -73,18 +75,20 @@ public:
     double GetChargedStrokePx() const { return myChargedStrokePx; }
     double GetMaxStrokePx() const { return myMaxStrokePx; }
     size_t GetRefusedStrokes() const { return myRefusedStrokes; }
+    /// Bytes of surfaces charged since Reset.
+    size_t GetSurfaceBytes() const { return mySurfaceBytes; }
     /// Drawings counted since Reset, refused ones too.
     size_t GetDrawings() const { return myDrawings; }
 
 private:
-    // Says the first refusal of bytes of a load: "<what> is not loaded: ... would hold".
-    void SayRefusal( const std::string& refusal );
-
     CLogSubject myOwner{ "" };
     size_t myMaxBytes;
     double myMaxStrokePx;
     size_t myMaxDrawings;
     size_t myDrawings = 0;
+    size_t myMaxSurfaceBytes;
+    size_t mySurfaceBytes = 0;
+    bool mySurfaceRefusalSaid = false;
     size_t myChargedBytes = 0;
     double myChargedStrokePx = 0.0;
     size_t myRefusedStrokes = 0;
