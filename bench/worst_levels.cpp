@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/sprites/sprite.h"
@@ -1632,6 +1633,70 @@ CWorstLevel TimerLines( CWriter& out, const std::string& name, int chars )
                 Level( "", "", FallingBoxes( 100, []( int ) { return std::string( "removeable" ); }, listener, true ) ) );
 }
 
+// A stroke of two points, from (x, y) to (x + lengthPx, y) screen pixels, of the brush file.
+std::string TinyDrawing( const std::string& brush, float x, float y, float lengthPx )
+{
+    return Drawing( brush, { CPoint{ x * units_per_px_x, y * units_per_px_y },
+                             CPoint{ ( x + lengthPx ) * units_per_px_x, y * units_per_px_y } } );
+}
+
+// One element shown from the start, its drawing collection of drawings.
+std::string DrawingsElement( const std::string& id, const std::string& drawings )
+{
+    return "<BackgroundElement id=\"" + id + "\" type=\"show_always\">\n<BackgroundDrawingData>\n"
+           "<MoveBy x=\"0\" y=\"0\"/>\n" +
+           drawings + "</BackgroundDrawingData>\n</BackgroundElement>\n";
+}
+
+// count tiny drawings in rows over the screen, the i-th of the brush file brush( i ), in one
+// element's drawing collection.
+CWorstLevel TinyDrawings( CWriter& out, const std::string& name, int count, const std::function<std::string( int )>& brush )
+{
+    std::string drawings;
+    for( int i = 0; i < count; ++i )
+        drawings += TinyDrawing( brush( i ), 10.0f + 3.0f * static_cast<float>( i % complexity_tiny_drawings_per_row ),
+                                 10.0f + 2.0f * static_cast<float>( i / complexity_tiny_drawings_per_row ), 2.0f );
+    return Row( out, name, Level( "", DrawingsElement( "tiny", drawings ), Ground() ) );
+}
+
+CWorstLevel TinyDrawingsGameBrush( CWriter& out, const std::string& name, int count )
+{
+    return TinyDrawings( out, name, count, []( int ) { return std::string( quillo::default_brush_file ); } );
+}
+
+CWorstLevel TinyDrawingsMissingBrushes( CWriter& out, const std::string& name, int count )
+{
+    return TinyDrawings( out, name, count, []( int i ) { return "absent_brush_" + std::to_string( i ) + ".xml"; } );
+}
+
+// Each brush file of the player's folder the game's brush, word for word, its masks the game's.
+CWorstLevel TinyDrawingsDistinctBrushes( CWriter& out, const std::string& name, int count )
+{
+    std::ifstream file( platform::BundleFolder() + "/" + quillo::default_brush_file, std::ios::binary );
+    const std::string game( ( std::istreambuf_iterator<char>( file ) ), std::istreambuf_iterator<char>() );
+    out.Check( "the game's brush", !game.empty() );
+    for( int i = 0; i < count; ++i )
+        out.Text( "brush_" + std::to_string( i ) + ".xml", game );
+    return TinyDrawings( out, name, count, []( int i ) { return "brush_" + std::to_string( i ) + ".xml"; } );
+}
+
+// count elements shown from the start, each a drawing collection of two tiny drawings of the
+// game's brush complexity_collection_width_px apart, reaching past the screen's sides.
+CWorstLevel DrawingCollections( CWriter& out, const std::string& name, int count )
+{
+    std::string elements;
+    for( int i = 0; i < count; ++i )
+    {
+        const float y = 10.0f + 0.6f * static_cast<float>( i );
+        const float left = -260.0f;
+        elements += DrawingsElement( "c" + std::to_string( i ),
+                                     TinyDrawing( quillo::default_brush_file, left, y, 2.0f ) +
+                                         TinyDrawing( quillo::default_brush_file,
+                                                      left + complexity_collection_width_px - 2.0f, y, 2.0f ) );
+    }
+    return Row( out, name, Level( "", elements, Ground() ) );
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1715,6 +1780,7 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
     CWriter out( folder );
     const int bodies = static_cast<int>( quillo::max_level_bodies ) / complexity_growth;
     const int records = static_cast<int>( quillo::max_level_records ) / complexity_growth;
+    const int drawings = static_cast<int>( quillo::level_drawings ) / complexity_growth;
     const std::vector<CItemKind> kinds = {
         { "bodies", bodies - 1, ManyBodies },
         { "shapes", static_cast<int>( quillo::max_level_shapes ) / complexity_growth - 1, ManyShapes },
@@ -1745,6 +1811,10 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "rope_stroke_kib", complexity_point_text_kib, RopeStrokeText },
         { "stamp_text_kib", complexity_point_text_kib, StampText },
         { "timer_line_chars", static_cast<int>( quillo::max_timed_line_chars ) / complexity_growth, TimerLines },
+        { "tiny_drawings", drawings, TinyDrawingsGameBrush },
+        { "tiny_drawings_missing_brushes", drawings, TinyDrawingsMissingBrushes },
+        { "tiny_drawings_distinct_brushes", drawings, TinyDrawingsDistinctBrushes },
+        { "drawing_collections", records, DrawingCollections },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )

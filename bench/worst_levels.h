@@ -321,6 +321,13 @@ constexpr float complexity_put_back_y_m = 20.0f;
 // Ball-named bodies: fixed circles of the ball's size named as the ball, in a row above the
 // stars, out of their reach, so that no star is collected and every one is looked at.
 constexpr float complexity_named_balls_y_m = -20.0f;
+// Tiny drawings: strokes of two points two pixels apart, in rows over the screen, all in one
+// element's drawing collection, as many as a level reads (quillo::level_drawings), each of the
+// game's brush, of a brush file of its own, or of a brush file of its own that is missing.
+constexpr int complexity_tiny_drawings_per_row = 150;
+// Drawing collections: elements each a collection of two tiny drawings this far apart, about
+// as wide as a drawing may be painted, as many as a level holds elements.
+constexpr float complexity_collection_width_px = 1000.0f;
 
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is

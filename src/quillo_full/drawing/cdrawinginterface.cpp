@@ -1,11 +1,14 @@
 #include "quillo_full/drawing/cdrawinginterface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/ipixel.h"
 #include "ceng/gfx/sprites/rectfunctions.h"
 #include "ceng/gfx/sprites/screenlayer.h"
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/logger/logger.h"
 #include "ceng/utils/work/workmeter.h"
 #include "mq/mq_paths.h"
@@ -587,6 +590,12 @@ CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >
     const float scale = getMainScreenScale();
     const int width = plan.width;
     const int height = plan.height;
+    // A content's drawing holds its surface while it plays, as a picture holds its pixels: a
+    // collection's surface spans its children, however short their strokes.
+    const size_t bytes = static_cast<size_t>( width ) * static_cast<size_t>( height ) * sizeof( uint32_t );
+    if( !LoadBudgetAllowsSurface( "a drawing of " + std::to_string( width ) + " x " + std::to_string( height ) + " pixels",
+                                  bytes ) )
+        return nullptr;
     // A new buffer is transparent already.
     IPixel* buffer = Gfx::NewSharedBuffer( width, height );
     if( brush != nullptr )

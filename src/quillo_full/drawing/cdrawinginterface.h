@@ -144,7 +144,8 @@ namespace ceng {
 /// surface covering the points plus margin pixels on every side, at the screen scale divided
 /// by divisor, placed at the bounds' top-left less the margin, Z 110, on the screen layer.
 /// Sets brush's drawing colour to colour. Refused (null, "[WARNING]") when the points plus
-/// margin span more than 1024 screen pixels a side (twice the live stroke buffer).
+/// margin span more than 1024 screen pixels a side (twice the live stroke buffer), and when
+/// the open load budget refuses the surface's bytes, 4 a pixel (ceng::LoadBudgetAllowsSurface).
 CSprite* CreateEmptySurfaceFromPoints( const std::vector<math::CVector2<float> >& points, CBrush* brush,
                                        const CColor<unsigned char>& colour, int margin, float divisor );
 /// Paints a stroke into sprite with brush (its colour as set): along the points, or, once the

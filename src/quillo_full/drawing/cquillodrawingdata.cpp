@@ -292,6 +292,15 @@ void CQuilloDrawingData::Serialize( ceng::CXmlFileSys* fs )
 {
     if( fs == nullptr || fs->GetCurrentNode() == nullptr )
         return;
+    // Each drawing read costs its brush's look-up and its painting however short its stroke:
+    // past the open budget's count it is read as empty, its element unread.
+    if( fs->IsReading() && !ceng::LoadBudgetAllowsDrawing() )
+    {
+        myPoints.clear();
+        myUncompressedPoints.clear();
+        FindRect();
+        return;
+    }
     // Reading without a "version" attribute gives "", below every version.
     std::string version = fs->IsWriting() ? drawing_data_version : "";
     ceng::XmlBindAttribute( fs, "version", version );

@@ -93,7 +93,9 @@ public:
     virtual int GetType() const;
     /// True when there are no points.
     virtual bool IsEmpty() const;
-    /// Reads or writes the element (see the class comment). Reading loads the brush named by
+    /// Reads or writes the element (see the class comment). A drawing the open load budget does
+    /// not count in (ceng::LoadBudgetAllowsDrawing) is read as empty, its element and brush
+    /// unread. Otherwise reading loads the brush named by
     /// the file and empties the stamp list before the stored one is read; points and stamps
     /// beyond the drawing bounds, and points that are not numbers or lie beyond
     /// max_drawing_coordinate_px, are left out with a "[WARNING]", the rest is kept. A drawing

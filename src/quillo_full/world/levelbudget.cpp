@@ -4,7 +4,7 @@ namespace quillo {
 
 ceng::CLoadBudget& LevelBudget()
 {
-    static ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px );
+    static ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px, level_drawings, level_surface_bytes );
     return budget;
 }
 

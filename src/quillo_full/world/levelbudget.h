@@ -25,11 +25,25 @@ constexpr size_t level_budget_bytes = size_t( 6 ) << 20;
 /// one may keep.
 constexpr double level_stroke_px = 45000.0;
 
+/// The most drawings a level reads (its bodies', its background's and its elements' strokes,
+/// each child of a collection one): each reads its brush and is painted. The game's busiest
+/// level holds 56; a level the editor saves at every bound, a drawing for each of its 500
+/// bodies; this is four times those bodies. Past it a drawing is read as empty, with one
+/// warning naming the level.
+constexpr size_t level_drawings = 2000;
+
+/// The most bytes the surfaces a level's drawings are painted into may hold in all (16 MiB, 4
+/// bytes a pixel): a level the editor saves at every bound paints its 500 drawn bodies into
+/// about 8 MiB; a drawing collection's surface spans its children however short their strokes.
+constexpr size_t level_surface_bytes = size_t( 16 ) << 20;
+
 /// The budget of the level last loaded: each level load (a file, or a tree of the editor's)
 /// starts a new one, charged by the load and then by the level's own script lines, so a
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one
 /// warning naming the level and the first file left out, and its drawings from the one that
-/// passes level_stroke_px on with one warning naming the level (a body with them). What the
+/// passes level_stroke_px on with one warning naming the level (a body with them), as are its
+/// drawings past level_drawings and the surfaces of its drawings past level_surface_bytes
+/// (each charged 4 bytes a pixel as it is made). What the
 /// game loads for itself (the title, the map, the menus) is never charged, nor is any file of
 /// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's brushes and
 /// XML files), whoever names it, but for its pictures: those the level names are charged as

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
 #include "quillo_full/drawing_fixture.h"
@@ -345,6 +346,35 @@ TEST_F( CreateDrawingTest, ADrawingSpanningMoreThan1024ScreenPixelsASideIsLeftOu
     }
     EXPECT_TRUE( bed.log.Contains( "[WARNING] A drawing of 1025 x 10 pixels is too large to paint (more than 1024 a "
                                    "side); it is left out." ) );
+}
+
+// A drawing holds its surface while its content plays, as a picture holds its pixels: a
+// collection's surface spans its children however short their strokes, so the surface, 4 bytes
+// a pixel, is charged to the open load budget's surfaces and one past them is not made.
+TEST_F( CreateDrawingTest, ACollectionsSurfaceIsChargedToTheLoadBudgetAndOnePastItIsLeftOut )
+{
+    // Two dots 990 pixels apart: a surface of 1000 x 10 pixels, 40,000 bytes.
+    const auto wide = [ this ] {
+        std::unique_ptr<CQuilloDrawingDataCollection> collection( new CQuilloDrawingDataCollection );
+        collection->myBrushFile = bed.brushFile;
+        collection->AddDrawing( Drawing( { Vec( 10.0f, 10.0f ), Vec( 10.0f, 10.0f ) }, CPoint<int>() ) );
+        collection->AddDrawing( Drawing( { Vec( 1000.0f, 10.0f ), Vec( 1000.0f, 10.0f ) }, CPoint<int>() ) );
+        return collection;
+    };
+    ceng::CLoadBudget budget( 100000, 1000000.0, 100, 100000 );
+    budget.Reset( "Level \"a\"" );
+    const ceng::CLoadBudgetScope charged( &budget );
+    const bool painted[] = { true, true, false };
+    for( const bool expected : painted )
+    {
+        std::unique_ptr<CQuilloDrawingDataCollection> collection = wide();
+        EXPECT_EQ( quillo::CreateDrawing( collection.get(), false, 1.0f ).Get() != nullptr, expected );
+    }
+    EXPECT_EQ( budget.GetSurfaceBytes(), 80000u );
+    EXPECT_EQ( bed.factory.myBuffers.size(), 2u ) << "no surface made for the one refused";
+    EXPECT_EQ( bed.log.lines, std::vector<std::string>{ "[WARNING] Level \"a\": a drawing of 1000 x 10 pixels is "
+                                                        "not made: its drawings' surfaces would hold more than "
+                                                        "100000 bytes in all.\n" } );
 }
 
 TEST_F( CreateDrawingTest, ACollectionIsPaintedMovedByItsOffsetWithoutMovingItsChildren )

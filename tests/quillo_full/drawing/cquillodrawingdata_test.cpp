@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ceng/utils/files/loadbudget.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
@@ -359,6 +360,32 @@ TEST_F( DrawingDataTest, ListsPastTheirBoundsStopThereAndAreChargedOnlySoFar )
 }
 
 // Numbers no drawing can use: each is named in a warning and the rest of the drawing paints.
+// Each drawing read costs its brush and its painting, however short its stroke: past the open
+// budget's count a drawing is read as empty, its brush unread, with one warning.
+TEST_F( DrawingDataTest, DrawingsPastTheBudgetsCountAreReadAsEmptyWithOneWarning )
+{
+    std::string xml = "<DrawData>";
+    for( int i = 0; i < 5; ++i )
+        xml += "<DrawData version=\"1.3.1\"><BrushFile>" + bed.brushFile +
+               "</BrushFile><Points><DrawData>10,10;30,30;</DrawData></Points></DrawData>";
+    xml += "</DrawData>";
+    ceng::CLoadBudget budget( size_t( 1 ) << 20, 1000.0, 3 );
+    budget.Reset( "Level \"a\"" );
+    CQuilloDrawingDataCollection collection;
+    {
+        const ceng::CLoadBudgetScope charged( &budget );
+        Read( collection, xml );
+    }
+    ASSERT_EQ( collection.myDrawings.size(), 5u );
+    for( size_t i = 0; i < collection.myDrawings.size(); ++i )
+    {
+        EXPECT_EQ( collection.myDrawings[ i ]->IsEmpty(), i >= 3 ) << i;
+        EXPECT_EQ( collection.myDrawings[ i ]->myBrush.IsEmpty(), i >= 3 ) << i;
+    }
+    EXPECT_EQ( bed.log.lines, std::vector<std::string>{ "[WARNING] Level \"a\": it holds more than 3 drawings; the "
+                                                        "later ones are left out.\n" } );
+}
+
 TEST_F( DrawingDataTest, CentresPointsAndStampsOutOfRangeAreLeftOutWithAWarning )
 {
     struct Case

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -22,6 +23,8 @@
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
+#include "ceng/utils/xml/xmlmissingfilescope.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "mq/mq_paths.h"
 #include "platform/file_version.h"
@@ -250,21 +253,23 @@ namespace {
 
 // A brush file lists a few pictures and numbers.
 const size_t max_brush_file_bytes = size_t( 1 ) << 20;
-// Every drawing of a level names its brush, so parsed brush files are kept: by the version of
-// the file a name leads to, so that every spelling of one file shares one tree, and only the
-// latest read up to this many bytes of files in all, so that many files cannot fill the
-// memory. The game's brushes are a few hundred bytes each.
+// Parsed brush files are kept by the version of the file a name leads to, so that every
+// spelling of one file shares one tree, and only the latest used up to this many bytes of
+// files in all, so that many files cannot fill the memory. The game's brushes are a few
+// hundred bytes each.
 const size_t kept_brush_file_bytes = max_brush_file_bytes;
 // Reading a brush file: its open, a look at what it is and its read.
 const size_t brush_read_calls = 3;
+// The kind of what an open load keeps for a brush file's name.
+const char* const brush_file_kind = "brush file";
 
 class CBrushFiles
 {
 public:
-    // The tree of the brush file at path (a contained path), parsed now or kept from before;
-    // null, with the reader's "[WARNING]", when it cannot be read (not kept: a later brush
-    // tries again). Each look at the file is charged to the open work meter first: refused,
-    // null unsaid.
+    // The tree of the brush file at path (a contained path), parsed now or kept from before,
+    // found by the file's version; null, with the reader's "[WARNING]", when it cannot be read
+    // (not kept: a later brush tries again). Each look at the file is charged to the open work
+    // meter first: refused, null unsaid.
     static std::shared_ptr<CXmlNode> Tree( const std::string& path )
     {
         platform::CFileVersion version;
@@ -277,30 +282,33 @@ public:
         // An open load budget is charged the file's bytes, kept from before or not.
         if( !LoadBudgetAllows( path, version.size ) )
             return nullptr;
-        for( auto file = kept.begin(); file != kept.end(); ++file )
-            if( file->version == version )
-            {
-                kept.splice( kept.begin(), kept, file );
-                return file->tree;
-            }
+        const auto known = byVersion.find( version );
+        if( known != byVersion.end() )
+        {
+            latest.splice( latest.begin(), latest, known->second );
+            return known->second->tree;
+        }
         if( !WorkAllows( EWork::file_call, brush_read_calls ) )
             return nullptr;
         std::shared_ptr<CXmlNode> tree( XmlLoadTree( path, max_brush_file_bytes ) );
         if( tree == nullptr )
             return tree;
-        kept.push_front( CKept{ version, tree } );
+        latest.push_front( CKept{ version, tree } );
+        byVersion.emplace( version, latest.begin() );
         keptBytes += version.size;
-        while( keptBytes > kept_brush_file_bytes && kept.size() > 1 )
+        while( keptBytes > kept_brush_file_bytes && latest.size() > 1 )
         {
-            keptBytes -= kept.back().version.size;
-            kept.pop_back();
+            keptBytes -= latest.back().version.size;
+            byVersion.erase( latest.back().version );
+            latest.pop_back();
         }
         return tree;
     }
 
     static void Clear()
     {
-        kept.clear();
+        byVersion.clear();
+        latest.clear();
         keptBytes = 0;
     }
 
@@ -310,13 +318,42 @@ private:
         platform::CFileVersion version;
         std::shared_ptr<CXmlNode> tree;
     };
-    // The latest used first.
-    static std::list<CKept> kept;
+    // The latest used first, each found by its version.
+    static std::list<CKept> latest;
+    static std::map<platform::CFileVersion, std::list<CKept>::iterator> byVersion;
     static size_t keptBytes;
 };
 
-std::list<CBrushFiles::CKept> CBrushFiles::kept;
+std::list<CBrushFiles::CKept> CBrushFiles::latest;
+std::map<platform::CFileVersion, std::list<CBrushFiles::CKept>::iterator> CBrushFiles::byVersion;
 size_t CBrushFiles::keptBytes = 0;
+
+// What an open load keeps for a brush file's name: the tree it gave, null when it gave none.
+struct CNamedBrushFile
+{
+    std::shared_ptr<CXmlNode> tree;
+};
+
+// The tree of the brush file a drawing names (ceng::ContainedFilePath, then CBrushFiles). Every
+// drawing of a level names its brush: in an open load a name is looked up once and its tree,
+// or its failure, kept by the load, so later namings cost a look-up by name. A missing file is
+// told in the line every missing brush file of the load shares.
+std::shared_ptr<CXmlNode> BrushFileTree( const std::string& file )
+{
+    if( const std::shared_ptr<const void> kept = XmlLoadKept( brush_file_kind, file ) )
+        return static_cast<const CNamedBrushFile*>( kept.get() )->tree;
+    const std::string path = ContainedFilePath( "Brush", file );
+    std::shared_ptr<CXmlNode> tree;
+    if( !path.empty() )
+    {
+        const CXmlMissingFileScope told;
+        tree = CBrushFiles::Tree( path );
+        if( told.Missed() )
+            XmlTellMissingFile( "Brush files", "drawings of them draw nothing", file );
+    }
+    XmlLoadKeep( brush_file_kind, file, std::make_shared<const CNamedBrushFile>( CNamedBrushFile{ tree } ) );
+    return tree;
+}
 
 } // namespace
 
@@ -325,9 +362,7 @@ void CBrush::ReadFile( const std::string& file )
     // Drawings name their brush: only the game's data and the player's folder are read, and
     // only a brush's worth of bytes.
     SetSourceName( file );
-    const std::string path = ContainedFilePath( "Brush", file );
-    if( !path.empty() )
-        XmlConvertTo( CBrushFiles::Tree( path ).get(), *this );
+    XmlConvertTo( BrushFileTree( file ).get(), *this );
 }
 
 CBrush* CBrush::LoadFromFile( const std::string& file )

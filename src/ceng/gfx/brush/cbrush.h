@@ -76,9 +76,13 @@ public:
     /// names). A refused name, or a file that is no regular file of at most 1 MiB or cannot be
     /// read, is reported with a "[WARNING]" naming it and leaves the brush as it was. A file is
     /// parsed once while it is unchanged: the latest files read, up to 1 MiB of them in all,
-    /// are kept by the file a name leads to, so every spelling of one file shares them. Inside
-    /// a load budget's scope the file is charged its bytes, and one the budget refuses leaves
-    /// the brush as it was.
+    /// are kept by the file a name leads to (found by its version), so every spelling of one
+    /// file shares them. In an open load (ceng::CXmlLoadScope) a name is looked up once: what
+    /// it gave, a tree or nothing, comes back at its later namings with no look at the file
+    /// system, and a missing file is told in the line every missing brush file of the load
+    /// shares ("[WARNING] Brush files not found (the first ...)", ceng::XmlTellMissingFile).
+    /// Inside a load budget's scope the file is charged its bytes, and one the budget refuses
+    /// leaves the brush as it was.
     void ReadFile( const std::string& file );
     /// A new brush (owned by the caller) read from the file by ReadFile: defaults and no
     /// images when that reads nothing.

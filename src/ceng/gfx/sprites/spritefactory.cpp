@@ -286,16 +286,8 @@ const CSpritePathNames& NamesOf( const std::string& path )
     return last;
 }
 
-// The first sprite file an open load found missing.
-class CMissingSpriteFiles : public CXmlLoadKeeping
-{
-public:
-    std::string first;
-};
-
-// The tree of a sprite file. A load may name thousands of sprite files that are missing: each
-// is told by the same line, naming the load's first, so that they fold into one line and its
-// count (CLogRepeatFold).
+// The tree of a sprite file. A load may name thousands of sprite files that are missing: they
+// are told in one line and its count.
 std::shared_ptr<CXmlNode> SpriteFileTree( const std::string& path )
 {
     std::shared_ptr<CXmlNode> tree;
@@ -305,13 +297,8 @@ std::shared_ptr<CXmlNode> SpriteFileTree( const std::string& path )
         tree = XmlLoadSharedTree( path );
         missing = told.Missed();
     }
-    if( !missing )
-        return tree;
-    CMissingSpriteFiles* kept = XmlLoadKeepingOf<CMissingSpriteFiles>();
-    if( kept != nullptr && kept->first.empty() )
-        kept->first = path;
-    CLog::GetSingletonPtr()->Write( "%s Sprite files not found (the first %s); they draw nothing.\n", warning_prefix,
-                                    QuotedFileName( kept != nullptr ? kept->first : path ).c_str() );
+    if( missing )
+        XmlTellMissingFile( "Sprite files", "they draw nothing", path );
     return tree;
 }
 

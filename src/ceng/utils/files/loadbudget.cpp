@@ -13,7 +13,13 @@ thread_local CLoadBudget* theBudget = nullptr;
 
 } // namespace
 
-CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx ) : myMaxBytes( maxBytes ), myMaxStrokePx( maxStrokePx ) {}
+CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx, size_t maxDrawings, size_t maxSurfaceBytes ) :
+    myMaxBytes( maxBytes ),
+    myMaxStrokePx( maxStrokePx ),
+    myMaxDrawings( maxDrawings ),
+    myMaxSurfaceBytes( maxSurfaceBytes )
+{
+}
 
 void CLoadBudget::Reset( const CLogSubject& owner )
 {
@@ -21,6 +27,9 @@ void CLoadBudget::Reset( const CLogSubject& owner )
     myChargedBytes = 0;
     myChargedStrokePx = 0.0;
     myRefusedStrokes = 0;
+    myDrawings = 0;
+    mySurfaceBytes = 0;
+    mySurfaceRefusalSaid = false;
     myRefusalSaid = false;
     myCharged.clear();
     myRefused.clear();
@@ -48,6 +57,31 @@ bool CLoadBudget::Charge( const std::string& file, size_t bytes )
     myChargedBytes += bytes;
     myCharged.insert( file );
     return true;
+}
+
+bool CLoadBudget::ChargeSurface( const std::string& what, size_t bytes )
+{
+    if( bytes > myMaxSurfaceBytes - mySurfaceBytes )
+    {
+        if( !mySurfaceRefusalSaid )
+            CLog::GetSingletonPtr()->Write( "%s %s: %s is not made: its drawings' surfaces would hold more than %zu "
+                                            "bytes in all.\n",
+                                            warning_prefix, myOwner.Text().c_str(), what.c_str(), myMaxSurfaceBytes );
+        mySurfaceRefusalSaid = true;
+        return false;
+    }
+    mySurfaceBytes += bytes;
+    return true;
+}
+
+bool CLoadBudget::ChargeDrawing()
+{
+    if( ++myDrawings <= myMaxDrawings )
+        return true;
+    if( myDrawings == myMaxDrawings + 1 )
+        CLog::GetSingletonPtr()->Write( "%s %s: it holds more than %zu drawings; the later ones are left out.\n",
+                                        warning_prefix, myOwner.Text().c_str(), myMaxDrawings );
+    return false;
 }
 
 size_t CLoadBudget::BytesLeftFor( const std::string& file ) const
@@ -102,6 +136,16 @@ size_t LoadBudgetBytesLeftFor( const std::string& file )
 {
     return theBudget == nullptr || IsGameDataPath( file ) ? std::numeric_limits<size_t>::max()
                                                           : theBudget->BytesLeftFor( file );
+}
+
+bool LoadBudgetAllowsSurface( const std::string& what, size_t bytes )
+{
+    return theBudget == nullptr || theBudget->ChargeSurface( what, bytes );
+}
+
+bool LoadBudgetAllowsDrawing()
+{
+    return theBudget == nullptr || theBudget->ChargeDrawing();
 }
 
 bool LoadBudgetAllowsStroke( double lengthPx )

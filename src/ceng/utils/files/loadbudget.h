@@ -18,18 +18,22 @@ namespace ceng {
 // (IsGameDataPath) is never charged, whoever names it, but for its pictures: a level may name
 // every picture the game has, so those it names are charged as its own are, save those the
 // game itself holds already for the screen, which it shares at no charge. The same budget
-// bounds the painting its drawings cost: the pixels of stroke they paint in all.
+// bounds the painting its drawings cost: the pixels of stroke they paint in all, the drawings
+// read and the surfaces they are painted into.
 
-/// The bytes one owner's files may make the game hold, and the stroke its drawings may paint.
-/// Engine thread only.
+/// The bytes one owner's files and drawing surfaces may make the game hold, the stroke its
+/// drawings may paint and how many drawings it may read. Engine thread only.
 class CLoadBudget
 {
 public:
-    /// A budget of maxBytes and maxStrokePx pixels of stroke (unbounded by default), owned by
+    /// A budget of maxBytes of files, maxStrokePx pixels of stroke, maxDrawings drawings and
+    /// maxSurfaceBytes of drawing surfaces (the last three unbounded by default), owned by
     /// nobody until Reset names its owner.
-    explicit CLoadBudget( size_t maxBytes, double maxStrokePx = std::numeric_limits<double>::infinity() );
+    explicit CLoadBudget( size_t maxBytes, double maxStrokePx = std::numeric_limits<double>::infinity(),
+                          size_t maxDrawings = std::numeric_limits<size_t>::max(),
+                          size_t maxSurfaceBytes = std::numeric_limits<size_t>::max() );
 
-    /// Starts over for a new load: nothing charged, no file known, no refusal said. owner
+    /// Starts over for a new load: nothing charged, no file or drawing known, no refusal said. owner
     /// names it in the refusals ("Level \"data/levels/level01.xml\"").
     void Reset( const CLogSubject& owner );
 
@@ -45,6 +49,18 @@ public:
     /// largest size_t for a file charged already (it costs nothing more).
     size_t BytesLeftFor( const std::string& file ) const;
 
+    /// Charges a surface content paints into (a drawing's), held while content plays: bytes,
+    /// each time, as a picture file's are charged the first time, against maxSurfaceBytes.
+    /// False, with nothing charged, when they would take the surfaces' total past it: the
+    /// first such refusal of a load names it ("[WARNING] <owner>: <what> is not made: its
+    /// drawings' surfaces would hold more than <bound> bytes in all."), later ones are silent.
+    bool ChargeSurface( const std::string& what, size_t bytes );
+
+    /// Counts one drawing read (each is read with its brush and painted). False from the first
+    /// past maxDrawings on, the first refusal saying "[WARNING] <owner>: it holds more than
+    /// <bound> drawings; the later ones are left out."
+    bool ChargeDrawing();
+
     /// Charges a drawing's stroke (pixels along its points). False, with nothing charged, when
     /// it would take the total past the bound, and for every drawing after the first refused
     /// since Reset, so that which drawings show does not depend on their lengths; the first
@@ -59,11 +75,20 @@ public:
     double GetChargedStrokePx() const { return myChargedStrokePx; }
     double GetMaxStrokePx() const { return myMaxStrokePx; }
     size_t GetRefusedStrokes() const { return myRefusedStrokes; }
+    /// Bytes of surfaces charged since Reset.
+    size_t GetSurfaceBytes() const { return mySurfaceBytes; }
+    /// Drawings counted since Reset, refused ones too.
+    size_t GetDrawings() const { return myDrawings; }
 
 private:
     CLogSubject myOwner{ "" };
     size_t myMaxBytes;
     double myMaxStrokePx;
+    size_t myMaxDrawings;
+    size_t myDrawings = 0;
+    size_t myMaxSurfaceBytes;
+    size_t mySurfaceBytes = 0;
+    bool mySurfaceRefusalSaid = false;
     size_t myChargedBytes = 0;
     double myChargedStrokePx = 0.0;
     size_t myRefusedStrokes = 0;
@@ -107,6 +132,15 @@ bool LoadBudgetIsOpen();
 /// read that would pass the bound: the largest size_t outside a scope and for a file of the
 /// game's data, else the open budget's BytesLeftFor( file ).
 size_t LoadBudgetBytesLeftFor( const std::string& file );
+
+/// What a painter asks before it makes a surface of bytes for content (what names it in the
+/// refusal: "a drawing of 1000 x 20 pixels"): true outside a scope, else the open budget's
+/// ChargeSurface( what, bytes ).
+bool LoadBudgetAllowsSurface( const std::string& what, size_t bytes );
+
+/// What a reader asks before it reads a drawing: true outside a scope, else the open budget's
+/// ChargeDrawing().
+bool LoadBudgetAllowsDrawing();
 
 /// What a reader asks before it keeps a drawing that will be painted: true outside a scope,
 /// else the open budget's ChargeStroke( lengthPx ).

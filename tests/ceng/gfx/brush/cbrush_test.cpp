@@ -15,7 +15,11 @@
 #include "ceng/gfx/brush/colormixers.h"
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/random/random.h"
+#include "ceng/utils/logger/logger.h"
+#include "ceng/utils/work/workmeter.h"
 #include "ceng/utils/xml/cxmlfile.h"
+#include "ceng/utils/xml/xmlloadscope.h"
+#include "support/fake_work_meter.h"
 #include "support/log_capture.h"
 #include "support/memory_surface.h"
 #include "support/temp_folder.h"
@@ -355,6 +359,41 @@ TEST_F( BrushTest, KeptBrushFilesComeToAtMostOneMebibyte )
     EXPECT_EQ( readsOf( { "a.xml", "c.xml" } ), 1u ) << "c pushes out b, used before a";
     EXPECT_EQ( readsOf( { "a.xml", "c.xml" } ), 0u );
     EXPECT_EQ( readsOf( { "b.xml" } ), 1u );
+}
+
+// Every drawing of a level names its brush: in a load each name is looked up once, and what it
+// gave, a tree or nothing, comes back at its later namings without a look at the file system.
+// Missing brush files are told in one line with their count, as missing sprite files are.
+TEST_F( BrushTest, InALoadEachBrushNameIsLookedUpOnceAndMissingFilesAreToldInOneLine )
+{
+    testsupport::CTempFolder documents;
+    testsupport::CScopedEnv documentsEnv( "QUILLO_DOCUMENTS", documents.Path().c_str() );
+    documents.Write( "brush.xml", "<Brush>\n<BrushImage image_file=\"data/square.png\">\n</BrushImage>\n<Repeat>\n2\n"
+                                  "</Repeat>\n</Brush>\n" );
+    const size_t reads = ceng::XmlFilesRead();
+    testsupport::CFakeWorkMeter meter;
+    const auto drawings = [&]( int count ) {
+        for( int i = 0; i < count; ++i )
+        {
+            CBrush drawn;
+            drawn.ReadFile( "brush.xml" );
+            EXPECT_FALSE( drawn.IsEmpty() );
+            CBrush missing;
+            missing.ReadFile( "absent_" + std::to_string( i % 250 ) + ".xml" );
+            EXPECT_TRUE( missing.IsEmpty() );
+        }
+        return meter.charged[ ceng::EWork::file_call ];
+    };
+    {
+        const ceng::CXmlLoadScope load( "Level" );
+        const ceng::CLogRepeatFold repeats;
+        const size_t looks = drawings( 250 );
+        EXPECT_EQ( drawings( 750 ), looks ) << "no name looked up again";
+    }
+    EXPECT_EQ( ceng::XmlFilesRead() - reads, 1u ) << "the brush file read once";
+    const std::string told = "[WARNING] Brush files not found (the first \"absent_0.xml\"); drawings of them draw "
+                             "nothing.";
+    EXPECT_EQ( log.lines, ( std::vector<std::string>{ told + "\n", told + " (250 times)\n" } ) );
 }
 
 TEST_F( BrushTest, KeepsSettingsTheFileDoesNotHave )

@@ -121,9 +121,51 @@ TEST( LoadBudget, RefusesTheStrokeThatPassesTheBoundAndEveryLaterOneWithOneWarni
     EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 1u );
 }
 
+TEST( LoadBudget, CountsDrawingsAndRefusesThosePastTheBoundWithOneWarning )
+{
+    testsupport::CLogCapture log;
+    CLoadBudget budget( 100, 1000.0, 2 );
+    budget.Reset( "Level \"a\"" );
+    const CLoadBudgetScope charged( &budget );
+    const bool expected[] = { true, true, false, false };
+    for( const bool allowed : expected )
+        EXPECT_EQ( ceng::LoadBudgetAllowsDrawing(), allowed );
+    EXPECT_EQ( budget.GetDrawings(), 4u );
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"a\": it holds more than 2 drawings; the later ones are left out.\n" );
+    budget.Reset( "Level \"b\"" );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsDrawing() ) << "a new load counts anew";
+}
+
+// A surface is charged each time it is made, as no file holds it, against a bound of its own
+// with its own one warning a load.
+TEST( LoadBudget, ChargesEachSurfaceItsBytesAgainstTheSurfacesBound )
+{
+    testsupport::CLogCapture log;
+    CLoadBudget budget( 1, 1000.0, 10, 100 );
+    budget.Reset( "Level \"a\"" );
+    const CLoadBudgetScope charged( &budget );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing of 3 x 5 pixels", 60 ) );
+    EXPECT_FALSE( ceng::LoadBudgetAllowsSurface( "a drawing of 3 x 5 pixels", 60 ) ) << "the same again: 120 bytes";
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing of 2 x 5 pixels", 40 ) ) << "a smaller one still fits";
+    EXPECT_FALSE( ceng::LoadBudgetAllowsSurface( "a drawing of 1 x 1 pixels", 4 ) ) << "silently";
+    EXPECT_EQ( budget.GetSurfaceBytes(), 100u );
+    EXPECT_TRUE( LoadBudgetAllows( "b.png", 1 ) ) << "files are charged apart";
+    ASSERT_EQ( log.lines.size(), 1u );
+    EXPECT_EQ( log.lines[ 0 ], "[WARNING] Level \"a\": a drawing of 3 x 5 pixels is not made: its drawings' surfaces "
+                               "would hold more than 100 bytes in all.\n" );
+    CLoadBudget unbounded( 100 );
+    unbounded.Reset( "Level \"b\"" );
+    const CLoadBudgetScope other( &unbounded );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsDrawing() ) << "drawings are not counted by default";
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing", 1u << 30 ) ) << "nor surfaces";
+}
+
 TEST( LoadBudget, OutsideAScopeEveryStrokeIsAllowed )
 {
     EXPECT_TRUE( ceng::LoadBudgetAllowsStroke( 1.0e12 ) );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsSurface( "a drawing", 1u << 30 ) );
+    EXPECT_TRUE( ceng::LoadBudgetAllowsDrawing() );
     EXPECT_EQ( ceng::LoadBudgetRefusedStrokes(), 0u );
     EXPECT_EQ( ceng::LoadBudgetBytesLeftFor( "any.png" ), std::numeric_limits<size_t>::max() );
 }
