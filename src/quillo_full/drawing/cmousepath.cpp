@@ -10,6 +10,7 @@
 #include "ceng/utils/math/geometry.h"
 #include "ceng/utils/math/vector2_serialize.h"
 #include "ceng/utils/string/cast.h"
+#include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/xml/cxmlcast.h"
 #include "ceng/utils/logger/logger.h"
 #include "quillo_full/drawing/cquillodrawingdata.h"
