@@ -329,7 +329,7 @@ private:
     std::shared_ptr<CDrawnArea> myDrawnArea;
     /// What it covers of myDrawnArea while shown; made as it is first needed.
     std::optional<CDrawnShare> myDrawnShare;
-    /// Its place among what its content draws first (DrawFirst), or null.
+    /// What measures it for its content's frames as one drawn first (DrawFirst), or null.
     std::unique_ptr<CFirstFill> myFirst;
 };
 
