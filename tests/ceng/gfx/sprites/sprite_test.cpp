@@ -657,6 +657,7 @@ TEST( SpriteWork, SceneryARankedSpritePushedOutIsDrawnAgainAsTheRoomComesBack )
     star.DrawFirst( 1 );
     older.SetSpriteLayer( &bed.layer );
     newer.SetSpriteLayer( &bed.layer );
+    ASSERT_EQ( bed.meter.area->GetCovered(), 2 * square_px ) << "the scenery drawn";
     star.SetSpriteLayer( &bed.layer );
 
     const struct
@@ -781,6 +782,8 @@ TEST( SpriteWork, AnAnimationAtTheBoundLeavesTheSpritesBesideItAsTheyAre )
                 steady.back()->SetSpriteLayer( &bed.layer );
             }
         }
+        // Drawn once before it animates: each decided in the order shown.
+        bed.meter.area->GetCovered();
         for( int frame = 0; frame < 8; ++frame )
         {
             const bool large = frame % 2 == 0;
