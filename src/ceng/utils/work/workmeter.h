@@ -185,7 +185,8 @@ public:
     /// animation's next frame of its size) change nothing.
     void Cover( size_t pixels );
     /// Ranks it (a lower rank first), measured by first in the frames that measure what is
-    /// drawn first (CDrawnArea::CountFrame); first is not owned and outlives the share. A new
+    /// drawn first (CDrawnArea::CountFrame); first is not owned and is to live as long as the
+    /// share does (the area may measure through it until the share is destroyed). A new
     /// rank claims its room at the next decision it is shown in; the same rank again changes
     /// nothing.
     void Rank( size_t rank, IDrawnFirst& first );
