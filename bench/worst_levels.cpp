@@ -1697,6 +1697,54 @@ CWorstLevel DrawingCollections( CWriter& out, const std::string& name, int count
     return Row( out, name, Level( "", elements, Ground() ) );
 }
 
+// The picture of the pictured stars and bodies: a collection of complexity_picture_sprites
+// sprites of 4 x 4 pixels spread over the screen, each a sprite of the drawn area's own.
+const int complexity_picture_sprites = 20;
+std::string SparklePicture( CWriter& out )
+{
+    WriteCollection( out, "complexity_sparkles.xml", "data/gfx/ballkick_bar_fill.png", 4, 4, "", false,
+                     complexity_picture_sprites );
+    return "complexity_sparkles.xml";
+}
+
+// count stars pictured by the collection, spread over the screen, the first at the ball, which
+// collects it in the first step.
+CWorstLevel PicturedStars( CWriter& out, const std::string& name, int count )
+{
+    const auto place = []( int i ) { return i == 0 ? CPoint{ ball_start_x_m, ball_start_y_m } : SpreadPlace( i ); };
+    return Row( out, name, Level( "", "", Ground(), "", Stars( count, place, SparklePicture( out ) ) ) );
+}
+
+// count stars pictured by the collection in a column listed from the top, which a second
+// ball-named body falling through it collects in their listed order, a few a step.
+CWorstLevel PicturedStarsCollected( CWriter& out, const std::string& name, int count )
+{
+    const float top = -10.0f;
+    const float bottom = 3.0f;
+    const auto place = [=]( int i ) {
+        return CPoint{ 0.0f, top + ( bottom - top ) * static_cast<float>( i ) / static_cast<float>( count - 1 ) };
+    };
+    return Row( out, name,
+                Level( "", "", Ground() + Ball( 0.0f, top - 2.0f, "da_ball", true ), "", Stars( count, place, SparklePicture( out ) ) ) );
+}
+
+// count small boxes named as the ground (each ranked with the ball and the stars), pictured by
+// the collection, falling side by side from complexity_fall_from_m and leaving the world
+// together.
+CWorstLevel PicturedGroundsLeaving( CWriter& out, const std::string& name, int count )
+{
+    const std::string picture = SparklePicture( out );
+    std::string bodies = Ground();
+    for( int i = 0; i < count; ++i )
+        bodies += "<Body angularDamping=\"0\" linearDamping=\"0\">\n<Position x=\"" + Number( AcrossTheWorld( i, count ) ) +
+                  "\" y=\"" + Number( complexity_fall_from_m ) +
+                  "\"/>\n<Rotation>0</Rotation>\n<Shapes>\n<Shape shape_type=\"0\">\n<LocalPosition x=\"0\" y=\"0\"/>\n"
+                  "<Density>1</Density>\n<Radius>0.1</Radius>\n</Shape>\n</Shapes>\n<Gfx type=\"file\">\n<GameSpecificData>"
+                  "ground</GameSpecificData>\n<GfxFilename>" +
+                  picture + "</GfxFilename>\n</Gfx>\n</Body>\n";
+    return Row( out, name, Level( "", "", bodies ) );
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1815,6 +1863,9 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "tiny_drawings_missing_brushes", drawings, TinyDrawingsMissingBrushes },
         { "tiny_drawings_distinct_brushes", drawings, TinyDrawingsDistinctBrushes },
         { "drawing_collections", records, DrawingCollections },
+        { "pictured_stars", records - 1, PicturedStars },
+        { "pictured_stars_collected", records - 5, PicturedStarsCollected },
+        { "pictured_grounds_leaving", records - 10, PicturedGroundsLeaving },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/icamera.h"
@@ -67,17 +66,6 @@ size_t CFillScope::Measure( CSprite& sprite )
     const CFillScope measuring( sprite.myDrawnArea.get(), theOpen->myTarget, EMode::measured );
     sprite.DrawTo( *measuring.myTarget );
     return measuring.myMeasured;
-}
-
-CFirstFill::CFirstFill( CSprite& sprite, std::shared_ptr<CDrawnArea> area, size_t rank )
-    : mySprite( sprite ), myArea( std::move( area ) ), myAdmitted( false )
-{
-    myArea->PutFirst( this, rank );
-}
-
-CFirstFill::~CFirstFill()
-{
-    myArea->DropFirst( this );
 }
 
 size_t CFirstFill::MeasureFrameFill()

@@ -2,7 +2,6 @@
 #define CENG_GFX_SPRITES_FILLSCOPE_H
 
 #include <cstddef>
-#include <memory>
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/utils/work/workmeter.h"
@@ -105,14 +104,13 @@ private:
     size_t myMeasured;
 };
 
-/// A sprite's place among what its content draws first (CSprite::DrawFirst): measured through
+/// What a sprite its content draws first (CSprite::DrawFirst) fills of a frame: measured through
 /// the sprite's own draw (CFillScope::Measure) when the content's frame count begins.
 class CFirstFill : public IDrawnFirst
 {
 public:
-    /// Puts sprite first in area's frames by rank; dropped from them as this dies.
-    CFirstFill( CSprite& sprite, std::shared_ptr<CDrawnArea> area, size_t rank );
-    ~CFirstFill() override;
+    /// Measures sprite, which outlives it.
+    explicit CFirstFill( CSprite& sprite ) : mySprite( sprite ), myAdmitted( false ) {}
     CFirstFill( const CFirstFill& ) = delete;
     CFirstFill& operator=( const CFirstFill& ) = delete;
 
@@ -123,7 +121,6 @@ public:
 
 private:
     CSprite& mySprite;
-    std::shared_ptr<CDrawnArea> myArea;
     bool myAdmitted;
 };
 

@@ -158,13 +158,13 @@ size_t CSprite::CoveredArea() const
 
 void CSprite::DrawFirst( size_t rank )
 {
-    if( !myDrawnArea || ( myFirst && myDrawnShare && myDrawnShare->IsRanked( rank ) ) )
+    if( !myDrawnArea )
         return;
-    myFirst.reset();
-    myFirst = std::make_unique<CFirstFill>( *this, myDrawnArea, rank );
+    if( !myFirst )
+        myFirst = std::make_unique<CFirstFill>( *this );
     if( !myDrawnShare )
         myDrawnShare.emplace( *myDrawnArea );
-    myDrawnShare->Rank( rank );
+    myDrawnShare->Rank( rank, *myFirst );
 }
 
 void CSprite::ChargeDrawnArea()

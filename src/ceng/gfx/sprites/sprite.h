@@ -327,10 +327,11 @@ private:
     std::optional<CLiveSprite> myLiveSprite;
     bool myAllowed;
     std::shared_ptr<CDrawnArea> myDrawnArea;
+    /// What measures it for its content's frames as one drawn first (DrawFirst), or null.
+    /// Declared before myDrawnShare, which measures through it, so that it outlives the share.
+    std::unique_ptr<CFirstFill> myFirst;
     /// What it covers of myDrawnArea while shown; made as it is first needed.
     std::optional<CDrawnShare> myDrawnShare;
-    /// Its place among what its content draws first (DrawFirst), or null.
-    std::unique_ptr<CFirstFill> myFirst;
 };
 
 /// sprite as made, or null when its content's meter refused it (CSprite::IsAllowed false; it is

@@ -1,6 +1,7 @@
 #include "ceng/utils/work/workmeter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ceng/utils/logger/logger.h"
 
@@ -28,31 +29,19 @@ void CDrawnArea::CountFrame( double zoom )
     myFirstMeasured = !( static_cast<double>( myCovered ) * std::max( zoom, 1.0 ) <= static_cast<double>( myBound ) );
     if( !myFirstMeasured )
         return;
-    for( const auto& first : myFirst )
+    // The ranked lead the held shares' order; one that waits is not drawn at all. Measuring
+    // draws, which changes no share.
+    for( auto entry = myHeld.begin(); entry != myHeld.end() && entry->first.first != CDrawnShare::unranked; ++entry )
     {
-        const size_t pixels = first.second->MeasureFrameFill();
+        IDrawnFirst& first = *entry->second->myFirst;
+        const size_t pixels = first.MeasureFrameFill();
         const bool fits = pixels <= myBound - myFrameFill;
         if( fits )
             myFrameFill += pixels;
         else
             Refuse();
-        first.second->AdmitToFrame( fits );
+        first.AdmitToFrame( fits );
     }
-}
-
-void CDrawnArea::PutFirst( IDrawnFirst* first, size_t rank )
-{
-    if( std::any_of( myFirst.begin(), myFirst.end(), [first]( const auto& entry ) { return entry.second == first; } ) )
-        return;
-    const auto after = std::upper_bound( myFirst.begin(), myFirst.end(), rank,
-                                         []( size_t r, const auto& entry ) { return r < entry.first; } );
-    myFirst.insert( after, std::make_pair( rank, first ) );
-}
-
-void CDrawnArea::DropFirst( IDrawnFirst* first )
-{
-    myFirst.erase( std::remove_if( myFirst.begin(), myFirst.end(), [first]( const auto& entry ) { return entry.second == first; } ),
-                   myFirst.end() );
 }
 
 bool CDrawnArea::Refuse()
@@ -65,167 +54,164 @@ bool CDrawnArea::Refuse()
     return false;
 }
 
-void CDrawnArea::Readmit()
+void CDrawnArea::Change( CDrawnShare& share, size_t pixels )
 {
-    myReadmitDue = false;
-    ++myReadmissions;
-    myCovered = 0;
-    myWaiting = 0;
-    const auto takes = [this]( size_t pixels ) {
-        if( pixels > myBound - myCovered )
-            return false;
-        myCovered += pixels;
-        return true;
-    };
-    // The ranked shares come first in the order: they hold their room by rank, whatever they
-    // held before.
-    auto rest = myShares.begin();
-    for( ; rest != myShares.end() && rest->first.first != CDrawnShare::unranked; ++rest )
+    if( !share.myEntered )
     {
-        CDrawnShare& share = *rest->second;
-        share.myHolds = takes( share.myPixels ) ? share.myPixels : 0;
+        // Shown: last of its group in the order. Unranked shares, most of them, come last of
+        // all: the end is tried first.
+        share.myPlace.second = ++myShown;
+        share.myEntered = true;
+        myWaiting.emplace_hint( myWaiting.end(), share.myPlace, &share );
     }
-    // What is held keeps what it holds, as far as it still covers it, while the room the
-    // ranked left allows: the shares shown last give way.
-    for( auto entry = rest; entry != myShares.end(); ++entry )
+    if( share.myHeld && !share.myChanged && pixels < share.myPixels )
     {
-        CDrawnShare& share = *entry->second;
-        const size_t kept = std::min( share.myHolds, share.myPixels );
-        if( share.myHolds > 0 )
-            share.myHolds = takes( kept ) ? kept : 0;
-    }
-    // What grew takes more only from the room left; one that finds none gives its room back.
-    for( auto entry = rest; entry != myShares.end(); ++entry )
-    {
-        CDrawnShare& share = *entry->second;
-        if( share.myHolds == 0 || share.myHolds == share.myPixels )
-            continue;
-        if( takes( share.myPixels - share.myHolds ) )
-            share.myHolds = share.myPixels;
-        else
-        {
-            myCovered -= share.myHolds;
-            share.myHolds = 0;
-        }
-    }
-    // What waits takes what is left, in its order.
-    for( auto entry = rest; entry != myShares.end(); ++entry )
-    {
-        CDrawnShare& share = *entry->second;
-        if( share.myHolds == 0 && takes( share.myPixels ) )
-            share.myHolds = share.myPixels;
-    }
-    for( const auto& entry : myShares )
-        myWaiting += entry.second->myHolds == 0 ? 1 : 0;
-    if( myWaiting > 0 )
-        Refuse();
-}
-
-void CDrawnArea::Admit( CDrawnShare& share )
-{
-    // A look due decides for every change since the last one, in the shares' order.
-    if( myReadmitDue )
-        return;
-    const size_t holds = share.myHolds;
-    if( share.myPixels <= myBound - myCovered + holds )
-    {
-        myCovered = myCovered - holds + share.myPixels;
-        share.myHolds = share.myPixels;
-        if( holds == 0 )
-            --myWaiting;
-        else if( share.myPixels < holds )
-            myReadmitDue = myWaiting > 0;
+        myCovered -= share.myPixels - pixels;
+        share.myPixels = pixels;
+        share.myHolds = pixels;
+        myOfferDue = myOfferDue || !myWaiting.empty();
         return;
     }
-    // A ranked share takes its room from those after it at the next look, however many ask
-    // before that: one walk of the shares serves them all.
-    if( share.myPlace.first != CDrawnShare::unranked )
+    share.myPixels = pixels;
+    if( !share.myChanged )
     {
-        myReadmitDue = true;
-        return;
+        share.myChanged = true;
+        myChanged.emplace( share.myPlace, &share );
     }
-    if( holds > 0 )
-    {
-        // It waits as a whole, and what waited may fit in the room it gives back.
-        share.myHolds = 0;
-        myCovered -= holds;
-        myReadmitDue = myWaiting > 0;
-        ++myWaiting;
-    }
-    Refuse();
 }
 
 void CDrawnArea::Release( CDrawnShare& share )
 {
-    if( share.myHolds == 0 )
-        --myWaiting;
-    else
+    if( !share.myEntered )
+        return;
+    if( share.myChanged )
+        myChanged.erase( share.myPlace );
+    if( share.myHeld )
     {
         myCovered -= share.myHolds;
-        share.myHolds = 0;
-        myReadmitDue = myReadmitDue || myWaiting > 0;
+        myHeld.erase( share.myPlace );
+        myOfferDue = myOfferDue || !myWaiting.empty();
     }
+    else
+        myWaiting.erase( share.myPlace );
+    share.myEntered = false;
+    share.myHeld = false;
+    share.myChanged = false;
+    share.myPixels = 0;
+    share.myHolds = 0;
+}
+
+void CDrawnArea::Readmit()
+{
+    ++myReadmissions;
+    while( !myChanged.empty() )
+    {
+        CDrawnShare& share = *myChanged.begin()->second;
+        myChanged.erase( myChanged.begin() );
+        share.myChanged = false;
+        Decide( share );
+    }
+    if( !myOfferDue )
+        return;
+    myOfferDue = false;
+    for( auto entry = myWaiting.begin(); entry != myWaiting.end() && myCovered < myBound; )
+    {
+        CDrawnShare& share = *entry->second;
+        ++entry;
+        if( share.myPixels > myBound - myCovered )
+            continue;
+        myCovered += share.myPixels;
+        share.myHolds = share.myPixels;
+        Hold( share );
+    }
+    if( !myWaiting.empty() )
+        Refuse();
+}
+
+void CDrawnArea::Decide( CDrawnShare& share )
+{
+    size_t room = myBound - myCovered + share.myHolds;
+    // What it held and covers no more (it shrank back since it grew) is room given back too.
+    bool givenBack = share.myPixels < share.myHolds;
+    // A claim: the held shares after it give way, the last first, as far as it needs.
+    if( std::exchange( share.myClaims, false ) )
+        while( share.myPixels > room && !myHeld.empty() && share.myPlace < myHeld.rbegin()->first )
+        {
+            CDrawnShare& last = *myHeld.rbegin()->second;
+            room += last.myHolds;
+            last.myHolds = 0;
+            Wait( last );
+            givenBack = true;
+        }
+    if( share.myPixels <= room )
+    {
+        share.myHolds = share.myPixels;
+        if( !share.myHeld )
+            Hold( share );
+    }
+    else
+    {
+        givenBack = givenBack || share.myHolds > 0;
+        share.myHolds = 0;
+        if( share.myHeld )
+            Wait( share );
+        Refuse();
+    }
+    myCovered = myBound - room + share.myHolds;
+    myOfferDue = myOfferDue || givenBack;
+}
+
+void CDrawnArea::Hold( CDrawnShare& share )
+{
+    myHeld.insert( myWaiting.extract( share.myPlace ) );
+    share.myHeld = true;
+}
+
+void CDrawnArea::Wait( CDrawnShare& share )
+{
+    myWaiting.insert( myHeld.extract( share.myPlace ) );
+    share.myHeld = false;
 }
 
 CDrawnShare::~CDrawnShare()
 {
-    Leave();
+    myArea.Release( *this );
 }
 
 void CDrawnShare::Cover( size_t pixels )
 {
     if( pixels == 0 )
-    {
-        Leave();
-        return;
-    }
-    if( myEntered && pixels == myPixels )
-        return;
-    Enter();
-    myPixels = pixels;
-    myArea.Admit( *this );
+        myArea.Release( *this );
+    else if( !myEntered || pixels != myPixels )
+        myArea.Change( *this, pixels );
 }
 
-void CDrawnShare::Rank( size_t rank )
+void CDrawnShare::Rank( size_t rank, IDrawnFirst& first )
 {
+    myFirst = &first;
     if( myPlace.first == rank )
         return;
+    // One that holds has its room; the rest claim theirs at the next decision they are shown in.
+    myClaims = !myHeld;
     if( !myEntered )
     {
         myPlace.first = rank;
         return;
     }
-    auto entry = myArea.myShares.extract( myPlace );
+    const auto move = [this, rank]( CDrawnArea::CShares& shares ) {
+        auto entry = shares.extract( myPlace );
+        entry.key() = CDrawnArea::CPlace( rank, myPlace.second );
+        shares.insert( std::move( entry ) );
+    };
+    move( myHeld ? myArea.myHeld : myArea.myWaiting );
+    if( myChanged )
+        move( myArea.myChanged );
     myPlace.first = rank;
-    entry.key() = myPlace;
-    myArea.myShares.insert( std::move( entry ) );
-    // A share moved in the order may find room, or leave room, before what waits.
-    if( myArea.myWaiting > 0 )
-        myArea.myReadmitDue = true;
-}
-
-void CDrawnShare::Enter()
-{
-    if( myEntered )
-        return;
-    // The order shown is kept while it covers anything: a share hidden and shown again comes
-    // after those shown meanwhile.
-    myPlace.second = ++myArea.myShown;
-    // Unranked shares, most of them, come last in the order: the end is tried first.
-    myArea.myShares.emplace_hint( myArea.myShares.end(), myPlace, this );
-    myEntered = true;
-    // It waits until it is admitted.
-    ++myArea.myWaiting;
-}
-
-void CDrawnShare::Leave()
-{
-    if( !myEntered )
-        return;
-    myArea.Release( *this );
-    myArea.myShares.erase( myPlace );
-    myEntered = false;
-    myPixels = 0;
+    if( myClaims && !myChanged )
+    {
+        myChanged = true;
+        myArea.myChanged.emplace( myPlace, this );
+    }
 }
 
 CWorkScope::CWorkScope( IWorkMeter* meter ) : myOuter( theMeter )

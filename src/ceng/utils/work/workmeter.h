@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "ceng/utils/logger/logsubject.h"
 
@@ -45,14 +44,23 @@ class CDrawnShare;
 
 /// The screen area content's shown sprites cover, in pixels of the screen, against the most
 /// they may cover at once: drawing costs fill, and each pixel a frame draws is paid every frame.
-/// Each shown sprite holds its share (CDrawnShare) as it is shown or grows and gives it back as
-/// it shrinks, is hidden or dies; each quad drawn onto the screen for the content is counted
-/// against the same bound in the frame, as the camera shows it (ceng::CFillScope). What the
-/// content draws first (a ranked share, PutFirst) is admitted before the rest in both, in rank
-/// order, whenever it is ranked. Of the rest, what is drawn stays drawn while the room allows,
-/// and what waits (shown late, or grown past the room) takes only the room left, in the order
-/// shown: an animation at the bound never takes the room of what stands beside it. Engine
-/// thread only.
+/// Each shown sprite holds a share of it (CDrawnShare); each quad drawn onto the screen for the
+/// content is also counted against the same bound in the frame, as the camera shows it
+/// (ceng::CFillScope). Engine thread only.
+///
+/// The rule (Readmit, the one place it is decided):
+/// - A share is held whole or not at all; only a held share is drawn.
+/// - The shares stand in one order: ranked ones by rank (what the content draws first), then
+///   the rest; each group in the order shown.
+/// - A frame's changes are decided together, as the frame looks at what is held: first what
+///   shrank or went gives its room back; then, in order, each share that grew, was shown or
+///   changed while it waits takes its whole size from the room left (what it held counted),
+///   or holds nothing and waits; then, where room was given back, what waits takes it, in
+///   order, each its whole size where it fits.
+/// - So what is held stays held while it does not change, and nothing that grows, ranked or
+///   not, takes room another holds; except that a share given a rank claims its room once, as
+///   it is ranked or first shown after: in its turn the held shares after it in the order give
+///   theirs up as far as it needs, the last first, and wait.
 class CDrawnArea
 {
 public:
@@ -66,16 +74,14 @@ public:
     CDrawnArea( const CDrawnArea& ) = delete;
     CDrawnArea& operator=( const CDrawnArea& ) = delete;
 
-    /// The pixels the shares held cover now (admitted anew first when that is due).
+    /// The pixels the held shares cover now (the changes decided first, when any wait).
     size_t GetCovered()
     {
         Settle();
         return myCovered;
     }
-    /// How many times every share was admitted anew: a change that asks for it (a ranked share
-    /// that needs room, room given back or an order changed while a share waits) only marks it
-    /// due, and it is done as what is held is next looked at (a frame's draw), once however
-    /// many changes came before.
+    /// How many times changes were decided (Readmit): at most once a frame, as what is held is
+    /// next looked at, however many changes came before; not at all when none asks for it.
     unsigned long GetReadmissions() const { return myReadmissions; }
     /// Names the content in the warning from now on.
     void SetOwner( const CLogSubject& owner ) { myOwner = owner; }
@@ -86,9 +92,10 @@ public:
     bool IsFrameBegun() const { return myFrame == theFrame; }
     /// Begins the content's count of the frame being drawn, once a frame; zoom is what the
     /// frame's camera multiplies a quad's area by. Where what the shares hold, so grown, could
-    /// pass the bound, what it draws first (PutFirst) is measured in rank order and admitted
-    /// while the frame's fill stays under the bound, each one past it refused with the one
-    /// warning; otherwise the whole frame fits and nothing is measured (IsFirstMeasured).
+    /// pass the bound, the held ranked shares (what the content draws first) are measured in
+    /// rank order and admitted while the frame's fill stays under the bound, each one past it
+    /// refused with the one warning; otherwise the whole frame fits and nothing is measured
+    /// (IsFirstMeasured).
     void CountFrame( double zoom );
     /// Whether what the content draws first was measured and admitted in the frame being drawn;
     /// false when it is counted as it is drawn, as the rest is.
@@ -96,9 +103,9 @@ public:
     /// Whether the frame being drawn shows no quad larger than it is (no zoom past 1): each
     /// shown sprite then fills at most the share it holds.
     bool IsFrameUnzoomed() const { return myFrameZoom <= 1.0; }
-    /// Counts pixels drawn in the frame (after CountFrame, which its caller runs) and true when the frame's fill stays
-    /// under the bound; false otherwise (the quad is not drawn in this frame), the first time,
-    /// of this or a share's, with the one warning.
+    /// Counts pixels drawn in the frame (after CountFrame, which its caller runs) and true when
+    /// the frame's fill stays under the bound; false otherwise (the quad is not drawn in this
+    /// frame), the first time, of this or a share's, with the one warning.
     bool FillFrame( size_t pixels )
     {
         if( pixels > myBound - myFrameFill )
@@ -109,66 +116,60 @@ public:
     /// The pixels the content has drawn in the frame being drawn (or last drawn).
     size_t GetFrameFill() const { return myFrame == theFrame ? myFrameFill : 0; }
 
-    /// Counts first in each frame (CountFrame) after what a lower rank or the same rank put
-    /// before it; nothing when it is counted first already. Not owned: it is dropped before
-    /// it dies.
-    void PutFirst( IDrawnFirst* first, size_t rank );
-    /// Counts it first no more; nothing when it was not put.
-    void DropFirst( IDrawnFirst* first );
-
 private:
     friend class CDrawnShare;
 
-    // Where a share stands among the shares: ranked ones by rank, then the rest, each group in
-    // the order they were shown.
+    // Where a share stands in the order: ranked ones by rank, then the rest, each group in the
+    // order they were shown.
     using CPlace = std::pair<size_t, unsigned long long>;
+    using CShares = std::map<CPlace, CDrawnShare*>;
 
     // Refuses pixels past the bound, saying so once.
     bool Refuse();
-    // Admits every share anew: the ranked in rank order; then what the rest held, as far as
-    // the room allows; then their growth, from the room left; then what waits, from what is
-    // left; each step in the shares' order. The one warning for any left out.
-    void Readmit();
-    // Readmits when a change asked for it since the last time.
+    // A share shown, or changed to cover pixels: a shrink of what is held gives room back at
+    // once; anything else waits for the frame's decision.
+    void Change( CDrawnShare& share, size_t pixels );
+    // Gives back what the share holds, if anything, and takes it out of the order.
+    void Release( CDrawnShare& share );
+    // Decides every change since the last time, once, when a change asked for it.
     void Settle()
     {
-        if( myReadmitDue )
+        if( myOfferDue || !myChanged.empty() )
             Readmit();
     }
-    // Decides the share after a change of what it covers, as Readmit would for that change
-    // alone: it holds it where the room left (and its own) allows; otherwise a ranked one asks
-    // for the room of those after it and one of the rest waits. Left to the look due, if one is.
-    void Admit( CDrawnShare& share );
-    // Gives back what the share holds (what waits is admitted anew at the next look, as it may
-    // fit now), or ends its wait.
-    void Release( CDrawnShare& share );
+    // The rule: the changed shares in order (Decide), then room given back to what waits.
+    void Readmit();
+    // One share's turn: it takes its whole size from the room left, what it held counted (a
+    // claim first has the held shares after it give way), or holds nothing and waits.
+    void Decide( CDrawnShare& share );
+    // Moves a share between the held and the waiting.
+    void Hold( CDrawnShare& share );
+    void Wait( CDrawnShare& share );
 
     static inline unsigned long theFrame = 0;
     size_t myBound;
     CLogSubject myOwner;
+    // What the held shares cover.
     size_t myCovered = 0;
     unsigned long myFrame = 0;
     size_t myFrameFill = 0;
     double myFrameZoom = 1.0;
     bool myFirstMeasured = false;
     bool myBoundSaid = false;
-    // The shares that hold nothing, waiting for room.
-    size_t myWaiting = 0;
-    bool myReadmitDue = false;
+    // Room was given back while shares wait.
+    bool myOfferDue = false;
     unsigned long myReadmissions = 0;
-    // By rank, ascending.
-    std::vector<std::pair<size_t, IDrawnFirst*> > myFirst;
-    // The shares that cover pixels, held or not, by place.
-    std::map<CPlace, CDrawnShare*> myShares;
+    // The shown shares by place, held and waiting apart, and those changed since the last
+    // decision: a share is found by its place, and each walk visits only what it needs (the
+    // changed, the waiting, the held ranked, the held from the end).
+    CShares myHeld;
+    CShares myWaiting;
+    CShares myChanged;
     unsigned long long myShown = 0;
 };
 
 /// One shown thing's share of its content's drawn area (a sprite's): the pixels it covers,
-/// held while they fit. A share of the rest keeps its hold while it does not grow past the
-/// room left, and waits as a whole when it does; a ranked one (what the content draws first)
-/// comes before every share of a higher rank and the rest, which lose their hold where it
-/// needs the room and are not drawn until room comes back for them (what waits is admitted
-/// anew, in order, as it does).
+/// held whole while they fit, by the area's rule (CDrawnArea).
 class CDrawnShare
 {
 public:
@@ -183,17 +184,18 @@ public:
     /// held, with the area's one warning, until room comes back. The same pixels again (an
     /// animation's next frame of its size) change nothing.
     void Cover( size_t pixels );
-    /// Admitted before the rest of its content and after lower ranks from now on; a share not
-    /// held takes its room where the rest hold it as soon as the area is looked at.
-    void Rank( size_t rank );
-    /// Whether it was given rank (Rank).
-    bool IsRanked( size_t rank ) const { return myPlace.first == rank; }
-    /// Whether what it covers is held (true while it covers nothing); the area admits anew
-    /// first when that is due.
+    /// Ranks it (a lower rank first), measured by first in the frames that measure what is
+    /// drawn first (CDrawnArea::CountFrame); first is not owned and is to live as long as the
+    /// share does (the area may measure through it until the share is destroyed). A new
+    /// rank claims its room at the next decision it is shown in; the same rank again changes
+    /// nothing.
+    void Rank( size_t rank, IDrawnFirst& first );
+    /// Whether what it covers is held (true while it covers nothing); the changes are decided
+    /// first, when any wait.
     bool IsHeld() const
     {
         myArea.Settle();
-        return myHolds == myPixels;
+        return !myEntered || ( myHeld && myHolds == myPixels );
     }
     /// The pixels it covers (held or not).
     size_t GetPixels() const { return myPixels; }
@@ -203,17 +205,17 @@ private:
 
     static constexpr size_t unranked = static_cast<size_t>( -1 );
 
-    // Takes its place among the area's shares, when it has none.
-    void Enter();
-    // Gives back what it holds and leaves the area's shares.
-    void Leave();
-
     CDrawnArea& myArea;
     size_t myPixels = 0;
-    // What it holds of the area: its pixels, or what it held before a change the look due
-    // has yet to decide; 0 while it waits.
+    // What it holds: its pixels, or what it held before a change yet to be decided.
     size_t myHolds = 0;
+    // Shown: in the area's order, held or waiting; changed: among the changes to decide.
     bool myEntered = false;
+    bool myHeld = false;
+    bool myChanged = false;
+    // Ranked anew and not yet decided while shown.
+    bool myClaims = false;
+    IDrawnFirst* myFirst = nullptr;
     CDrawnArea::CPlace myPlace{ unranked, 0 };
 };
 

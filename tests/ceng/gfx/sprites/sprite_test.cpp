@@ -599,9 +599,10 @@ TEST( SpriteWork, AShownSpriteCoversItsAreaAndOnePastTheBoundIsNotDrawn )
     EXPECT_EQ( meter.area->GetCovered(), 900 + setup_px );
 }
 
-// What content draws first (its ball, then its stars) holds its room however late it is shown or
-// ranked: the scenery shown last gives way to it, and a ranked sprite that grows takes the room of
-// those ranked after it, never of those before.
+// What content draws first (its ball, then its stars) claims its room however late it is shown or
+// ranked: the scenery shown last gives way to it. Past that it is like any other sprite: grown
+// past the room it waits whole, taking no room that another holds, and it is first among what
+// waits for the room given back.
 TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
 {
     CDrawnAreaBed bed( 2 * square_px, "Level \"ranked\"" );
@@ -623,8 +624,12 @@ TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
         { "the ball ranked: the scenery shown last gives way", [&] { ball.DrawFirst( 0 ); }, true, false, true, true },
         { "a star ranked after it, then shown: the other scenery gives way",
           [&] { star.DrawFirst( 1 ); star.SetSpriteLayer( &bed.layer ); }, false, false, true, true },
-        { "the ball grown: the star ranked after it gives way", [&] { ball.Resize( 30, 30 ); }, false, false, true, false },
-        { "the star grown: no room is taken from the ball", [&] { star.Resize( 21, 20 ); }, false, false, true, false },
+        { "the ball grown past the room: it waits whole, the star keeps its room, the scenery shown first takes what "
+          "the ball gave back",
+          [&] { ball.Resize( 30, 30 ); }, true, false, false, true },
+        { "the ball back to its size: no room is left for it", [&] { ball.Resize( 20, 20 ); }, true, false, false, true },
+        { "the star hidden: the ball, first of what waits, takes its room", [&] { star.SetVisibility( false ); }, true,
+          false, true, true },
     };
     for( const auto& step : steps )
     {
@@ -635,41 +640,42 @@ TEST( SpriteWork, WhatIsDrawnFirstIsAdmittedBeforeTheRestWheneverItIsRanked )
         EXPECT_EQ( star.IsWithinDrawnArea(), step.star ) << step.why;
         EXPECT_LE( bed.meter.area->GetCovered(), 2 * square_px ) << step.why;
     }
-    EXPECT_EQ( bed.meter.area->GetCovered(), 900 + setup_px );
+    EXPECT_EQ( bed.meter.area->GetCovered(), 2 * square_px );
     EXPECT_TRUE( bed.log.Contains( "[WARNING] Level \"ranked\"" ) );
 }
 
-// A star that grows takes the room of the scenery shown last; as it shrinks again the scenery
-// it pushed out takes the room back, in its order, and is drawn again without a change of its
-// own (a star grown for half a second hid a band of scenery for good).
+// A star shown large pushes out the scenery shown last; as it shrinks the scenery it pushed out
+// takes the room back, in its order, and is drawn again without a change of its own (a star
+// grown for half a second hid a band of scenery for good). Grown again past the room, the star
+// waits and the scenery stays.
 TEST( SpriteWork, SceneryARankedSpritePushedOutIsDrawnAgainAsTheRoomComesBack )
 {
     CDrawnAreaBed bed( 3 * square_px, "Level \"growing\"" );
     CSprite older( bed.gfx.NewSurface( 20, 20 ) );
     CSprite newer( bed.gfx.NewSurface( 20, 20 ) );
-    CSprite star( bed.gfx.NewSurface( 20, 20 ) );
+    CSprite star( bed.gfx.NewSurface( 50, 50 ) );
     star.DrawFirst( 1 );
     older.SetSpriteLayer( &bed.layer );
     newer.SetSpriteLayer( &bed.layer );
+    ASSERT_EQ( bed.meter.area->GetCovered(), 2 * square_px ) << "the scenery drawn";
     star.SetSpriteLayer( &bed.layer );
 
     const struct
     {
         const char* why;
         int starSide;
-        bool older, newer;
+        bool star, older, newer;
         size_t covered;
     } steps[] = {
-        { "all three fit", 20, true, true, 3 * square_px },
-        { "the star grown: the scenery shown last gives way", 30, true, false, 900 + setup_px + square_px },
-        { "grown more: both give way", 50, false, false, 2500 + setup_px },
-        { "shrunk half way: the scenery shown first comes back", 30, true, false, 900 + setup_px + square_px },
-        { "back to its size: all drawn again", 20, true, true, 3 * square_px },
+        { "the star shown large claims its room: both give way", 50, true, false, false, 2500 + setup_px },
+        { "shrunk half way: the scenery shown first comes back", 30, true, true, false, 900 + setup_px + square_px },
+        { "back to its size: all drawn again", 20, true, true, true, 3 * square_px },
+        { "grown again past the room: it waits, the scenery stays", 30, false, true, true, 2 * square_px },
     };
     for( const auto& step : steps )
     {
         star.Resize( step.starSide, step.starSide );
-        EXPECT_TRUE( star.IsWithinDrawnArea() ) << step.why;
+        EXPECT_EQ( star.IsWithinDrawnArea(), step.star ) << step.why;
         EXPECT_EQ( older.IsWithinDrawnArea(), step.older ) << step.why;
         EXPECT_EQ( newer.IsWithinDrawnArea(), step.newer ) << step.why;
         EXPECT_EQ( bed.meter.area->GetCovered(), step.covered ) << step.why;
@@ -776,6 +782,8 @@ TEST( SpriteWork, AnAnimationAtTheBoundLeavesTheSpritesBesideItAsTheyAre )
                 steady.back()->SetSpriteLayer( &bed.layer );
             }
         }
+        // Drawn once before it animates: each decided in the order shown.
+        bed.meter.area->GetCovered();
         for( int frame = 0; frame < 8; ++frame )
         {
             const bool large = frame % 2 == 0;
