@@ -194,10 +194,10 @@ bool CScriptedEvents::Queue( const std::string& script, unsigned int delayMs, bo
     {
         if( !myQueueFullReported )
             ceng::CLog::GetSingletonPtr()->Write( "%s Level scripts: the queued timed scripts' lines hold %zu characters, "
-                                                  "at most %zu in all; \"%s\" and the timed scripts after it are not "
+                                                  "at most %zu in all; %s and the timed scripts after it are not "
                                                   "queued.\n",
                                                   ceng::warning_prefix, myTimedChars, max_timed_chars,
-                                                  ceng::PrintableText( script, 80 ).c_str() );
+                                                  ceng::QuotedText( script, 80 ).c_str() );
         myQueueFullReported = true;
         return false;
     }

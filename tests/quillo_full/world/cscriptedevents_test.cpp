@@ -142,7 +142,7 @@ TEST_F( ScriptedEvents, TheQueuedLinesAreBoundedInAllWithOneWarning )
     int warnings = 0;
     for( const std::string& line : log.lines )
         warnings += line.find( "[WARNING] Level scripts: the queued timed scripts' lines hold 2000000 characters, at "
-                               "most 2000000 in all; \"Probe(\"x\")" ) != std::string::npos;
+                               "most 2000000 in all; \"Probe(\\x22x\\x22)" ) != std::string::npos;
     EXPECT_EQ( warnings, 1 );
     EXPECT_EQ( log.lines.size(), 1u );
 
