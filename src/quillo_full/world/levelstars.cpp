@@ -206,7 +206,11 @@ CLevelFileIdentity LevelFileIdentity( const std::string& path )
 
 int CountLevelFileStars( const std::string& file )
 {
-    const std::string path = ceng::XmlLoadPath( ceng::XmlSavedCopyOrName( file ) );
+    const std::string name = ceng::XmlSavedCopyOrName( file );
+    const std::string path = ceng::XmlLoadPath( name );
+    // A file the load does not read counts nothing, whatever was counted of it before.
+    if( !ceng::XmlLoadMayRead( name, path, "and it counts no stars" ) )
+        return 0;
     // Looked at before the read: a file changed while it is read is read again at the next
     // count, never kept as it was.
     const CLevelFileIdentity identity = LevelFileIdentity( path );

@@ -37,9 +37,11 @@ CLevelFileIdentity LevelFileIdentity( const std::string& path );
 /// stars_per_level, the star numbers the player's progress records). The player's copy is
 /// read where the editor saved one, as a load does (ceng::XmlSavedCopyOrName). 0, with one
 /// warning, for a file that gives no level (missing, unreadable, larger than
-/// max_level_file_bytes), and for one its load refuses: the whole document is judged by the
-/// rules of every load (ceng::XmlDocumentProblem: the parser's bounds, one root, every element
-/// closed, at most ceng::max_xml_elements), wherever its stars lie; 0 without one for a file of another root. A file is opened as the player's
+/// max_level_file_bytes), and for one its load refuses: a name of the player's folder whose
+/// file is a link leading out of it (ceng::XmlLoadMayRead, the load's own check, told at every
+/// count), and a document judged by the rules of every load (ceng::XmlDocumentProblem: the
+/// parser's bounds, one root, every element closed, at most ceng::max_xml_elements), wherever
+/// its stars lie; 0 without one for a file of another root. A file is opened as the player's
 /// files are (platform::OpenRegularFile) and parsed as it is read, building nothing but the
 /// stars' list; a file of the game's own (ceng::IsGameDataPath), trusted whole as its load
 /// trusts it, is read only until its stars are known: the game writes them first, so a few

@@ -243,4 +243,41 @@ TEST_F( LevelStars, ALevelSavedWithALongScriptCountsItsStarsWhereNothingWasCount
     EXPECT_EQ( Collectable( fresh ), 3 );
 }
 
+// A level named in the player's folder is counted only where its load reads it: a link there
+// that leads out of the folder counts nothing, with the load's own warning, however many stars
+// the file it leads to holds; a link that stays in the folder counts as its file.
+TEST_F( LevelStars, ALinkOutOfThePlayersFolderCountsWhatItsLoadReads )
+{
+    CTempFolder elsewhere;
+    const std::string threeStars = CurrentLevel( StarEntries( 3 ) );
+    const std::filesystem::path outside = elsewhere.Write( "level.xml", threeStars );
+    const std::filesystem::path inside = myDocuments.Write( "mine.xml", threeStars );
+    myDocuments.Write( "plain.xml", threeStars );
+    std::filesystem::create_symlink( outside, myDocuments.Path() / "linked_out.xml" );
+    std::filesystem::create_symlink( inside, myDocuments.Path() / "linked_in.xml" );
+    const struct
+    {
+        const char* file;
+        int stars;
+        const char* why;
+    } cases[] = {
+        { "plain.xml", 3, "a file of the folder" },
+        { "linked_in.xml", 3, "a link to a file of the folder" },
+        { "linked_out.xml", 0, "a link to a file outside the folder" },
+    };
+    for( const auto& c : cases )
+    {
+        {
+            CLogCapture log;
+            EXPECT_EQ( quillo::CountLevelFileStars( c.file ), c.stars ) << c.why;
+            EXPECT_EQ( log.lines.size(), c.stars == 0 ? 1u : 0u ) << c.why;
+            if( c.stars == 0 && !log.lines.empty() )
+                EXPECT_TRUE( log.Contains( "is a link to a file outside the player's folder; it is not read, and it "
+                                           "counts no stars" ) )
+                    << log.lines.front();
+        }
+        EXPECT_EQ( Collectable( c.file ), c.stars ) << c.why << ": what its load keeps";
+    }
+}
+
 } // namespace
