@@ -1,7 +1,7 @@
 // A level file's count for the star total (quillo::CountLevelFileStars) beside its load: the
 // count is the stars the load keeps, which are never more than stars_per_level, and none where
-// the load refuses the file. The file lies in the player's folder, as a player's level does, so that the count
-// judges the whole of it; any disagreement aborts.
+// the load refuses the file. The file lies in the player's folder, as a player's level does, so
+// that the count judges the whole of it; any disagreement aborts.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
