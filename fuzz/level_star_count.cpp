@@ -1,8 +1,7 @@
 // A level file's count for the star total (quillo::CountLevelFileStars) beside its load: the
-// count is the stars the load keeps, at most stars_per_level, and none where the load refuses
-// the file. The file lies in the player's folder, as a player's level does, so that the count
-// judges the whole of it; any disagreement aborts.
-#include <algorithm>
+// count is the stars the load keeps, which are never more than stars_per_level, and none where
+// the load refuses the file. The file lies in the player's folder, as a player's level does, so
+// that the count judges the whole of it; any disagreement aborts.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +36,12 @@ void fuzz::OneInput( const uint8_t* data, size_t size )
     const int counted = quillo::CountLevelFileStars( "fuzz_level.xml" );
     quillo::CPhysicsTask task;
     const bool loaded = task.LoadFromFile( "fuzz_level.xml", false );
-    const int kept = loaded ? static_cast<int>( std::min( task.GetImpl()->GetCollectables().size(),
-                                                          static_cast<size_t>( quillo::stars_per_level ) ) )
-                            : 0;
+    const int kept = loaded ? static_cast<int>( task.GetImpl()->GetCollectables().size() ) : 0;
+    if( kept > quillo::stars_per_level )
+    {
+        std::fprintf( stderr, "quillo fuzz: the load keeps %d stars, more than a level holds\n", kept );
+        std::abort();
+    }
     if( counted != kept )
     {
         std::fprintf( stderr, "quillo fuzz: the star total counts %d stars where the load keeps %d%s\n", counted, kept,

@@ -139,6 +139,7 @@ CQuilloLevelList::CQuilloLevelList()
 {
     ceng::XmlLoadFromFile( *this, game_list_file, list_root );
     myGameLevelCount = GetNumberOfLevels();
+    myGameListStars = GameListStars();
 
     std::unique_ptr<ceng::CXmlNode> player = myPlayerFile.Load( list_root );
     if( player != nullptr && myGameLevelCount == 0 )
@@ -498,21 +499,34 @@ void CQuilloLevelList::Serialize( ceng::CXmlFileSys* filesys )
         }
     }
 
-    // The player's stars are those of the game's levels; a game list's own stars stay.
-    const bool playersStars = !filesys->IsWriting() && myGameLevelCount >= 0 && filesys->HasChildNamed( "StarManager" );
+    // The player's stars are those of the game's levels; a game list's own stars stay. What is
+    // written is what a read keeps, so that no play can make the file outgrow its reader.
+    if( filesys->IsWriting() )
+    {
+        CStarManager kept = stars;
+        kept.KeepOnly( KeptStarKeys() );
+        ceng::XmlBindChild( filesys, "StarManager", kept );
+        return;
+    }
+    const bool playersStars = myGameLevelCount >= 0 && filesys->HasChildNamed( "StarManager" );
     ceng::XmlBindChild( filesys, "StarManager", stars );
     if( playersStars )
         ForgetUnknownStars();
 }
 
+std::set<std::string> CQuilloLevelList::KeptStarKeys() const
+{
+    std::set<std::string> kept = myGameListStars;
+    for( int level = 1; level < myGameLevelCount; ++level )
+        for( int star = 0; star < stars_per_level; ++star )
+            kept.insert( stars.GetAsString( myRecords[ level ].filename, star ) );
+    return kept;
+}
+
 void CQuilloLevelList::ForgetUnknownStars()
 {
     // Stars of levels the game does not have would be carried, and saved, for ever.
-    std::set<std::string> known = GameListStars();
-    for( int level = 1; level < myGameLevelCount; ++level )
-        for( int star = 0; star < stars_per_level; ++star )
-            known.insert( stars.GetAsString( myRecords[ level ].filename, star ) );
-    const size_t forgotten = stars.KeepOnly( known );
+    const size_t forgotten = stars.KeepOnly( KeptStarKeys() );
     if( forgotten > 0 )
         Warn( std::to_string( forgotten ) + " stars name no star of the game's levels; they are not kept" );
 }

@@ -2,6 +2,7 @@
 #define QUILLO_FULL_UTILS_CQUILLOLEVELLIST_H
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,9 @@ public:
     /// list has moved it) and one naming no level of the game is left out with a "[WARNING]".
     /// A best time that is negative, beyond a day or not a number is dropped with a warning.
     /// A last level's name of more than longest_level_name_bytes is neither written nor read
-    /// (a warning).
+    /// (a warning). The stars read from the player's file, and those written, are the game's
+    /// list's own and star numbers 0 to stars_per_level - 1 of the game's levels; others read
+    /// are forgotten with one warning, others collected are not written.
     void Serialize( ceng::CXmlFileSys* filesys );
 
     /// The collected stars, saved with the list.
@@ -208,6 +211,9 @@ private:
     // True when file is a level of the game's list; position becomes its index there (kept
     // when that position already holds it).
     bool FindGameLevel( const std::string& file, int& position ) const;
+    // The star keys the player's file keeps, read and written alike: those of the game's list
+    // and star numbers 0 to stars_per_level - 1 of the game's levels.
+    std::set<std::string> KeptStarKeys() const;
     // Forgets the stars that name no star of the game's levels (read from the player's file).
     void ForgetUnknownStars();
 
@@ -215,6 +221,8 @@ private:
     int myCurrentLevel;
     // Records of the game's list; -1 while that list is being read.
     int myGameLevelCount;
+    // The star keys the game's list holds: kept like those of its levels.
+    std::set<std::string> myGameListStars;
     ceng::CPlayerFile myPlayerFile;
     // The player's file was not read (no game's list to apply it to): never save over it.
     bool myPlayerFileNotApplied;

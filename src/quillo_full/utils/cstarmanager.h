@@ -12,9 +12,9 @@ class CXmlFileSys;
 
 namespace quillo {
 
-/// The star numbers of a level the player's progress keeps, 0 to stars_per_level - 1: the
-/// stars of the game's levels, and the most one level counts towards the star total. A
-/// level's further stars can be collected but are not saved.
+/// The most stars a level holds: a load keeps the first stars_per_level of its file and no
+/// more (quillo::CCollectablesSerializer), so the star numbers the player's progress keeps are
+/// 0 to stars_per_level - 1, and a level counts at most that many towards the star total.
 constexpr int stars_per_level = 5;
 
 /// The stars the player has collected, by level and star number. The level list owns it and

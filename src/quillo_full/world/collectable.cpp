@@ -8,6 +8,7 @@
 #include "ceng/utils/xml/cxmlfilesys.h"
 #include "ceng/utils/xml/xmlnode.h"
 #include "quillo_full/camera/ccamera.h"
+#include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/levelstarplace.h"
 
@@ -28,6 +29,18 @@ void BindPlace( ceng::CXmlFileSys* fs, ceng::math::CVector2<float>& position, fl
 bool IsValidPlace( const ceng::math::CVector2<float>& position, float radius )
 {
     return IsFinitePoint( position ) && radius >= 0.0f && std::isfinite( radius );
+}
+
+// The one rule of how many stars a level holds: a load reads the first stars_per_level
+// "Collectable" children of its list, in the file's order, and no more, so that play, the
+// star total and the progress (which keeps the star numbers below stars_per_level) see the
+// same stars. entries receives how many the list has.
+std::vector<ceng::CXmlNode*> StarsRead( const ceng::CXmlNode* list, size_t& entries )
+{
+    std::vector<ceng::CXmlNode*> stars = ChildrenNamed( list, star_element );
+    entries = stars.size();
+    stars.resize( std::min( stars.size(), static_cast<size_t>( stars_per_level ) ) );
+    return stars;
 }
 
 } // namespace
@@ -93,10 +106,10 @@ bool Collectable::IsKept( const ceng::CXmlNode* element )
 
 size_t CountKeptStars( const ceng::CXmlNode* list )
 {
-    const std::vector<ceng::CXmlNode*> stars = ChildrenNamed( list, star_element );
-    const size_t read = std::min( stars.size(), max_level_records );
-    return static_cast<size_t>( std::count_if( stars.begin(), stars.begin() + static_cast<std::ptrdiff_t>( read ),
-                                               []( const ceng::CXmlNode* star ) { return Collectable::IsKept( star ); } ) );
+    size_t entries = 0;
+    const std::vector<ceng::CXmlNode*> stars = StarsRead( list, entries );
+    return static_cast<size_t>(
+        std::count_if( stars.begin(), stars.end(), []( const ceng::CXmlNode* star ) { return Collectable::IsKept( star ); } ) );
 }
 
 void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
@@ -111,9 +124,13 @@ void CCollectablesSerializer::Serialize( ceng::CXmlFileSys* fs )
         return;
     }
     myStars.clear();
+    size_t entries = 0;
+    const std::vector<ceng::CXmlNode*> read = StarsRead( node, entries );
+    if( entries > read.size() )
+        WarnLevel( mySource, std::to_string( entries ) + " stars, more than the " + std::to_string( stars_per_level ) +
+                                 " a level holds; those after the first " + std::to_string( read.size() ) + " are left out" );
     int number = 0;
-    const ceng::CLogSubject owner = LevelOwner( mySource );
-    for( ceng::CXmlNode* child : ChildrenNamedUpTo( node, star_element, max_level_records, owner ) )
+    for( ceng::CXmlNode* child : read )
     {
         ++number;
         if( !Collectable::IsKept( child ) )

@@ -75,15 +75,17 @@ public:
 };
 
 /// How many stars a load keeps of a level's list of stars (LevelStarList: its "Collectables",
-/// or the root of the oldest levels; null for none): of its first max_level_records
-/// "Collectable" children, those Collectable::IsKept. Nothing is logged.
+/// or the root of the oldest levels; null for none): of its first stars_per_level
+/// "Collectable" children, those Collectable::IsKept; at most stars_per_level. Nothing is
+/// logged.
 size_t CountKeptStars( const ceng::CXmlNode* list );
 
 /// A level's list of stars: the children "Collectable" of the current element (where the level
 /// keeps them, BindLevelStars), one per star in list order. Reading empties the list, then
-/// appends every "Collectable" in document order, numbered by its place; a star whose position
-/// or radius is not a number (or whose radius is negative) is left out with a warning
-/// (Collectable::IsKept).
+/// appends the first stars_per_level "Collectable" children in document order, numbered by
+/// their place (the rest are left out with one warning: a level holds at most that many); a
+/// star whose position or radius is not a number (or whose radius is negative) is left out
+/// with a warning (Collectable::IsKept).
 class CCollectablesSerializer
 {
 public:

@@ -1,6 +1,5 @@
 #include "quillo_full/world/levelstars.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -13,7 +12,6 @@
 #include "ceng/utils/xml/xmlparser.h"
 #include "platform/regular_file_stream.h"
 #include "quillo_full/utils/cquillolevellist.h"
-#include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/collectable.h"
 #include "quillo_full/world/levelstarplace.h"
@@ -35,11 +33,6 @@ std::map<std::string, CCountedStars>& Counted()
 {
     static std::map<std::string, CCountedStars> counted;
     return counted;
-}
-
-int Counting( size_t keptStars )
-{
-    return static_cast<int>( std::min( keptStars, static_cast<size_t>( stars_per_level ) ) );
 }
 
 // Follows a level file as its load reads it, under the same rules of a whole document
@@ -199,7 +192,7 @@ std::optional<int> ReadLevelFileStars( const std::string& file, const std::strin
         WarnLevel( file, "a load reads no level from it (" + problem + "); it counts no stars" );
         return 0;
     }
-    return Counting( reader.KeptStars() );
+    return static_cast<int>( reader.KeptStars() );
 }
 
 } // namespace
@@ -213,7 +206,11 @@ CLevelFileIdentity LevelFileIdentity( const std::string& path )
 
 int CountLevelFileStars( const std::string& file )
 {
-    const std::string path = ceng::XmlLoadPath( ceng::XmlSavedCopyOrName( file ) );
+    const std::string name = ceng::XmlSavedCopyOrName( file );
+    const std::string path = ceng::XmlLoadPath( name );
+    // A file the load does not read counts nothing, whatever was counted of it before.
+    if( !ceng::XmlLoadMayRead( name, path, "and it counts no stars" ) )
+        return 0;
     // Looked at before the read: a file changed while it is read is read again at the next
     // count, never kept as it was.
     const CLevelFileIdentity identity = LevelFileIdentity( path );
@@ -231,7 +228,7 @@ int CountLevelFileStars( const std::string& file )
 void KnowLevelFileStars( const std::string& path, const CLevelFileIdentity& identity, size_t keptStars )
 {
     if( identity.known && !path.empty() )
-        Counted()[ path ] = CCountedStars{ identity, Counting( keptStars ) };
+        Counted()[ path ] = CCountedStars{ identity, static_cast<int>( keptStars ) };
 }
 
 void KnowSavedLevelStars( const std::string& fileName, const ceng::CXmlNode* level )

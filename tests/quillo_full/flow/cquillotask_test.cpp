@@ -12,6 +12,7 @@
 
 #include "ceng/inputdevice/mouse.h"
 #include "ceng/utils/console/parameterlist.h"
+#include "ceng/utils/xml/cxmlfile.h"
 #include "mySDL/sdl_events.h"
 #include "quillo_full/drawing/cdrawinginterface.h"
 #include "quillo_full/flow/cquillotaskimpl.h"
@@ -23,6 +24,7 @@
 #include "quillo_full/ui/levelmap/iquillolevelcallback.h"
 #include "quillo_full/world/cphysicstask.h"
 #include "quillo_full/world/cphysicstaskimpl.h"
+#include "quillo_full/world/levelstars.h"
 
 namespace {
 
@@ -102,6 +104,47 @@ TEST_F( LevelTask, AFinishedLevelFadesToBlackAndTheNextLevelLoadsAfterMoreThanAS
 
     EXPECT_TRUE( PassUntil( [] { return quillo::GetFadeSprite() == nullptr; }, 1300 ) ) << "and the cover goes";
     EXPECT_FALSE( impl()->GetPhysicsTask()->IsLevelFinished() );
+}
+
+// A player's copy of level 1 holding 500 stars where the ball comes to rest plays as the five a
+// level holds, told once: the ball takes those five and the level ends, the player's star count
+// and the star total count five for it, and its progress keeps five.
+TEST_F( LevelTask, ALevelOfFiveHundredStarsPlaysAsFiveAndItsProgressKeepsFive )
+{
+    WriteGameLevelList( {} );
+    const std::string level = Levels()->GetLevelFile( 1 );
+    std::ifstream in( Fixture( "star_under_ball.xml" ) );
+    std::string text( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+    const size_t from = text.find( "<Collectable " );
+    const size_t to = text.find( "</Collectables>" );
+    ASSERT_LT( from, to );
+    const std::string star = text.substr( from, to - from );
+    std::string stars;
+    for( int i = 0; i < 500; ++i )
+        stars += star;
+    text.replace( from, to - from, stars );
+    std::ofstream( ceng::XmlSavePath( level ), std::ios::binary ) << text;
+    const auto told = [this] {
+        int lines = 0;
+        for( const std::string& line : bed.log.lines )
+            lines += line.find( "500 stars, more than the 5 a level holds" ) != std::string::npos ? 1 : 0;
+        return lines;
+    };
+
+    Start( level.c_str() );
+    EXPECT_EQ( Stars( impl() ), quillo::stars_per_level );
+    ASSERT_TRUE( PassUntil( [this] { return impl()->GetPhysicsTask()->IsLevelFinished(); } ) );
+    EXPECT_EQ( Levels()->stars.GetStarCount(), quillo::stars_per_level ) << "the count the corner shows";
+    ASSERT_TRUE( PassUntil( [] { return Levels()->GetCurrentLevel() == 2; }, 20000 ) ) << "the level ended";
+
+    const std::string saved = PlayerFile();
+    size_t records = 0;
+    for( size_t at = saved.find( "id=\"" + level + "_s" ); at != std::string::npos;
+         at = saved.find( "id=\"" + level + "_s", at + 1 ) )
+        ++records;
+    EXPECT_EQ( records, static_cast<size_t>( quillo::stars_per_level ) ) << "StarData records of the level";
+    EXPECT_EQ( quillo::CountLevelFileStars( level ), quillo::stars_per_level ) << "the star total";
+    EXPECT_EQ( told(), 1 ) << "told once";
 }
 
 // The ball of ramp_to_star.xml falls onto its slope as soon as its world steps.

@@ -26,6 +26,7 @@
 #include "quillo_full/player_files_fixture.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/options/cglobaloptions.h"
+#include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cphysicsserializer.h"
 #include "quillo_full/world/cphysicstask.h"
@@ -279,8 +280,10 @@ std::string LevelAtEveryBound()
     {
         const std::string x = std::to_string( static_cast<int>( i % 25 ) - 12 ) + ".0625";
         const std::string y = std::to_string( -1 - static_cast<int>( i / 25 ) ) + ".0625";
-        stars += "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"" + x + "\" y=\"" + y +
-                 "\"/>\n<Radius>1.0625</Radius>\n</Collectable>\n";
+        // Stars only as many as a level holds.
+        if( i < static_cast<size_t>( quillo::stars_per_level ) )
+            stars += "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"" + x + "\" y=\"" + y +
+                     "\"/>\n<Radius>1.0625</Radius>\n</Collectable>\n";
         wallPins += "<WallPin gfx_file=\"data/gfx/pin_02.xml\">\n<Position x=\"" + x + "\" y=\"" + y +
                     "\"/>\n<Radius>0.0625</Radius>\n</WallPin>\n";
         userPins += "<UserPin gfx_file=\"data/gfx/pin_02.xml\" removeable=\"1\">\n<Position x=\"" + x + "\" y=\"" + y +
@@ -354,7 +357,7 @@ TEST_F( FileKindBounds, WhatTheEditorSavesAsALevelItsLoaderReads )
         ASSERT_TRUE( task.LoadFromFile( "myLevel01.xml", false ) ) << "what is there loads";
         if( c.saved )
         {
-            EXPECT_EQ( task.GetImpl()->GetCollectables().size(), quillo::max_level_records );
+            EXPECT_EQ( task.GetImpl()->GetCollectables().size(), static_cast<size_t>( quillo::stars_per_level ) );
         }
         Threads( 17 );
     }
@@ -382,7 +385,7 @@ TEST_F( FileKindBounds, TheLargestFilesTheGameWritesAreWellWithinTheirBounds )
             if( warning.find( "the most it may draw" ) == std::string::npos )
                 ADD_FAILURE() << warning;
     }
-    EXPECT_EQ( task.GetImpl()->GetCollectables().size(), quillo::max_level_records );
+    EXPECT_EQ( task.GetImpl()->GetCollectables().size(), static_cast<size_t>( quillo::stars_per_level ) );
     EXPECT_EQ( task.GetImpl()->GetWallPins().size(), quillo::max_level_records );
     ASSERT_TRUE( task.SaveToFile( "every_bound_saved.xml" ) );
     const size_t level = size( "every_bound_saved.xml" );

@@ -63,6 +63,24 @@ std::string FirstLevelWith( const std::string& id, const std::string& script )
     return level;
 }
 
+// The last level, and every level's results and stars, of the progress as text (the list's
+// placeholder, record 0, is never read).
+std::string Progress( const quillo::CQuilloLevelList& list )
+{
+    std::string text = list.lastPlayedLevel + "\n";
+    for( int i = 1; i < list.GetNumberOfLevels(); ++i )
+    {
+        text += list.GetLevelFile( i ) + " " + std::to_string( list.IsLevelCompleted( i ) ) +
+                std::to_string( list.GetLevelHasCompleted( i ) ) + std::to_string( list.GetLevelHasCompletedElegant( i ) ) +
+                std::to_string( list.GetLevelDidntKick( i ) ) + " " + std::to_string( list.GetLevelClearTime( i ) ) + " " +
+                std::to_string( list.GetLevelObjectCount( i ) ) + " " + std::to_string( list.GetLevelKickingCount( i ) ) + " ";
+        for( int star = 0; star < quillo::stars_per_level; ++star )
+            text += std::to_string( list.stars.IsCollected( list.GetLevelFile( i ), star ) );
+        text += "\n";
+    }
+    return text;
+}
+
 class WrittenFilesReadBack : public flowtest::PlayerFilesFixture
 {
 protected:
@@ -93,6 +111,8 @@ protected:
 TEST_F( WrittenFilesReadBack, EachFileAtItsWorstIsReadBackEqualOrRefusedWithTheOldFileKept )
 {
     static const float widest = -3.40282e+38f;
+    // The progress as it was saved, to compare with what the next start reads.
+    std::string progress;
     const struct
     {
         const char* what;
@@ -132,25 +152,39 @@ TEST_F( WrittenFilesReadBack, EachFileAtItsWorstIsReadBackEqualOrRefusedWithTheO
                      best == INT_MIN && service->GetBestScore( WorstName( 999, 200 ), last ) &&
                      last == INT_MIN + 1000;
           } },
-        { "the progress, its last level named at the longest and every result at its widest",
+        { "the progress at its largest: its last level named at the longest, every result at its widest, "
+          "every star a play can collect",
           "dataplayer_level_list.xml", [] {},
-          [] {
+          [ &progress ] {
               quillo::CQuilloLevelList* list = flowtest::Levels();
               for( int i = 1; i < list->GetNumberOfLevels(); ++i )
               {
+                  list->SetLevelHasCompleted( i, true );
+                  list->SetLevelHasCompletedElegant( i, true );
+                  list->SetLevelDidntKick( i, true );
                   list->SetLevelClearTime( i, 86399.99f );
                   list->SetLevelObjectCount( i, INT_MIN );
+                  list->SetLevelKickingCount( i, INT_MIN );
+                  // Every star number a level's records could give, and stars of a level
+                  // played from outside the list (the editor's): the progress keeps five a
+                  // level of the game, and writes no more.
+                  for( size_t star = 0; star < quillo::max_level_records; ++star )
+                      list->stars.SetCollected( list->GetLevelFile( i ), static_cast<int>( star ) );
+                  list->stars.SetCollected( "myLevel" + std::to_string( i ) + ".xml", 0 );
               }
               list->CollectAllStars();
               FinishFirstLevel();
               list->lastPlayedLevel = WorstName( 1, quillo::longest_level_name_bytes );
-              return FinishFirstLevel();
+              const bool finished = FinishFirstLevel();
+              progress = Progress( *list );
+              return finished;
           },
           true,
-          [] {
+          [ &progress ] {
               quillo::CQuilloLevelList* list = RestartLevelList();
               return list->lastPlayedLevel == WorstName( 1, quillo::longest_level_name_bytes ) &&
-                     list->GetLevelObjectCount( 2 ) == INT_MIN && list->IsLevelCompleted( 2 );
+                     list->stars.GetStarCount() == quillo::stars_per_level * ( list->GetNumberOfLevels() - 1 ) &&
+                     Progress( *list ) == progress;
           } },
         { "the progress, its last level named longer than a path: the name is not kept",
           "dataplayer_level_list.xml", [] {},

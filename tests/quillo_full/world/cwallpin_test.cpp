@@ -16,6 +16,7 @@
 #include "quillo_full/camera/ccamera.h"
 #include "quillo_full/level_fixture.h"
 #include "quillo_full/pin_fixture.h"
+#include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/utils/levelxml.h"
 #include "quillo_full/world/cuserpin.h"
 #include "support/log_capture.h"
@@ -203,8 +204,8 @@ TEST_F( WallPins, WallPinsAreWrittenAndReadBackWithTheirPictures )
     EXPECT_TRUE( log.Contains( "Wall pin 2: its position or radius is not a number (or the radius is negative)" ) );
 }
 
-// A level of more records than any level holds reads the first ones of each kind, with one
-// warning a kind, and loads the rest.
+// A level of more records than any level holds reads the first ones of each kind (of stars,
+// the five a level holds), with one warning a kind, and loads the rest.
 TEST_F( WallPins, ALevelReadsAtMostItsBoundOfPinsAndStars )
 {
     const size_t count = quillo::max_level_records + 7;
@@ -220,9 +221,10 @@ TEST_F( WallPins, ALevelReadsAtMostItsBoundOfPinsAndStars )
     task.SetAutomaticPinInit( false );
     leveltest::Load( task, leveltest::Level( "<Collectables>" + stars + "</Collectables><WallPins>" + pins + "</WallPins>" ) );
     EXPECT_EQ( Impl()->GetWallPins().size(), quillo::max_level_records );
-    EXPECT_EQ( Impl()->GetCollectables().size(), quillo::max_level_records );
+    EXPECT_EQ( Impl()->GetCollectables().size(), static_cast<size_t>( quillo::stars_per_level ) );
     EXPECT_TRUE( log.Contains( "[WARNING] Wall pins: 507 \"WallPin\" entries, more than the 500 read; the rest are left out." ) );
-    EXPECT_TRUE( log.Contains( "[WARNING] Level: 507 \"Collectable\" entries, more than the 500 read; the rest are left out." ) );
+    EXPECT_TRUE( log.Contains( "[WARNING] Level: 507 stars, more than the 5 a level holds; those after the first 5 are left "
+                               "out." ) );
 }
 
 TEST_F( WallPins, RemovingAWallPinOrEveryJointOfABodyTakesTheJointsDownFirst )

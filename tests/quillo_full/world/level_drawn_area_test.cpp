@@ -23,6 +23,7 @@
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "ceng/gfx/sprites/screenlayer.h"
 #include "quillo_full/camera/ccamera.h"
+#include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/cbackgroundimage.h"
 #include "quillo_full/world/clevelwork.h"
@@ -109,11 +110,12 @@ std::string WriteTiledLevel( testsupport::CScreenFrame& screen, int elements = 1
                    "</ImageFilename><ImageRect x=\"224\" y=\"32\" w=\"256\" h=\"256\"/><Z>150</Z></Sprite></SpriteEntry>";
     screen.WriteFile( "tiles.xml", "<Sprite type=\"sprite_collection\">" + entries + "</Sprite>" );
     const std::string sparklePng = screen.SolidPng( "sparkle.png", 4, 4, tile );
+    // Sparkle stars, as many as a level holds, take together every live sprite it may keep.
     std::string sparkles;
-    for( int i = 0; i < 20; ++i )
+    for( size_t i = 0; i < quillo::max_level_sprites / quillo::stars_per_level; ++i )
         sparkles += "<SpriteEntry><Sprite><ImageFilename>" + sparklePng +
                     "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></Sprite><CenterPos x=\"" +
-                    std::to_string( i * 4 ) + "\" y=\"0\"/></SpriteEntry>";
+                    std::to_string( i % 20 * 4 ) + "\" y=\"0\"/></SpriteEntry>";
     screen.WriteFile( "sparkles.xml", "<Sprite type=\"sprite_collection\">" + sparkles + "</Sprite>" );
     screen.SolidPng( "ball.png", 24, 24, ball );
     screen.SolidPng( "ground.png", 200, 20, ground );
@@ -255,18 +257,18 @@ TEST( LevelDrawnArea, AtTheLiveSpriteBoundTheBallGroundAndStarAreStillMade )
     }
 }
 
-// Five hundred stars, as many as a level holds, each a collection of twenty sprites: read before
-// the bodies, they would take every live sprite the level may keep. The ball and the ground are
-// made all the same, the last star's collection stopping short instead, and the ball is drawn.
+// Five stars, as many as a level holds, each a collection of 2,000 sprites: read before the
+// bodies, they would take every live sprite the level may keep. The ball and the ground are made
+// all the same, the last star's collection stopping short instead, and the ball is drawn.
 TEST( LevelDrawnArea, StarsReadFirstLeaveTheBallAndTheGroundTheirLiveSprites )
 {
     testsupport::CLogCapture log;
-    CTiledLevel level( 0, "tiles.xml", 0, 500 );
+    CTiledLevel level( 0, "tiles.xml", 0, quillo::stars_per_level );
     ASSERT_TRUE( level.Load() );
     EXPECT_EQ( quillo::CLevelWork::GetSingletonPtr()->GetLiveSprites(), quillo::max_level_sprites );
     EXPECT_TRUE( log.Contains( "sprites alive, the most a level may" ) );
     const quillo::CPhysicsTaskImpl* task = level.task.GetImpl();
-    ASSERT_EQ( task->GetCollectables().size(), 500u );
+    ASSERT_EQ( task->GetCollectables().size(), static_cast<size_t>( quillo::stars_per_level ) );
     EXPECT_NE( task->GetCollectables().front().sprite.Get(), nullptr ) << "the first star";
 
     std::vector<std::string> made;

@@ -15,6 +15,7 @@
 #include "ceng/gfx/gfx.h"
 #include "ceng/gfx/sprites/screen_frame.h"
 #include "quillo_full/level_fixture.h"
+#include "quillo_full/utils/cstarmanager.h"
 #include "quillo_full/world/cbackgroundhandler.h"
 #include "quillo_full/world/levelbudget.h"
 #include "platform/platform_files.h"
@@ -121,12 +122,12 @@ TEST_F( LevelBudgetTest, FilesPastTheBudgetAreLeftOutWithOneWarningAndTheLevelPl
         std::string refused;
     } cases[] = {
         { "stars",
-          Level( "<Collectables>" + repeat( big_pictures, []( int i ) {
+          Level( "<Collectables>" + repeat( quillo::stars_per_level, []( int i ) {
                      return "<Collectable gfx_file=\"" + BigPicture( i ) + "\"><Position x=\"" + std::to_string( i ) +
                             "\" y=\"2\"/></Collectable>";
                  } ) + "</Collectables>" ),
           []( const quillo::CPhysicsTask& task ) { return task.GetImpl()->GetCollectables().size(); },
-          static_cast<size_t>( big_pictures ), Documents().string() + "/big" },
+          static_cast<size_t>( quillo::stars_per_level ), Documents().string() + "/big" },
         { "bodies",
           Level( leveltest::World( repeat( big_pictures, []( int i ) {
               return "<Body><Position x=\"" + std::to_string( 2 * i ) + "\" y=\"0\"/><Shapes>" + leveltest::Square() +

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -60,14 +59,13 @@ protected:
     {
     }
 
-    // The stars a player can collect in the level: those its load keeps, of which the
-    // progress records stars_per_level.
+    // The stars a player can collect in the level: those its load keeps.
     int Collectable( const std::string& file )
     {
         quillo::CPhysicsTask task;
         if( !task.LoadFromFile( file, false ) )
             return 0;
-        return std::min( static_cast<int>( task.GetImpl()->GetCollectables().size() ), quillo::stars_per_level );
+        return static_cast<int>( task.GetImpl()->GetCollectables().size() );
     }
 
     CTempFolder myBundle;
@@ -79,7 +77,7 @@ protected:
 
 // Each file counts what a player can collect in it, as its load reads it: its list, the root's
 // own in the oldest levels, the player's copy where the editor saved one, the stars a load
-// keeps (valid ones, at most max_level_records), at most the stars_per_level the progress keeps.
+// keeps (the valid ones of the first stars_per_level, the most a level holds).
 TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
 {
     const std::string nan_star = "<Collectable gfx_file=\"data/gfx/collectable.xml\">\n<Position x=\"nan\" y=\"0\"/>\n"
@@ -96,7 +94,8 @@ TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
                     CurrentLevel( StarEntries( 2 ), "<Collectables>\n" + StarEntries( 4 ) + "</Collectables>\n" ) );
     myBundle.Write( "data/levels/no_list.xml", "<Level version=\"1.6.1\">\n" + StarEntries( 2 ) + "</Level>\n" );
     myBundle.Write( "data/levels/edited.xml", CurrentLevel( StarEntries( 1 ) ) );
-    myDocuments.Write( "datalevelsedited.xml", CurrentLevel( StarEntries( 4 ) + nan_star + StarEntries( 2 ) ) );
+    myDocuments.Write( "datalevelsedited.xml", CurrentLevel( StarEntries( 6 ) ) );
+    myBundle.Write( "data/levels/fifth_invalid.xml", CurrentLevel( StarEntries( 4 ) + nan_star + StarEntries( 2 ) ) );
     myBundle.Write( "data/levels/recording.xml", "<Recording>\n<Collectables>\n" + StarEntries( 2 ) + "</Collectables>\n</Recording>\n" );
     myBundle.Write( "data/levels/broken.xml", "<Level version=\"1.6.1\">\n<Collectables>\n" + StarEntries( 2 ) );
     const std::string oldOrder = CurrentLevel( StarEntries( 3 ), LongScriptAndBackground() );
@@ -112,8 +111,9 @@ TEST_F( LevelStars, ALevelFileCountsTheStarsAPlayerCanCollectInIt )
     } cases[] = {
         { "data/levels/three.xml", 3, false, "the level's list" },
         { "data/levels/invalid.xml", 1, false, "the two invalid stars a load leaves out" },
-        { "data/levels/seven.xml", quillo::stars_per_level, false, "the stars the progress records" },
+        { "data/levels/seven.xml", quillo::stars_per_level, false, "the first five, the most a level holds" },
         { "data/levels/too_many.xml", quillo::stars_per_level, false, "past the records a load reads" },
+        { "data/levels/fifth_invalid.xml", 4, false, "the first five in the file's order, one of them no star" },
         { "data/levels/oldest.xml", 3, false, "the root's own" },
         { "data/levels/second_list.xml", 4, false, "the first list, as a load reads" },
         { "data/levels/no_list.xml", 0, false, "no list" },
@@ -241,6 +241,43 @@ TEST_F( LevelStars, ALevelSavedWithALongScriptCountsItsStarsWhereNothingWasCount
     EXPECT_EQ( quillo::CountLevelFileStars( fresh ), 3 );
     EXPECT_TRUE( log.lines.empty() ) << log.lines.front();
     EXPECT_EQ( Collectable( fresh ), 3 );
+}
+
+// A level named in the player's folder is counted only where its load reads it: a link there
+// that leads out of the folder counts nothing, with the load's own warning, however many stars
+// the file it leads to holds; a link that stays in the folder counts as its file.
+TEST_F( LevelStars, ALinkOutOfThePlayersFolderCountsWhatItsLoadReads )
+{
+    CTempFolder elsewhere;
+    const std::string threeStars = CurrentLevel( StarEntries( 3 ) );
+    const std::filesystem::path outside = elsewhere.Write( "level.xml", threeStars );
+    const std::filesystem::path inside = myDocuments.Write( "mine.xml", threeStars );
+    myDocuments.Write( "plain.xml", threeStars );
+    std::filesystem::create_symlink( outside, myDocuments.Path() / "linked_out.xml" );
+    std::filesystem::create_symlink( inside, myDocuments.Path() / "linked_in.xml" );
+    const struct
+    {
+        const char* file;
+        int stars;
+        const char* why;
+    } cases[] = {
+        { "plain.xml", 3, "a file of the folder" },
+        { "linked_in.xml", 3, "a link to a file of the folder" },
+        { "linked_out.xml", 0, "a link to a file outside the folder" },
+    };
+    for( const auto& c : cases )
+    {
+        {
+            CLogCapture log;
+            EXPECT_EQ( quillo::CountLevelFileStars( c.file ), c.stars ) << c.why;
+            EXPECT_EQ( log.lines.size(), c.stars == 0 ? 1u : 0u ) << c.why;
+            if( c.stars == 0 && !log.lines.empty() )
+                EXPECT_TRUE( log.Contains( "is a link to a file outside the player's folder; it is not read, and it "
+                                           "counts no stars" ) )
+                    << log.lines.front();
+        }
+        EXPECT_EQ( Collectable( c.file ), c.stars ) << c.why << ": what its load keeps";
+    }
 }
 
 } // namespace

@@ -155,9 +155,7 @@ std::unique_ptr<CXmlNode> LoadTree( const std::string& fileName, size_t maxBytes
 {
     heldBytes = 0;
     const std::string path = XmlLoadPath( fileName );
-    // A name of the player's folder may be a link planted there, leading anywhere.
-    if( IsPlayerFolderName( fileName ) &&
-        !XmlStaysInPlayerFolder( path, CLogSubject( "The file", fileName ), "and nothing is loaded from it" ) )
+    if( !XmlLoadMayRead( fileName, path, "and nothing is loaded from it" ) )
         return nullptr;
     std::string problem;
     EXmlStop stop = EXmlStop::none;
@@ -326,6 +324,12 @@ bool XmlStaysInPlayerFolder( const std::string& path, const CLogSubject& subject
     CLog::GetSingletonPtr()->Write( "%s %s is a link to a file outside the player's folder; it is not read, %s.\n",
                                     warning_prefix, subject.Text().c_str(), instead.c_str() );
     return false;
+}
+
+bool XmlLoadMayRead( const std::string& fileName, const std::string& path, const std::string& instead )
+{
+    // A name of the player's folder may be a link planted there, leading anywhere.
+    return !IsPlayerFolderName( fileName ) || XmlStaysInPlayerFolder( path, CLogSubject( "The file", fileName ), instead );
 }
 
 std::unique_ptr<CXmlNode> XmlLoadTree( const std::string& fileName, size_t maxBytes )

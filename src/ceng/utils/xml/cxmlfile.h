@@ -102,6 +102,12 @@ std::string XmlSavedCopyOrName( const std::string& fileName );
 /// <instead>." (subject: "The player's gameplay options \"datadevgameplayoptions.xml\"";
 /// instead: what the caller does in its place, "and the next save replaces the link").
 bool XmlStaysInPlayerFolder( const std::string& path, const CLogSubject& subject, const std::string& instead );
+/// True when a load reads the file fileName names, placed at path (XmlLoadPath): any name but
+/// one of the player's folder whose file is a link leading out of it (XmlStaysInPlayerFolder,
+/// its subject "The file \"fileName\"", instead what the caller does in its place). The one
+/// check of every load of a named file, and of a reader of its own that must refuse what a
+/// load refuses (the star total's).
+bool XmlLoadMayRead( const std::string& fileName, const std::string& path, const std::string& instead );
 
 /// A complete tree from the file fileName names (XmlLoadPath), or null with a "[WARNING]"
 /// log line; something other than a regular file (a device, a pipe, a folder) or a file
