@@ -351,6 +351,12 @@ void CPhysicsTaskImpl::ResetBody( b2Body* body )
         return;
     DropBodyLinks( body );
     const CRestRecord& rest = *bridge->GetRestRecord();
+    // A fixed body already at its rest pose is left there: Box2D keeps no velocity, force or
+    // sleep for it, and moving it to where it is would only work out its shapes' boxes again.
+    // One whose rest pose lies out of play is put back at every step.
+    if( body->GetType() == b2_staticBody && body->GetPosition() == b2Vec2( rest.x, rest.y ) &&
+        body->GetAngle() == rest.angle )
+        return;
     myWorld->SetTransform( body, b2Vec2( rest.x, rest.y ), rest.angle );
     myWorld->ClearForces( body );
     myWorld->SetVelocity( body, b2Vec2( rest.vx, rest.vy ), rest.angularVelocity );
