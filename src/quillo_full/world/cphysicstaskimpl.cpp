@@ -1,6 +1,7 @@
 #include "quillo_full/world/cphysicstaskimpl.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -27,7 +28,9 @@ namespace quillo {
 
 namespace {
 
-const char* const ball_id = "da_ball";
+// A view: every body of the step is asked whether it is the ball, and a view's comparison
+// looks at the lengths before the characters.
+constexpr std::string_view ball_id = "da_ball";
 const char* const end_ball_id = "the_end_ball";
 
 const int solver_iterations = 10;
@@ -414,7 +417,7 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
     const ceng::CWorkScope game( nullptr );
     CQuilloGraphicsBridge* bridge = NewBridge(
         ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
-    LinkBridge( body, bridge, ball_id );
+    LinkBridge( body, bridge, std::string( ball_id ) );
     bridge->CreateRestRecord();
     return body;
 }
