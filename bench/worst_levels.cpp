@@ -1469,25 +1469,37 @@ CWorstLevel RopePieces( CWriter& out, const std::string& name, int count )
     return level;
 }
 
-// count fixed small boxes with a rest record resting below the play box, inside the world, so
-// that each is put back at every step, beside as many of the player's pins and of constant
-// forces as the bodies scaled to the records' bound. The start-up script adds the forces, a
-// call each, to a fixed box made last: a script's body is looked for in the world's order,
-// the newest first, so each call finds it at once (ids looked up through many bodies are the
-// long ids' case).
-CWorstLevel PutBackBodies( CWriter& out, const std::string& name, int count )
+// count small boxes with a rest record below the play box, inside the world, so that each is
+// put back at every step, beside as many of the player's pins and of constant forces as the
+// bodies scaled to the records' bound: fixed, resting there, or falling from there anew at
+// every step. The start-up script adds the forces, a call each, to a fixed box made last: a
+// script's body is looked for in the world's order, the newest first, so each call finds it
+// at once (ids looked up through many bodies are the long ids' case).
+CWorstLevel PutBackBodiesOf( CWriter& out, const std::string& name, int count, bool falling )
 {
     const int links = count * static_cast<int>( quillo::max_level_records ) /
                       ( static_cast<int>( quillo::max_level_bodies ) - complexity_growth );
+    // Falling ones are narrower than their spacing at 4n (0.16 m), so that none touches another.
+    const float half = falling ? 0.05f : 0.1f;
     std::string bodies = Ground();
     for( int i = 0; i < count; ++i )
-        bodies += Body( AcrossTheWorld( i, count ), complexity_put_back_y_m, { CBox{ 0.0f, 0.0f, 0.1f, 0.1f } }, false, "",
-                        "put_back", "", true );
+        bodies += Body( AcrossTheWorld( i, count ), complexity_put_back_y_m, { CBox{ 0.0f, 0.0f, half, half } }, falling,
+                        "", "put_back", "", true );
     bodies += Body( 12.0f, 4.0f, { CBox{ 0.0f, 0.0f, 0.2f, 0.2f } }, false, "", "pushed" );
     std::string startup;
     for( int i = 0; i < links; ++i )
         startup += std::string( i == 0 ? "" : ";" ) + "Game::PhysicsAddConstantForce(pushed, 0, 0)";
     return Row( out, name, Level( startup, "", bodies, "", Stars( 1, 12.0f, -8.5f ), Pins( links ) ) );
+}
+
+CWorstLevel PutBackBodies( CWriter& out, const std::string& name, int count )
+{
+    return PutBackBodiesOf( out, name, count, false );
+}
+
+CWorstLevel PutBackFallingBodies( CWriter& out, const std::string& name, int count )
+{
+    return PutBackBodiesOf( out, name, count, true );
 }
 
 // count fixed circles of the ball's size named as the ball, in a row above count stars spread
@@ -1855,6 +1867,7 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "wall_pins", records - 1, ManyWallPins },
         { "rope_pieces", complexity_rope_pieces / complexity_growth, RopePieces },
         { "put_back_bodies", bodies - 1, PutBackBodies },
+        { "put_back_falling_bodies", bodies - 1, PutBackFallingBodies },
         { "ball_named_bodies", records - 1, BallNamedBodies },
         { "rope_stroke_kib", complexity_point_text_kib, RopeStrokeText },
         { "stamp_text_kib", complexity_point_text_kib, StampText },

@@ -224,7 +224,7 @@ bool IsBallAtRest( quillo::CPhysicsTask& task )
     const b2Body* ball = task.GetImpl()->GetBallPhysicsObject();
     if( ball == nullptr )
         return false;
-    const quillo::CBallMotion motion = quillo::GetBallMotionOnSupport( *task.GetImpl()->GetWorld(), *ball );
+    const quillo::CBallMotion motion = quillo::GetBallMotionOnCarrier( *task.GetImpl()->GetWorld(), *ball );
     return motion.velocity.Length() < rest_speed;
 }
 

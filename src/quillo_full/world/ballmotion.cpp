@@ -6,6 +6,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
 #include "quillo_full/world/cphysicstask.h"
@@ -13,15 +14,23 @@
 
 namespace quillo {
 
-CBallMotion GetBallMotionOnSupport( const physics::CPhysicsWorld& world, const b2Body& ball )
-{
-    CBallMotion motion;
-    motion.velocity = ball.GetLinearVelocity();
-    motion.turning = ball.GetAngularVelocity();
+namespace {
 
+// The body the ball is pinned to, or null. Box2D lists a body's joints newest first.
+const b2Body* PinnedTo( const physics::CPhysicsWorld& world, const b2Body& ball )
+{
+    for( const b2JointEdge* edge = ball.GetJointList(); edge; edge = edge->next )
+        if( !world.IsPendingDestruction( edge->other ) )
+            return edge->other;
+    return nullptr;
+}
+
+// The body the ball lies on, or null: its contact lowest under the ball along gravity.
+const b2Body* LiesOn( const physics::CPhysicsWorld& world, const b2Body& ball )
+{
     b2Vec2 down = world.GetB2World()->GetGravity();
     if( down.Normalize() <= 0.0f )
-        return motion;
+        return nullptr;
     const b2Body* support = nullptr;
     float lowest = 0.0f;
     for( const b2ContactEdge* edge = ball.GetContactList(); edge; edge = edge->next )
@@ -42,13 +51,28 @@ CBallMotion GetBallMotionOnSupport( const physics::CPhysicsWorld& world, const b
         lowest = below;
         support = edge->other;
     }
-    if( support )
+    return support;
+}
+
+} // namespace
+
+CBallMotion GetBallMotionOnCarrier( const physics::CPhysicsWorld& world, const b2Body& ball )
+{
+    CBallMotion motion;
+    motion.velocity = ball.GetLinearVelocity();
+    motion.turning = ball.GetAngularVelocity();
+
+    // A pin holds the ball to its body whatever the ball touches, and makes no contact itself.
+    const b2Body* carrier = PinnedTo( world, ball );
+    if( !carrier )
+        carrier = LiesOn( world, ball );
+    if( carrier )
     {
-        // The support's velocity at the ball's centre, as if that point were part of it: a ball
+        // The carrier's velocity at the ball's centre, as if that point were part of it: a ball
         // carried rigidly by a turning plank then reads still. At the contact point it would
         // read the turn times the radius, a motion the ball does not have against the plank.
-        motion.velocity -= support->GetLinearVelocityFromWorldPoint( ball.GetWorldCenter() );
-        motion.turning -= support->GetAngularVelocity();
+        motion.velocity -= carrier->GetLinearVelocityFromWorldPoint( ball.GetWorldCenter() );
+        motion.turning -= carrier->GetAngularVelocity();
     }
     return motion;
 }

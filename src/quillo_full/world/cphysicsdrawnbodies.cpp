@@ -312,8 +312,8 @@ void CPhysicsTaskImpl::AddBallClickForce( const Vec& push, float spin )
     if( !ball )
         return;
     // The kick tops the ball up to the push and spin rather than adding to what it has, both
-    // judged against what it lies on: a ball a lift carries still is as still as on the ground.
-    const CBallMotion motion = GetBallMotionOnSupport( *myWorld, *ball );
+    // judged against what carries it: a ball a lift carries still is as still as on the ground.
+    const CBallMotion motion = GetBallMotionOnCarrier( *myWorld, *ball );
     const float turning = motion.turning;
     const float moving = ball->GetMass() * motion.velocity.x / myTimeStep;
     const bool wasMoving = !IsStill( motion );

@@ -168,8 +168,9 @@ public:
     int AddExplosion( const ceng::math::CVector2<float>& centre, float radius, float force );
     /// Kicks the ball: push.x (newtons; push.y is not used) and spin (N·m) are topped up
     /// against what the ball already has, halved when the ball was moving (not still: see
-    /// ball_still_speed), both judged against the body it lies on (GetBallMotionOnSupport):
-    /// a ball lying on a moving lift gets the whole kick. Nothing without a ball.
+    /// ball_still_speed), both judged against the body that carries it, the one it is pinned
+    /// to or lies on (GetBallMotionOnCarrier): a ball lying on or pinned to a moving lift gets
+    /// the whole kick. Nothing without a ball.
     void AddBallClickForce( const ceng::math::CVector2<float>& push, float spin );
     /// Adds a star at position (metres), then UpdateUndoState(); the flag has no effect.
     void AddCollectable( const ceng::math::CVector2<float>& position, bool );

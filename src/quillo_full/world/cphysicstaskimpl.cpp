@@ -1,6 +1,7 @@
 #include "quillo_full/world/cphysicstaskimpl.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -27,7 +28,9 @@ namespace quillo {
 
 namespace {
 
-const char* const ball_id = "da_ball";
+// A view: every body of the step is asked whether it is the ball, and a view's comparison
+// looks at the lengths before the characters.
+constexpr std::string_view ball_id = "da_ball";
 const char* const end_ball_id = "the_end_ball";
 
 const int solver_iterations = 10;
@@ -351,6 +354,12 @@ void CPhysicsTaskImpl::ResetBody( b2Body* body )
         return;
     DropBodyLinks( body );
     const CRestRecord& rest = *bridge->GetRestRecord();
+    // A fixed body already at its rest pose is left there: Box2D keeps no velocity, force or
+    // sleep for it, and moving it to where it is would only work out its shapes' boxes again.
+    // One whose rest pose lies out of play is put back at every step.
+    if( body->GetType() == b2_staticBody && body->GetPosition() == b2Vec2( rest.x, rest.y ) &&
+        body->GetAngle() == rest.angle )
+        return;
     myWorld->SetTransform( body, b2Vec2( rest.x, rest.y ), rest.angle );
     myWorld->ClearForces( body );
     myWorld->SetVelocity( body, b2Vec2( rest.vx, rest.vy ), rest.angularVelocity );
@@ -408,7 +417,7 @@ b2Body* CPhysicsTaskImpl::CreateTheBallBody( const ceng::math::CVector2<float>& 
     const ceng::CWorkScope game( nullptr );
     CQuilloGraphicsBridge* bridge = NewBridge(
         ceng::CSmartPtr<ceng::CSprite>( ceng::CSpriteFactory::GetSingletonPtr()->GetSprite( ball_sprite_file ) ) );
-    LinkBridge( body, bridge, ball_id );
+    LinkBridge( body, bridge, std::string( ball_id ) );
     bridge->CreateRestRecord();
     return body;
 }

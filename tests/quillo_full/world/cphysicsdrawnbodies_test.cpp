@@ -89,8 +89,12 @@ Points LOutline()
 class DrawnBodies : public ::testing::Test
 {
 protected:
-    DrawnBodies() : myLineMethod( Options().useOnlyLineMethod ) {}
-    ~DrawnBodies() override { Options().useOnlyLineMethod = myLineMethod; }
+    DrawnBodies() : myLineMethod( Options().useOnlyLineMethod ), myBallPins( Options().userPinsCanBeAttachedToTheBall ) {}
+    ~DrawnBodies() override
+    {
+        Options().useOnlyLineMethod = myLineMethod;
+        Options().userPinsCanBeAttachedToTheBall = myBallPins;
+    }
 
     static quillo::options::COptionsGameplay& Options() { return *quillo::CGlobalOptions::GetSingletonPtr()->gameplay; }
 
@@ -141,6 +145,7 @@ protected:
 
 private:
     bool myLineMethod;
+    bool myBallPins;
 };
 
 } // namespace
@@ -489,11 +494,12 @@ TEST_F( DrawnBodies, AKickTopsTheBallUpToThePushAndSpinAndHalvesItWhenTheBallMov
     }
 }
 
-// Still means still against what the ball lies on: a ball a lift, a ferry or a turning plank
-// carries gets the whole kick, topped up against its motion on the platform, not against the
-// world.
-TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
+// Still means still against what carries the ball: a ball a lift, a ferry or a turning plank
+// carries, lying on it or pinned to it, gets the whole kick, topped up against its motion on
+// the platform, not against the world.
+TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformThatCarriesIt )
 {
+    Options().userPinsCanBeAttachedToTheBall = true;
     task.AddTheBall( Vec( 0, -6 ), false );
     b2Body* ball = Impl()->GetBallPhysicsObject();
     ASSERT_NE( ball, nullptr );
@@ -524,7 +530,11 @@ TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
         int steps;
         float push;
         bool halved;
+        bool pinned = false;
     };
+    // Pinned at its centre to the platform's middle, the ball overlaps it: the pin keeps them
+    // from touching.
+    const Vec pinned_at = lift_at;
     const Case cases[] = {
         { "lying on a rising lift", b2Vec2( 0, -1 ), 0, on_lift, 0, 30, 500, false },
         { "lying on a descending lift", b2Vec2( 0, 1.5f ), 0, on_lift, 0, 30, 500, false },
@@ -538,6 +548,7 @@ TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
         { "rolling back along a platform driving right", b2Vec2( 2, 0 ), 0, on_lift, -1, 1, 500, true },
         { "rolling along a turning plank", b2Vec2( 0, 0 ), 0.5f, on_lift, 2, 1, 500, true },
         { "in the air above a rising lift", b2Vec2( 0, -1 ), 0, Vec( 0, -6 ), 0, 5, 500, true },
+        { "pinned to a plank driving right", b2Vec2( 2, 0 ), 0, pinned_at, 0, 30, 500, false, true },
     };
     for( const Case& c : cases )
     {
@@ -547,22 +558,31 @@ TEST_F( DrawnBodies, AKickJudgesTheBallAgainstThePlatformItLiesOn )
         // Carried along with the platform, turn included, and rolling on it.
         const b2Vec2 carried = c.platform + b2Cross( c.turn, b2Vec2( c.ballAt.x - lift_at.x, c.ballAt.y - lift_at.y ) );
         ASSERT_TRUE( world.SetVelocity( ball, carried + b2Vec2( c.along, 0 ), c.turn + c.along / radius ) );
+        if( c.pinned )
+        {
+            ASSERT_TRUE( task.AddUserPin( pinned_at, ceng::CSmartPtr<ceng::CSprite>(), ceng::CColor<unsigned char>(), true ) );
+        }
         // The platform is set going before each step, as a level's timer sets its lift; after
-        // the step the two move as the contact left them.
+        // the step the two move as the contact or the pin left them.
         for( int i = 0; i < c.steps; ++i )
         {
             world.SetVelocity( lift, c.platform, c.turn );
             task.Update( play_dt );
         }
+        ASSERT_EQ( ball->GetJointList() != nullptr, c.pinned );
         const float vx = ball->GetLinearVelocity().x;
         const float ownX = vx - lift->GetLinearVelocityFromWorldPoint( ball->GetWorldCenter() ).x;
         ASSERT_NEAR( ownX, c.ballAt.y < on_lift.y ? 0.0f : c.along, 0.1f ) << "moving along as the case says";
+        // Sideways only the kick moves the ball and the platform together: friction and the pin
+        // pass it between them.
+        const auto momentum = [&] { return mass * ball->GetLinearVelocity().x + lift->GetMass() * lift->GetLinearVelocity().x; };
+        const float before = momentum();
         task.AddBallClickForce( Vec( c.push, 0 ), 4.95f );
         task.Update( play_dt );
         const float topped = c.push - mass * ownX / step_seconds;
-        const float expected = vx + ( c.halved ? 0.5f : 1.0f ) * topped / mass * step_seconds;
-        // The halves lie some 5 m/s apart; friction on the platform takes far less.
-        EXPECT_NEAR( ball->GetLinearVelocity().x, expected, 1.0f );
+        // The halves lie some 4 N·s apart.
+        EXPECT_NEAR( momentum() - before, ( c.halved ? 0.5f : 1.0f ) * topped * step_seconds, 0.1f );
+        task.RemoveAllJointsFromABody( ball );
     }
 }
 

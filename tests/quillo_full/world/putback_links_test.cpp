@@ -203,3 +203,26 @@ TEST_F( PutBackLinks, ABodyPutBackDropsItsOwnLinksOfEveryKindAndNoOtherBodys )
         kind.check();
     }
 }
+
+// A fixed body whose rest pose lies out of play is put back at every step without moving: it
+// still lets go of what was tied to it since.
+TEST_F( PutBackLinks, AFixedBodyRestingOutOfPlayStaysAndLetsGoOfItsLinksAtEveryStep )
+{
+    b2Body* out = Ledge( 0.0f, 20.0f, 1.0f, 1.0f );
+    ASSERT_EQ( out->GetType(), b2_staticBody );
+    quillo::GetGraphicsBridge( out )->CreateRestRecord();
+    task.ResetRestableObjects();
+    std::string log;
+    for( int step = 0; step < 3; ++step )
+    {
+        task.AddConstantForce( new CLoggingForce( out, 'a', &log ) );
+        quillo::CScriptedEvents::myTimeoutPhysicsBody = out;
+        Impl()->GetScriptedEvents()->StartTimeout( "Not(1)", 100000 );
+        quillo::CScriptedEvents::myTimeoutPhysicsBody = nullptr;
+        Steps( 1 );
+        EXPECT_EQ( out->GetPosition(), b2Vec2( 0.0f, 20.0f ) );
+        EXPECT_EQ( Impl()->GetConstantForceCount(), 0u );
+        EXPECT_EQ( TimersOf( out ), 0u );
+    }
+    EXPECT_EQ( log, "aaa" ) << "each force pushed once, before its step put the body back";
+}
