@@ -233,6 +233,12 @@ TEST( StringUtils, FormatStringKeepsEveryCharacterOfLongArguments )
     EXPECT_EQ( ceng::FormatString( "{%s:%d}", name.c_str(), 7 ), "{" + name + ":7}" );
     EXPECT_EQ( ceng::FormatString( "%02x%02x", 0x0a, 0xff ), "0aff" );
     EXPECT_EQ( ceng::FormatString( "%s", "" ), "" );
+    // Either side of what is formatted once in a fixed buffer and what is formatted again.
+    for( const size_t length : { 1022, 1023, 1024, 1025 } )
+    {
+        const std::string text( length, 'x' );
+        EXPECT_EQ( ceng::FormatString( "%s", text.c_str() ), text ) << length;
+    }
 }
 
 TEST( StringUtils, NumericTest )

@@ -217,12 +217,17 @@ std::string FormatString( const char* format, ... )
 
 std::string FormatStringV( const char* format, va_list args )
 {
-    va_list measure;
-    va_copy( measure, args );
-    const int length = std::vsnprintf( nullptr, 0, format, measure );
-    va_end( measure );
+    // Nearly every text fits the buffer and is formatted once; a longer one is formatted again
+    // into a string of its length.
+    char buffer[ 1024 ];
+    va_list first;
+    va_copy( first, args );
+    const int length = std::vsnprintf( buffer, sizeof( buffer ), format, first );
+    va_end( first );
     if( length < 0 )
         return std::string();
+    if( static_cast<size_t>( length ) < sizeof( buffer ) )
+        return std::string( buffer, static_cast<size_t>( length ) );
     std::string text( static_cast<size_t>( length ) + 1, '\0' );
     std::vsnprintf( text.data(), text.size(), format, args );
     text.resize( static_cast<size_t>( length ) );
