@@ -1757,6 +1757,21 @@ CWorstLevel PicturedGroundsLeaving( CWriter& out, const std::string& name, int c
     return Row( out, name, Level( "", "", bodies ) );
 }
 
+// count shapes of no points (each a warning naming its body and shape), in bodies of
+// complexity_bad_shapes_per_body each, every body left out with its shapes.
+CWorstLevel BadShapes( CWriter& out, const std::string& name, int count )
+{
+    std::string bodies = Ground();
+    for( int left = count; left > 0; left -= complexity_bad_shapes_per_body )
+    {
+        bodies += "<Body>\n<Position x=\"0\" y=\"0\"/>\n<Shapes>\n";
+        for( int s = 0; s < std::min( left, complexity_bad_shapes_per_body ); ++s )
+            bodies += "<Shape shape_type=\"2\"/>\n";
+        bodies += "</Shapes>\n</Body>\n";
+    }
+    return Row( out, name, Level( "", "", bodies ) );
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1879,6 +1894,7 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "pictured_stars", records - 1, PicturedStars },
         { "pictured_stars_collected", records - 5, PicturedStarsCollected },
         { "pictured_grounds_leaving", records - 10, PicturedGroundsLeaving },
+        { "bad_shapes", complexity_bad_shapes / complexity_growth, BadShapes },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )

@@ -329,6 +329,14 @@ constexpr int complexity_tiny_drawings_per_row = 150;
 // as wide as a drawing may be painted, as many as a level holds elements.
 constexpr float complexity_collection_width_px = 1000.0f;
 
+// Warnings of one kind: shapes of no points (`<Shape shape_type="2"/>`), each refused with a
+// warning naming its body and shape, complexity_bad_shapes_per_body to a body; at 4n as many as
+// a level file's elements and attributes hold (two a shape, ceng::max_xml_parts), less room for
+// the rest of the level.
+constexpr int complexity_bad_shapes_per_body = 200;
+constexpr int complexity_bad_shapes = 60000;
+static_assert( 2 * complexity_bad_shapes < ceng::max_xml_parts, "within a file's elements and attributes" );
+
 /// One worst-case level: the name of the bound it pushes and its level file's name in the
 /// folder it was written to; refused when the loader is to turn the whole file away (what is
 /// measured then is the cost of finding that out); eachStep, when set, is done before each

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ceng/utils/logger/logger.h"
+#include "ceng/utils/logger/logkindfold.h"
 #include "ceng/utils/logger/logsubject.h"
 #include "ceng/utils/logger/loglistenerforfile.h"
 #include "ceng/utils/string/string_utils.h"
@@ -202,6 +203,82 @@ TEST_F( LogTest, ARepeatFoldWritesARepeatedWarningOnceAndItsCountAtTheEnd )
         CLog::GetSingletonPtr()->Write( "[WARNING] twice\n" );
     }
     EXPECT_EQ( capture.lines, ( std::vector<std::string>{ "[WARNING] twice\n", "[WARNING] twice\n" } ) );
+}
+
+// The kind of a line is the line with what it names left out: its quoted values and numbers.
+TEST( LogLineKind, LinesOfOneWarningAboutDifferentItemsAreOfOneKind )
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool same;
+        const char* reason;
+    } cases[] = {
+        { "[WARNING] Level \"a.xml\", body 3, shape 5: no points.\n",
+          "[WARNING] Level \"a.xml\", body 412, shape 60000: no points.\n", true, "the numbers differ" },
+        { "[WARNING] Sprite \"x\" in \"a.xml\": no frames.\n", "[WARNING] Sprite \"y\\x22z\" in \"b.xml\": no frames.\n",
+          true, "the quoted values differ, an escaped quote among them" },
+        { "[WARNING] Level \"a.xml\", body 3: no points.\n", "[WARNING] Level \"a.xml\", body 3: crossing edges.\n", false,
+          "the reasons differ" },
+        { "[WARNING] Level \"a.xml\": body 3.\n", "[ERROR] Level \"a.xml\": body 3.\n", false, "the severities differ" },
+        { "[WARNING] Level \"a.xml\": 3.\n", "[WARNING] Level \"a.xml\": \"3\".\n", false, "a number is no quoted value" },
+        { "[WARNING] an unclosed \"quote to the end\n", "[WARNING] an unclosed \"one\n", true,
+          "an unclosed quote runs to the line's end" },
+    };
+    for( const auto& c : cases )
+        EXPECT_EQ( ceng::LogLineKind( c.a ) == ceng::LogLineKind( c.b ), c.same ) << c.reason;
+}
+
+// Within a fold, of each kind the first few different lines are written and the rest counted:
+// a file of thousands of bad records of one kind costs the log a handful of lines.
+TEST_F( LogTest, ARepeatFoldWritesTheFirstLinesOfAKindAndCountsTheRest )
+{
+    const size_t shown = ceng::CLogKindFold::lines_shown_per_kind;
+    CLogCapture capture;
+    {
+        const ceng::CLogRepeatFold fold;
+        for( int i = 1; i <= 60000; ++i )
+        {
+            CLog::GetSingletonPtr()->Write( "%s Level \"a.xml\", body %d, shape %d: no points.\n", ceng::warning_prefix,
+                                            i / 100 + 1, i );
+            if( i <= 2 )
+                CLog::GetSingletonPtr()->Write( "%s Level \"a.xml\", body 1, shape 1: no points.\n", ceng::warning_prefix );
+        }
+        CLog::GetSingletonPtr()->Write( "%s Sprite \"s\": no frames.\n", ceng::warning_prefix );
+        EXPECT_EQ( capture.lines.size(), shown + 1 ) << testing::PrintToString( capture.lines );
+    }
+    ASSERT_EQ( capture.lines.size(), shown + 2 );
+    EXPECT_EQ( capture.lines[ 0 ], "[WARNING] Level \"a.xml\", body 1, shape 1: no points.\n" );
+    EXPECT_EQ( capture.lines[ 1 ], "[WARNING] Level \"a.xml\", body 1, shape 2: no points.\n" )
+        << "a line written already is only counted";
+    EXPECT_EQ( capture.lines[ shown ], "[WARNING] Sprite \"s\": no frames.\n" );
+    EXPECT_EQ( capture.lines.back(), "[WARNING] Level \"a.xml\", body 1, shape 1: no points. (and " +
+                                         std::to_string( 60002 - shown ) + " more like this)\n" );
+}
+
+// Whatever is written, the fold keeps and writes a bounded number of lines: kinds past its
+// bound are counted together and told in one line.
+TEST_F( LogTest, ARepeatFoldToldManyKindsTellsThoseFarPastItsBoundInOneLine )
+{
+    const size_t kinds = ceng::CLogKindFold::max_kinds;
+    CLogCapture capture;
+    {
+        const ceng::CLogRepeatFold fold;
+        // Kinds differ by their words; two lines of each.
+        for( size_t i = 0; i < kinds + 50; ++i )
+        {
+            std::string word;
+            for( size_t k = i; k > 0 || word.empty(); k /= 26 )
+                word += static_cast<char>( 'a' + k % 26 );
+            for( int twice = 0; twice < 2; ++twice )
+                CLog::GetSingletonPtr()->Write( "%s kind %s\n", ceng::warning_prefix, word.c_str() );
+        }
+    }
+    ASSERT_EQ( capture.lines.size(), kinds + kinds + 1 ) << "each kind once, its count, one line for the rest";
+    EXPECT_EQ( capture.lines[ kinds ], "[WARNING] kind a (2 times)\n" );
+    EXPECT_EQ( capture.lines.back(), "[WARNING] 100 more warnings and errors were not written: " + std::to_string( kinds ) +
+                                         " kinds of them at most are told apart.\n" );
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,80 @@ TEST( StringUtils, PrintableTextEscapesWhatCouldEndALineInUtf8 )
     EXPECT_EQ( ceng::PrintableText( "a\xe2\x82\xac", 3 ), "a\\xE2\\x82..." ) << "a character cut by the limit is escaped";
 }
 
+// The escaping rule decided a character at a time from its code point, apart from the
+// engine's byte ranges and its runs: what a log line shows of text, quoting or not.
+std::string ShownCharacterByCharacter( const std::string& text, size_t maxBytes, bool quoting )
+{
+    static const char* const hex = "0123456789ABCDEF";
+    const size_t shown = std::min( text.size(), maxBytes );
+    std::string result;
+    for( size_t i = 0; i < shown; )
+    {
+        const auto byte = static_cast<uint8_t>( text[ i ] );
+        size_t length = byte < 0x80 ? 1 : ( byte >> 5 ) == 6 ? 2 : ( byte >> 4 ) == 14 ? 3 : ( byte >> 3 ) == 30 ? 4 : 0;
+        uint32_t code = length == 1 ? byte : byte & ( 0x7F >> length );
+        for( size_t k = 1; k < length; ++k )
+        {
+            const auto next = i + k < shown ? static_cast<uint8_t>( text[ i + k ] ) : 0;
+            if( ( next & 0xC0 ) != 0x80 )
+                length = 0;
+            code = ( code << 6 ) | ( next & 0x3F );
+        }
+        const uint32_t least[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        const bool printable = length > 0 && code >= least[ length ] && code <= 0x10FFFF &&
+                               !( code >= 0xD800 && code <= 0xDFFF ) && code >= 0x20 && !( code >= 0x7F && code <= 0x9F ) &&
+                               code != 0x2028 && code != 0x2029 && !( quoting && ( code == '"' || code == '\\' ) );
+        if( printable )
+        {
+            result.append( text, i, length );
+            i += length;
+        }
+        else
+        {
+            result += std::string( "\\x" ) + hex[ byte >> 4 ] + hex[ byte & 15 ];
+            ++i;
+        }
+    }
+    return shown < text.size() ? result + "..." : result;
+}
+
+// Runs of plain bytes are appended whole; what is shown is what the rule shows character by
+// character, for texts of every sort of byte, cut anywhere.
+TEST( StringUtils, PrintableTextShowsWhatTheRuleShowsCharacterByCharacter )
+{
+    // Pieces a text is made of: plain runs, what is escaped, characters of every length and
+    // the bytes of broken ones.
+    const std::vector<std::string> pieces = {
+        "plain text ", "body 12", "\"", "\\", "\n", "\r\n", std::string( 1, '\0' ), "\x01", "\x1f", "\x7f", "~",
+        "\xc2\x80", "\xc2\x85", "\xc2\x9f", "\xc2\xa0", "\xc3\xa9", "\xdf\xbf", "\xe2\x80\xa8", "\xe2\x80\xa9",
+        "\xe2\x82\xac", "\xed\x9f\xbf", "\xed\xa0\x80", "\xef\xbf\xbf", "\xf0\x9f\x8e\x88", "\xf4\x8f\xbf\xbf",
+        "\xf4\x90\x80\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\x80", "\xbf", "\xc2", "\xe2\x82",
+        "\xf0\x9f\x8e", "\xfe", "\xff",
+    };
+    std::mt19937 random( 20261217u );
+    for( int round = 0; round < 20000; ++round )
+    {
+        std::string text;
+        const int count = static_cast<int>( random() % 12 );
+        for( int k = 0; k < count; ++k )
+        {
+            if( random() % 4 == 0 )
+                text += static_cast<char>( random() % 256 );
+            else
+                text += pieces[ random() % pieces.size() ];
+        }
+        const size_t maxBytes = random() % 3 == 0 ? std::string::npos : random() % ( text.size() + 2 );
+        ASSERT_EQ( ceng::PrintableText( text, maxBytes ), ShownCharacterByCharacter( text, maxBytes, false ) )
+            << testing::PrintToString( text ) << " cut at " << maxBytes;
+        ASSERT_EQ( ceng::QuotedText( text, maxBytes ), "\"" + ShownCharacterByCharacter( text, maxBytes, true ) + "\"" )
+            << testing::PrintToString( text ) << " cut at " << maxBytes;
+        std::string line = "[WARNING] ";
+        ceng::AppendPrintableText( line, text );
+        ASSERT_EQ( line, "[WARNING] " + ShownCharacterByCharacter( text, std::string::npos, false ) )
+            << testing::PrintToString( text );
+    }
+}
+
 TEST( StringUtils, QuotedFileNameKeepsTheNameBetweenTwoQuotes )
 {
     const struct
@@ -156,6 +233,12 @@ TEST( StringUtils, FormatStringKeepsEveryCharacterOfLongArguments )
     EXPECT_EQ( ceng::FormatString( "{%s:%d}", name.c_str(), 7 ), "{" + name + ":7}" );
     EXPECT_EQ( ceng::FormatString( "%02x%02x", 0x0a, 0xff ), "0aff" );
     EXPECT_EQ( ceng::FormatString( "%s", "" ), "" );
+    // Either side of what is formatted once in a fixed buffer and what is formatted again.
+    for( const size_t length : { 1022, 1023, 1024, 1025 } )
+    {
+        const std::string text( length, 'x' );
+        EXPECT_EQ( ceng::FormatString( "%s", text.c_str() ), text ) << length;
+    }
 }
 
 TEST( StringUtils, NumericTest )

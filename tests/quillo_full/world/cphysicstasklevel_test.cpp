@@ -11,6 +11,7 @@
 
 #include "ceng/gfx/sprites/sprite.h"
 #include "ceng/gfx/sprites/spritefactory.h"
+#include "ceng/utils/logger/logkindfold.h"
 #include "ceng/utils/xml/cxmlfile.h"
 #include "platform/platform_files.h"
 #include "quillo_full/camera/ccamera.h"
@@ -336,7 +337,8 @@ TEST_F( LevelFile, AFileTheLevelNamesManyTimesIsReadOnceAndWhatTheLevelReadsIsBo
     testsupport::CLogCapture log;
     EXPECT_EQ( readsToLoad( level( 5, { "big.xml" } ) ), 1u ) << "only the level";
     // Its name is looked up once a load: the file is refused once, and each element naming it
-    // says it is left out.
+    // says it is left out, the first few in full and the rest counted.
+    const size_t shown = ceng::CLogKindFold::lines_shown_per_kind;
     size_t refused = 0;
     size_t leftOut = 0;
     for( const std::string& line : log.lines )
@@ -345,7 +347,9 @@ TEST_F( LevelFile, AFileTheLevelNamesManyTimesIsReadOnceAndWhatTheLevelReadsIsBo
         leftOut += line.find( "not added: its file \"big.xml\" cannot be read" ) != std::string::npos;
     }
     EXPECT_EQ( refused, 1u ) << "once a load: " << testing::PrintToString( log.lines );
-    EXPECT_EQ( leftOut, 5u );
+    EXPECT_EQ( leftOut, shown + 1 ) << testing::PrintToString( log.lines );
+    EXPECT_TRUE( log.Contains( "(and " + std::to_string( 5 - shown ) + " more like this)" ) )
+        << testing::PrintToString( log.lines );
 }
 
 TEST_F( LevelFile, TheTestLevelFinishesWithinSixtyStepsAndSavesAndReloadsTheSame )
@@ -427,6 +431,40 @@ TEST_F( LevelFile, BadNumbersLeaveOutTheirBodiesAndShapesWithThreeWarningsAndThe
     for( int step = 0; step < 60; ++step )
         task.Update( play_dt );
     EXPECT_TRUE( task.IsLevelFinished() );
+}
+
+// A file of 60,000 shapes of no points, 200 to a body, costs the log a handful of lines a
+// load: the first few of each kind of warning and one count each, however often it loads.
+TEST_F( LevelFile, SixtyThousandBadShapesGiveAHandfulOfLinesAndACount )
+{
+    const int bodies = 300;
+    const int shapesPerBody = 200;
+    std::string records;
+    for( int b = 0; b < bodies; ++b )
+    {
+        std::string shapes;
+        for( int s = 0; s < shapesPerBody; ++s )
+            shapes += "<Shape shape_type=\"2\"/>";
+        records += Body( "0", "0", shapes, "bad" + std::to_string( b ) );
+    }
+    std::ofstream( platform::DocumentsFolder() + "/bad_shapes.xml" ) << Level( World( records ) );
+    const size_t shown = ceng::CLogKindFold::lines_shown_per_kind;
+    for( int load = 0; load < 2; ++load )
+    {
+        testsupport::CLogCapture log;
+        task.LoadFromFile( "bad_shapes.xml", false );
+        EXPECT_TRUE( leveltest::BodyIds( task ).empty() );
+        // Two kinds: a shape left out, and the last shape of a body left out with its body.
+        ASSERT_EQ( log.lines.size(), 2 * ( shown + 1 ) ) << testing::PrintToString( log.lines );
+        EXPECT_NE( log.lines[ 0 ].find( "body 1, shape 1: " ), std::string::npos ) << log.lines[ 0 ];
+        EXPECT_TRUE( log.Contains( "the shape is left out. (and " +
+                                   std::to_string( bodies * ( shapesPerBody - 1 ) - static_cast<int>( shown ) ) +
+                                   " more like this)" ) )
+            << testing::PrintToString( log.lines );
+        EXPECT_TRUE( log.Contains( "and the body with it. (and " + std::to_string( bodies - static_cast<int>( shown ) ) +
+                                   " more like this)" ) )
+            << testing::PrintToString( log.lines );
+    }
 }
 
 TEST_F( LevelFile, PicturesAndFilesALevelNamesAreReadOnlyFromTheGamesDataOrThePlayersFolder )

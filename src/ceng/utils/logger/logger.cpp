@@ -4,10 +4,9 @@
 #include <atomic>
 #include <cstdarg>
 #include <list>
-#include <map>
-#include <utility>
-#include <vector>
+#include <string_view>
 
+#include "ceng/utils/logger/logkindfold.h"
 #include "ceng/utils/string/string_utils.h"
 #include "ceng/utils/work/workmeter.h"
 
@@ -20,31 +19,12 @@ class CLog::CLogImpl
 {
 public:
     std::list<ILogListener*> myListeners;
-    // Live CLogRepeatFold objects; the lines they folded, with their counts, in first-seen
-    // order (the map indexes the list).
+    // Live CLogRepeatFold objects, and what they fold.
     int myFoldDepth = 0;
-    std::vector<std::pair<std::string, int> > myFolded;
-    std::map<std::string, size_t> myFoldedIndex;
+    CLogKindFold myFold;
     // Any thread may write.
     std::atomic<unsigned long> myLineCount{ 0 };
-
-    // True when the line is a repeat within the fold, counted and not to be written.
-    bool Fold( const std::string& line );
 };
-
-bool CLog::CLogImpl::Fold( const std::string& line )
-{
-    if( myFoldDepth == 0 || ( line.rfind( warning_prefix, 0 ) != 0 && line.rfind( error_prefix, 0 ) != 0 ) )
-        return false;
-    const auto known = myFoldedIndex.emplace( line, myFolded.size() );
-    if( known.second )
-    {
-        myFolded.emplace_back( line, 1 );
-        return false;
-    }
-    ++myFolded[ known.first->second ].second;
-    return true;
-}
 
 namespace {
 
@@ -79,12 +59,14 @@ void CLog::Write( const std::string& text )
     // line, and every other line end, control character or separator is escaped.
     const bool endsLine = !text.empty() && text.back() == '\n';
     std::string& line = LineBuffer();
-    line += PrintableText( endsLine ? text.substr( 0, text.size() - 1 ) : text, std::string::npos );
+    AppendPrintableText( line, std::string_view( text.data(), text.size() - ( endsLine ? 1 : 0 ) ) );
     if( !endsLine )
         return;
-    // Listeners may write to the log themselves: hand over a finished copy.
-    const std::string finished = line + "\n";
-    line.clear();
+    // Listeners may write to the log themselves: hand over the finished line, the buffer
+    // emptied first.
+    std::string finished;
+    finished.swap( line );
+    finished += '\n';
     WriteLine( finished, static_cast<LogType>( myType ) );
     myType = log_normal;
 }
@@ -101,7 +83,7 @@ void CLog::WriteLine( const std::string& line, LogType type )
     IWorkMeter* meter = OpenWorkMeter();
     if( meter != nullptr && !meter->AdmitLogLine( line ) )
         return;
-    if( myImpl->Fold( line ) )
+    if( myImpl->myFoldDepth > 0 && !myImpl->myFold.Admit( line ) )
         return;
     for( ILogListener* listener : myImpl->myListeners )
         listener->WriteLine( line, type );
@@ -131,15 +113,9 @@ CLogRepeatFold::~CLogRepeatFold()
     CLog::CLogImpl& impl = *log->myImpl;
     if( --impl.myFoldDepth > 0 )
         return;
-    // Taken out first: the counted lines are written unfolded.
-    const std::vector<std::pair<std::string, int> > folded = std::move( impl.myFolded );
-    impl.myFolded.clear();
-    impl.myFoldedIndex.clear();
-    for( const auto& line : folded )
-        if( line.second > 1 )
-            log->WriteLine( line.first.substr( 0, line.first.size() - 1 ) + " (" + std::to_string( line.second ) +
-                                " times)\n",
-                            CLog::log_normal );
+    // Taken out first: the counts are written unfolded.
+    for( const std::string& line : impl.myFold.TakeSummary() )
+        log->WriteLine( line, CLog::log_normal );
 }
 
 } // namespace ceng

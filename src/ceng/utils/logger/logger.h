@@ -56,11 +56,13 @@ private:
     int myType;
 };
 
-/// While one lives (on the engine thread), a "[WARNING]" or "[ERROR]" line that was written
-/// already since the outermost one began is counted instead of written again: one bad record
-/// repeated a thousand times in a file must not flood the log. When the outermost ends, each
-/// line that came more than once is written again with its count, "... (488 times)". The
-/// first occurrence is written at once and unchanged.
+/// While one lives (on the engine thread), the "[WARNING]" and "[ERROR]" lines written since
+/// the outermost one began are folded by kind (CLogKindFold, LogLineKind): one bad record
+/// repeated a thousand times in a file, or a thousand bad records of one kind, must not flood
+/// the log. Of each kind the first few different lines are written at once and unchanged,
+/// the rest only counted; when the outermost ends, each kind held back is told in one line
+/// with its count, "... (488 times)" or "... (and 59997 more like this)". Whatever is
+/// written, what it keeps and writes is bounded.
 class CLogRepeatFold
 {
 public:

@@ -217,12 +217,17 @@ std::string FormatString( const char* format, ... )
 
 std::string FormatStringV( const char* format, va_list args )
 {
-    va_list measure;
-    va_copy( measure, args );
-    const int length = std::vsnprintf( nullptr, 0, format, measure );
-    va_end( measure );
+    // Nearly every text fits the buffer and is formatted once; a longer one is formatted again
+    // into a string of its length.
+    char buffer[ 1024 ];
+    va_list first;
+    va_copy( first, args );
+    const int length = std::vsnprintf( buffer, sizeof( buffer ), format, first );
+    va_end( first );
     if( length < 0 )
         return std::string();
+    if( static_cast<size_t>( length ) < sizeof( buffer ) )
+        return std::string( buffer, static_cast<size_t>( length ) );
     std::string text( static_cast<size_t>( length ) + 1, '\0' );
     std::vsnprintf( text.data(), text.size(), format, args );
     text.resize( static_cast<size_t>( length ) );
@@ -295,8 +300,15 @@ size_t PrintableCharacterBytes( const unsigned char* text, size_t left )
     return length;
 }
 
-// PrintableText appended to result, with each byte of alsoEscaped written "\xNN" too.
-void AppendPrintable( std::string& result, const std::string& text, size_t maxBytes, const char* alsoEscaped )
+// A byte that stands in a log line as it is, alone: printable ASCII, less the quote and the
+// backslash inside a quoted value.
+bool IsPlainByte( unsigned char byte, bool quoting )
+{
+    return byte >= 32 && byte < 127 && !( quoting && ( byte == '"' || byte == '\\' ) );
+}
+
+// PrintableText appended to result; quoting escapes the double quote and the backslash too.
+void AppendPrintable( std::string& result, std::string_view text, size_t maxBytes, bool quoting )
 {
     static const char* const hex = "0123456789ABCDEF";
     const size_t shown = std::min( text.size(), maxBytes );
@@ -304,17 +316,26 @@ void AppendPrintable( std::string& result, const std::string& text, size_t maxBy
     result.reserve( result.size() + shown + 2 );
     for( size_t i = 0; i < shown; )
     {
-        const unsigned char byte = bytes[ i ];
+        // Nearly every byte a line holds is plain: a run of them is appended whole.
+        size_t end = i;
+        while( end < shown && IsPlainByte( bytes[ end ], quoting ) )
+            ++end;
+        result.append( text.data() + i, end - i );
+        if( end == shown )
+            break;
+        i = end;
         // A character cut by maxBytes is no whole character: its bytes are escaped.
-        const size_t length = PrintableCharacterBytes( bytes + i, shown - i );
-        if( length == 0 || ( byte != 0 && std::strchr( alsoEscaped, byte ) != nullptr ) )
+        const unsigned char byte = bytes[ i ];
+        const size_t length = byte < 0x80 ? 0 : PrintableCharacterBytes( bytes + i, shown - i );
+        if( length == 0 )
         {
-            result.append( "\\x" ).append( 1, hex[ byte >> 4 ] ).append( 1, hex[ byte & 15 ] );
+            const char escape[] = { '\\', 'x', hex[ byte >> 4 ], hex[ byte & 15 ] };
+            result.append( escape, sizeof( escape ) );
             ++i;
         }
         else
         {
-            result.append( text, i, length );
+            result.append( text.data() + i, length );
             i += length;
         }
     }
@@ -327,8 +348,13 @@ void AppendPrintable( std::string& result, const std::string& text, size_t maxBy
 std::string PrintableText( const std::string& text, size_t maxBytes )
 {
     std::string result;
-    AppendPrintable( result, text, maxBytes, "" );
+    AppendPrintable( result, text, maxBytes, false );
     return result;
+}
+
+void AppendPrintableText( std::string& result, std::string_view text )
+{
+    AppendPrintable( result, text, std::string::npos, false );
 }
 
 std::string QuotedText( const std::string& text, size_t maxBytes )
@@ -336,7 +362,7 @@ std::string QuotedText( const std::string& text, size_t maxBytes )
     // A quote inside would end the text early, and a backslash of the text's own could not be
     // told from one that begins an escape.
     std::string quoted = "\"";
-    AppendPrintable( quoted, text, maxBytes, "\"\\" );
+    AppendPrintable( quoted, text, maxBytes, true );
     return quoted + "\"";
 }
 

@@ -78,6 +78,9 @@ constexpr size_t printable_text_bytes = 200;
 /// beyond maxBytes of the text cut off and replaced by "...". Other UTF-8 stays as it is.
 /// Undoing each "\xNN" gives the text back, where it holds no "\x" of its own.
 std::string PrintableText( const std::string& text, size_t maxBytes = printable_text_bytes );
+/// PrintableText of the whole text (nothing cut) appended to result: what the log makes of
+/// every write. Runs of printable ASCII are appended as they stand, byte for byte the same.
+void AppendPrintableText( std::string& result, std::string_view text );
 
 /// A value read from a file (an id, a type, a field) as every log line shows one: PrintableText
 /// of it in double quotes, with each double quote inside written "\x22" and each backslash
