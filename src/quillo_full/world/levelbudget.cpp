@@ -4,7 +4,8 @@ namespace quillo {
 
 ceng::CLoadBudget& LevelBudget()
 {
-    static ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px, level_drawings, level_surface_bytes );
+    static ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px, level_drawings, level_surface_bytes,
+                                          level_animation_parts );
     return budget;
 }
 

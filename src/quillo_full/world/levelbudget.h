@@ -37,13 +37,22 @@ constexpr size_t level_drawings = 2000;
 /// about 8 MiB; a drawing collection's surface spans its children however short their strokes.
 constexpr size_t level_surface_bytes = size_t( 16 ) << 20;
 
+/// The most animations and frames the animated sprites of a level's sprite files may make in
+/// all: each element's animations are made once a load and shared by every sprite of it
+/// (ceng::CAnimationSet), and made and charged again only where the load could not keep them.
+/// The game's sprite files hold at most 3 animations of 6 frames (9 in all, 24 files); this
+/// lets a level make a file of 20,000 empty animations, about 2 MiB of them. Past it the sprite
+/// whose read passes it is not made, with one warning naming the level.
+constexpr size_t level_animation_parts = 20000;
+
 /// The budget of the level last loaded: each level load (a file, or a tree of the editor's)
 /// starts a new one, charged by the load and then by the level's own script lines, so a
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one
 /// warning naming the level and the first file left out, and its drawings from the one that
 /// passes level_stroke_px on with one warning naming the level (a body with them), as are its
 /// drawings past level_drawings and the surfaces of its drawings past level_surface_bytes
-/// (each charged 4 bytes a pixel as it is made). What the
+/// (each charged 4 bytes a pixel as it is made), and its sprites whose animations and frames
+/// would pass level_animation_parts. What the
 /// game loads for itself (the title, the map, the menus) is never charged, nor is any file of
 /// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's brushes and
 /// XML files), whoever names it, but for its pictures: those the level names are charged as
