@@ -40,9 +40,11 @@ constexpr size_t level_surface_bytes = size_t( 16 ) << 20;
 /// The most animations and frames the animated sprites of a level's sprite files may make in
 /// all: each element's animations are made once a load and shared by every sprite of it
 /// (ceng::CAnimationSet), and made and charged again only where the load could not keep them.
-/// The game's sprite files hold at most 3 animations of 6 frames (9 in all, 24 files); this
-/// lets a level make a file of 20,000 empty animations, about 2 MiB of them. Past it the sprite
-/// whose read passes it is not made, with one warning naming the level.
+/// The game's sprite files hold at most 3 animations of 6 frames (9 in all, 24 files); this is
+/// about what the level's budget lets its files' parse hold (some 9,000 empty animations a file,
+/// each element and attribute charged), about 2.4 MiB made, so that a level whose shows find
+/// nothing kept cannot make more by showing again. Past it the sprite whose read passes it is
+/// not made, with one warning naming the level.
 constexpr size_t level_animation_parts = 20000;
 
 /// The budget of the level last loaded: each level load (a file, or a tree of the editor's)
