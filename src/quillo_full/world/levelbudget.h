@@ -63,6 +63,10 @@ constexpr size_t level_animation_parts = 20000;
 /// Engine thread only.
 ceng::CLoadBudget& LevelBudget();
 
+/// A budget of a level's bounds above, nothing charged, owned by nobody: what a level's load
+/// charges before it becomes LevelBudget().
+ceng::CLoadBudget NewLevelBudget();
+
 /// The files of the level last loaded, kept while it plays: each name its load and its lines
 /// give (a camera animation, a background element, the sprite file an element shows, a
 /// picture, a sound effect) is looked up once for the level however often they name it, and
