@@ -1772,6 +1772,73 @@ CWorstLevel BadShapes( CWriter& out, const std::string& name, int count )
     return Row( out, name, Level( "", "", bodies ) );
 }
 
+// A sprite file of count animations, each of frames frames (none: empty), its first current.
+std::string ManyAnimations( int count, int frames )
+{
+    std::string frame;
+    for( int i = 0; i < frames; ++i )
+        frame += "<Frame type=\"frame_rect\"/>";
+    std::string animations;
+    for( int i = 0; i < count; ++i )
+        animations += "<Animation name=\"a" + std::to_string( i ) + "\">" + frame + "</Animation>\n";
+    return "<Sprite type=\"sprite_animated\">\n<ImageFilename>data/gfx/pin_04.png</ImageFilename>\n"
+           "<ImageRect x=\"0\" y=\"0\" w=\"15\" h=\"15\"/>\n<CurrentAnimation>a0</CurrentAnimation>\n" +
+           animations + "</Sprite>\n";
+}
+
+// The file of count animations of frames frames, and a collection of entries entries of it.
+std::string AnimatedCollection( CWriter& out, const std::string& stem, int count, int frames, int entries )
+{
+    out.Text( stem + ".xml", ManyAnimations( count, frames ) );
+    std::string members;
+    for( int i = 0; i < entries; ++i )
+        members += "<SpriteEntry><SpriteFile>" + stem + ".xml</SpriteFile><CenterPos x=\"" +
+                   std::to_string( 20 + 4 * i % 440 ) + "\" y=\"" + std::to_string( 20 + 2 * i % 280 ) +
+                   "\"/></SpriteEntry>\n";
+    out.Text( stem + "_collection.xml", "<Sprite type=\"sprite_collection\">\n" + members + "</Sprite>\n" );
+    return stem + "_collection.xml";
+}
+
+// complexity_animated_elements elements shown from the start, each a collection of
+// complexity_animated_entries sprites of one file of count empty animations.
+CWorstLevel FileAnimations( CWriter& out, const std::string& name, int count )
+{
+    const std::string collection =
+        AnimatedCollection( out, name.substr( 0, name.size() - 4 ) + "_sprite", count, 0, complexity_animated_entries );
+    return { CollectionElements( out, name, complexity_animated_elements, "show_always", "", collection ), name };
+}
+
+// Hidden elements of a collection of complexity_cycled_entries sprites of one file of count
+// one-frame animations: complexity_cycled_a_step shown a step and hidden the next, by a timer
+// each, each shown again every complexity_cycle_steps steps (its picture let go between); one
+// element more shows the collection from the start.
+CWorstLevel ShownAnimations( CWriter& out, const std::string& name, int count )
+{
+    const std::string collection =
+        AnimatedCollection( out, name.substr( 0, name.size() - 4 ) + "_sprite", count, 1, complexity_cycled_entries );
+    const std::string period = std::to_string( complexity_cycle_steps * 17 );
+    std::string startup;
+    for( int step = 0; step < complexity_cycle_steps; ++step )
+    {
+        std::string show;
+        std::string hide;
+        for( int i = step * complexity_cycled_a_step; i < ( step + 1 ) * complexity_cycled_a_step; ++i )
+        {
+            show += std::string( show.empty() ? "" : ";" ) + "Game::BackgroundShowElement(c" + std::to_string( i ) + ")";
+            hide += std::string( hide.empty() ? "" : ";" ) + "Game::BackgroundHideElement(c" + std::to_string( i ) + ")";
+        }
+        const int shownMs = 17 * ( 1 + step );
+        startup += std::string( step == 0 ? "" : ";" ) + "SetTimeout(\"" + show + "\", " + std::to_string( shownMs ) + ", " +
+                   period + ");SetTimeout(\"" + hide + "\", " + std::to_string( shownMs + 17 ) + ", " + period + ")";
+    }
+    std::string elements = "<BackgroundElement id=\"read_at_load\" type=\"show_always\">\n<BackgroundFile>" + collection +
+                           "</BackgroundFile>\n</BackgroundElement>\n";
+    for( int i = 0; i < complexity_cycled_a_step * complexity_cycle_steps; ++i )
+        elements += "<BackgroundElement id=\"c" + std::to_string( i ) + "\" type=\"hidden\">\n<BackgroundFile>" + collection +
+                    "</BackgroundFile>\n</BackgroundElement>\n";
+    return Row( out, name, Level( startup, elements, Ground() ) );
+}
+
 // One kind of item of the complexity table: its name, n (4n at or near its bound) and its writer.
 struct CItemKind
 {
@@ -1895,6 +1962,8 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
         { "pictured_stars_collected", records - 5, PicturedStarsCollected },
         { "pictured_grounds_leaving", records - 10, PicturedGroundsLeaving },
         { "bad_shapes", complexity_bad_shapes / complexity_growth, BadShapes },
+        { "file_animations", complexity_file_animations / complexity_growth, FileAnimations },
+        { "shown_animations", complexity_shown_animations / complexity_growth, ShownAnimations },
     };
     std::vector<CWorstLevel> levels;
     for( const CItemKind& kind : kinds )
@@ -1922,7 +1991,13 @@ std::vector<CWorstLevel> WriteComplexityLevels( const std::string& folder )
     CWorstLevel animated = StarsBesideScenery( out, "complexity_animated_stars.xml", true );
     animated.bound = "stars_animated_scenery";
     animated.twin = still.bound;
-    for( const CWorstLevel& row : { firing, oneTint, tints, copies, still, animated } )
+    const std::string fileSprites = AnimatedCollection( out, "complexity_file_sprites_sprite",
+                                                        complexity_file_sprites_animations, 0, complexity_animated_entries );
+    CWorstLevel fileSpriteRow{ CollectionElements( out, "complexity_file_sprites.xml", complexity_file_sprites_elements,
+                                                   "show_always", "", fileSprites ),
+                               "complexity_file_sprites.xml" };
+    fileSpriteRow.bound = "file_sprites_500";
+    for( const CWorstLevel& row : { firing, oneTint, tints, copies, still, animated, fileSpriteRow } )
         levels.push_back( row );
     if( !out.AllWritten() )
         levels.clear();

@@ -328,6 +328,27 @@ constexpr int complexity_tiny_drawings_per_row = 150;
 // Drawing collections: elements each a collection of two tiny drawings this far apart, about
 // as wide as a drawing may be painted, as many as a level holds elements.
 constexpr float complexity_collection_width_px = 1000.0f;
+// Animations of one sprite file x its sprites: the file's animations made once a load and
+// shared by every sprite of it. From the start, complexity_animated_elements elements each show
+// a collection of complexity_animated_entries entries of the file (10,000 sprites, the live
+// bound). At 4n the file holds complexity_file_animations empty animations, about as many as
+// the level's budget (6 MiB) lets one file's parse hold (each element and attribute charged).
+constexpr int complexity_animated_entries = 100;
+constexpr int complexity_animated_elements = static_cast<int>( quillo::max_level_sprites ) / complexity_animated_entries;
+constexpr int complexity_file_animations = 9000;
+// Shown and hidden by timers: hidden elements of collections of complexity_cycled_entries
+// entries of a file of one-frame animations (at 4n complexity_shown_animations, about as many
+// as the budget lets one file hold), three shown a step and hidden the next, each shown again
+// every complexity_cycle_steps steps, past the 1,150 ms a hidden element keeps its picture;
+// one element shown from the start, so that the file is read by the load.
+constexpr int complexity_cycled_entries = 25;
+constexpr int complexity_cycled_a_step = 3;
+constexpr int complexity_cycle_steps = 80;
+constexpr int complexity_shown_animations = 5000;
+// The sprites of a file of 5,000 empty animations loaded once, as five elements of the
+// collection above: 500 sprites.
+constexpr int complexity_file_sprites_elements = 5;
+constexpr int complexity_file_sprites_animations = 5000;
 
 // Warnings of one kind: shapes of no points (`<Shape shape_type="2"/>`), each refused with a
 // warning naming its body and shape, complexity_bad_shapes_per_body to a body; at 4n as many as

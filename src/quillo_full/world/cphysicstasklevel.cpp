@@ -276,7 +276,7 @@ bool CPhysicsTaskImpl::LoadFromFile( const std::string& file )
         return false;
     // So is what they make the game hold. A file that gives no level keeps the level in
     // place, and with it its budget.
-    ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px, level_drawings, level_surface_bytes );
+    ceng::CLoadBudget budget = NewLevelBudget();
     budget.Reset( owner );
     const ceng::CLoadBudgetScope charged( &budget );
     // A recording or a map file read as a level would only give an empty level without a

@@ -4,8 +4,14 @@ namespace quillo {
 
 ceng::CLoadBudget& LevelBudget()
 {
-    static ceng::CLoadBudget budget( level_budget_bytes, level_stroke_px, level_drawings, level_surface_bytes );
+    static ceng::CLoadBudget budget = NewLevelBudget();
     return budget;
+}
+
+ceng::CLoadBudget NewLevelBudget()
+{
+    return ceng::CLoadBudget( level_budget_bytes, level_stroke_px, level_drawings, level_surface_bytes,
+                              level_animation_parts );
 }
 
 std::shared_ptr<ceng::CXmlLoad>& LevelXmlFiles()

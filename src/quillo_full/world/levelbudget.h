@@ -37,13 +37,24 @@ constexpr size_t level_drawings = 2000;
 /// about 8 MiB; a drawing collection's surface spans its children however short their strokes.
 constexpr size_t level_surface_bytes = size_t( 16 ) << 20;
 
+/// The most animations and frames the animated sprites of a level's sprite files may make in
+/// all: each element's animations are made once a load and shared by every sprite of it
+/// (ceng::CAnimationSet), and made and charged again only where the load could not keep them.
+/// The game's sprite files hold at most 3 animations of 6 frames (9 in all, 24 files); this is
+/// about what the level's budget lets its files' parse hold (some 9,000 empty animations a file,
+/// each element and attribute charged), about 2.4 MiB made, so that a level whose shows find
+/// nothing kept cannot make more by showing again. Past it the sprite whose read passes it is
+/// not made, with one warning naming the level.
+constexpr size_t level_animation_parts = 20000;
+
 /// The budget of the level last loaded: each level load (a file, or a tree of the editor's)
 /// starts a new one, charged by the load and then by the level's own script lines, so a
 /// level's pictures, brushes and XML files past level_budget_bytes are left out with one
 /// warning naming the level and the first file left out, and its drawings from the one that
 /// passes level_stroke_px on with one warning naming the level (a body with them), as are its
 /// drawings past level_drawings and the surfaces of its drawings past level_surface_bytes
-/// (each charged 4 bytes a pixel as it is made). What the
+/// (each charged 4 bytes a pixel as it is made), and its sprites whose animations and frames
+/// would pass level_animation_parts. What the
 /// game loads for itself (the title, the map, the menus) is never charged, nor is any file of
 /// the game's data (ceng::IsGameDataPath: the movie bars, the ball, the game's brushes and
 /// XML files), whoever names it, but for its pictures: those the level names are charged as
@@ -51,6 +62,10 @@ constexpr size_t level_surface_bytes = size_t( 16 ) << 20;
 /// (ceng::LoadBudgetAllowsPicture).
 /// Engine thread only.
 ceng::CLoadBudget& LevelBudget();
+
+/// A budget of a level's bounds above, nothing charged, owned by nobody: what a level's load
+/// charges before it becomes LevelBudget().
+ceng::CLoadBudget NewLevelBudget();
 
 /// The files of the level last loaded, kept while it plays: each name its load and its lines
 /// give (a camera animation, a background element, the sprite file an element shows, a

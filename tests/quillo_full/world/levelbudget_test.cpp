@@ -188,6 +188,56 @@ TEST_F( LevelBudgetTest, FilesPastTheBudgetAreLeftOutWithOneWarningAndTheLevelPl
     }
 }
 
+TEST_F( LevelBudgetTest, ASpriteFilesAnimationsAreMadeOnceALoadAndSpritesPastTheLevelsBoundAreNotMadeWithOneWarning )
+{
+    // One animation of a quarter of the bound, frames and all.
+    const size_t parts = quillo::level_animation_parts / 4;
+    std::string text = "<Sprite type=\"sprite_animated\"><CurrentAnimation>a</CurrentAnimation><Animation name=\"a\">";
+    for( size_t f = 1; f < parts; ++f )
+        text += "<Frame type=\"frame_rect\"/>";
+    screen.WriteFile( "walker.xml", text + "</Animation></Sprite>" );
+    std::string elements;
+    for( int i = 0; i < 3; ++i )
+        elements += "<BackgroundElement id=\"e" + std::to_string( i ) +
+                    "\" type=\"show_always\"><BackgroundFile>walker.xml</BackgroundFile></BackgroundElement>";
+    const std::string levelFile =
+        screen.WriteFile( "level.xml", Level( "<Background><BackgroundHandler>" + elements + "</BackgroundHandler></Background>" ) );
+
+    testsupport::CLogCapture log;
+    quillo::CPhysicsTask task;
+    ASSERT_TRUE( task.LoadFromFile( levelFile, false ) );
+    auto& shown = task.GetImpl()->GetBackgroundHandler()->GetImpl()->myElements;
+    ASSERT_EQ( shown.size(), 3u );
+    for( const auto& element : shown )
+        EXPECT_NE( element->GetFileSprite().Get(), nullptr );
+    EXPECT_EQ( quillo::LevelBudget().GetAnimationParts(), parts ) << "made once for the three";
+
+    // Hidden past the time a hidden picture is kept, then shown again: each show finds the
+    // animations the level's files keep.
+    const auto showAgain = [&shown]() {
+        shown[ 0 ]->Hide();
+        shown[ 0 ]->Update( 2000 );
+        EXPECT_EQ( shown[ 0 ]->GetFileSprite().Get(), nullptr );
+        shown[ 0 ]->Show();
+        return shown[ 0 ]->GetFileSprite().Get() != nullptr;
+    };
+    for( int round = 0; round < 5; ++round )
+        EXPECT_TRUE( showAgain() ) << round;
+    EXPECT_EQ( quillo::LevelBudget().GetAnimationParts(), parts );
+
+    // Where nothing is kept (the level's files dropped, as when they pass their bound), each
+    // show reads the file again and is charged again: past the bound the element shows nothing.
+    quillo::LevelXmlFiles().reset();
+    for( const bool made : { true, true, true, false, false } )
+        EXPECT_EQ( showAgain(), made );
+    EXPECT_EQ( quillo::LevelBudget().GetAnimationParts(), quillo::level_animation_parts );
+    EXPECT_EQ( Said( log, "[WARNING] Level \"" + levelFile + "\": its sprite files would make more than " +
+                              std::to_string( quillo::level_animation_parts ) + " animations and frames in all" ),
+               1u )
+        << "once a load";
+    EXPECT_NE( shown[ 1 ]->GetFileSprite().Get(), nullptr ) << "nothing else changes";
+}
+
 TEST_F( LevelBudgetTest, EachLoadStartsANewBudgetAndAFileThatGivesNoLevelKeepsTheLevelsBudget )
 {
     const std::string level = Level( "<Collectables>" + std::string( "<Collectable gfx_file=\"big00.png\"/>" ) +

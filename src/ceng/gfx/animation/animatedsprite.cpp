@@ -4,9 +4,12 @@
 
 #include "ceng/designpatterns/singletonfactory.h"
 #include "ceng/gfx/animation/animation.h"
+#include "ceng/gfx/animation/animationset.h"
 #include "ceng/gfx/animation/animationupdator.h"
 #include "ceng/gfx/sprites/spritefactory.h"
 #include "ceng/utils/xml/cxmlcast.h"
+#include "ceng/utils/xml/cxmlfilesys.h"
+#include "ceng/utils/xml/xmlnode.h"
 
 namespace ceng {
 
@@ -48,7 +51,8 @@ CAnimatedSprite::CAnimatedSprite() :
 
 CAnimatedSprite::CAnimatedSprite( const CAnimatedSprite& other ) :
     CSprite( other ),
-    myCurrentAnimation( nullptr ),
+    myAnimations( other.myAnimations ),
+    myCurrentAnimation( other.myCurrentAnimation ),
     myCurrentFrame( other.myCurrentFrame ),
     myClock( 0 ),
     myClockMark( 0 ),
@@ -58,13 +62,6 @@ CAnimatedSprite::CAnimatedSprite( const CAnimatedSprite& other ) :
     myReadAnimation( other.myReadAnimation ),
     myWorkMeter( OpenWorkMeter() )
 {
-    myAnimations.reserve( other.myAnimations.size() );
-    for( const std::unique_ptr<CAnimation>& animation : other.myAnimations )
-    {
-        myAnimations.push_back( std::make_unique<CAnimation>( *animation ) );
-        if( animation.get() == other.myCurrentAnimation )
-            myCurrentAnimation = myAnimations.back().get();
-    }
 }
 
 CSprite* CAnimatedSprite::Copy( const ISpriteCopier& parts ) const
@@ -115,15 +112,13 @@ void CAnimatedSprite::Pause()
 
 bool CAnimatedSprite::SelectAnimation( const std::string& name )
 {
-    for( const std::unique_ptr<CAnimation>& animation : myAnimations )
-    {
-        if( animation->GetName() == name )
-        {
-            myCurrentAnimation = animation.get();
-            return true;
-        }
-    }
-    return false;
+    const CAnimation* found = myAnimations != nullptr ? myAnimations->Find( name ) : nullptr;
+    if( found == nullptr )
+        return false;
+    if( found != myCurrentAnimation )
+        myPlay = CAnimationPlay();
+    myCurrentAnimation = found;
+    return true;
 }
 
 void CAnimatedSprite::Play( const std::string& name )
@@ -189,14 +184,14 @@ void CAnimatedSprite::Update()
     if( myCurrentAnimation == nullptr || !myPlaying )
         return;
     const CWorkScope charged( myWorkMeter );
-    myCurrentFrame = myCurrentAnimation->Update( this, myCurrentFrame, myClock );
+    myCurrentFrame = myCurrentAnimation->Update( this, myPlay, myCurrentFrame, myClock );
 }
 
 unsigned int CAnimatedSprite::GetNextUpdate() const
 {
     // An animation without frames has no frame to wait for: it is polled like no animation.
     if( myCurrentAnimation != nullptr && myCurrentAnimation->GetFrameCount() > 0 )
-        return myCurrentAnimation->NextUpdateTime();
+        return myCurrentAnimation->NextUpdateTime( myPlay );
     return myMinimumUpdateTime + myClockMark;
 }
 
@@ -243,21 +238,27 @@ void CAnimatedSprite::Serialize( CXmlFileSys* filesys )
     CXmlNode* element = filesys->GetCurrentNode();
     if( filesys->IsWriting() )
     {
-        for( const std::unique_ptr<CAnimation>& animation : myAnimations )
-            element->AddChild( XmlConvertFrom( *animation, "Animation" ) );
+        for( int i = 0; myAnimations != nullptr && i < myAnimations->GetCount(); ++i )
+        {
+            CXmlNode* written = new CXmlNode;
+            written->SetName( "Animation" );
+            element->AddChild( written );
+            CXmlFileSys animation( written, CXmlFileSys::writing );
+            myAnimations->Get( i ).Write( &animation );
+        }
         return;
     }
 
-    for( int i = 0; i < element->GetChildCount(); ++i )
-    {
-        CXmlNode* child = element->GetChild( i );
-        if( child->GetName() != "Animation" )
-            continue;
-        auto animation = std::make_unique<CAnimation>();
-        XmlConvertTo( child, *animation );
-        myAnimations.push_back( std::move( animation ) );
-    }
+    std::shared_ptr<const CAnimationSet> read = CAnimationSet::Read( element, myAnimations );
     myCurrentAnimation = nullptr;
+    myPlay = CAnimationPlay();
+    if( read == nullptr )
+    {
+        // Past the bound on what content's sprite files make: the sprite is not to be made.
+        RefuseMaking();
+        return;
+    }
+    myAnimations = std::move( read );
     myReadAnimation = current;
     if( !myReadAnimation.empty() )
         StartAsRead( myReadAnimation );

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ceng/gfx/animation/animation.h"
 #include "ceng/gfx/sprites/sprite.h"
 
 namespace ceng {
 
-class CAnimation;
+class CAnimationSet;
 
 /// The sprite kind "sprite_animated": a sprite with named animations, playing one at a time.
 /// While it plays it is registered with the animation updater, which advances its clock
@@ -22,6 +23,11 @@ class CAnimation;
 /// animation with Play2 (none when the name is empty, whatever "Play" says); read under a
 /// CSpriteHoldScope, that start waits for the sprite's first SetVisibility( true ) (written
 /// meanwhile, the sprite gives the name it waits to start).
+/// The animations a read makes are shared, read-only, by every copy of the sprite and every
+/// sprite read again from the same element of a file a load keeps (CAnimationSet); a sprite
+/// holds only where it stands in the one it plays, which starts from its beginning whenever
+/// another animation becomes current. A read whose animations the open load budget refuses
+/// leaves the sprite refused (IsAllowed false: the factory makes none).
 /// What its frames do is charged to the work meter open when it was made (its content's),
 /// whenever they run. Engine thread only.
 class CAnimatedSprite : public CSprite
@@ -29,12 +35,12 @@ class CAnimatedSprite : public CSprite
 public:
     /// No animations, not playing, clock 0, polled every 250 ms, time multiplier 1.
     CAnimatedSprite();
-    /// Leaves the updater and deletes its animations.
+    /// Leaves the updater and lets go of its animations.
     ~CAnimatedSprite() override;
 
     /// 4 (sprite_animated).
     int GetType() const override;
-    /// The animated sprite's copy: its animations (their frames shared, each played from its
+    /// The animated sprite's copy: its animations (shared, the current one played from its
     /// start), and, shown by parts, the animation its read started started again as the read
     /// started it (played, its first frame shown at once).
     CSprite* Copy( const ISpriteCopier& parts ) const override;
@@ -53,9 +59,9 @@ public:
     void Play();
     /// Stops: not playing, and out of the updater.
     void Pause();
-    /// Starts the named animation from its first frame, unless it is the one playing (then it
-    /// runs on unchanged). A name no animation has keeps the current animation, but the frame
-    /// and clock are reset and the sprite plays all the same.
+    /// Starts the named animation (the first of that name) from its first frame, unless it is
+    /// the one playing (then it runs on unchanged). A name no animation has keeps the current
+    /// animation, but the frame and clock are reset and the sprite plays all the same.
     void Play( const std::string& name );
     /// As Play( name ), and the first frame is shown at once: the clock is set to when that
     /// frame is due and the sprite is updated immediately.
@@ -82,12 +88,16 @@ public:
     int GetCurrentFrame() const;
     /// The sprite's clock in ms; 0 until the updater has set it.
     unsigned int GetTime() const;
+    /// The animations it plays from, shared with every sprite of its element; null before a
+    /// read gives it any.
+    const CAnimationSet* GetAnimations() const { return myAnimations.get(); }
 
 private:
     // Copy's: the animations as read, the same one current, nothing played, the clock at 0.
     CAnimatedSprite( const CAnimatedSprite& other );
 
-    // Makes the first animation of that name current; false (nothing changed) when none has it.
+    // Makes the first animation of that name current, played from its start when it was not
+    // current; false (nothing changed) when none has it.
     bool SelectAnimation( const std::string& name );
     // Play2's start: from the current animation's first frame (when fromItsStart) on, played and
     // updated at once.
@@ -96,8 +106,12 @@ private:
     // hold, keeps it to start at the first showing. A copy of a read sprite starts the same way.
     void StartAsRead( const std::string& name );
 
-    std::vector<std::unique_ptr<CAnimation> > myAnimations;
-    CAnimation* myCurrentAnimation;
+    // Null until a read gives it animations.
+    std::shared_ptr<const CAnimationSet> myAnimations;
+    // One of myAnimations, or null.
+    const CAnimation* myCurrentAnimation;
+    // Where it stands in the current animation.
+    CAnimationPlay myPlay;
     int myCurrentFrame;
     unsigned int myClock;
     unsigned int myClockMark;

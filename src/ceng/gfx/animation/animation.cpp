@@ -8,90 +8,82 @@
 
 namespace ceng {
 
-CAnimation::CAnimation() : mySteps( std::make_shared<CSteps>() ), myCurrentIndex( 0 ), myFrameStart( 0 ), myLastUpdate( 0 ) {}
-
-CAnimation::CAnimation( const CAnimation& other )
-    : mySteps( other.mySteps ), myCurrentIndex( 0 ), myFrameStart( 0 ), myLastUpdate( 0 )
-{
-}
+CAnimation::CAnimation() : myLoop( true ) {}
 
 CAnimation::~CAnimation() = default;
 
-std::string CAnimation::GetName() const
+unsigned int CAnimation::NextUpdateTime( const CAnimationPlay& play ) const
 {
-    return mySteps->name;
+    if( myFrames.empty() )
+        return play.lastUpdate;
+    return myFrames[ play.currentIndex ]->GetNextUpdate() + play.lastUpdate;
 }
 
-int CAnimation::GetFrameCount() const
+int CAnimation::Update( CSprite* sprite, CAnimationPlay& play, int frame, unsigned int now ) const
 {
-    return static_cast<int>( mySteps->frames.size() );
-}
-
-unsigned int CAnimation::NextUpdateTime() const
-{
-    if( mySteps->frames.empty() )
-        return myLastUpdate;
-    return mySteps->frames[ myCurrentIndex ]->GetNextUpdate() + myLastUpdate;
-}
-
-int CAnimation::Update( CSprite* sprite, int frame, unsigned int now )
-{
-    const std::vector<std::shared_ptr<IFrame> >& frames = mySteps->frames;
-    if( frames.empty() )
+    if( myFrames.empty() )
         return frame;
-    if( frame != myCurrentIndex )
+    if( frame != play.currentIndex )
     {
-        myFrameStart = now;
-        myCurrentIndex = frame;
+        play.frameStart = now;
+        play.currentIndex = frame;
     }
 
-    const bool finished = frames[ frame ]->Update( sprite, now - myLastUpdate );
-    if( !finished && now - myFrameStart < frames[ myCurrentIndex ]->GetFrameLength() )
+    const bool finished = myFrames[ frame ]->Update( sprite, now - play.lastUpdate );
+    if( !finished && now - play.frameStart < myFrames[ play.currentIndex ]->GetFrameLength() )
     {
-        myLastUpdate = now;
-        return myCurrentIndex;
+        play.lastUpdate = now;
+        return play.currentIndex;
     }
 
     // The frame advanced to is applied at the sprite's next update, not in this one.
-    if( myCurrentIndex + 1 < GetFrameCount() )
-        ++myCurrentIndex;
-    else if( mySteps->loop )
-        myCurrentIndex = 0;
+    if( play.currentIndex + 1 < GetFrameCount() )
+        ++play.currentIndex;
+    else if( myLoop )
+        play.currentIndex = 0;
     else if( CAnimatedSprite* animated = dynamic_cast<CAnimatedSprite*>( sprite ) )
         animated->Pause();
-    myFrameStart = now;
-    myLastUpdate = now;
-    return myCurrentIndex;
+    play.frameStart = now;
+    play.lastUpdate = now;
+    return play.currentIndex;
 }
 
 void CAnimation::Serialize( CXmlFileSys* filesys )
 {
     if( filesys == nullptr || filesys->GetCurrentNode() == nullptr )
         return;
-    if( filesys->IsReading() && mySteps.use_count() > 1 )
-        mySteps = std::make_shared<CSteps>( *mySteps );
-    CSteps& steps = *mySteps;
-    XmlBindAttribute( filesys, "name", steps.name );
-    XmlBindAttribute( filesys, "loop", steps.loop );
-    CXmlNode* element = filesys->GetCurrentNode();
     if( filesys->IsWriting() )
     {
-        for( const std::shared_ptr<IFrame>& frame : steps.frames )
-            element->AddChild( XmlConvertFrom( *frame, "Frame" ) );
+        Write( filesys );
         return;
     }
-
+    XmlBindAttribute( filesys, "name", myName );
+    XmlBindAttribute( filesys, "loop", myLoop );
+    CXmlNode* element = filesys->GetCurrentNode();
     for( int i = 0; i < element->GetChildCount(); ++i )
     {
         CXmlNode* child = element->GetChild( i );
         if( child->GetName() != "Frame" )
             continue;
         if( IFrame* frame = LoadFrame( child ) )
-            steps.frames.emplace_back( frame );
+            myFrames.emplace_back( frame );
     }
-    if( steps.frames.empty() )
+    if( myFrames.empty() )
         CLog::GetSingletonPtr()->Write( "[WARNING] The animation %s has no frames; it shows nothing\n",
-                                        QuotedText( steps.name ).c_str() );
+                                        QuotedText( myName ).c_str() );
+}
+
+void CAnimation::Write( CXmlFileSys* filesys ) const
+{
+    if( filesys == nullptr || filesys->GetCurrentNode() == nullptr || !filesys->IsWriting() )
+        return;
+    // Bound through copies: binding takes what it writes by reference.
+    std::string name = myName;
+    bool loop = myLoop;
+    XmlBindAttribute( filesys, "name", name );
+    XmlBindAttribute( filesys, "loop", loop );
+    for( const std::unique_ptr<IFrame>& frame : myFrames )
+        filesys->GetCurrentNode()->AddChild( XmlConvertFrom( *frame, "Frame" ) );
 }
 
 } // namespace ceng

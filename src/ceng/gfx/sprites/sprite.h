@@ -281,6 +281,9 @@ protected:
     /// that cannot be shown twice leaves it without): Copy gives no copy otherwise.
     bool HasImagesOf( const CSprite& other ) const;
 
+    /// For a read that finds the sprite may not be made after all (what it would make is past
+    /// its content's bound): IsAllowed is false from now on, and whoever made it deletes it.
+    void RefuseMaking() { myAllowed = false; }
     /// For a sprite of the game's own that content may happen to bring about first (the one
     /// screen layer): it leaves the content's live sprites and is allowed whatever the meter said.
     void BelongToTheGame();

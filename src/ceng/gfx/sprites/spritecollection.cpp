@@ -118,7 +118,8 @@ bool CSpriteCollection::ReadEntry( CXmlNode* entry )
         CXmlNode* child = entry->GetChild( i );
         const std::string name = child->GetName();
         // A later sprite child replaces an earlier one (which is then released). The factory
-        // answers null only for a sprite the content's meter refused: the rest would be too.
+        // answers null only for a sprite the content's bounds refused (its meter, what its
+        // sprite files make): the collection stops there.
         if( name == "Sprite" || name == "SpriteFile" )
         {
             CSpriteFactory* factory = CSpriteFactory::GetSingletonPtr();

@@ -85,8 +85,9 @@ struct CSpriteNesting
     int files = 0;
     bool filesRefusalSaid = false;
     bool loopRefusalSaid = false;
-    // The files being read, outermost first.
+    // The files being read, outermost first, and their trees (null where a file gave none).
     std::vector<std::string> openFiles;
+    std::vector<std::shared_ptr<CXmlNode> > openTrees;
     // The deepest level reached in the read of the file being read.
     int deepest = 0;
     // Every file opened since the outermost sprite began, in order, repeats kept.
@@ -104,12 +105,17 @@ CSpriteNesting theNesting;
 class COpenSpriteFile
 {
 public:
-    explicit COpenSpriteFile( const std::string& plainPath )
+    COpenSpriteFile( const std::string& plainPath, const std::shared_ptr<CXmlNode>& tree )
     {
         theNesting.openFiles.push_back( plainPath );
+        theNesting.openTrees.push_back( tree );
         theNesting.readFiles.push_back( plainPath );
     }
-    ~COpenSpriteFile() { theNesting.openFiles.pop_back(); }
+    ~COpenSpriteFile()
+    {
+        theNesting.openFiles.pop_back();
+        theNesting.openTrees.pop_back();
+    }
     COpenSpriteFile( const COpenSpriteFile& ) = delete;
     COpenSpriteFile& operator=( const COpenSpriteFile& ) = delete;
 };
@@ -398,7 +404,7 @@ CSprite* CSpriteFactory::LoadSpriteFromXml( const std::string& path )
         tree = SpriteFileTree( path );
     }
 
-    const COpenSpriteFile reading( plainPath );
+    const COpenSpriteFile reading( plainPath, tree );
     CPrototypes* kept = XmlLoadKeepingOf<CPrototypes>();
     CSprite* sprite = nullptr;
     if( const CPrototype* prototype = PrototypeHere( kept, tree.get() ) )
@@ -449,6 +455,11 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
         return nullptr;
     if( node != nullptr )
         ReadSprite( *sprite, node );
+    if( !sprite->IsAllowed() )
+    {
+        ++theNesting.refused;
+        return nullptr;
+    }
     PutOnScreenLayer( sprite.get() );
     return sprite.release();
 }
@@ -456,6 +467,11 @@ CSprite* CSpriteFactory::LoadSpriteFromXmlNode( CXmlNode* node )
 std::string CSpriteFactory::GetFileBeingRead() const
 {
     return theNesting.openFiles.empty() ? std::string() : theNesting.openFiles.back();
+}
+
+std::shared_ptr<CXmlNode> CSpriteFactory::GetTreeBeingRead() const
+{
+    return theNesting.openTrees.empty() ? nullptr : theNesting.openTrees.back();
 }
 
 CSprite* CSpriteFactory::NewSprite( CSprite::sprite_type type )

@@ -1,6 +1,7 @@
 #ifndef CENG_GFX_SPRITES_SPRITEFACTORY_H
 #define CENG_GFX_SPRITES_SPRITEFACTORY_H
 
+#include <memory>
 #include <string>
 
 #include "ceng/designpatterns/singleton.h"
@@ -31,8 +32,9 @@ class CXmlNode;
 /// at a fraction of the read's work.
 ///
 /// While content's work meter is open (a level's load and lines) every sprite made is the
-/// content's to pay for (CSprite::IsAllowed): one the meter refuses is not made, and each call
-/// below answers null for it; a collection stops reading its entries at the first refused.
+/// content's to pay for (CSprite::IsAllowed): one the meter refuses, or whose read finds it
+/// past a bound of its content's (CSprite::RefuseMaking), is not made, and each call below
+/// answers null for it; a collection stops reading its entries at the first refused.
 ///
 /// Text and animated sprites are built by their own modules, which register their class
 /// with the plug factory of sprite kinds at static initialisation:
@@ -65,6 +67,10 @@ public:
     /// another), or "" outside a read: a sprite being read names its file with it in what it
     /// says, before the factory gives it its file name.
     std::string GetFileBeingRead() const;
+    /// The tree of the sprite file being read now (the innermost), or null outside a read and
+    /// while the file being read gave none: what a sprite being read keeps of its file's
+    /// elements may be kept with the tree (CAnimationSet).
+    std::shared_ptr<CXmlNode> GetTreeBeingRead() const;
 
 private:
     friend class CStaticSingleton<CSpriteFactory>;

@@ -13,11 +13,13 @@ thread_local CLoadBudget* theBudget = nullptr;
 
 } // namespace
 
-CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx, size_t maxDrawings, size_t maxSurfaceBytes ) :
+CLoadBudget::CLoadBudget( size_t maxBytes, double maxStrokePx, size_t maxDrawings, size_t maxSurfaceBytes,
+                          size_t maxAnimationParts ) :
     myMaxBytes( maxBytes ),
     myMaxStrokePx( maxStrokePx ),
     myMaxDrawings( maxDrawings ),
-    myMaxSurfaceBytes( maxSurfaceBytes )
+    myMaxSurfaceBytes( maxSurfaceBytes ),
+    myMaxAnimationParts( maxAnimationParts )
 {
 }
 
@@ -30,6 +32,8 @@ void CLoadBudget::Reset( const CLogSubject& owner )
     myDrawings = 0;
     mySurfaceBytes = 0;
     mySurfaceRefusalSaid = false;
+    myAnimationParts = 0;
+    myAnimationRefusalSaid = false;
     myRefusalSaid = false;
     myCharged.clear();
     myRefused.clear();
@@ -71,6 +75,21 @@ bool CLoadBudget::ChargeSurface( const std::string& what, size_t bytes )
         return false;
     }
     mySurfaceBytes += bytes;
+    return true;
+}
+
+bool CLoadBudget::ChargeAnimations( size_t parts )
+{
+    if( parts > myMaxAnimationParts - myAnimationParts )
+    {
+        if( !myAnimationRefusalSaid )
+            CLog::GetSingletonPtr()->Write( "%s %s: its sprite files would make more than %zu animations and frames in "
+                                            "all; the sprites past it are not made.\n",
+                                            warning_prefix, myOwner.Text().c_str(), myMaxAnimationParts );
+        myAnimationRefusalSaid = true;
+        return false;
+    }
+    myAnimationParts += parts;
     return true;
 }
 
@@ -141,6 +160,11 @@ size_t LoadBudgetBytesLeftFor( const std::string& file )
 bool LoadBudgetAllowsSurface( const std::string& what, size_t bytes )
 {
     return theBudget == nullptr || theBudget->ChargeSurface( what, bytes );
+}
+
+bool LoadBudgetAllowsAnimations( size_t parts )
+{
+    return theBudget == nullptr || theBudget->ChargeAnimations( parts );
 }
 
 bool LoadBudgetAllowsDrawing()

@@ -26,12 +26,13 @@ namespace ceng {
 class CLoadBudget
 {
 public:
-    /// A budget of maxBytes of files, maxStrokePx pixels of stroke, maxDrawings drawings and
-    /// maxSurfaceBytes of drawing surfaces (the last three unbounded by default), owned by
-    /// nobody until Reset names its owner.
+    /// A budget of maxBytes of files, maxStrokePx pixels of stroke, maxDrawings drawings,
+    /// maxSurfaceBytes of drawing surfaces and maxAnimationParts animations and frames (the
+    /// last four unbounded by default), owned by nobody until Reset names its owner.
     explicit CLoadBudget( size_t maxBytes, double maxStrokePx = std::numeric_limits<double>::infinity(),
                           size_t maxDrawings = std::numeric_limits<size_t>::max(),
-                          size_t maxSurfaceBytes = std::numeric_limits<size_t>::max() );
+                          size_t maxSurfaceBytes = std::numeric_limits<size_t>::max(),
+                          size_t maxAnimationParts = std::numeric_limits<size_t>::max() );
 
     /// Starts over for a new load: nothing charged, no file or drawing known, no refusal said. owner
     /// names it in the refusals ("Level \"data/levels/level01.xml\"").
@@ -56,6 +57,13 @@ public:
     /// drawings' surfaces would hold more than <bound> bytes in all."), later ones are silent.
     bool ChargeSurface( const std::string& what, size_t bytes );
 
+    /// Charges the animations and frames a sprite's read makes (CAnimationSet), each time they
+    /// are made, against maxAnimationParts. False, with nothing charged, when they would take
+    /// the total past it: the first such refusal of a load says "[WARNING] <owner>: its sprite
+    /// files would make more than <bound> animations and frames in all; the sprites past it
+    /// are not made.", later ones are silent.
+    bool ChargeAnimations( size_t parts );
+
     /// Counts one drawing read (each is read with its brush and painted). False from the first
     /// past maxDrawings on, the first refusal saying "[WARNING] <owner>: it holds more than
     /// <bound> drawings; the later ones are left out."
@@ -79,6 +87,8 @@ public:
     size_t GetSurfaceBytes() const { return mySurfaceBytes; }
     /// Drawings counted since Reset, refused ones too.
     size_t GetDrawings() const { return myDrawings; }
+    /// Animations and frames charged since Reset.
+    size_t GetAnimationParts() const { return myAnimationParts; }
 
 private:
     CLogSubject myOwner{ "" };
@@ -89,6 +99,9 @@ private:
     size_t myMaxSurfaceBytes;
     size_t mySurfaceBytes = 0;
     bool mySurfaceRefusalSaid = false;
+    size_t myMaxAnimationParts;
+    size_t myAnimationParts = 0;
+    bool myAnimationRefusalSaid = false;
     size_t myChargedBytes = 0;
     double myChargedStrokePx = 0.0;
     size_t myRefusedStrokes = 0;
@@ -137,6 +150,10 @@ size_t LoadBudgetBytesLeftFor( const std::string& file );
 /// refusal: "a drawing of 1000 x 20 pixels"): true outside a scope, else the open budget's
 /// ChargeSurface( what, bytes ).
 bool LoadBudgetAllowsSurface( const std::string& what, size_t bytes );
+
+/// What a sprite's read asks before it keeps the animations and frames it made: true outside
+/// a scope, else the open budget's ChargeAnimations( parts ).
+bool LoadBudgetAllowsAnimations( size_t parts );
 
 /// What a reader asks before it reads a drawing: true outside a scope, else the open budget's
 /// ChargeDrawing().

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ceng/gfx/animation/animatedsprite.h"
+#include "ceng/gfx/animation/animationset.h"
 #include "ceng/gfx/cfont.h"
 #include "ceng/gfx/ctextsprite.h"
 #include "ceng/gfx/ipixel.h"
@@ -373,6 +374,103 @@ TEST_F( SpriteFileCopies, ACopyTheMeterRefusesIsNotMade )
     CSmartPtr<CSprite> third( Factory()->GetSprite( square ) );
     EXPECT_NE( third.Get(), nullptr ) << "room again";
     EXPECT_EQ( *meter.live, 2u );
+}
+
+// An animated sprite file of animations animations of frames frames each, showing red.
+std::string AnimatedFileText( const std::string& red, int animations, int frames )
+{
+    std::string text = "<Sprite type=\"sprite_animated\"><ImageFilename>" + red +
+                       "</ImageFilename><CurrentAnimation>a0</CurrentAnimation>";
+    for( int a = 0; a < animations; ++a )
+    {
+        text += "<Animation name=\"a" + std::to_string( a ) + "\">";
+        for( int f = 0; f < frames; ++f )
+            text += "<Frame type=\"frame_rect\"><Rect x=\"0\" y=\"0\" w=\"20\" h=\"20\"/></Frame>";
+        text += "</Animation>";
+    }
+    return text + "</Sprite>";
+}
+
+const ceng::CAnimationSet* AnimationsOf( const CSmartPtr<CSprite>& sprite )
+{
+    const auto* animated = dynamic_cast<const ceng::CAnimatedSprite*>( sprite.Get() );
+    return animated != nullptr ? animated->GetAnimations() : nullptr;
+}
+
+TEST_F( SpriteFileCopies, TheSpritesOfOneFileShareItsAnimationsMadeOnceALoadAndFoundAgainWhenTheLoadIsOpenedAgain )
+{
+    const std::string red = frame.SolidPng( "red.png", 20, 20, { 255, 0, 0, 255 } );
+    // 3 animations of 2 frames: 9 made.
+    const std::string file = frame.WriteFile( "walker.xml", AnimatedFileText( red, 3, 2 ) );
+    const std::string collection = frame.WriteFile(
+        "walkers.xml", "<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>walker.xml</SpriteFile></SpriteEntry>"
+                       "<SpriteEntry><SpriteFile>walker.xml</SpriteFile></SpriteEntry></Sprite>" );
+    ceng::CLoadBudget budget( size_t( 64 ) << 20 );
+    budget.Reset( "The level" );
+    const ceng::CLoadBudgetScope charged( &budget );
+    std::vector<CSmartPtr<CSprite> > sprites;
+    std::shared_ptr<ceng::CXmlLoad> kept;
+    {
+        const ceng::CXmlLoadScope load( "The level" );
+        sprites.emplace_back( Factory()->GetSprite( file ) );
+        sprites.emplace_back( Factory()->GetSprite( file ) );
+        CSmartPtr<CSprite> walkers( Factory()->GetSprite( collection ) );
+        for( const ceng::CSpriteCollection::SpriteHelper& member :
+             dynamic_cast<ceng::CSpriteCollection*>( walkers.Get() )->GetSprites() )
+            sprites.push_back( member.mySprite );
+        kept = load.Keep();
+    }
+    ASSERT_EQ( sprites.size(), 4u );
+    ASSERT_NE( AnimationsOf( sprites[ 0 ] ), nullptr );
+    for( const CSmartPtr<CSprite>& sprite : sprites )
+        EXPECT_EQ( AnimationsOf( sprite ), AnimationsOf( sprites[ 0 ] ) ) << "one set for the file's every sprite";
+    EXPECT_EQ( budget.GetAnimationParts(), 9u ) << "made and charged once";
+
+    // Shown again later (a level's element, its load opened again): the kept set, nothing made.
+    sprites.resize( 1 );
+    {
+        const ceng::CXmlLoadScope again( kept );
+        sprites.emplace_back( Factory()->GetSprite( file ) );
+    }
+    EXPECT_EQ( AnimationsOf( sprites[ 1 ] ), AnimationsOf( sprites[ 0 ] ) );
+    EXPECT_EQ( budget.GetAnimationParts(), 9u );
+    const auto* played = dynamic_cast<const ceng::CAnimatedSprite*>( sprites[ 1 ].Get() );
+    EXPECT_TRUE( played->IsPlaying() );
+    EXPECT_EQ( played->GetCurrentAnimationName(), "a0" );
+
+    // Outside a load nothing is kept: each read makes its own, charged as the first.
+    sprites.emplace_back( Factory()->GetSprite( file ) );
+    EXPECT_NE( AnimationsOf( sprites[ 2 ] ), AnimationsOf( sprites[ 0 ] ) );
+    EXPECT_EQ( budget.GetAnimationParts(), 18u );
+}
+
+TEST_F( SpriteFileCopies, SpritesWhoseAnimationsPassTheBudgetAreNotMadeWithOneWarning )
+{
+    const std::string red = frame.SolidPng( "red.png", 20, 20, { 255, 0, 0, 255 } );
+    std::vector<std::string> files;
+    for( int i = 0; i < 4; ++i )
+        files.push_back( frame.WriteFile( "walker" + std::to_string( i ) + ".xml", AnimatedFileText( red, 3, 2 ) ) );
+    // Room for two files' 9 animations and frames, not three.
+    ceng::CLoadBudget budget( size_t( 64 ) << 20, 1e9, 1000, size_t( 64 ) << 20, 20 );
+    budget.Reset( "The level" );
+    const ceng::CLoadBudgetScope charged( &budget );
+    testsupport::CLogCapture log;
+    testsupport::CFakeWorkMeter meter;
+    const ceng::CXmlLoadScope load( "The level" );
+    std::vector<CSmartPtr<CSprite> > made;
+    for( const std::string& file : { files[ 0 ], files[ 1 ], files[ 2 ], files[ 0 ], files[ 3 ], files[ 2 ] } )
+        made.emplace_back( Factory()->GetSprite( file ) );
+    const bool expected[] = { true, true, false, true, false, false };
+    for( size_t i = 0; i < made.size(); ++i )
+        EXPECT_EQ( made[ i ].Get() != nullptr, expected[ i ] ) << i << ": a file named again shares what it made";
+    EXPECT_EQ( *meter.live, 3u ) << "nothing of the refused ones is left";
+    EXPECT_EQ( budget.GetAnimationParts(), 18u );
+    size_t said = 0;
+    for( const std::string& line : log.lines )
+        said += line.rfind( "[WARNING]", 0 ) == 0 &&
+                line.find( "its sprite files would make more than 20 animations and frames in all; the sprites past "
+                           "it are not made." ) != std::string::npos;
+    EXPECT_EQ( said, 1u ) << "once a load";
 }
 
 } // namespace
