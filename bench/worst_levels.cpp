@@ -713,7 +713,7 @@ CWorstLevel StarsCollectedAtOnce( CWriter& out )
 {
     out.Text( "worst_stars_collected.xml",
               Level( "", "", Ground(), "",
-                     Stars( worst_collected_stars, ball_start_x_m, ball_start_y_m ) + Stars( 1, 12.0f, -8.5f ) ) );
+                     Stars( 1, 12.0f, -8.5f ) + Stars( worst_collected_stars, ball_start_x_m, ball_start_y_m ) ) );
     CWorstLevel level{ "stars_collected_at_once", "worst_stars_collected.xml" };
     level.starDisplay = true;
     return level;
@@ -1336,7 +1336,7 @@ CWorstLevel LevelCopies( CWriter& out, const std::string& name, int count )
 }
 
 // Stars of the level's own two-frame animation (or the same picture still), as many as a
-// level holds, beside complexity_scenery_sprites tiny sprites.
+// level file may list (its load keeps five), beside complexity_scenery_sprites tiny sprites.
 CWorstLevel StarsBesideScenery( CWriter& out, const std::string& name, bool animated )
 {
     const std::string star = name + "_star.xml";

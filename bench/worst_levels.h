@@ -179,8 +179,8 @@ constexpr int worst_sounding_elements = static_cast<int>( quillo::max_level_spri
 // animation.
 constexpr int worst_sounding_still_frames = 1000;
 
-// The game's own pictures placed by a level and zoomed: as many stars as a level holds, all at
-// the screen's middle in the game's star picture, or as many bodies there in the game's ball
+// The game's own pictures placed by a level and zoomed: as many stars as a level file may list
+// (its load keeps five), all at the screen's middle in the game's star picture, or as many bodies there in the game's ball
 // picture (the ball elsewhere), seen through the camera zoomed in worst_picture_zoom times for
 // most of the play (a start-up camera animation, which then zooms back out). The level placed
 // them, so each counts against its drawn area however it is pictured, its ball, stars and
@@ -188,9 +188,10 @@ constexpr int worst_sounding_still_frames = 1000;
 constexpr int worst_zoomed_pictures = static_cast<int>( quillo::max_level_records );
 constexpr int worst_picture_zoom = 100;
 
-// Stars collected at once: as many stars as a level holds but one, all where the ball starts,
-// so that its first step collects them together, heard by the game's star display as in the
-// game (the level task's map); the one left stays drawn elsewhere.
+// Stars collected at once: one star listed first, away from the ball, then as many as a level
+// file may list but one, all where the ball starts. The load keeps the first five, so its first
+// step collects four together, heard by the game's star display as in the game (the level
+// task's map), and the one left stays drawn elsewhere.
 constexpr int worst_collected_stars = static_cast<int>( quillo::max_level_records ) - 1;
 
 // Elements shown at the player's pin: one element picturing worst_screen_pictures pictures each
@@ -288,7 +289,8 @@ constexpr int complexity_files_per_collection = 5;
 // The player's copies of the game's levels 02 to 50, each as large as a level file may be,
 // read for the star total the New Game tap shows.
 constexpr int complexity_level_copies = 49;
-// Stars of the level's own two-frame animation, as many as a level holds, beside scenery
+// Stars of the level's own two-frame animation, as many as a level file may list (its load
+// keeps five), beside scenery
 // sprites (elements of collections of worst_collection_sprites tiny sprites).
 constexpr int complexity_animated_stars = static_cast<int>( quillo::max_level_records );
 constexpr int complexity_scenery_sprites = 9000;
