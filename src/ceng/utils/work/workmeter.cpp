@@ -1,6 +1,8 @@
 #include "ceng/utils/work/workmeter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "ceng/utils/logger/logger.h"
@@ -56,121 +58,121 @@ bool CDrawnArea::Refuse()
 
 void CDrawnArea::Change( CDrawnShare& share, size_t pixels )
 {
-    if( !share.myEntered )
+    if( share.myPixels == 0 )
     {
         // Shown: last of its group in the order. Unranked shares, most of them, come last of
         // all: the end is tried first.
         share.myPlace.second = ++myShown;
-        share.myEntered = true;
-        myWaiting.emplace_hint( myWaiting.end(), share.myPlace, &share );
-    }
-    if( share.myHeld && !share.myChanged && pixels < share.myPixels )
-    {
-        myCovered -= share.myPixels - pixels;
-        share.myPixels = pixels;
-        share.myHolds = pixels;
-        myOfferDue = myOfferDue || !myWaiting.empty();
-        return;
+        CShares& group = GroupOf( share );
+        group.emplace_hint( group.end(), share.myPlace, &share );
     }
     share.myPixels = pixels;
-    if( !share.myChanged )
+    myDue = true;
+}
+
+void CDrawnArea::Rerank( CDrawnShare& share, size_t rank )
+{
+    // One that holds has its room; the rest claim theirs at the next decision they are shown in.
+    const bool claims = share.myHolds == 0;
+    if( share.myPixels == 0 )
     {
-        share.myChanged = true;
-        myChanged.emplace( share.myPlace, &share );
+        share.myPlace.first = rank;
+        share.myClaims = claims;
+        return;
     }
+    auto entry = GroupOf( share ).extract( share.myPlace );
+    share.myPlace.first = rank;
+    share.myClaims = claims;
+    entry.key() = share.myPlace;
+    GroupOf( share ).insert( std::move( entry ) );
+    myDue = myDue || claims;
 }
 
 void CDrawnArea::Release( CDrawnShare& share )
 {
-    if( !share.myEntered )
+    if( share.myPixels == 0 )
         return;
-    if( share.myChanged )
-        myChanged.erase( share.myPlace );
-    if( share.myHeld )
-    {
-        myCovered -= share.myHolds;
-        myHeld.erase( share.myPlace );
-        myOfferDue = myOfferDue || !myWaiting.empty();
-    }
-    else
-        myWaiting.erase( share.myPlace );
-    share.myEntered = false;
-    share.myHeld = false;
-    share.myChanged = false;
+    GroupOf( share ).erase( share.myPlace );
     share.myPixels = 0;
     share.myHolds = 0;
+    myDue = true;
 }
 
-void CDrawnArea::Readmit()
+void CDrawnArea::Decide()
 {
     ++myReadmissions;
-    while( !myChanged.empty() )
+    myDue = false;
+    // 1. What went left the order as it went; what shrank holds its new size, what grew what
+    // it held until its turn.
+    size_t room = myBound;
+    myTurns.clear();
+    for( const auto& entry : myHeld )
     {
-        CDrawnShare& share = *myChanged.begin()->second;
-        myChanged.erase( myChanged.begin() );
-        share.myChanged = false;
-        Decide( share );
+        CDrawnShare& share = *entry.second;
+        if( share.myPixels > share.myHolds )
+            myTurns.push_back( &share );
+        else
+            share.myHolds = share.myPixels;
+        room -= share.myHolds;
     }
-    if( !myOfferDue )
-        return;
-    myOfferDue = false;
-    for( auto entry = myWaiting.begin(); entry != myWaiting.end() && myCovered < myBound; )
+    // 2. The grown and the claims in order, each its whole size from the room left, what it
+    // held counted, or nothing.
+    const size_t grown = myTurns.size();
+    for( const auto& entry : myClaims )
+        myTurns.push_back( entry.second );
+    std::inplace_merge( myTurns.begin(), myTurns.begin() + static_cast<std::ptrdiff_t>( grown ), myTurns.end(),
+                        []( const CDrawnShare* a, const CDrawnShare* b ) { return a->myPlace < b->myPlace; } );
+    for( CDrawnShare* share : myTurns )
+    {
+        room += share->myHolds;
+        if( share->myClaims && share->myPixels > room )
+            room += GiveWay( share->myPlace, share->myPixels - room );
+        const size_t holds = share->myPixels <= room ? share->myPixels : 0;
+        room -= holds;
+        Decided( *share, holds );
+    }
+    // 3. What waits, in order, where it fits (each covers something: none fits in no room).
+    for( auto entry = myWaiting.begin(); entry != myWaiting.end() && room > 0; )
     {
         CDrawnShare& share = *entry->second;
         ++entry;
-        if( share.myPixels > myBound - myCovered )
-            continue;
-        myCovered += share.myPixels;
-        share.myHolds = share.myPixels;
-        Hold( share );
+        if( share.myPixels <= room )
+        {
+            room -= share.myPixels;
+            Decided( share, share.myPixels );
+        }
     }
+    myCovered = myBound - room;
     if( !myWaiting.empty() )
         Refuse();
 }
 
-void CDrawnArea::Decide( CDrawnShare& share )
+size_t CDrawnArea::GiveWay( const CPlace& place, size_t needed )
 {
-    size_t room = myBound - myCovered + share.myHolds;
-    // What it held and covers no more (it shrank back since it grew) is room given back too.
-    bool givenBack = share.myPixels < share.myHolds;
-    // A claim: the held shares after it give way, the last first, as far as it needs.
-    if( std::exchange( share.myClaims, false ) )
-        while( share.myPixels > room && !myHeld.empty() && share.myPlace < myHeld.rbegin()->first )
-        {
-            CDrawnShare& last = *myHeld.rbegin()->second;
-            room += last.myHolds;
-            last.myHolds = 0;
-            Wait( last );
-            givenBack = true;
-        }
-    if( share.myPixels <= room )
-    {
-        share.myHolds = share.myPixels;
-        if( !share.myHeld )
-            Hold( share );
-    }
-    else
-    {
-        givenBack = givenBack || share.myHolds > 0;
-        share.myHolds = 0;
-        if( share.myHeld )
-            Wait( share );
-        Refuse();
-    }
-    myCovered = myBound - room + share.myHolds;
-    myOfferDue = myOfferDue || givenBack;
+    size_t given = 0;
+    auto first = myHeld.end();
+    while( given < needed && first != myHeld.begin() && place < std::prev( first )->first )
+        given += ( --first )->second->myHolds;
+    if( given < needed )
+        return 0;
+    while( first != myHeld.end() )
+        Decided( *( first++ )->second, 0 );
+    return given;
 }
 
-void CDrawnArea::Hold( CDrawnShare& share )
+CDrawnArea::CShares& CDrawnArea::GroupOf( const CDrawnShare& share )
 {
-    myHeld.insert( myWaiting.extract( share.myPlace ) );
-    share.myHeld = true;
+    return share.myHolds > 0 ? myHeld : share.myClaims ? myClaims : myWaiting;
 }
 
-void CDrawnArea::Wait( CDrawnShare& share )
+void CDrawnArea::Decided( CDrawnShare& share, size_t holds )
 {
-    myWaiting.insert( myHeld.extract( share.myPlace ) );
-    share.myHeld = false;
+    CShares& from = GroupOf( share );
+    share.myHolds = holds;
+    share.myClaims = false;
+    CShares& to = GroupOf( share );
+    if( &to != &from )
+        to.insert( from.extract( share.myPlace ) );
 }
 
 CDrawnShare::~CDrawnShare()
@@ -182,36 +184,15 @@ void CDrawnShare::Cover( size_t pixels )
 {
     if( pixels == 0 )
         myArea.Release( *this );
-    else if( !myEntered || pixels != myPixels )
+    else if( pixels != myPixels )
         myArea.Change( *this, pixels );
 }
 
 void CDrawnShare::Rank( size_t rank, IDrawnFirst& first )
 {
     myFirst = &first;
-    if( myPlace.first == rank )
-        return;
-    // One that holds has its room; the rest claim theirs at the next decision they are shown in.
-    myClaims = !myHeld;
-    if( !myEntered )
-    {
-        myPlace.first = rank;
-        return;
-    }
-    const auto move = [this, rank]( CDrawnArea::CShares& shares ) {
-        auto entry = shares.extract( myPlace );
-        entry.key() = CDrawnArea::CPlace( rank, myPlace.second );
-        shares.insert( std::move( entry ) );
-    };
-    move( myHeld ? myArea.myHeld : myArea.myWaiting );
-    if( myChanged )
-        move( myArea.myChanged );
-    myPlace.first = rank;
-    if( myClaims && !myChanged )
-    {
-        myChanged = true;
-        myArea.myChanged.emplace( myPlace, this );
-    }
+    if( myPlace.first != rank )
+        myArea.Rerank( *this, rank );
 }
 
 CWorkScope::CWorkScope( IWorkMeter* meter ) : myOuter( theMeter )

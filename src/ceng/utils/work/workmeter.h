@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ceng/utils/logger/logsubject.h"
 
@@ -48,19 +49,24 @@ class CDrawnShare;
 /// content is also counted against the same bound in the frame, as the camera shows it
 /// (ceng::CFillScope). Engine thread only.
 ///
-/// The rule (Readmit, the one place it is decided):
+/// The rule (Decide, the one place it is decided):
 /// - A share is held whole or not at all; only a held share is drawn.
 /// - The shares stand in one order: ranked ones by rank (what the content draws first), then
 ///   the rest; each group in the order shown.
-/// - A frame's changes are decided together, as the frame looks at what is held: first what
-///   shrank or went gives its room back; then, in order, each share that grew, was shown or
-///   changed while it waits takes its whole size from the room left (what it held counted),
-///   or holds nothing and waits; then, where room was given back, what waits takes it, in
-///   order, each its whole size where it fits.
-/// - So what is held stays held while it does not change, and nothing that grows, ranked or
-///   not, takes room another holds; except that a share given a rank claims its room once, as
-///   it is ranked or first shown after: in its turn the held shares after it in the order give
-///   theirs up as far as it needs, the last first, and wait.
+/// - A frame's changes are decided together, once, as the frame looks at what is held, each
+///   share by what it covers then against what it held at the last decision, whatever it did
+///   in between:
+///   1. what shrank or went gives room back first (what shrank holds its new size); held shares
+///      that did not change keep their room;
+///   2. then, in order, each held share that grew and each claim takes its whole size from the
+///      room left, what it held counted, or holds nothing and waits; a claim short of room
+///      first has the held shares after it in the order give theirs up, the last first, as
+///      far as it needs, but only when it then fits;
+///   3. then each waiting share, in order, takes its whole size where it fits.
+/// - A claim is the one exception to "held and unchanged shares keep their room": a share given
+///   a new rank while it does not hold claims its room once, at the first decision it is shown
+///   in. So nothing that grows takes room another holds, and after each decision no waiting
+///   share fits in the room left.
 class CDrawnArea
 {
 public:
@@ -80,7 +86,7 @@ public:
         Settle();
         return myCovered;
     }
-    /// How many times changes were decided (Readmit): at most once a frame, as what is held is
+    /// How many times changes were decided (Decide): at most once a frame, as what is held is
     /// next looked at, however many changes came before; not at all when none asks for it.
     unsigned long GetReadmissions() const { return myReadmissions; }
     /// Names the content in the warning from now on.
@@ -126,46 +132,51 @@ private:
 
     // Refuses pixels past the bound, saying so once.
     bool Refuse();
-    // A share shown, or changed to cover pixels: a shrink of what is held gives room back at
-    // once; anything else waits for the frame's decision.
+    // A share shown, or changed to cover pixels (more than 0), for the next decision.
     void Change( CDrawnShare& share, size_t pixels );
-    // Gives back what the share holds, if anything, and takes it out of the order.
+    // A share given a new rank: one that does not hold claims its room.
+    void Rerank( CDrawnShare& share, size_t rank );
+    // A share hidden or gone: out of the order, what it held given back at the next decision.
     void Release( CDrawnShare& share );
-    // Decides every change since the last time, once, when a change asked for it.
+    // Decides what changed since the last decision, once, when something did.
     void Settle()
     {
-        if( myOfferDue || !myChanged.empty() )
-            Readmit();
+        if( myDue )
+            Decide();
     }
-    // The rule: the changed shares in order (Decide), then room given back to what waits.
-    void Readmit();
-    // One share's turn: it takes its whole size from the room left, what it held counted (a
-    // claim first has the held shares after it give way), or holds nothing and waits.
-    void Decide( CDrawnShare& share );
-    // Moves a share between the held and the waiting.
-    void Hold( CDrawnShare& share );
-    void Wait( CDrawnShare& share );
+    // The rule, its three steps in turn.
+    void Decide();
+    // A claim short of needed pixels at place: the held shares after it give up what they
+    // hold, the last first, as far as needed, when together they can. Returns the pixels
+    // given up: 0 when they cannot.
+    size_t GiveWay( const CPlace& place, size_t needed );
+    // The group a shown share stands in: held (it holds more than 0), claiming or waiting.
+    CShares& GroupOf( const CDrawnShare& share );
+    // A shown share decided: it holds holds pixels (0: it waits) and claims no more; it moves
+    // to its group.
+    void Decided( CDrawnShare& share, size_t holds );
 
     static inline unsigned long theFrame = 0;
     size_t myBound;
     CLogSubject myOwner;
-    // What the held shares cover.
+    // What the held shares cover, as last decided.
     size_t myCovered = 0;
     unsigned long myFrame = 0;
     size_t myFrameFill = 0;
     double myFrameZoom = 1.0;
     bool myFirstMeasured = false;
     bool myBoundSaid = false;
-    // Room was given back while shares wait.
-    bool myOfferDue = false;
+    // Something changed since the last decision.
+    bool myDue = false;
     unsigned long myReadmissions = 0;
-    // The shown shares by place, held and waiting apart, and those changed since the last
-    // decision: a share is found by its place, and each walk visits only what it needs (the
-    // changed, the waiting, the held ranked, the held from the end).
+    // The shown shares by place, in their groups: a share is found by its place, and a
+    // decision walks the held and the claims once, and what waits while room is left.
     CShares myHeld;
+    CShares myClaims;
     CShares myWaiting;
-    CShares myChanged;
     unsigned long long myShown = 0;
+    // A decision's second step: the grown and the claims in order (kept for its capacity).
+    std::vector<CDrawnShare*> myTurns;
 };
 
 /// One shown thing's share of its content's drawn area (a sprite's): the pixels it covers,
@@ -187,15 +198,15 @@ public:
     /// Ranks it (a lower rank first), measured by first in the frames that measure what is
     /// drawn first (CDrawnArea::CountFrame); first is not owned and is to live as long as the
     /// share does (the area may measure through it until the share is destroyed). A new
-    /// rank claims its room at the next decision it is shown in; the same rank again changes
-    /// nothing.
+    /// rank given while it does not hold claims its room at the next decision it is shown in;
+    /// the same rank again changes nothing.
     void Rank( size_t rank, IDrawnFirst& first );
     /// Whether what it covers is held (true while it covers nothing); the changes are decided
     /// first, when any wait.
     bool IsHeld() const
     {
         myArea.Settle();
-        return !myEntered || ( myHeld && myHolds == myPixels );
+        return myHolds == myPixels;
     }
     /// The pixels it covers (held or not).
     size_t GetPixels() const { return myPixels; }
@@ -206,14 +217,10 @@ private:
     static constexpr size_t unranked = static_cast<size_t>( -1 );
 
     CDrawnArea& myArea;
+    // What it covers (0: not shown), and what it held at the last decision (0: it waits).
     size_t myPixels = 0;
-    // What it holds: its pixels, or what it held before a change yet to be decided.
     size_t myHolds = 0;
-    // Shown: in the area's order, held or waiting; changed: among the changes to decide.
-    bool myEntered = false;
-    bool myHeld = false;
-    bool myChanged = false;
-    // Ranked anew and not yet decided while shown.
+    // Given a new rank while it did not hold, and not yet decided while shown.
     bool myClaims = false;
     IDrawnFirst* myFirst = nullptr;
     CDrawnArea::CPlace myPlace{ unranked, 0 };
