@@ -2,7 +2,7 @@
 
 import math
 
-from levelkit import CRATE, Body, Level, Shape, Solution, rect, slab
+from levelkit import CRATE, STONE, Body, Level, Shape, Solution, rect, slab
 
 
 def double_timed():
@@ -135,22 +135,25 @@ def cup_hop():
 
 def hot_switchback():
     L = Level("Hot Ferry")
-    L.teach("The orange switch calls the ferry.")
+    L.teach("The switch calls the ferry; the vent blows then.")
     # Two stars whose order the vent sets: the ball rides in a ferry that waits until a box
     # lands on its switch; the ride alone leaves it on the far dock with the second star and no
     # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
     # ball over it, throws the ball up onto the shelf with the first star, from which it rolls
-    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent; the
-    # blast throws the ball there from some 2 m of the ride, but reaches little higher than a
-    # ball in the ferry, so a box drawn in about 1.5 s of every 4 calls the ferry in time; one as
-    # the level starts, as most strokes would be, throws the ball into the pit.
+    # down to the second. The vent blows once a call, as the ferry carries the ball over it:
+    # the switch starts both, so the throw is the same whenever the call comes, and the vent
+    # winds up in plain view for a second before it.
     # The switch's ledge hangs clear of the corner display, and so does the box dropped on it.
     L.block(-16, -2.4, -13.6, 6.5, "cliff")
-    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-10, -11.1, -7.4, -10.4))
+    throw = L.blast_steps(-3, 1.7, 1750, 4.8, 5250)
+    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-10, -11.1, -7.4, -10.4), on_call=throw)
+    # The ball's weight, which the ferry's float does not bear, would sink it while it waits:
+    # a bracket under its back end, a hair lower than its floor, holds it there however late
+    # the call comes, and lies clear of its floor as it comes back without the ball.
+    L.block(-13, -1.45, -12.4, -1.1, "stop", STONE)
     L.block(-10, -10.4, -6.6, -9.6, "ledge")
     L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
     L.vent_cap(-3.8, 1.4, -2.2, 2.0)
-    L.blast(-3, 1.7, 4000, 1750, 4.8)
     L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
     # A kerb stands at the dock's near edge, under the shelf: a line laid over the pit from
     # the ferry rests on it, so high that a ball rolled along it passes over the vent out of
@@ -161,9 +164,9 @@ def hot_switchback():
     L.star(4.5, -7.3)
     L.star(12, -2.9)
     s = L.solution
-    s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
-    s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
-    s.note("then down to the dock and the second.")
+    s.note("A box on the switch up on the left calls the ferry, and the vent blows as the ferry")
+    s.note("carries the ball over it, throwing it onto the shelf: the first star, then down to the")
+    s.note("dock and the second. The call may come at any time.")
     s.box(357, -9.8, -15, -7.6, -12)
     return L
 
