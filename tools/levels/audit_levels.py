@@ -3,7 +3,8 @@
 
     python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
                                          [--levelrun build-test/tools/levelrun]
-                                         [--kinds drop,cross,generic,paired,robustness,look,timing] [level07 ...]
+                                         [--kinds drop,cross,generic,kickfirst,paired,robustness,look,timing]
+                                         [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
 bundle/data/level_list.xml (or the ones named; a name ending in .xml is a level file on disk,
@@ -17,10 +18,11 @@ program (many runs a process, each as levelrun plays it):
   way from under it, a line from under it to each star, a tap and a double tap on it; and
   (levels 21 on, as the paired moves) one stroke of each generic family (ramps, flat lines, upright boxes, dropped boxes) followed by
   five whole kicks towards the star, kicked as soon as the ball's rest allows or each once the
-  ball lies still (audit_families.whole_kick_moves), and the same strokes laid after one or two
-  kicks (from the start or from frame 150) from where the ball then lies, at once, after the
-  kick's rest or 7 s after the last kick (audit_families.kick_first_moves; a run of the kicks
-  alone tells where the ball lies);
+  ball lies still (audit_families.whole_kick_moves);
+- kickfirst (levels 21 on): the same generic strokes laid after one or two kicks (from the
+  start or from frame 150) from where the ball then lies, at once, after the kick's rest or 7 s
+  after the last kick (audit_families.kick_first_moves; a run of the kicks alone tells where
+  the ball lies);
 - paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
   (a flat line at the ball's or a star's height out past the star, a ramp under the ball or a
   gentle one from behind it, a line from the ball to a star, a ledge under a star, a wall
@@ -89,7 +91,7 @@ DROP_FRAMES = 3000
 SETTLE_FRAMES = 900
 CROSS_MIN_FRAMES = 3000
 # The kinds of runs, all played unless fewer are asked for.
-KINDS = ("drop", "cross", "generic", "paired", "robustness", "look", "timing")
+KINDS = ("drop", "cross", "generic", "kickfirst", "paired", "robustness", "look", "timing")
 
 
 class Case:
@@ -487,7 +489,7 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS, levelrun=Non
                 print("%s: levelrun (%s) failed on its solution" % (level, levelrun))
                 broken += 1
     cases = [case for level in audited for case in cases_for(level, levels, set(kinds), levelrun, kicked.get(level) or ())]
-    if "generic" in kinds:
+    if "kickfirst" in kinds:
         cases += kick_first_cases(levelaudit, audited, jobs, levelrun)
     results = play(levelaudit, cases, jobs)
     shares, timings = {}, {}
@@ -540,7 +542,7 @@ def main():
     parser.add_argument("--levelrun",
                         help="the levelrun program, for the timing runs and the levels' stars (default: beside levelaudit)")
     parser.add_argument("--kinds", default=",".join(KINDS),
-                        help="which runs: drop, cross, generic, paired, robustness, look, timing")
+                        help="which runs: drop, cross, generic, kickfirst, paired, robustness, look, timing")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
     return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","), args.levelrun)
