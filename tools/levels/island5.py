@@ -58,8 +58,11 @@ def pendulum():
     L.chalk(rect(prop_left, bob[1] + radius, prop_right, 2))
     L.block(prop_right, 1.2, prop_right + 0.4, 2, "stop")
     # The star's shelf stands 2.5 m over the ground across a 6 m gap: kicks roll the ball up
-    # no slope steep enough to reach it from this side; the pendulum's blow does.
-    L.block(12, -0.5, 16, 6.5)
+    # no slope steep enough to reach it from this side; the pendulum's blow does. It is a thin
+    # slab on a post at the screen's edge, so that a line drawn through it at the ground's
+    # height is not thrown up out of deep earth onto its top, a ramp for a kicked ball.
+    L.block(12, -0.5, 16, 0.3)
+    L.block(15, 0.3, 16, 6.5)
     # A wall at the screen's edge keeps a ball thrown over the shelf on it.
     L.block(15.4, -9, 16, -0.5)
     L.ball(pin[0] + 1.7, 1.25)
