@@ -280,7 +280,10 @@ def crate_and_pad():
     L.block(0.5, -3.8, 1, -2.4, "stop")
     # A chalk lid lies on the cup: a throw that glances off something drawn may still come
     # down on the cup, but the star under the lid stays out of reach until the lid is gone.
-    L.block(9, -5.5, 12, 6.5, "pillar")
+    # The cup stands on a thin slab on a post, so that a line drawn through it under the cup is
+    # not thrown up out of deep earth into the lid, knocking it away.
+    L.block(9, -5.5, 12, -4.9, "pillar")
+    L.block(10.2, -4.9, 10.8, 4.6, "pillar")
     L.block(8.6, -7.2, 9, -5.5, "cup")
     L.block(12, -7.2, 12.4, -5.5, "cup")
     L.chalk(slab((8.6, -7.5), (12.4, -7.5), 0.3))
