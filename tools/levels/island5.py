@@ -79,13 +79,18 @@ def lift_and_timed_bridge():
     L = Level("Hot Shelf")
     L.block(-16, -3, -4.5, 6.5, "ledge")
     L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
-    L.block(2.5, -3.2, 6, 6.5, "shelf")
-    L.block(10, -3.2, 16, 6.5, "shelf")
+    # Each shelf is a thin slab on a post at its near side, so that a line drawn through it
+    # at the lift's height is not thrown up out of deep earth onto its top as a bridge.
+    L.block(2.5, -3.2, 6, -2.6, "shelf")
+    L.block(2.5, -2.6, 3.5, 6.5, "shelf")
+    L.block(10, -3.2, 16, -2.6, "shelf")
+    L.block(10, -2.6, 11, 6.5, "shelf")
     L.vent_cap(10, -2.2, 10.6, -1.6)
     # The vent blows 4 s after the start and then every 8 s: a bridge drawn after the first
     # blast stands for some two seconds before a ball sent on from the lift's top gets there,
-    # and the ball is over the vent long before it blows again.
-    L.blast(10, -1.9, 8000, 400, 3, delay_ms=4000)
+    # and the ball is over the vent long before it blows again. It blows hard and wide enough
+    # to throw away a long line laid over the gap before it, with a ball kicked early onto it.
+    L.blast(10, -1.9, 8000, 3000, 4, delay_ms=4000)
     L.ball(1.2, 1.25)
     L.star(13, -4.2)
     s = L.solution
