@@ -86,11 +86,14 @@ def lift_and_timed_bridge():
     L.block(10, -3.2, 16, -2.6, "shelf")
     L.block(10, -2.6, 11, 6.5, "shelf")
     L.vent_cap(10, -2.2, 10.6, -1.6)
-    # The vent blows 4 s after the start and then every 8 s: a bridge drawn after the first
+    # The vent blows 4 s after the start and then every 9 s: a bridge drawn after the first
     # blast stands for some two seconds before a ball sent on from the lift's top gets there,
-    # and the ball is over the vent long before it blows again. It blows hard and wide enough
-    # to throw away a long line laid over the gap before it, with a ball kicked early onto it.
-    L.blast(10, -1.9, 8000, 3000, 4, delay_ms=4000)
+    # and the ball is over the vent long before it blows again. It blows from the grate's top,
+    # hard and wide enough to throw away a long line laid over the gap before it, with a ball
+    # kicked early onto it, and a long line still falling onto the shelves as it blows (one
+    # drawn from high over the lift's top); every 9 s, not 8, so that its second blast does not
+    # meet a ball that rolled slowly off the near shelf and throw it onto the far one.
+    L.blast(10, -2.3, 9000, 3000, 5.5, delay_ms=4000)
     L.ball(1.2, 1.25)
     L.star(13, -4.2)
     s = L.solution
