@@ -10,7 +10,7 @@ stroke that starts within kicking reach of the ball kicks it instead.
 
 import math
 
-from levelkit import BALL_RADIUS, SCALE_X, SCALE_Y, Solution, rect, to_screen
+from levelkit import BALL_RADIUS, LOOK_FIRST_FRAME, SCALE_X, SCALE_Y, Solution, rect, to_screen
 
 # Frames between kicks of one move: the ball rests 2.5 s after a kick.
 KICK_GAP = 160
@@ -62,6 +62,15 @@ WHOLE_RAMP_FALLS = (0.1,)
 WHOLE_RAMP_START = (1.5, 0.25)
 WHOLE_WALL_GAPS = (0.9, 3.0)
 WHOLE_BOX_GAPS = (0.9,)
+
+# Kicks before a stroke: one or two kicks towards a star, the first as the level starts or as a
+# player who looks first acts, then each whole-kick stroke laid from where the ball has gone,
+# drawn as a player who watches it: at once, while it rolls, once the kick's rest is over, or
+# once it has long come to rest (frames after the last kick). The audit learns where the ball
+# is at each of those frames from a run of the kicks alone.
+FIRST_KICKS = (1, 2)
+FIRST_KICK_FRAMES = (5, LOOK_FIRST_FRAME)
+STROKE_WAITS = ((20, "at once"), (KICK_GAP, "after the kick's rest"), (420, "after 7 s"))
 
 
 def far_first(corners, ball):
@@ -312,6 +321,44 @@ def whole_kick_moves(ball, stars):
             s.kick(draw(s, 5) + 5, sign, WHOLE_KICKS, at_rest)
             if drawable(s, ball):
                 moves.append(("%s, then %d kicks %s" % (name, WHOLE_KICKS, timing), s))
+    return moves
+
+
+def kick_first_probes(ball, stars):
+    """The kicks that come before a stroke, as (start, count, sign, wait, Move of the kicks
+    alone): count kicks towards sign from frame start on, the stroke wait frames after the
+    last (STROKE_WAITS). A run of the kicks until the frame before the stroke tells where the
+    ball then lies."""
+    probes = []
+    for sign in sorted({first_sign(ball, [star]) for star in stars} or {1}):
+        for start in FIRST_KICK_FRAMES:
+            for count in FIRST_KICKS:
+                for wait, _ in STROKE_WAITS:
+                    s = Move()
+                    s.kick(start, sign, count)
+                    probes.append((start, count, sign, wait, s))
+    return probes
+
+
+def stroke_frame(probe):
+    """The frame at which the stroke after the probe's kicks begins."""
+    start, count, _, wait, _ = probe
+    return start + (count - 1) * KICK_GAP + wait
+
+
+def kick_first_moves(probe, ball_then, stars):
+    """Each whole-kick stroke laid from ball_then, where the probe's kicks left the ball at
+    its stroke's frame, drawn then, as (name, Move); a stroke that would start within the
+    ball's kicking reach is left out, as a player's would kick instead."""
+    start, count, sign, wait, kicks = probe
+    moves = []
+    for name, _, draw in whole_kick_strokes(ball_then, stars):
+        s = Move()
+        s.kicks = list(kicks.kicks)
+        draw(s, stroke_frame(probe))
+        if drawable(s, ball_then):
+            moves.append(("%d kick(s) %s from frame %d, then %s %s from where the ball then lies" % (
+                count, "right" if sign > 0 else "left", start, dict(STROKE_WAITS)[wait], name), s))
     return moves
 
 

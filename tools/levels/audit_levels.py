@@ -3,7 +3,8 @@
 
     python3 tools/levels/audit_levels.py --levelaudit build-test/tools/levelaudit [--jobs N]
                                          [--levelrun build-test/tools/levelrun]
-                                         [--kinds drop,cross,generic,paired,robustness,look,timing] [level07 ...]
+                                         [--kinds drop,cross,generic,kickfirst,paired,robustness,look,timing]
+                                         [level07 ...]
 
 A level is a puzzle only when its own solution is what finishes it. For every level of
 bundle/data/level_list.xml (or the ones named; a name ending in .xml is a level file on disk,
@@ -18,6 +19,10 @@ program (many runs a process, each as levelrun plays it):
   (levels 21 on, as the paired moves) one stroke of each generic family (ramps, flat lines, upright boxes, dropped boxes) followed by
   five whole kicks towards the star, kicked as soon as the ball's rest allows or each once the
   ball lies still (audit_families.whole_kick_moves);
+- kickfirst (levels 21 on): the same generic strokes laid after one or two kicks (from the
+  start or from frame 150) from where the ball then lies, at once, after the kick's rest or 7 s
+  after the last kick (audit_families.kick_first_moves; a run of the kicks alone tells where
+  the ball lies);
 - paired (levels 21 on): moves of two steps placed only from the ball and the stars: a stroke
   (a flat line at the ball's or a star's height out past the star, a ramp under the ball or a
   gentle one from behind it, a line from the ball to a star, a ledge under a star, a wall
@@ -61,7 +66,8 @@ sys.dont_write_bytecode = True
 
 import gamestars  # noqa: E402
 from levelkit import BALL_RADIUS, LOOK_FIRST_FRAME, circle_points  # noqa: E402 (after the byte-code switch)
-from audit_families import WORLD_X, Move, aimed, clamp, family_moves, whole_kick_moves  # noqa: E402
+from audit_families import (WORLD_X, Move, aimed, clamp, family_moves, kick_first_moves,  # noqa: E402
+                            kick_first_probes, stroke_frame, whole_kick_moves)
 import audit_robustness  # noqa: E402
 import audit_timing  # noqa: E402
 
@@ -85,7 +91,7 @@ DROP_FRAMES = 3000
 SETTLE_FRAMES = 900
 CROSS_MIN_FRAMES = 3000
 # The kinds of runs, all played unless fewer are asked for.
-KINDS = ("drop", "cross", "generic", "paired", "robustness", "look", "timing")
+KINDS = ("drop", "cross", "generic", "kickfirst", "paired", "robustness", "look", "timing")
 
 
 class Case:
@@ -107,6 +113,8 @@ class Case:
         self.look = look
         # A timing variant, which must finish the level.
         self.timed = timed
+        # Where the ball lay as an unfinished run ended (metres), once played.
+        self.ball_at = None
 
 
 def listed_levels():
@@ -359,6 +367,25 @@ def cases_for(level, levels, kinds, levelrun, kicked=()):
     return out
 
 
+def kick_first_cases(levelaudit, levels, jobs, levelrun):
+    """The generic strokes laid after kicks on each level (from FIRST_PAIRED_LEVEL on), from
+    where the ball lies as each stroke begins: first the kicks alone are played, up to the
+    frame before the stroke, and the strokes laid from where each run leaves the ball."""
+    probes = []
+    for level in levels:
+        ball = ball_position(level) if level_number(level) >= FIRST_PAIRED_LEVEL else None
+        if ball:
+            stars = star_positions(levelrun, level)
+            for probe in kick_first_probes(ball, stars):
+                probes.append((level, stars, probe, Case(level, "its kicks alone", [], stroke_frame(probe) - 1,
+                                                         kicks=probe[4].kicks)))
+    play(levelaudit, [case for _, _, _, case in probes], jobs)
+    # A run a kick finishes, or that failed, leaves nothing to lay a stroke from: the tap on the
+    # ball among the generic moves reports the first.
+    return [move_case(level, name, move) for level, stars, probe, case in probes if case.ball_at
+            for name, move in kick_first_moves(probe, case.ball_at, stars)]
+
+
 def move_case(level, name, move):
     """The run of a move with kicks: played until SETTLE_FRAMES after its last input."""
     lines = move.lines()
@@ -391,7 +418,7 @@ def solution_kicks(levelrun, level):
 def run_batch(levelaudit, cases):
     """Plays the cases in one levelaudit process; returns for each the frame at which the
     level finished (True when the runner does not say), False when it did not, None when the
-    run or the runner failed."""
+    run or the runner failed. A case not finished keeps where the ball lay (ball_at)."""
     folder = tempfile.mkdtemp(prefix="quillo_audit_")
     try:
         runs = []
@@ -407,12 +434,28 @@ def run_batch(levelaudit, cases):
         done = subprocess.run([levelaudit, listing], env=environment(folder), stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True)
         outcomes = [None] * len(cases)
-        for match in re.finditer(r"^run (\d+): (finished(?: at frame (\d+))?|not finished)", done.stdout, re.M):
-            finished = match.group(2) != "not finished"
+        for match in re.finditer(r"^run (\d+): (finished(?: at frame (\d+))?|not finished"
+                                 r"(?: after \d+ frames, the ball at \(([-0-9.]+), ([-0-9.]+)\))?)", done.stdout, re.M):
+            finished = match.group(2).startswith("finished")
+            case = cases[int(match.group(1)) - 1]
             outcomes[int(match.group(1)) - 1] = int(match.group(3) or 0) or finished
+            if match.group(4):
+                case.ball_at = (float(match.group(4)), float(match.group(5)))
         return outcomes
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def play(levelaudit, cases, jobs):
+    """Plays the cases in up to jobs levelaudit processes, each with an even share of every
+    level's runs; returns their outcomes in order, as run_batch tells them."""
+    if not cases:
+        return []
+    jobs = max(1, min(jobs, len(cases)))
+    batches = [cases[i::jobs] for i in range(jobs)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        outcomes = list(pool.map(lambda batch: run_batch(levelaudit, batch), batches))
+    return [outcomes[i % jobs][i // jobs] for i in range(len(cases))]
 
 
 def print_verdicts(levels, measures, verdict):
@@ -446,12 +489,9 @@ def audit(levelaudit, names, jobs=os.cpu_count() or 1, kinds=KINDS, levelrun=Non
                 print("%s: levelrun (%s) failed on its solution" % (level, levelrun))
                 broken += 1
     cases = [case for level in audited for case in cases_for(level, levels, set(kinds), levelrun, kicked.get(level) or ())]
-    # One process for each job, each with an even share of every level's runs.
-    jobs = max(1, min(jobs, len(cases)))
-    batches = [cases[i::jobs] for i in range(jobs)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        outcomes = list(pool.map(lambda batch: run_batch(levelaudit, batch), batches))
-    results = [outcomes[i % jobs][i // jobs] for i in range(len(cases))]
+    if "kickfirst" in kinds:
+        cases += kick_first_cases(levelaudit, audited, jobs, levelrun)
+    results = play(levelaudit, cases, jobs)
     shares, timings = {}, {}
     for case, finished in zip(cases, results):
         if finished is None:
@@ -502,7 +542,7 @@ def main():
     parser.add_argument("--levelrun",
                         help="the levelrun program, for the timing runs and the levels' stars (default: beside levelaudit)")
     parser.add_argument("--kinds", default=",".join(KINDS),
-                        help="which runs: drop, cross, generic, paired, robustness, look, timing")
+                        help="which runs: drop, cross, generic, kickfirst, paired, robustness, look, timing")
     parser.add_argument("levels", nargs="*", help="levels to audit (default: all of the list)")
     args = parser.parse_args()
     return audit(args.levelaudit, args.levels, args.jobs, args.kinds.split(","), args.levelrun)

@@ -2,7 +2,7 @@
 
 import math
 
-from levelkit import CRATE, Body, Level, Shape, Solution, rect, slab
+from levelkit import CRATE, STONE, Body, Level, Shape, Solution, rect, slab
 
 
 def double_timed():
@@ -58,8 +58,11 @@ def pendulum():
     L.chalk(rect(prop_left, bob[1] + radius, prop_right, 2))
     L.block(prop_right, 1.2, prop_right + 0.4, 2, "stop")
     # The star's shelf stands 2.5 m over the ground across a 6 m gap: kicks roll the ball up
-    # no slope steep enough to reach it from this side; the pendulum's blow does.
-    L.block(12, -0.5, 16, 6.5)
+    # no slope steep enough to reach it from this side; the pendulum's blow does. It is a thin
+    # slab on a post at the screen's edge, so that a line drawn through it at the ground's
+    # height is not thrown up out of deep earth onto its top, a ramp for a kicked ball.
+    L.block(12, -0.5, 16, 0.3)
+    L.block(15, 0.3, 16, 6.5)
     # A wall at the screen's edge keeps a ball thrown over the shelf on it.
     L.block(15.4, -9, 16, -0.5)
     L.ball(pin[0] + 1.7, 1.25)
@@ -76,13 +79,21 @@ def lift_and_timed_bridge():
     L = Level("Hot Shelf")
     L.block(-16, -3, -4.5, 6.5, "ledge")
     L.lift(-4, 2, 2.4, 2.8, 2, 3000, hold_ms=2000)
-    L.block(2.5, -3.2, 6, 6.5, "shelf")
-    L.block(10, -3.2, 16, 6.5, "shelf")
+    # Each shelf is a thin slab on a post at its near side, so that a line drawn through it
+    # at the lift's height is not thrown up out of deep earth onto its top as a bridge.
+    L.block(2.5, -3.2, 6, -2.6, "shelf")
+    L.block(2.5, -2.6, 3.5, 6.5, "shelf")
+    L.block(10, -3.2, 16, -2.6, "shelf")
+    L.block(10, -2.6, 11, 6.5, "shelf")
     L.vent_cap(10, -2.2, 10.6, -1.6)
-    # The vent blows 4 s after the start and then every 8 s: a bridge drawn after the first
+    # The vent blows 4 s after the start and then every 9 s: a bridge drawn after the first
     # blast stands for some two seconds before a ball sent on from the lift's top gets there,
-    # and the ball is over the vent long before it blows again.
-    L.blast(10, -1.9, 8000, 400, 3, delay_ms=4000)
+    # and the ball is over the vent long before it blows again. It blows from the grate's top,
+    # hard and wide enough to throw away a long line laid over the gap before it, with a ball
+    # kicked early onto it, and a long line still falling onto the shelves as it blows (one
+    # drawn from high over the lift's top); every 9 s, not 8, so that its second blast does not
+    # meet a ball that rolled slowly off the near shelf and throw it onto the far one.
+    L.blast(10, -2.3, 9000, 3000, 5.5, delay_ms=4000)
     L.ball(1.2, 1.25)
     L.star(13, -4.2)
     s = L.solution
@@ -135,22 +146,25 @@ def cup_hop():
 
 def hot_switchback():
     L = Level("Hot Ferry")
-    L.teach("The orange switch calls the ferry.")
+    L.teach("The switch calls the ferry; the vent blows then.")
     # Two stars whose order the vent sets: the ball rides in a ferry that waits until a box
     # lands on its switch; the ride alone leaves it on the far dock with the second star and no
     # way back. Only a blast of the vent deep under the route, coming as the ferry carries the
     # ball over it, throws the ball up onto the shelf with the first star, from which it rolls
-    # down to the second. The blast comes every 4 s and the ride takes 5.9 s to the vent; the
-    # blast throws the ball there from some 2 m of the ride, but reaches little higher than a
-    # ball in the ferry, so a box drawn in about 1.5 s of every 4 calls the ferry in time; one as
-    # the level starts, as most strokes would be, throws the ball into the pit.
+    # down to the second. The vent blows once a call, as the ferry carries the ball over it:
+    # the switch starts both, so the throw is the same whenever the call comes, and the vent
+    # winds up in plain view for a second before it.
     # The switch's ledge hangs clear of the corner display, and so does the box dropped on it.
     L.block(-16, -2.4, -13.6, 6.5, "cliff")
-    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-10, -11.1, -7.4, -10.4))
+    throw = L.blast_steps(-3, 1.7, 1750, 4.8, 5250)
+    L.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-10, -11.1, -7.4, -10.4), on_call=throw)
+    # The ball's weight, which the ferry's float does not bear, would sink it while it waits:
+    # a bracket under its back end, a hair lower than its floor, holds it there however late
+    # the call comes, and lies clear of its floor as it comes back without the ball.
+    L.block(-13, -1.45, -12.4, -1.1, "stop", STONE)
     L.block(-10, -10.4, -6.6, -9.6, "ledge")
     L.block(-3.8, 2.0, -2.2, 6.5, "pillar")
     L.vent_cap(-3.8, 1.4, -2.2, 2.0)
-    L.blast(-3, 1.7, 4000, 1750, 4.8)
     L.plank((-0.5, -7), (9, -5.8), 1.0, "shelf")
     # A kerb stands at the dock's near edge, under the shelf: a line laid over the pit from
     # the ferry rests on it, so high that a ball rolled along it passes over the vent out of
@@ -161,9 +175,9 @@ def hot_switchback():
     L.star(4.5, -7.3)
     L.star(12, -2.9)
     s = L.solution
-    s.note("A box on the switch up on the left calls the ferry shortly before the vent winds up, so")
-    s.note("that the blast after next throws the ball from the ferry onto the shelf: the first star,")
-    s.note("then down to the dock and the second.")
+    s.note("A box on the switch up on the left calls the ferry, and the vent blows as the ferry")
+    s.note("carries the ball over it, throwing it onto the shelf: the first star, then down to the")
+    s.note("dock and the second. The call may come at any time.")
     s.box(357, -9.8, -15, -7.6, -12)
     return L
 
@@ -274,7 +288,10 @@ def crate_and_pad():
     L.block(0.5, -3.8, 1, -2.4, "stop")
     # A chalk lid lies on the cup: a throw that glances off something drawn may still come
     # down on the cup, but the star under the lid stays out of reach until the lid is gone.
-    L.block(9, -5.5, 12, 6.5, "pillar")
+    # The cup stands on a thin slab on a post, so that a line drawn through it under the cup is
+    # not thrown up out of deep earth into the lid, knocking it away.
+    L.block(9, -5.5, 12, -4.9, "pillar")
+    L.block(10.2, -4.9, 10.8, 4.6, "pillar")
     L.block(8.6, -7.2, 9, -5.5, "cup")
     L.block(12, -7.2, 12.4, -5.5, "cup")
     L.chalk(slab((8.6, -7.5), (12.4, -7.5), 0.3))

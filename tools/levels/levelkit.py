@@ -748,6 +748,13 @@ class Level:
         that two vents can take turns. Before each blast there is time for, the vent winds up:
         rising lines over it for the last CUE_MS, the second half taller; the blast itself
         puffs a cloud that fades, with a whoosh."""
+        steps = self.blast_steps(x, y, force, reach, delay_ms)
+        self.clock(period_ms, [((ms + period_ms) % period_ms, line) for ms, line in steps])
+
+    def blast_steps(self, x, y, force, reach, at_ms):
+        """One blast of a new vent's at (x, y) at_ms after its steps start, its wind-up cues
+        CUE_MS and CUE_MS / 2 before (ms less than 0 where at_ms is shorter), as (ms, line) steps
+        for a clock or a switch's script; blast() says what it pushes."""
         cue = "vent%d_" % (len([e for e in self.cues if e[1] == "puff"]) + 1)
         for stage in CUE_STAGES:
             self.cues.append((cue + stage, stage, to_screen((x, y))))
@@ -756,10 +763,10 @@ class Level:
         lines += ["Game::BackgroundHideElement(%s)" % (cue + stage) for stage in CUE_STAGES if stage != "puff"]
         lines += ["Game::BackgroundShowElement(%spuff)" % cue, "Game::BackgroundHideElement(%spuff)" % cue,
                   "Audio::PlayEffect(%s)" % CUE_SOUND]
-        steps = [(delay_ms, ";".join(lines))]
-        steps += [((delay_ms + period_ms - lead) % period_ms, "Game::BackgroundShowElement(%s%s)" % (cue, stage))
+        steps = [(at_ms, ";".join(lines))]
+        steps += [(at_ms - lead, "Game::BackgroundShowElement(%s%s)" % (cue, stage))
                   for stage, lead in (("windup", CUE_MS), ("windup_high", CUE_MS // 2))]
-        self.clock(period_ms, steps)
+        return steps
 
     def lift(self, x0, y0, x1, y1, speed, travel_ms, hold_ms=1500, ident="lift", density=15.0, rest_ms=1000):
         """A heavy platform that floats, rises for travel_ms at speed (metres a second), waits
@@ -810,14 +817,15 @@ class Level:
                     time_out_ms=self.trip_ms(travel_ms, hold_ms))
 
     def ferry(self, x0, y0, x1, y1, speed, travel_ms, hold_ms, ident="ferry", density=400.0, rise=0.15,
-              rim=1.0, switch_at=None):
+              rim=1.0, switch_at=None, on_call=()):
         """A heavy floating car from x0 to x1 whose floor's top is at y0 over its back end (x0)
         and rise metres higher at its open front (x1), y1 its floor's underside; a wall rim
         metres tall stands on the back end. It waits hold_ms by a grey stop on its left, drives
         right at speed (metres a second) for travel_ms, waits hold_ms, and drives back a little
         longer, so that the stop gives every trip the same start, over and over. With switch_at
         (x0, y0, x1, y1 of a switch) it waits by the stop until something drawn touches the
-        switch, then makes one trip at once. A ball on its floor rolls against the back wall
+        switch, then makes one trip at once, and runs the steps on_call ((ms, line) each, as
+        blast_steps() makes) with it. A ball on its floor rolls against the back wall
         while it drives off and rolls on over its front as it stops. Being heavy, it sinks by
         less than 2 cm under the ball in a trip. Returns the period (milliseconds)."""
         floor = [(x0, y0), (x1, y0 - rise), (x1, y1), (x0, y1)]
@@ -844,6 +852,7 @@ class Level:
         if switch_at:
             # It stops on the stop as its trip ends.
             steps.append((period, "Game::PhysicsSetProperty(%s, linearVelocity, 0, 0)" % ident))
+            steps = sorted(steps + list(on_call), key=lambda step: step[0])
             sx0, sy0, sx1, sy1 = switch_at
             self.switch(sx0, sy0, sx1, sy1, timed_script(steps), time_out_ms=period + 250)
         else:

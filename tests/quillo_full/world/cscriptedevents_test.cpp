@@ -525,10 +525,9 @@ TEST_F( LevelClocks, ABodyOrADoubleTapWhereTheClocksStoodChangesNoBlastLiftOrFer
         { "level27", 1, 8000, "vent" },           { "level29", 2, 3000, "two vents" },
         { "level30", 1, 3000, "vent" },           { "level33", 1, 8000, "lift" },
         { "level35", 2, 8000, "lift and vent" },  { "level39", 1, 13900, "ferry" },
-        { "level41", 3, 4000, "three vents" },    { "level43", 2, 8000, "lift and vent" },
-        { "level44", 1, 13500, "ferry" },         { "level45", 1, 4000, "vent" },
-        { "level46", 1, 9000, "lift" },           { "level47", 2, 8000, "lift and vent" },
-        { "level48", 2, 3000, "two vents" },
+        { "level41", 3, 4000, "three vents" },    { "level43", 2, 9000, "lift and vent" },
+        { "level44", 1, 13500, "ferry" },         { "level46", 1, 9000, "lift" },
+        { "level47", 2, 8000, "lift and vent" },  { "level48", 2, 3000, "two vents" },
     };
     for( const auto& c : cases )
     {

@@ -197,5 +197,48 @@ class WholeKickTest(unittest.TestCase):
                                        -slope if " up " in name else slope, delta=0.03)
 
 
+class KickFirstTest(unittest.TestCase):
+    """One or two kicks, then each whole-kick stroke laid from where the ball has gone."""
+
+    def test_probes_kick_towards_each_stars_side_and_end_the_frame_before_the_stroke(self):
+        for why, ball, stars in LAYOUTS:
+            probes = F.kick_first_probes(ball, stars)
+            sides = {1 if sx >= ball[0] else -1 for sx, _ in stars}
+            with self.subTest(why=why):
+                self.assertEqual({probe[:4] for probe in probes},
+                                 {(f, c, s, w) for f in F.FIRST_KICK_FRAMES for c in F.FIRST_KICKS for s in sides
+                                  for w, _ in F.STROKE_WAITS})
+                for probe in probes:
+                    start, count, sign, wait, kicks = probe
+                    self.assertEqual(kicks.lines(), [])
+                    frames = [frame for frame, _ in kicks.kicks]
+                    self.assertEqual(frames[0], start)
+                    self.assertEqual([b - a for a, b in zip(frames, frames[1:])], [F.KICK_GAP] * (count - 1))
+                    self.assertEqual({way for _, way in kicks.kicks}, {"r" if sign > 0 else "l"})
+                    self.assertEqual(F.stroke_frame(probe) - frames[-1], wait)
+
+    def test_strokes_are_laid_from_where_the_ball_then_lies_after_its_kicks(self):
+        # The ball kicked from the left edge has rolled 9 m on: the strokes follow it, not its start.
+        ball, moved, stars = (-14.8, -8.75), (-5.8, -8.75), [(14.5, -13.2)]
+        for probe in F.kick_first_probes(ball, stars):
+            moves = F.kick_first_moves(probe, moved, stars)
+            names = [name for name, _ in moves]
+            for family in ("a ramp sloping", "a flat line", "an upright", "box dropped"):
+                self.assertTrue(any(family in name for name in names), (probe[:4], family))
+            for name, move in moves:
+                with self.subTest(probe=probe[:4], move=name):
+                    self.assertEqual(move.kicks, probe[4].kicks)
+                    first = min(int(line.split()[0][1:]) for line in move.lines())
+                    self.assertEqual(first, F.stroke_frame(probe))
+                    for points in strokes(move):
+                        self.assertGreater(math.dist(points[0], moved), KICK_REACH)
+                    if "flat line" in name:
+                        self.assertTrue(all(abs(p[1] - (moved[1] + BALL_RADIUS + F.BRIDGE_DEPTHS[0])) < 0.1
+                                            for p in strokes(move)[0]))
+                        if "past star" in name:
+                            self.assertLess(min(p[0] for p in strokes(move)[0]), moved[0])
+                            self.assertGreater(min(p[0] for p in strokes(move)[0]), ball[0])
+
+
 if __name__ == "__main__":
     unittest.main()

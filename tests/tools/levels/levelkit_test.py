@@ -90,6 +90,22 @@ class VentClockTest(unittest.TestCase):
                 self.assertEqual(times, {"blast": step + blast, "windup": step + windup, "windup_high": step + high})
                 self.assertEqual(periods, {3000})
 
+    def test_a_called_ferry_sets_its_vent_off_with_each_trip(self):
+        # The switch's script runs the blast and its cues at fixed times after the call, with
+        # the ferry's first move at once; the level runs no clock for it.
+        level = levelkit.Level("called")
+        throw = level.blast_steps(0, 0, 1000, 1, 5250)
+        level.ferry(-13, -2, -9, -1.5, 1.5, 8800, 2500, switch_at=(-10, -11, -7, -10), on_call=throw)
+        script = re.search(r"<ExecuteScript>(.*)</ExecuteScript>", "\n".join(level.bodies[-1].xml())).group(1)
+        times = {}
+        for line, ms in re.findall(r'SetTimeout\("([^"]*)", (\d+)\)', script):
+            if "vent1_" in line or "Explosion" in line:
+                what = "blast" if "PhysicsAddExplosion" in line else re.search(r"ShowElement\(vent1_(\w+)\)", line).group(1)
+                times[what] = int(ms)
+        self.assertEqual(times, {"blast": 5250, "windup": 4250, "windup_high": 4750})
+        self.assertTrue(script.startswith("Game::PhysicsSetProperty(ferry, linearVelocity, 1.5, 0)"), script[:80])
+        self.assertNotIn("SetTimeout(", level.scripts.get("event_startup", ""))
+
 
 class LessonPlaceTest(unittest.TestCase):
     # Every character 10 pixels wide, spaces too.
