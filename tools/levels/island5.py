@@ -8,7 +8,12 @@ from levelkit import CRATE, STONE, Body, Level, Shape, Solution, rect, slab
 def double_timed():
     L = Level("Two Vents")
     L.terrain([(-16, -6), (-10, 1), (-3, 1)])
-    L.terrain([(2, 1), (6, 1)])
+    # The middle ledge is a slab on two posts under the vents' grates: a long stroke drawn
+    # low through it hangs free under it and falls, not thrown up to lie across both gaps;
+    # the slab is deep enough that a rope sagging through it is thrown up into the ball's way.
+    L.terrain([(2, 1), (6, 1)], bottom=2.4)
+    L.block(2, 2.4, 2.6, 6.5)
+    L.block(5.4, 2.4, 6, 6.5)
     # The star lies down in a pit past the second gap, out of reach of a long line laid over
     # the gaps: the ball must cross on what stays and roll in.
     L.terrain([(11, 1), (12.4, 1), (13, 4), (15.4, 4), (15.4, -3), (16, -3)], smooth=False)
@@ -21,9 +26,9 @@ def double_timed():
     L.blast(2, 2.3, 4000, 400, 3, delay_ms=1000)
     # A vent at each side of the second gap throws away a plank pinned at one end only.
     L.vent_cap(5.4, 2, 6, 2.6)
-    L.blast(6, 2.3, 3000, 400, 3)
+    L.blast(6, 2.3, 3000, 420, 3)
     L.vent_cap(11, 2, 11.6, 2.6)
-    L.blast(11, 2.3, 3000, 400, 3)
+    L.blast(11, 2.3, 3000, 420, 3)
     L.ball(-14.8, -6.9)
     L.star(14.2, 2.9)
     s = L.solution
