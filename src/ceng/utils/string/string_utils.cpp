@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ceng/utils/string/bytelanes.h"
+
 namespace ceng {
 
 namespace {
@@ -215,6 +217,26 @@ std::string FormatString( const char* format, ... )
     return text;
 }
 
+void FormatStringInto( std::string& result, const char* format, va_list args )
+{
+    va_list first;
+    va_copy( first, args );
+    result.resize( result.capacity() );
+    const int length = std::vsnprintf( result.data(), result.size() + 1, format, first );
+    va_end( first );
+    if( length < 0 )
+    {
+        result.clear();
+        return;
+    }
+    if( static_cast<size_t>( length ) > result.size() )
+    {
+        result.resize( static_cast<size_t>( length ) );
+        std::vsnprintf( result.data(), result.size() + 1, format, args );
+    }
+    result.resize( static_cast<size_t>( length ) );
+}
+
 std::string FormatStringV( const char* format, va_list args )
 {
     // Nearly every text fits the buffer and is formatted once; a longer one is formatted again
@@ -307,6 +329,13 @@ bool IsPlainByte( unsigned char byte, bool quoting )
     return byte >= 32 && byte < 127 && !( quoting && ( byte == '"' || byte == '\\' ) );
 }
 
+// Whether all eight bytes of word are plain (IsPlainByte).
+bool IsPlainWord( uint64_t word, bool quoting )
+{
+    return !LanesHoldBelow( word, 32 ) && !LanesHoldHigh( word ) && !LanesHold( word, 127 ) &&
+           !( quoting && ( LanesHold( word, '"' ) || LanesHold( word, '\\' ) ) );
+}
+
 // PrintableText appended to result; quoting escapes the double quote and the backslash too.
 void AppendPrintable( std::string& result, std::string_view text, size_t maxBytes, bool quoting )
 {
@@ -318,6 +347,8 @@ void AppendPrintable( std::string& result, std::string_view text, size_t maxByte
     {
         // Nearly every byte a line holds is plain: a run of them is appended whole.
         size_t end = i;
+        while( end + 8 <= shown && IsPlainWord( ByteLanes( bytes + end ), quoting ) )
+            end += 8;
         while( end < shown && IsPlainByte( bytes[ end ], quoting ) )
             ++end;
         result.append( text.data() + i, end - i );
