@@ -83,9 +83,9 @@ void CLog::Write( const std::string& text )
     // Listeners may write to the log themselves: hand over the finished line, the buffer
     // emptied first; one written meanwhile takes storage of its own.
     std::string finished = std::exchange( SpareLine(), std::string() );
-    finished.assign( line );
-    finished += '\n';
+    finished.swap( line );
     line.clear();
+    finished += '\n';
     WriteLine( finished, static_cast<LogType>( myType ) );
     myType = log_normal;
     finished.clear();

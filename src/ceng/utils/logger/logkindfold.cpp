@@ -13,7 +13,8 @@ namespace {
 // The bytes of word that are marks of a kind (a quote, a "#", a digit), as LanesBelow marks.
 uint64_t MarkLanes( uint64_t word )
 {
-    return LanesEqual( word, '"' ) | LanesEqual( word, '#' ) | LanesBelow( word ^ ( byte_lanes_ones * '0' ), 10 );
+    // The quote and "#" are 0x22 and 0x23: both, and only they, below 2 once 0x22 is taken away.
+    return LanesBelow( word ^ ( byte_lanes_ones * '"' ), 2 ) | LanesBelow( word ^ ( byte_lanes_ones * '0' ), 10 );
 }
 
 bool IsMark( char c )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -217,8 +218,66 @@ std::string FormatString( const char* format, ... )
     return text;
 }
 
+namespace {
+
+// Whether every conversion of format is a plain "%s", "%d", "%u" or "%%": no flag, width,
+// precision or length.
+bool IsPlainFormat( const char* format )
+{
+    for( const char* percent = std::strchr( format, '%' ); percent != nullptr; percent = std::strchr( percent + 2, '%' ) )
+    {
+        const char conversion = percent[ 1 ];
+        if( conversion != 's' && conversion != 'd' && conversion != 'u' && conversion != '%' )
+            return false;
+    }
+    return true;
+}
+
+// A plain format (IsPlainFormat) written into result, byte for byte what vsnprintf writes.
+void FormatPlain( std::string& result, const char* format, va_list args )
+{
+    result.clear();
+    va_list own;
+    va_copy( own, args );
+    for( const char* at = format;; )
+    {
+        const char* percent = std::strchr( at, '%' );
+        if( percent == nullptr )
+        {
+            result.append( at );
+            break;
+        }
+        result.append( at, static_cast<size_t>( percent - at ) );
+        at = percent + 2;
+        char digits[ 16 ];
+        const char conversion = percent[ 1 ];
+        if( conversion == 's' )
+        {
+            const char* text = va_arg( own, const char* );
+            result.append( text != nullptr ? text : "(null)" );
+        }
+        else if( conversion == '%' )
+            result += '%';
+        else
+        {
+            const std::to_chars_result written = conversion == 'd' ? std::to_chars( digits, digits + sizeof( digits ), va_arg( own, int ) )
+                                                                   : std::to_chars( digits, digits + sizeof( digits ), va_arg( own, unsigned ) );
+            result.append( digits, written.ptr );
+        }
+    }
+    va_end( own );
+}
+
+} // namespace
+
 void FormatStringInto( std::string& result, const char* format, va_list args )
 {
+    // Nearly every log line's format is plain: vsnprintf's own work costs many times the text's.
+    if( IsPlainFormat( format ) )
+    {
+        FormatPlain( result, format, args );
+        return;
+    }
     va_list first;
     va_copy( first, args );
     result.resize( result.capacity() );
