@@ -58,24 +58,28 @@ uint64_t LogLineKind( const std::string& line )
         for( ;; )
         {
             size_t plain = 0;
+            uint64_t last = 0;
             if( i + 8 <= size )
             {
-                const uint64_t marks = MarkLanes( ByteLanes( text + i ) );
+                const uint64_t word = ByteLanes( text + i );
+                const uint64_t marks = MarkLanes( word );
                 if( marks == 0 )
                 {
-                    mix( ByteLanes( text + i ) );
+                    mix( word );
                     i += 8;
                     continue;
                 }
                 plain = LanesBeforeFirst( marks );
+                last = word & ( ( uint64_t( 1 ) << ( 8 * plain ) ) - 1 );
             }
             else
+            {
                 while( i + plain < size && !IsMark( text[ i + plain ] ) )
                     ++plain;
+                std::memcpy( &last, text + i, plain );
+            }
             if( plain > 0 )
             {
-                uint64_t last = 0;
-                std::memcpy( &last, text + i, plain );
                 mix( last | ( static_cast<uint64_t>( plain ) << 56 ) );
                 i += plain;
             }

@@ -220,25 +220,15 @@ std::string FormatString( const char* format, ... )
 
 namespace {
 
-// Whether every conversion of format is a plain "%s", "%d", "%u" or "%%": no flag, width,
-// precision or length.
-bool IsPlainFormat( const char* format )
-{
-    for( const char* percent = std::strchr( format, '%' ); percent != nullptr; percent = std::strchr( percent + 2, '%' ) )
-    {
-        const char conversion = percent[ 1 ];
-        if( conversion != 's' && conversion != 'd' && conversion != 'u' && conversion != '%' )
-            return false;
-    }
-    return true;
-}
-
-// A plain format (IsPlainFormat) written into result, byte for byte what vsnprintf writes.
-void FormatPlain( std::string& result, const char* format, va_list args )
+// A format whose every conversion is a plain "%s", "%d", "%u" or "%%" (no flag, width,
+// precision or length) written into result, byte for byte what vsnprintf writes; false, result
+// to be formatted again, at any other conversion.
+bool FormatPlain( std::string& result, const char* format, va_list args )
 {
     result.clear();
     va_list own;
     va_copy( own, args );
+    bool plain = true;
     for( const char* at = format;; )
     {
         const char* percent = std::strchr( at, '%' );
@@ -258,14 +248,18 @@ void FormatPlain( std::string& result, const char* format, va_list args )
         }
         else if( conversion == '%' )
             result += '%';
+        else if( conversion == 'd' )
+            result.append( digits, std::to_chars( digits, digits + sizeof( digits ), va_arg( own, int ) ).ptr );
+        else if( conversion == 'u' )
+            result.append( digits, std::to_chars( digits, digits + sizeof( digits ), va_arg( own, unsigned ) ).ptr );
         else
         {
-            const std::to_chars_result written = conversion == 'd' ? std::to_chars( digits, digits + sizeof( digits ), va_arg( own, int ) )
-                                                                   : std::to_chars( digits, digits + sizeof( digits ), va_arg( own, unsigned ) );
-            result.append( digits, written.ptr );
+            plain = false;
+            break;
         }
     }
     va_end( own );
+    return plain;
 }
 
 } // namespace
@@ -273,11 +267,8 @@ void FormatPlain( std::string& result, const char* format, va_list args )
 void FormatStringInto( std::string& result, const char* format, va_list args )
 {
     // Nearly every log line's format is plain: vsnprintf's own work costs many times the text's.
-    if( IsPlainFormat( format ) )
-    {
-        FormatPlain( result, format, args );
+    if( FormatPlain( result, format, args ) )
         return;
-    }
     va_list first;
     va_copy( first, args );
     result.resize( result.capacity() );

@@ -63,6 +63,7 @@ std::string FormatString( const char* format, ... ) __attribute__(( format( prin
 std::string FormatStringV( const char* format, va_list args );
 /// FormatStringV into result, which it replaces: formatted in result's own storage, so a string
 /// kept from text to text is formatted once, without allocating, once it has held a long one.
+/// No argument may point into result.
 void FormatStringInto( std::string& result, const char* format, va_list args );
 
 /// A copy with every ASCII letter made lower case, other bytes as they are (the "C" locale's
