@@ -293,14 +293,16 @@ public:
                               std::to_string( b2_maxPolygonVertices ) + " are read, the most a shape holds" );
             }
             else
-                faults.push_back( std::make_pair( number, fault + cut ) );
+                faults.emplace_back( number, std::move( fault += cut ) );
         }
         myRefusedShapes = static_cast<int>( faults.size() );
         for( size_t i = 0; i < faults.size(); ++i )
         {
+            // Written in one format, no text built for it: a file may refuse a shape per record.
             const bool bodyGoes = myDef.shapes.empty() && i + 1 == faults.size();
-            Warn( myLabel + ", shape " + std::to_string( faults[ i ].first ),
-                  faults[ i ].second + "; the shape is left out" + ( bodyGoes ? ", and the body with it" : "" ) );
+            ceng::CLog::GetSingletonPtr()->Write( "%s %s, shape %d: %s; the shape is left out%s.\n", ceng::warning_prefix,
+                                                  myLabel.c_str(), faults[ i ].first, faults[ i ].second.c_str(),
+                                                  bodyGoes ? ", and the body with it" : "" );
         }
         return static_cast<int>( myDef.shapes.size() );
     }

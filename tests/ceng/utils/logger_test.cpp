@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -228,6 +231,63 @@ TEST( LogLineKind, LinesOfOneWarningAboutDifferentItemsAreOfOneKind )
     };
     for( const auto& c : cases )
         EXPECT_EQ( ceng::LogLineKind( c.a ) == ceng::LogLineKind( c.b ), c.same ) << c.reason;
+}
+
+// The kind read as its rule says, a character at a time: each quoted value a quote, each run of
+// digits a "#".
+std::string KindText( const std::string& line )
+{
+    std::string kind;
+    for( size_t i = 0; i < line.size(); )
+    {
+        if( line[ i ] == '"' )
+        {
+            const size_t close = line.find( '"', i + 1 );
+            i = close == std::string::npos ? line.size() : close + 1;
+            kind += '"';
+        }
+        else if( isdigit( static_cast<unsigned char>( line[ i ] ) ) )
+        {
+            while( i < line.size() && isdigit( static_cast<unsigned char>( line[ i ] ) ) )
+                ++i;
+            kind += '#';
+        }
+        else
+            kind += line[ i++ ];
+    }
+    return kind;
+}
+
+// LogLineKind reads a line's plain runs eight bytes at a time: lines of one kind text have one
+// digest, and lines of different ones different digests, wherever their runs start and end.
+TEST( LogLineKind, HoldsToTheRuleReadACharacterAtATime )
+{
+    std::mt19937 random( 20261217u );
+    // Few letters, so that different lines often share a kind; "#" and the digits beside them.
+    const std::string alphabet = "ab ,:#\"0123456789";
+    const auto randomLine = [&]() {
+        std::string line = std::uniform_int_distribution<int>( 0, 1 )( random ) == 0 ? "[WARNING] " : "[ERROR] ";
+        const int length = std::uniform_int_distribution<int>( 0, 40 )( random );
+        for( int i = 0; i < length; ++i )
+        {
+            const int pick = std::uniform_int_distribution<int>( 0, 9 )( random );
+            // Long plain runs most of the time, to cross many words.
+            line += pick < 6 ? 'a' : alphabet[ std::uniform_int_distribution<size_t>( 0, alphabet.size() - 1 )( random ) ];
+        }
+        return line + "\n";
+    };
+    std::vector<std::string> lines;
+    for( int i = 0; i < 3000; ++i )
+        lines.push_back( randomLine() );
+    size_t sameKinds = 0;
+    for( size_t i = 0; i < lines.size(); ++i )
+        for( size_t j = i + 1; j < std::min( lines.size(), i + 60 ); ++j )
+        {
+            const bool same = KindText( lines[ i ] ) == KindText( lines[ j ] );
+            sameKinds += same ? 1 : 0;
+            ASSERT_EQ( ceng::LogLineKind( lines[ i ] ) == ceng::LogLineKind( lines[ j ] ), same ) << lines[ i ] << lines[ j ];
+        }
+    EXPECT_GT( sameKinds, 50u ); // the rule's equal kinds were met, not only its different ones
 }
 
 // Within a fold, of each kind the first few different lines are written and the rest counted:

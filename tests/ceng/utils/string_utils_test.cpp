@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -238,6 +241,48 @@ TEST( StringUtils, FormatStringKeepsEveryCharacterOfLongArguments )
     {
         const std::string text( length, 'x' );
         EXPECT_EQ( ceng::FormatString( "%s", text.c_str() ), text ) << length;
+    }
+}
+
+// FormatStringInto formats into a kept string: the same text as printf, whether the format is
+// written by its own hand (plain "%s", "%d", "%u", "%%") or handed to vsnprintf, whatever the
+// string held before.
+std::string FormattedInto( std::string& kept, const char* format, ... ) __attribute__(( format( printf, 2, 3 ) ));
+std::string FormattedInto( std::string& kept, const char* format, ... )
+{
+    va_list args;
+    va_start( args, format );
+    ceng::FormatStringInto( kept, format, args );
+    va_end( args );
+    return kept;
+}
+
+TEST( StringUtils, FormatStringIntoWritesWhatPrintfWrites )
+{
+    char expected[ 4096 ];
+    const std::string longName( 3000, 'n' );
+    std::string kept = "a text held before, longer than some results and shorter than others";
+    const auto check = [&]( const std::string& got, int length, const char* reason ) {
+        ASSERT_GE( length, 0 );
+        EXPECT_EQ( got, std::string( expected, static_cast<size_t>( length ) ) ) << reason;
+    };
+    // Each twice: into whatever the string held, then again into the storage the first left.
+    for( int pass = 0; pass < 2; ++pass )
+    {
+#define CHECK_FORMAT( reason, ... ) check( FormattedInto( kept, __VA_ARGS__ ), std::snprintf( expected, sizeof( expected ), __VA_ARGS__ ), reason )
+        CHECK_FORMAT( "a refused shape's line", "%s %s, shape %d: %s; the shape is left out%s.\n", "[WARNING]",
+                      "Level \"a.xml\", body 4", 200, "a polygon needs 3 to 8 points", ", and the body with it" );
+        CHECK_FORMAT( "no conversion", "plain text\n" );
+        CHECK_FORMAT( "the empty format", "%s", "" );
+        CHECK_FORMAT( "the extremes of int and unsigned", "%d %d %u %u", INT_MIN, INT_MAX, 0u, UINT_MAX );
+        CHECK_FORMAT( "a percent sign, alone and beside conversions", "100%% %s%%%d%%", "of", -7 );
+        CHECK_FORMAT( "a conversion at the very start and end", "%d%s", 12, "end" );
+        CHECK_FORMAT( "a long argument", "{%s:%u}", longName.c_str(), 7u );
+        CHECK_FORMAT( "a width: printf's own", "%5d|%-4s|", 42, "ab" );
+        CHECK_FORMAT( "a precision and a length: printf's own", "%.2f %zu %ld", 1.005, static_cast<size_t>( 9 ), -3l );
+        CHECK_FORMAT( "a plain conversion beside printf's own", "%s %x", "hex", 255u );
+#undef CHECK_FORMAT
+        kept.shrink_to_fit();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <list>
 #include <string_view>
+#include <utility>
 
 #include "ceng/utils/logger/logkindfold.h"
 #include "ceng/utils/string/string_utils.h"
@@ -35,6 +36,20 @@ std::string& LineBuffer()
     return buffer;
 }
 
+// Storage kept from line to line, so that a line written, or folded, allocates nothing: the
+// text of a printf-style write, and a finished line's, free while no line is being handed over.
+std::string& FormatBuffer()
+{
+    static std::string buffer;
+    return buffer;
+}
+
+std::string& SpareLine()
+{
+    static std::string buffer;
+    return buffer;
+}
+
 } // namespace
 
 CLog::CLog() : myImpl( new CLogImpl ), myType( log_normal ) {}
@@ -48,7 +63,10 @@ void CLog::Write( const char* format, ... )
 {
     va_list args;
     va_start( args, format );
-    const std::string text = FormatStringV( format, args );
+    // The text is appended to the line before any listener is called: a listener's own write
+    // finds the buffer free.
+    std::string& text = FormatBuffer();
+    FormatStringInto( text, format, args );
     va_end( args );
     Write( text );
 }
@@ -63,12 +81,15 @@ void CLog::Write( const std::string& text )
     if( !endsLine )
         return;
     // Listeners may write to the log themselves: hand over the finished line, the buffer
-    // emptied first.
-    std::string finished;
+    // emptied first; one written meanwhile takes storage of its own.
+    std::string finished = std::exchange( SpareLine(), std::string() );
     finished.swap( line );
+    line.clear();
     finished += '\n';
     WriteLine( finished, static_cast<LogType>( myType ) );
     myType = log_normal;
+    finished.clear();
+    SpareLine() = std::move( finished );
 }
 
 unsigned long CLog::GetLineCount() const

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+
+#include "ceng/utils/string/bytelanes.h"
 
 namespace ceng {
 
@@ -215,6 +218,75 @@ std::string FormatString( const char* format, ... )
     return text;
 }
 
+namespace {
+
+// A format whose every conversion is a plain "%s", "%d", "%u" or "%%" (no flag, width,
+// precision or length) written into result, byte for byte what vsnprintf writes; false, result
+// to be formatted again, at any other conversion.
+bool FormatPlain( std::string& result, const char* format, va_list args )
+{
+    result.clear();
+    va_list own;
+    va_copy( own, args );
+    bool plain = true;
+    for( const char* at = format;; )
+    {
+        const char* percent = std::strchr( at, '%' );
+        if( percent == nullptr )
+        {
+            result.append( at );
+            break;
+        }
+        result.append( at, static_cast<size_t>( percent - at ) );
+        at = percent + 2;
+        char digits[ 16 ];
+        const char conversion = percent[ 1 ];
+        if( conversion == 's' )
+        {
+            const char* text = va_arg( own, const char* );
+            result.append( text != nullptr ? text : "(null)" );
+        }
+        else if( conversion == '%' )
+            result += '%';
+        else if( conversion == 'd' )
+            result.append( digits, std::to_chars( digits, digits + sizeof( digits ), va_arg( own, int ) ).ptr );
+        else if( conversion == 'u' )
+            result.append( digits, std::to_chars( digits, digits + sizeof( digits ), va_arg( own, unsigned ) ).ptr );
+        else
+        {
+            plain = false;
+            break;
+        }
+    }
+    va_end( own );
+    return plain;
+}
+
+} // namespace
+
+void FormatStringInto( std::string& result, const char* format, va_list args )
+{
+    // Nearly every log line's format is plain: vsnprintf's own work costs many times the text's.
+    if( FormatPlain( result, format, args ) )
+        return;
+    va_list first;
+    va_copy( first, args );
+    result.resize( result.capacity() );
+    const int length = std::vsnprintf( result.data(), result.size() + 1, format, first );
+    va_end( first );
+    if( length < 0 )
+    {
+        result.clear();
+        return;
+    }
+    if( static_cast<size_t>( length ) > result.size() )
+    {
+        result.resize( static_cast<size_t>( length ) );
+        std::vsnprintf( result.data(), result.size() + 1, format, args );
+    }
+    result.resize( static_cast<size_t>( length ) );
+}
+
 std::string FormatStringV( const char* format, va_list args )
 {
     // Nearly every text fits the buffer and is formatted once; a longer one is formatted again
@@ -307,6 +379,13 @@ bool IsPlainByte( unsigned char byte, bool quoting )
     return byte >= 32 && byte < 127 && !( quoting && ( byte == '"' || byte == '\\' ) );
 }
 
+// Whether all eight bytes of word are plain (IsPlainByte).
+bool IsPlainWord( uint64_t word, bool quoting )
+{
+    return !LanesHoldBelow( word, 32 ) && !LanesHoldHigh( word ) && !LanesHold( word, 127 ) &&
+           !( quoting && ( LanesHold( word, '"' ) || LanesHold( word, '\\' ) ) );
+}
+
 // PrintableText appended to result; quoting escapes the double quote and the backslash too.
 void AppendPrintable( std::string& result, std::string_view text, size_t maxBytes, bool quoting )
 {
@@ -318,6 +397,8 @@ void AppendPrintable( std::string& result, std::string_view text, size_t maxByte
     {
         // Nearly every byte a line holds is plain: a run of them is appended whole.
         size_t end = i;
+        while( end + 8 <= shown && IsPlainWord( ByteLanes( bytes + end ), quoting ) )
+            end += 8;
         while( end < shown && IsPlainByte( bytes[ end ], quoting ) )
             ++end;
         result.append( text.data() + i, end - i );

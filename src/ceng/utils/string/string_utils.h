@@ -61,6 +61,10 @@ std::vector<std::string> StringSplit( const std::string& separator, std::string 
 std::string FormatString( const char* format, ... ) __attribute__(( format( printf, 1, 2 ) ));
 /// FormatString with the arguments as a va_list, which stays the caller's to va_end.
 std::string FormatStringV( const char* format, va_list args );
+/// FormatStringV into result, which it replaces: formatted in result's own storage, so a string
+/// kept from text to text is formatted once, without allocating, once it has held a long one.
+/// No argument may point into result.
+void FormatStringInto( std::string& result, const char* format, va_list args );
 
 /// A copy with every ASCII letter made lower case, other bytes as they are (the "C" locale's
 /// tolower, without a call per byte: console names are looked up through it).
