@@ -336,13 +336,19 @@ TEST_F( DrawingDataTest, ListsPastTheirBoundsStopThereAndAreChargedOnlySoFar )
         { "stamps", repeated( "1,1;", quillo::max_drawing_stamps + 1 ), beyond, 0, quillo::max_drawing_stamps },
         { "points", repeated( "2,0;", quillo::max_drawing_points + 1 ), beyond, quillo::max_drawing_points, 0 },
     };
+    // The brush's file is kept once read (a drawing's read charges it only the first time): read
+    // it before anything is counted, so that what is charged is the list's alone whatever ran first.
+    std::string problem;
+    const std::unique_ptr<ceng::CXmlNode> empty = ceng::XmlParseText( "<DrawData version=\"1.3.1\"/>", problem );
+    ASSERT_NE( empty, nullptr ) << problem;
+    CQuilloDrawingData unmetered;
+    ceng::XmlConvertTo( empty.get(), unmetered );
     for( const Case& c : cases )
     {
         const bool stamps = c.stamps > 0;
         const std::string xml = "<DrawData version=\"1.3.1\"><Points><DrawData>" + ( stamps ? "" : c.kept + c.beyond ) +
                                 "</DrawData></Points><UncompressedPoints><Vertices>" + ( stamps ? c.kept + c.beyond : "" ) +
                                 "</Vertices></UncompressedPoints></DrawData>";
-        std::string problem;
         const std::unique_ptr<ceng::CXmlNode> tree = ceng::XmlParseText( xml, problem );
         ASSERT_NE( tree, nullptr ) << problem;
         bed.log.lines.clear();
